@@ -1,0 +1,22 @@
+#pragma once
+// Text helpers with the exact semantics the album files and libraries rely on.
+
+#include <QString>
+
+
+// Removes code units <= U+0020 at both ends (U+00A0 and other spaces are kept).
+QString Trim(const QString& s);
+QString TrimLeft(const QString& s);
+QString TrimRight(const QString& s);
+
+// Case folding of A-Z only: "Ação" and "AÇÃO" stay different.
+QString LowerCase(const QString& s);
+QString UpperCase(const QString& s);
+
+// Ordinal comparison after folding a-z to A-Z; <0, 0 or >0.
+int CompareText(const QString& a, const QString& b);
+bool SameText(const QString& a, const QString& b);
+
+// File paths compared as the platform does (case-sensitive on Linux).
+bool SamePath(const QString& a, const QString& b);
+

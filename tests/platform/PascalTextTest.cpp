@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "platform/PascalText.h"
+
+TEST(PascalText, TrimRemovesControlCodesButNotNoBreakSpace) {
+  struct Case { QString in, out; };
+  const Case cases[] = {
+      {QStringLiteral(" \t\r\n abc \x01\x1F"), QStringLiteral("abc")},
+      {QString(QChar(0xA0)) + "x" + QChar(0xA0), QString(QChar(0xA0)) + "x" + QChar(0xA0)},
+      {QStringLiteral("   "), QString()},
+      {QStringLiteral("a b"), QStringLiteral("a b")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Trim(c.in), c.out) << c.in.toStdString();
+  EXPECT_EQ(TrimLeft(QStringLiteral("  a ")), QStringLiteral("a "));
+  EXPECT_EQ(TrimRight(QStringLiteral("  a ")), QStringLiteral("  a"));
+}
+
+TEST(PascalText, CaseFoldingCoversAtoZOnly) {
+  EXPECT_TRUE(SameText(QStringLiteral("abc"), QStringLiteral("ABC")));
+  EXPECT_FALSE(SameText(QStringLiteral("Ação"), QStringLiteral("AÇÃO")));
+  EXPECT_TRUE(SameText(QStringLiteral("Ação"), QStringLiteral("AçãO")));
+  EXPECT_EQ(LowerCase(QStringLiteral("AÇÃO Z")), QStringLiteral("aÇÃo z"));
+  EXPECT_EQ(UpperCase(QStringLiteral("ação")), QStringLiteral("AçãO"));
+}
+
+TEST(PascalText, CompareTextOrdersAfterFoldingToUpperCase) {
+  EXPECT_EQ(CompareText(QStringLiteral("abc"), QStringLiteral("ABC")), 0);
+  EXPECT_LT(CompareText(QStringLiteral("abc"), QStringLiteral("ABD")), 0);
+  EXPECT_LT(CompareText(QStringLiteral("ab"), QStringLiteral("ABC")), 0);
+  EXPECT_GT(CompareText(QStringLiteral("b"), QStringLiteral("ABC")), 0);
+  // Folding to upper case puts "_" after letters, as the stored orders expect.
+  EXPECT_GT(CompareText(QStringLiteral("_"), QStringLiteral("z")), 0);
+}
+
+TEST(PascalText, PathsCompareCaseSensitively) {
+  EXPECT_TRUE(SamePath(QStringLiteral("/a/B.jpg"), QStringLiteral("/a/B.jpg")));
+  EXPECT_FALSE(SamePath(QStringLiteral("/a/B.jpg"), QStringLiteral("/a/b.jpg")));
+}
