@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 TFrmMain* FrmMain = nullptr;
 
@@ -17,9 +18,16 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setPalette(pal);
   setAutoFillBackground(true);
   setFont(QFont(QStringLiteral("Segoe UI"), 9));
+
+  FDiagTimer = new QTimer(this);
+  FDiagTimer->setInterval(250);
+  connect(FDiagTimer, &QTimer::timeout, this, &TFrmMain::FlushDiagnosticLog);
+
   FrmMain = this;
 }
 
 TFrmMain::~TFrmMain() {
+  // The log is not flushed a last time.
+  FDiagTimer->stop();
   if (FrmMain == this) FrmMain = nullptr;
 }

@@ -2,8 +2,11 @@
 // The main window of the program.
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include "platform/Colors.h"
+
+class QTimer;
 
 // Colours of the window's module ($BBGGRR).
 constexpr TColor Dark = 0x1D1B1B;
@@ -22,8 +25,23 @@ class TFrmMain : public QMainWindow {
   // Keys reach the window before the focused control.
   bool KeyPreview() const { return FKeyPreview; }
 
+  // Diagnostic log: every line since start-up, rewritten whole to
+  // DiagnosticLogPath() by a 250 ms timer armed by the first line after a flush.
+  void DiagnosticLog(const QString& msg);
+  void FlushDiagnosticLog();
+  const QStringList& Diagnostics() const { return FDiagnostics; }
+  QTimer* DiagTimer() const { return FDiagTimer; }
+  static QString DiagnosticLogPath();
+
+  // Set by the canvas painting code; log flushes wait while it is set.
+  bool InCanvasPaint() const { return FInCanvasPaint; }
+  void SetInCanvasPaint(bool value) { FInCanvasPaint = value; }
+
  private:
   bool FKeyPreview = true;
+  bool FInCanvasPaint = false;
+  QStringList FDiagnostics;
+  QTimer* FDiagTimer = nullptr;
 };
 
 // The one main window while it exists.

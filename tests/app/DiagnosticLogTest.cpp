@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "app/UMain.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+QStringList ReadLog() {
+  QFile f(TFrmMain::DiagnosticLogPath());
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+  text.chop(2);
+  return text.split(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+TEST(DiagnosticLog, LinesArmTheTimerAndAFlushWritesThemAll) {
+  TestEnv env;
+  TFrmMain w;
+  EXPECT_EQ(TFrmMain::DiagnosticLogPath(), env.Path(QStringLiteral("KelvoraDesk-diagnostic.log")));
+  EXPECT_FALSE(w.DiagTimer()->isActive());
+  w.DiagnosticLog(QStringLiteral("primeira linha"));
+  EXPECT_TRUE(w.DiagTimer()->isActive());
+  w.DiagnosticLog(QStringLiteral("segunda ação"));
+  ASSERT_TRUE(WaitUntil([&] { return QFile::exists(TFrmMain::DiagnosticLogPath()); }));
+  EXPECT_FALSE(w.DiagTimer()->isActive());
+  const QStringList lines = ReadLog();
+  ASSERT_EQ(lines.size(), 2);
+  const QRegularExpression form(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  (.*)$"));
+  EXPECT_EQ(form.match(lines[0]).captured(1), QStringLiteral("primeira linha"));
+  EXPECT_EQ(form.match(lines[1]).captured(1), QStringLiteral("segunda ação"));
+}
+
+TEST(DiagnosticLog, FlushWaitsForCanvasPaintingAndSurvivesAFailedWrite) {
+  TestEnv env;
+  TFrmMain w;
+  w.DiagnosticLog(QStringLiteral("a"));
+  w.SetInCanvasPaint(true);
+  w.FlushDiagnosticLog();
+  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+  EXPECT_TRUE(w.DiagTimer()->isActive());
+  w.SetInCanvasPaint(false);
+
+  // An unwritable folder: nothing is lost, the next flush writes every line.
+  qputenv("TMPDIR", env.Path(QStringLiteral("missing/folder")).toUtf8());
+  w.FlushDiagnosticLog();
+  qputenv("TMPDIR", env.Root().toUtf8());
+  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+  w.DiagnosticLog(QStringLiteral("b"));
+  w.FlushDiagnosticLog();
+  EXPECT_EQ(ReadLog().size(), 2);
+}
+
+TEST(DiagnosticLog, NothingLoggedMeansNoFile) {
+  TestEnv env;
+  {
+    TFrmMain w;
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+}
