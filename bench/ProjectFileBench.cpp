@@ -1,0 +1,70 @@
+// Save and load of a large album: 500 photos and 60 spreads of 8 frames and 10
+// objects each at scale 1; the argument multiplies photos and spreads to show
+// how the cost grows.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "model/UProjectFile.h"
+
+namespace {
+
+std::unique_ptr<TAlbumProject> BigProject(int scale) {
+  auto p = std::make_unique<TAlbumProject>();
+  const int photos = 500 * scale;
+  for (int i = 0; i < photos; ++i)
+    p->PhotoFiles() << QStringLiteral("/home/fotógrafo/Casamento/IMG_%1.jpg").arg(i, 5, 10, QChar(u'0'));
+  p->SetSpreadCount(60 * scale);
+  int photo = 0;
+  for (auto& spread : p->Spreads()) {
+    for (int k = 0; k < 8; ++k) {
+      auto slot = std::make_unique<TPhotoSlot>();
+      slot->X = 0.02 + k * 0.121;
+      slot->Width = 0.1173;
+      slot->PhotoIndex = photo++ % photos;
+      slot->PhotoZoom = 1.137;
+      spread->Slots().push_back(std::move(slot));
+    }
+    for (int k = 0; k < 10; ++k) {
+      auto obj = std::make_unique<TSpreadObject>();
+      obj->Kind = TSpreadObjectKind(k % 3);
+      obj->X = k / 13.0;
+      obj->ZOrder = k + 0.5;
+      obj->Text = QStringLiteral("Texto %1\nsegunda linha").arg(k);
+      obj->ShadowEnabled = k % 2 == 0;
+      spread->Objects().push_back(std::move(obj));
+    }
+  }
+  for (int i = 0; i < photos; i += 5) {
+    TPhotoAdjustment adj;
+    adj.Exposure = 0.25;
+    p->SetPhotoAdjustment(p->PhotoFiles()[i], &adj);
+  }
+  return p;
+}
+
+void BM_SaveProject(benchmark::State& state) {
+  QTemporaryDir dir;
+  auto p = BigProject(int(state.range(0)));
+  const QString path = dir.filePath("bench.vyxa");
+  for (auto _ : state) {
+    QFile::remove(path);
+    p->SaveToFile(path);
+  }
+  state.counters["bytes"] = double(QFileInfo(path).size());
+}
+
+void BM_LoadProject(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bench.vyxa");
+  BigProject(int(state.range(0)))->SaveToFile(path);
+  for (auto _ : state) benchmark::DoNotOptimize(TAlbumProject::LoadFromFile(path));
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,4 @@
+#pragma once
+// The album planner's module: spread scoring and photo assignment.
+
+#include "layout/UEditorialLayoutScoring.h"

@@ -1,0 +1,115 @@
+#pragma once
+// Measures with which the spread planner judges one layout candidate: which
+// slots of a template to fill, how well a photo fits a slot, the best
+// photo-to-slot assignment, and the spread-level factors (density against the
+// desired photo count, visual fill, minimum printed slot size), plus the
+// geometry distance between two slot layouts. Pure functions.
+
+#include "layout/UGeometryMatch.h"
+
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class TAlbumTemplate;
+
+using TIntArr = std::vector<std::int32_t>;
+// Assignment matrix: one row per photo of the spread, one column per chosen slot.
+using TDblMatrix = std::vector<std::vector<double>>;
+
+// A slot rectangle as fractions of the spread.
+struct TSynthSlotRec {
+  double X = 0, Y = 0, Width = 0, Height = 0;
+};
+using TSynthSlotArr = std::vector<TSynthSlotRec>;
+
+enum TDensityPolicy : std::int32_t { dpCurrent = 0, dpTolerance = 1, dpLookAhead = 2, dpBoth = 3 };
+
+// Planner switches read by the density factor.
+inline TDensityPolicy DensityPolicy = dpCurrent;
+inline std::int32_t DensityTol = 1;
+
+struct TVisualFillConfig {
+  double EmptyLo;    // largest empty area where the empty-block severity starts
+  double EmptyHi;    // largest empty area where the severity is full
+  double CVHi;       // area coefficient of variation where uniformity reaches 0
+  double DomHi;      // share of the largest slot where the no-hero term reaches 0
+  double SkewLo;     // centre-of-mass skew where the skew term starts
+  double SkewHi;     // skew where the skew term is full
+  double SkewFloor;  // lower bound of the skew term
+  double WFill;      // weight of the dead-block penalty
+};
+inline constexpr TVisualFillConfig DefaultVisualFillConfig{0.16, 0.28, 0.35, 0.28, 0.12, 0.42, 0.4, 0.85};
+
+struct TSlotSizeGuardConfig {
+  double LC;      // long edge (cm) from which a layout is not penalised
+  double Lmid;    // long edge (cm) where the factor is MidVal
+  double LFloor;  // long edge (cm) below which the factor is Floor
+  double MidVal;
+  double Floor;
+};
+inline constexpr TSlotSizeGuardConfig DefaultSlotSizeGuardConfig{13.0, 9.0, 5.0, 0.93, 0.15};
+
+inline constexpr TVisualFillConfig VisualFillCfg = DefaultVisualFillConfig;
+inline constexpr TSlotSizeGuardConfig SlotSizeGuardCfg = DefaultSlotSizeGuardConfig;
+
+inline constexpr double W_STAR2_BONUS = 0.15;
+inline constexpr double W_STAR3_BONUS = 0.35;
+inline constexpr double W_ALIGN = 1.0;
+inline constexpr double W_GEOM_ALIGN = 0.55;
+inline constexpr double W_PROM_ALIGN = 0.45;
+inline constexpr double EDITORIAL_FACTOR_FLOOR = 0.05;
+inline constexpr std::int32_t MAX_PERM_SLOTS = 8;
+inline constexpr std::int32_t C15_VF_GRID = 32;
+inline constexpr double W_TEMPLATE_FIT = 0.3;
+
+// Importance of a photo by its stars: 0.15 for 2, 0.35 for 3, else 0.
+double ImportanceDelta(std::int32_t score);
+// Editorial weight of a photo in a slot of the given prominence (area / mean
+// area) and fit; at least 0.05. Exactly 1 for photos of 1 star or none.
+double EditorialFactor(std::int32_t score, double prominence, double fit);
+// Orientation signature of all slots of a template on a spread of that size
+// (empty for a null template).
+TSetSignature TemplateSignature(const TAlbumTemplate* tpl, double spreadWidthCm, double spreadHeightCm);
+
+// Which k of the slots to fill: the combination with the smallest signature
+// distance to the photos (the first k photo ratios), then the largest total
+// prominence; the first in lexicographic order wins ties. Ascending indices.
+TIntArr SelectBestSlotsForPhotos(std::span<const double> photoRatios, std::span<const double> slotRatios,
+                                 std::span<const double> slotProminences, std::int32_t k);
+
+// The permutation perm (photo p -> column perm[p]) maximising the sum of
+// M[p][perm[p]]: exhaustive for k <= 8 (lexicographically first optimum),
+// greedy with pairwise swaps above. Missing matrix entries count as 0.
+void BestAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm, double& sum);
+
+// How well a template's slot count suits this spread, by DensityPolicy; in (0, 1].
+double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,
+                        std::int32_t maxSlotCount, std::int32_t desired);
+double C15DensityLookAhead(std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,
+                           std::int32_t maxSlotCount, std::int32_t desired);
+
+// Penalises layouts whose smaller slots print too small (20th percentile of
+// the long edges in cm); 0..1.
+double C15SlotSizeFactor(const TSynthSlotArr& rects, double spreadWidthCm, double spreadHeightCm,
+                         const TSlotSizeGuardConfig& cfg);
+
+// Statistics on a 32 x 32 grid over the spread: largest empty block (fraction
+// of the spread), coefficient of variation of slot areas, share of the largest
+// slot and centre-of-mass skew. All 0 for no rectangles.
+void C15VisualStats(const TSynthSlotArr& rects, double& largestEmpty, double& areaCV, double& dominantShare,
+                    double& skew);
+// 1 minus the dead-block penalty (one dominant empty block in an otherwise
+// uniform layout); the diagnostic text lists the terms.
+double C15VisualFillFactor(const TSynthSlotArr& rects, const TVisualFillConfig& cfg, QString& diagnostic);
+
+double C15Clamp01(double v);
+// Rectangles of the template slots named by the indices, in that order
+// (indices outside the template are skipped).
+TSynthSlotArr C15FilledRects(const TAlbumTemplate* tpl, const TIntArr& indices);
+// Sorted copy by X, Y, Width, Height (values within 1e-6 count as equal, the
+// last field compared plainly); an insertion sort, as the tolerance is not a strict order.
+TSynthSlotArr C15SortSlots(const TSynthSlotArr& rects);
+// Sum of coordinate differences of the sorted layouts plus 0.6 per extra rectangle.
+double C15GeomDistance(const TSynthSlotArr& a, const TSynthSlotArr& b);

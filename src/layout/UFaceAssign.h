@@ -1,0 +1,35 @@
+#pragma once
+// Face suitability of a photo for a slot aspect, the face-safe crop turned into
+// a slot's zoom and offsets, and the mappings from the upright photo back to its
+// stored pixels. Pure functions.
+
+#include "layout/UFaceTypes.h"
+
+#include <QString>
+#include <cstdint>
+
+TFaceAssignConfig DefaultFaceAssignConfig();
+
+// Fraction of the area of bb inside crop (1 for a box of no area).
+double BboxKept(const TCropRectF& bb, const TCropRectF& crop);
+
+// A multiplier in config.Floor..1: 1 when the photo's faces fit the slot aspect
+// untouched, less for every face the crop cuts, a sacrificed margin and a large
+// centre shift. `crop` receives the face-safe crop (zero-filled without faces);
+// `explanation` a one-line summary for the diagnostic log.
+double FaceAssignFactor(const TPhotoFaceInfo& photo, double slotAspect, const TFaceAssignConfig& config,
+                        TSafeCropResult& crop, QString& explanation);
+
+// Inverse of the EXIF display transform for a normalised point (orientations
+// 2..8; any other value maps a point to itself).
+void ExifDisplayPointToRaw(double xd, double yd, std::int32_t orientation, double& xr, double& yr);
+// A crop's corners mapped back; the result is their bounding box.
+TCropRectF ExifCropOrientedToRaw(const TCropRectF& crop, std::int32_t orientation);
+// The stored pixels' aspect ratio for an upright ratio.
+double ExifRawRatio(double orientedRatio, std::int32_t orientation);
+
+// Turns a crop into the zoom (>= 1) and offsets (-1..1) of a photo cover-fitted
+// into a slot. Handles orientations 0 and 1 only (stored pixels = upright);
+// false with zoom 1 and offsets 0 otherwise and for degenerate input.
+bool SafeCropToSlotOffset(const TCropRectF& crop, double photoOrientedRatio, double slotAspect,
+                          std::int32_t orientation, double& zoom, double& offsetX, double& offsetY);

@@ -1,0 +1,243 @@
+#include "layout/ULayoutSynth.h"
+
+#include <algorithm>
+
+#include "platform/Rounding.h"
+
+namespace LayoutSynth {
+
+namespace {
+
+struct TSynthCacheEntry {
+  QString Key;
+  TCachedCandsPtr Cands;
+};
+
+// Oldest first; first in, first out.
+std::vector<TSynthCacheEntry>& SynthCache() {
+  static std::vector<TSynthCacheEntry> cache;
+  return cache;
+}
+
+void MeasureWork(TWork& item, const TSetSignature& target, double sw, double sh) {
+  item.Sig = SigOfRects(item.Rects, sw, sh);
+  item.Dist = SignatureDistance(target, item.Sig);
+  item.Occ = Occupancy(item.Rects);
+  item.Qual = VisualQualityScore(item.Rects, sw, sh);
+  item.Sym = IsSymH(item.Rects);
+  item.Guides = GuideCount(item.Rects);
+  item.Key = GeoKey(item.Rects);
+  item.FamRank = FamilyRank(item.Family);
+  item.SW = sw;
+  item.SH = sh;
+  item.Tier = TierOf(item.Rects, item.Dist, item.Qual, sw, sh, item.TierWhy);
+}
+
+}  // namespace
+
+// Keeps the first item of every geometry (the earliest family and variant).
+TWorkArr WithoutRepeatedGeometry(TWorkArr&& work) {
+  TWorkArr unique;
+  for (TWork& item : work) {
+    const bool seen = std::any_of(unique.begin(), unique.end(),
+                                  [&item](const TWork& u) { return u.Key == item.Key; });
+    if (!seen) unique.push_back(std::move(item));
+  }
+  return unique;
+}
+
+// Stable insertion sort by WorkWorseThan.
+void SortWorkByRank(TWorkArr& items) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    TWork moving = std::move(items[i]);
+    std::size_t j = i;
+    while (j > 0 && WorkWorseThan(items[j - 1], moving)) {
+      items[j] = std::move(items[j - 1]);
+      --j;
+    }
+    items[j] = std::move(moving);
+  }
+}
+
+// Keeps the second and third places from repeating the family before them when
+// an equally close layout of another family is nearly as good.
+void VaryFamiliesAtHead(TWorkArr& items) {
+  for (std::size_t pos = 1; pos <= 2 && pos < items.size(); ++pos) {
+    if (items[pos].Family != items[pos - 1].Family) continue;
+    for (std::size_t k = pos + 1; k < items.size(); ++k) {
+      if (items[k].Family != items[pos - 1].Family && items[k].Dist == items[0].Dist &&
+          items[k].Qual >= items[pos].Qual - 0.06) {
+        std::rotate(items.begin() + pos, items.begin() + k, items.begin() + k + 1);
+        break;
+      }
+    }
+  }
+}
+
+TCachedCandsPtr CachedRankedCands(const TSetSignature& target, double sw, double sh,
+                                  const TLayoutSynthConfig& config) {
+  const QString key = SynthCacheKey(target, sw, sh, config);
+  auto& cache = SynthCache();
+  for (const TSynthCacheEntry& entry : cache)
+    if (entry.Key == key) return entry.Cands;
+
+  auto cands = std::make_shared<const TCachedCandArr>(ComputeRankedCands(target, sw, sh, config));
+  if (std::int32_t(cache.size()) >= SYNTH_CACHE_MAX) cache.erase(cache.begin());
+  cache.push_back(TSynthCacheEntry{key, cands});
+  return cands;
+}
+
+TCachedCandArr ComputeRankedCands(const TSetSignature& target, double sw, double sh,
+                                  const TLayoutSynthConfig& config) {
+  TWorkArr work;
+  FamMixedColumnsRows(work, target.H, target.V, sw, sh, config);
+  FamBand(work, target.H, target.V, sw, sh, config);
+  FamMixedQ(work, target, sw, sh, config);
+  FamGrid(work, target, sw, sh, config);
+  FamHeroEdge(work, target, sw, sh, config);
+  if (work.empty()) return {};
+
+  for (TWork& item : work) MeasureWork(item, target, sw, sh);
+  TWorkArr items = WithoutRepeatedGeometry(std::move(work));
+  SortWorkByRank(items);
+  VaryFamiliesAtHead(items);
+
+  TCachedCandArr result;
+  const std::size_t keep = std::min<std::size_t>(items.size(), MaxSynthCandidates);
+  for (std::size_t i = 0; i < keep; ++i) {
+    const TWork& w = items[i];
+    result.push_back(TCachedCand{w.Rects, w.Sig, w.Dist, w.Variant, w.Tier, w.Occ, w.Qual,
+                                 w.Family, w.TierWhy});
+  }
+  return result;
+}
+
+std::int32_t TierOf(const TRectFArr& rects, std::int32_t dist, double qual, double sw, double sh,
+                    QString& reason) {
+  TDegeneracyInfo degeneracy;
+  if (StructuralDegeneracy(rects, sw, sh, degeneracy)) {
+    reason = degeneracy.Reason;
+    return 2;
+  }
+  if (dist == 0 && qual >= 0.58) {
+    reason.clear();
+    return 0;
+  }
+  if (dist <= 2 && qual >= 0.88) {
+    reason = QStringLiteral("near-miss");
+    return 1;
+  }
+  if (dist == 0) {
+    reason = QString::asprintf("LOW_QUALITY q=%.3f", qual);
+    return 2;
+  }
+  reason = QStringLiteral("fallback");
+  return 3;
+}
+
+bool WorkWorseThan(const TWork& a, const TWork& b) {
+  if (a.Tier != b.Tier) return a.Tier > b.Tier;
+  if (a.Dist != b.Dist) return a.Dist > b.Dist;
+  const std::int64_t qa = RoundHalfEven(a.Qual * 1000);
+  const std::int64_t qb = RoundHalfEven(b.Qual * 1000);
+  if (qa != qb) return qa < qb;
+  if (a.FamRank != b.FamRank) return a.FamRank > b.FamRank;
+  if (a.Variant != b.Variant) return a.Variant > b.Variant;
+  // Keys are plain ASCII, so code-unit order is byte order.
+  return QString::compare(a.Key, b.Key, Qt::CaseSensitive) > 0;
+}
+
+std::int32_t FamilyRank(const QString& family) {
+  static const QString ranked[] = {QStringLiteral("mixcol"), QStringLiteral("band"),
+                                   QStringLiteral("mixq"), QStringLiteral("grid")};
+  for (std::int32_t i = 0; i < 4; ++i)
+    if (family == ranked[i]) return i;
+  return 4;
+}
+
+QString GeoKey(const TRectFArr& rects) {
+  // Sorted top to bottom, then left to right, in thousandths.
+  struct TKeyed {
+    std::int64_t row, column;
+    TRectF rect;
+  };
+  std::vector<TKeyed> sorted;
+  sorted.reserve(rects.size());
+  for (const TRectF& r : rects)
+    sorted.push_back(TKeyed{RoundHalfEven(r.y / 0.001), RoundHalfEven(r.x / 0.001), r});
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    const TKeyed moving = sorted[i];
+    std::size_t j = i;
+    while (j > 0 && (sorted[j - 1].row > moving.row ||
+                     (sorted[j - 1].row == moving.row && sorted[j - 1].column > moving.column))) {
+      sorted[j] = sorted[j - 1];
+      --j;
+    }
+    sorted[j] = moving;
+  }
+  QString key;
+  for (const TKeyed& k : sorted)
+    key += QString::asprintf("%.3f,%.3f,%.3f,%.3f|", k.rect.x, k.rect.y, k.rect.w, k.rect.h);
+  return key;
+}
+
+QString SynthCacheKey(const TSetSignature& target, double sw, double sh,
+                      const TLayoutSynthConfig& config) {
+  return QString::asprintf("%d/%d/%d|%.4f/%.4f|%.4f/%.4f/%.4f", int(target.H), int(target.V),
+                           int(target.Q), sw, sh, config.Margin, config.GapH, config.GapV);
+}
+
+std::unique_ptr<TAlbumTemplate> BuildTemplateFromRects(const TRectFArr& rects,
+                                                       const TSetSignature& target,
+                                                       const QString& family, std::int32_t variant) {
+  auto tpl = std::make_unique<TAlbumTemplate>();
+  const QString label = SignatureLabel(target);
+  tpl->Id = QStringLiteral("synth_") + label + QLatin1Char('_') + family + QLatin1Char('_') +
+            QString::asprintf("%.2d", int(variant));
+  tpl->Name = QStringLiteral("sintetizado ") + label + QStringLiteral(" (") + family +
+              QStringLiteral(" v") + QString::number(variant) + QLatin1Char(')');
+  for (const TRectF& r : rects) tpl->AddSlot(r.x, r.y, r.w, r.h);
+  return tpl;
+}
+
+void ClearSynthCache() { SynthCache().clear(); }
+
+std::int32_t SynthCacheCount() { return std::int32_t(SynthCache().size()); }
+
+}  // namespace LayoutSynth
+
+TLayoutSynthConfig DefaultLayoutSynthConfig() { return TLayoutSynthConfig{0.025, 0.012, 0.015}; }
+
+TSynthCandidateArray GenerateLayoutCandidates(const TSetSignature& target, double spreadWidthCm,
+                                              double spreadHeightCm, const TLayoutSynthConfig& config) {
+  using namespace LayoutSynth;
+  TSynthCandidateArray result;
+  TLayoutSynthConfig raised = config;
+  raised.Margin = std::max(raised.Margin, MinExternalMargin);
+  raised.GapH = std::max(raised.GapH, MinNeighbourGap);
+  raised.GapV = std::max(raised.GapV, MinNeighbourGap);
+  if (spreadWidthCm <= 0 || spreadHeightCm <= 0 || target.H + target.V + target.Q < 1)
+    return result;
+
+  const TCachedCandsPtr ranked = CachedRankedCands(target, spreadWidthCm, spreadHeightCm, raised);
+  for (const TCachedCand& entry : *ranked) {
+    TSynthCandidate cand;
+    cand.Template = BuildTemplateFromRects(entry.Rects, target, entry.Family, entry.Variant);
+    cand.Signature = entry.Sig;
+    cand.SignatureDistance = entry.Dist;
+    cand.Occupancy = entry.Occ;
+    cand.Quality = entry.Qual;
+    cand.QualTier = entry.Tier;
+    cand.QualTierReason = entry.TierWhy;
+    cand.Family = entry.Family;
+    cand.VariantIndex = entry.Variant;
+    cand.SynthId = cand.Template->Id;
+    result.push_back(std::move(cand));
+  }
+  return result;
+}
+
+void FreeSynthCandidates(TSynthCandidateArray& candidates) {
+  for (TSynthCandidate& cand : candidates) cand.Template.reset();
+  candidates.clear();
+}

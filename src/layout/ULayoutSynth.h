@@ -1,0 +1,98 @@
+#pragma once
+// Layout synthesiser: for a target orientation signature and a spread size,
+// builds slot layouts made for exactly those photos, measures and ranks them,
+// and hands out the best as new in-memory templates. Ranked results are cached
+// per target, spread size and configuration (main thread only).
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "layout/UGeometryMatch.h"
+#include "layout/ULayoutSynthFamilies.h"
+#include "layout/ULayoutSynthGeometry.h"
+#include "model/UTemplateLibrary.h"
+
+constexpr std::int32_t MaxSynthCandidates = 12;  // most candidates returned
+constexpr std::int32_t SYNTH_CACHE_MAX = 96;     // most cached targets
+
+// Margin 0.025, GapH 0.012, GapV 0.015.
+TLayoutSynthConfig DefaultLayoutSynthConfig();
+
+// One synthesised layout handed to the caller. The caller may take over
+// Template (std::move it out); the rest describes it.
+struct TSynthCandidate {
+  std::unique_ptr<TAlbumTemplate> Template;
+  TSetSignature Signature;              // of the slots, cm aspects
+  std::int32_t SignatureDistance = 0;   // from the target to Signature
+  double Occupancy = 0;
+  double Quality = 0;                   // visual quality 0..1
+  std::int32_t QualTier = 0;            // 0 best .. 3
+  QString QualTierReason;               // empty for tier 0
+  QString Family;
+  std::int32_t VariantIndex = 0;
+  QString SynthId;                      // the template's Id
+};
+
+using TSynthCandidateArray = std::vector<TSynthCandidate>;  // best first
+
+// At most MaxSynthCandidates candidates for the target, best first; empty for
+// a non-positive spread size or an empty target. Margin and gaps are raised to
+// their floors first. Every call builds new template objects.
+TSynthCandidateArray GenerateLayoutCandidates(const TSetSignature& target, double spreadWidthCm,
+                                              double spreadHeightCm, const TLayoutSynthConfig& config);
+// Frees every candidate's template and empties the array.
+void FreeSynthCandidates(TSynthCandidateArray& candidates);
+
+namespace LayoutSynth {
+
+// Cached form of a ranked candidate, without objects.
+struct TCachedCand {
+  TRectFArr Rects;
+  TSetSignature Sig;
+  std::int32_t Dist = 0;
+  std::int32_t Variant = 0;
+  std::int32_t Tier = 0;
+  double Occ = 0;
+  double Qual = 0;
+  QString Family;
+  QString TierWhy;
+};
+
+using TCachedCandArr = std::vector<TCachedCand>;
+// Cached lists are shared read-only, so dropping an entry from the cache never
+// invalidates a list a caller still holds.
+using TCachedCandsPtr = std::shared_ptr<const TCachedCandArr>;
+
+TCachedCandsPtr CachedRankedCands(const TSetSignature& target, double sw, double sh,
+                                  const TLayoutSynthConfig& config);
+// Runs the families, measures, de-duplicates by geometry, orders and keeps the best.
+TCachedCandArr ComputeRankedCands(const TSetSignature& target, double sw, double sh,
+                                  const TLayoutSynthConfig& config);
+// Keeps the first item of every geometry key (the earliest family and variant).
+TWorkArr WithoutRepeatedGeometry(TWorkArr&& work);
+// Stable insertion sort, best first by WorkWorseThan.
+void SortWorkByRank(TWorkArr& items);
+// Moves a nearly as good, equally close item of another family into the second
+// and third places when they repeat the family before them.
+void VaryFamiliesAtHead(TWorkArr& items);
+// Quality tier 0..3 and its reason.
+std::int32_t TierOf(const TRectFArr& rects, std::int32_t dist, double qual, double sw, double sh,
+                    QString& reason);
+// Ranking order: tier, distance, quality in thousandths, family, variant, key.
+bool WorkWorseThan(const TWork& a, const TWork& b);
+std::int32_t FamilyRank(const QString& family);
+// Rectangles top to bottom, left to right, as "x,y,w,h|" with three decimals.
+QString GeoKey(const TRectFArr& rects);
+QString SynthCacheKey(const TSetSignature& target, double sw, double sh,
+                      const TLayoutSynthConfig& config);
+std::unique_ptr<TAlbumTemplate> BuildTemplateFromRects(const TRectFArr& rects,
+                                                       const TSetSignature& target,
+                                                       const QString& family, std::int32_t variant);
+
+// Cache inspection for tests and diagnostics.
+void ClearSynthCache();
+std::int32_t SynthCacheCount();
+
+}  // namespace LayoutSynth

@@ -1,0 +1,79 @@
+#include "model/UCoverGabaritoDialog.h"
+
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+std::function<void(TCoverBoardSizeDialog&)>& TestHook() {
+  static std::function<void(TCoverBoardSizeDialog&)> hook;
+  return hook;
+}
+
+QDoubleSpinBox* MakeSizeEdit(QWidget* parent, const QRect& geometry, double value, double fallback) {
+  auto* edit = new QDoubleSpinBox(parent);
+  edit->setGeometry(geometry);
+  edit->setRange(1, 300);
+  edit->setDecimals(2);
+  edit->setValue(value > 0 ? value : fallback);
+  return edit;
+}
+
+void MakeLabel(QWidget* parent, const QRect& geometry, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(geometry);
+}
+
+}  // namespace
+
+TCoverBoardSizeDialog::TCoverBoardSizeDialog(QWidget* owner, double widthCm, double heightCm) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("Dimensão da prancha da capa"));
+  setFont(QFont(QStringLiteral("Segoe UI"), 9));
+  setFixedSize(320, 150);
+
+  MakeLabel(this, {18, 20, 120, 20}, QStringLiteral("Largura (cm):"));
+  FWidth = MakeSizeEdit(this, {150, 16, 150, 26}, widthCm, 62);
+  MakeLabel(this, {18, 54, 120, 20}, QStringLiteral("Altura (cm):"));
+  FHeight = MakeSizeEdit(this, {150, 50, 150, 26}, heightCm, 32);
+
+  FOk = new QPushButton(QStringLiteral("OK"), this);
+  FOk->setGeometry(150, 104, 72, 30);
+  FOk->setDefault(true);
+  connect(FOk, &QPushButton::clicked, this, &QDialog::accept);
+  FCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+  FCancel->setGeometry(228, 104, 72, 30);
+  FCancel->setAutoDefault(false);
+  connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
+
+  if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+bool TCoverBoardSizeDialog::TakeResult(double& widthCm, double& heightCm) const {
+  if (result() != QDialog::Accepted) return false;
+  widthCm = FWidth->value();
+  heightCm = FHeight->value();
+  return widthCm > 0 && heightCm > 0;
+}
+
+bool AskCoverBoardSizeCm(QWidget* owner, double& widthCm, double& heightCm) {
+  TCoverBoardSizeDialog dialog(owner, widthCm, heightCm);
+  if (TestHook())
+    TestHook()(dialog);
+  else
+    dialog.exec();
+  return dialog.TakeResult(widthCm, heightCm);
+}
+
+bool LoadCoverGabarito(QWidget* owner, const QString& fileName, TCoverTemplate& tpl, QString& error) {
+  return LoadCoverGabarito(
+      [owner](double& widthCm, double& heightCm) { return AskCoverBoardSizeCm(owner, widthCm, heightCm); }, fileName,
+      tpl, error);
+}
+
+void SetCoverBoardSizeDialogTestHook(std::function<void(TCoverBoardSizeDialog&)> hook) {
+  TestHook() = std::move(hook);
+}

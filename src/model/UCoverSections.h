@@ -1,0 +1,25 @@
+#pragma once
+// The cover in the project's INI document: a [Cover] section with the template,
+// its guides, the background and its regions, and one [CoverObject0000], ...
+// section per cover object.
+
+#include <QString>
+
+class TAlbumCover;
+class TCoverObject;
+class TMemIniFile;
+
+// Guides and background regions read from one file are capped at this number.
+constexpr int kMaxCoverListEntries = 500;
+
+void SaveCoverToIni(const TAlbumCover& cover, TMemIniFile& ini);
+// Replaces the cover's content; a document without [Cover] leaves it cleared.
+void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini);
+
+// Turns the earlier text-only shadow into the object shadow, offsets converted
+// from points at the given resolution (300 when not above 0).
+void MigrateLegacyTextShadow(TCoverObject& obj, double referenceDpi);
+
+// "\" -> "\\", line breaks -> "\n"; read back with CRLF line breaks.
+QString EscapeText(const QString& text);
+QString UnescapeText(const QString& text);

@@ -1,0 +1,34 @@
+#pragma once
+// The project file (.vyxa): TAlbumProject::SaveToFile and LoadFromFile, and the
+// document-level writer and reader they use.
+
+#include <QString>
+#include <stdexcept>
+
+#include "model/UAlbumProject.h"
+
+class TMemIniFile;
+
+// Raised when a project file cannot be found, read or written. Message() is the
+// Portuguese text for the user (what() holds it in UTF-8).
+class EProjectFile : public std::runtime_error {
+ public:
+  explicit EProjectFile(const QString& message)
+      : std::runtime_error(message.toStdString()), FMessage(message) {}
+  const QString& Message() const { return FMessage; }
+
+ private:
+  QString FMessage;
+};
+
+// Ceilings on counts read from a file, so a damaged count cannot make the
+// reader loop or allocate without end. No real album comes near them.
+constexpr int kMaxSpreads = 1000;
+constexpr int kMaxSlotsPerSpread = 500;
+constexpr int kMaxObjectsPerSpread = 500;
+
+// Writes every section of the project into the document (sections and keys the
+// writer does not own stay as they are). `progress` may be empty.
+void WriteProjectToIni(const TAlbumProject& project, TMemIniFile& ini, const TSaveProgressEvent& progress);
+// Fills a new project (constructor defaults) from the document.
+void ReadProjectFromIni(TAlbumProject& project, const TMemIniFile& ini);

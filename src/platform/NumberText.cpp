@@ -1,0 +1,158 @@
+#include "platform/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/LocaleFormat.h"
+#include "platform/PascalText.h"
+
+
+namespace {
+
+// Checks the number grammar on ASCII text and returns it with the decimal mark
+// replaced by '.', ready for from_chars. Empty when the text is not a number.
+std::string NormalizeNumber(const QString& text, QChar sep) {
+  const QString s = Trim(text);
+  std::string out;
+  out.reserve(size_t(s.size()));
+  qsizetype i = 0;
+  const qsizetype n = s.size();
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    if (s[i] == u'-') out.push_back('-');
+    ++i;
+  }
+  int digits = 0;
+  while (i < n && s[i] >= u'0' && s[i] <= u'9') { out.push_back(char(s[i].unicode())); ++i; ++digits; }
+  if (i < n && s[i] == sep) {
+    out.push_back('.');
+    ++i;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') { out.push_back(char(s[i].unicode())); ++i; ++digits; }
+  }
+  if (digits == 0) return {};
+  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    out.push_back('e');
+    ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+      if (s[i] == u'-') out.push_back('-');
+      ++i;
+    }
+    int expDigits = 0;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') { out.push_back(char(s[i].unicode())); ++i; ++expDigits; }
+    if (expDigits == 0) return {};
+  }
+  if (i != n) return {};
+  return out;
+}
+
+}  // namespace
+
+QString FloatToStr(double v) { return FloatToStr(v, DecimalSeparator()); }
+
+QString FloatToStr(double v, QChar sep) {
+  if (std::isnan(v)) return QStringLiteral("NAN");
+  if (std::isinf(v)) return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  if (v == 0) return QStringLiteral("0");
+
+  // "d.dddddddddddddde±x": 15 significant digits, exponent after rounding.
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  const std::string sci(buf, r.ptr);
+  const size_t ePos = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string digits;
+  for (size_t k = negative ? 1 : 0; k < ePos; ++k)
+    if (sci[k] != '.') digits.push_back(sci[k]);
+  const int exponent = std::atoi(sci.c_str() + ePos + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  QString out;
+  if (negative) out += u'-';
+  if (exponent >= -5 && exponent <= 14) {
+    if (exponent < 0) {
+      out += u'0';
+      out += sep;
+      out += QString(-exponent - 1, u'0');
+      out += QString::fromLatin1(digits);
+    } else {
+      const size_t intLen = size_t(exponent) + 1;
+      if (digits.size() <= intLen) {
+        out += QString::fromLatin1(digits);
+        out += QString(qsizetype(intLen - digits.size()), u'0');
+      } else {
+        out += QString::fromLatin1(digits.substr(0, intLen));
+        out += sep;
+        out += QString::fromLatin1(digits.substr(intLen));
+      }
+    }
+  } else {
+    out += QChar(digits[0]);
+    if (digits.size() > 1) {
+      out += sep;
+      out += QString::fromLatin1(digits.substr(1));
+    }
+    out += u'E';
+    out += QString::number(exponent);
+  }
+  return out;
+}
+
+bool TryStrToFloatSep(const QString& s, QChar sep, double& out) {
+  const std::string text = NormalizeNumber(s, sep);
+  if (text.empty()) return false;
+  double v = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool TryStrToFloat(const QString& s, double& out) {
+  const QChar sep = DecimalSeparator();
+  if (TryStrToFloatSep(s, sep, out)) return true;
+  const QChar other = sep == u'.' ? QChar(u',') : QChar(u'.');
+  return TryStrToFloatSep(s, other, out);
+}
+
+double StrToFloatDef(const QString& s, double def) {
+  double v = 0;
+  return TryStrToFloat(s, v) ? v : def;
+}
+
+QString FloatToStrDot(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return QString::fromLatin1(buf, r.ptr - buf);
+}
+
+bool TryStrToInt(const QString& text, int& out) {
+  const QString s = Trim(text);
+  std::string ascii;
+  ascii.reserve(size_t(s.size()));
+  qsizetype i = 0;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+    if (s[i] == u'-') ascii.push_back('-');
+    ++i;
+  }
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i) {
+    if (s[i] < u'0' || s[i] > u'9') return false;
+    ascii.push_back(char(s[i].unicode()));
+  }
+  int v = 0;
+  const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+  if (r.ec != std::errc() || r.ptr != ascii.data() + ascii.size()) return false;
+  out = v;
+  return true;
+}
+
+int StrToIntDef(const QString& s, int def) {
+  int v = 0;
+  return TryStrToInt(s, v) ? v : def;
+}
+
+bool StrToBoolDef(const QString& s, bool def) {
+  if (s.isEmpty()) return def;
+  return s[0] == u'1';
+}

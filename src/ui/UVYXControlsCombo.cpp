@@ -1,0 +1,196 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+
+#include "ui/UVYXControlsCombo.h"
+#include "ui/UVYXControlsText.h"
+
+// The popup window: a 1 px BorderFocus frame around the list. A press outside
+// it (Qt sends those to the popup) counts as losing the activation.
+class TVYXComboPopup : public QWidget {
+ public:
+  explicit TVYXComboPopup(TVYXComboBox* ACombo) : QWidget(ACombo, Qt::Popup | Qt::FramelessWindowHint), FCombo(ACombo) {
+    setAttribute(Qt::WA_NoMouseReplay);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(VYXTheme.BorderFocus));
+    setPalette(pal);
+  }
+  void Detach() { FCombo = nullptr; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!rect().contains(e->position().toPoint()) && FCombo) FCombo->PopupDeactivate();
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowDeactivate && FCombo) FCombo->PopupDeactivate();
+    return QWidget::event(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    // Closed by the system (not through CloseUp): forget it the same way.
+    if (FCombo) {
+      e->ignore();
+      FCombo->PopupDeactivate();
+      return;
+    }
+    QWidget::closeEvent(e);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (FCombo && e->type() == QEvent::KeyPress)
+      return FCombo->ListKey(static_cast<QKeyEvent*>(e)->key());
+    return QWidget::eventFilter(o, e);
+  }
+
+ private:
+  TVYXComboBox* FCombo;
+};
+
+TVYXComboBox::TVYXComboBox(QWidget* AParent) : TVYXCustomControl(AParent) { resize(180, height()); }
+
+TVYXComboBox::~TVYXComboBox() {
+  if (FPopup) {
+    FPopup->Detach();
+    FPopup->hide();
+  }
+}
+
+QWidget* TVYXComboBox::Popup() const { return FPopup; }
+
+void TVYXComboBox::SetItemIndex(int V) {
+  if (V < -1) V = -1;
+  if (V >= FItems.size()) V = int(FItems.size()) - 1;
+  if (V == FItemIndex) return;
+  FItemIndex = V;
+  update();
+  if (OnChange) OnChange(*this);
+}
+
+QString TVYXComboBox::Text() const {
+  return (FItemIndex >= 0 && FItemIndex < FItems.size()) ? FItems[FItemIndex] : QString();
+}
+
+void TVYXComboBox::SetPreviewItemFont(bool V) {
+  if (V == FPreviewItemFont) return;
+  FPreviewItemFont = V;
+  update();
+}
+
+void TVYXComboBox::DropDown() {
+  if (FDropped || !isEnabled() || FItems.isEmpty()) return;
+  FPopup = new TVYXComboPopup(this);
+  FList = new QListWidget(FPopup);
+  const int ih = VYXScale(this, 22);
+  FList->setFrameShape(QFrame::NoFrame);
+  FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  FList->setUniformItemSizes(true);
+  FList->setFont(font());
+  VYXSetInnerColors(*FList, VYXTheme.Surface, VYXTheme.TextPrimary);
+  FList->setItemDelegate(new TVYXItemDelegate(FList, font(), ih, FPreviewItemFont));
+  FList->addItems(FItems);
+  FList->installEventFilter(FPopup);
+  connect(FList, &QListWidget::itemClicked, this, [this] { ListClick(); });
+  if (FItemIndex >= 0 && FItemIndex < FList->count()) FList->setCurrentRow(FItemIndex);
+  const int rows = std::min<int>(FItems.size(), 8);
+  const QSize size(width(), rows * ih + 2);
+  FPopup->setGeometry(QRect(mapToGlobal(QPoint(0, height() + 1)), size));
+  FList->setGeometry(1, 1, size.width() - 2, size.height() - 2);
+  FDropped = true;
+  FOpenTick = VYXTickCount();
+  update();
+  FPopup->show();
+  if (FList->isEnabled()) FList->setFocus(Qt::PopupFocusReason);
+}
+
+void TVYXComboBox::CloseUp() {
+  if (!FDropped) return;
+  FDropped = false;
+  if (FPopup) {
+    FPopup->Detach();
+    FPopup->hide();
+    FPopup->deleteLater();
+    FPopup = nullptr;
+    FList = nullptr;
+  }
+  update();
+  if (focusPolicy() != Qt::NoFocus) setFocus(Qt::PopupFocusReason);
+}
+
+void TVYXComboBox::PopupDeactivate() {
+  if (VYXTickCount() - FOpenTick < 350) return;
+  CloseUp();
+}
+
+void TVYXComboBox::ListClick() {
+  if (FList && FList->currentRow() >= 0 && !FList->selectedItems().isEmpty()) SetItemIndex(FList->currentRow());
+  CloseUp();
+}
+
+bool TVYXComboBox::ListKey(int AKey) {
+  if (VYXIsEnterKey(AKey)) {
+    ListClick();
+    return true;
+  }
+  if (AKey == Qt::Key_Escape) {
+    CloseUp();
+    return true;
+  }
+  return false;
+}
+
+void TVYXComboBox::Click() {
+  TVYXCustomControl::Click();
+  if (FDropped) CloseUp();
+  else DropDown();
+}
+
+void TVYXComboBox::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if (VYXIsEnterKey(key) || key == Qt::Key_Space || key == Qt::Key_F4 ||
+      (key == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)))
+    DropDown();
+  else if (key == Qt::Key_Up)
+    SetItemIndex(FItemIndex - 1);
+  else if (key == Qt::Key_Down)
+    SetItemIndex(FItemIndex + 1);
+  else
+    return TVYXCustomControl::keyPressEvent(e);
+  e->accept();
+}
+
+void TVYXComboBox::paintEvent(QPaintEvent*) {
+  const TVYXTheme& t = VYXTheme;
+  TColor bg = t.Surface, border = t.Border, text = t.TextPrimary;
+  if (!isEnabled()) {
+    bg = t.ControlDisabled;
+    text = t.TextDisabled;
+  } else if (FDropped || hasFocus()) {
+    border = t.BorderFocus;
+  } else if (Hovered()) {
+    bg = t.SurfaceHover;
+  }
+  QPainter p(this);
+  VYXPaintFrame(p, *this, bg, border);
+  const QString s = Text();
+  QFont f = font();
+  if (FPreviewItemFont && !s.isEmpty()) {
+    f = QFont(s);
+    f.setPointSizeF(font().pointSizeF() > 0 ? font().pointSizeF() : 9);
+  }
+  p.setFont(f);
+  p.setPen(ToQColor(text));
+  const QFontMetrics fm(f);
+  const int x = VYXScale(this, t.PaddingH);
+  p.save();
+  p.setClipRect(QRect(QPoint(x, 0), QPoint(width() - VYXScale(this, 20) - 1, height() - 1)));
+  p.drawText(x, (height() - fm.height()) / 2 + fm.ascent(), s);
+  p.restore();
+  const int ah = VYXScale(this, 4), cx = width() - VYXScale(this, 12), cy = height() / 2 - ah / 2;
+  QPen pen(ToQColor(text));
+  pen.setWidth(VYXScale(this, 1));
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(pen);
+  const QPoint chevron[3] = {{cx - ah, cy}, {cx, cy + ah}, {cx + ah, cy}};
+  p.drawPolyline(chevron, 3);
+}

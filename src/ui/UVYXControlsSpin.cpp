@@ -1,0 +1,272 @@
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPolygon>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/LocaleFormat.h"
+#include "platform/PascalText.h"
+#include "ui/UVYXControlsSpin.h"
+
+QString VYXFormatFixed(double V, int ADecimals, QChar ASep) {
+  const int dec = std::max(ADecimals, 0);
+  QString digits;  // significant digits, the point after the first `point` of them
+  int point = 1;
+  if (V != 0 && std::isfinite(V)) {
+    const QString e = QString::number(std::fabs(V), 'e', 14);  // d.dddddddddddddde+XX
+    digits = e.left(1) + e.mid(2, 14);
+    point = e.mid(17).toInt() + 1;
+  }
+  // Keep the digits up to the wanted decimal; round the rest half away from zero.
+  const int keep = point + dec;
+  if (keep < 0 || digits.isEmpty()) {
+    digits.clear();
+  } else if (keep < digits.size()) {
+    const bool up = digits[keep] >= QLatin1Char('5');
+    digits.truncate(keep);
+    if (up) {
+      int i = keep - 1;
+      for (; i >= 0; --i) {
+        if (digits[i] == QLatin1Char('9')) {
+          digits[i] = QLatin1Char('0');
+        } else {
+          digits[i] = QChar(digits[i].unicode() + 1);
+          break;
+        }
+      }
+      if (i < 0) {
+        digits.prepend(QLatin1Char('1'));
+        ++point;
+      }
+    }
+  }
+  // Lay the digits out around the point.
+  QString intPart, frac;
+  for (int pos = std::min(point, 0); pos < point + dec; ++pos) {
+    const int i = pos;  // index into digits for the digit at this place
+    const QChar d = (i >= 0 && i < digits.size()) ? digits[i] : QLatin1Char('0');
+    (pos < point ? intPart : frac) += d;
+  }
+  while (intPart.size() > 1 && intPart[0] == QLatin1Char('0')) intPart.remove(0, 1);
+  if (intPart.isEmpty()) intPart = QStringLiteral("0");
+  QString out = intPart;
+  if (dec > 0) out += ASep + frac;
+  const bool allZero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  if (V < 0 && !allZero) out.prepend(QLatin1Char('-'));
+  return out;
+}
+
+bool VYXReadDecimal(const QString& AText, QChar ASep, double& AValue) {
+  QString s = AText;
+  if (ASep != QLatin1Char('.')) {
+    if (s.contains(QLatin1Char('.'))) return false;
+    s.replace(ASep, QLatin1Char('.'));
+  }
+  static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  if (!re.match(s).hasMatch()) return false;
+  bool ok = false;
+  const double v = s.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return false;
+  AValue = v;
+  return true;
+}
+
+// ---- the frame ----
+
+TVYXSpinFrame::TVYXSpinFrame(QWidget* AParent) : QWidget(AParent), FEdit(new QLineEdit(this)) {
+  resize(90, VYXTheme.ControlHeight);
+  setMouseTracking(true);
+  FEdit->setFrame(false);
+  FEdit->setAutoFillBackground(true);
+  FEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FEdit->installEventFilter(this);
+  setFocusProxy(FEdit);
+  ApplyInnerStyle();
+  LayoutInner();
+}
+
+void TVYXSpinFrame::ApplyInnerStyle() {
+  FEdit->setFont(font());
+  if (isEnabled()) VYXSetInnerColors(*FEdit, VYXTheme.Surface, VYXTheme.TextPrimary);
+  else VYXSetInnerColors(*FEdit, VYXTheme.ControlDisabled, VYXTheme.TextDisabled);
+}
+
+void TVYXSpinFrame::LayoutInner() {
+  const int pad = VYXScale(this, VYXTheme.BorderWidth + 4);
+  FEdit->setGeometry(pad, pad, width() - 2 * pad - ArrowW(), height() - 2 * pad);
+}
+
+bool TVYXSpinFrame::eventFilter(QObject* o, QEvent* e) {
+  if (o == FEdit) {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        FFocused = true;
+        update();
+        break;
+      case QEvent::FocusOut:
+        FFocused = false;
+        CommitText();
+        update();
+        break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (VYXIsEnterKey(key)) CommitText();
+        else if (key == Qt::Key_Up) StepBy(1);
+        else if (key == Qt::Key_Down) StepBy(-1);
+        else break;
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void TVYXSpinFrame::resizeEvent(QResizeEvent*) { LayoutInner(); }
+
+void TVYXSpinFrame::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange) {
+    ApplyInnerStyle();
+    update();
+  }
+}
+
+void TVYXSpinFrame::mousePressEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  if (e->button() != Qt::LeftButton || p.x() < width() - ArrowW()) return;
+  if (FEdit->focusPolicy() != Qt::NoFocus) FEdit->setFocus(Qt::MouseFocusReason);
+  StepBy(p.y() < height() / 2 ? 1 : -1);
+}
+
+void TVYXSpinFrame::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  const bool inArrows = p.x() >= width() - ArrowW();
+  const bool up = inArrows && p.y() < height() / 2, down = inArrows && p.y() >= height() / 2;
+  if (up != FUpHot || down != FDownHot) {
+    FUpHot = up;
+    FDownHot = down;
+    update();
+  }
+}
+
+void TVYXSpinFrame::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (FUpHot || FDownHot) {
+    FUpHot = FDownHot = false;
+    update();
+  }
+}
+
+void TVYXSpinFrame::wheelEvent(QWheelEvent* e) {
+  e->accept();
+  const int notches = FWheel.Notches(*e);
+  for (int i = 0; i < std::abs(notches); ++i) StepBy(notches > 0 ? 1 : -1);
+}
+
+void TVYXSpinFrame::paintEvent(QPaintEvent*) {
+  const TVYXTheme& t = VYXTheme;
+  QPainter p(this);
+  VYXPaintFrame(p, *this, t.Surface, FFocused ? t.BorderFocus : t.Border);
+  const QRect r = rect();
+  const int arL = r.right() + 1 - ArrowW(), arT = r.top() + 1, arR = r.right(), arB = r.bottom();
+  p.setPen(ToQColor(t.Border));
+  p.drawLine(arL, arT + 1, arL, arB - 1);
+  const int cx = (arL + arR) / 2, midY = (arT + arB) / 2, tw = VYXScale(this, 3);
+  auto arrow = [&](bool hot, const QPolygon& poly) {
+    const TColor c = !isEnabled() ? t.TextDisabled : hot ? t.TextPrimary : t.TextSecondary;
+    p.setPen(ToQColor(c));
+    p.setBrush(ToQColor(c));
+    p.drawPolygon(poly);
+  };
+  arrow(FUpHot, QPolygon({QPoint(cx - tw, midY - 2), QPoint(cx + tw, midY - 2), QPoint(cx, midY - 2 - tw)}));
+  arrow(FDownHot, QPolygon({QPoint(cx - tw, midY + 2), QPoint(cx + tw, midY + 2), QPoint(cx, midY + 2 + tw)}));
+}
+
+// ---- whole numbers ----
+
+TVYXSpinEdit::TVYXSpinEdit(QWidget* AParent) : TVYXSpinFrame(AParent) { FEdit->setText(QString::number(FValue)); }
+
+void TVYXSpinEdit::SetMin(int V) {
+  FMin = V;
+  if (FMax < V) FMax = V;
+  SetValue(FValue);
+}
+
+void TVYXSpinEdit::SetMax(int V) {
+  FMax = V;
+  if (V < FMin) FMin = V;
+  SetValue(FValue);
+}
+
+void TVYXSpinEdit::SetValue(int V) {
+  V = std::min(std::max(V, FMin), FMax);
+  const QString text = QString::number(V);
+  if (V != FValue) {
+    FValue = V;
+    FEdit->setText(text);
+    update();
+    Changed();
+  } else if (FEdit->text() != text) {
+    FEdit->setText(text);
+  }
+}
+
+void TVYXSpinEdit::CommitText() {
+  bool ok = false;
+  const int v = Trim(FEdit->text()).toInt(&ok, 10);
+  SetValue(ok ? v : FValue);
+}
+
+// ---- decimal numbers ----
+
+TVYXFloatSpinEdit::TVYXFloatSpinEdit(QWidget* AParent) : TVYXSpinFrame(AParent) { FEdit->setText(Fmt(FValue)); }
+
+QString TVYXFloatSpinEdit::Fmt(double V) const { return VYXFormatFixed(V, FDecimals, DecimalSeparator()); }
+
+void TVYXFloatSpinEdit::SetMin(double V) {
+  FMin = V;
+  if (FMax < V) FMax = V;
+  SetValue(FValue);
+}
+
+void TVYXFloatSpinEdit::SetMax(double V) {
+  FMax = V;
+  if (V < FMin) FMin = V;
+  SetValue(FValue);
+}
+
+void TVYXFloatSpinEdit::SetValue(double V) {
+  if (V < FMin) V = FMin;
+  if (V > FMax) V = FMax;
+  const double tol = std::max(std::min(std::fabs(V), std::fabs(FValue)) * 1e-12, 1e-12);
+  if (std::fabs(V - FValue) > tol) {
+    FValue = V;
+    FEdit->setText(Fmt(V));
+    update();
+    Changed();
+  } else if (FEdit->text() != Fmt(FValue)) {
+    FEdit->setText(Fmt(FValue));
+  }
+}
+
+void TVYXFloatSpinEdit::SetDecimals(int V) {
+  V = std::max(V, 0);
+  if (V == FDecimals) return;
+  FDecimals = V;
+  FEdit->setText(Fmt(FValue));
+  update();
+}
+
+void TVYXFloatSpinEdit::CommitText() {
+  const QChar sep = DecimalSeparator();
+  QString s = Trim(FEdit->text());
+  s.replace(QLatin1Char(','), sep);
+  s.replace(QLatin1Char('.'), sep);
+  double v = 0;
+  if (VYXReadDecimal(s, sep, v)) SetValue(v);
+  else FEdit->setText(Fmt(FValue));
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "layout/UFaceAssign.h"
+#include "layout/USafeCrop.h"
+#include "model/UImageOrientation.h"
+
+namespace {
+
+TFaceInfo Face(double x, double y, double w, double h, double confidence = 0.9) {
+  TFaceInfo f;
+  f.X = x;
+  f.Y = y;
+  f.W = w;
+  f.H = h;
+  f.Confidence = confidence;
+  for (int k = 0; k < 5; ++k) f.Landmarks[k] = {x + w * (0.3 + 0.1 * k), y + h * 0.5};
+  return f;
+}
+
+TPhotoFaceInfo Photo(double ratio, TFaceInfoArray faces) {
+  TPhotoFaceInfo p;
+  p.OrientedRatio = ratio;
+  p.ExifOrient = 1;
+  p.Faces = std::move(faces);
+  return p;
+}
+
+TFaceAssignConfig NoFloor() {
+  TFaceAssignConfig c = DefaultFaceAssignConfig();
+  c.Floor = 0;
+  return c;
+}
+
+}  // namespace
+
+TEST(FaceRecords, DefaultPhotoReadsAsNotAnalysed) {
+  const TPhotoFaceInfo p;
+  EXPECT_EQ(p.OrientedRatio, 0);
+  EXPECT_TRUE(p.Faces.empty());
+  EXPECT_EQ(p.ExifOrient, 0);
+  const TSafeCropResult r;
+  EXPECT_FALSE(r.HasFaces);
+  EXPECT_EQ(r.CropNorm.R, 0);
+  EXPECT_EQ(r.QualityScore, 0);
+}
+
+TEST(FaceAssign, BboxKeptIsTheFractionOfTheBoxInsideTheCrop) {
+  EXPECT_DOUBLE_EQ(BboxKept({0.2, 0.2, 0.4, 0.4}, {0, 0, 1, 1}), 1);
+  EXPECT_DOUBLE_EQ(BboxKept({0.2, 0.2, 0.4, 0.4}, {0.3, 0, 1, 1}), 0.5);
+  EXPECT_DOUBLE_EQ(BboxKept({0.2, 0.2, 0.4, 0.4}, {0.4, 0, 1, 1}), 0);  // touching only
+  EXPECT_DOUBLE_EQ(BboxKept({0.2, 0.2, 0.2, 0.4}, {0.5, 0.5, 1, 1}), 1);  // no area
+}
+
+TEST(FaceAssign, NeutralWithoutFacesOrWithNothingToProtect) {
+  TSafeCropResult crop;
+  crop.HasFaces = true;
+  crop.CropNorm.R = 0.7;
+  QString why = QStringLiteral("old");
+  EXPECT_EQ(FaceAssignFactor(Photo(1.5, {}), 0.8, DefaultFaceAssignConfig(), crop, why), 1);
+  EXPECT_EQ(why, QStringLiteral("sem faces -> 1.00"));
+  EXPECT_FALSE(crop.HasFaces);
+  EXPECT_EQ(crop.CropNorm.R, 0);
+  EXPECT_EQ(crop.AreaKept, 0);
+
+  // A face with non-finite values carries no information.
+  TFaceInfo broken = Face(0.4, 0.4, 0.2, 0.2);
+  broken.Y = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(FaceAssignFactor(Photo(1.5, {broken}), 0.8, DefaultFaceAssignConfig(), crop, why), 1);
+  EXPECT_EQ(why, QStringLiteral("fallback (só faces weak / sem info útil) -> 1.00"));
+  EXPECT_TRUE(crop.FallbackUsed);
+}
+
+TEST(FaceAssign, ImageWidthRoundsTheRatioHalfToEven) {
+  TSafeCropResult crop;
+  QString why;
+  FaceAssignFactor(Photo(1.03125, {Face(0.4, 0.4, 0.1, 0.1)}), 1.0, DefaultFaceAssignConfig(), crop, why);
+  EXPECT_EQ(crop.BaselineCrop.L, BaselineCrop(10312, 10000, 1.0).L);
+  EXPECT_NE(crop.BaselineCrop.L, BaselineCrop(10313, 10000, 1.0).L);
+}
+
+TEST(FaceAssign, UntouchedFacesGiveOne) {
+  TSafeCropResult crop;
+  QString why;
+  EXPECT_EQ(FaceAssignFactor(Photo(1.5, {Face(0.45, 0.3, 0.1, 0.15)}), 1.0, DefaultFaceAssignConfig(), crop, why), 1);
+  EXPECT_EQ(why, QStringLiteral("primHurt=0 secHurt=0 marginSac=N ctrShift=0.000 -> 1.000"));
+  EXPECT_TRUE(crop.BaselineWasSafe);
+}
+
+TEST(FaceAssign, HurtFacesMultiplyDownToTheFloor) {
+  TSafeCropResult crop;
+  QString why;
+  // One face twice as wide as a quarter-width slot: half of it is kept.
+  EXPECT_NEAR(FaceAssignFactor(Photo(1.0, {Face(0.3, 0.3, 0.5, 0.3)}), 0.25, DefaultFaceAssignConfig(), crop, why),
+              0.45 + 0.55 * 0.5, 1e-12);
+  EXPECT_EQ(why, QStringLiteral("primHurt=1 secHurt=0 marginSac=N ctrShift=0.050 -> 0.725"));
+  EXPECT_TRUE(crop.PartialFaceLoss);
+
+  // Two grouped primary faces at the edges of a narrow slot: both lost.
+  const TPhotoFaceInfo pair = Photo(1.0, {Face(0.1, 0.3, 0.1, 0.3), Face(0.8, 0.3, 0.1, 0.3)});
+  EXPECT_NEAR(FaceAssignFactor(pair, 0.2, NoFloor(), crop, why), 0.2 * 0.2, 1e-12);
+  EXPECT_EQ(why, QStringLiteral("primHurt=2 secHurt=0 marginSac=N ctrShift=0.000 -> 0.040"));
+  EXPECT_DOUBLE_EQ(FaceAssignFactor(pair, 0.2, DefaultFaceAssignConfig(), crop, why), 0.35);
+  EXPECT_EQ(why, QStringLiteral("primHurt=2 secHurt=0 marginSac=N ctrShift=0.000 -> 0.350"));
+
+  // Two separate faces: the second one is secondary and lost as well.
+  const TPhotoFaceInfo apart = Photo(1.0, {Face(0.0, 0.4, 0.1, 0.1), Face(0.9, 0.4, 0.1, 0.1)});
+  EXPECT_NEAR(FaceAssignFactor(apart, 0.2, NoFloor(), crop, why), 0.2 * 0.68, 1e-12);
+  EXPECT_EQ(why, QStringLiteral("primHurt=1 secHurt=1 marginSac=N ctrShift=0.000 -> 0.136"));
+
+  // A large face at the left edge holds the crop there; the smaller face on
+  // the right (a group of its own, too big to be weak) keeps 0.05 of its 0.12.
+  const TPhotoFaceInfo partial = Photo(1.0, {Face(0.0, 0.3, 0.3, 0.3, 1.0), Face(0.75, 0.3, 0.12, 0.12, 0.5)});
+  EXPECT_NEAR(FaceAssignFactor(partial, 0.8, DefaultFaceAssignConfig(), crop, why), 0.85 + 0.15 * (0.05 / 0.12),
+              1e-12);
+  EXPECT_TRUE(why.startsWith(QStringLiteral("primHurt=0 secHurt=1 marginSac=N ctrShift=0.100 -> 0.91")))
+      << why.toStdString();
+}
+
+TEST(FaceAssign, MarginAndCentreShiftMultipliers) {
+  TSafeCropResult crop;
+  QString why;
+  // A portrait photo in a landscape slot, the face near the top: the crop moves
+  // by more than 0.15 but keeps the face with its margins.
+  EXPECT_NEAR(FaceAssignFactor(Photo(1000.0 / 1500, {Face(0.4, 0.1, 0.2, 0.1)}), 1.5, DefaultFaceAssignConfig(),
+                               crop, why),
+              0.95, 1e-12);
+  EXPECT_EQ(why, QStringLiteral("primHurt=0 secHurt=0 marginSac=N ctrShift=0.218 -> 0.950"));
+
+  // A face too tall for its margins.
+  const double f = FaceAssignFactor(Photo(1000.0 / 1500, {Face(0.3, 0.05, 0.4, 0.4)}), 1.5,
+                                    DefaultFaceAssignConfig(), crop, why);
+  EXPECT_TRUE(crop.SafeMarginSacrificed);
+  EXPECT_NEAR(f, 0.93 * 0.95, 1e-12);
+  EXPECT_TRUE(why.startsWith(QStringLiteral("primHurt=0 secHurt=0 marginSac=S ctrShift=0.228 -> 0.88")))
+      << why.toStdString();
+}
+
+TEST(FaceAssign, SafeCropToSlotOffset) {
+  struct Case {
+    TCropRectF crop;
+    double ratio, aspect;
+    int orientation;
+    bool ok;
+    double zoom, ox, oy;
+  };
+  const Case cases[] = {
+      {{0.25, 0, 0.75, 1}, 1.0, 0.5, 1, true, 1, 0, 0},          // centred
+      {{0, 0, 0.5, 1}, 1.0, 0.5, 0, true, 1, -1, 0},             // left edge
+      {{0.5, 0, 1, 1}, 1.0, 0.5, 1, true, 1, 1, 0},              // right edge
+      {{0, 0.2, 1, 0.6}, 1.0, 2.5, 1, true, 1, 0, -1.0 / 3},     // full width: no horizontal offset
+      {{0.5, 0.5, 0.25, 0.25}, 1.0, 1.0, 1, true, 4, -1.0 / 3, -1.0 / 3},  // corners in either order
+      {{0.375, 0, 0.625, 1}, 1.0, 0.5, 1, true, 2, 0, 0},        // narrower than the slot window: zoom
+      {{0.25, 0, 0.75, 1}, 1.0, 0.5, 6, false, 1, 0, 0},         // turned photos are not mapped
+      {{0.25, 0, 0.75, 1}, 1.0, 0.5, 3, false, 1, 0, 0},
+      {{0.3, 0, 0.30005, 1}, 1.0, 0.5, 1, false, 1, 0, 0},       // degenerate crop
+      {{0.25, 0, 0.75, 1}, 0.0, 0.5, 1, false, 1, 0, 0},         // no ratio
+      {{0.25, 0, 0.75, 1}, 1.0, -1, 1, false, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.crop.L << "," << c.crop.T << "," << c.crop.R << "," << c.crop.B << " o"
+                                    << c.orientation);
+    double zoom = -5, ox = -5, oy = -5;
+    EXPECT_EQ(SafeCropToSlotOffset(c.crop, c.ratio, c.aspect, c.orientation, zoom, ox, oy), c.ok);
+    EXPECT_NEAR(zoom, c.zoom, 1e-12);
+    EXPECT_NEAR(ox, c.ox, 1e-12);
+    EXPECT_NEAR(oy, c.oy, 1e-12);
+  }
+}
+
+TEST(FaceAssign, ComputedCropMapsToUnitZoomAndItsOwnPosition) {
+  const TPhotoFaceInfo photo = Photo(1.5, {Face(0.05, 0.3, 0.1, 0.15)});
+  TSafeCropResult crop;
+  QString why;
+  FaceAssignFactor(photo, 0.8, DefaultFaceAssignConfig(), crop, why);
+  ASSERT_FALSE(crop.FallbackUsed);
+  ASSERT_FALSE(crop.BaselineWasSafe);
+  double zoom, ox, oy;
+  ASSERT_TRUE(SafeCropToSlotOffset(crop.CropNorm, photo.OrientedRatio, 0.8, photo.ExifOrient, zoom, ox, oy));
+  EXPECT_NEAR(zoom, 1, 1e-4);
+  // The slot window starts where the crop starts.
+  const double cw = crop.CropNorm.R - crop.CropNorm.L;
+  EXPECT_NEAR((1 - cw) * (ox + 1) / 2, crop.CropNorm.L, 1e-12);
+  EXPECT_LT(ox, 0);
+  EXPECT_EQ(oy, 0);
+}
+
+TEST(FaceAssign, ExifMappingsInvertTheDisplayTransform) {
+  // Each stored pixel's upright place, as the photo re-orientation computes it,
+  // maps back to that pixel.
+  const int w = 3, h = 2;
+  for (int o = 1; o <= 8; ++o) {
+    const bool swaps = o >= 5;
+    const int ow = swaps ? h : w, oh = swaps ? w : h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int ox, oy;
+        ASSERT_TRUE(RawPixelToOriented(x, y, w, h, o, ox, oy));
+        double xr, yr;
+        ExifDisplayPointToRaw((ox + 0.5) / ow, (oy + 0.5) / oh, o, xr, yr);
+        EXPECT_NEAR(xr, (x + 0.5) / w, 1e-12) << "orientation " << o << " pixel " << x << "," << y;
+        EXPECT_NEAR(yr, (y + 0.5) / h, 1e-12) << "orientation " << o << " pixel " << x << "," << y;
+      }
+    EXPECT_DOUBLE_EQ(ExifRawRatio(1.5, o), swaps ? 1 / 1.5 : 1.5);
+  }
+  double xr, yr;
+  ExifDisplayPointToRaw(0.2, 0.7, 9, xr, yr);
+  EXPECT_EQ(xr, 0.2);
+  EXPECT_EQ(yr, 0.7);
+  EXPECT_DOUBLE_EQ(ExifRawRatio(0, 6), 1e6);
+
+  // A crop maps to the bounding box of its corners.
+  const TCropRectF raw = ExifCropOrientedToRaw({0.1, 0.2, 0.4, 0.9}, 6);
+  EXPECT_DOUBLE_EQ(raw.L, 0.2);
+  EXPECT_DOUBLE_EQ(raw.T, 0.6);
+  EXPECT_DOUBLE_EQ(raw.R, 0.9);
+  EXPECT_DOUBLE_EQ(raw.B, 0.9);
+}

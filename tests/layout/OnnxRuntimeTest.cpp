@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLibrary>
+
+#include "layout/UOnnxRuntime.h"
+#include "FaceTestPaths.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// The stub library's status record.
+struct StubStatus {
+  const char* Message;
+};
+
+}  // namespace
+
+TEST(OnnxRuntime, MissingPathFailsWithoutSearching) {
+  TestEnv env;
+  TOrtLib ort;
+  const QString missing = env.Path("runtime/libonnxruntime.so.1");
+  EXPECT_FALSE(ort.Load(missing));
+  EXPECT_FALSE(ort.Loaded());
+  EXPECT_EQ(ort.LastError(), QStringLiteral("Biblioteca ONNX Runtime não encontrada: ") + missing);
+}
+
+TEST(OnnxRuntime, LibrariesThatAreNotTheRuntimeAreRefused) {
+  TestEnv env;
+  TOrtLib ort;
+  // Something that is not a library at all.
+  QFile junk(env.Path("libonnxruntime.so.1"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not an ELF file");
+  junk.close();
+  EXPECT_FALSE(ort.Load(junk.fileName()));
+  EXPECT_TRUE(ort.LastError().startsWith(QStringLiteral("Falha ao carregar a biblioteca ONNX Runtime: ") +
+                                         junk.fileName() + QStringLiteral(". Verifique arquitetura")))
+      << ort.LastError().toStdString();
+
+  // A real library without the entry point.
+  EXPECT_FALSE(ort.Load(QStringLiteral(KELVORA_TEST_ZLIB)));
+  EXPECT_EQ(ort.LastError(),
+            QStringLiteral("OrtGetApiBase não exportado — biblioteca não é o ONNX Runtime esperado."));
+  EXPECT_FALSE(ort.Loaded());
+}
+
+TEST(OnnxRuntime, OlderOrIncompleteTablesAreRefused) {
+  TOrtLib ort;
+  EXPECT_FALSE(ort.Load(QStringLiteral(KELVORA_ORT_STUB_OLD)));
+  EXPECT_EQ(ort.LastError(), QStringLiteral("GetApi(20) devolveu nulo — versão do ONNX Runtime incompatível "
+                                            "(esperado >= 20). Versão da biblioteca: 1.14.0"));
+  EXPECT_EQ(ort.VersionString(), QStringLiteral("1.14.0"));
+  EXPECT_FALSE(ort.Loaded());
+
+  EXPECT_FALSE(ort.Load(QStringLiteral(KELVORA_ORT_STUB_INCOMPLETE)));
+  EXPECT_EQ(ort.LastError(), QStringLiteral("Tabela OrtApi incompleta — versão do runtime fora do esperado."));
+  EXPECT_FALSE(ort.Loaded());
+}
+
+TEST(OnnxRuntime, StatusTextsReleaseEachFailureOnce) {
+  TOrtLib ort;
+  ASSERT_TRUE(ort.Load(QStringLiteral(KELVORA_ORT_STUB_STATUS))) << ort.LastError().toStdString();
+  EXPECT_TRUE(ort.LastError().isEmpty());
+  QLibrary stub(QStringLiteral(KELVORA_ORT_STUB_STATUS));
+  const auto released = reinterpret_cast<int (*)()>(stub.resolve("OrtStubReleasedCount"));
+  ASSERT_NE(released, nullptr);
+  const int before = released();
+
+  EXPECT_EQ(ort.CheckStatus(nullptr), QString());
+  EXPECT_EQ(released(), before);
+
+  StubStatus failing{"Falha do teste: ação"};
+  EXPECT_EQ(ort.CheckStatus(reinterpret_cast<OrtStatus*>(&failing)), QStringLiteral("Falha do teste: ação"));
+  EXPECT_EQ(released(), before + 1);
+
+  StubStatus silent{nullptr};
+  EXPECT_EQ(ort.CheckStatus(reinterpret_cast<OrtStatus*>(&silent)),
+            QStringLiteral("ONNX Runtime: erro não especificado"));
+  EXPECT_EQ(released(), before + 2);
+}
+
+TEST(OnnxRuntime, RealRuntimeLoadsUnloadsAndReloads) {
+  REQUIRE_ORT_RUNTIME(runtime);
+  TOrtLib ort;
+  ASSERT_TRUE(ort.Load(runtime)) << ort.LastError().toStdString();
+  EXPECT_EQ(ort.VersionString(), QStringLiteral("1.20.1"));
+  for (auto* fn : {reinterpret_cast<void*>(ort.GetErrorMessage), reinterpret_cast<void*>(ort.ReleaseStatus),
+                   reinterpret_cast<void*>(ort.CreateEnv), reinterpret_cast<void*>(ort.Run),
+                   reinterpret_cast<void*>(ort.ReleaseSessionOptions), reinterpret_cast<void*>(ort.GetDimensions)})
+    EXPECT_NE(fn, nullptr);
+  ort.Unload();
+  EXPECT_FALSE(ort.Loaded());
+  ASSERT_TRUE(ort.Load(runtime)) << ort.LastError().toStdString();
+
+  // A real failure comes back as the runtime's text.
+  OrtEnv* env = nullptr;
+  ASSERT_EQ(ort.CheckStatus(ort.CreateEnv(ORT_LOGGING_LEVEL_WARNING, "vyx_face", &env)), QString());
+  OrtSessionOptions* options = nullptr;
+  ASSERT_EQ(ort.CheckStatus(ort.CreateSessionOptions(&options)), QString());
+  OrtSession* session = nullptr;
+  const char garbage[] = "not a model";
+  const QString error = ort.CheckStatus(ort.CreateSessionFromArray(env, garbage, sizeof garbage, options, &session));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(session, nullptr);
+  ort.ReleaseSessionOptions(options);
+  ort.ReleaseEnv(env);
+}

@@ -1,0 +1,587 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "FileTestSupport.h"
+#include "model/UProjectFile.h"
+#include "platform/IniFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// One photo, one spread with a frame and a two-line text object, a tag, a
+// classification, an adjustment, a cover with a guide and an object, one colour.
+std::unique_ptr<TAlbumProject> SmallProject() {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetName(QString::fromUtf8("Casamento Ana & João"));
+  p->SetTrimWidthCm(60.5);
+  p->SetBleedHMm(2.5);
+  p->SetSpreadCount(1);
+  p->PhotoFiles() << "/fotos/a.jpg";
+  TAlbumSpread& spread = *p->Spreads()[0];
+  spread.LeftBackgroundColor = 0x0000FF;
+  spread.Slots().push_back(std::make_unique<TPhotoSlot>());
+  spread.Slots()[0]->PhotoIndex = 0;
+  spread.Slots()[0]->X = 0.1 + 0.2;
+  spread.Objects().push_back(std::make_unique<TSpreadObject>());
+  spread.Objects()[0]->Kind = sokText;
+  spread.Objects()[0]->Text = "Linha 1\nC:\\dir";
+  spread.Objects()[0]->ShadowEnabled = true;
+  TPhotoTag* tag = p->AddTag("Making of");
+  tag->Id = "11111111-2222-3333-4444-555555555555";
+  p->SetPhotoClassification("/fotos/a.jpg", tag, 2);
+  TPhotoAdjustment adj;
+  adj.Exposure = -0.5;
+  p->SetPhotoAdjustment("/fotos/a.jpg", &adj);
+  p->Cover().Enabled = true;
+  p->Cover().Template().Guides().push_back(std::make_unique<TCoverGuide>());
+  p->Cover().Template().Guides()[0]->PositionCm = 30.25;
+  p->Cover().Objects().push_back(std::make_unique<TCoverObject>());
+  p->Cover().Objects()[0]->Id = "aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee";
+  p->Colors() << "#FF0000";
+  return p;
+}
+
+// The fresh save of SmallProject, "{d}" standing for the decimal separator.
+const char* const kSmallProjectFile = R"([Project]
+FormatVersion=2
+ImageOrientationMode=1
+Name=Casamento Ana & João
+
+[Format]
+ClosedWidthCm=30
+ClosedHeightCm=20
+SpreadWidthCm=60
+SpreadHeightCm=20
+TrimWidthCm=60{d}5
+TrimHeightCm=20
+CoverWidthCm=60
+CoverHeightCm=20
+
+[Album]
+SpreadCount=1
+
+[Editorial]
+MaxPerSpread=0
+MixTags=1
+UseFaceAI=0
+
+[Output]
+Dpi=300
+ColorSpace=sRGB
+ColorProfile=sRGB IEC61966-2.1
+
+[Production]
+BleedMm=3
+BleedHMm=2{d}5
+BleedVMm=0
+SafeMarginMm=5
+PhotoGapMm=0
+
+[Identity]
+ClientId=
+Name=
+LogoFile=
+
+[Photos]
+Count=1
+Photo0000=/fotos/a.jpg
+
+[Spread0000]
+SlotCount=1
+LeftBackgroundColor=255
+RightBackgroundColor=16777215
+BackgroundImageFile=
+BackgroundImageScope=0
+BackgroundImageZoom=1
+BackgroundImageOffsetX=0
+BackgroundImageOffsetY=0
+Ready=0
+Review=0
+Slot0X=0{d}3
+Slot0Y=0{d}1
+Slot0W=0{d}35
+Slot0H=0{d}8
+Slot0Photo=0
+Slot0Zoom=1
+Slot0OffsetX=0
+Slot0OffsetY=0
+Slot0BorderWidthMm=0
+Slot0BorderColor=0
+Slot0Rotation=0
+Slot0FlipH=0
+Slot0FlipV=0
+Slot0PhotoRotation=0
+Slot0PhotoStraighten=0
+ObjectCount=1
+Obj0Kind=2
+Obj0X=0{d}1
+Obj0Y=0{d}1
+Obj0W=0{d}5
+Obj0H=0{d}5
+Obj0Rotation=0
+Obj0FlipH=0
+Obj0FlipV=0
+Obj0Z=0
+Obj0Visible=1
+Obj0Opacity=255
+Obj0Blend=0
+Obj0Color0=16777215
+Obj0Alpha0=0
+Obj0Color1=16777215
+Obj0Alpha1=255
+Obj0GradAngle=0
+Obj0File=
+Obj0Text=Linha 1\nC:\\dir
+Obj0FontName=Segoe UI
+Obj0FontSize=24
+Obj0FontColor=0
+Obj0Bold=0
+Obj0Italic=0
+Obj0Align=1
+Obj0Name=
+Obj0Shadow=1
+Obj0ShColor=0
+Obj0ShOpacity=140
+Obj0ShAngle=135
+Obj0ShDist=14
+Obj0ShSize=0
+Obj0ShBlur=10
+
+[Tags]
+Count=1
+Tag0000Id=11111111-2222-3333-4444-555555555555
+Tag0000Name=Making of
+Tag0000Order=0
+
+[Classifications]
+Class0000Photo=/fotos/a.jpg
+Class0000Tag=11111111-2222-3333-4444-555555555555
+Class0000Score=2
+Count=1
+
+[Adjustments]
+Adj0000Photo=/fotos/a.jpg
+Adj0000Enabled=1
+Adj0000Exposure=-0{d}5
+Adj0000Contrast=0
+Adj0000Highlights=0
+Adj0000Shadows=0
+Adj0000Whites=0
+Adj0000Blacks=0
+Adj0000Temperature=0
+Adj0000Tint=0
+Adj0000Saturation=0
+Adj0000Vibrance=0
+Adj0000Sharpen=0
+Adj0000BlackAndWhite=0
+Count=1
+
+[Cover]
+Enabled=1
+Template.SourceName=
+Template.GuideImagePath=
+Template.BoardWidthCm=0
+Template.BoardHeightCm=0
+Template.ReferenceDpiX=0
+Template.ReferenceDpiY=0
+Template.GuideCount=1
+Guide0000.Orientation=0
+Guide0000.PositionCm=30{d}25
+Guide0000.Kind=0
+Guide0000.Label=
+Bg.BaseColor=16777215
+Bg.ImagePath=
+Bg.ImageZoom=1
+Bg.ImageOffsetX=0
+Bg.ImageOffsetY=0
+Bg.RegionCount=0
+ObjectCount=1
+
+[CoverObject0000]
+Id=aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee
+Kind=0
+X=0{d}1
+Y=0{d}1
+W=0{d}3
+H=0{d}3
+Rotation=0
+Opacity=255
+Visible=1
+Locked=0
+Z=0
+DisplayName=
+FilePath=
+Zoom=1
+OffsetX=0
+OffsetY=0
+BorderWidthMm=0
+BorderColor=0
+Text=
+FontName=Arial
+FontSizePt=24
+FontColor=0
+Bold=0
+Italic=0
+Align=0
+TxtStrokeOn=0
+TxtStrokeColor=0
+TxtStrokeWidthPt=1
+TxtShadowOn=0
+TxtShadowColor=0
+TxtShadowOpacity=180
+TxtShadowOffXPt=2
+TxtShadowOffYPt=2
+GradColor0=16777215
+GradAlpha0=0
+GradColor1=16777215
+GradAlpha1=255
+GradAngle=0
+ShadowOn=0
+GlowOn=0
+
+[Colors]
+Count=1
+Color00=#FF0000
+
+[Telemetry]
+AlbumExportCounted=0
+AlbumCountedForPath=
+)";
+
+QByteArray SmallProjectFile(const char* separator) {
+  return Crlf(kSmallProjectFile).replace("{d}", separator);
+}
+
+std::unique_ptr<TAlbumProject> LoadText(TestEnv& env, const char* text) {
+  const QString path = env.Path("loaded.vyxa");
+  WriteFileBytes(path, Crlf(text));
+  return TAlbumProject::LoadFromFile(path);
+}
+
+}  // namespace
+
+TEST(ProjectFile, FreshSaveWritesThePinnedBytesInBothLocales) {
+  TestEnv env;
+  for (const char* sep : {",", "."}) {
+    SeparatorScope scope{QChar(sep[0])};
+    const QString path = env.Path(QStringLiteral("novo %1/álbum.vyxa").arg(sep));
+    auto p = SmallProject();
+    p->SetModified(true);
+    p->SaveToFile(path);
+    EXPECT_EQ(ReadFileBytes(path).toStdString(), SmallProjectFile(sep).toStdString()) << sep;
+    EXPECT_EQ(p->FileName(), path);
+    EXPECT_FALSE(p->Modified());
+  }
+}
+
+TEST(ProjectFile, SaveAndLoadRoundTrip) {
+  TestEnv env;
+  SeparatorScope comma(u',');
+  auto p = SmallProject();
+  p->SetImageOrientationMode(iomLegacyRaw);
+  p->SetIdentityName("Estúdio Luz");
+  p->SetDpi(254);
+  p->SetEditorialUseFaceAI(true);
+  p->SetAlbumExportCounted(true);
+  p->SetAlbumCountedForPath("/x/old.vyxa");
+  p->PhotoFiles() << "/fotos/b.jpg"
+                  << "/fotos/capa.jpg";
+  p->Spreads()[0]->Ready = true;
+  p->Spreads()[0]->Objects().push_back(std::make_unique<TSpreadObject>(BusyObject()));
+  TSpreadObject* plain = p->Spreads()[0]->Objects().back().get();
+  plain->Text = "um\r\ndois";
+  plain->X = 0.125;
+  plain->ShadowEnabled = false;
+  plain->ShadowColor = 0x0000FF;  // not kept while the shadow is off
+  plain->GlowEnabled = false;
+  plain->GlowOpacity = 3;
+  TPhotoTag* custom = p->AddTag("Festa", "src-id", dmCustom, 2, 5);
+  p->SetPhotoClassification("/fotos/b.jpg", custom, 3);
+  // An adjustment of a photo used only on the cover survives; one of an unknown photo does not.
+  p->Cover().Objects()[0]->FilePath = "/cover/only.jpg";
+  TPhotoAdjustment warm;
+  warm.Temperature = 12.5;
+  warm.BlackAndWhite = true;
+  p->SetPhotoAdjustment("/cover/only.jpg", &warm);
+  p->SetPhotoAdjustment("/nowhere.jpg", &warm);
+
+  const QString path = env.Path("round trip.vyxa");
+  p->SaveToFile(path);
+  // Read on a machine with the other decimal mark: values are kept.
+  SeparatorScope dot(u'.');
+  auto back = TAlbumProject::LoadFromFile(path);
+  EXPECT_EQ(back->FileName(), path);
+  EXPECT_FALSE(back->Modified());
+  EXPECT_EQ(back->Name(), p->Name());
+  EXPECT_EQ(back->ImageOrientationMode(), iomLegacyRaw);
+  EXPECT_EQ(back->TrimWidthCm(), 60.5);
+  EXPECT_EQ(back->BleedHMm(), 2.5);
+  EXPECT_EQ(back->Dpi(), 254);
+  EXPECT_TRUE(back->EditorialUseFaceAI());
+  EXPECT_TRUE(back->EditorialMixTags());
+  EXPECT_EQ(back->IdentityName(), p->IdentityName());
+  EXPECT_TRUE(back->AlbumExportCounted());
+  EXPECT_EQ(back->AlbumCountedForPath(), "/x/old.vyxa");
+  EXPECT_EQ(back->PhotoFiles(), p->PhotoFiles());
+  ASSERT_EQ(back->SpreadCount(), 1);
+  const TAlbumSpread& s = *back->Spreads()[0];
+  EXPECT_TRUE(s.Ready);
+  EXPECT_EQ(s.LeftBackgroundColor, 0x0000FF);
+  ASSERT_EQ(s.Slots().size(), 1u);
+  EXPECT_EQ(s.Slots()[0]->X, 0.3);
+  EXPECT_EQ(s.Slots()[0]->PhotoIndex, 0);
+  ASSERT_EQ(s.Objects().size(), 2u);
+  EXPECT_EQ(s.Objects()[0]->Text, "Linha 1\nC:\\dir");
+  EXPECT_TRUE(s.Objects()[0]->ShadowEnabled);
+  const TSpreadObject& o = *s.Objects()[1];
+  EXPECT_EQ(o.Text, "um\ndois");
+  EXPECT_EQ(o.X, 0.125);
+  EXPECT_EQ(o.DisplayName, plain->DisplayName);
+  EXPECT_EQ(o.FilePath, plain->FilePath);
+  EXPECT_EQ(o.FontName, plain->FontName);
+  EXPECT_EQ(o.MaskPng, plain->MaskPng);
+  EXPECT_EQ(o.Opacity, 17);
+  EXPECT_EQ(o.BlendMode, 3);
+  EXPECT_EQ(o.ZOrder, 2.5);
+  EXPECT_FALSE(o.ShadowEnabled);
+  EXPECT_EQ(o.ShadowColor, 0);
+  EXPECT_EQ(o.ShadowDistancePx, 14);
+  EXPECT_EQ(o.GlowOpacity, 180);
+  ASSERT_EQ(back->PhotoTags().size(), 2u);
+  const TPhotoTag& t = *back->PhotoTags()[1];
+  EXPECT_EQ(t.Id, custom->Id);
+  EXPECT_EQ(t.SourceTagId, "src-id");
+  EXPECT_EQ(t.DensityMode, dmCustom);
+  EXPECT_EQ(t.MinPhotos, 2);
+  EXPECT_EQ(t.MaxPhotos, 5);
+  EXPECT_EQ(t.EditorialOrder, 1);
+  ASSERT_EQ(back->PhotoClassifications().size(), 2u);
+  EXPECT_EQ(back->ClassificationOf("/fotos/b.jpg")->Score, 3);
+  ASSERT_EQ(back->PhotoAdjustments().size(), 2u);
+  EXPECT_EQ(back->AdjustmentOf("/fotos/a.jpg")->Exposure, -0.5);
+  ASSERT_NE(back->AdjustmentOf("/cover/only.jpg"), nullptr);
+  EXPECT_EQ(back->AdjustmentOf("/cover/only.jpg")->Temperature, 12.5);
+  EXPECT_TRUE(back->AdjustmentOf("/cover/only.jpg")->BlackAndWhite);
+  EXPECT_EQ(back->AdjustmentOf("/nowhere.jpg"), nullptr);
+  EXPECT_TRUE(back->Cover().Enabled);
+  EXPECT_EQ(back->Colors(), QStringList({"#FF0000"}));
+}
+
+TEST(ProjectFile, ResaveKeepsForeignSectionsAndStaleSpreads) {
+  TestEnv env;
+  const QString path = env.Path("old.vyxa");
+  auto p = SmallProject();
+  p->SetSpreadCount(12);
+  p->SaveToFile(path);
+  TMemIniFile edited(path);
+  edited.WriteString("Extra", "Keep", "me");
+  edited.WriteString("Project", "Foo", "bar");
+  edited.WriteString("Spread0000", "Foo", "gone");
+  ASSERT_TRUE(edited.UpdateFile());
+
+  auto loaded = TAlbumProject::LoadFromFile(path);
+  loaded->SetSpreadCount(10);
+  loaded->SaveToFile(path);
+  TMemIniFile after(path);
+  EXPECT_EQ(after.ReadString("Extra", "Keep", ""), "me");
+  EXPECT_EQ(after.ReadString("Project", "Foo", ""), "bar");
+  EXPECT_FALSE(after.ValueExists("Spread0000", "Foo"));
+  EXPECT_TRUE(after.SectionExists("Spread0010"));
+  EXPECT_TRUE(after.SectionExists("Spread0011"));
+  EXPECT_EQ(TAlbumProject::LoadFromFile(path)->Spreads().size(), 10u);
+}
+
+TEST(ProjectFile, LoadTakesDefaultsAndMendsDamagedEntries) {
+  TestEnv env;
+  {
+    auto p = LoadText(env, "[Project]\nImageOrientationMode=1\n[Album]\nSpreadCount=0\n");
+    EXPECT_EQ(p->ImageOrientationMode(), iomLegacyRaw);  // no FormatVersion: an older file
+    EXPECT_EQ(p->Name(), QString::fromUtf8("Álbum sem nome"));
+    EXPECT_EQ(p->SpreadCount(), 1);
+    EXPECT_EQ(p->Spreads()[0]->BackgroundImageScope, 2);
+  }
+  struct ModeCase { const char* project; TImageOrientationMode mode; };
+  const ModeCase modes[] = {
+      {"[Project]\nFormatVersion=2\nImageOrientationMode=5\n", iomExifCanonical},
+      {"[Project]\nFormatVersion=2\nImageOrientationMode=0\n", iomLegacyRaw},
+      {"[Project]\nFormatVersion=x\nImageOrientationMode=1\n", iomLegacyRaw},
+      {"[Project]\nFormatVersion=3\n", iomExifCanonical},
+  };
+  for (const ModeCase& c : modes) EXPECT_EQ(LoadText(env, c.project)->ImageOrientationMode(), c.mode) << c.project;
+  {
+    auto p = LoadText(env, "[Format]\nSpreadWidthCm=61,5\nSpreadHeightCm=31.25\n");
+    EXPECT_EQ(p->TrimWidthCm(), 61.5);
+    EXPECT_EQ(p->CoverHeightCm(), 31.25);
+  }
+  {
+    // Photo0001 empty: the photos after it move down, and so do the frames showing them.
+    auto p = LoadText(env,
+                      "[Album]\nSpreadCount=1\n[Photos]\nCount=4\nPhoto0000=/a.jpg\nPhoto0001=\nPhoto0002=/c.jpg\n"
+                      "Photo0004=/beyond-count.jpg\n"
+                      "[Spread0000]\nSlotCount=5\nSlot0Photo=2\nSlot1Photo=1\nSlot2Photo=9\nSlot3Photo=0\n"
+                      "Slot4Photo=-7\nSlot0X=abc\nSlot0W=inf\nReady=1\nReview=1\nObjectCount=1\n"
+                      "Obj0Opacity=300\nObj0Blend=-2\nObj0Kind=513\nObj0Alpha1=256\nObj0ShOpacity=-3\n"
+                      "Obj0Text=a\\nb\\\\\nObj0Z=abc\n");
+    EXPECT_EQ(p->PhotoFiles(), QStringList({"/a.jpg", "/c.jpg"}));
+    const TAlbumSpread& s = *p->Spreads()[0];
+    ASSERT_EQ(s.Slots().size(), 5u);
+    const int expected[] = {1, -1, -1, 0, -1};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s.Slots()[size_t(i)]->PhotoIndex, expected[i]) << i;
+    EXPECT_EQ(s.Slots()[0]->X, 0.1);
+    EXPECT_EQ(s.Slots()[0]->Width, 0.35);
+    EXPECT_TRUE(s.Ready);
+    EXPECT_FALSE(s.InReview);
+    const TSpreadObject& o = *s.Objects()[0];
+    EXPECT_EQ(o.Opacity, 255);
+    EXPECT_EQ(o.BlendMode, 0);
+    EXPECT_EQ(o.Kind, 1);
+    EXPECT_EQ(o.Alpha1, 0);
+    EXPECT_EQ(o.ShadowOpacity, 0);
+    EXPECT_EQ(o.Text, "a\nb\\");
+    EXPECT_EQ(o.ZOrder, 0);
+  }
+}
+
+TEST(ProjectFile, LoadDropsInvalidTagsClassificationsAndSeedsColours) {
+  TestEnv env;
+  auto p = LoadText(env,
+                    "[Photos]\nCount=2\nPhoto0000=/a.jpg\nPhoto0001=/b.jpg\n"
+                    "[Tags]\nCount=5\nTag0000Id=t1\nTag0000Name=Um\nTag0001Id=T1\nTag0001Name=Dup\n"
+                    "Tag0002Name=SemId\nTag0003Id=t2\nTag0003DensityMode=custom\nTag0003Min=1\nTag0003Max=4\n"
+                    "Tag0004Id=t3\nTag0004Order=9\n"
+                    "[Classifications]\nCount=5\nClass0000Photo=/zz.jpg\nClass0000Tag=t1\n"
+                    "Class0001Photo=/a.jpg\nClass0001Tag=t1\nClass0001Score=9\n"
+                    "Class0002Photo=/a.jpg\nClass0002Tag=t2\n"
+                    "Class0003Photo=/b.jpg\nClass0003Tag=nope\n"
+                    "Class0004Photo=/b.jpg\nClass0004Tag=T2\nClass0004Score=0\n"
+                    "[Spread0000]\nLeftBackgroundColor=255\nRightBackgroundColor=65280\n"
+                    "[Spread0001]\nLeftBackgroundColor=255\n");
+  ASSERT_EQ(p->PhotoTags().size(), 3u);
+  EXPECT_EQ(p->PhotoTags()[0]->Name, "Um");
+  EXPECT_EQ(p->PhotoTags()[1]->Id, "t2");
+  EXPECT_EQ(p->PhotoTags()[1]->DensityMode, dmCustom);
+  EXPECT_EQ(p->PhotoTags()[1]->MaxPhotos, 4);
+  EXPECT_EQ(p->PhotoTags()[1]->EditorialOrder, 3);
+  EXPECT_EQ(p->PhotoTags()[2]->EditorialOrder, 9);
+  ASSERT_EQ(p->PhotoClassifications().size(), 2u);
+  EXPECT_EQ(p->ClassificationOf("/a.jpg")->TagId, "t1");
+  EXPECT_EQ(p->ClassificationOf("/a.jpg")->Score, 3);
+  EXPECT_EQ(p->ClassificationOf("/b.jpg")->TagId, "t2");
+  EXPECT_EQ(p->ClassificationOf("/b.jpg")->Score, 1);
+  // No [Colors]: the colours in use.
+  EXPECT_EQ(p->Colors(), QStringList({"#FF0000", "#00FF00"}));
+
+  auto listed = LoadText(env, "[Colors]\nCount=15\nColor00=#FF0000\nColor01=#ff0000\nColor02=\nColor03=#000003\n"
+                              "Color04=#000004\nColor05=#000005\nColor06=#000006\nColor07=#000007\n"
+                              "Color08=#000008\nColor09=#000009\nColor10=#000010\nColor11=#000011\nColor12=#000012\n"
+                              "[Spread0000]\nLeftBackgroundColor=255\n");
+  ASSERT_EQ(listed->Colors().size(), 10);
+  EXPECT_EQ(listed->Colors()[0], "#FF0000");
+  EXPECT_EQ(listed->Colors()[1], "#000003");
+  EXPECT_EQ(listed->Colors()[9], "#000011");
+  EXPECT_TRUE(LoadText(env, "[Colors]\nCount=0\n[Spread0000]\nLeftBackgroundColor=255\n")->Colors().isEmpty());
+}
+
+TEST(ProjectFile, HugeCountsLoadAtOnce) {
+  TestEnv env;
+  auto p = LoadText(env,
+                    "[Album]\nSpreadCount=2000000000\n[Photos]\nCount=2000000000\nPhoto0000=/a.jpg\n"
+                    "[Spread0000]\nSlotCount=2000000000\nObjectCount=2000000000\n"
+                    "[Tags]\nCount=2000000000\n[Classifications]\nCount=2000000000\n"
+                    "[Adjustments]\nCount=2000000000\n[Colors]\nCount=2000000000\n"
+                    "[Cover]\nObjectCount=2000000000\nTemplate.GuideCount=2000000000\nBg.RegionCount=2000000000\n");
+  EXPECT_EQ(p->SpreadCount(), kMaxSpreads);
+  EXPECT_EQ(p->PhotoFiles().size(), 1);
+  EXPECT_EQ(p->Spreads()[0]->Slots().size(), size_t(kMaxSlotsPerSpread));
+  EXPECT_EQ(p->Spreads()[0]->Objects().size(), size_t(kMaxObjectsPerSpread));
+  EXPECT_EQ(p->Spreads()[1]->Slots().size(), 0u);
+  EXPECT_TRUE(p->PhotoTags().empty());
+  EXPECT_TRUE(p->Cover().Objects().empty());
+}
+
+TEST(ProjectFile, ProgressOfATinySave) {
+  TestEnv env;
+  TAlbumProject p;
+  p.SetSpreadCount(2);
+  p.PhotoFiles() << "/a.jpg"
+                 << "/b.jpg";
+  p.Spreads()[0]->Slots().push_back(std::make_unique<TPhotoSlot>());
+  p.Spreads()[0]->Slots().push_back(std::make_unique<TPhotoSlot>());
+  QStringList calls;
+  bool savedWhenDone = false;
+  const QString path = env.Path("p.vyxa");
+  p.SaveToFile(path, [&](int current, int total, const QString& text) {
+    calls << QStringLiteral("%1/%2 %3").arg(current).arg(total).arg(text);
+    if (current == total) savedWhenDone = QFile::exists(path);
+  });
+  const QStringList expected = {
+      "0/8 Preparando projeto...",
+      "1/8 Registrando foto 1 de 2...",
+      "2/8 Registrando foto 2 de 2...",
+      QString::fromUtf8("3/8 Salvando lâmina 1, quadro 1..."),
+      QString::fromUtf8("4/8 Salvando lâmina 1, quadro 2..."),
+      QString::fromUtf8("5/8 Concluindo lâmina 1 de 2..."),
+      QString::fromUtf8("6/8 Concluindo lâmina 2 de 2..."),
+      "7/8 Gravando arquivo no disco...",
+      "8/8 Projeto gravado.",
+  };
+  EXPECT_EQ(calls, expected);
+  EXPECT_TRUE(savedWhenDone);
+}
+
+TEST(ProjectFile, FailedSaveKeepsTheOldFileAndReportsIt) {
+  TestEnv env;
+  const QString path = env.Path("album.vyxa");
+  auto p = SmallProject();
+  p->SaveToFile(path);
+  const QByteArray before = ReadFileBytes(path);
+
+  p->PhotoFiles() << QString(5000, u'x');
+  p->SetModified(true);
+  {
+    FileSizeLimit diskFull(before.size() + 100);
+    ASSERT_TRUE(diskFull.Active());
+    try {
+      p->SaveToFile(env.Path("album.vyxa"));
+      ADD_FAILURE() << "the save reported success";
+    } catch (const EProjectFile& e) {
+      EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Não foi possível gravar"))) << e.what();
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_TRUE(p->Modified());
+  EXPECT_EQ(QDir(env.Root()).entryList(QDir::Files), QStringList({"album.vyxa"}));
+}
+
+TEST(ProjectFile, SaveIntoReadOnlyFolderFailsCleanly) {
+  TestEnv env;
+  const QString folder = env.Path("somente leitura");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + "/album.vyxa";
+  auto p = SmallProject();
+  p->SaveToFile(path);
+  const QByteArray before = ReadFileBytes(path);
+  p->SetName("Outro nome");
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  bool threw = false;
+  try {
+    p->SaveToFile(path);
+  } catch (const EProjectFile&) {
+    threw = true;
+  }
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (!threw) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST(ProjectFile, MissingFileIsReported) {
+  TestEnv env;
+  try {
+    TAlbumProject::LoadFromFile(env.Path("nao existe.vyxa"));
+    ADD_FAILURE() << "no error for a missing file";
+  } catch (const EProjectFile& e) {
+    EXPECT_EQ(e.Message(), QString::fromUtf8("Projeto não encontrado."));
+  }
+}

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "model/UTemplateLibrary.h"
+#include "platform/DataDir.h"
+#include "platform/LocaleFormat.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+void WriteText(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(text);
+}
+
+QByteArray ReadText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList FileNames(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray OneSlotTemplate(const QByteArray& idAndMore) {
+  return "{" + idAndMore + "\"slots\":[{\"x\":0.1,\"y\":0.2,\"width\":0.3,\"height\":0.4}]}";
+}
+
+QStringList Ids(const TTemplateLibrary& lib) {
+  QStringList ids;
+  for (const auto& t : lib.Items) ids << t->Id;
+  return ids;
+}
+
+const QRegularExpression kUserIdForm(
+    QStringLiteral("^u_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+
+}  // namespace
+
+TEST(TemplateLibrary, SlotValuesAreReadWithDefaultsAndLimits) {
+  struct Row {
+    const char* slot;
+    double x, y, w, h;
+  };
+  const Row rows[] = {
+      {"{}", 0, 0, 0.2, 0.2},
+      {"{\"x\":0.95,\"width\":0.5}", 0.95, 0, 0.05, 0.2},
+      {"{\"x\":-1,\"y\":2}", 0, 0.999, 0.2, 0.001},
+      {"{\"width\":\"0,3\",\"height\":\"abc\"}", 0, 0, 0.3, 0.2},
+      {"{\"width\":\"0.25\",\"height\":0}", 0, 0, 0.25, 0.001},
+      {"{\"width\":\"1e400\",\"height\":\"1,5e-1\"}", 0, 0, 0.2, 0.15},
+      {"{\"x\":true,\"y\":null,\"width\":[1]}", 0, 0, 0.2, 0.2},
+  };
+  TestEnv env;
+  const QString base = VYXDataDir();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.slot);
+    QDir(NativeTemplatesFolder(base)).removeRecursively();
+    WriteText(NativeTemplatesFolder(base) + "/t.json", QByteArray("{\"slots\":[7,") + row.slot + "]}");
+    TTemplateLibrary lib;
+    lib.LoadFromFolder(base);
+    ASSERT_EQ(lib.Count(), 1);
+    ASSERT_EQ(lib.Items[0]->PhotoCount(), 1);  // the non-object element is skipped
+    const TTemplateSlot& s = *lib.Items[0]->Slots[0];
+    EXPECT_DOUBLE_EQ(s.X, row.x);
+    EXPECT_DOUBLE_EQ(s.Y, row.y);
+    EXPECT_NEAR(s.Width, row.w, 1e-12);
+    EXPECT_NEAR(s.Height, row.h, 1e-12);
+  }
+}
+
+TEST(TemplateLibrary, LoadSkipsBadFilesAndOrdersNativesThenUserByName) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  const QString native = NativeTemplatesFolder(base), user = UserTemplatesFolder(base);
+  WriteText(native + "/b.json", OneSlotTemplate("\"name\":\"Bê\","));
+  WriteText(native + "/A.json", OneSlotTemplate(""));
+  WriteText(native + "/c.json", "{\"id\":\"c\"}");          // no slots
+  WriteText(native + "/d.json", "not json");               // not JSON
+  WriteText(native + "/e.json", "[1,2]");                  // not an object
+  WriteText(native + "/f.json", "{\"slots\":{\"x\":1}}");  // slots not an array
+  WriteText(native + "/notes.txt", OneSlotTemplate(""));
+  QDir().mkpath(native + "/folder.json");
+  WriteText(user + "/u_1.json", OneSlotTemplate("\"id\":\"u_1\",\"name\":\"Meu\","));
+
+  TTemplateLibrary lib;
+  lib.LoadFromFolder(base);
+  ASSERT_EQ(Ids(lib), (QStringList{"A", "b", "u_1"}));
+  EXPECT_EQ(lib.Items[0]->Name, "A");  // without a name the id is shown
+  EXPECT_EQ(lib.Items[1]->Name, QStringLiteral("Bê"));
+  EXPECT_FALSE(lib.Items[0]->UserOrigin);
+  EXPECT_TRUE(lib.Items[2]->UserOrigin);
+
+  lib.LoadFromFolder(base);  // a second load replaces, never appends
+  EXPECT_EQ(lib.Count(), 3);
+}
+
+TEST(TemplateLibrary, HiddenAndReplacedNativesAreLeftOut) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  for (int i = 0; i < 4; ++i)
+    WriteText(NativeTemplatesFolder(base) + QString::asprintf("/template_%04d.json", i),
+              OneSlotTemplate(QByteArray("\"id\":\"template_000") + QByteArray::number(i) + "\","));
+  WriteText(HiddenListFile(base), "\r\n  Template_0001  \r\n\r\n");
+  WriteText(UserTemplatesFolder(base) + "/u_a.json",
+            OneSlotTemplate("\"id\":\"u_a\",\"replaces\":\"TEMPLATE_0003\","));
+  // A user template that happens to carry a hidden id stays: only natives are hidden.
+  WriteText(UserTemplatesFolder(base) + "/u_b.json", OneSlotTemplate("\"id\":\"template_0001\","));
+
+  TTemplateLibrary lib;
+  lib.LoadFromFolder(base);
+  EXPECT_EQ(Ids(lib), (QStringList{"template_0000", "template_0002", "u_a", "template_0001"}));
+  EXPECT_EQ(lib.Items[2]->ReplacesId, "TEMPLATE_0003");
+}
+
+TEST(TemplateLibrary, OlderIniIsImportedOnceIntoNativeFiles) {
+  TestEnv env;
+  SetDecimalSeparator(u',');
+  const QString base = VYXDataDir();
+  WriteText(base + "templates.ini",
+            "[Library]\r\nCount=2\r\n\r\n[Template0000]\r\nSlotCount=2\r\nSlot0X=0,5\r\nSlot0W=1,5\r\n"
+            "Slot1Y=0.25\r\n\r\n[Template0001]\r\nSlotCount=2000000000\r\n");
+  TTemplateLibrary lib;
+  lib.LoadFromFolder(base);
+  SetDecimalSeparator(QChar());
+
+  ASSERT_EQ(lib.Count(), 2);
+  EXPECT_EQ(Ids(lib), (QStringList{"template_0000", "template_0001"}));
+  EXPECT_EQ(lib.Items[0]->Name, "Template 1");
+  EXPECT_EQ(lib.Items[1]->Name, "Template 2");
+  ASSERT_EQ(lib.Items[0]->PhotoCount(), 2);
+  const TTemplateSlot& s0 = *lib.Items[0]->Slots[0];
+  EXPECT_DOUBLE_EQ(s0.X, 0.5);
+  EXPECT_DOUBLE_EQ(s0.Width, 1.5);  // taken without limits
+  EXPECT_DOUBLE_EQ(s0.Height, 0.2);
+  EXPECT_DOUBLE_EQ(lib.Items[0]->Slots[1]->Y, 0.25);  // the other decimal mark still reads
+  EXPECT_EQ(lib.Items[1]->PhotoCount(), 1000);        // an absurd count is capped
+  EXPECT_EQ(FileNames(NativeTemplatesFolder(base)), (QStringList{"template_0000.json", "template_0001.json"}));
+
+  // The JSON files now win; the INI file is not read again.
+  WriteText(base + "templates.ini", "[Library]\r\nCount=5\r\n");
+  TTemplateLibrary again;
+  again.LoadFromFolder(base);
+  EXPECT_EQ(again.Count(), 2);
+  EXPECT_EQ(again.Items[1]->Name, "Template 2");
+}
+
+TEST(TemplateLibrary, JsonTextHasFixedKeyOrderAndRoundTrips) {
+  TAlbumTemplate t;
+  t.Id = "u_x";
+  t.Name = "Dupla \"A\"\\ção\n";
+  t.ReplacesId = "template_0002";
+  t.AddSlot(0.1, 1.0 / 3, 0.5, 1e-7);
+  EXPECT_EQ(TTemplateLibrary::TemplateToJson(t),
+            QStringLiteral("{\n"
+                           "  \"version\": 1,\n"
+                           "  \"id\": \"u_x\",\n"
+                           "  \"name\": \"Dupla \\\"A\\\"\\\\ção\\n\",\n"
+                           "  \"photoCount\": 1,\n"
+                           "  \"replaces\": \"template_0002\",\n"
+                           "  \"slots\": [\n"
+                           "    {\n"
+                           "      \"x\": 0.1,\n"
+                           "      \"y\": 0.3333333333333333,\n"
+                           "      \"width\": 0.5,\n"
+                           "      \"height\": 1e-07\n"
+                           "    }\n"
+                           "  ]\n"
+                           "}\n"));
+
+  TAlbumTemplate empty;
+  EXPECT_EQ(TTemplateLibrary::TemplateToJson(empty),
+            QStringLiteral("{\n  \"version\": 1,\n  \"id\": \"\",\n  \"name\": \"\",\n  \"photoCount\": 0,\n"
+                           "  \"slots\": []\n}\n"));
+
+  // Written by the user operations and read back unchanged (the tiny height is
+  // raised to the minimum slot size on reading).
+  TestEnv env;
+  const QString base = VYXDataDir();
+  ASSERT_TRUE(TTemplateLibrary().AppendUserTemplate(t, base));
+  TTemplateLibrary lib;
+  lib.LoadFromFolder(base);
+  ASSERT_EQ(lib.Count(), 1);
+  const TAlbumTemplate& r = *lib.Items[0];
+  EXPECT_EQ(r.Id, t.Id);
+  EXPECT_EQ(r.Name, t.Name);
+  EXPECT_EQ(r.ReplacesId, t.ReplacesId);
+  EXPECT_EQ(r.Slots[0]->Y, 1.0 / 3);
+  EXPECT_EQ(r.Slots[0]->Height, 0.001);
+}
+
+TEST(TemplateLibrary, UserWritesGiveIdsAndStayInTheUserFolder) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  TTemplateLibrary lib;
+
+  TAlbumTemplate t;
+  t.AddSlot(0, 0, 1, 1);
+  ASSERT_TRUE(lib.AppendUserTemplate(t, base));
+  EXPECT_TRUE(t.UserOrigin);
+  EXPECT_TRUE(kUserIdForm.match(t.Id).hasMatch()) << t.Id.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(UserTemplatesFolder(base) + "/" + t.Id + ".json"));
+  EXPECT_EQ(lib.Count(), 0);  // the caller adds it
+
+  t.Name = "Renomeado";
+  ASSERT_TRUE(lib.RewriteUserTemplate(t, base));
+  EXPECT_TRUE(ReadText(UserTemplatesFolder(base) + "/" + t.Id + ".json").contains("Renomeado"));
+  lib.RemoveUserTemplateFile(&t, base);
+  lib.RemoveUserTemplateFile(nullptr, base);
+  EXPECT_TRUE(FileNames(UserTemplatesFolder(base)).isEmpty());
+
+  // Ids that are not plain file names are refused before anything is written.
+  for (const char* bad : {"../x", "a/b", ".hidden", "a\\b", "ç"}) {
+    TAlbumTemplate evil;
+    evil.Id = bad;
+    QString error;
+    EXPECT_FALSE(lib.AppendUserTemplate(evil, base, &error)) << bad;
+    EXPECT_TRUE(error.contains(QStringLiteral("não pode ser usado como nome de arquivo"))) << error.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(base + "x.json"));
+  EXPECT_TRUE(FileNames(UserTemplatesFolder(base)).isEmpty());
+}
+
+TEST(TemplateLibrary, UnsafeIdFromAUserFileGetsAFreshId) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  WriteText(UserTemplatesFolder(base) + "/evil.json", OneSlotTemplate("\"id\":\"../x\","));
+  TTemplateLibrary lib;
+  lib.LoadFromFolder(base);
+  ASSERT_EQ(lib.Count(), 1);
+  EXPECT_TRUE(kUserIdForm.match(lib.Items[0]->Id).hasMatch()) << lib.Items[0]->Id.toStdString();
+  EXPECT_EQ(lib.Items[0]->Name, "../x");
+
+  ASSERT_TRUE(lib.RewriteUserTemplate(*lib.Items[0], base));
+  EXPECT_FALSE(QFileInfo::exists(base + "x.json"));
+  EXPECT_FALSE(QFileInfo::exists(base + "TemplatesUser/../x.json"));
+  EXPECT_TRUE(QFileInfo::exists(UserTemplatesFolder(base) + "/" + lib.Items[0]->Id + ".json"));
+}
+
+TEST(TemplateLibrary, WriteFailureReportsAndKeepsState) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  WriteText(UserTemplatesFolder(base), "a file where the folder should be");
+  TTemplateLibrary lib;
+  TAlbumTemplate t;
+  QString error;
+  EXPECT_FALSE(lib.AppendUserTemplate(t, base, &error));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("Não foi possível criar a pasta"))) << error.toStdString();
+  error.clear();
+  EXPECT_FALSE(lib.HideNativeTemplate("template_0001", base, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TemplateLibrary, HideNativeTemplateKeepsOneLinePerId) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  TTemplateLibrary lib;
+  ASSERT_TRUE(lib.HideNativeTemplate("", base));
+  EXPECT_FALSE(QFileInfo::exists(HiddenListFile(base)));
+  ASSERT_TRUE(lib.HideNativeTemplate("template_0001", base));
+  ASSERT_TRUE(lib.HideNativeTemplate("TEMPLATE_0001", base));
+  ASSERT_TRUE(lib.HideNativeTemplate("template_0002", base));
+  EXPECT_EQ(ReadText(HiddenListFile(base)), "template_0001\r\ntemplate_0002\r\n");
+}
+
+TEST(TemplateLibrary, SaveJsonFolderNamesFilesByIndexAndDropsOldOnes) {
+  TestEnv env;
+  const QString folder = env.Path("Templates");
+  WriteText(folder + "/zzz.json", "{}");
+  WriteText(folder + "/template_0001.json", "old");
+  WriteText(folder + "/readme.txt", "kept");
+  TTemplateLibrary lib;
+  lib.Items.push_back(std::make_unique<TAlbumTemplate>());
+  lib.Items.push_back(std::make_unique<TAlbumTemplate>());
+  lib.Items[0]->Id = "casamento";
+  ASSERT_TRUE(lib.SaveJsonFolder(folder));
+  EXPECT_EQ(lib.Items[1]->Id, "template_0001");
+  EXPECT_EQ(FileNames(folder), (QStringList{"readme.txt", "template_0000.json", "template_0001.json"}));
+  EXPECT_TRUE(ReadText(folder + "/template_0000.json").contains("\"id\": \"casamento\""));
+}
+
+class TemplateMigration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QFileInfo::exists(QCoreApplication::applicationDirPath() + "/native-ids.txt"))
+      GTEST_SKIP() << "a native-ids.txt beside the test program would change these cases";
+    base = VYXDataDir();
+    native = NativeTemplatesFolder(base);
+    user = UserTemplatesFolder(base);
+    WriteText(native + "/template_0000.json", OneSlotTemplate("\"id\":\"template_0000\","));
+    WriteText(native + "/mine.json", OneSlotTemplate("\"id\":\"u_mine\","));
+    WriteText(native + "/other.json", OneSlotTemplate("\"id\":\"u_other\","));
+    WriteText(native + "/noid.json", OneSlotTemplate(""));
+    WriteText(native + "/evil.json", OneSlotTemplate("\"id\":\"../../escape\","));
+  }
+  QString Marker() const { return user + "/.templates-legacy-migrated"; }
+
+  TestEnv env;
+  QString base, native, user;
+  TTemplateLibrary lib;
+};
+
+TEST_F(TemplateMigration, DoesNothingWithoutAnIdListOrWithItsMarker) {
+  EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 0);  // no list anywhere
+  WriteText(base + "native-ids.txt", "\r\n   \r\n");
+  EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 0);  // a list without ids
+  EXPECT_FALSE(QFileInfo::exists(user));
+
+  WriteText(base + "native-ids.txt", "template_0000\r\n");
+  WriteText(Marker(), "done");
+  EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 0);
+  EXPECT_EQ(FileNames(native).size(), 5);
+  EXPECT_EQ(ReadText(Marker()), "done");
+}
+
+TEST_F(TemplateMigration, MovesUserTemplatesOnceAndLogsConflicts) {
+  WriteText(base + "native-ids.txt", "  TEMPLATE_0000 \r\n\r\n");
+  WriteText(user + "/u_other.json", "user's own copy");
+
+  EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 1);
+  EXPECT_EQ(FileNames(native),
+            (QStringList{"evil.json", "noid.json", "other.json", "template_0000.json"}));
+  EXPECT_EQ(ReadText(user + "/u_mine.json"), OneSlotTemplate("\"id\":\"u_mine\","));
+  EXPECT_EQ(ReadText(user + "/u_other.json"), "user's own copy");
+  EXPECT_EQ(FileNames(base + "Templates.legacy-backup"), (QStringList{"mine.json"}));
+  EXPECT_FALSE(QFileInfo::exists(env.Path("escape.json")));
+
+  const QStringList log = QString::fromUtf8(ReadText(Marker())).split("\r\n");
+  ASSERT_EQ(log.size(), 4);
+  EXPECT_TRUE(QRegularExpression(
+                  QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] migração de templates legados — 1 movido\\(s\\)$"))
+                  .match(log[0])
+                  .hasMatch())
+      << log[0].toStdString();
+  EXPECT_EQ(log[1], "migrado: mine.json  ->  TemplatesUser\\u_mine.json");
+  EXPECT_EQ(log[2], "CONFLITO (mantido em Templates\\): other.json  id=u_other");
+  EXPECT_EQ(log[3], "");
+
+  EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 0);  // the marker stops a second run
+}

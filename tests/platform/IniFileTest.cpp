@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/IniFile.h"
+#include "platform/LocaleFormat.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+}  // namespace
+
+TEST(IniFile, WritesSectionsWithCrlfAndOneEmptyLineBetween) {
+  TMemIniFile ini;
+  ini.WriteString("Project", "Name", QString::fromUtf8("Álbum  de  Ana "));
+  ini.WriteInteger("Album", "SpreadCount", 12);
+  ini.WriteBool("Editorial", "MixTags", true);
+  ini.WriteString("Project", "FormatVersion", "2");
+  EXPECT_EQ(ini.ToBytes(), QByteArray("[Project]\r\nName=\xC3\x81lbum  de  Ana \r\nFormatVersion=2\r\n\r\n"
+                                      "[Album]\r\nSpreadCount=12\r\n\r\n[Editorial]\r\nMixTags=1\r\n"));
+}
+
+TEST(IniFile, RewriteKeepsCommentsBomUnknownKeysAndUpdatesInPlace) {
+  const QByteArray original =
+      "\xEF\xBB\xBF; written by hand\n[Format]\nClosedWidthCm=30\n; keep me\nFoo = bar \n\n\n"
+      "[Extra]\nA=1\r\nlooseline\r\n";
+  TMemIniFile ini;
+  ini.SetBytes(original);
+  ini.WriteString("format", "CLOSEDWIDTHCM", "31");
+  ini.WriteString("Format", "New", "x");
+  EXPECT_EQ(ini.ReadString("FORMAT", "foo", "-"), " bar ");
+  EXPECT_EQ(ini.ToBytes(), QByteArray("\xEF\xBB\xBF; written by hand\r\n\r\n[Format]\r\nClosedWidthCm=31\r\n"
+                                      "; keep me\r\nFoo= bar \r\nNew=x\r\n\r\n[Extra]\r\nA=1\r\nlooseline\r\n"));
+
+  TMemIniFile noBom;
+  noBom.SetBytes("[A]\rK=v\r");
+  EXPECT_EQ(noBom.ReadString("A", "K", ""), "v");
+  EXPECT_EQ(noBom.ToBytes(), QByteArray("[A]\r\nK=v\r\n"));
+}
+
+TEST(IniFile, LookupFoldsOnlyAsciiAndFirstMatchWins) {
+  TMemIniFile ini;
+  ini.SetBytes(QString::fromUtf8("[Ação]\nK=1\nk=2\n[AÇÃO]\nK=3\n[ação]\nK=4\n").toUtf8());
+  // A-Z fold: "ação" finds [Ação] (the first match), "aÇÃo" finds [AÇÃO].
+  EXPECT_EQ(ini.ReadString(QString::fromUtf8("ação"), "K", "-"), "1");
+  EXPECT_EQ(ini.ReadString(QString::fromUtf8("aÇÃo"), "k", "-"), "3");
+  ini.WriteString(QString::fromUtf8("AçãO"), "K", "9");
+  EXPECT_EQ(ini.ReadString(QString::fromUtf8("Ação"), "K", "-"), "9");
+  EXPECT_EQ(ini.ReadSection(QString::fromUtf8("Ação")), QStringList({"K", "k"}));
+  ini.DeleteKey(QString::fromUtf8("Ação"), "k");
+  EXPECT_FALSE(ini.ValueExists(QString::fromUtf8("Ação"), "K"));
+}
+
+TEST(IniFile, ErasedSectionComesBackAtTheEndAndDuplicatesGoTogether) {
+  TMemIniFile ini;
+  ini.SetBytes("[A]\nX=1\n[B]\nY=2\n[a]\nX=old\n");
+  ini.EraseSection("A");
+  EXPECT_FALSE(ini.SectionExists("a"));
+  ini.WriteString("A", "X", "new");
+  EXPECT_EQ(ini.ReadSections(), QStringList({"B", "A"}));
+  EXPECT_EQ(ini.ReadString("a", "X", "-"), "new");
+  EXPECT_EQ(ini.ToBytes(), QByteArray("[B]\r\nY=2\r\n\r\n[A]\r\nX=new\r\n"));
+}
+
+TEST(IniFile, ValuesNeverBreakTheirLine) {
+  TMemIniFile ini;
+  ini.WriteString("S", "K", "one\r\ntwo\nthree\rfour");
+  ini.WriteString("S", "Next", "=[x]=");
+  TMemIniFile back;
+  back.SetBytes(ini.ToBytes());
+  EXPECT_EQ(back.ReadString("S", "K", ""), "one two three four");
+  EXPECT_EQ(back.ReadString("S", "Next", ""), "=[x]=");
+  EXPECT_EQ(back.ReadSection("S").size(), 2);
+}
+
+TEST(IniFile, TypedReadsTakeDefaults) {
+  SetDecimalSeparator(u',');
+  TMemIniFile ini;
+  ini.SetBytes("[N]\nF=2,5\nDot=2.5\nBad=2,5,1\nEmpty=\nI=12\nBigI=9999999999\nB=1\nB0=0\nBx=yes\n");
+  EXPECT_EQ(ini.ReadFloat("N", "F", -1), 2.5);
+  EXPECT_EQ(ini.ReadFloat("N", "Dot", -1), 2.5);
+  EXPECT_EQ(ini.ReadFloat("N", "Bad", -1), -1);
+  EXPECT_EQ(ini.ReadFloat("N", "Empty", -1), -1);
+  EXPECT_EQ(ini.ReadFloat("N", "Missing", -1), -1);
+  EXPECT_EQ(ini.ReadInteger("N", "I", -1), 12);
+  EXPECT_EQ(ini.ReadInteger("N", "BigI", -1), -1);
+  EXPECT_EQ(ini.ReadInteger("N", "Empty", 7), 7);
+  EXPECT_TRUE(ini.ReadBool("N", "B", false));
+  EXPECT_FALSE(ini.ReadBool("N", "B0", true));
+  EXPECT_FALSE(ini.ReadBool("N", "Bx", true));
+  EXPECT_TRUE(ini.ReadBool("N", "Empty", true));
+  EXPECT_EQ(ini.ReadString("N", "Empty", "d"), "");
+  ini.WriteFloat("N", "W", 0.1 + 0.2);
+  EXPECT_EQ(ini.ReadString("N", "W", ""), "0,3");
+  SetDecimalSeparator(QChar());
+}
+
+TEST(IniFile, FileRoundTripCreatesTheFolder) {
+  TestEnv env;
+  const QString path = env.Path("sub dir/ação.ini");
+  TMemIniFile ini;
+  QString error;
+  ASSERT_TRUE(ini.Open(path, &error)) << error.toStdString();  // missing file: empty document
+  ini.WriteString("S", "K", "v");
+  ASSERT_TRUE(ini.UpdateFile(&error)) << error.toStdString();
+  EXPECT_EQ(ReadAll(path), QByteArray("[S]\r\nK=v\r\n"));
+
+  TMemIniFile reopened(path);
+  EXPECT_EQ(reopened.ReadString("S", "K", ""), "v");
+}
+
+TEST(IniFile, FailedSaveLeavesTheOldFileByteIdentical) {
+  TestEnv env;
+  const QString path = env.Path("sub dir/ação.ini");
+  ASSERT_TRUE(QDir().mkpath(env.Path("sub dir")));
+  QString error;
+  // A full disk.
+  {
+    WriteAll(path, "[Old]\r\nK=1\r\n");
+    TMemIniFile big(path);
+    big.WriteString("Old", "Long", QString(4000, u'x'));
+    FileSizeLimit full(1000);
+    ASSERT_TRUE(full.Active());
+    error.clear();
+    EXPECT_FALSE(big.UpdateFile(&error));
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("Não foi possível gravar"))) << error.toStdString();
+  }
+  EXPECT_EQ(ReadAll(path), QByteArray("[Old]\r\nK=1\r\n"));
+  EXPECT_EQ(QDir(env.Path("sub dir")).entryList(QDir::Files), QStringList({QString::fromUtf8("ação.ini")}));
+}
+
+TEST(IniFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
+  TestEnv env;
+  QString error;
+  const QString lockedDir = env.Path("locked");
+  ASSERT_TRUE(QDir().mkpath(lockedDir));
+  const QString locked = lockedDir + "/a.ini";
+  WriteAll(locked, "[Old]\r\nK=1\r\n");
+  QFile::setPermissions(lockedDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  TMemIniFile other(locked);
+  other.WriteString("Old", "K", "2");
+  error.clear();
+  const bool saved = other.UpdateFile(&error);
+  QFile::setPermissions(lockedDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (saved) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  EXPECT_TRUE(error.startsWith(QString::fromUtf8("Não foi possível gravar"))) << error.toStdString();
+  EXPECT_EQ(ReadAll(locked), QByteArray("[Old]\r\nK=1\r\n"));
+}

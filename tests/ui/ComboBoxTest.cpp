@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "UiTestKit.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXControls.h"
+
+namespace {
+
+// A clock the test moves by hand.
+struct ManualClock {
+  quint64 now = 1000;
+  ManualClock() {
+    VYXSetTickCountSource([this] { return now; });
+  }
+  ~ManualClock() { VYXSetTickCountSource({}); }
+};
+
+struct ComboFixture : ::testing::Test {
+  ManualClock clock;
+  QWidget window;
+  TVYXComboBox* combo = new TVYXComboBox(&window);
+  int changes = 0;
+  void SetUp() override {
+    window.resize(300, 200);
+    window.show();
+    combo->OnChange = [this](QWidget& s) {
+      EXPECT_EQ(&s, combo);
+      ++changes;
+    };
+  }
+  void Fill(int n) {
+    combo->Items().clear();
+    for (int i = 0; i < n; ++i) combo->Items() << QStringLiteral("Item %1").arg(i);
+  }
+};
+
+}  // namespace
+
+TEST_F(ComboFixture, PopupHeightAndScrolling) {
+  Fill(3);
+  combo->DropDown();
+  ASSERT_TRUE(combo->Dropped());
+  EXPECT_EQ(combo->Popup()->height(), 3 * 22 + 2);
+  EXPECT_EQ(combo->Popup()->width(), combo->width());
+  EXPECT_EQ(combo->Popup()->pos(), combo->mapToGlobal(QPoint(0, combo->height() + 1)));
+  combo->CloseUp();
+  EXPECT_EQ(combo->Popup(), nullptr);
+
+  Fill(20);
+  combo->DropDown();
+  EXPECT_EQ(combo->Popup()->height(), 8 * 22 + 2);
+  EXPECT_EQ(combo->PopupList()->count(), 20);
+  combo->CloseUp();
+
+  Fill(0);
+  combo->DropDown();
+  EXPECT_FALSE(combo->Dropped());
+}
+
+TEST_F(ComboFixture, EscapeAndEnterInThePopup) {
+  Fill(5);
+  combo->SetItemIndex(1);
+  changes = 0;
+  combo->DropDown();
+  combo->PopupList()->setCurrentRow(3);
+  SendKey(combo->PopupList(), Qt::Key_Escape);
+  EXPECT_FALSE(combo->Dropped());
+  EXPECT_EQ(combo->ItemIndex(), 1);
+
+  combo->DropDown();
+  EXPECT_EQ(combo->PopupList()->currentRow(), 1);
+  combo->PopupList()->setCurrentRow(3);
+  SendKey(combo->PopupList(), Qt::Key_Enter);
+  EXPECT_FALSE(combo->Dropped());
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  EXPECT_EQ(changes, 1);
+
+  // Enter with no highlighted row closes without a change.
+  combo->SetItemIndex(-1);
+  changes = 0;
+  combo->DropDown();
+  SendKey(combo->PopupList(), Qt::Key_Return);
+  EXPECT_FALSE(combo->Dropped());
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ComboFixture, KeysOnTheClosedControl) {
+  Fill(3);
+  SendKey(combo, Qt::Key_Down);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  SendKey(combo, Qt::Key_Up);
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(changes, 2);  // Up from the first item selects nothing and fires
+  SendKey(combo, Qt::Key_Up);
+  EXPECT_EQ(changes, 2);
+  combo->SetItemIndex(2);
+  changes = 0;
+  SendKey(combo, Qt::Key_Down);
+  EXPECT_EQ(changes, 0);
+  SendKey(combo, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(combo->Dropped());
+  combo->CloseUp();
+  for (int key : {int(Qt::Key_F4), int(Qt::Key_Space), int(Qt::Key_Return)}) {
+    SendKey(combo, key);
+    EXPECT_TRUE(combo->Dropped()) << key;
+    combo->CloseUp();
+  }
+  combo->setEnabled(false);
+  combo->DropDown();
+  EXPECT_FALSE(combo->Dropped());
+}
+
+TEST_F(ComboFixture, EarlyDeactivationIsIgnored) {
+  Fill(3);
+  combo->DropDown();
+  clock.now += 349;
+  combo->PopupDeactivate();
+  EXPECT_TRUE(combo->Dropped());
+  clock.now += 1;
+  combo->PopupDeactivate();
+  EXPECT_FALSE(combo->Dropped());
+  // A press outside the popup is such a deactivation.
+  combo->DropDown();
+  clock.now += 400;
+  SendMouse(combo->Popup(), QEvent::MouseButtonPress, QPoint(-50, -50));
+  EXPECT_FALSE(combo->Dropped());
+}
+
+TEST_F(ComboFixture, TextAndClamping) {
+  EXPECT_EQ(combo->Text(), QString());
+  Fill(3);
+  combo->SetItemIndex(10);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), QStringLiteral("Item 2"));
+  combo->SetItemIndex(-7);
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->SetItemIndex(2);
+  combo->Items().removeLast();
+  EXPECT_EQ(combo->Text(), QString());
+  // A click toggles the popup.
+  ClickAt(combo, QPoint(10, 10));
+  EXPECT_TRUE(combo->Dropped());
+  ClickAt(combo, QPoint(10, 10));
+  EXPECT_FALSE(combo->Dropped());
+}
