@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
 #include <random>
 
 #include "model/UPhotoAdjustments.h"
@@ -12,12 +13,19 @@ namespace {
 
 enum Mode { kTone, kToneColour, kToneColourSharpen };
 
-QImage NoisyPhoto(int w, int h) {
+// Smooth colour gradients with a little grain, so that neighbouring pixels
+// are alike as in a photograph.
+QImage PhotoLike(int w, int h) {
   QImage img(w, h, QImage::Format_ARGB32);
   std::mt19937 rng(7);
+  std::uniform_int_distribution<int> grain(-6, 6);
+  auto channel = [&](double v) { return std::clamp(int(v) + grain(rng), 0, 255); };
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x) line[x] = 0xFF000000u | (rng() & 0xFFFFFFu);
+    for (int x = 0; x < w; ++x) {
+      const double u = double(x) / w, v = double(y) / h;
+      line[x] = qRgb(channel(40 + 180 * u), channel(60 + 150 * v), channel(200 - 120 * u * v));
+    }
   }
   return img;
 }
@@ -43,7 +51,7 @@ TPhotoAdjustment Adjustment(Mode mode) {
 void BM_ApplyPhotoAdjustments(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   const TPhotoAdjustment adj = Adjustment(Mode(state.range(2)));
-  const QImage source = NoisyPhoto(w, h);
+  const QImage source = PhotoLike(w, h);
   for (auto _ : state) {
     state.PauseTiming();
     QImage img = source.copy();

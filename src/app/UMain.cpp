@@ -1,10 +1,29 @@
 #include "app/UMain.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <exception>
+
+#include "ui/UVYXDialogs.h"
+#include "model/UProjectFile.h"
+#include "platform/DataDir.h"
+#include "ui/UHandCursors.h"
 
 TFrmMain* FrmMain = nullptr;
+
+bool IntArrayHas(const TIntArray& A, int V) {
+  for (int x : A)
+    if (x == V) return true;
+  return false;
+}
+
+int ComparePhotoDates(const QStringList& List, int Index1, int Index2) {
+  return ChronologyCompare(List.at(Index1), List.at(Index2));
+}
 
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(KelvoraCaption);
@@ -18,16 +37,98 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setPalette(pal);
   setAutoFillBackground(true);
   setFont(QFont(QStringLiteral("Segoe UI"), 9));
+  setWindowState(windowState() | Qt::WindowMaximized);
 
+  // Stock cursors until the cursor files beside the executable are loaded.
+  FCurHandOpen = crHandPoint;
+  FCurHandGrab = crSizeAll;
+  LoadAppCursors(QCoreApplication::applicationDirPath());
+  FCurHandOpen = HandOpenCursor;
+  FCurHandGrab = HandGrabCursor;
+
+  BuildInterface();
+
+  FMatchedTemplate = -1;
   FDiagTimer = new QTimer(this);
   FDiagTimer->setInterval(250);
   connect(FDiagTimer, &QTimer::timeout, this, &TFrmMain::FlushDiagnosticLog);
 
+  const QString base = VYXDataDir();
+  FTemplates.MigrateLegacyUserTemplates(base);
+  FTemplates.LoadFromFolder(base);
+  BuildTemplates();
+
+  LoadRecentProjects();
+  BuildRecentProjects();
+
   FrmMain = this;
+  // Resizes from here on lay out the window (construction's own do not).
+  FResizeReady = true;
+  FStartPanel->installEventFilter(this);
+  LayoutStartScreen();
 }
 
 TFrmMain::~TFrmMain() {
-  // The log is not flushed a last time.
+  FDestroying = true;
+  // Timers first (the log is not flushed a last time), then the controls,
+  // then the caches and the project (members).
+  if (FRightScrollTimer) FRightScrollTimer->stop();
   FDiagTimer->stop();
+  if (FProject) FProject->SetOnModifiedChanged(nullptr);
+  FStartPanel->removeEventFilter(this);
+  delete takeCentralWidget();
   if (FrmMain == this) FrmMain = nullptr;
+}
+
+QString TFrmMain::TemplatesBaseFolder() {
+  QString base = VYXDataDir();
+  if (base.endsWith(u'/')) base.chop(1);
+  return base;
+}
+
+bool TFrmMain::FormCloseQuery() {
+  // Nothing is asked while a save runs: the window just stays.
+  if (Busy()) return false;
+  return ConfirmProjectChanges();
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  bool canClose = false;
+  Guarded([&] { canClose = FormCloseQuery(); });
+  if (canClose)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TFrmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (FResizeReady && !FDestroying) FormResized();
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && FResizeReady && !FDestroying) {
+    if (watched == FStartPanel) LayoutStartScreen();
+    else FormResized();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::Guarded(const std::function<void()>& ACommand) {
+  try {
+    ACommand();
+  } catch (const EProjectFile& e) {
+    ShowError(e.Message());
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowError(QStringLiteral("Erro inesperado."));
+  }
+}
+
+void TFrmMain::ShowError(const QString& AMessage) { VYXError(AMessage, QStringLiteral("Erro")); }
+
+void TFrmMain::ProcessPendingMessages() {
+  // Painting and timers run; the user's input waits until the work is done.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,19 +1,62 @@
 #pragma once
-// The main window of the program.
+// The main window of the program: the start screen with the recent projects,
+// the workspace around the spread canvas, the menu bar and the project workflow.
+// The shell half lives in src/app, the editing half in src/canvas.
 
+#include <QImage>
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
+#include "canvas/UUndoHistory.h"
+#include "model/UAlbumProject.h"
+#include "model/UTemplateLibrary.h"
 #include "platform/Colors.h"
+#include "platform/ScreenCursors.h"
 
+class QAction;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
 class QTimer;
+class TVYXButton;
+class TVYXComboBox;
+class TVYXContextMenu;
+class TVYXPaintBox;
+class TVYXScrollBar;
+class TVYXToggleSwitch;
+class TMenuItem;
 
 // Colours of the window's module ($BBGGRR).
 constexpr TColor Dark = 0x1D1B1B;
 constexpr TColor Dark2 = 0x282525;
 constexpr TColor Silver = 0xE9E7E7;
+constexpr TColor VYX_READY_GREEN = 0x50C878;
+constexpr TColor VYX_REVIEW_AMBER = 0x23A5F5;
 
 inline const QString KelvoraCaption = QStringLiteral("Kelvora 1.1.4");
+
+using TIntArray = std::vector<int>;
+
+enum TPhotoFilter : std::uint8_t { pfAll = 0, pfUnused = 1, pfUsed = 2 };
+
+// True when V occurs in A.
+bool IntArrayHas(const TIntArray& A, int V);
+// Sort comparison of two photo paths of a list by file date, then name.
+int ComparePhotoDates(const QStringList& List, int Index1, int Index2);
+
+// Progress of a save, in per cent of the bar: the project file fills 0..85,
+// the page thumbnails 85..100 (halves round to the even neighbour).
+int SaveWriterPercent(int ACurrent, int ATotal);
+int SaveThumbnailPercent(int ADone, int ACount);
+
+// The window title for a project name and state (no project: the caption).
+QString ProjectWindowTitle(const TAlbumProject* AProject);
 
 class TFrmMain : public QMainWindow {
   Q_OBJECT
@@ -25,8 +68,9 @@ class TFrmMain : public QMainWindow {
   // Keys reach the window before the focused control.
   bool KeyPreview() const { return FKeyPreview; }
 
-  // Diagnostic log: every line since start-up, rewritten whole to
-  // DiagnosticLogPath() by a 250 ms timer armed by the first line after a flush.
+  // --- diagnostic log -------------------------------------------------------
+  // Every line since start-up, rewritten whole to DiagnosticLogPath() by a
+  // 250 ms timer armed by the first line after a flush.
   void DiagnosticLog(const QString& msg);
   void FlushDiagnosticLog();
   const QStringList& Diagnostics() const { return FDiagnostics; }
@@ -37,11 +81,266 @@ class TFrmMain : public QMainWindow {
   bool InCanvasPaint() const { return FInCanvasPaint; }
   void SetInCanvasPaint(bool value) { FInCanvasPaint = value; }
 
+  // --- state read by other parts and by tests --------------------------------
+  TAlbumProject* Project() const { return FProject.get(); }
+  TTemplateLibrary& Templates() { return FTemplates; }
+  int ProjectGeneration() const { return FProjectGeneration; }
+  int CurrentSpread() const { return FCurrentSpread; }
+  bool SaveInProgress() const { return FSaveInProgress; }
+  bool AwaitInitialImport() const { return FAwaitInitialImport; }
+  const QStringList& RecentProjects() const { return FRecentProjects; }
+  const std::vector<std::unique_ptr<TUndoStep>>& UndoStack() const { return FUndoStack; }
+  const std::vector<std::unique_ptr<TUndoStep>>& RedoStack() const { return FRedoStack; }
+  int MatchedTemplate() const { return FMatchedTemplate; }
+  // The status line at the top left of the pages strip.
+  QString StatusText() const;
+  static QString TemplatesBaseFolder();
+
+  // --- construction and resize ----------------------------------------------
+  void FormResized();
+  void LayoutStartScreen();
+
+  // --- project lifecycle ----------------------------------------------------
+  void SetProject(std::unique_ptr<TAlbumProject> AProject);
+  void RefreshProject();
+  bool ConfirmProjectChanges();
+  void UpdateWindowTitle();
+  void UpdateMenuForProject(bool AVisible);
+  bool ProjectHasDiagramming() const;
+  bool CanEditSpread(int AIndex) const;
+  void WarnSpreadProtected();
+
+  void NewProjectClick();
+  void OpenProjectClick();
+  void ProjectPropertiesClick();
+  void CloseProjectClick();
+  void ExitClick();
+  void ShortcutsClick();
+
+  // --- saving -----------------------------------------------------------------
+  bool SaveProjectInternal(bool AForceSaveAs);
+  void SaveProjectClick();
+  void SaveProjectAsClick();
+  void ProjectSaveProgress(int ACurrent, int ATotal, const QString& AStatus);
+  void ShowSaveProgress(const QString& AStatus);
+  void HideSaveProgress();
+  void ShowBusyOverlay(const QString& AText);
+  void HideBusyOverlay();
+  bool BusyOverlayShown() const;
+  void FinishAutoLayout(int APlaced, int ATotal);
+
+  // --- recent projects --------------------------------------------------------
+  static QString RecentProjectsFile();
+  static QString RecentCoverThumbnailFile(const QString& AProjectFile);
+  void LoadRecentProjects();
+  void SaveRecentProjects();
+  void AddRecentProject(const QString& AFileName);
+  void BuildRecentProjects();
+  void OpenRecentProject(const QString& APath);
+  void RemoveRecentProject(const QString& APath);
+  void UpdateRecentScrollBar();
+
+  // --- template strip -----------------------------------------------------------
+  void BuildTemplates();
+  int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const;
+  int CurrentSpreadTemplateMatch() const;
+  void RefreshTemplateMatch();
+
+  // --- editing half (src/canvas) ------------------------------------------------
+  QRect CanvasPageRect() const;
+  void DiscardUndoHistory();
+  void RegisterUndoStep(std::unique_ptr<TUndoStep> AStep);
+  void InvalidatePageThumbnail(int ASpreadIndex);
+  void LoadPageThumbnails();
+  void SavePageThumbnail(int ASpreadIndex, const QImage& ABitmap);
+  // The spread's cached page thumbnail (null image when none), for the save.
+  QImage PageThumbnail(int ASpreadIndex) const;
+  void SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap);
+  // The project's thumbnail folder "<project>.thumbs/ThumbsLaminas".
+  static QString PageThumbnailFolder(const QString& AProjectFile);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // One menu item of the main menu: caption, the handler's name (the action's
+  // object name) and the handler; items without a handler are disabled.
+  QAction* AddMenuAction(QMenu* AMenu, const QString& ACaption, const char* AHandlerName,
+                         std::function<void()> AHandler);
+  void MarkFull(QAction* AItem) { FStartHiddenMenus.push_back(AItem); }
+
+  void BuildInterface();
+  void BuildMainMenu();
+  void BuildSlotMenu();
+  void BuildFileDialogs();
+  void BuildStartScreen();
+  void BuildWorkspace();
+  void BuildTemplateStrip();
+  void BuildPhotoColumn();
+  void BuildPagesStrip();
+  void BuildGuidedBar();
+  void BuildCanvas();
+  void BuildSaveOverlay();
+  void StartLogoPaint(QPainter& ACanvas);
+  void RightScrollSyncTick();
+  void ViewToggleClick(QAction* AItem);
+
+  bool FormCloseQuery();
+  // Runs a command; an error it raises is shown as "Erro" with its message.
+  void Guarded(const std::function<void()>& ACommand);
+  void ShowError(const QString& AMessage);
+  // True while a save or the busy overlay runs: commands that would change
+  // or replace the project are refused then.
+  bool Busy() const { return FSaveInProgress || FBusyOverlay; }
+  void ProcessPendingMessages();
+
+  void ClearProjectCaches();
+  void OpenProjectFile(const QString& AFileName);
+  QFileDialog* SaveDialog() const { return FSaveDialog; }
+
+  void TemplatePreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas);
+  void CanvasPaint(QPainter& ACanvas);
+  void ProjectModifiedChanged();
+
   bool FKeyPreview = true;
   bool FInCanvasPaint = false;
+  bool FDestroying = false;
+  bool FResizeReady = false;
   QStringList FDiagnostics;
   QTimer* FDiagTimer = nullptr;
+
+  // project and view state
+  std::unique_ptr<TAlbumProject> FProject;
+  int FCurrentSpread = 0;
+  bool FViewingCover = false;
+  bool FGuidedMode = false;
+  int FProjectGeneration = 0;
+  bool FAwaitInitialImport = false;
+  bool FSaveInProgress = false;
+  bool FBusyOverlay = false;
+  bool FWaitCursor = false;
+  bool FCtxPositioned = false;
+  TPhotoFilter FPhotoFilter = pfAll;
+
+  // selection and gestures
+  int FSelectedSlotIndex = -1;
+  TIntArray FSelectedSlots;
+  int FSelectedPhotoIndex = -1;
+  QString FSelectedPhotoFile;
+  int FSelectedGradient = 0;
+  int FGradDragKind = 0;
+  int FSwapSourceSlot = -1;
+  int FDragHoverSlot = -1;
+  int FDraggingPhotoIndex = -1;
+  bool FDraggingSlot = false, FResizingSlot = false, FMarqueeSelecting = false, FGroupResizing = false;
+  int FResizeHandle = -1;
+  int FLastPropsSlot = -1;
+  double FSnapGuideX = -1.0, FSnapGuideY = -1.0;
+  bool FPageMayDrag = false;
+  int FPageDragIndex = -1, FPageDropIndex = -1;
+  int FPendingPageSource = -1, FPendingPageTarget = -1;
+  int FFramingSlot = -1;
+  TCursor FCurHandOpen = crHandPoint;
+  TCursor FCurHandGrab = crSizeAll;
+
+  // view flags of the "Exibir" menu
+  bool FShowSafeArea = false, FShowFold = false, FShowRulers = false, FShowCutLine = false,
+       FShowSnap = false;
+
+  QStringList FRecentProjects;
+  QString FRecentContextPath;
+  std::vector<std::unique_ptr<TUndoStep>> FUndoStack;
+  std::vector<std::unique_ptr<TUndoStep>> FRedoStack;
+  TTemplateLibrary FTemplates;
+  int FMatchedTemplate = -1;
+  QImage FGuideBitmap;
+  QImage FLogoWatermark;
+  QImage FCoverThumbnail, FCoverPreview, FCoverBgProxy;
+  QString FCoverBgProxyPath;
+
+  // bitmap caches
+  std::map<int, QImage> FPhotoBitmaps;
+  std::map<int, QImage> FWorkBitmaps;
+  std::vector<int> FWorkCacheOrder;
+  std::map<int, QImage> FAdjustedBitmaps;
+  std::vector<int> FAdjustedOrder;
+  std::map<int, QImage> FRotatedPhotoCache;
+  std::map<int, QImage> FPageThumbnails;
+  std::map<QString, QImage> FBackgroundBitmaps;
+  std::map<QString, QImage> FCoverObjProxies;
+  std::map<QString, QImage> FSpreadObjImages;
+  std::map<QString, QImage> FSpreadObjRGBA;
+  std::map<const TSpreadObject*, QImage> FSpreadObjMasks;
+
+  // menus
+  std::vector<QAction*> FStartHiddenMenus;
+  QAction* FCloseProjectItem = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  QAction* FRotateLeftMenuItem = nullptr;
+  QAction* FRotateRightMenuItem = nullptr;
+  QAction* FSafeAreaMenuItem = nullptr;
+  QAction* FFoldMenuItem = nullptr;
+  QAction* FRulersMenuItem = nullptr;
+  QAction* FCutLineMenuItem = nullptr;
+  QAction* FSnapMenuItem = nullptr;
+  QAction* FGuidedMenuItem = nullptr;
+  QAction* FGuidedSuggestItem = nullptr;
+  QAction* FLearnPrefsMenuItem = nullptr;
+  TVYXContextMenu* FSlotPopup = nullptr;
+  TVYXContextMenu* FRecentPopup = nullptr;
+  TVYXContextMenu* FTemplatePopup = nullptr;
+  TVYXContextMenu* FPageReadyPopup = nullptr;
+
+  // file dialogs
+  QFileDialog* FOpenDialog = nullptr;
+  QFileDialog* FSaveDialog = nullptr;
+  QFileDialog* FPhotoDialog = nullptr;
+  QFileDialog* FBackgroundDialog = nullptr;
+
+  // regions
+  QWidget* FClient = nullptr;
+  QWidget* FStartPanel = nullptr;
+  QWidget* FWorkspace = nullptr;
+  QWidget* FTop = nullptr;
+  QWidget* FBottom = nullptr;
+  QWidget* FLeft = nullptr;
+  QWidget* FRight = nullptr;
+  QWidget* FCenter = nullptr;
+
+  // start screen
+  TVYXPaintBox* FStartLogoImg = nullptr;
+  QLabel* FStartLogo = nullptr;
+  QLabel* FStartWelcome = nullptr;
+  TVYXButton* FBtnNew = nullptr;
+  TVYXButton* FBtnOpen = nullptr;
+  QLabel* FStartHint = nullptr;
+  QWidget* FRecentHost = nullptr;
+  QScrollArea* FRecentScroll = nullptr;
+  TVYXScrollBar* FRecentHScroll = nullptr;
+
+  // strips, centre
+  QScrollArea* FTemplateScroll = nullptr;
+  TVYXScrollBar* FTplHScroll = nullptr;
+  TVYXComboBox* FPhotoFilterCombo = nullptr;
+  QScrollArea* FPages = nullptr;
+  TVYXScrollBar* FPagesHScroll = nullptr;
+  QLabel* FStatus = nullptr;
+  QWidget* FGuidedBar = nullptr;
+  TVYXToggleSwitch* FGuidedToggle = nullptr;
+  QWidget* FGuidedActionsPanel = nullptr;
+  TVYXPaintBox* FCanvas = nullptr;
+
+  // timers
+  QTimer* FRightScrollTimer = nullptr;
+  QTimer* FFxTimer = nullptr;
+  QTimer* FSlotHintTimer = nullptr;
+
+  // save-progress overlay
+  QWidget* FSaveProgressPanel = nullptr;
+  QLabel* FSaveProgressLabel = nullptr;
+  QProgressBar* FSaveProgressBar = nullptr;
 };
 
 // The one main window while it exists.

@@ -1,10 +1,10 @@
 // Diagnostic log of the main window.
 #include <QDir>
-#include <QSaveFile>
 #include <QTime>
 #include <QTimer>
 
 #include "app/UMain.h"
+#include "platform/AtomicFile.h"
 
 QString TFrmMain::DiagnosticLogPath() {
   // The user's own temporary folder: TMPDIR, else the per-user runtime folder,
@@ -28,10 +28,6 @@ void TFrmMain::FlushDiagnosticLog() {
   FDiagTimer->stop();
   QByteArray bytes;
   for (const QString& line : std::as_const(FDiagnostics)) bytes += line.toUtf8() + "\r\n";
-  QSaveFile file(DiagnosticLogPath());
   // A failed write loses nothing: the next flush writes every line again.
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write(bytes);
-    file.commit();
-  }
+  WriteFileAtomically(DiagnosticLogPath(), bytes);
 }

@@ -79,7 +79,7 @@ bool TFaceDetector::Fail(const QString& step, OrtStatus* status) {
 }
 
 bool TFaceDetector::Initialize(QStringList* diagnostics) {
-  FReady = false;
+  Shutdown();  // a second call starts from a clean state
   FLastError.clear();
   QElapsedTimer clock;
   clock.start();
@@ -380,7 +380,10 @@ bool TFaceDetector::Detect(const QString& fileName, const TFaceDetectorConfig& c
     FLastError = QStringLiteral("imagem grande demais para o modelo");
     return false;
   }
-  const TRGBImage resized = ResizeRGB(img, contW, contH);
+  TRGBImage scaled;
+  const bool sameSize = contW == img.W && contH == img.H;
+  if (!sameSize) scaled = ResizeRGB(img, contW, contH);
+  const TRGBImage& resized = sameSize ? img : scaled;
   if (resized.W != contW || resized.H != contH) {
     FLastError = QStringLiteral("imagem grande demais para o modelo");
     return false;

@@ -3,12 +3,14 @@
 #include "platform/PascalText.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutexLocker>
 
+#include <chrono>
 #include <exception>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,13 +40,13 @@ TFaceObserver::TFaceObserver(const QString& modelPath, const QString& runtimePat
 
 TFaceObserver::~TFaceObserver() {
   {
-    QMutexLocker lock(&FLock);
+    std::unique_lock lock(FLock);
     FStopping = true;
-    FWake.wakeAll();
+    FWake.notify_all();
   }
   wait();
   FDetector.reset();
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   FPending.clear();
   FCache.clear();
 }
@@ -65,11 +67,14 @@ bool TFaceObserver::SupportedImage(const QString& fileName) {
 }
 
 QString TFaceObserver::FileSignature(const QString& canonicalPath) {
-  const QFileInfo fi(canonicalPath);
-  if (canonicalPath.isEmpty() || !fi.isFile()) return QString();
-  return canonicalPath + QStringLiteral("|size=") + QString::number(fi.size()) + QStringLiteral("|time=") +
-         QString::number(fi.lastModified().toMSecsSinceEpoch()) +
-         QStringLiteral("|det=yunet2023mar|thr=0.70|preview=1280|ori=effective-v1");
+  // The file system's own clock (no time-zone conversion), in milliseconds.
+  struct stat st {};
+  if (canonicalPath.isEmpty() || ::stat(QFile::encodeName(canonicalPath).constData(), &st) != 0 ||
+      !S_ISREG(st.st_mode))
+    return QString();
+  const qint64 mtimeMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+  return canonicalPath + QStringLiteral("|size=") + QString::number(qint64(st.st_size)) + QStringLiteral("|time=") +
+         QString::number(mtimeMs) + QStringLiteral("|det=yunet2023mar|thr=0.70|preview=1280|ori=effective-v1");
 }
 
 QString TFaceObserver::FindModelPath() {
@@ -94,14 +99,14 @@ void TFaceObserver::Enqueue(const QString& fileName, std::int32_t generation) {
   TPhotoFaceInfo cached;
   if (TryGet(path, cached)) return;
 
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   for (TFaceJob& job : FPending)
     if (job.FileName == path) {
       job.Generation = generation;
       return;
     }
   FPending.append(TFaceJob{generation, path});
-  FWake.wakeAll();
+  FWake.notify_all();
 }
 
 bool TFaceObserver::TryGet(const QString& fileName, TPhotoFaceInfo& photo) {
@@ -111,7 +116,7 @@ bool TFaceObserver::TryGet(const QString& fileName, TPhotoFaceInfo& photo) {
   const QString signature = FileSignature(path);
   if (signature.isEmpty()) return false;
 
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   const auto it = FCache.constFind(path);
   if (it == FCache.constEnd()) return false;
   if (it->Signature != signature) {
@@ -123,18 +128,18 @@ bool TFaceObserver::TryGet(const QString& fileName, TPhotoFaceInfo& photo) {
 }
 
 void TFaceObserver::Clear() {
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   FPending.clear();
   FCache.clear();
 }
 
 bool TFaceObserver::DetectorReady() const {
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   return FDetectorReady;
 }
 
 QString TFaceObserver::InitError() const {
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   return FInitError;
 }
 
@@ -162,15 +167,15 @@ bool TFaceObserver::EnsureDetector() {
     ready = false;
     error = QStringLiteral("detecção facial falhou");
   }
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   FDetectorReady = ready;
   FInitError = error;
   return ready;
 }
 
 bool TFaceObserver::PopJob(QString& file, std::int32_t& generation) {
-  QMutexLocker lock(&FLock);
-  if (FPending.isEmpty() && !FStopping) FWake.wait(&FLock, IdlePollMs);
+  std::unique_lock lock(FLock);
+  if (FPending.isEmpty() && !FStopping) FWake.wait_for(lock, std::chrono::milliseconds(IdlePollMs));
   if (FPending.isEmpty() || FStopping) {
     file.clear();
     generation = -1;
@@ -185,7 +190,7 @@ bool TFaceObserver::PopJob(QString& file, std::int32_t& generation) {
 void TFaceObserver::StoreSuccess(const QString& file, const QString& signature, const TPhotoFaceInfo& photo,
                                  const TFaceDetectImageInfo& info) {
   TFaceCacheItem item{signature, photo, info};
-  QMutexLocker lock(&FLock);
+  std::unique_lock lock(FLock);
   FCache.insert(file, std::move(item));
 }
 
@@ -247,7 +252,7 @@ void TFaceObserver::run() {
     if (!PopJob(d.File, d.Generation)) continue;
     Analyse(d);
     Deliver(d);
-    QMutexLocker lock(&FLock);
-    if (!FStopping) FWake.wait(&FLock, PauseBetweenPhotosMs);
+    std::unique_lock lock(FLock);
+    if (!FStopping) FWake.wait_for(lock, std::chrono::milliseconds(PauseBetweenPhotosMs));
   }
 }

@@ -9,15 +9,15 @@
 
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class TFaceObserver;
 
@@ -88,8 +88,8 @@ class TFaceObserver : public QThread {
 
   QList<TFaceJob> FPending;
   QHash<QString, TFaceCacheItem> FCache;
-  mutable QMutex FLock;
-  QWaitCondition FWake;
+  mutable std::mutex FLock;
+  std::condition_variable FWake;
   std::atomic<bool> FStopping{false};
 
   // Used by the worker alone.

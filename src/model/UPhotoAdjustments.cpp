@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -147,26 +149,34 @@ TByteTable ScaledCurve(const TByteTable& tone, bool apply, double factor) {
 // Channel access of the supported layouts.
 struct TPixel32 {
   static constexpr int kStride = 4;
+  static constexpr int kColourBytes[3] = {Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 0 : 1, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 1 : 2,
+                                          Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 2 : 3};
+  // 0xAARRGGBB in native byte order.
   static void Load(const uchar* p, int& r, int& g, int& b) {
-    const std::uint32_t v = *reinterpret_cast<const std::uint32_t*>(p);
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
     r = (v >> 16) & 0xFF;
     g = (v >> 8) & 0xFF;
     b = v & 0xFF;
   }
   static void Store(uchar* p, int r, int g, int b) {
-    std::uint32_t& v = *reinterpret_cast<std::uint32_t*>(p);
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
     v = (v & 0xFF000000u) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
+    std::memcpy(p, &v, 4);
   }
 };
 
 struct TPixelRGB888 {
   static constexpr int kStride = 3;
+  static constexpr int kColourBytes[3] = {0, 1, 2};
   static void Load(const uchar* p, int& r, int& g, int& b) { r = p[0], g = p[1], b = p[2]; }
   static void Store(uchar* p, int r, int g, int b) { p[0] = uchar(r), p[1] = uchar(g), p[2] = uchar(b); }
 };
 
 struct TPixelBGR888 {
   static constexpr int kStride = 3;
+  static constexpr int kColourBytes[3] = {0, 1, 2};
   static void Load(const uchar* p, int& r, int& g, int& b) { b = p[0], g = p[1], r = p[2]; }
   static void Store(uchar* p, int r, int g, int b) { p[0] = uchar(b), p[1] = uchar(g), p[2] = uchar(r); }
 };
@@ -178,6 +188,13 @@ struct TColourStep {
   TByteTable r, g, b;  // tone curve, then temperature and tint, clamped
   bool doBW, sat, vib;
   double satG, vibAmount;
+
+  // Nothing to do per pixel (an adjustment that only sharpens).
+  bool IsIdentity() const {
+    for (int i = 0; i < 256; ++i)
+      if (r[i] != i || g[i] != i || b[i] != i) return false;
+    return !doBW && !sat && !vib;
+  }
 };
 
 TColourStep MakeColourStep(const TPhotoAdjustment& a, const TDerived& d) {
@@ -300,32 +317,79 @@ void ToneAndColourRows(const TRaster& img, const TColourStep& c, int yBegin, int
   }
 }
 
-using TRowCopy = std::vector<std::uint8_t>;  // r, g, b per pixel
+using TRowCopy = std::vector<std::uint8_t>;  // the raw bytes of one row
 
 template <typename Px>
 void CopyRow(const TRaster& img, int y, TRowCopy& dst) {
-  dst.resize(size_t(img.width) * 3);
-  const uchar* p = img.Row(y);
-  for (int x = 0; x < img.width; ++x, p += Px::kStride) {
-    int r, g, b;
-    Px::Load(p, r, g, b);
-    dst[3 * x] = uchar(r), dst[3 * x + 1] = uchar(g), dst[3 * x + 2] = uchar(b);
-  }
+  const uchar* row = img.Row(y);
+  dst.assign(row, row + size_t(img.width) * Px::kStride);
 }
 
-// Unsharp mask with a 3 x 3 box blur over rows yBegin..yEnd-1. The blur reads
-// the values from before sharpening: three rotating row copies, of which the
-// rows just outside the range come from `above` and `below` (copied before any
-// row was sharpened); the image's own edges repeat the border pixels.
-template <typename Px>
-void SharpenRows(const TRaster& img, double amt, int yBegin, int yEnd, const TRowCopy& above,
-                 const TRowCopy& below) {
-  const int w = img.width;
-  const int n = w * 3;
-  // The box average of every possible 3 x 3 sum, in single precision.
-  std::array<float, 9 * 255 + 1> average;
-  for (int sum = 0; sum <= 9 * 255; ++sum) average[sum] = float(sum) / 9.0f;
+// One sharpened channel value from its own value and the sum of its 3 x 3
+// neighbourhood (average in single precision).
+inline int SharpenedValue(int cen, int sum, double amt) {
+  const float avg = float(sum) / 9.0f;
+  return ClampByte(Rnd(double(float(cen) - avg) * amt + cen));
+}
 
+constexpr int kMaxSum = 9 * 255;
+
+// Every possible result of SharpenedValue for one amount, indexed by
+// cen * (kMaxSum + 1) + sum; pays off on large images only.
+std::vector<std::uint8_t> SharpenTable(double amt) {
+  std::vector<std::uint8_t> table(size_t(256) * (kMaxSum + 1));
+  for (int cen = 0; cen < 256; ++cen)
+    for (int sum = 0; sum <= kMaxSum; ++sum)
+      table[size_t(cen) * (kMaxSum + 1) + sum] = uchar(SharpenedValue(cen, sum, amt));
+  return table;
+}
+
+// col[i] = a[i] + b[i] + c[i] for i < n.
+void ColumnSums(const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::uint16_t* col, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i vc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+    const __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero)),
+                                     _mm_unpacklo_epi8(vc, zero));
+    const __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero)),
+                                     _mm_unpackhi_epi8(vc, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(col + i), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(col + i + 8), hi);
+  }
+#endif
+  for (; i < n; ++i) col[i] = std::uint16_t(a[i] + b[i] + c[i]);
+}
+
+// sum[i] = col[i - d] + col[i] + col[i + d] for begin <= i < end.
+void BoxSums(const std::uint16_t* col, std::uint16_t* sum, int begin, int end, int d) {
+  int i = begin;
+#if defined(__SSE2__)
+  for (; i + 8 <= end; i += 8) {
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col + i - d));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col + i));
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col + i + d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sum + i), _mm_add_epi16(_mm_add_epi16(l, m), r));
+  }
+#endif
+  for (; i < end; ++i) sum[i] = std::uint16_t(col[i - d] + col[i] + col[i + d]);
+}
+
+// Unsharp mask with a 3 x 3 box blur over rows yBegin..yEnd-1, channel by
+// channel on the raw bytes (alpha bytes are summed but never written). The blur
+// reads the values from before sharpening: three rotating row copies, of which
+// the rows just outside the range come from `above` and `below` (copied before
+// any row was sharpened); the image's own edges repeat the border pixels.
+// `table` is a SharpenTable for amt, or empty.
+template <typename Px>
+void SharpenRows(const TRaster& img, double amt, const std::vector<std::uint8_t>& table, int yBegin, int yEnd,
+                 const TRowCopy& above, const TRowCopy& below) {
+  constexpr int bpp = Px::kStride;
+  const int w = img.width;
+  const int n = w * bpp;
   TRowCopy rows[3];
   TRowCopy* prev = &rows[0];
   TRowCopy* cur = &rows[1];
@@ -337,24 +401,29 @@ void SharpenRows(const TRaster& img, double amt, int yBegin, int yEnd, const TRo
   else
     *next = below;
 
-  std::vector<int> colSum(n);
+  std::vector<std::uint16_t> column(n), box(n);
+  const std::uint8_t* const lookup = table.empty() ? nullptr : table.data();
   for (int y = yBegin; y < yEnd; ++y) {
     const std::uint8_t* pv = prev->data();
     const std::uint8_t* cv = cur->data();
     const std::uint8_t* nv = next->data();
-    for (int i = 0; i < n; ++i) colSum[i] = pv[i] + cv[i] + nv[i];
+    std::uint16_t* col = column.data();
+    std::uint16_t* sum = box.data();
+    ColumnSums(pv, cv, nv, col, n);
+    if (w == 1) {
+      for (int i = 0; i < n; ++i) sum[i] = std::uint16_t(3 * col[i]);
+    } else {
+      for (int i = 0; i < bpp; ++i) sum[i] = std::uint16_t(2 * col[i] + col[i + bpp]);
+      BoxSums(col, sum, bpp, n - bpp, bpp);
+      for (int i = n - bpp; i < n; ++i) sum[i] = std::uint16_t(col[i - bpp] + 2 * col[i]);
+    }
     uchar* out = img.Row(y);
-    for (int x = 0; x < w; ++x, out += Px::kStride) {
-      const int l = 3 * (x > 0 ? x - 1 : 0);
-      const int m = 3 * x;
-      const int r = 3 * (x + 1 < w ? x + 1 : w - 1);
-      int v[3];
-      for (int ch = 0; ch < 3; ++ch) {
-        const float avg = average[colSum[l + ch] + colSum[m + ch] + colSum[r + ch]];
-        const int cen = cv[m + ch];
-        v[ch] = ClampByte(Rnd(double(float(cen) - avg) * amt + cen));
-      }
-      Px::Store(out, v[0], v[1], v[2]);
+    if (lookup) {
+      for (int i = 0; i < n; i += bpp)
+        for (int c : Px::kColourBytes) out[i + c] = lookup[size_t(cv[i + c]) * (kMaxSum + 1) + sum[i + c]];
+    } else {
+      for (int i = 0; i < n; i += bpp)
+        for (int c : Px::kColourBytes) out[i + c] = uchar(SharpenedValue(cv[i + c], sum[i + c], amt));
     }
     // previous <- current <- next; the freed buffer takes the row after next.
     std::swap(prev, cur);
@@ -379,12 +448,20 @@ std::vector<std::pair<int, int>> SplitIntoBands(int rows, std::int64_t pixels) {
 }
 
 // Runs fn(band index) for every band, the first on the calling thread, and
-// waits for all of them.
+// waits for all of them. A band whose thread cannot be started runs on the
+// calling thread.
 void RunBands(size_t count, const std::function<void(size_t)>& fn) {
   std::vector<std::thread> workers;
-  workers.reserve(count > 0 ? count - 1 : 0);
-  for (size_t i = 1; i < count; ++i) workers.emplace_back(fn, i);
-  if (count > 0) fn(0);
+  std::vector<size_t> inlineBands = {0};
+  for (size_t i = 1; i < count; ++i) {
+    try {
+      workers.emplace_back(fn, i);
+    } catch (const std::system_error&) {
+      inlineBands.push_back(i);
+    }
+  }
+  for (size_t i : inlineBands)
+    if (i < count) fn(i);
   for (std::thread& t : workers) t.join();
 }
 
@@ -396,7 +473,8 @@ void ApplyPipeline(QImage& image, const TPhotoAdjustment& a) {
   const TRaster img{image.bits(), image.bytesPerLine(), image.width(), image.height()};
   const auto bands = SplitIntoBands(img.height, std::int64_t(img.width) * img.height);
 
-  RunBands(bands.size(), [&](size_t i) { ToneAndColourRows<Px>(img, colour, bands[i].first, bands[i].second); });
+  if (!colour.IsIdentity())
+    RunBands(bands.size(), [&](size_t i) { ToneAndColourRows<Px>(img, colour, bands[i].first, bands[i].second); });
   if (!d.doSharp) return;
 
   // Each band reads the unsharpened row on either side of it: copy them before
@@ -406,8 +484,11 @@ void ApplyPipeline(QImage& image, const TPhotoAdjustment& a) {
     CopyRow<Px>(img, std::max(bands[i].first - 1, 0), above[i]);
     CopyRow<Px>(img, std::min(bands[i].second, img.height - 1), below[i]);
   }
+  constexpr std::int64_t kSharpenTablePixels = 1 << 20;
+  const std::vector<std::uint8_t> table =
+      std::int64_t(img.width) * img.height >= kSharpenTablePixels ? SharpenTable(d.amt) : std::vector<std::uint8_t>();
   RunBands(bands.size(), [&](size_t i) {
-    SharpenRows<Px>(img, d.amt, bands[i].first, bands[i].second, above[i], below[i]);
+    SharpenRows<Px>(img, d.amt, table, bands[i].first, bands[i].second, above[i], below[i]);
   });
 }
 

@@ -246,7 +246,10 @@ int RemappedPhotoIndex(const TPhotoRemap& remap, int fileIndex) {
   return it == remap.end() ? -1 : it->second;
 }
 
-void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, const TPhotoRemap& remap) {
+// `budget` is what is left of kMaxFramesAndObjects; frames and objects read here
+// are taken from it.
+void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, const TPhotoRemap& remap,
+                int& budget) {
   spread.LeftBackgroundColor = ini.ReadInteger(s, "LeftBackgroundColor", 0xFFFFFF);
   spread.RightBackgroundColor = ini.ReadInteger(s, "RightBackgroundColor", 0xFFFFFF);
   spread.BackgroundImageFile = ini.ReadString(s, "BackgroundImageFile", QString());
@@ -257,7 +260,8 @@ void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, 
   spread.Ready = ini.ReadBool(s, "Ready", false);
   spread.InReview = ini.ReadBool(s, "Review", false) && !spread.Ready;
 
-  const int slotCount = std::clamp(ini.ReadInteger(s, "SlotCount", 0), 0, kMaxSlotsPerSpread);
+  const int slotCount = std::min(std::clamp(ini.ReadInteger(s, "SlotCount", 0), 0, kMaxSlotsPerSpread), budget);
+  budget -= slotCount;
   for (int n = 0; n < slotCount; ++n) {
     auto slot = std::make_unique<TPhotoSlot>();
     slot->X = ini.ReadFloat(s, SlotKey(n, "X"), 0.1);
@@ -282,7 +286,9 @@ void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, 
     return std::uint8_t(std::clamp(ini.ReadInteger(s, key, def), 0, 255));
   };
   const auto lowByte = [&](const QString& key, int def) { return std::uint8_t(ini.ReadInteger(s, key, def) & 0xFF); };
-  const int objectCount = std::clamp(ini.ReadInteger(s, "ObjectCount", 0), 0, kMaxObjectsPerSpread);
+  const int objectCount =
+      std::min(std::clamp(ini.ReadInteger(s, "ObjectCount", 0), 0, kMaxObjectsPerSpread), budget);
+  budget -= objectCount;
   for (int n = 0; n < objectCount; ++n) {
     auto o = std::make_unique<TSpreadObject>();
     o->Kind = TSpreadObjectKind(lowByte(ObjKey(n, "Kind"), 0));
@@ -384,7 +390,9 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini) {
     p.PhotoFiles().append(path);
   }
 
-  for (int n = 0; n < int(p.Spreads().size()); ++n) ReadSpread(*p.Spreads()[size_t(n)], ini, SpreadSection(n), remap);
+  int budget = kMaxFramesAndObjects;
+  for (int n = 0; n < int(p.Spreads().size()); ++n)
+    ReadSpread(*p.Spreads()[size_t(n)], ini, SpreadSection(n), remap, budget);
 
   const int tagCount = ini.ReadInteger(kTags, kCount, 0);
   for (int n : NumberedKeys(ini, kTags, "Tag", "Id", 4, tagCount)) {

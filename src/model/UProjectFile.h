@@ -26,6 +26,7 @@ class EProjectFile : public std::runtime_error {
 constexpr int kMaxSpreads = 1000;
 constexpr int kMaxSlotsPerSpread = 500;
 constexpr int kMaxObjectsPerSpread = 500;
+constexpr int kMaxFramesAndObjects = 100000;  // over all spreads together
 
 // Writes every section of the project into the document (sections and keys the
 // writer does not own stay as they are). `progress` may be empty.

@@ -25,7 +25,7 @@ TProjectResizeResult ResizeProjectSpreads(TAlbumProject& project, double newWidt
   // Negated comparisons so that NaN sizes are refused too.
   if (!(newWidthCm > 0) || !(newHeightCm > 0)) return prrInvalidGeometry;
   const double oldW = project.SpreadWidthCm(), oldH = project.SpreadHeightCm();
-  if (!(oldW > 0) || !(oldH > 0)) {
+  if (oldW <= 0 || oldH <= 0) {
     if (apply) {
       project.SetSpreadWidthCm(newWidthCm);
       project.SetSpreadHeightCm(newHeightCm);

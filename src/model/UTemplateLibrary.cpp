@@ -1,4 +1,5 @@
 #include "model/UTemplateLibrary.h"
+#include "platform/AtomicFile.h"
 
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -42,15 +42,6 @@ void SetError(QString* errorText, const QString& text) {
 bool EnsureFolder(const QString& folder, QString* errorText) {
   if (QDir().mkpath(folder)) return true;
   SetError(errorText, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(folder)));
-  return false;
-}
-
-// Whole-file write through a temporary file: on failure the old file stays.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* errorText) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-  SetError(errorText, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
   return false;
 }
 
@@ -218,7 +209,7 @@ bool WriteUserTemplate(TAlbumTemplate& tpl, const QString& base, QString* errorT
   if (tpl.Id.isEmpty()) tpl.Id = QStringLiteral("u_") + VYXLowerGuid();
   const QString folder = UserTemplatesFolder(base);
   if (!EnsureFolder(folder, errorText)) return false;
-  return WriteWholeFile(WithSlash(folder) + tpl.Id + QStringLiteral(".json"),
+  return WriteFileAtomically(WithSlash(folder) + tpl.Id + QStringLiteral(".json"),
                         TTemplateLibrary::TemplateToJson(tpl).toUtf8(), errorText);
 }
 
@@ -290,7 +281,7 @@ bool TTemplateLibrary::SaveJsonFolder(const QString& folder, QString* errorText)
     TAlbumTemplate& tpl = *Items[size_t(i)];
     if (tpl.Id.isEmpty()) tpl.Id = NativeFileName(i);
     const QString name = NativeFileName(i) + QStringLiteral(".json");
-    if (!WriteWholeFile(WithSlash(folder) + name, TemplateToJson(tpl).toUtf8(), errorText)) return false;
+    if (!WriteFileAtomically(WithSlash(folder) + name, TemplateToJson(tpl).toUtf8(), errorText)) return false;
     written << name;
   }
   for (const QFileInfo& file : JsonFilesSorted(folder)) {
@@ -351,7 +342,7 @@ bool TTemplateLibrary::HideNativeTemplate(const QString& id, const QString& base
   QStringList lines = ReadLines(path);
   if (ContainsText(TrimmedNonEmpty(lines), Trim(id))) return true;
   lines << id;
-  return WriteWholeFile(path, JoinLines(lines), errorText);
+  return WriteFileAtomically(path, JoinLines(lines), errorText);
 }
 
 int TTemplateLibrary::MigrateLegacyUserTemplates(const QString& base) {
@@ -384,8 +375,8 @@ int TTemplateLibrary::MigrateLegacyUserTemplates(const QString& base) {
     QByteArray bytes;
     if (!ReadWholeFile(file.filePath(), bytes) || !QDir().mkpath(backupFolder)) return moved;
     const QString backup = WithSlash(backupFolder) + file.fileName();
-    if (!QFileInfo::exists(backup) && !WriteWholeFile(backup, bytes, nullptr)) return moved;
-    if (!WriteWholeFile(target, bytes, nullptr)) return moved;
+    if (!QFileInfo::exists(backup) && !WriteFileAtomically(backup, bytes, nullptr)) return moved;
+    if (!WriteFileAtomically(target, bytes, nullptr)) return moved;
     if (QFile::remove(file.filePath())) {
       log << QStringLiteral("migrado: %1  ->  TemplatesUser\\%2.json").arg(file.fileName(), id);
       ++moved;
@@ -397,6 +388,6 @@ int TTemplateLibrary::MigrateLegacyUserTemplates(const QString& base) {
   log.prepend(QStringLiteral("[%1] migração de templates legados — %2 movido(s)")
                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                   .arg(moved));
-  WriteWholeFile(WithSlash(userFolder) + kMarkerName, JoinLines(log), nullptr);
+  WriteFileAtomically(WithSlash(userFolder) + kMarkerName, JoinLines(log), nullptr);
   return moved;
 }

@@ -45,10 +45,6 @@ QString OneLine(const QString& v) {
   return r;
 }
 
-}  // namespace
-
-namespace {
-
 char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 
 }  // namespace

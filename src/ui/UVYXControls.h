@@ -6,6 +6,7 @@
 #include "ui/UVYXControlsCombo.h"
 #include "ui/UVYXControlsHint.h"
 #include "ui/UVYXControlsScrollBar.h"
+#include "ui/UVYXControlsSlider.h"
 #include "ui/UVYXControlsSpin.h"
 #include "ui/UVYXControlsText.h"
 #include "ui/UVYXControlsToggles.h"

@@ -38,6 +38,8 @@ void VYXSetInnerColors(QWidget& AInner, TColor ABg, TColor AText) {
     pal.setColor(group, QPalette::Window, bg);
     pal.setColor(group, QPalette::Text, fg);
     pal.setColor(group, QPalette::WindowText, fg);
+    pal.setColor(group, QPalette::Highlight, ToQColor(VYXTheme.Accent));
+    pal.setColor(group, QPalette::HighlightedText, ToQColor(clWhite));
   }
   AInner.setPalette(pal);
 }

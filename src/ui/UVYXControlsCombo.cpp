@@ -28,11 +28,11 @@ class TVYXComboPopup : public QWidget {
     return QWidget::event(e);
   }
   void closeEvent(QCloseEvent* e) override {
-    // Closed by the system (not through CloseUp): forget it the same way.
-    if (FCombo) {
-      e->ignore();
-      FCombo->PopupDeactivate();
-      return;
+    // Closed from outside (the application quitting, another popup or modal
+    // window taking over): the combo forgets it at once.
+    if (TVYXComboBox* combo = FCombo) {
+      FCombo = nullptr;
+      combo->CloseUp();
     }
     QWidget::closeEvent(e);
   }

@@ -55,6 +55,8 @@ class TVYXTreeNode {
   void RecomputeFromChildren();
 
  private:
+  friend class TVYXTreeNodes;
+
   TVYXTreeView* FTree;
   TVYXTreeNode* FParent;
   std::vector<std::unique_ptr<TVYXTreeNode>> FChildren;

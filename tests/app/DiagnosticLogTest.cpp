@@ -48,9 +48,14 @@ TEST(DiagnosticLog, FlushWaitsForCanvasPaintingAndSurvivesAFailedWrite) {
   EXPECT_TRUE(w.DiagTimer()->isActive());
   w.SetInCanvasPaint(false);
 
-  // An unwritable folder: nothing is lost, the next flush writes every line.
-  qputenv("TMPDIR", env.Path(QStringLiteral("missing/folder")).toUtf8());
+  // A folder that cannot exist (its parent is a file): nothing is lost, the
+  // next flush writes every line.
+  QFile blocker(env.Path(QStringLiteral("blocker")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  qputenv("TMPDIR", env.Path(QStringLiteral("blocker/sub")).toUtf8());
   w.FlushDiagnosticLog();
+  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
   qputenv("TMPDIR", env.Root().toUtf8());
   EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
   w.DiagnosticLog(QStringLiteral("b"));

@@ -119,8 +119,7 @@ TEST_F(FaceDetectorReal, TurnedPhotosGiveTheUprightBox) {
 
   for (int orientation : {3, 6, 8}) {
     SCOPED_TRACE(orientation);
-    const QString file = SharedDataFile(QStringLiteral("photos/astronaut_o%1.jpg").arg(orientation));
-    if (file.isEmpty()) GTEST_SKIP() << "turned astronaut photos missing";
+    REQUIRE_SHARED_FILE(file, QStringLiteral("photos/astronaut_o%1.jpg").arg(orientation));
     const TDetection r = DetectIn(*Detector, file);
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
     ASSERT_EQ(r.Faces.size(), 1u);
@@ -156,8 +155,7 @@ TEST_F(FaceDetectorReal, TwoFacesAndNone) {
   EXPECT_GT(right.X, 512.0 / 949);
 
   for (const char* none : {"photos/coffee.png", "photos/rocket.jpg"}) {
-    const QString file = SharedDataFile(QString::fromLatin1(none));
-    if (file.isEmpty()) continue;
+    REQUIRE_SHARED_FILE(file, QString::fromLatin1(none));
     r = DetectIn(*Detector, file);
     ASSERT_TRUE(r.Ok) << r.Error.toStdString();
     EXPECT_TRUE(r.Faces.empty()) << none;
@@ -224,8 +222,7 @@ TEST(FaceDetector, ModelVariantsGiveTheSameFaces) {
   struct Case { const char* model; int fixedW; double tol; };
   for (const Case& c : {Case{"models/yunet_fixed_640x640.onnx", 640, 0.02}, Case{"models/yunet_renamed_outputs.onnx", 0, 1e-6}}) {
     SCOPED_TRACE(c.model);
-    const QString model = SharedDataFile(QString::fromLatin1(c.model));
-    if (model.isEmpty()) GTEST_SKIP() << "model variant missing";
+    REQUIRE_SHARED_FILE(model, QString::fromLatin1(c.model));
     TFaceDetector d(model, runtime);
     QStringList diagnostics;
     ASSERT_TRUE(d.Initialize(&diagnostics)) << d.LastError().toStdString();

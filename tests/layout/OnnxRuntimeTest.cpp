@@ -25,6 +25,18 @@ TEST(OnnxRuntime, MissingPathFailsWithoutSearching) {
   EXPECT_EQ(ort.LastError(), QStringLiteral("Biblioteca ONNX Runtime não encontrada: ") + missing);
 }
 
+TEST(OnnxRuntime, EmptyPathUsesTheSystemSearch) {
+  TOrtLib ort;
+  if (ort.Load(QString())) {
+    EXPECT_TRUE(ort.Loaded());
+    EXPECT_FALSE(ort.VersionString().isEmpty());
+  } else {
+    // Not installed system-wide: the message names the platform's file.
+    EXPECT_EQ(ort.LastError(), QStringLiteral("Falha ao carregar a biblioteca ONNX Runtime: libonnxruntime.so.1. "
+                                              "Verifique arquitetura compatível e dependências nativas da plataforma."));
+  }
+}
+
 TEST(OnnxRuntime, LibrariesThatAreNotTheRuntimeAreRefused) {
   TestEnv env;
   TOrtLib ort;

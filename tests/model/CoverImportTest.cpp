@@ -41,7 +41,7 @@ QByteArray GuidesData(const QList<TRawGuide>& guides, std::uint32_t count) {
 }
 QByteArray GuidesData(const QList<TRawGuide>& guides) { return GuidesData(guides, std::uint32_t(guides.size())); }
 
-struct TPsdSpec {
+struct TPsdLayout {
   QByteArray Signature = "8BPS";
   std::uint16_t Version = 1;
   QByteArray Reserved = QByteArray(6, 0);
@@ -138,15 +138,15 @@ QByteArray GuideResource(const QList<TRawGuide>& guides) {
 
 TEST(PsdTemplate, ReadsBoardResolutionAndGuides) {
   TestEnv env;
-  TPsdSpec spec;
-  spec.ColorModeData = QByteArray(768, '\x01');
-  spec.Resources = {
+  TPsdLayout psd;
+  psd.ColorModeData = QByteArray(768, '\x01');
+  psd.Resources = {
       {1036, QByteArray(5, 'x'), "thumb"},  // odd sizes: name and data padding
       {ID_RESOLUTION, ResolutionData(300, 150)},
       {ID_ICC, QByteArray(40, 'c'), {}, "MeSa"},
       {ID_GRIDGUIDES, GuidesData({{9600, 0}, {9600, 1}, {48, 0}})},
   };
-  const QString path = WriteFile(env, "capa ção.psd", spec.Build());
+  const QString path = WriteFile(env, "capa ção.psd", psd.Build());
   TCoverTemplate tpl;
   FillPrevious(tpl);
   TPsdTemplateDiag diag;
@@ -180,15 +180,15 @@ TEST(PsdTemplate, ReadsBoardResolutionAndGuides) {
 
 TEST(PsdTemplate, BoardSizeAndResolutionUnits) {
   TestEnv env;
-  TPsdSpec spec;  // 7087 x 3780 at 300 dpi
+  TPsdLayout psd;  // 7087 x 3780 at 300 dpi
   TCoverTemplate tpl;
   QString error;
-  ASSERT_TRUE(LoadCoverTemplateFromPsd(WriteFile(env, "a.psd", spec.Build()), tpl, error));
+  ASSERT_TRUE(LoadCoverTemplateFromPsd(WriteFile(env, "a.psd", psd.Build()), tpl, error));
   EXPECT_NEAR(tpl.BoardWidthCm, 60.0033, 1e-4);
   EXPECT_NEAR(tpl.BoardHeightCm, 32.004, 1e-9);
 
-  spec.Resources = {{ID_RESOLUTION, ResolutionData(100, 100, 2)}};  // pixels per centimetre
-  ASSERT_TRUE(LoadCoverTemplateFromPsd(WriteFile(env, "b.psd", spec.Build()), tpl, error));
+  psd.Resources = {{ID_RESOLUTION, ResolutionData(100, 100, 2)}};  // pixels per centimetre
+  ASSERT_TRUE(LoadCoverTemplateFromPsd(WriteFile(env, "b.psd", psd.Build()), tpl, error));
   EXPECT_NEAR(tpl.ReferenceDpiX, 254, 1e-9);
   EXPECT_NEAR(tpl.BoardWidthCm, 70.87, 1e-9);
 
@@ -203,19 +203,19 @@ TEST(PsdTemplate, BoardSizeAndResolutionUnits) {
 
 TEST(PsdTemplate, ForeignResourceSignatureEndsTheScanQuietly) {
   TestEnv env;
-  TPsdSpec spec;
-  spec.Resources = {{ID_RESOLUTION, ResolutionData(300, 300)},
+  TPsdLayout psd;
+  psd.Resources = {{ID_RESOLUTION, ResolutionData(300, 300)},
                     {ID_GRIDGUIDES, GuidesData({{9600, 0}}), {}, "ABCD"},
                     {ID_GRIDGUIDES, GuidesData({{9600, 1}})}};
   TCoverTemplate tpl;
   QString error;
-  ASSERT_TRUE(LoadCoverTemplateFromPsd(WriteFile(env, "a.psd", spec.Build()), tpl, error));
+  ASSERT_TRUE(LoadCoverTemplateFromPsd(WriteFile(env, "a.psd", psd.Build()), tpl, error));
   EXPECT_DOUBLE_EQ(tpl.ReferenceDpiX, 300);
   EXPECT_TRUE(tpl.Guides().empty());
 
   // Resolution after the foreign block is not seen.
-  spec.Resources = {{1036, "x", {}, "ABCD"}, {ID_RESOLUTION, ResolutionData(300, 300)}};
-  EXPECT_FALSE(LoadCoverTemplateFromPsd(WriteFile(env, "b.psd", spec.Build()), tpl, error));
+  psd.Resources = {{1036, "x", {}, "ABCD"}, {ID_RESOLUTION, ResolutionData(300, 300)}};
+  EXPECT_FALSE(LoadCoverTemplateFromPsd(WriteFile(env, "b.psd", psd.Build()), tpl, error));
   EXPECT_TRUE(error.startsWith(QStringLiteral("PSD sem Resolution Info (Resource 1005)")));
 }
 
@@ -225,11 +225,11 @@ TEST(PsdTemplate, BadFilesFailWithTheirMessageAndKeepTheTemplate) {
       "PSD sem Resolution Info (Resource 1005) válido — não é possível converter a geometria do gabarito para "
       "centímetros. Informe a resolução manualmente.");
   auto with = [](auto change) {
-    TPsdSpec spec;
-    change(spec);
-    return spec.Build();
+    TPsdLayout psd;
+    change(psd);
+    return psd.Build();
   };
-  const QByteArray good = TPsdSpec().Build();
+  const QByteArray good = TPsdLayout().Build();
   // Header (26 bytes) + colour-mode length of 4 and 4 bytes: the resources length is missing.
   const QByteArray cutBeforeResources = good.left(26) + U32(4) + QByteArray(4, 0);
   QByteArray nameOverrun = good.left(34) + QByteArray("8BIM") + U16(1036) + char(200) + QByteArray(13, 0);
@@ -240,18 +240,18 @@ TEST(PsdTemplate, BadFilesFailWithTheirMessageAndKeepTheTemplate) {
     QString message;
   } cases[] = {
       {"33 bytes", good.left(33), QStringLiteral("Arquivo pequeno demais para ser um PSD.")},
-      {"signature", with([](TPsdSpec& s) { s.Signature = "8BPX"; }),
+      {"signature", with([](TPsdLayout& s) { s.Signature = "8BPX"; }),
        QStringLiteral("Assinatura PSD inválida (esperado \"8BPS\").")},
-      {"PSB", with([](TPsdSpec& s) { s.Version = 2; }),
+      {"PSB", with([](TPsdLayout& s) { s.Version = 2; }),
        QStringLiteral("Versão PSD 2 não suportada nesta etapa (apenas versão 1; PSB não suportado).")},
-      {"reserved", with([](TPsdSpec& s) { s.Reserved[5] = 1; }),
+      {"reserved", with([](TPsdLayout& s) { s.Reserved[5] = 1; }),
        QStringLiteral("Campo reservado do header PSD não é zero (arquivo corrompido).")},
-      {"channels 0", with([](TPsdSpec& s) { s.Channels = 0; }), QStringLiteral("Número de canais inválido (0).")},
-      {"channels 57", with([](TPsdSpec& s) { s.Channels = 57; }), QStringLiteral("Número de canais inválido (57).")},
-      {"height 0", with([](TPsdSpec& s) { s.Height = 0; }), QStringLiteral("Dimensões do canvas nulas.")},
-      {"width 300001", with([](TPsdSpec& s) { s.Width = 300001; }), QStringLiteral("Dimensões do canvas absurdas.")},
-      {"depth", with([](TPsdSpec& s) { s.Depth = 12; }), QStringLiteral("Profundidade de bits não suportada (12).")},
-      {"mode", with([](TPsdSpec& s) { s.Mode = 16; }), QStringLiteral("Color mode inválido (16).")},
+      {"channels 0", with([](TPsdLayout& s) { s.Channels = 0; }), QStringLiteral("Número de canais inválido (0).")},
+      {"channels 57", with([](TPsdLayout& s) { s.Channels = 57; }), QStringLiteral("Número de canais inválido (57).")},
+      {"height 0", with([](TPsdLayout& s) { s.Height = 0; }), QStringLiteral("Dimensões do canvas nulas.")},
+      {"width 300001", with([](TPsdLayout& s) { s.Width = 300001; }), QStringLiteral("Dimensões do canvas absurdas.")},
+      {"depth", with([](TPsdLayout& s) { s.Depth = 12; }), QStringLiteral("Profundidade de bits não suportada (12).")},
+      {"mode", with([](TPsdLayout& s) { s.Mode = 16; }), QStringLiteral("Color mode inválido (16).")},
       {"colour-mode data", good.left(26) + U32(1000) + QByteArray(20, 0),
        QStringLiteral("Bloco Color Mode Data maior que o arquivo.")},
       {"image resources", good.left(30) + U32(1000) + QByteArray(20, 0),
@@ -261,16 +261,16 @@ TEST(PsdTemplate, BadFilesFailWithTheirMessageAndKeepTheTemplate) {
       {"resource size", good.left(30) + U32(16) + QByteArray("8BIM") + U16(1005) + QByteArray(2, 0) + U32(100) +
                             QByteArray(6, 0),
        QStringLiteral("Resource truncado (tamanho declarado maior que o bloco).")},
-      {"no 1005", with([](TPsdSpec& s) { s.Resources = {{1036, "x"}}; }), noResolution},
-      {"resolution 0", with([](TPsdSpec& s) { s.Resources = {{ID_RESOLUTION, ResolutionData(0, 300)}}; }),
+      {"no 1005", with([](TPsdLayout& s) { s.Resources = {{1036, "x"}}; }), noResolution},
+      {"resolution 0", with([](TPsdLayout& s) { s.Resources = {{ID_RESOLUTION, ResolutionData(0, 300)}}; }),
        noResolution},
-      {"1005 too short", with([](TPsdSpec& s) { s.Resources = {{ID_RESOLUTION, ResolutionData(300, 300).left(12)}}; }),
+      {"1005 too short", with([](TPsdLayout& s) { s.Resources = {{ID_RESOLUTION, ResolutionData(300, 300).left(12)}}; }),
        noResolution},
       {"65536 guides",
-       with([](TPsdSpec& s) { s.Resources.append({ID_GRIDGUIDES, GuidesData({{1, 0}}, 65536)}); }),
+       with([](TPsdLayout& s) { s.Resources.append({ID_GRIDGUIDES, GuidesData({{1, 0}}, 65536)}); }),
        QStringLiteral("Quantidade de guides absurda (65536).")},
       {"3 guides in 30 bytes",
-       with([](TPsdSpec& s) { s.Resources.append({ID_GRIDGUIDES, GuidesData({{1, 0}, {2, 0}}, 3) + QByteArray(4, 0)}); }),
+       with([](TPsdLayout& s) { s.Resources.append({ID_GRIDGUIDES, GuidesData({{1, 0}, {2, 0}}, 3) + QByteArray(4, 0)}); }),
        QStringLiteral("Bloco de guides inconsistente (contagem maior que o payload).")},
   };
   for (const Case& c : cases) {
@@ -477,7 +477,7 @@ TEST(CoverGabarito, DispatchAsksForTheBoardOnlyWithoutResolution) {
   const QString withDpi = WriteFile(env, "com dpi.jpeg", Jpeg({Jfif(1, 300, 300), Sof(3000, 1500)}));
   const QString noDpi = WriteFile(env, "sem dpi.jpg", Jpeg({Jfif(0, 1, 1), Sof(2000, 1000)}));
   const QString bmp = WriteFile(env, "capa.bmp", QByteArray("BM") + QByteArray(60, 0));
-  const QString psd = WriteFile(env, "capa.PSD", TPsdSpec().Build());
+  const QString psd = WriteFile(env, "capa.PSD", TPsdLayout().Build());
 
   int asked = 0;
   double askedWith = -1;

@@ -176,21 +176,40 @@ TEST(PhotoAdjustment, NothingChangesWithoutAnActiveAdjustmentOrASupportedFormat)
 }
 
 TEST(PhotoAdjustment, SharpenReadsTheUnsharpenedNeighbourhood) {
-  // 3 x 3 of grey 100 with 190 in the centre; with Sharpen 100 (amount 0.9)
-  // every border pixel sees the centre once: avg 110 -> 100 - 9 = 91; the
-  // centre goes to 262 -> 255. A blur that read already-sharpened pixels would
-  // give the later corners a different value.
-  QImage img = Filled(3, 3, QColor(100, 100, 100));
-  img.setPixelColor(1, 1, QColor(190, 190, 190));
-  TPhotoAdjustment a;
-  a.Sharpen = 100;
-  ApplyPhotoAdjustments(&img, &a);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 3; ++x)
-      EXPECT_EQ(Pixel(img, x, y).red(), (x == 1 && y == 1) ? 255 : 91) << x << "," << y;
+  // Grey 100 with one pixel of 190, Sharpen 100 (amount 0.9). A pixel that
+  // sees the bright one once in its 3 x 3 neighbourhood averages 110 and goes
+  // to 100 - 9 = 91; the bright one goes to 262 -> 255. At a corner the edge
+  // repeats: the bright pixel counts 4 times in its own sum (avg 140 -> 235)
+  // and twice for its edge neighbours (avg 120 -> 82). A blur that read
+  // already-sharpened pixels would change the later neighbours.
+  struct Case { int w, h, bx, by; };
+  const Case cases[] = {{3, 3, 1, 1}, {20, 5, 10, 2}, {21, 4, 20, 3}};
+  for (const QImage::Format f : {QImage::Format_RGB32, QImage::Format_BGR888}) {
+    for (const Case& c : cases) {
+      QImage img = Filled(c.w, c.h, QColor(100, 100, 100), f);
+      img.setPixelColor(c.bx, c.by, QColor(190, 190, 190));
+      TPhotoAdjustment a;
+      a.Sharpen = 100;
+      ApplyPhotoAdjustments(&img, &a);
+      const bool corner = (c.bx == 0 || c.bx == c.w - 1) && (c.by == 0 || c.by == c.h - 1);
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+          const int dx = std::abs(x - c.bx), dy = std::abs(y - c.by);
+          int expected = 100;
+          if (dx == 0 && dy == 0)
+            expected = corner ? 235 : 255;
+          else if (dx <= 1 && dy <= 1)
+            expected = corner && dx + dy == 1 ? 82 : 91;
+          ASSERT_EQ(Rgb(Pixel(img, x, y)), Rgb(QColor(expected, expected, expected)))
+              << c.w << "x" << c.h << " at " << x << "," << y << " format " << int(f);
+        }
+    }
+  }
 
   QImage uniform = Filled(5, 4, QColor(30, 140, 220));
   const QImage before = uniform.copy();
+  TPhotoAdjustment a;
+  a.Sharpen = 100;
   ApplyPhotoAdjustments(&uniform, &a);
   EXPECT_EQ(uniform, before);
 }

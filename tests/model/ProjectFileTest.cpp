@@ -499,6 +499,15 @@ TEST(ProjectFile, HugeCountsLoadAtOnce) {
   EXPECT_EQ(p->Spreads()[1]->Slots().size(), 0u);
   EXPECT_TRUE(p->PhotoTags().empty());
   EXPECT_TRUE(p->Cover().Objects().empty());
+
+  // Every spread claiming the most: the whole project stays within its ceiling.
+  QByteArray many = "[Album]\nSpreadCount=300\n";
+  for (int i = 0; i < 300; ++i)
+    many += QString::asprintf("[Spread%.4d]\nSlotCount=2000000000\nObjectCount=2000000000\n", i).toLatin1();
+  auto crowded = LoadText(env, many.constData());
+  size_t items = 0;
+  for (const auto& spread : crowded->Spreads()) items += spread->Slots().size() + spread->Objects().size();
+  EXPECT_EQ(items, size_t(kMaxFramesAndObjects));
 }
 
 TEST(ProjectFile, ProgressOfATinySave) {

@@ -159,3 +159,14 @@ TEST(IniFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
   EXPECT_TRUE(error.startsWith(QString::fromUtf8("Não foi possível gravar"))) << error.toStdString();
   EXPECT_EQ(ReadAll(locked), QByteArray("[Old]\r\nK=1\r\n"));
 }
+
+TEST(IniFile, NumberedEntriesFollowTheirFormat) {
+  TMemIniFile ini;
+  ini.SetBytes("[P]\nPhoto0003=a\nphoto0001=b\nPhoto01=c\nPhoto00010=d\nPhoto10000=e\nPhoto0002x=f\nPhoto0003=g\n"
+               "Photo-001=h\nPhoto99999=i\n[Obj0000]\n[obj0007]\n[Obj7]\n[Obj0000]\n");
+  EXPECT_EQ(NumberedKeys(ini, "P", "Photo", "", 4, 2000000000), (std::vector<int>{1, 3, 10000, 99999}));
+  EXPECT_EQ(NumberedKeys(ini, "P", "Photo", "", 4, 10000), (std::vector<int>{1, 3}));
+  EXPECT_EQ(NumberedKeys(ini, "P", "Photo", "x", 4, 10), (std::vector<int>{2}));
+  EXPECT_EQ(NumberedSections(ini, "Obj", 4, 100), (std::vector<int>{0, 7}));
+  EXPECT_TRUE(NumberedSections(ini, "Obj", 4, -1).empty());
+}

@@ -126,6 +126,11 @@ TEST_F(ComboFixture, EarlyDeactivationIsIgnored) {
   clock.now += 400;
   SendMouse(combo->Popup(), QEvent::MouseButtonPress, QPoint(-50, -50));
   EXPECT_FALSE(combo->Dropped());
+  // Closed from outside at once (e.g. the application quits): never refused.
+  combo->DropDown();
+  EXPECT_TRUE(combo->Popup()->close());
+  EXPECT_FALSE(combo->Dropped());
+  EXPECT_EQ(combo->Popup(), nullptr);
 }
 
 TEST_F(ComboFixture, TextAndClamping) {

@@ -26,8 +26,9 @@ inline void ClickAt(QWidget* w, QPoint pos) {
   Release(w, pos);
 }
 
-inline bool SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QKeyEvent e(QEvent::KeyPress, key, mods);
+inline bool SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                    const QString& text = QString()) {
+  QKeyEvent e(QEvent::KeyPress, key, mods, text);
   QApplication::sendEvent(w, &e);
   return e.isAccepted();
 }

@@ -1,0 +1,37 @@
+// Building and destroying the main window with a library of 200 templates.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "app/UMain.h"
+#include "model/UTemplateLibrary.h"
+#include "platform/DataDir.h"
+
+static void BM_MainWindowCreateDestroy(benchmark::State& state) {
+  QTemporaryDir dir;
+  qputenv("LOCALAPPDATA", dir.path().toUtf8());
+  qputenv("TMPDIR", dir.path().toUtf8());
+  TTemplateLibrary lib;
+  for (int i = 0; i < 200; ++i) {
+    auto tpl = std::make_unique<TAlbumTemplate>();
+    tpl->Name = QStringLiteral("Modelo %1").arg(i);
+    for (int k = 0; k <= i % 6; ++k) tpl->AddSlot(0.02 + 0.16 * k, 0.1, 0.14, 0.8);
+    lib.Items.push_back(std::move(tpl));
+  }
+  if (!lib.SaveJsonFolder(NativeTemplatesFolder(VYXDataDir()))) state.SkipWithError("templates not written");
+  for (auto _ : state) {
+    TFrmMain w;
+    benchmark::DoNotOptimize(w.Templates().Count());
+  }
+}
+BENCHMARK(BM_MainWindowCreateDestroy)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,390 @@
+// Construction of the main window: menu bar, regions, strips, centre host,
+// timers, save overlay, file dialogs, and the resize handler.
+#include <QAction>
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "app/UMain.h"
+#include "app/UMainWidgets.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXControls.h"
+
+namespace {
+
+// The menu bar and its menus in the window's dark colours.
+void SetMenuColors(QWidget* AMenu) {
+  QPalette pal = AMenu->palette();
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, ToQColor(Dark2));
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, ToQColor(Silver));
+  pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+  pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+  pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+  pal.setColor(QPalette::Highlight, QColor(0x4A, 0x46, 0x46));
+  pal.setColor(QPalette::HighlightedText, Qt::white);
+  AMenu->setPalette(pal);
+}
+
+}  // namespace
+
+void TFrmMain::BuildInterface() {
+  BuildMainMenu();
+  BuildSlotMenu();
+  BuildFileDialogs();
+
+  // The window's client area: the start screen or the workspace fills it, the
+  // save overlay floats above both.
+  FClient = MakePanel(nullptr, Dark, QStringLiteral("FClient"));
+  auto* clientLayout = new QVBoxLayout(FClient);
+  clientLayout->setContentsMargins(0, 0, 0, 0);
+  clientLayout->setSpacing(0);
+  setCentralWidget(FClient);
+
+  BuildStartScreen();
+  BuildWorkspace();
+  BuildTemplateStrip();
+  BuildPhotoColumn();
+  BuildPagesStrip();
+  BuildGuidedBar();
+  BuildCanvas();
+  BuildSaveOverlay();
+  UpdateMenuForProject(false);
+}
+
+QAction* TFrmMain::AddMenuAction(QMenu* AMenu, const QString& ACaption, const char* AHandlerName,
+                                 std::function<void()> AHandler) {
+  QAction* item = AMenu->addAction(ACaption);
+  item->setObjectName(QString::fromLatin1(AHandlerName));
+  if (AHandler)
+    connect(item, &QAction::triggered, this, [this, AHandler] { Guarded(AHandler); });
+  else
+    item->setEnabled(false);  // its command is not part of the program yet
+  return item;
+}
+
+void TFrmMain::BuildMainMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setNativeMenuBar(false);
+  SetMenuColors(bar);
+  auto top = [&](const QString& caption, bool projectOnly) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(caption);
+    SetMenuColors(menu);
+    if (projectOnly) MarkFull(menu->menuAction());
+    return menu;
+  };
+  auto line = [&](QMenu* menu, bool projectOnly) {
+    QAction* sep = menu->addSeparator();
+    if (projectOnly) MarkFull(sep);
+  };
+
+  QMenu* file = top(QStringLiteral("Arquivo"), false);
+  AddMenuAction(file, QStringLiteral("Novo projeto"), "NewProjectClick", [this] { NewProjectClick(); });
+  AddMenuAction(file, QStringLiteral("Abrir projeto"), "OpenProjectClick", [this] { OpenProjectClick(); });
+  MarkFull(AddMenuAction(file, QStringLiteral("Salvar"), "SaveProjectClick", [this] { SaveProjectClick(); }));
+  MarkFull(AddMenuAction(file, QStringLiteral("Salvar como..."), "SaveProjectAsClick",
+                         [this] { SaveProjectAsClick(); }));
+  line(file, true);
+  FCloseProjectItem =
+      AddMenuAction(file, QStringLiteral("Fechar projeto"), "CloseProjectClick", [this] { CloseProjectClick(); });
+  FCloseProjectItem->setEnabled(false);
+  MarkFull(FCloseProjectItem);
+  line(file, false);
+  FRecentMenu = file->addMenu(QStringLiteral("Projetos recentes"));
+  FRecentMenu->setObjectName(QStringLiteral("FRecentMenu"));
+  SetMenuColors(FRecentMenu);
+  line(file, false);
+  MarkFull(AddMenuAction(file, QStringLiteral("Verificar álbum..."), "VerifyAlbumClick", nullptr));
+  QMenu* exportMenu = file->addMenu(QStringLiteral("Exportar"));
+  SetMenuColors(exportMenu);
+  MarkFull(exportMenu->menuAction());
+  AddMenuAction(exportMenu, QStringLiteral("JPG / PDF..."), "ExportJpgClick", nullptr);
+  line(file, true);
+  AddMenuAction(file, QStringLiteral("Sair"), "ExitClick", [this] { ExitClick(); });
+
+  QMenu* edit = top(QStringLiteral("Editar"), true);
+  AddMenuAction(edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick", nullptr);
+  edit->addSeparator();
+  FRotateLeftMenuItem =
+      AddMenuAction(edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick", nullptr);
+  FRotateRightMenuItem =
+      AddMenuAction(edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick", nullptr);
+  edit->addSeparator();
+  AddMenuAction(edit, QStringLiteral("Limpar lâmina"), "ClearSpreadClick", nullptr);
+  AddMenuAction(edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", nullptr);
+
+  // The view flags start on, with their check marks set.
+  FShowSafeArea = FShowFold = FShowRulers = FShowCutLine = FShowSnap = true;
+  QMenu* view = top(QStringLiteral("Exibir"), true);
+  auto viewItem = [&](const QString& caption, int tag) {
+    QAction* item = AddMenuAction(view, caption, "ViewToggleClick", [] {});
+    item->setCheckable(true);
+    item->setChecked(true);
+    item->setData(tag);
+    connect(item, &QAction::toggled, this, [this, item] { ViewToggleClick(item); });
+    return item;
+  };
+  FSafeAreaMenuItem = viewItem(QStringLiteral("Área segura"), 0);
+  FFoldMenuItem = viewItem(QStringLiteral("Dobra central"), 1);
+  FRulersMenuItem = viewItem(QStringLiteral("Réguas"), 2);
+  FCutLineMenuItem = viewItem(QStringLiteral("Linha de corte"), 3);
+  FSnapMenuItem = viewItem(QStringLiteral("Magnetismo"), 4);
+
+  QMenu* insert = top(QStringLiteral("Inserir"), true);
+  AddMenuAction(insert, QStringLiteral("Quadro vazio"), "AddEmptySlotClick", nullptr);
+  insert->addSeparator();
+  AddMenuAction(insert, QStringLiteral("Imagem / PNG..."), "InsertObjPopupClick", nullptr)->setData(int(sokImage));
+  AddMenuAction(insert, QStringLiteral("Texto"), "InsertObjPopupClick", nullptr)->setData(int(sokText));
+  AddMenuAction(insert, QStringLiteral("Gradiente linear"), "InsertObjPopupClick", nullptr)
+      ->setData(int(sokGradient));
+
+  QMenu* project = top(QStringLiteral("Projeto"), true);
+  AddMenuAction(project, QStringLiteral("Propriedades do Projeto..."), "ProjectPropertiesClick",
+                [this] { ProjectPropertiesClick(); });
+
+  QMenu* templates = top(QStringLiteral("Templates"), true);
+  AddMenuAction(templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", nullptr);
+  FGuidedMenuItem = AddMenuAction(templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle", nullptr);
+  FGuidedMenuItem->setCheckable(true);
+  FGuidedSuggestItem = AddMenuAction(templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
+                                     "GuidedNewSuggestionClick", nullptr);
+  templates->addSeparator();
+  AddMenuAction(templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick", nullptr);
+  AddMenuAction(templates, QStringLiteral("Detectar quadros"), "DetectGuideClick", nullptr);
+  AddMenuAction(templates, QStringLiteral("Remover imagem-guia"), "RemoveGuideClick", nullptr);
+  templates->addSeparator();
+  AddMenuAction(templates, QStringLiteral("Salvar lâmina como template..."), "SaveTemplateClick", nullptr);
+
+  QMenu* photos = top(QStringLiteral("Fotos"), true);
+  AddMenuAction(photos, QStringLiteral("Incluir fotos no projeto...\tCtrl+I"), "ImportPhotosClick", nullptr);
+  photos->addSeparator();
+  AddMenuAction(photos, QStringLiteral("Organizar fotos..."), "OrganizePhotosClick", nullptr);
+
+  QMenu* settings = top(QStringLiteral("Configurações"), false);
+  AddMenuAction(settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", nullptr);
+  settings->addSeparator();
+  FLearnPrefsMenuItem = AddMenuAction(settings, QStringLiteral("Aprender minhas preferências de diagramação"),
+                                      "LearnPrefsToggle", nullptr);
+  FLearnPrefsMenuItem->setCheckable(true);
+
+  QMenu* help = top(QStringLiteral("Ajuda"), false);
+  AddMenuAction(help, QStringLiteral("Atalhos de teclado"), "ShortcutsClick", [this] { ShortcutsClick(); });
+}
+
+void TFrmMain::ViewToggleClick(QAction* AItem) {
+  const bool on = AItem->isChecked();
+  switch (AItem->data().toInt()) {
+    case 0: FShowSafeArea = on; break;
+    case 1: FShowFold = on; break;
+    case 2: FShowRulers = on; break;
+    case 3: FShowCutLine = on; break;
+    case 4: FShowSnap = on; break;
+    default: break;
+  }
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::BuildSlotMenu() {
+  // The context menus of the recent cards, the templates, the canvas frames
+  // and the page cards. Commands not part of the program yet are disabled.
+  FRecentPopup = new TVYXContextMenu(this);
+  FRecentPopup->setObjectName(QStringLiteral("FRecentPopup"));
+  FRecentPopup->Items().Add(QStringLiteral("Remover da lista de recentes"), [this](TMenuItem&) {
+    Guarded([this] { RemoveRecentProject(FRecentContextPath); });
+  });
+
+  auto disabledItem = [](TMenuItem& menu, const QString& caption) {
+    TMenuItem* item = menu.Add(caption);
+    item->SetEnabled(false);
+    return item;
+  };
+  FTemplatePopup = new TVYXContextMenu(this);
+  for (const char* caption : {"Aplicar espelhado", "Renomear...", "Atualizar com a lâmina atual", "Excluir"})
+    disabledItem(FTemplatePopup->Items(), QString::fromUtf8(caption));
+
+  FSlotPopup = new TVYXContextMenu(this);
+  TMenuItem& slot = FSlotPopup->Items();
+  for (const char* caption : {"Editar foto...", "Ver foto no tamanho real", "Trocar posição", "Limpar foto do quadro",
+                              "Preencher página esquerda", "Preencher página direita"})
+    disabledItem(slot, QString::fromUtf8(caption));
+  TMenuItem* toBg = disabledItem(slot, QStringLiteral("Definir foto como fundo"));
+  for (const char* caption : {"da página esquerda", "da página direita", "da lâmina inteira"})
+    disabledItem(*toBg, QString::fromUtf8(caption));
+  slot.Add(QStringLiteral("-"));
+  disabledItem(slot, QStringLiteral("Remover cor de fundo"));
+  disabledItem(slot, QStringLiteral("Remover imagem de fundo"));
+
+  FPageReadyPopup = new TVYXContextMenu(this);
+  for (const char* caption : {"Marcar como pronta", "Marcar como em revisão", "Desmarcar"})
+    disabledItem(FPageReadyPopup->Items(), QString::fromUtf8(caption));
+}
+
+void TFrmMain::BuildFileDialogs() {
+  // Qt's own dialogs (not the desktop's), so they behave alike everywhere.
+  auto make = [this](const QString& name, const QString& filter, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(filter);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    return dialog;
+  };
+  const QString projects = QStringLiteral("Projeto VYX (*.vyxa)");
+  const QString images = QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp)");
+  FOpenDialog = make(QStringLiteral("FOpenDialog"), projects, QFileDialog::AcceptOpen);
+  FSaveDialog = make(QStringLiteral("FSaveDialog"), projects, QFileDialog::AcceptSave);
+  FSaveDialog->setDefaultSuffix(QString());  // the extension is added by the save itself
+  FPhotoDialog = make(QStringLiteral("FPhotoDialog"), images, QFileDialog::AcceptOpen);
+  FPhotoDialog->setFileMode(QFileDialog::ExistingFiles);
+  FBackgroundDialog = make(QStringLiteral("FBackgroundDialog"), images, QFileDialog::AcceptOpen);
+}
+
+void TFrmMain::BuildWorkspace() {
+  FWorkspace = MakePanel(FClient, Dark, QStringLiteral("FWorkspace"));
+  FClient->layout()->addWidget(FWorkspace);
+  FWorkspace->setVisible(false);
+  auto* column = new QVBoxLayout(FWorkspace);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  FTop = MakePanel(FWorkspace, Dark2, QStringLiteral("FTop"));
+  FTop->setFixedHeight(128);
+  FBottom = MakePanel(FWorkspace, Dark2, QStringLiteral("FBottom"));
+  FBottom->setFixedHeight(110);
+  FLeft = MakePanel(FWorkspace, Dark2, QStringLiteral("FLeft"));
+  FLeft->setFixedWidth(220);
+  FRight = MakePanel(FWorkspace, Dark2, QStringLiteral("FRight"));
+  FRight->setFixedWidth(322);
+  FCenter = MakePanel(FWorkspace, Dark, QStringLiteral("FCenter"));
+  auto* middle = new QHBoxLayout;
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setSpacing(0);
+  middle->addWidget(FLeft);
+  middle->addWidget(FCenter, 1);
+  middle->addWidget(FRight);
+  column->addWidget(FTop);
+  column->addLayout(middle, 1);
+  column->addWidget(FBottom);
+  FLeft->installEventFilter(this);
+  FBottom->installEventFilter(this);
+
+  FRightScrollTimer = new QTimer(this);
+  FRightScrollTimer->setInterval(50);
+  connect(FRightScrollTimer, &QTimer::timeout, this, &TFrmMain::RightScrollSyncTick);
+  FRightScrollTimer->start();
+}
+
+void TFrmMain::BuildTemplateStrip() {
+  FTemplateScroll = MakeScrollBox(FTop, Dark2, QStringLiteral("FTemplateScroll"));
+  FTemplateScroll->setGeometry(0, 0, FTop->width(), FTop->height() + 22);
+  FTplHScroll = MakeHScrollBar(FTop, FTemplateScroll);
+  FTop->installEventFilter(this);
+}
+
+void TFrmMain::BuildPhotoColumn() {
+  AddLabel(FLeft, QStringLiteral("FOTOS"), 12, 10, 70, 20, Silver);
+  TVYXButton* import = AddButton(FLeft, QStringLiteral("Importar..."), 116, 7, 94, 27);
+  import->SetAccent(true);
+  import->setEnabled(false);  // the photo column's commands are not part of the program yet
+  FPhotoFilterCombo = new TVYXComboBox(FLeft);
+  FPhotoFilterCombo->setObjectName(QStringLiteral("FPhotoFilterCombo"));
+  FPhotoFilterCombo->setGeometry(8, 40, 204, 24);
+  FPhotoFilterCombo->Items() << QStringLiteral("Todas") << QStringLiteral("Não utilizadas")
+                             << QStringLiteral("Utilizadas");
+  FPhotoFilterCombo->SetItemIndex(0);
+}
+
+void TFrmMain::BuildPagesStrip() {
+  FPages = MakeScrollBox(FBottom, Dark2, QStringLiteral("FPages"));
+  FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height() + 22);
+  FPagesHScroll = MakeHScrollBar(FBottom, FPages);
+  FStatus = AddLabel(FBottom, QStringLiteral("PÁGINAS"), 12, 8, 55, 20, Silver);
+  FStatus->setObjectName(QStringLiteral("FStatus"));
+  AddButton(FBottom, QStringLiteral("+"), 70, 4, 28, 25)->setEnabled(false);
+  AddButton(FBottom, QStringLiteral("-"), 102, 4, 28, 25)->setEnabled(false);
+  QLabel* ready = AddLabel(FBottom, QStringLiteral("✓"), 12, 36, 12, 15, VYX_READY_GREEN);
+  SetFontSize(ready, 8, true);
+  SetFontSize(AddLabel(FBottom, QStringLiteral("Pronta: P"), 27, 38, 110, 14, Silver), 7);
+  QLabel* review = AddLabel(FBottom, QStringLiteral("!"), 14, 52, 10, 15, VYX_REVIEW_AMBER);
+  SetFontSize(review, 9, true);
+  SetFontSize(AddLabel(FBottom, QStringLiteral("Revisão: R   ·   Desmarcar: U"), 27, 54, 180, 14, Silver), 7);
+}
+
+void TFrmMain::BuildGuidedBar() {
+  FGuidedBar = MakePanel(FCenter, Dark, QStringLiteral("FGuidedBar"));
+  FGuidedBar->setFixedHeight(34);
+  AddLabel(FGuidedBar, QStringLiteral("Livre"), 12, 9, 32, 18, Silver);
+  FGuidedToggle = new TVYXToggleSwitch(FGuidedBar);
+  FGuidedToggle->setGeometry(48, 6, 40, 22);
+  FGuidedToggle->setEnabled(false);  // guided mode is not part of the program yet
+  AddLabel(FGuidedBar, QStringLiteral("Guiada"), 94, 9, 44, 18, Silver);
+  FGuidedActionsPanel = MakePanel(FGuidedBar, Dark, QStringLiteral("FGuidedActionsPanel"));
+  FGuidedActionsPanel->setGeometry(156, 3, 360, 28);
+  AddButton(FGuidedActionsPanel, QStringLiteral("Nova sugestão"), 0, 0, 116, 27);
+  AddButton(FGuidedActionsPanel, QStringLiteral("Preencher esq."), 124, 0, 116, 27);
+  AddButton(FGuidedActionsPanel, QStringLiteral("Preencher dir."), 248, 0, 116, 27);
+  // Guided mode is off: its actions are hidden.
+  FGuidedActionsPanel->setVisible(false);
+}
+
+void TFrmMain::BuildCanvas() {
+  FCanvas = new TVYXPaintBox(FCenter);
+  FCanvas->setObjectName(QStringLiteral("FCanvas"));
+  FCanvas->OnPaint = [this](TVYXPaintBox&, QPainter& canvas) { CanvasPaint(canvas); };
+  auto* layout = new QVBoxLayout(FCenter);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FGuidedBar);
+  layout->addWidget(FCanvas, 1);
+  FFramingSlot = -1;
+
+  FFxTimer = new QTimer(this);
+  FFxTimer->setInterval(250);
+  FSlotHintTimer = new QTimer(this);
+  FSlotHintTimer->setInterval(2600);
+  FSlotHintTimer->setSingleShot(true);
+}
+
+void TFrmMain::BuildSaveOverlay() {
+  FSaveProgressPanel = MakePanel(FClient, Dark2, QStringLiteral("FSaveProgressPanel"));
+  FSaveProgressPanel->setGeometry(0, 0, 480, 112);
+  FSaveProgressPanel->setVisible(false);
+  FSaveProgressLabel = AddLabel(FSaveProgressPanel, QStringLiteral("Salvando projeto..."), 18, 18, 444, 26, 0xFFFFFF);
+  FSaveProgressLabel->setObjectName(QStringLiteral("FSaveProgressLabel"));
+  FSaveProgressLabel->setAlignment(Qt::AlignCenter);
+  SetFontSize(FSaveProgressLabel, 10);
+  FSaveProgressBar = new QProgressBar(FSaveProgressPanel);
+  FSaveProgressBar->setObjectName(QStringLiteral("FSaveProgressBar"));
+  FSaveProgressBar->setGeometry(20, 58, 440, 24);
+  FSaveProgressBar->setRange(0, 100);
+  FSaveProgressBar->setValue(0);
+}
+
+void TFrmMain::FormResized() {
+  LayoutStartScreen();
+  if (FPages) {
+    FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height() + 22);
+    SetScrollContentWidth(FPages, FPages->widget()->width());
+  }
+  if (FTemplateScroll) {
+    FTemplateScroll->setGeometry(0, 0, FTop->width(), FTop->height() + 22);
+    SetScrollContentWidth(FTemplateScroll, FTemplateScroll->widget()->width());
+  }
+  if (FPhotoFilterCombo) FPhotoFilterCombo->setGeometry(8, 40, std::max(0, FLeft->width() - 16), 24);
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::RightScrollSyncTick() {
+  // The themed bars follow their scroll boxes (whose own bars are out of view).
+  SyncHScrollBar(FRecentScroll, FRecentHScroll);
+  SyncHScrollBar(FTemplateScroll, FTplHScroll);
+  SyncHScrollBar(FPages, FPagesHScroll);
+}
+
+QString TFrmMain::StatusText() const { return FStatus ? FStatus->text() : QString(); }

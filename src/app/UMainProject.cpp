@@ -1,0 +1,208 @@
+// Project lifecycle: the open project, its title and menus, new, open,
+// properties, close and the confirmation of unsaved changes.
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QScrollArea>
+
+#include "app/UMain.h"
+#include "ui/UVYXDialogs.h"
+#include "app/UNewProject.h"
+#include "layout/UEditorialProfile.h"
+#include "model/UProjectFile.h"
+#include "ui/UShortcutsSheet.h"
+#include "ui/UVYXControls.h"
+
+QString ProjectWindowTitle(const TAlbumProject* AProject) {
+  if (!AProject) return KelvoraCaption;
+  const QString title = AProject->Name() + QStringLiteral(" - ") + KelvoraCaption;
+  return AProject->Modified() ? QStringLiteral("* ") + title : title;
+}
+
+void TFrmMain::UpdateWindowTitle() { setWindowTitle(ProjectWindowTitle(FProject.get())); }
+
+void TFrmMain::ProjectModifiedChanged() { UpdateWindowTitle(); }
+
+void TFrmMain::UpdateMenuForProject(bool AVisible) {
+  for (QAction* item : FStartHiddenMenus) item->setVisible(AVisible);
+}
+
+bool TFrmMain::ProjectHasDiagramming() const {
+  if (!FProject) return false;
+  for (const auto& spread : FProject->Spreads())
+    for (const auto& slot : spread->Slots())
+      if (slot->PhotoIndex >= 0) return true;
+  return false;
+}
+
+bool TFrmMain::CanEditSpread(int AIndex) const {
+  if (!FProject || AIndex < 0 || AIndex >= int(FProject->Spreads().size())) return true;
+  return !FProject->Spreads()[AIndex]->Ready;
+}
+
+void TFrmMain::WarnSpreadProtected() {
+  VYXInfo(QStringLiteral("Esta lâmina está marcada como Pronta e protegida contra edição.\r\n"
+                         "Desmarque-a (tecla U, ou clique direito na miniatura → Desmarcar) para editar."),
+          QStringLiteral("Lâmina protegida"));
+}
+
+bool TFrmMain::ConfirmProjectChanges() {
+  if (!FProject || !FProject->Modified()) return true;
+  const QString msg = QStringLiteral("O projeto \"") + FProject->Name() +
+                      QStringLiteral("\" possui alterações não salvas.\r\n\r\nDeseja salvar antes de continuar?");
+  switch (VYXConfirmCancel(msg, QStringLiteral("Confirmação"))) {
+    case vyxrYes: return SaveProjectInternal(false);
+    case vyxrNo: return true;
+    default: return false;  // Cancel or the box closed
+  }
+}
+
+void TFrmMain::ClearProjectCaches() {
+  FCoverPreview = QImage();
+  FCoverThumbnail = QImage();
+  FCoverBgProxy = QImage();
+  FCoverBgProxyPath.clear();
+  FCoverObjProxies.clear();
+  FSpreadObjImages.clear();
+  FSpreadObjRGBA.clear();
+  FSpreadObjMasks.clear();
+  FPhotoBitmaps.clear();
+  FWorkBitmaps.clear();
+  FAdjustedBitmaps.clear();
+  FAdjustedOrder.clear();
+  FWorkCacheOrder.clear();
+  FRotatedPhotoCache.clear();
+  FPageThumbnails.clear();
+  FBackgroundBitmaps.clear();
+}
+
+void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
+  if (!AProject) return;
+  // The window always works in sRGB, whatever the file held.
+  AProject->SetColorSpace(QStringLiteral("sRGB"));
+  AProject->SetColorProfile(QStringLiteral("sRGB IEC61966-2.1"));
+  if (EditorialProfileEnabled) EditorialProfileResetSession();
+  ++FProjectGeneration;
+
+  if (FProject) FProject->SetOnModifiedChanged(nullptr);
+  FProject = std::move(AProject);
+  FCurrentSpread = 0;
+  FProject->SetOnModifiedChanged([this](TAlbumProject&) { ProjectModifiedChanged(); });
+  FAwaitInitialImport = FProject->FileName().isEmpty();
+
+  DiscardUndoHistory();
+  FSelectedSlotIndex = -1;
+  FSelectedPhotoIndex = -1;
+  FSelectedPhotoFile.clear();
+  FSelectedSlots.clear();
+  FPhotoFilter = pfAll;
+  if (FPhotoFilterCombo) FPhotoFilterCombo->SetItemIndex(0);
+  FGuidedMode = false;
+  if (FGuidedMenuItem) FGuidedMenuItem->setChecked(false);
+  FCtxPositioned = false;
+
+  FStartPanel->setVisible(false);
+  FWorkspace->setVisible(true);
+  RefreshProject();
+  FCloseProjectItem->setEnabled(true);
+  UpdateMenuForProject(true);
+  if (!FProject->FileName().isEmpty())
+    AddRecentProject(FProject->FileName());
+  else
+    FProject->SetModified(true);  // a new project starts with unsaved changes
+}
+
+void TFrmMain::RefreshProject() {
+  UpdateWindowTitle();
+  FViewingCover = false;
+  FSelectedGradient = -1;
+  FGradDragKind = 0;
+  ClearProjectCaches();
+  if (!FProject) return;
+  for (const auto& spread : FProject->Spreads()) {
+    const QString file = spread->BackgroundImageFile;
+    QImage image;
+    if (!file.isEmpty() && !FBackgroundBitmaps.count(file) && image.load(file)) FBackgroundBitmaps[file] = image;
+  }
+  LoadPageThumbnails();
+  BuildTemplates();
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::OpenProjectFile(const QString& AFileName) {
+  try {
+    SetProject(TAlbumProject::LoadFromFile(AFileName));
+  } catch (const EProjectFile& e) {
+    ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + e.Message());
+  } catch (const std::exception& e) {
+    ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrmMain::NewProjectClick() {
+  if (Busy() || !ConfirmProjectChanges()) return;
+  TFrmNewProject dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  SetProject(dialog.BuildProject());
+}
+
+void TFrmMain::OpenProjectClick() {
+  if (Busy()) return;
+  // The file is chosen before the question about unsaved changes.
+  if (FOpenDialog->exec() != QDialog::Accepted || FOpenDialog->selectedFiles().isEmpty()) return;
+  const QString file = FOpenDialog->selectedFiles().constFirst();
+  if (!ConfirmProjectChanges()) return;
+  OpenProjectFile(file);
+}
+
+void TFrmMain::ProjectPropertiesClick() {
+  if (!FProject || Busy()) return;
+  bool changed = false;
+  {
+    TFrmNewProject dialog(this);
+    dialog.PrepareEditMode(*FProject);
+    if (dialog.exec() == QDialog::Accepted) changed = dialog.ApplyEditTo(*FProject);
+  }
+  if (!changed) return;
+  DiscardUndoHistory();
+  FSelectedSlotIndex = -1;
+  FSelectedSlots.clear();
+  FSwapSourceSlot = -1;
+  for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
+  FBackgroundBitmaps.clear();
+  RefreshProject();
+  FProject->SetModified(true);
+  FStatus->setText(QStringLiteral("Propriedades do projeto atualizadas."));
+}
+
+void TFrmMain::CloseProjectClick() {
+  if (!FProject || Busy() || !ConfirmProjectChanges()) return;
+  ++FProjectGeneration;
+  FViewingCover = false;
+  ClearProjectCaches();
+  FGuideBitmap = QImage();
+  DiscardUndoHistory();
+  FSelectedSlotIndex = -1;
+  FSelectedPhotoIndex = -1;
+  FSelectedPhotoFile.clear();
+  FSelectedSlots.clear();
+  FSwapSourceSlot = -1;
+  FAwaitInitialImport = false;
+
+  FProject->SetOnModifiedChanged(nullptr);
+  FProject.reset();
+  qDeleteAll(FPages->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  qDeleteAll(FTemplateScroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  UpdateWindowTitle();
+  FWorkspace->setVisible(false);
+  FStartPanel->setVisible(true);
+  FCloseProjectItem->setEnabled(false);
+  UpdateMenuForProject(false);
+  BuildRecentProjects();
+  LayoutStartScreen();
+  FStartHint->setText(QStringLiteral("Nenhum projeto carregado"));
+}
+
+void TFrmMain::ExitClick() { close(); }
+
+void TFrmMain::ShortcutsClick() { ShowShortcutsSheet(this); }

@@ -1,0 +1,215 @@
+// Recent projects: the list of the last ten project files (recent.ini in the
+// per-user folder), the "Projetos recentes" submenu and the start-screen cards.
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "app/UMain.h"
+#include "ui/UVYXDialogs.h"
+#include "app/UMainWidgets.h"
+#include "platform/DataDir.h"
+#include "platform/IniFile.h"
+#include "platform/PascalText.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXControls.h"
+
+namespace {
+
+constexpr int kMaxRecentProjects = 10;
+const QString kRecentSection = QStringLiteral("Recent");
+
+int IndexOfText(const QStringList& AList, const QString& AText) {
+  for (int i = 0; i < AList.size(); ++i)
+    if (SameText(AList[i], AText)) return i;
+  return -1;
+}
+
+// Every part of a card: a left click opens the card's project, a right press
+// opens the card's context menu.
+class TRecentCardMouse : public QObject {
+ public:
+  TRecentCardMouse(QWidget* APart, std::function<void(QWidget&)> AOnClick,
+                   std::function<void(QWidget&, const QPoint&)> AOnContext)
+      : QObject(APart), FOnClick(std::move(AOnClick)), FOnContext(std::move(AOnContext)) {
+    APart->installEventFilter(this);
+    APart->setCursor(Qt::PointingHandCursor);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* part = static_cast<QWidget*>(watched);
+    if (e->type() == QEvent::MouseButtonPress) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      if (me->button() == Qt::RightButton) {
+        FOnContext(*part, me->globalPosition().toPoint());
+        return true;
+      }
+      if (me->button() == Qt::LeftButton) FPressed = true;
+      return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      const bool click = FPressed && me->button() == Qt::LeftButton && part->rect().contains(me->position().toPoint());
+      FPressed = false;
+      if (click) FOnClick(*part);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget&)> FOnClick;
+  std::function<void(QWidget&, const QPoint&)> FOnContext;
+  bool FPressed = false;
+};
+
+}  // namespace
+
+QString TFrmMain::RecentProjectsFile() { return VYXDataDir() + QStringLiteral("recent.ini"); }
+
+QString TFrmMain::RecentCoverThumbnailFile(const QString& AProjectFile) {
+  return PageThumbnailFolder(AProjectFile) + QStringLiteral("/Lamina_0000.png");
+}
+
+void TFrmMain::LoadRecentProjects() {
+  FRecentProjects.clear();
+  if (!QFileInfo::exists(RecentProjectsFile())) return;
+  TMemIniFile ini;
+  if (!ini.Open(RecentProjectsFile())) return;
+  // Only keys that exist are visited: a damaged count cannot make this loop long.
+  const int count = ini.ReadInteger(kRecentSection, QStringLiteral("Count"), 0);
+  for (int i : NumberedKeys(ini, kRecentSection, QStringLiteral("File"), QString(), 1, count)) {
+    const QString path = ini.ReadString(kRecentSection, QStringLiteral("File%1").arg(i), QString());
+    if (!path.isEmpty() && IndexOfText(FRecentProjects, path) < 0) FRecentProjects.append(path);
+  }
+}
+
+void TFrmMain::SaveRecentProjects() {
+  TMemIniFile ini;
+  QString error;
+  if (!ini.Open(RecentProjectsFile(), &error)) ini.SetFileName(RecentProjectsFile());
+  ini.EraseSection(kRecentSection);
+  ini.WriteInteger(kRecentSection, QStringLiteral("Count"), int(FRecentProjects.size()));
+  for (int i = 0; i < FRecentProjects.size(); ++i)
+    ini.WriteString(kRecentSection, QStringLiteral("File%1").arg(i), FRecentProjects[i]);
+  // A file that cannot be written loses the change on disk only.
+  if (!ini.UpdateFile(&error)) DiagnosticLog(QStringLiteral("Lista de recentes não gravada: ") + error);
+}
+
+void TFrmMain::AddRecentProject(const QString& AFileName) {
+  if (AFileName.isEmpty()) return;
+  const QString full = QFileInfo(AFileName).absoluteFilePath();
+  const int index = IndexOfText(FRecentProjects, full);
+  if (index >= 0) FRecentProjects.removeAt(index);
+  FRecentProjects.prepend(full);
+  while (FRecentProjects.size() > kMaxRecentProjects) FRecentProjects.removeLast();
+  SaveRecentProjects();
+  BuildRecentProjects();
+}
+
+void TFrmMain::BuildRecentProjects() {
+  FRecentMenu->clear();
+  // The clicked card may be among the old ones: they leave the row now and are
+  // freed once the current event has been handled.
+  for (QWidget* card : FRecentScroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    card->hide();
+    card->setParent(nullptr);
+    card->deleteLater();
+  }
+  if (FRecentProjects.isEmpty()) {
+    FRecentMenu->addAction(QStringLiteral("(nenhum projeto recente)"))->setEnabled(false);
+    FRecentHost->setVisible(false);
+    return;
+  }
+  FRecentHost->setVisible(true);
+
+  auto onClick = [this](QWidget& part) {
+    const QString path = part.toolTip();
+    Guarded([this, path] { OpenRecentProject(path); });
+  };
+  auto onContext = [this](QWidget& part, const QPoint& at) {
+    FRecentContextPath = part.toolTip();
+    FRecentPopup->SetPopupComponent(&part);
+    FRecentPopup->PopUp(at.x(), at.y());
+  };
+  QWidget* content = FRecentScroll->widget();
+  for (int i = 0; i < FRecentProjects.size(); ++i) {
+    const QString path = FRecentProjects[i];
+    const QFileInfo info(path);
+    QAction* item = FRecentMenu->addAction(info.fileName());
+    item->setToolTip(path);
+    connect(item, &QAction::triggered, this, [this, path] { Guarded([this, path] { OpenRecentProject(path); }); });
+
+    QWidget* card = MakePanel(content, 0x333333);
+    card->setGeometry(8 + 200 * i, 8, 190, 138);
+    QLabel* cover = AddLabel(card, QStringLiteral("CAPA"), 8, 7, 174, 87, Silver);
+    cover->setAlignment(Qt::AlignCenter);
+    cover->setAutoFillBackground(true);
+    QPalette pal = cover->palette();
+    pal.setColor(QPalette::Window, ToQColor(0x555555));
+    cover->setPalette(pal);
+    std::vector<QWidget*> parts{card, cover};
+    const QString thumbFile = RecentCoverThumbnailFile(path);
+    QImage thumb;
+    if (QFileInfo::exists(thumbFile) && thumb.load(thumbFile)) {
+      auto* image = new QLabel(cover);
+      image->setGeometry(0, 0, 174, 87);
+      image->setPixmap(QPixmap::fromImage(thumb.scaled(174, 87, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+      parts.push_back(image);
+    }
+    QLabel* name = AddLabel(card, info.completeBaseName(), 8, 98, 174, 18, 0xFFFFFF);
+    name->setAlignment(Qt::AlignCenter);
+    SetFontSize(name, 9);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    QLabel* date = AddLabel(card,
+                            modified.isValid()
+                                ? QStringLiteral("Alterado em ") + modified.toString(QStringLiteral("dd/MM/yyyy  hh:mm"))
+                                : QStringLiteral("Data indisponível"),
+                            8, 117, 174, 16, 0x909090);
+    date->setAlignment(Qt::AlignCenter);
+    SetFontSize(date, 7);
+    parts.push_back(name);
+    parts.push_back(date);
+    for (QWidget* part : parts) {
+      part->setToolTip(path);
+      new TRecentCardMouse(part, onClick, onContext);
+    }
+    card->show();
+  }
+  FRecentScroll->horizontalScrollBar()->setValue(0);
+  UpdateRecentScrollBar();
+}
+
+void TFrmMain::UpdateRecentScrollBar() {
+  SetScrollContentWidth(FRecentScroll, 200 * int(FRecentProjects.size()) + 8);
+  const int clientWidth = FRecentScroll->width();
+  const int max = std::max(0, 200 * int(FRecentProjects.size()) + 8 - clientWidth);
+  FRecentHScroll->SetMax(max);
+  FRecentHScroll->SetPageSize(std::max(1, clientWidth));
+  FRecentHScroll->SetPosition(0);
+  FRecentHScroll->setVisible(max > 0);
+}
+
+void TFrmMain::OpenRecentProject(const QString& APath) {
+  if (!QFileInfo::exists(APath)) {
+    // The entry stays listed: it may come back (a drive plugged in again).
+    VYXWarning(QStringLiteral("O projeto não foi encontrado:\r\n") + APath, QStringLiteral("Aviso"));
+    return;
+  }
+  if (Busy() || !ConfirmProjectChanges()) return;
+  OpenProjectFile(APath);
+}
+
+void TFrmMain::RemoveRecentProject(const QString& APath) {
+  const int index = IndexOfText(FRecentProjects, APath);
+  if (index >= 0) {
+    FRecentProjects.removeAt(index);
+    SaveRecentProjects();
+    BuildRecentProjects();
+  }
+  FRecentContextPath.clear();
+}

@@ -1,0 +1,131 @@
+// Saving with progress: the project file, then the page thumbnails, behind a
+// centred overlay; the same overlay serves long work as a busy indicator.
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <cmath>
+
+#include "app/UMain.h"
+#include "ui/UVYXDialogs.h"
+#include "layout/UEditorialProfile.h"
+#include "model/UProjectFile.h"
+
+int SaveWriterPercent(int ACurrent, int ATotal) {
+  if (ATotal <= 0) return 0;
+  const double position = std::nearbyint(double(ACurrent) / ATotal * 85.0);
+  return int(std::clamp(position, 0.0, 85.0));
+}
+
+int SaveThumbnailPercent(int ADone, int ACount) {
+  if (ACount <= 0) return 85;
+  return 85 + int(std::nearbyint(double(ADone) / ACount * 15.0));
+}
+
+void TFrmMain::SaveProjectClick() { SaveProjectInternal(false); }
+
+void TFrmMain::SaveProjectAsClick() { SaveProjectInternal(true); }
+
+bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
+  // One save at a time, and none under the busy overlay.
+  if (!FProject || Busy()) return false;
+
+  QString fileName = FProject->FileName();
+  if (AForceSaveAs || fileName.isEmpty()) {
+    const QString proposed =
+        fileName.isEmpty() ? FProject->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
+    if (!fileName.isEmpty()) FSaveDialog->setDirectory(QFileInfo(fileName).absolutePath());
+    FSaveDialog->selectFile(proposed);
+    if (FSaveDialog->exec() != QDialog::Accepted || FSaveDialog->selectedFiles().isEmpty()) return false;
+    fileName = FSaveDialog->selectedFiles().constFirst();
+    if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".vyxa");
+  }
+
+  bool result = false;
+  FSaveInProgress = true;
+  ShowSaveProgress(QStringLiteral("Preparando salvamento..."));
+  try {
+    FProject->SaveToFile(fileName, [this](int current, int total, const QString& status) {
+      ProjectSaveProgress(current, total, status);
+    });
+    const int count = int(FProject->Spreads().size());
+    for (int i = 0; i < count; ++i) {
+      const int position = SaveThumbnailPercent(i + 1, count);
+      FSaveProgressBar->setValue(position);
+      FSaveProgressLabel->setText(QStringLiteral("Salvando miniatura %1 de %2...  (%3%)").arg(i + 1).arg(count).arg(position));
+      FSaveProgressPanel->repaint();
+      ProcessPendingMessages();
+      // Spreads without a cached thumbnail keep their files as they are.
+      const QImage thumbnail = PageThumbnail(i);
+      if (!thumbnail.isNull()) SavePageThumbnail(i, thumbnail);
+    }
+    AddRecentProject(fileName);
+    result = true;
+    // The file is written: an error from here on is reported, but the save stands.
+    QString learnError;
+    if (EditorialProfileEnabled && !EditorialProfileFlush(FProject.get(), &learnError))
+      throw std::runtime_error(learnError.toStdString());
+  } catch (const EProjectFile& e) {
+    ShowError(QStringLiteral("Não foi possível salvar o projeto:\r\n") + e.Message());
+  } catch (const std::exception& e) {
+    ShowError(QStringLiteral("Não foi possível salvar o projeto:\r\n") + QString::fromUtf8(e.what()));
+  }
+  FSaveInProgress = false;
+  HideSaveProgress();
+  return result;
+}
+
+void TFrmMain::ProjectSaveProgress(int ACurrent, int ATotal, const QString& AStatus) {
+  const int position = SaveWriterPercent(ACurrent, ATotal);
+  FSaveProgressBar->setValue(position);
+  FSaveProgressLabel->setText(QStringLiteral("%1  (%2%)").arg(AStatus).arg(position));
+  FSaveProgressPanel->repaint();
+  ProcessPendingMessages();
+}
+
+void TFrmMain::ShowSaveProgress(const QString& AStatus) {
+  FSaveProgressPanel->move((FClient->width() - FSaveProgressPanel->width()) / 2,
+                           (FClient->height() - FSaveProgressPanel->height()) / 2);
+  FSaveProgressLabel->setText(AStatus);
+  FSaveProgressBar->setValue(0);
+  FSaveProgressPanel->setVisible(true);
+  FSaveProgressPanel->raise();
+  // Nothing may change or replace the project meanwhile: the workspace and
+  // the menu bar take no input.
+  FWorkspace->setEnabled(false);
+  menuBar()->setEnabled(false);
+  if (!FWaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+  FWaitCursor = true;
+  ProcessPendingMessages();
+}
+
+void TFrmMain::HideSaveProgress() {
+  FSaveProgressPanel->setVisible(false);
+  FWorkspace->setEnabled(true);
+  menuBar()->setEnabled(true);
+  if (FWaitCursor) QApplication::restoreOverrideCursor();
+  FWaitCursor = false;
+  ProcessPendingMessages();
+}
+
+void TFrmMain::ShowBusyOverlay(const QString& AText) {
+  ShowSaveProgress(AText);
+  FSaveProgressBar->setRange(0, 0);  // indeterminate
+  FBusyOverlay = true;
+}
+
+void TFrmMain::HideBusyOverlay() {
+  FSaveProgressBar->setRange(0, 100);
+  FSaveProgressBar->setValue(0);
+  FBusyOverlay = false;
+  HideSaveProgress();
+}
+
+bool TFrmMain::BusyOverlayShown() const { return FBusyOverlay; }
+
+void TFrmMain::FinishAutoLayout(int APlaced, int ATotal) {
+  if (FProject)
+    FStatus->setText(QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Small construction helpers of the main window: plain coloured panels, labels,
+// themed buttons and horizontally scrolling boxes whose native bar is pushed
+// out of view and replaced by a themed one.
+
+#include <QString>
+
+#include "platform/Colors.h"
+
+class QLabel;
+class QScrollArea;
+class QWidget;
+class TVYXButton;
+class TVYXScrollBar;
+
+inline namespace MainBuild {
+
+// A filled panel in the colour (a top-level widget when the parent is null).
+QWidget* MakePanel(QWidget* AParent, TColor AColor, const QString& AName = QString());
+// A label with those bounds, that text colour, transparent, no automatic size.
+QLabel* AddLabel(QWidget* AParent, const QString& ACaption, int ALeft, int ATop, int AWidth, int AHeight,
+                 TColor AColor);
+// A themed push button with those bounds.
+TVYXButton* AddButton(QWidget* AParent, const QString& ACaption, int ALeft, int ATop, int AWidth, int AHeight);
+void SetFontSize(QWidget* AControl, int APointSize, bool ABold = false);
+
+// A borderless box scrolling sideways over a content widget (its vertical bar
+// hidden); the caller gives it 22 px more height than its area so that the
+// native horizontal bar lies outside the area.
+QScrollArea* MakeScrollBox(QWidget* AParent, TColor AColor, const QString& AName);
+// The themed horizontal bar along the bottom of AParent that scrolls ABox.
+TVYXScrollBar* MakeHScrollBar(QWidget* AParent, QScrollArea* ABox);
+// Range, page and position of the themed bar from the box's own bar.
+void SyncHScrollBar(QScrollArea* ABox, TVYXScrollBar* ABar);
+// Gives the box's content that width and the height of the visible area.
+void SetScrollContentWidth(QScrollArea* ABox, int AWidth);
+
+}  // namespace MainBuild

@@ -1,0 +1,492 @@
+#include "layout/UEditorialLayoutPlanner.h"
+
+#include "layout/UFaceAssign.h"
+#include "layout/UGeometryMatch.h"
+#include "layout/ULayoutSynth.h"
+#include "model/UTemplateLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+TSynthCandidateSource& CandidateSource() {
+  static TSynthCandidateSource source;
+  return source;
+}
+
+const char* BoolText(bool v) { return v ? "true" : "false"; }
+
+// Shape and relative size of every slot of a layout on the spread.
+struct TSlotMetrics {
+  std::vector<double> Aspect;
+  std::vector<double> Prominence;
+};
+
+TSlotMetrics MetricsOf(const TAlbumTemplate& tpl, double spreadW, double spreadH) {
+  TSlotMetrics m;
+  const size_t n = tpl.Slots.size();
+  double total = 0;
+  for (const auto& slot : tpl.Slots) {
+    m.Aspect.push_back(SlotAspectRatio(slot->Width, slot->Height, spreadW, spreadH));
+    total += std::max(0.0, slot->Width) * std::max(0.0, slot->Height);
+  }
+  const double avgArea = (n > 0 && total > 0) ? total / double(n) : 1.0;
+  for (const auto& slot : tpl.Slots) {
+    const double area = std::max(0.0, slot->Width) * std::max(0.0, slot->Height);
+    m.Prominence.push_back(avgArea > 0 ? area / avgArea : 1.0);
+  }
+  return m;
+}
+
+// The rectangles of a planned spread's filled slots, in assignment order.
+TSynthSlotArr SpreadRects(const TSpreadPlan* plan, const TTemplateLibrary* templates) {
+  TSynthSlotArr all, rects;
+  if (!plan || !PlanLayoutRects(*plan, templates, all)) return rects;
+  for (const TSlotAssignment& a : plan->Assignments)
+    if (a.SlotIndex >= 0 && a.SlotIndex < std::int32_t(all.size())) rects.push_back(all[size_t(a.SlotIndex)]);
+  return rects;
+}
+
+// The planner's best candidate so far.
+struct TBestState {
+  std::int32_t Ti = -1;
+  double TScore = -1;
+  double SelKey = -1;
+  std::int32_t SigDist = -1;
+  bool SigExact = false;
+  double AvgAssign = 0;
+  TIntArr Perm;
+  TIntArr Fill;
+  std::int32_t K = 0;
+  TLayoutOrigin Origin = loNative;
+};
+
+// One library candidate whose selection key equals the best one.
+struct TC15Tie {
+  std::int32_t ti = -1;
+  std::int32_t k = 0;
+  TIntArr perm;
+  TIntArr fill;
+  TSynthSlotArr rects;
+};
+
+// Description of the winning synthesised layout.
+struct TSynthWinner {
+  std::unique_ptr<TAlbumTemplate> Template;
+  QString Family;
+  std::int32_t Variant = 0;
+  std::int32_t SigDist = 0;
+  std::int32_t QualTier = 0;
+  double Quality = 0;
+};
+
+class TSpreadPlanner {
+ public:
+  explicit TSpreadPlanner(const TSpreadPlanInput& in) : In(in) {}
+
+  bool Run(TSpreadPlan& plan) {
+    const TTemplateLibrary& lib = *In.Templates;
+    for (std::int32_t i = 0; i < lib.Count(); ++i) ConsiderTemplate(*lib.Items[size_t(i)], i);
+
+    if (In.Collector) {
+      if (LayoutSwitches.LayoutSynthEnabled) CollectSynthAlternatives();
+      return false;
+    }
+
+    if (LayoutSwitches.LayoutSynthEnabled) ChallengeWithSynthesis();
+
+    if (Best.Ti == -1) {
+      Diag(QStringLiteral("  (nenhum template viável — parando)"));
+      return false;
+    }
+    if (LayoutSwitches.RepetitionTieBreakEnabled && Best.Ti >= 0 && TiePool.size() > 1 && In.Prev)
+      RepetitionTieBreak();
+
+    const TAlbumTemplate& winner = Best.Ti == SYNTH_TI ? *Synth.Template : *lib.Items[size_t(Best.Ti)];
+    if (In.Diag)
+      Diag(QString::asprintf(
+          "  VENCEDOR [%s]: \"%s\"  (tScore=%.4f avgAssign=%.4f | sig dist=%d exact=%s selKey=%.4f)",
+          Best.Origin == loSynth ? "SYNTH" : "NATIVE", qUtf8Printable(winner.Name), Best.TScore, Best.AvgAssign,
+          int(Best.SigDist), BoolText(Best.SigExact), Best.SelKey));
+    MakePlan(winner, plan);
+    Synth.Template.reset();
+    return true;
+  }
+
+ private:
+  const TSpreadPlanInput& In;
+  TBestState Best;
+  std::vector<TC15Tie> TiePool;
+  TSynthWinner Synth;
+  bool Suppress = false;  // no collecting and no tie pooling (synthesis challenge)
+
+  void Diag(const QString& line) const { LayoutDiag(In.Diag, line); }
+
+  double RatioOf(std::int32_t p) const { return In.Ratios[size_t(In.Cursor + p)]; }
+  const TEditorialItem& ItemOf(std::int32_t p) const { return (*In.Seq)[size_t(In.Cursor + p)]; }
+
+  // geom x ef of photo p in a slot.
+  void PhotoSlotScore(std::int32_t p, const TSlotMetrics& m, std::int32_t slot, double& geom, double& ef) const {
+    geom = CompatibilityScore(RatioOf(p), m.Aspect[size_t(slot)]);
+    ef = EditorialFactor(ItemOf(p).Score, m.Prominence[size_t(slot)], geom);
+  }
+
+  std::span<const double> FirstRatios(std::int32_t k) const {
+    return In.Ratios.subspan(size_t(In.Cursor), size_t(k));
+  }
+
+  void ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t index) {
+    const std::int32_t slotCount = tpl.PhotoCount();
+    if (slotCount == 0) return;
+
+    std::int32_t k;
+    if (LayoutSwitches.HierarchicalKPlanningEnabled) {
+      if (slotCount < In.KAlvo) return;
+      k = In.KAlvo;
+    } else {
+      if (index >= 0 && In.MaxPerSpread <= 0 && In.MixTags &&
+          (In.SpreadsAfter + 1) * In.MaxSlots >= In.Remaining &&
+          In.SpreadsAfter * In.MaxSlots + slotCount < In.Remaining)
+        return;
+      k = std::min({In.Remaining, slotCount, In.CapK});
+    }
+    if (k < 1) return;
+
+    const TSlotMetrics m = MetricsOf(tpl, In.SpreadWidthCm, In.SpreadHeightCm);
+    const TIntArr fill = SelectBestSlotsForPhotos(FirstRatios(k), m.Aspect, m.Prominence, k);
+
+    TDblMatrix matrix(size_t(k), std::vector<double>(size_t(k), 0.0));
+    for (std::int32_t p = 0; p < k; ++p)
+      for (std::int32_t q = 0; q < k; ++q) {
+        double geom, ef;
+        PhotoSlotScore(p, m, fill[size_t(q)], geom, ef);
+        matrix[size_t(p)][size_t(q)] = geom * ef;
+      }
+    TIntArr perm;
+    double sum = 0;
+    BestAssignment(k, matrix, perm, sum);
+    const double avgAssign = sum / k;
+
+    const double fitF = DensityPolicy == dpCurrent
+                            ? 1.0 / (1.0 + W_TEMPLATE_FIT * std::abs(slotCount - In.Desired))
+                            : C15DensityFactor(slotCount, k, In.Remaining, In.SpreadsAfter, In.MaxSlots, In.Desired);
+    const double emptyF = 1.0 / (1.0 + W_TEMPLATE_EMPTY * (slotCount - k));
+    double tScore = avgAssign * fitF * emptyF;
+
+    const TSynthSlotArr filledRects = C15FilledRects(&tpl, fill);
+    if (LayoutSwitches.VisualFillEnabled) {
+      QString text;
+      const double vf = C15VisualFillFactor(filledRects, VisualFillCfg, text);
+      tScore *= vf;
+      if (vf < 0.9995 && In.Diag)
+        Diag(QString::asprintf("    [C15.1-A] \"%s\"  %s", qUtf8Printable(tpl.Name), qUtf8Printable(text)));
+    }
+    if (LayoutSwitches.SlotSizeGuardEnabled) {
+      const double ss = C15SlotSizeFactor(filledRects, In.SpreadWidthCm, In.SpreadHeightCm, SlotSizeGuardCfg);
+      tScore *= ss;
+      if (ss < 0.9995 && In.Diag)
+        Diag(QString::asprintf("    [C15.6] \"%s\"  sizeF=%.4f", qUtf8Printable(tpl.Name), ss));
+    }
+
+    const TSetSignature photoSig = SignatureOfRatios(FirstRatios(k));
+    const TSetSignature tplSig = TemplateSignature(&tpl, In.SpreadWidthCm, In.SpreadHeightCm);
+    const std::int32_t sigDist = SignatureDistance(photoSig, tplSig);
+    const bool exact = sigDist == 0 && slotCount == k;
+    const double selKey = exact ? SIG_EXACT_TIER + tScore : tScore / (1.0 + W_SIG_GRADED * sigDist);
+
+    if (In.Diag)
+      Diag(QString::asprintf(
+          "  cand \"%s\"  slots=%d k=%d  avgAssign=%.3f fit=%.3f empty=%.3f  tScore=%.4f  | sig fotos=%s tpl=%s "
+          "dist=%d exact=%s -> selKey=%.4f",
+          qUtf8Printable(tpl.Name), int(slotCount), int(k), avgAssign, fitF, emptyF, tScore,
+          qUtf8Printable(SignatureLabel(photoSig)), qUtf8Printable(SignatureLabel(tplSig)), int(sigDist),
+          BoolText(exact), selKey));
+
+    if (In.Collector && !Suppress) {
+      TCandEval eval;
+      eval.Origin = index == SYNTH_TI ? loSynth : loNative;
+      eval.TemplateIndex = index;
+      eval.TemplateName = tpl.Name;
+      eval.K = k;
+      eval.Fill = fill;
+      eval.Perm = perm;
+      eval.AllSlots = TemplateRects(tpl);
+      eval.SelKey = selKey;
+      eval.TScore = tScore;
+      eval.AvgAssign = avgAssign;
+      eval.SigDist = sigDist;
+      eval.SigExact = exact;
+      In.Collector->push_back(std::move(eval));
+    }
+
+    if (selKey > Best.SelKey) {
+      Best.SelKey = selKey;
+      Best.TScore = tScore;
+      Best.Ti = index;
+      Best.AvgAssign = avgAssign;
+      Best.SigDist = sigDist;
+      Best.SigExact = exact;
+      Best.Perm = perm;
+      Best.Fill = fill;
+      Best.K = k;
+      Best.Origin = loNative;
+    }
+
+    if (LayoutSwitches.RepetitionTieBreakEnabled && !Suppress && index >= 0 && Best.Ti != -1 &&
+        std::abs(selKey - Best.SelKey) <= C15_TIE_TOL) {
+      if (!TiePool.empty() && TiePool.front().ti != Best.Ti) TiePool.clear();
+      TiePool.push_back({index, k, perm, fill, filledRects});
+    }
+  }
+
+  std::int32_t SynthTarget() const {
+    return In.Desired > 0 ? std::min(In.MaxK, In.Desired) : In.MaxK;
+  }
+
+  TSynthCandidateArray Candidates(std::int32_t kS, TSetSignature& target) const {
+    target = SignatureOfRatios(FirstRatios(kS));
+    if (CandidateSource()) return CandidateSource()(target, In.SpreadWidthCm, In.SpreadHeightCm);
+    return GenerateLayoutCandidates(target, In.SpreadWidthCm, In.SpreadHeightCm, DefaultLayoutSynthConfig());
+  }
+
+  void ChallengeWithSynthesis() {
+    if (!Best.SigExact) {
+      TrySynth(SynthTarget(), false, 0, SYNTH_WIN_MARGIN, "C11");
+    } else if (LayoutSwitches.NativeExactChallengeEnabled && Best.Ti >= 0) {
+      const QString name = In.Templates->Items[size_t(Best.Ti)]->Name;
+      if (Best.AvgAssign >= NATIVE_WEAK_TS) {
+        if (In.Diag)
+          Diag(QString::asprintf(
+              "  [native exact] \"%s\" avgAssign=%.4f >= %.2f (forte/aceitável) — synth não consultado",
+              qUtf8Printable(name), Best.AvgAssign, NATIVE_WEAK_TS));
+      } else {
+        if (In.Diag)
+          Diag(QString::asprintf("  [native exact] \"%s\" avgAssign=%.4f < %.2f (FRACO: slots mal ajustados às "
+                                 "fotos) — abre janela de desafio",
+                                 qUtf8Printable(name), Best.AvgAssign, NATIVE_WEAK_TS));
+        TrySynth(Best.K, true, NATIVE_CHALLENGE_GAIN, 0, "C12");
+      }
+    }
+  }
+
+  void TrySynth(std::int32_t kS, bool requireExact, double minGain, double relMargin, const char* tag) {
+    kS = std::max(kS, std::int32_t(1));
+    kS = std::min(kS, std::int32_t(In.Ratios.size()) - In.Cursor);
+    TSetSignature target;
+    TSynthCandidateArray cands = Candidates(kS, target);
+    if (In.Diag) {
+      Diag(QString::asprintf("  [synth %s] alvo=%s (k=%d)  candidatos=%d", tag,
+                             qUtf8Printable(SignatureLabel(target)), int(kS), int(cands.size())));
+      for (size_t i = 0; i < cands.size(); ++i) {
+        const TSynthCandidate& c = cands[i];
+        Diag(QString::asprintf("    [synth] #%d fam=%s var=%d  dist=%d qtier=%d q=%.3f  %s", int(i),
+                               qUtf8Printable(c.Family), int(c.VariantIndex), int(c.SignatureDistance),
+                               int(c.QualTier), c.Quality, qUtf8Printable(c.QualTierReason)));
+      }
+    }
+    if (cands.empty()) return;
+    TSynthCandidate& first = cands.front();
+    if (first.QualTier > SYNTH_MAX_TIER || (requireExact && first.SignatureDistance != 0)) {
+      if (In.Diag)
+        Diag(QString::asprintf("  [synth %s] #0 qtier=%d dist=%d (%s) — não compete, mantém o nativo", tag,
+                               int(first.QualTier), int(first.SignatureDistance),
+                               qUtf8Printable(first.QualTierReason)));
+      FreeSynthCandidates(cands);
+      return;
+    }
+
+    const TBestState saved = Best;
+    Suppress = true;
+    ConsiderTemplate(*first.Template, SYNTH_TI);
+    Suppress = false;
+
+    bool wins = Best.Ti == SYNTH_TI;
+    if (wins) wins = minGain > 0 ? Best.AvgAssign >= saved.AvgAssign + minGain : Best.SelKey > saved.SelKey * relMargin;
+    if (wins) {
+      Best.Origin = loSynth;
+      Synth.Family = first.Family;
+      Synth.Variant = first.VariantIndex;
+      Synth.SigDist = first.SignatureDistance;
+      Synth.QualTier = first.QualTier;
+      Synth.Quality = first.Quality;
+      Synth.Template = std::move(first.Template);
+      if (In.Diag) {
+        if (minGain > 0)
+          Diag(QString::asprintf("  [synth %s] VENCE o desafio  avgAssign %.4f >= nativo %.4f + %.2f", tag,
+                                 Best.AvgAssign, saved.AvgAssign, minGain));
+        else
+          Diag(QString::asprintf("  [synth %s] VENCE  selKey=%.4f > nativo %.4f x %.2f", tag, Best.SelKey,
+                                 saved.SelKey, relMargin));
+      }
+    } else {
+      Best = saved;
+      Best.Origin = loNative;
+      if (In.Diag) Diag(QString::asprintf("  [synth %s] não superou o nativo — mantém o nativo", tag));
+    }
+    FreeSynthCandidates(cands);
+  }
+
+  void CollectSynthAlternatives() {
+    const std::int32_t kS = SynthTarget();
+    if (kS < 1) return;
+    TSetSignature target;
+    TSynthCandidateArray cands = Candidates(kS, target);
+    if (In.Diag)
+      Diag(QString::asprintf("  [alt synth] alvo=%s (k=%d) pool=%d", qUtf8Printable(SignatureLabel(target)),
+                             int(kS), int(cands.size())));
+    for (const TSynthCandidate& c : cands) {
+      if (c.QualTier > SYNTH_MAX_TIER) continue;
+      const TBestState saved = Best;
+      const size_t before = In.Collector->size();
+      ConsiderTemplate(*c.Template, SYNTH_TI);
+      if (In.Collector->size() > before) {
+        TCandEval& eval = In.Collector->back();
+        eval.SynthFamily = c.Family;
+        eval.SynthVariant = c.VariantIndex;
+        eval.SynthQualTier = c.QualTier;
+        eval.SynthQuality = c.Quality;
+      }
+      Best = saved;
+    }
+  }
+
+  void RepetitionTieBreak() {
+    const TSynthSlotArr prev = SpreadRects(In.Prev, In.Templates);
+    const TSynthSlotArr prev2 = SpreadRects(In.Prev2, In.Templates);
+    double bestD = -1;
+    size_t winner = 0;
+    for (size_t i = 0; i < TiePool.size(); ++i) {
+      double d = C15GeomDistance(TiePool[i].rects, prev);
+      if (!prev2.empty()) d = std::min(d, C15GeomDistance(TiePool[i].rects, prev2));
+      if (d > bestD + C15_TIE_TOL) {
+        bestD = d;
+        winner = i;
+      }
+    }
+    const TC15Tie& w = TiePool[winner];
+    if (w.ti == Best.Ti) return;
+    if (In.Diag)
+      Diag(QString::asprintf("  [C15.1-B] empate selKey=%.4f entre %d nativos -> desempate por diversidade: ti %d -> "
+                             "ti %d (minDistGeom recente=%.4f)",
+                             Best.SelKey, int(TiePool.size()), int(Best.Ti), int(w.ti), bestD));
+    Best.Ti = w.ti;
+    Best.Perm = w.perm;
+    Best.Fill = w.fill;
+    Best.K = w.k;
+  }
+
+  bool FacesReachSpread() const {
+    const TPhotoFaceInfoArray& faces = *In.Faces;
+    if (std::int32_t(faces.size()) < In.Cursor + Best.K) return false;
+    for (std::int32_t p = 0; p < Best.K; ++p)
+      if (!faces[size_t(In.Cursor + p)].Faces.empty()) return true;
+    return false;
+  }
+
+  TIntArr FaceAwarePerm(const TAlbumTemplate& tpl, const TSlotMetrics& m) const {
+    if (!LayoutSwitches.FaceAwareAssignmentEnabled || !FacesReachSpread()) return {};
+    const std::int32_t k = Best.K;
+    TDblMatrix mf(size_t(k), std::vector<double>(size_t(k), 0.0));
+    TDblMatrix base(size_t(k), std::vector<double>(size_t(k), 0.0));
+    TDblMatrix factor(size_t(k), std::vector<double>(size_t(k), 0.0));
+    const size_t n = static_cast<size_t>(k);
+    std::vector<std::vector<QString>> why(n, std::vector<QString>(n));
+    for (std::int32_t p = 0; p < k; ++p)
+      for (std::int32_t q = 0; q < k; ++q) {
+        const std::int32_t slot = Best.Fill[size_t(q)];
+        double geom, ef;
+        PhotoSlotScore(p, m, slot, geom, ef);
+        TSafeCropResult crop;
+        const double ff = FaceAssignFactor((*In.Faces)[size_t(In.Cursor + p)], m.Aspect[size_t(slot)],
+                                           FaceAssignCfg, crop, why[size_t(p)][size_t(q)]);
+        base[size_t(p)][size_t(q)] = geom * ef;
+        factor[size_t(p)][size_t(q)] = ff;
+        mf[size_t(p)][size_t(q)] = geom * ef * ff;
+      }
+    TIntArr perm;
+    double sum = 0;
+    BestAssignment(k, mf, perm, sum);
+    if (perm == Best.Perm) return {};
+    if (In.Diag) {
+      Diag(QString::asprintf("  [C14.2] permutação face-aware MUDOU (template \"%s\" inalterado)",
+                             qUtf8Printable(tpl.Name)));
+      for (std::int32_t p = 0; p < k; ++p) {
+        const size_t q = size_t(perm[size_t(p)]);
+        Diag(QString::asprintf("    foto seq#%d  slot OFF=%d ON=%d  baseM=%.3f faceF=%.3f Mf=%.3f  | %s",
+                               int(In.Cursor + p), int(Best.Fill[size_t(Best.Perm[size_t(p)])]),
+                               int(Best.Fill[q]), base[size_t(p)][q], factor[size_t(p)][q], mf[size_t(p)][q],
+                               qUtf8Printable(why[size_t(p)][q])));
+      }
+    }
+    return perm;
+  }
+
+  // Face-aware framing of an upright photo: faces are only analysed on photos
+  // decoded with their EXIF orientation applied, so the crop is already in the
+  // coordinates of the pixels the slot shows.
+  static void FillSlotCropFromFaces(TSlotAssignment& a, const TPhotoFaceInfo& face, double slotAspect) {
+    TSafeCropResult crop;
+    QString why;
+    FaceAssignFactor(face, slotAspect, FaceAssignCfg, crop, why);
+    double zoom = 1, offX = 0, offY = 0;
+    if (!crop.FallbackUsed && SafeCropToSlotOffset(crop.CropNorm, face.OrientedRatio, slotAspect, 1, zoom, offX, offY)) {
+      a.CropSet = true;
+      a.CropZoom = zoom;
+      a.CropOffX = offX;
+      a.CropOffY = offY;
+    }
+  }
+
+  void MakePlan(const TAlbumTemplate& tpl, TSpreadPlan& plan) const {
+    const TSlotMetrics m = MetricsOf(tpl, In.SpreadWidthCm, In.SpreadHeightCm);
+    plan = TSpreadPlan{};
+    plan.TemplateIndex = Best.Ti;
+    plan.Origin = Best.Origin;
+    if (Best.Origin == loSynth) {
+      plan.SynthSlots = TemplateRects(tpl);
+      plan.SynthFamily = Synth.Family;
+      plan.SynthVariant = Synth.Variant;
+      plan.SynthSigDist = Synth.SigDist;
+      plan.SynthQualTier = Synth.QualTier;
+      plan.SynthQuality = Synth.Quality;
+    }
+    const TIntArr facePerm = FaceAwarePerm(tpl, m);
+    const TIntArr& perm = facePerm.empty() ? Best.Perm : facePerm;
+    for (std::int32_t p = 0; p < Best.K; ++p) {
+      const std::int32_t j = Best.Fill[size_t(perm[size_t(p)])];
+      TSlotAssignment a;
+      a.SlotIndex = j;
+      a.SeqIndex = In.Cursor + p;
+      if (In.Diag) {
+        double geom, ef;
+        PhotoSlotScore(p, m, j, geom, ef);
+        Diag(QString::asprintf(
+            "    foto seq#%d (r=%.3f, ★%d, \"%s\")  ->  slot %d (aspect=%.3f, prom=%.2f)  |  geom=%.3f  ef=%.3f  "
+            "final=%.3f",
+            int(a.SeqIndex), RatioOf(p), int(ItemOf(p).Score), qUtf8Printable(ItemOf(p).TagName), int(j),
+            m.Aspect[size_t(j)], m.Prominence[size_t(j)], geom, ef, geom * ef));
+      }
+      if (LayoutSwitches.FaceAwareCropEnabled && std::int32_t(In.Faces->size()) > a.SeqIndex &&
+          !(*In.Faces)[size_t(a.SeqIndex)].Faces.empty())
+        FillSlotCropFromFaces(a, (*In.Faces)[size_t(a.SeqIndex)], m.Aspect[size_t(j)]);
+      plan.Assignments.push_back(a);
+    }
+  }
+};
+
+}  // namespace
+
+TSynthSlotArr TemplateRects(const TAlbumTemplate& tpl) {
+  TSynthSlotArr rects;
+  for (const auto& slot : tpl.Slots) rects.push_back({slot->X, slot->Y, slot->Width, slot->Height});
+  return rects;
+}
+
+void SetSynthCandidateSource(TSynthCandidateSource source) { CandidateSource() = std::move(source); }
+
+bool PlanSpread(const TSpreadPlanInput& input, TSpreadPlan& plan) {
+  TSpreadPlanner planner(input);
+  return planner.Run(plan);
+}

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+
+#include "ProjectTestKit.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+bool ProjectMenusShown(const TFrmMain& w) {
+  return w.findChild<QMenu*>(QStringLiteral("Editar"))->menuAction()->isVisible() &&
+         w.findChild<QAction*>(QStringLiteral("SaveProjectClick"))->isVisible() &&
+         w.findChild<QAction*>(QStringLiteral("CloseProjectClick"))->isEnabled();
+}
+
+}  // namespace
+
+TEST(ProjectLifecycle, OpeningTakesSRGBAndShowsTheWorkspace) {
+  TestEnv env;
+  const QString file =
+      WriteProjectFile(env.Path(QStringLiteral("Álbum Ana.vyxa")), QStringLiteral("Álbum Ana"), 3, QStringLiteral("AdobeRGB"));
+  ModalDriver modals;
+  TFrmMain w;
+  const int generation = w.ProjectGeneration();
+  modals.ChooseFile(file);
+  w.OpenProjectClick();
+  EXPECT_TRUE(modals.Done());
+  ASSERT_NE(w.Project(), nullptr);
+  EXPECT_EQ(w.Project()->ColorSpace(), QStringLiteral("sRGB"));
+  EXPECT_EQ(w.Project()->ColorProfile(), QStringLiteral("sRGB IEC61966-2.1"));
+  EXPECT_FALSE(w.Project()->Modified());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Álbum Ana - Kelvora 1.1.4"));
+  EXPECT_EQ(w.ProjectGeneration(), generation + 1);
+  EXPECT_TRUE(Child(w, "FStartPanel")->isHidden());
+  EXPECT_FALSE(Child(w, "FWorkspace")->isHidden());
+  EXPECT_TRUE(ProjectMenusShown(w));
+  EXPECT_EQ(w.RecentProjects(), QStringList{file});
+  EXPECT_FALSE(w.AwaitInitialImport());
+}
+
+TEST(ProjectLifecycle, TitleFollowsTheProjectState) {
+  TestEnv env;
+  auto saved = NewProject(QStringLiteral("Formatura"));
+  saved->SetModified(false);
+  auto modified = NewProject(QStringLiteral("Formatura"));
+  modified->SetModified(true);
+  EXPECT_EQ(ProjectWindowTitle(nullptr), QStringLiteral("Kelvora 1.1.4"));
+  EXPECT_EQ(ProjectWindowTitle(saved.get()), QStringLiteral("Formatura - Kelvora 1.1.4"));
+  EXPECT_EQ(ProjectWindowTitle(modified.get()), QStringLiteral("* Formatura - Kelvora 1.1.4"));
+
+  // The window follows the project's modified flag through its event.
+  TFrmMain w;
+  w.SetProject(TAlbumProject::LoadFromFile(WriteProjectFile(env.Path(QStringLiteral("f.vyxa")), QStringLiteral("Formatura"))));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Formatura - Kelvora 1.1.4"));
+  w.Project()->SetModified(true);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("* Formatura - Kelvora 1.1.4"));
+}
+
+TEST(ProjectLifecycle, ConfirmProjectChangesAnswers) {
+  const struct {
+    const char* answer;
+    bool result, savedToDisk;
+  } cases[] = {{"Sim", true, true}, {"Não", true, false}, {"Cancelar", false, false}};
+  for (const auto& c : cases) {
+    TestEnv env;
+    const QString file = WriteProjectFile(env.Path(QStringLiteral("a.vyxa")), QStringLiteral("Casamento"));
+    ModalDriver modals;
+    TFrmMain w;
+    w.SetProject(TAlbumProject::LoadFromFile(file));
+    w.Project()->SetName(QStringLiteral("Casamento B"));
+    w.Project()->SetModified(true);
+    modals.Click(QString::fromUtf8(c.answer));
+    EXPECT_EQ(w.ConfirmProjectChanges(), c.result) << c.answer;
+    ASSERT_EQ(modals.Seen().size(), 1);
+    EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Confirmação: ")));
+    EXPECT_TRUE(modals.Seen()[0].contains(QStringLiteral(
+        "O projeto \"Casamento B\" possui alterações não salvas.\r\n\r\nDeseja salvar antes de continuar?")))
+        << modals.Seen()[0].toStdString();
+    EXPECT_EQ(TAlbumProject::LoadFromFile(file)->Name() == QStringLiteral("Casamento B"), c.savedToDisk) << c.answer;
+    EXPECT_EQ(w.Project()->Modified(), !c.savedToDisk) << c.answer;
+  }
+  // Nothing to save: no question.
+  TestEnv env;
+  ModalDriver modals;
+  TFrmMain w;
+  EXPECT_TRUE(w.ConfirmProjectChanges());
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(ProjectLifecycle, OpenAsksForTheFileFirstAndCancelKeepsTheOldProject) {
+  TestEnv env;
+  const QString a = WriteProjectFile(env.Path(QStringLiteral("a.vyxa")), QStringLiteral("A"));
+  const QString b = WriteProjectFile(env.Path(QStringLiteral("b.vyxa")), QStringLiteral("B"));
+  ModalDriver modals;
+  TFrmMain w;
+  w.SetProject(TAlbumProject::LoadFromFile(a));
+  w.Project()->SetModified(true);
+  const int generation = w.ProjectGeneration();
+  modals.ChooseFile(b);
+  modals.Click(QStringLiteral("Cancelar"));
+  w.OpenProjectClick();
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(w.Project()->Name(), QStringLiteral("A"));
+  EXPECT_TRUE(w.Project()->Modified());
+  EXPECT_EQ(w.ProjectGeneration(), generation);
+
+  // Cancelling the file dialog asks nothing else.
+  modals.ChooseFile(QString());
+  w.OpenProjectClick();
+  EXPECT_EQ(w.Project()->Name(), QStringLiteral("A"));
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(ProjectLifecycle, AFailedOpenShowsTheErrorAndKeepsTheProject) {
+  TestEnv env;
+  const QString a = WriteProjectFile(env.Path(QStringLiteral("a.vyxa")), QStringLiteral("A"));
+  const QString notAFile = env.Path(QStringLiteral("pasta.vyxa"));
+  ASSERT_TRUE(QDir().mkpath(notAFile));
+  ModalDriver modals;
+  TFrmMain w;
+  w.SetProject(TAlbumProject::LoadFromFile(a));
+  modals.Click(QStringLiteral("OK"));
+  w.OpenRecentProject(notAFile);
+  EXPECT_TRUE(modals.Done());
+  ASSERT_EQ(modals.Seen().size(), 1);
+  EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Erro: ")));
+  EXPECT_TRUE(modals.Seen()[0].contains(QStringLiteral("Erro ao abrir projeto:\r\nProjeto não encontrado.")));
+  EXPECT_EQ(w.Project()->Name(), QStringLiteral("A"));
+}
+
+TEST(ProjectLifecycle, NewProjectStartsModifiedAndUnlisted) {
+  TestEnv env;
+  ModalDriver modals;
+  TFrmMain w;
+  AnswerNewProject(modals, QStringLiteral("  Ensaio  "));
+  w.NewProjectClick();
+  EXPECT_TRUE(modals.Done());
+  ASSERT_NE(w.Project(), nullptr);
+  EXPECT_EQ(w.Project()->Name(), QStringLiteral("Ensaio"));
+  EXPECT_TRUE(w.Project()->Modified());
+  EXPECT_TRUE(w.AwaitInitialImport());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("* Ensaio - Kelvora 1.1.4"));
+  EXPECT_TRUE(w.RecentProjects().isEmpty());
+  EXPECT_FALSE(QFile::exists(TFrmMain::RecentProjectsFile()));
+
+  // Cancelling the dialog changes nothing.
+  modals.Click(QStringLiteral("Não"));  // unsaved changes: do not save
+  modals.Click(QStringLiteral("Cancelar"));
+  w.NewProjectClick();
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(w.Project()->Name(), QStringLiteral("Ensaio"));
+}
+
+TEST(ProjectLifecycle, CloseReturnsToTheStartScreen) {
+  TestEnv env;
+  const QString a = WriteProjectFile(env.Path(QStringLiteral("a.vyxa")), QStringLiteral("A"));
+  ModalDriver modals;
+  TFrmMain w;
+  w.SetProject(TAlbumProject::LoadFromFile(a));
+  w.Project()->SetModified(true);
+  const int generation = w.ProjectGeneration();
+  modals.Click(QStringLiteral("Não"));  // close without saving
+  w.CloseProjectClick();
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(w.Project(), nullptr);
+  EXPECT_EQ(w.ProjectGeneration(), generation + 1);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Kelvora 1.1.4"));
+  EXPECT_FALSE(Child(w, "FStartPanel")->isHidden());
+  EXPECT_TRUE(Child(w, "FWorkspace")->isHidden());
+  EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("CloseProjectClick"))->isEnabled());
+  EXPECT_FALSE(w.findChild<QMenu*>(QStringLiteral("Editar"))->menuAction()->isVisible());
+  EXPECT_EQ(TAlbumProject::LoadFromFile(a)->Modified(), false);
+  // The card row was rebuilt with the project just closed.
+  const auto* row = w.findChild<QScrollArea*>(QStringLiteral("FRecentScroll"));
+  const auto cards = row->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(cards.size(), 1);
+  EXPECT_EQ(cards[0]->toolTip(), a);
+}
+
+TEST(ProjectLifecycle, CanEditSpreadRefusesOnlyReadySpreads) {
+  TestEnv env;
+  TFrmMain w;
+  EXPECT_TRUE(w.CanEditSpread(0));  // no project
+  w.SetProject(NewProject(QStringLiteral("A"), 3));
+  w.Project()->Spreads()[1]->Ready = true;
+  w.Project()->Spreads()[2]->InReview = true;
+  const struct {
+    int index;
+    bool editable;
+  } cases[] = {{-1, true}, {0, true}, {1, false}, {2, true}, {3, true}};
+  for (const auto& c : cases) EXPECT_EQ(w.CanEditSpread(c.index), c.editable) << c.index;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the main window's tests.
+
+#include <QFile>
+#include <QLineEdit>
+#include <QString>
+#include <memory>
+#include <ostream>
+
+#include "ModalDriver.h"
+#include "app/UMain.h"
+#include "model/UAlbumProject.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A named control of the window.
+inline QWidget* Child(const TFrmMain& w, const char* name) {
+  return w.findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+// Writes a small project file and returns its path.
+inline QString WriteProjectFile(const QString& path, const QString& name, int spreads = 3,
+                                const QString& colorSpace = QStringLiteral("sRGB")) {
+  TAlbumProject p;
+  p.SetName(name);
+  p.SetSpreadCount(spreads);
+  p.SetColorSpace(colorSpace);
+  if (colorSpace != QStringLiteral("sRGB")) p.SetColorProfile(QStringLiteral("Adobe RGB (1998)"));
+  p.SaveToFile(path);
+  return path;
+}
+
+// A project with a name and no file, as the new-project dialog makes it.
+inline std::unique_ptr<TAlbumProject> NewProject(const QString& name, int spreads = 3) {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetName(name);
+  p->SetSpreadCount(spreads);
+  return p;
+}
+
+inline QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers the new-project dialog with a name.
+inline void AnswerNewProject(ModalDriver& modals, const QString& name) {
+  modals.Then([name](QWidget& dialog) {
+    dialog.findChild<QLineEdit*>(QStringLiteral("FNameEdit"))->setText(name);
+  });
+  modals.Click(QStringLiteral("Criar"));
+}

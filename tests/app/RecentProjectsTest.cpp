@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+
+#include "ProjectTestKit.h"
+#include "platform/IniFile.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXControlsScrollBar.h"
+
+namespace {
+
+QList<QWidget*> Cards(const TFrmMain& w) {
+  return w.findChild<QScrollArea*>(QStringLiteral("FRecentScroll"))
+      ->widget()
+      ->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+QStringList MenuCaptions(const TFrmMain& w) {
+  QStringList out;
+  for (QAction* a : w.findChild<QMenu*>(QStringLiteral("FRecentMenu"))->actions()) out << a->text();
+  return out;
+}
+
+void WriteRecentIni(const QByteArray& text) {
+  QDir().mkpath(QFileInfo(TFrmMain::RecentProjectsFile()).path());
+  QFile f(TFrmMain::RecentProjectsFile());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+}  // namespace
+
+TEST(RecentProjects, MissingFileGivesAnEmptyList) {
+  TestEnv env;
+  TFrmMain w;
+  EXPECT_TRUE(w.RecentProjects().isEmpty());
+  EXPECT_EQ(MenuCaptions(w), QStringList{QStringLiteral("(nenhum projeto recente)")});
+  EXPECT_FALSE(w.findChild<QMenu*>(QStringLiteral("FRecentMenu"))->actions()[0]->isEnabled());
+  EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("FRecentHost"))->isHidden());
+}
+
+TEST(RecentProjects, LoadingSkipsGapsAndDuplicatesAndTheNextAddKeepsTen) {
+  TestEnv env;
+  WriteRecentIni("[Other]\r\nKeep=1\r\n\r\n[Recent]\r\nCount=3\r\nFile0=/a/um.vyxa\r\nFile2=/a/tres.vyxa\r\n");
+  {
+    TFrmMain w;
+    EXPECT_EQ(w.RecentProjects(), (QStringList{QStringLiteral("/a/um.vyxa"), QStringLiteral("/a/tres.vyxa")}));
+  }
+  QByteArray twelve = "[Recent]\r\nCount=12\r\n";
+  for (int i = 0; i < 12; ++i) twelve += QStringLiteral("File%1=/a/p%1.vyxa\r\n").arg(i).toUtf8();
+  twelve += "File12=/a/alem.vyxa\r\n";  // beyond Count: not read
+  WriteRecentIni(twelve);
+  TFrmMain w;
+  ASSERT_EQ(w.RecentProjects().size(), 12);
+  w.AddRecentProject(env.Path(QStringLiteral("novo.vyxa")));
+  ASSERT_EQ(w.RecentProjects().size(), 10);
+  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("novo.vyxa")));
+  EXPECT_EQ(w.RecentProjects().last(), QStringLiteral("/a/p8.vyxa"));
+  TMemIniFile ini(TFrmMain::RecentProjectsFile());
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Recent"), QStringLiteral("Count"), 0), 10);
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Recent"), QStringLiteral("File9"), QString()), QStringLiteral("/a/p8.vyxa"));
+  EXPECT_FALSE(ini.ValueExists(QStringLiteral("Recent"), QStringLiteral("File10")));
+}
+
+TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPathIgnoringCase) {
+  TestEnv env;
+  TFrmMain w;
+  for (int i = 0; i < 11; ++i) w.AddRecentProject(env.Path(QStringLiteral("p%1.vyxa").arg(i)));
+  ASSERT_EQ(w.RecentProjects().size(), 10);
+  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("p10.vyxa")));
+  EXPECT_FALSE(w.RecentProjects().contains(env.Path(QStringLiteral("p0.vyxa"))));
+
+  w.AddRecentProject(env.Path(QStringLiteral("P5.VYXA")));
+  EXPECT_EQ(w.RecentProjects().size(), 10);
+  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("P5.VYXA")));
+  EXPECT_EQ(w.RecentProjects().filter(QStringLiteral("p5"), Qt::CaseInsensitive).size(), 1);
+  // A relative path is listed in full.
+  const QString oldCurrent = QDir::currentPath();
+  QDir::setCurrent(env.Root());
+  w.AddRecentProject(QStringLiteral("rel.vyxa"));
+  QDir::setCurrent(oldCurrent);
+  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("rel.vyxa")));
+
+  // Another window reads the same list back.
+  TFrmMain again;
+  EXPECT_EQ(again.RecentProjects(), w.RecentProjects());
+}
+
+TEST(RecentProjects, CardsAndMenuItemsShowTheProjects) {
+  TestEnv env;
+  const QString a = WriteProjectFile(env.Path(QStringLiteral("a.vyxa")), QStringLiteral("A"));
+  TFrmMain w;
+  w.AddRecentProject(env.Path(QStringLiteral("gone.vyxa")));
+  w.AddRecentProject(a);
+  w.AddRecentProject(env.Path(QStringLiteral("c.vyxa")));
+  EXPECT_EQ(MenuCaptions(w), (QStringList{QStringLiteral("c.vyxa"), QStringLiteral("a.vyxa"), QStringLiteral("gone.vyxa")}));
+  const auto cards = Cards(w);
+  ASSERT_EQ(cards.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(cards[i]->geometry(), QRect(8 + 200 * i, 8, 190, 138));
+  const auto labels = cards[1]->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(labels.size(), 3);
+  EXPECT_EQ(labels[0]->text(), QStringLiteral("CAPA"));
+  EXPECT_EQ(labels[1]->text(), QStringLiteral("a"));
+  EXPECT_TRUE(labels[2]->text().startsWith(QStringLiteral("Alterado em ")));
+  EXPECT_EQ(cards[2]->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)[2]->text(), QStringLiteral("Data indisponível"));
+  // 3 cards need 608 px: a 760 px row shows no scroll bar, a 400 px one does.
+  QWidget* panel = w.findChild<QWidget*>(QStringLiteral("FStartPanel"));
+  auto* bar = w.findChild<TVYXScrollBar*>(QStringLiteral("FRecentScrollHScroll"));
+  panel->resize(800, 600);
+  w.LayoutStartScreen();
+  EXPECT_EQ(bar->Max(), 0);
+  EXPECT_TRUE(bar->isHidden());
+  panel->resize(440, 600);
+  w.LayoutStartScreen();
+  EXPECT_EQ(bar->Max(), 608 - 400);
+  EXPECT_FALSE(bar->isHidden());
+}
+
+TEST(RecentProjects, ClickingACardOpensItsProjectOrReportsItGone) {
+  TestEnv env;
+  const QString a = WriteProjectFile(env.Path(QStringLiteral("a.vyxa")), QStringLiteral("Álbum A"));
+  const QString gone = env.Path(QStringLiteral("gone.vyxa"));
+  ModalDriver modals;
+  TFrmMain w;
+  w.show();
+  w.AddRecentProject(a);
+  w.AddRecentProject(gone);
+
+  modals.Click(QStringLiteral("OK"));
+  QTest::mouseClick(Cards(w)[0]->findChildren<QLabel*>()[1], Qt::LeftButton);
+  EXPECT_TRUE(modals.Done());
+  ASSERT_EQ(modals.Seen().size(), 1);
+  EXPECT_TRUE(modals.Seen()[0].contains(QStringLiteral("O projeto não foi encontrado:\r\n") + gone));
+  EXPECT_EQ(w.Project(), nullptr);
+  EXPECT_TRUE(w.RecentProjects().contains(gone));
+
+  QTest::mouseClick(Cards(w)[1], Qt::LeftButton);  // the card itself
+  ASSERT_NE(w.Project(), nullptr);
+  EXPECT_EQ(w.Project()->Name(), QStringLiteral("Álbum A"));
+  EXPECT_EQ(w.RecentProjects().first(), a);
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(RecentProjects, TheCardMenuRemovesAnEntry) {
+  TestEnv env;
+  TFrmMain w;
+  w.show();
+  w.AddRecentProject(env.Path(QStringLiteral("a.vyxa")));
+  w.AddRecentProject(env.Path(QStringLiteral("b.vyxa")));
+  auto* menu = w.findChild<TVYXContextMenu*>(QStringLiteral("FRecentPopup"));
+  QTest::mousePress(Cards(w)[1]->findChildren<QLabel*>()[0], Qt::RightButton);
+  EXPECT_TRUE(menu->IsOpen());
+  ASSERT_EQ(menu->Items().Items(0)->Caption(), QStringLiteral("Remover da lista de recentes"));
+  menu->Items().Items(0)->Click();
+  menu->Close();
+  EXPECT_EQ(w.RecentProjects(), QStringList{env.Path(QStringLiteral("b.vyxa"))});
+  EXPECT_EQ(TMemIniFile(TFrmMain::RecentProjectsFile()).ReadInteger(QStringLiteral("Recent"), QStringLiteral("Count"), 0), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Cards(w).size(), 1);
+}
