@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "app/UMain.h"
+#include "platform/FontSubstitutes.h"
 #include "ui/UVYXDialogs.h"
 
 int RunKelvora(const std::function<void(TFrmMain&)>& onShown) {
   // Floating-point exceptions stay masked: invalid operations give NaN/Inf
   // instead of trapping.
   fedisableexcept(FE_ALL_EXCEPT);
+  InstallFontSubstitutes();
   // The window is made and destroyed inside the guard: an error of start-up
   // is shown in a box and ends the program with a failure code.
   try {

@@ -30,7 +30,6 @@ class TVYXContextMenu;
 class TVYXPaintBox;
 class TVYXScrollBar;
 class TVYXToggleSwitch;
-class TMenuItem;
 
 // Colours of the window's module ($BBGGRR).
 constexpr TColor Dark = 0x1D1B1B;
@@ -126,7 +125,6 @@ class TFrmMain : public QMainWindow {
   void HideSaveProgress();
   void ShowBusyOverlay(const QString& AText);
   void HideBusyOverlay();
-  bool BusyOverlayShown() const;
   void FinishAutoLayout(int APlaced, int ATotal);
 
   // --- recent projects --------------------------------------------------------
@@ -198,7 +196,6 @@ class TFrmMain : public QMainWindow {
 
   void ClearProjectCaches();
   void OpenProjectFile(const QString& AFileName);
-  QFileDialog* SaveDialog() const { return FSaveDialog; }
 
   void TemplatePreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas);
   void CanvasPaint(QPainter& ACanvas);

@@ -205,6 +205,7 @@ void TFrmMain::BuildSlotMenu() {
     return item;
   };
   FTemplatePopup = new TVYXContextMenu(this);
+  FTemplatePopup->setObjectName(QStringLiteral("FTemplatePopup"));
   for (const char* caption : {"Aplicar espelhado", "Renomear...", "Atualizar com a lâmina atual", "Excluir"})
     disabledItem(FTemplatePopup->Items(), QString::fromUtf8(caption));
 

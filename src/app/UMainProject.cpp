@@ -7,6 +7,7 @@
 
 #include "app/UMain.h"
 #include "ui/UVYXDialogs.h"
+#include "app/UMainWidgets.h"
 #include "app/UNewProject.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
@@ -191,8 +192,8 @@ void TFrmMain::CloseProjectClick() {
 
   FProject->SetOnModifiedChanged(nullptr);
   FProject.reset();
-  qDeleteAll(FPages->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-  qDeleteAll(FTemplateScroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  FreeChildrenLater(FPages->widget());
+  FreeChildrenLater(FTemplateScroll->widget());
   UpdateWindowTitle();
   FWorkspace->setVisible(false);
   FStartPanel->setVisible(true);

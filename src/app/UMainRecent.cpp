@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -29,43 +28,6 @@ int IndexOfText(const QStringList& AList, const QString& AText) {
     if (SameText(AList[i], AText)) return i;
   return -1;
 }
-
-// Every part of a card: a left click opens the card's project, a right press
-// opens the card's context menu.
-class TRecentCardMouse : public QObject {
- public:
-  TRecentCardMouse(QWidget* APart, std::function<void(QWidget&)> AOnClick,
-                   std::function<void(QWidget&, const QPoint&)> AOnContext)
-      : QObject(APart), FOnClick(std::move(AOnClick)), FOnContext(std::move(AOnContext)) {
-    APart->installEventFilter(this);
-    APart->setCursor(Qt::PointingHandCursor);
-  }
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    auto* part = static_cast<QWidget*>(watched);
-    if (e->type() == QEvent::MouseButtonPress) {
-      auto* me = static_cast<QMouseEvent*>(e);
-      if (me->button() == Qt::RightButton) {
-        FOnContext(*part, me->globalPosition().toPoint());
-        return true;
-      }
-      if (me->button() == Qt::LeftButton) FPressed = true;
-      return true;
-    }
-    if (e->type() == QEvent::MouseButtonRelease) {
-      auto* me = static_cast<QMouseEvent*>(e);
-      const bool click = FPressed && me->button() == Qt::LeftButton && part->rect().contains(me->position().toPoint());
-      FPressed = false;
-      if (click) FOnClick(*part);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::function<void(QWidget&)> FOnClick;
-  std::function<void(QWidget&, const QPoint&)> FOnContext;
-  bool FPressed = false;
-};
 
 }  // namespace
 
@@ -113,13 +75,7 @@ void TFrmMain::AddRecentProject(const QString& AFileName) {
 
 void TFrmMain::BuildRecentProjects() {
   FRecentMenu->clear();
-  // The clicked card may be among the old ones: they leave the row now and are
-  // freed once the current event has been handled.
-  for (QWidget* card : FRecentScroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    card->hide();
-    card->setParent(nullptr);
-    card->deleteLater();
-  }
+  FreeChildrenLater(FRecentScroll->widget());
   if (FRecentProjects.isEmpty()) {
     FRecentMenu->addAction(QStringLiteral("(nenhum projeto recente)"))->setEnabled(false);
     FRecentHost->setVisible(false);
@@ -176,7 +132,7 @@ void TFrmMain::BuildRecentProjects() {
     parts.push_back(date);
     for (QWidget* part : parts) {
       part->setToolTip(path);
-      new TRecentCardMouse(part, onClick, onContext);
+      new TCardMouse(part, onClick, onContext);
     }
     card->show();
   }

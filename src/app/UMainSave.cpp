@@ -123,8 +123,6 @@ void TFrmMain::HideBusyOverlay() {
   HideSaveProgress();
 }
 
-bool TFrmMain::BusyOverlayShown() const { return FBusyOverlay; }
-
 void TFrmMain::FinishAutoLayout(int APlaced, int ATotal) {
   if (FProject)
     FStatus->setText(QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));

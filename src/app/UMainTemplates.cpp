@@ -8,6 +8,7 @@
 
 #include "app/UMain.h"
 #include "app/UMainWidgets.h"
+#include "ui/UVYXContextMenu.h"
 #include "ui/UVYXPanels.h"
 #include "ui/UVYXTheme.h"
 
@@ -30,7 +31,7 @@ void TFrmMain::BuildTemplates() {
       if (slot->PhotoIndex >= 0) ++filterCount;
 
   QWidget* content = FTemplateScroll->widget();
-  qDeleteAll(content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  FreeChildrenLater(content);
   int x = 8;
   for (int i = 0; i < FTemplates.Count(); ++i) {
     const TAlbumTemplate& tpl = *FTemplates.Items[i];
@@ -46,6 +47,12 @@ void TFrmMain::BuildTemplates() {
     name->setProperty("Tag", i);
     name->setAlignment(Qt::AlignCenter);
     SetFontSize(name, 7);
+    // A right click on any part opens the template menu for this template.
+    for (QWidget* part : {card, static_cast<QWidget*>(preview), static_cast<QWidget*>(name)})
+      new TCardMouse(part, nullptr, [this](QWidget& sender, const QPoint& at) {
+        FTemplatePopup->SetPopupComponent(&sender);
+        FTemplatePopup->PopUp(at.x(), at.y());
+      });
     card->show();
     x += 158;
   }

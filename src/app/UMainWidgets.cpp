@@ -1,6 +1,7 @@
 #include "app/UMainWidgets.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -114,6 +115,42 @@ void SyncHScrollBar(QScrollArea* ABox, TVYXScrollBar* ABar) {
 void SetScrollContentWidth(QScrollArea* ABox, int AWidth) {
   // The content is as tall as the visible area (the box less its hidden bar).
   ABox->widget()->resize(std::max(0, AWidth), std::max(0, ABox->height() - 22));
+}
+
+void FreeChildrenLater(QWidget* AParent) {
+  for (QWidget* child : AParent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    child->hide();
+    child->setParent(nullptr);
+    child->deleteLater();
+  }
+}
+
+TCardMouse::TCardMouse(QWidget* APart, std::function<void(QWidget&)> AOnClick,
+                       std::function<void(QWidget&, const QPoint&)> AOnContext)
+    : QObject(APart), FOnClick(std::move(AOnClick)), FOnContext(std::move(AOnContext)) {
+  APart->installEventFilter(this);
+  if (FOnClick) APart->setCursor(Qt::PointingHandCursor);
+}
+
+bool TCardMouse::eventFilter(QObject* watched, QEvent* e) {
+  auto* part = static_cast<QWidget*>(watched);
+  if (e->type() == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() == Qt::RightButton && FOnContext) {
+      FOnContext(*part, me->globalPosition().toPoint());
+      return true;
+    }
+    FPressed = me->button() == Qt::LeftButton;
+    return FOnClick != nullptr;
+  }
+  if (e->type() == QEvent::MouseButtonRelease) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    const bool click = FPressed && me->button() == Qt::LeftButton && part->rect().contains(me->position().toPoint());
+    FPressed = false;
+    if (click && FOnClick) FOnClick(*part);
+    return FOnClick != nullptr;
+  }
+  return false;
 }
 
 }  // namespace MainBuild

@@ -3,7 +3,9 @@
 // themed buttons and horizontally scrolling boxes whose native bar is pushed
 // out of view and replaced by a themed one.
 
+#include <QObject>
 #include <QString>
+#include <functional>
 
 #include "platform/Colors.h"
 
@@ -34,5 +36,24 @@ TVYXScrollBar* MakeHScrollBar(QWidget* AParent, QScrollArea* ABox);
 void SyncHScrollBar(QScrollArea* ABox, TVYXScrollBar* ABar);
 // Gives the box's content that width and the height of the visible area.
 void SetScrollContentWidth(QScrollArea* ABox, int AWidth);
+
+// Takes every child widget out of AParent at once and frees it once the
+// current event has been handled (the control being clicked may be among them).
+void FreeChildrenLater(QWidget* AParent);
+
+// The mouse of one part of a card (recent project, template): a left click
+// runs AOnClick, a right press runs AOnContext with the screen point. Either
+// may be empty. Owned by the part.
+class TCardMouse : public QObject {
+ public:
+  TCardMouse(QWidget* APart, std::function<void(QWidget&)> AOnClick,
+             std::function<void(QWidget&, const QPoint&)> AOnContext);
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  std::function<void(QWidget&)> FOnClick;
+  std::function<void(QWidget&, const QPoint&)> FOnContext;
+  bool FPressed = false;
+};
 
 }  // namespace MainBuild

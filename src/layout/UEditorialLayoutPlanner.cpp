@@ -41,7 +41,7 @@ TSlotMetrics MetricsOf(const TAlbumTemplate& tpl, double spreadW, double spreadH
 }
 
 // The rectangles of a planned spread's filled slots, in assignment order.
-TSynthSlotArr SpreadRects(const TSpreadPlan* plan, const TTemplateLibrary* templates) {
+TSynthSlotArr C15SpreadRects(const TSpreadPlan* plan, const TTemplateLibrary* templates) {
   TSynthSlotArr all, rects;
   if (!plan || !PlanLayoutRects(*plan, templates, all)) return rects;
   for (const TSlotAssignment& a : plan->Assignments)
@@ -353,8 +353,8 @@ class TSpreadPlanner {
   }
 
   void RepetitionTieBreak() {
-    const TSynthSlotArr prev = SpreadRects(In.Prev, In.Templates);
-    const TSynthSlotArr prev2 = SpreadRects(In.Prev2, In.Templates);
+    const TSynthSlotArr prev = C15SpreadRects(In.Prev, In.Templates);
+    const TSynthSlotArr prev2 = C15SpreadRects(In.Prev2, In.Templates);
     double bestD = -1;
     size_t winner = 0;
     for (size_t i = 0; i < TiePool.size(); ++i) {

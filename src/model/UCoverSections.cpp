@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "model/UAlbumCover.h"
+#include "model/UIniBytes.h"
 #include "model/UObjectLineCodec.h"
 #include "platform/IniFile.h"
 
@@ -17,14 +18,6 @@ const QString kObjectSectionPrefix = QStringLiteral("CoverObject");
 
 QString Numbered(const char* prefix, int n) { return QString::asprintf("%s%.4d.", prefix, n); }
 QString ObjectSection(int n) { return QString::asprintf("CoverObject%.4d", n); }
-
-std::uint8_t ReadByteClamped(const TMemIniFile& ini, const QString& s, const QString& key, int def) {
-  return std::uint8_t(std::clamp(ini.ReadInteger(s, key, def), 0, 255));
-}
-
-std::uint8_t ReadLowByte(const TMemIniFile& ini, const QString& s, const QString& key, int def) {
-  return std::uint8_t(ini.ReadInteger(s, key, def) & 0xFF);
-}
 
 void WriteObject(const TCoverObject& o, TMemIniFile& ini, const QString& s) {
   ini.WriteString(s, "Id", o.Id);
@@ -86,13 +79,13 @@ void WriteObject(const TCoverObject& o, TMemIniFile& ini, const QString& s) {
 
 void ReadObject(TCoverObject& o, const TMemIniFile& ini, const QString& s) {
   o.Id = ini.ReadString(s, "Id", QString());
-  o.Kind = TCoverObjectKind(ReadLowByte(ini, s, "Kind", 0));
+  o.Kind = TCoverObjectKind(ReadIniLowByte(ini, s, "Kind", 0));
   o.X = ini.ReadFloat(s, "X", 0.1);
   o.Y = ini.ReadFloat(s, "Y", 0.1);
   o.W = ini.ReadFloat(s, "W", 0.3);
   o.H = ini.ReadFloat(s, "H", 0.3);
   o.RotationDeg = ini.ReadFloat(s, "Rotation", 0);
-  o.Opacity = ReadByteClamped(ini, s, "Opacity", 255);
+  o.Opacity = ReadIniByteClamped(ini, s, "Opacity", 255);
   o.Visible = ini.ReadBool(s, "Visible", true);
   o.Locked = ini.ReadBool(s, "Locked", false);
   o.ZOrder = ini.ReadInteger(s, "Z", 0);
@@ -109,30 +102,30 @@ void ReadObject(TCoverObject& o, const TMemIniFile& ini, const QString& s) {
   o.FontColor = ini.ReadInteger(s, "FontColor", 0);
   o.Bold = ini.ReadBool(s, "Bold", false);
   o.Italic = ini.ReadBool(s, "Italic", false);
-  o.Alignment = TCoverTextAlign(ReadLowByte(ini, s, "Align", 0));
+  o.Alignment = TCoverTextAlign(ReadIniLowByte(ini, s, "Align", 0));
   o.TextStrokeEnabled = ini.ReadBool(s, "TxtStrokeOn", false);
   o.TextStrokeColor = ini.ReadInteger(s, "TxtStrokeColor", 0);
   o.TextStrokeWidthPt = ini.ReadFloat(s, "TxtStrokeWidthPt", 1);
   o.TextShadowEnabled = ini.ReadBool(s, "TxtShadowOn", false);
   o.TextShadowColor = ini.ReadInteger(s, "TxtShadowColor", 0);
-  o.TextShadowOpacity = ReadByteClamped(ini, s, "TxtShadowOpacity", 180);
+  o.TextShadowOpacity = ReadIniByteClamped(ini, s, "TxtShadowOpacity", 180);
   o.TextShadowOffsetXPt = ini.ReadFloat(s, "TxtShadowOffXPt", 2);
   o.TextShadowOffsetYPt = ini.ReadFloat(s, "TxtShadowOffYPt", 2);
   o.GradColor0 = ini.ReadInteger(s, "GradColor0", 0xFFFFFF);
-  o.GradAlpha0 = ReadByteClamped(ini, s, "GradAlpha0", 0);
+  o.GradAlpha0 = ReadIniByteClamped(ini, s, "GradAlpha0", 0);
   o.GradColor1 = ini.ReadInteger(s, "GradColor1", 0xFFFFFF);
-  o.GradAlpha1 = ReadByteClamped(ini, s, "GradAlpha1", 255);
+  o.GradAlpha1 = ReadIniByteClamped(ini, s, "GradAlpha1", 255);
   o.GradAngleDeg = ini.ReadFloat(s, "GradAngle", 0);
   o.ShadowEnabled = ini.ReadBool(s, "ShadowOn", false);
   o.GlowEnabled = ini.ReadBool(s, "GlowOn", false);
   o.ShadowColor = ini.ReadInteger(s, "ShColor", 0);
-  o.ShadowOpacity = ReadByteClamped(ini, s, "ShOpacity", 140);
+  o.ShadowOpacity = ReadIniByteClamped(ini, s, "ShOpacity", 140);
   o.ShadowAngleDeg = ini.ReadFloat(s, "ShAngle", 135);
   o.ShadowDistancePx = ini.ReadFloat(s, "ShDist", 14);
   o.ShadowSizePx = ini.ReadFloat(s, "ShSize", 0);
   o.ShadowBlurPx = ini.ReadFloat(s, "ShBlur", 10);
   o.GlowColor = ini.ReadInteger(s, "GlColor", 0xFFFFFF);
-  o.GlowOpacity = ReadByteClamped(ini, s, "GlOpacity", 180);
+  o.GlowOpacity = ReadIniByteClamped(ini, s, "GlOpacity", 180);
   o.GlowSizePx = ini.ReadFloat(s, "GlSize", 8);
   o.GlowBlurPx = ini.ReadFloat(s, "GlBlur", 18);
   o.MaskPng = ini.ReadString(s, "Mask", QString());
@@ -211,9 +204,9 @@ void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini) {
   for (int i = 0; i < guideCount; ++i) {
     auto g = std::make_unique<TCoverGuide>();
     const QString p = Numbered("Guide", i);
-    g->Orientation = TCoverGuideOrientation(ReadLowByte(ini, kCover, p + "Orientation", 0));
+    g->Orientation = TCoverGuideOrientation(ReadIniLowByte(ini, kCover, p + "Orientation", 0));
     g->PositionCm = ini.ReadFloat(kCover, p + "PositionCm", 0);
-    g->Kind = TCoverGuideKind(ReadLowByte(ini, kCover, p + "Kind", 0));
+    g->Kind = TCoverGuideKind(ReadIniLowByte(ini, kCover, p + "Kind", 0));
     g->LabelText = UnescapeText(ini.ReadString(kCover, p + "Label", QString()));
     t.Guides().push_back(std::move(g));
   }

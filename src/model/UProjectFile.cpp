@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "model/UCoverSections.h"
+#include "model/UIniBytes.h"
 #include "model/UObjectLineCodec.h"
 #include "model/UPhotoAdjustmentValues.h"
 #include "platform/IniFile.h"
@@ -282,16 +283,12 @@ void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, 
     spread.Slots().push_back(std::move(slot));
   }
 
-  const auto byteClamped = [&](const QString& key, int def) {
-    return std::uint8_t(std::clamp(ini.ReadInteger(s, key, def), 0, 255));
-  };
-  const auto lowByte = [&](const QString& key, int def) { return std::uint8_t(ini.ReadInteger(s, key, def) & 0xFF); };
   const int objectCount =
       std::min(std::clamp(ini.ReadInteger(s, "ObjectCount", 0), 0, kMaxObjectsPerSpread), budget);
   budget -= objectCount;
   for (int n = 0; n < objectCount; ++n) {
     auto o = std::make_unique<TSpreadObject>();
-    o->Kind = TSpreadObjectKind(lowByte(ObjKey(n, "Kind"), 0));
+    o->Kind = TSpreadObjectKind(ReadIniLowByte(ini, s, ObjKey(n, "Kind"), 0));
     o->X = ini.ReadFloat(s, ObjKey(n, "X"), 0.1);
     o->Y = ini.ReadFloat(s, ObjKey(n, "Y"), 0.1);
     o->W = ini.ReadFloat(s, ObjKey(n, "W"), 0.5);
@@ -301,12 +298,12 @@ void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, 
     o->FlipV = ini.ReadBool(s, ObjKey(n, "FlipV"), false);
     o->ZOrder = ini.ReadFloat(s, ObjKey(n, "Z"), n);
     o->Visible = ini.ReadBool(s, ObjKey(n, "Visible"), true);
-    o->Opacity = byteClamped(ObjKey(n, "Opacity"), 255);
+    o->Opacity = ReadIniByteClamped(ini, s, ObjKey(n, "Opacity"), 255);
     o->BlendMode = std::uint8_t(std::clamp(ini.ReadInteger(s, ObjKey(n, "Blend"), 0), 0, 4));
     o->Color0 = ini.ReadInteger(s, ObjKey(n, "Color0"), 0xFFFFFF);
-    o->Alpha0 = lowByte(ObjKey(n, "Alpha0"), 0);
+    o->Alpha0 = ReadIniLowByte(ini, s, ObjKey(n, "Alpha0"), 0);
     o->Color1 = ini.ReadInteger(s, ObjKey(n, "Color1"), 0xFFFFFF);
-    o->Alpha1 = lowByte(ObjKey(n, "Alpha1"), 255);
+    o->Alpha1 = ReadIniLowByte(ini, s, ObjKey(n, "Alpha1"), 255);
     o->GradientAngleDeg = ini.ReadFloat(s, ObjKey(n, "GradAngle"), 0);
     o->FilePath = ini.ReadString(s, ObjKey(n, "File"), QString());
     o->Text = UnescNL(ini.ReadString(s, ObjKey(n, "Text"), QStringLiteral("Texto")));
@@ -319,14 +316,14 @@ void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, 
     o->DisplayName = UnescNL(ini.ReadString(s, ObjKey(n, "Name"), QString()));
     o->ShadowEnabled = ini.ReadBool(s, ObjKey(n, "Shadow"), false);
     o->ShadowColor = ini.ReadInteger(s, ObjKey(n, "ShColor"), 0);
-    o->ShadowOpacity = byteClamped(ObjKey(n, "ShOpacity"), 140);
+    o->ShadowOpacity = ReadIniByteClamped(ini, s, ObjKey(n, "ShOpacity"), 140);
     o->ShadowAngleDeg = ini.ReadFloat(s, ObjKey(n, "ShAngle"), 135);
     o->ShadowDistancePx = ini.ReadFloat(s, ObjKey(n, "ShDist"), 14);
     o->ShadowSizePx = ini.ReadFloat(s, ObjKey(n, "ShSize"), 0);
     o->ShadowBlurPx = ini.ReadFloat(s, ObjKey(n, "ShBlur"), 10);
     o->GlowEnabled = ini.ReadBool(s, ObjKey(n, "Glow"), false);
     o->GlowColor = ini.ReadInteger(s, ObjKey(n, "GlColor"), 0xFFFFFF);
-    o->GlowOpacity = byteClamped(ObjKey(n, "GlOpacity"), 180);
+    o->GlowOpacity = ReadIniByteClamped(ini, s, ObjKey(n, "GlOpacity"), 180);
     o->GlowSizePx = ini.ReadFloat(s, ObjKey(n, "GlSize"), 8);
     o->GlowBlurPx = ini.ReadFloat(s, ObjKey(n, "GlBlur"), 18);
     o->MaskPng = ini.ReadString(s, ObjKey(n, "Mask"), QString());
@@ -474,6 +471,9 @@ std::unique_ptr<TAlbumProject> TAlbumProject::LoadFromFile(const QString& fileNa
   TMemIniFile ini;
   QString error;
   if (!ini.Open(fileName, &error)) throw EProjectFile(error);
+  // Every project file has sections; a file with none (a photo or any other
+  // file picked by mistake) would otherwise open as an empty album.
+  if (ini.ReadSections().isEmpty()) throw EProjectFile(QStringLiteral("O arquivo não é um projeto válido."));
   auto project = std::make_unique<TAlbumProject>();
   ReadProjectFromIni(*project, ini);
   project->FFileName = fileName;

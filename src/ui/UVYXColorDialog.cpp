@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <functional>
 
 #include "platform/Monitors.h"
 #include "platform/Rounding.h"
@@ -57,6 +58,20 @@ void PaintSwatchGrid(QPainter& p, const QWidget& box, const QStringList& list, i
   }
 }
 
+// A left press on the box starts a drag: AApply runs with the point on the press
+// and on every move until the release.
+void FollowLeftDrag(TVYXPaintBox& ABox, bool& ADragging, const std::function<void(const QPoint&)>& AApply) {
+  ABox.OnMouseDown = [&ADragging, AApply](TVYXPaintBox&, QMouseEvent& e) {
+    if (e.button() != Qt::LeftButton) return;
+    ADragging = true;
+    AApply(e.position().toPoint());
+  };
+  ABox.OnMouseMove = [&ADragging, AApply](TVYXPaintBox&, QMouseEvent& e) {
+    if (ADragging) AApply(e.position().toPoint());
+  };
+  ABox.OnMouseUp = [&ADragging](TVYXPaintBox&, QMouseEvent&) { ADragging = false; };
+}
+
 }  // namespace
 
 // ---- TVYXColorDialog -------------------------------------------------------
@@ -82,28 +97,12 @@ void TVYXColorDialog::BuildUI() {
   FSV = new TVYXPaintBox(this);
   FSV->setGeometry(12, 12, 234, 176);
   FSV->OnPaint = [this](TVYXPaintBox&, QPainter& p) { SVPaint(p); };
-  FSV->OnMouseDown = [this](TVYXPaintBox&, QMouseEvent& e) {
-    if (e.button() != Qt::LeftButton) return;
-    FSVDrag = true;
-    SVApply(e.position().toPoint());
-  };
-  FSV->OnMouseMove = [this](TVYXPaintBox&, QMouseEvent& e) {
-    if (FSVDrag) SVApply(e.position().toPoint());
-  };
-  FSV->OnMouseUp = [this](TVYXPaintBox&, QMouseEvent&) { FSVDrag = false; };
+  FollowLeftDrag(*FSV, FSVDrag, [this](const QPoint& at) { SVApply(at); });
 
   FHueBar = new TVYXPaintBox(this);
   FHueBar->setGeometry(254, 12, 16, 176);
   FHueBar->OnPaint = [this](TVYXPaintBox&, QPainter& p) { HuePaint(p); };
-  FHueBar->OnMouseDown = [this](TVYXPaintBox&, QMouseEvent& e) {
-    if (e.button() != Qt::LeftButton) return;
-    FHueDrag = true;
-    HueApply(e.position().toPoint());
-  };
-  FHueBar->OnMouseMove = [this](TVYXPaintBox&, QMouseEvent& e) {
-    if (FHueDrag) HueApply(e.position().toPoint());
-  };
-  FHueBar->OnMouseUp = [this](TVYXPaintBox&, QMouseEvent&) { FHueDrag = false; };
+  FollowLeftDrag(*FHueBar, FHueDrag, [this](const QPoint& at) { HueApply(at); });
 
   FBtnEye = new TVYXButton(this);
   FBtnEye->setGeometry(12, 198, 96, ch);

@@ -81,13 +81,7 @@ void TVYXComboBox::DropDown() {
   FPopup = new TVYXComboPopup(this);
   FList = new QListWidget(FPopup);
   const int ih = VYXScale(this, 22);
-  FList->setFrameShape(QFrame::NoFrame);
-  FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  FList->setUniformItemSizes(true);
-  FList->setFont(font());
-  VYXSetInnerColors(*FList, VYXTheme.Surface, VYXTheme.TextPrimary);
-  FList->setItemDelegate(new TVYXItemDelegate(FList, font(), ih, FPreviewItemFont));
+  VYXSetupThemedList(*FList, FList, font(), ih, FPreviewItemFont);
   FList->addItems(FItems);
   FList->installEventFilter(FPopup);
   connect(FList, &QListWidget::itemClicked, this, [this] { ListClick(); });

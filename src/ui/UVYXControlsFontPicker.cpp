@@ -52,6 +52,7 @@ void TVYXFontDlgForm::BuildUI(const QStringList& AFamilies) {
   FListLbl = VYXMakeLabel(this, QStringLiteral("Fontes"), VYXTheme.TextSecondary);
   FList = new TVYXListBox(this);
   FList->SetPreviewItemFont(true);
+  FList->SetItemHeight(S(24));
   FList->OnSelectionChange = [this](QWidget&) { ListSelect(); };
   FList->OnDblClick = [this](QWidget&) { ListDouble(); };
   FPreviewLbl = VYXMakeLabel(this, QStringLiteral("Visualização"), VYXTheme.TextSecondary);

@@ -32,6 +32,13 @@ void TVYXScrollBar::SetPageSize(int V) {
   update();
 }
 
+void TVYXScrollBar::ShowRows(int ATotal, int AVisible, int ATop) {
+  SetMinDirect(0);
+  SetMax(std::max(ATotal - AVisible, 0));
+  SetPageSize(AVisible);
+  if (Position() != ATop) SetPosition(ATop);
+}
+
 void TVYXScrollBar::SetPosition(int V) {
   V = std::min(std::max(V, FMin), FMax);
   if (V == FPosition) return;

@@ -26,6 +26,10 @@ class TVYXScrollBar : public TVYXCustomControl {
   void SetPosition(int V);
   int PageSize() const { return FPageSize; }
   void SetPageSize(int V);
+  // Follows a view of ATotal rows of which AVisible fit, ATop the first shown:
+  // Min 0, Max the last top row, PageSize AVisible, then Position ATop (OnChange
+  // only when the position moves).
+  void ShowRows(int ATotal, int AVisible, int ATop);
   // Custom colours (a track strip and a thumb) instead of the theme's; for
   // vertical bars. There is no way back to the theme look.
   void UseColors(TColor ABackground, TColor ATrack, TColor AThumb, TColor AThumbHot);

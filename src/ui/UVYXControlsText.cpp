@@ -36,6 +36,48 @@ void TVYXItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const
   p->drawText(opt.rect.left() + VYXScale(FView, 8), y + fm.ascent(), text);
 }
 
+TVYXItemDelegate* VYXSetupThemedList(QListWidget& AList, QWidget* AView, const QFont& AFont, int AItemHeight,
+                                     bool APreviewItemFont) {
+  AList.setFrameShape(QFrame::NoFrame);
+  AList.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AList.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  AList.setUniformItemSizes(true);
+  AList.setFont(AFont);
+  VYXSetInnerColors(AList, VYXTheme.Surface, VYXTheme.TextPrimary);
+  auto* delegate = new TVYXItemDelegate(AView, AFont, AItemHeight, APreviewItemFont);
+  AList.setItemDelegate(delegate);
+  return delegate;
+}
+
+// ---- colours of the edit and the memo ----
+
+namespace {
+
+// The inner widget's colours when no custom colours apply.
+void SetFieldInnerColors(QWidget& AInner, bool AEnabled, bool AReadOnly) {
+  const TVYXTheme& t = VYXTheme;
+  if (!AEnabled)
+    VYXSetInnerColors(AInner, t.ControlDisabled, t.TextDisabled);
+  else if (AReadOnly)
+    VYXSetInnerColors(AInner, t.SurfaceAlt, t.TextSecondary);
+  else
+    VYXSetInnerColors(AInner, t.Surface, t.TextPrimary);
+}
+
+// The frame when no custom colours apply: disabled, focused or read-only, the
+// first that holds.
+void PaintFieldFrame(QWidget& AFrame, bool AFocused, bool AReadOnly) {
+  const TVYXTheme& t = VYXTheme;
+  TColor bg = t.Surface, border = t.Border;
+  if (!AFrame.isEnabled()) bg = t.ControlDisabled;
+  else if (AFocused) border = t.BorderFocus;
+  else if (AReadOnly) bg = t.SurfaceAlt;
+  QPainter p(&AFrame);
+  VYXPaintFrame(p, AFrame, bg, border);
+}
+
+}  // namespace
+
 // ---- edit ----
 
 TVYXEdit::TVYXEdit(QWidget* AParent) : QWidget(AParent), FEdit(new QLineEdit(this)) {
@@ -76,15 +118,10 @@ void TVYXEdit::UseColors(TColor ABackground, TColor ABorder, TColor AFocusBorder
 
 void TVYXEdit::ApplyInnerStyle() {
   FEdit->setFont(font());
-  const TVYXTheme& t = VYXTheme;
   if (FCustomColors && isEnabled() && !FEdit->isReadOnly())
     VYXSetInnerColors(*FEdit, FCustomBackground, FCustomText);
-  else if (!isEnabled())
-    VYXSetInnerColors(*FEdit, t.ControlDisabled, t.TextDisabled);
-  else if (FEdit->isReadOnly())
-    VYXSetInnerColors(*FEdit, t.SurfaceAlt, t.TextSecondary);
   else
-    VYXSetInnerColors(*FEdit, t.Surface, t.TextPrimary);
+    SetFieldInnerColors(*FEdit, isEnabled(), FEdit->isReadOnly());
 }
 
 void TVYXEdit::LayoutInner() {
@@ -122,20 +159,12 @@ void TVYXEdit::changeEvent(QEvent* e) {
 }
 
 void TVYXEdit::paintEvent(QPaintEvent*) {
-  const TVYXTheme& t = VYXTheme;
-  TColor bg = t.Surface, border = t.Border;
   if (FCustomColors && isEnabled() && !FEdit->isReadOnly()) {
-    bg = FCustomBackground;
-    border = FFocused ? FCustomFocusBorder : FCustomBorder;
-  } else if (!isEnabled()) {
-    bg = t.ControlDisabled;
-  } else if (FFocused) {
-    border = t.BorderFocus;
-  } else if (FEdit->isReadOnly()) {
-    bg = t.SurfaceAlt;
+    QPainter p(this);
+    VYXPaintFrame(p, *this, FCustomBackground, FFocused ? FCustomFocusBorder : FCustomBorder);
+  } else {
+    PaintFieldFrame(*this, FFocused, FEdit->isReadOnly());
   }
-  QPainter p(this);
-  VYXPaintFrame(p, *this, bg, border);
 }
 
 // ---- memo ----
@@ -184,13 +213,7 @@ int TVYXMemo::VisibleLines() const { return std::max(1, FMemo->height() / std::m
 
 void TVYXMemo::ApplyInnerStyle() {
   FMemo->setFont(font());
-  const TVYXTheme& t = VYXTheme;
-  if (!isEnabled())
-    VYXSetInnerColors(*FMemo, t.ControlDisabled, t.TextDisabled);
-  else if (FMemo->isReadOnly())
-    VYXSetInnerColors(*FMemo, t.SurfaceAlt, t.TextSecondary);
-  else
-    VYXSetInnerColors(*FMemo, t.Surface, t.TextPrimary);
+  SetFieldInnerColors(*FMemo, isEnabled(), FMemo->isReadOnly());
   RecalcLineH();
 }
 
@@ -215,12 +238,7 @@ void TVYXMemo::SyncBar() {
     LayoutInner();
     vis = VisibleLines();
   }
-  if (want) {
-    FBar->SetMinDirect(0);
-    FBar->SetMax(std::max(total - vis, 0));
-    FBar->SetPageSize(vis);
-    if (FBar->Position() != FirstVisibleLine()) FBar->SetPosition(FirstVisibleLine());
-  }
+  if (want) FBar->ShowRows(total, vis, FirstVisibleLine());
   FSyncing = false;
 }
 
@@ -273,15 +291,7 @@ void TVYXMemo::changeEvent(QEvent* e) {
   }
 }
 
-void TVYXMemo::paintEvent(QPaintEvent*) {
-  const TVYXTheme& t = VYXTheme;
-  TColor bg = t.Surface, border = t.Border;
-  if (!isEnabled()) bg = t.ControlDisabled;
-  else if (FFocused) border = t.BorderFocus;
-  else if (FMemo->isReadOnly()) bg = t.SurfaceAlt;
-  QPainter p(this);
-  VYXPaintFrame(p, *this, bg, border);
-}
+void TVYXMemo::paintEvent(QPaintEvent*) { PaintFieldFrame(*this, FFocused, FMemo->isReadOnly()); }
 
 // ---- list box ----
 
@@ -289,16 +299,9 @@ TVYXListBox::TVYXListBox(QWidget* AParent)
     : QWidget(AParent), FList(new QListWidget(this)), FBar(new TVYXScrollBar(this)) {
   resize(200, 160);
   FItemHeight = VYXScale(this, 22);
-  FList->setFrameShape(QFrame::NoFrame);
+  FDelegate = VYXSetupThemedList(*FList, this, font(), FItemHeight, false);
   FList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  FList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   FList->setSelectionMode(QAbstractItemView::SingleSelection);
-  FList->setUniformItemSizes(true);
-  FList->setFont(font());
-  VYXSetInnerColors(*FList, VYXTheme.Surface, VYXTheme.TextPrimary);
-  FDelegate = new TVYXItemDelegate(this, font(), FItemHeight, false);
-  FList->setItemDelegate(FDelegate);
   FList->viewport()->installEventFilter(this);
   setFocusProxy(FList);
   FBar->SetKind(vyxsbVertical);
@@ -351,6 +354,14 @@ void TVYXListBox::SetPreviewItemFont(bool V) {
   FList->viewport()->update();
 }
 
+void TVYXListBox::SetItemHeight(int V) {
+  V = std::max(V, 1);
+  if (V == FItemHeight) return;
+  FItemHeight = V;
+  FDelegate->SetItemHeight(V);
+  RefreshView();
+}
+
 void TVYXListBox::RefreshView() {
   FList->doItemsLayout();  // the rows' scroll range now, not at the next event
   SyncBar();
@@ -374,12 +385,7 @@ void TVYXListBox::SyncBar() {
   const int vis = std::max(1, FList->height() / ih);
   const bool want = total > vis;
   if (want != FBar->isVisibleTo(this)) FBar->setVisible(want);
-  if (want) {
-    FBar->SetMinDirect(0);
-    FBar->SetMax(std::max(total - vis, 0));
-    FBar->SetPageSize(vis);
-    if (FBar->Position() != TopIndex()) FBar->SetPosition(TopIndex());
-  }
+  if (want) FBar->ShowRows(total, vis, TopIndex());
   FSyncing = false;
 }
 

@@ -24,6 +24,7 @@ class TVYXItemDelegate : public QStyledItemDelegate {
   TVYXItemDelegate(QWidget* AView, const QFont& AFont, int AItemHeight, bool APreviewItemFont);
   void SetPreviewItemFont(bool V) { FPreviewItemFont = V; }
   void SetFont(const QFont& V) { FFont = V; }
+  void SetItemHeight(int V) { FItemHeight = V; }
   void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
   QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
 
@@ -33,6 +34,13 @@ class TVYXItemDelegate : public QStyledItemDelegate {
   int FItemHeight;
   bool FPreviewItemFont;
 };
+
+// Gives a native list the look of the themed lists: no frame, no horizontal
+// bar, scrolling by whole rows, the font and theme colours, and rows of
+// AItemHeight painted by a new TVYXItemDelegate (returned) whose scale follows
+// AView.
+TVYXItemDelegate* VYXSetupThemedList(QListWidget& AList, QWidget* AView, const QFont& AFont, int AItemHeight,
+                                     bool APreviewItemFont);
 
 // One line of text.
 class TVYXEdit : public QWidget {
@@ -136,7 +144,10 @@ class TVYXListBox : public QWidget {
   void SetTopIndex(int V);
   bool PreviewItemFont() const { return FPreviewItemFont; }
   void SetPreviewItemFont(bool V);
+  // Row height in pixels, already scaled (VYXScale), at least 1; setting it
+  // lays the rows out again and resynchronises the bar.
   int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int V);
   // Resynchronises the bar and repaints; call after changing the rows.
   void RefreshView();
 

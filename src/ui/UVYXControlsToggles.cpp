@@ -37,30 +37,34 @@ QPen SolidPen(TColor color, int width) {
 
 }  // namespace
 
-// ---- check box ----
+// ---- check box and toggle switch ----
 
-TVYXCheckBox::TVYXCheckBox(QWidget* AParent) : TVYXCustomControl(AParent) { resize(170, height()); }
+TVYXTwoStateControl::TVYXTwoStateControl(QWidget* AParent) : TVYXCustomControl(AParent) {}
 
-void TVYXCheckBox::SetChecked(bool V) {
+void TVYXTwoStateControl::SetChecked(bool V) {
   if (V == FChecked) return;
   FChecked = V;
   update();
   if (OnChange) OnChange(*this);
 }
 
-void TVYXCheckBox::Click() {
+void TVYXTwoStateControl::Click() {
   if (isEnabled()) SetChecked(!FChecked);
   TVYXCustomControl::Click();
 }
 
-void TVYXCheckBox::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space) {
+void TVYXTwoStateControl::keyPressEvent(QKeyEvent* e) {
+  if (IsToggleKey(e->key())) {
     e->accept();
     SetChecked(!FChecked);
     return;
   }
   TVYXCustomControl::keyPressEvent(e);
 }
+
+// ---- check box ----
+
+TVYXCheckBox::TVYXCheckBox(QWidget* AParent) : TVYXTwoStateControl(AParent) { resize(170, height()); }
 
 void TVYXCheckBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -71,7 +75,7 @@ void TVYXCheckBox::paintEvent(QPaintEvent*) {
   const int rad = VYXScale(this, 3);
   VYXDrawSurface(p, QRect(0, top, sz, sz), c.Fill, c.Border, VYXParentColor(this), rad,
                  VYXScale(this, VYXTheme.BorderWidth));
-  if (FChecked) {
+  if (Checked()) {
     p.setRenderHint(QPainter::Antialiasing, true);
     QPen pen = SolidPen(c.Mark, VYXScale(this, 2));
     pen.setCapStyle(Qt::RoundCap);
@@ -89,30 +93,13 @@ void TVYXCheckBox::paintEvent(QPaintEvent*) {
 
 // ---- toggle switch ----
 
-TVYXToggleSwitch::TVYXToggleSwitch(QWidget* AParent) : TVYXCustomControl(AParent) {
+TVYXToggleSwitch::TVYXToggleSwitch(QWidget* AParent) : TVYXTwoStateControl(AParent) {
   resize(170, 24);
   SetTabStop(true);
 }
 
-void TVYXToggleSwitch::SetChecked(bool V) {
-  if (V == FChecked) return;
-  FChecked = V;
-  update();
-  if (OnChange) OnChange(*this);
-}
-
-void TVYXToggleSwitch::Click() {
-  if (isEnabled()) SetChecked(!FChecked);
-  TVYXCustomControl::Click();
-}
-
-void TVYXToggleSwitch::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space || VYXIsEnterKey(e->key())) {
-    e->accept();
-    SetChecked(!FChecked);
-    return;
-  }
-  TVYXCustomControl::keyPressEvent(e);
+bool TVYXToggleSwitch::IsToggleKey(int AKey) const {
+  return TVYXTwoStateControl::IsToggleKey(AKey) || VYXIsEnterKey(AKey);
 }
 
 void TVYXToggleSwitch::paintEvent(QPaintEvent*) {
@@ -126,7 +113,7 @@ void TVYXToggleSwitch::paintEvent(QPaintEvent*) {
     track = t.ControlDisabled;
     knob = text = t.TextDisabled;
   } else {
-    track = FChecked ? t.SwitchOn : t.SwitchOff;
+    track = Checked() ? t.SwitchOn : t.SwitchOff;
     if (Hovered()) track = VYXBlend(track, clWhite, 26);
     knob = t.SwitchKnob;
     text = t.TextPrimary;
@@ -138,7 +125,7 @@ void TVYXToggleSwitch::paintEvent(QPaintEvent*) {
   p.setBrush(ToQColor(track));
   const double h = penW / 2.0;
   p.drawRoundedRect(QRectF(h, ty + h, tw - penW, th - penW), th / 2.0 - h, th / 2.0 - h);
-  const int kx = FChecked ? tw - pad - kd : pad;
+  const int kx = Checked() ? tw - pad - kd : pad;
   p.setPen(SolidPen(VYXBlend(knob, clWhite, 46), 1));
   p.setBrush(ToQColor(knob));
   p.drawEllipse(QRectF(kx + 0.5, ty + pad + 0.5, kd - 1, kd - 1));

@@ -4,38 +4,44 @@
 
 #include "ui/UVYXControlsBase.h"
 
-class TVYXCheckBox : public TVYXCustomControl {
+// The check box and the toggle switch: an enabled click or a toggle key
+// turns the state over.
+class TVYXTwoStateControl : public TVYXCustomControl {
   Q_OBJECT
  public:
-  explicit TVYXCheckBox(QWidget* AParent = nullptr);
   bool Checked() const { return FChecked; }
+  // Repaints and fires OnChange when the state changes.
   void SetChecked(bool V);
   TNotifyEvent OnChange;
 
  protected:
+  explicit TVYXTwoStateControl(QWidget* AParent);
+  // Space; the toggle switch adds Return and Enter.
+  virtual bool IsToggleKey(int AKey) const { return AKey == Qt::Key_Space; }
   void Click() override;
   void keyPressEvent(QKeyEvent* e) override;
-  void paintEvent(QPaintEvent*) override;
 
  private:
   bool FChecked = false;
 };
 
-class TVYXToggleSwitch : public TVYXCustomControl {
+class TVYXCheckBox : public TVYXTwoStateControl {
+  Q_OBJECT
+ public:
+  explicit TVYXCheckBox(QWidget* AParent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+class TVYXToggleSwitch : public TVYXTwoStateControl {
   Q_OBJECT
  public:
   explicit TVYXToggleSwitch(QWidget* AParent = nullptr);
-  bool Checked() const { return FChecked; }
-  void SetChecked(bool V);
-  TNotifyEvent OnChange;
 
  protected:
-  void Click() override;
-  void keyPressEvent(QKeyEvent* e) override;
+  bool IsToggleKey(int AKey) const override;
   void paintEvent(QPaintEvent*) override;
-
- private:
-  bool FChecked = false;
 };
 
 // Radio buttons with the same parent and the same group index form a group,

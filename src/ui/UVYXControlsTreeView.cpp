@@ -203,12 +203,8 @@ void TVYXTreeView::SyncBar() {
   const int vis = VisibleRowCount();
   FBar->setVisible(RowCount() > 0);
   if (RowCount() > 0) {
-    FBar->SetMinDirect(0);
-    FBar->SetMax(std::max(RowCount() - vis, 0));
-    FBar->SetPageSize(vis);
-    if (FTopIndex > FBar->Max()) FTopIndex = FBar->Max();
-    if (FTopIndex < 0) FTopIndex = 0;
-    if (FBar->Position() != FTopIndex) FBar->SetPosition(FTopIndex);
+    FTopIndex = std::clamp(FTopIndex, 0, std::max(RowCount() - vis, 0));
+    FBar->ShowRows(RowCount(), vis, FTopIndex);
   }
   FSyncing = false;
 }

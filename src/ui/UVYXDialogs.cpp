@@ -119,7 +119,11 @@ void TVYXDialogForm::BuildUI(const QString& AMsg, const QString& ATitle) {
   FIconBox->OnPaint = [this](TVYXPaintBox&, QPainter& p) { IconPaint(p); };
 
   VYXNewLabel(this, QRect(contentLeft, S(18), contentW, S(20)), ATitle, VYXTheme.TextPrimary, true, false);
-  const QRect measured = QFontMetrics(font()).boundingRect(QRect(0, 0, contentW, 0), Qt::TextWordWrap, AMsg);
+  // An empty message has no line to measure (Qt would give one line of the
+  // font's height): it keeps the 16-pixel minimum whatever the font.
+  const QRect measured = AMsg.isEmpty()
+                             ? QRect()
+                             : QFontMetrics(font()).boundingRect(QRect(0, 0, contentW, 0), Qt::TextWordWrap, AMsg);
   const int msgH = std::max(measured.height(), S(16));
   FMessage = VYXNewLabel(this, QRect(contentLeft, S(44), contentW, msgH), AMsg, VYXTheme.TextSecondary, false, true);
 

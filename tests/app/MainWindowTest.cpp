@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QTest>
 
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
@@ -14,6 +15,7 @@
 #include "model/UTemplateLibrary.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"
+#include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
 
 namespace {
@@ -86,6 +88,26 @@ TEST(MainWindow, OpensOnTheStartScreenWithTheStartMenus) {
   }
   EXPECT_EQ(w.MatchedTemplate(), -1);
   EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+}
+
+TEST(MainWindow, ARightClickOnATemplateCardOpensTheTemplateMenu) {
+  TestEnv env;
+  SeedTemplates(2);
+  TFrmMain w;
+  w.show();
+  const auto cards = w.findChild<QScrollArea*>(QStringLiteral("FTemplateScroll"))
+                         ->widget()
+                         ->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(cards.size(), 2);
+  QLabel* name = cards[1]->findChild<QLabel*>();
+  auto* menu = w.findChild<TVYXContextMenu*>(QStringLiteral("FTemplatePopup"));
+  QTest::mouseClick(name, Qt::LeftButton);
+  EXPECT_FALSE(menu->IsOpen());
+  QTest::mousePress(name, Qt::RightButton);
+  EXPECT_TRUE(menu->IsOpen());
+  EXPECT_EQ(menu->PopupComponent(), name);
+  EXPECT_EQ(name->property("Tag").toInt(), 1);
+  menu->Close();
 }
 
 TEST(MainWindow, CloseQueryWithoutProjectClosesAtOnce) {

@@ -194,3 +194,32 @@ TEST(ProjectLifecycle, CanEditSpreadRefusesOnlyReadySpreads) {
   } cases[] = {{-1, true}, {0, true}, {1, false}, {2, true}, {3, true}};
   for (const auto& c : cases) EXPECT_EQ(w.CanEditSpread(c.index), c.editable) << c.index;
 }
+
+TEST(ProjectLifecycle, ChangedPropertiesDropThePageThumbnails) {
+  TestEnv env;
+  const QString file = WriteProjectFile(env.Path(QStringLiteral("a.vyxa")), QStringLiteral("A"), 2);
+  ModalDriver modals;
+  TFrmMain w;
+  w.SetProject(TAlbumProject::LoadFromFile(file));
+  QImage thumb(60, 20, QImage::Format_RGB32);
+  thumb.fill(Qt::blue);
+  w.SetPageThumbnail(1, thumb);
+  w.SavePageThumbnail(1, thumb);
+  const QString thumbFile = TFrmMain::PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png");
+  ASSERT_TRUE(QFile::exists(thumbFile));
+
+  // Unchanged values: nothing happens.
+  modals.Click(QStringLiteral("Aplicar"));
+  w.ProjectPropertiesClick();
+  EXPECT_FALSE(w.Project()->Modified());
+  EXPECT_FALSE(w.PageThumbnail(1).isNull());
+
+  AnswerNewProject(modals, QStringLiteral("B"), QStringLiteral("Aplicar"));
+  w.ProjectPropertiesClick();
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(w.Project()->Name(), QStringLiteral("B"));
+  EXPECT_TRUE(w.Project()->Modified());
+  EXPECT_EQ(w.StatusText(), QStringLiteral("Propriedades do projeto atualizadas."));
+  EXPECT_TRUE(w.PageThumbnail(1).isNull());
+  EXPECT_FALSE(QFile::exists(thumbFile));
+}

@@ -44,10 +44,11 @@ inline QByteArray FileBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Answers the new-project dialog with a name.
-inline void AnswerNewProject(ModalDriver& modals, const QString& name) {
+// Answers the new-project dialog (or, with "Aplicar", the properties) with a name.
+inline void AnswerNewProject(ModalDriver& modals, const QString& name,
+                             const QString& button = QStringLiteral("Criar")) {
   modals.Then([name](QWidget& dialog) {
     dialog.findChild<QLineEdit*>(QStringLiteral("FNameEdit"))->setText(name);
   });
-  modals.Click(QStringLiteral("Criar"));
+  modals.Click(button);
 }

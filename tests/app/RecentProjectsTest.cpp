@@ -53,7 +53,7 @@ TEST(RecentProjects, LoadingSkipsGapsAndDuplicatesAndTheNextAddKeepsTen) {
     TFrmMain w;
     EXPECT_EQ(w.RecentProjects(), (QStringList{QStringLiteral("/a/um.vyxa"), QStringLiteral("/a/tres.vyxa")}));
   }
-  QByteArray twelve = "[Recent]\r\nCount=12\r\n";
+  QByteArray twelve = "[Other]\r\nKeep=1\r\n\r\n[Recent]\r\nCount=12\r\n";
   for (int i = 0; i < 12; ++i) twelve += QStringLiteral("File%1=/a/p%1.vyxa\r\n").arg(i).toUtf8();
   twelve += "File12=/a/alem.vyxa\r\n";  // beyond Count: not read
   WriteRecentIni(twelve);
@@ -67,6 +67,7 @@ TEST(RecentProjects, LoadingSkipsGapsAndDuplicatesAndTheNextAddKeepsTen) {
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("Recent"), QStringLiteral("Count"), 0), 10);
   EXPECT_EQ(ini.ReadString(QStringLiteral("Recent"), QStringLiteral("File9"), QString()), QStringLiteral("/a/p8.vyxa"));
   EXPECT_FALSE(ini.ValueExists(QStringLiteral("Recent"), QStringLiteral("File10")));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("Keep"), QString()), QStringLiteral("1"));
 }
 
 TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPathIgnoringCase) {

@@ -8,19 +8,15 @@
 #include "layout/UEditorialSequence.h"
 #include "model/UAlbumProject.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 // Creates a photo file whose last-write time is `minute` minutes after a fixed moment.
 QString Photo(const TestEnv& env, const QString& relative, int minute) {
   const QString path = env.Path(relative);
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("x");
-  f.flush();  // a later flush would stamp the current time again
-  EXPECT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 4), QTime(10, 0)).addSecs(60 * minute),
-                            QFileDevice::FileModificationTime));
+  EXPECT_TRUE(WriteTestFile(path, "x", QDateTime(QDate(2024, 5, 4), QTime(10, 0)).addSecs(60 * minute)))
+      << path.toStdString();
   return path;
 }
 

@@ -3,22 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "FaceTestFaces.h"
 #include "layout/UFaceAssign.h"
 #include "layout/USafeCrop.h"
 #include "model/UImageOrientation.h"
 
 namespace {
-
-TFaceInfo Face(double x, double y, double w, double h, double confidence = 0.9) {
-  TFaceInfo f;
-  f.X = x;
-  f.Y = y;
-  f.W = w;
-  f.H = h;
-  f.Confidence = confidence;
-  for (int k = 0; k < 5; ++k) f.Landmarks[k] = {x + w * (0.3 + 0.1 * k), y + h * 0.5};
-  return f;
-}
 
 TPhotoFaceInfo Photo(double ratio, TFaceInfoArray faces) {
   TPhotoFaceInfo p;

@@ -7,6 +7,7 @@
 #include "layout/UFaceAssign.h"
 #include "layout/UFaceDetection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -195,11 +196,9 @@ TEST_F(FaceDetectorReal, PhotoErrorsLeaveTheDetectorUsable) {
   TDetection r = DetectIn(*Detector, env.Path("sumiu.jpg"));
   EXPECT_FALSE(r.Ok);
   EXPECT_EQ(r.Error, QStringLiteral("decode: arquivo não encontrado"));
-  QFile junk(env.Path("quebrada.jpg"));
-  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-  junk.write(QByteArray("\xFF\xD8\xFF\xC0\x00\x11garbage", 14));
-  junk.close();
-  r = DetectIn(*Detector, junk.fileName());
+  const QString junk = env.Path("quebrada.jpg");
+  ASSERT_TRUE(WriteTestFile(junk, QByteArray("\xFF\xD8\xFF\xC0\x00\x11garbage", 14)));
+  r = DetectIn(*Detector, junk);
   EXPECT_FALSE(r.Ok);
   EXPECT_TRUE(r.Error.startsWith(QStringLiteral("decode: falha ao decodificar: "))) << r.Error.toStdString();
   EXPECT_TRUE(r.Faces.empty());
@@ -258,17 +257,15 @@ TEST(FaceDetector, InitialisationErrors) {
   EXPECT_TRUE(faces.empty());
 
   // A model file with a missing runtime.
-  QFile garbage(env.Path("lixo.onnx"));
-  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-  garbage.write("this is not an ONNX model");
-  garbage.close();
-  TFaceDetector noRuntime(garbage.fileName(), env.Path("runtime/libonnxruntime.so.1"));
+  const QString garbage = env.Path("lixo.onnx");
+  ASSERT_TRUE(WriteTestFile(garbage, "this is not an ONNX model"));
+  TFaceDetector noRuntime(garbage, env.Path("runtime/libonnxruntime.so.1"));
   EXPECT_FALSE(noRuntime.Initialize(nullptr));
   EXPECT_EQ(noRuntime.LastError(),
             QStringLiteral("Biblioteca ONNX Runtime não encontrada: ") + env.Path("runtime/libonnxruntime.so.1"));
 
   if (runtime.isEmpty()) GTEST_SKIP() << "ONNX Runtime missing beside the test executable";
-  TFaceDetector badModel(garbage.fileName(), runtime);
+  TFaceDetector badModel(garbage, runtime);
   EXPECT_FALSE(badModel.Initialize(nullptr));
   EXPECT_TRUE(badModel.LastError().startsWith(QStringLiteral("CreateSession: "))) << badModel.LastError().toStdString();
   EXPECT_GT(badModel.LastError().size(), 20);

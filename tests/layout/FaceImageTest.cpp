@@ -7,6 +7,7 @@
 #include "FaceTestPhotos.h"
 #include "layout/UFaceDetection.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -246,27 +247,20 @@ TEST(FaceImage, DecodeReportsOrientationAndRefusesWhatItCannotRead) {
     QString file;
     QString error;  // exact, or a prefix when it ends with ": "
   };
-  QFile garbage(env.Path("lixo.jpeg"));
-  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-  garbage.write(QByteArray(300, 'x'));
-  garbage.close();
-  QFile badPng(env.Path("lixo.png"));
-  ASSERT_TRUE(badPng.open(QIODevice::WriteOnly));
-  badPng.write("\x89PNG\r\n\x1a\n broken");
-  badPng.close();
-  QFile bmp(env.Path("foto.bmp"));
-  ASSERT_TRUE(bmp.open(QIODevice::WriteOnly));
-  bmp.write("BM");
-  bmp.close();
-  QFile bare(env.Path("semextensao"));
-  ASSERT_TRUE(bare.open(QIODevice::WriteOnly));
-  bare.close();
+  const QString garbage = env.Path("lixo.jpeg");
+  ASSERT_TRUE(WriteTestFile(garbage, QByteArray(300, 'x')));
+  const QString badPng = env.Path("lixo.png");
+  ASSERT_TRUE(WriteTestFile(badPng, "\x89PNG\r\n\x1a\n broken"));
+  const QString bmp = env.Path("foto.bmp");
+  ASSERT_TRUE(WriteTestFile(bmp, "BM"));
+  const QString bare = env.Path("semextensao");
+  ASSERT_TRUE(WriteTestFile(bare, QByteArray()));
   const Case cases[] = {
       {env.Path("ausente.jpg"), QStringLiteral("arquivo não encontrado")},
-      {bmp.fileName(), QStringLiteral("formato não suportado: .bmp")},
-      {bare.fileName(), QStringLiteral("formato não suportado: ")},
-      {garbage.fileName(), QStringLiteral("falha ao decodificar: ")},
-      {badPng.fileName(), QStringLiteral("falha ao decodificar: ")},
+      {bmp, QStringLiteral("formato não suportado: .bmp")},
+      {bare, QStringLiteral("formato não suportado: ")},
+      {garbage, QStringLiteral("falha ao decodificar: ")},
+      {badPng, QStringLiteral("falha ao decodificar: ")},
   };
   for (const Case& c : cases) {
     img.W = 9;

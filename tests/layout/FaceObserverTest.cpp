@@ -12,6 +12,7 @@
 #include "FaceTestPaths.h"
 #include "layout/UFaceObserver.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(FaceObserverReal, QueueKeepsOneJobPerPhotoWithTheLatestGeneration) {
   TResults results;
   results.Attach(observer);
   const QString bmp = Env.Path("quadro.bmp");
-  QFile(bmp).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(WriteTestFile(bmp, QByteArray()));
   const QString gone = Env.Path("apagada.jpg");
   ASSERT_TRUE(QFile::copy(Astronaut, gone));
 
@@ -190,12 +191,10 @@ TEST(FaceObserver, BrokenRuntimeIsReportedWithEveryJob) {
   TestEnv env;
   const QString photo = env.Path("foto.png");
   ASSERT_TRUE(QImage(20, 20, QImage::Format_RGB32).save(photo));
-  QFile model(env.Path("modelo.onnx"));
-  ASSERT_TRUE(model.open(QIODevice::WriteOnly));
-  model.write("x");
-  model.close();
+  const QString model = env.Path("modelo.onnx");
+  ASSERT_TRUE(WriteTestFile(model, "x"));
 
-  TFaceObserver observer(model.fileName(), QStringLiteral(KELVORA_ORT_STUB_INCOMPLETE));
+  TFaceObserver observer(model, QStringLiteral(KELVORA_ORT_STUB_INCOMPLETE));
   TResults results;
   results.Attach(observer);
   observer.Enqueue(photo, 1);

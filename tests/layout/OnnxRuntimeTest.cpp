@@ -6,6 +6,7 @@
 #include "layout/UOnnxRuntime.h"
 #include "FaceTestPaths.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -41,13 +42,11 @@ TEST(OnnxRuntime, LibrariesThatAreNotTheRuntimeAreRefused) {
   TestEnv env;
   TOrtLib ort;
   // Something that is not a library at all.
-  QFile junk(env.Path("libonnxruntime.so.1"));
-  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-  junk.write("not an ELF file");
-  junk.close();
-  EXPECT_FALSE(ort.Load(junk.fileName()));
+  const QString junk = env.Path("libonnxruntime.so.1");
+  ASSERT_TRUE(WriteTestFile(junk, "not an ELF file"));
+  EXPECT_FALSE(ort.Load(junk));
   EXPECT_TRUE(ort.LastError().startsWith(QStringLiteral("Falha ao carregar a biblioteca ONNX Runtime: ") +
-                                         junk.fileName() + QStringLiteral(". Verifique arquitetura")))
+                                         junk + QStringLiteral(". Verifique arquitetura")))
       << ort.LastError().toStdString();
 
   // A real library without the entry point.

@@ -5,6 +5,7 @@
 #include "model/UAlbumProject.h"
 #include "model/UTemplateLibrary.h"
 #include "ProfileTestSupport.h"
+#include "support/TestFiles.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -302,10 +303,8 @@ TEST_F(ProfileEventLog, ProjectKeyAndSalt) {
   EXPECT_EQ(keyOfFlush(QStringLiteral("/albuns/Casamento.vyxa")), QLatin1String(kProjectKeySalt9));
 
   // A salt too short to be one is replaced.
-  QFile profile(ProfileFile(QStringLiteral("profile.json")));
-  ASSERT_TRUE(profile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  profile.write("{\"v\":1,\"installSalt\":\"abc\"}\r\n");
-  profile.close();
+  const QString profile = ProfileFile(QStringLiteral("profile.json"));
+  ASSERT_TRUE(WriteTestFile(profile, "{\"v\":1,\"installSalt\":\"abc\"}\r\n"));
   SetRandom(7);
   EXPECT_EQ(keyOfFlush(QStringLiteral("/albuns/Casamento.vyxa")), QLatin1String(kProjectKey));
 }
@@ -345,9 +344,8 @@ TEST_F(ProfileEventLog, FailedFlushKeepsObservations) {
   EXPECT_EQ(Parse(lines[1])["spreadIx"].toInt(), 1);
 
   // A profile folder that cannot be made: nothing is written, nothing lost.
-  QFile blocker(env.Path("arquivo"));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
+  const QString blocker = env.Path("arquivo");
+  ASSERT_TRUE(WriteTestFile(blocker, QByteArray()));
   EditorialProfileDirOverride = env.Path("arquivo/perfil/");
   StageOn(project, 3, kHalfPages, 2);
   EXPECT_FALSE(EditorialProfileFlush(&project, &error));

@@ -3,6 +3,7 @@
 #include "layout/UEditorialProfileMiner.h"
 #include "model/UAlbumProject.h"
 #include "ProfileTestSupport.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,9 @@ QByteArray Outcome(const char* suggestedClass, const char* hash, const char* fin
 const QString kCtx = QStringLiteral("k=2;1H1V;paisagem;estrelas=alta");
 
 void WriteFile(const QString& path, const QList<QByteArray>& lines) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  for (const QByteArray& l : lines) f.write(l + "\n");
+  QByteArray text;
+  for (const QByteArray& l : lines) text += l + "\n";
+  ASSERT_TRUE(WriteTestFile(path, text));
 }
 
 TEST(ProfileMiner, ContextKeys) {

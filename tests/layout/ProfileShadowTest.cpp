@@ -2,6 +2,7 @@
 
 #include "layout/UEditorialProfileShadow.h"
 #include "ProfileTestSupport.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -169,9 +170,8 @@ TEST_F(ProfileShadowFiles, ShadowLines) {
   EXPECT_TRUE(lines[1].contains("\"winnerAcceptRate\":0.66667,\"winnerEditGestureAvg\":0.33333,"));
 
   // A shadow folder that cannot be made.
-  QFile blocker(env.Path("arquivo"));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
+  const QString blocker = env.Path("arquivo");
+  ASSERT_TRUE(WriteTestFile(blocker, QByteArray()));
   EXPECT_FALSE(ShadowLog(env.Path("arquivo/perfil"), 0, kCtx, winner, {}, unseen, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("Não foi possível"))) << error.toStdString();
 }

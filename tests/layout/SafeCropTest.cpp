@@ -3,24 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "FaceTestFaces.h"
 #include "layout/USafeCrop.h"
 
 using namespace SafeCrop;
 
 namespace {
-
-TFaceInfo Face(double x, double y, double w, double h, double confidence = 0.9) {
-  TFaceInfo f;
-  f.X = x;
-  f.Y = y;
-  f.W = w;
-  f.H = h;
-  f.Confidence = confidence;
-  // Eyes, nose and mouth corners inside the box.
-  f.Landmarks = {{{x + 0.3 * w, y + 0.4 * h}, {x + 0.7 * w, y + 0.4 * h}, {x + 0.5 * w, y + 0.6 * h},
-                  {x + 0.35 * w, y + 0.8 * h}, {x + 0.65 * w, y + 0.8 * h}}};
-  return f;
-}
 
 TSafeCropRequest Request(int w, int h, double aspect, TFaceInfoArray faces) {
   TSafeCropRequest r;

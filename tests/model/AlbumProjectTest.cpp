@@ -6,6 +6,7 @@
 #include "model/UAlbumProject.h"
 #include "platform/PascalText.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -234,12 +235,7 @@ TEST(AlbumProject, ChronologyCompareByFileTimeThenName) {
   const QDateTime base(QDate(2024, 5, 17), QTime(10, 0, 0));
   auto makeFile = [&](const QString& name, const QDateTime& when) {
     const QString path = env.Path(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-    f.flush();  // a later flush would stamp the file with the current time
-    EXPECT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
-    f.close();
+    EXPECT_TRUE(WriteTestFile(path, "x", when)) << path.toStdString();
     return path;
   };
   const QString older = makeFile("z_older.jpg", base);

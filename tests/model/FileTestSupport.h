@@ -3,27 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "model/UAlbumProject.h"
 #include "platform/LocaleFormat.h"
+#include "support/TestFiles.h"
 
 // Sets the user's decimal separator for the scope of a test.
 struct SeparatorScope {
   explicit SeparatorScope(QChar c) { SetDecimalSeparator(c); }
   ~SeparatorScope() { SetDecimalSeparator(QChar()); }
 };
-
-inline QByteArray ReadFileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteFileBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 // "\n" line ends to the file's CRLF.
 inline QByteArray Crlf(const char* text) { return QByteArray(text).replace("\n", "\r\n"); }

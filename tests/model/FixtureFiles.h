@@ -3,8 +3,8 @@
 // written into the test's temporary folder.
 
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -16,8 +16,6 @@ inline QString Fixture(const char* name) {
 // Writes `bytes` to `name` in the test's folder and returns the full path.
 inline QString WriteFile(const TestEnv& env, const QString& name, const QByteArray& bytes) {
   const QString path = env.Path(name);
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-  EXPECT_EQ(f.write(bytes), bytes.size());
+  EXPECT_TRUE(WriteTestFile(path, bytes)) << path.toStdString();
   return path;
 }

@@ -7,21 +7,13 @@
 #include "model/UGlobalTags.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
-void WriteIni(const QByteArray& text) {
-  const QString path = TGlobalTagLibrary::FilePath();
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
-}
+void WriteIni(const QByteArray& text) { ASSERT_TRUE(WriteTestFile(TGlobalTagLibrary::FilePath(), text)); }
 
-QByteArray ReadIni() {
-  QFile f(TGlobalTagLibrary::FilePath());
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray ReadIni() { return ReadTestFile(TGlobalTagLibrary::FilePath()); }
 
 // "tagId:order" per link of the group, in TagsInGroup order.
 QStringList GroupView(const TGlobalTagLibrary& lib, const QString& groupId) {

@@ -256,7 +256,7 @@ QByteArray SmallProjectFile(const char* separator) {
 
 std::unique_ptr<TAlbumProject> LoadText(TestEnv& env, const char* text) {
   const QString path = env.Path("loaded.vyxa");
-  WriteFileBytes(path, Crlf(text));
+  EXPECT_TRUE(WriteTestFile(path, Crlf(text))) << path.toStdString();
   return TAlbumProject::LoadFromFile(path);
 }
 
@@ -270,7 +270,7 @@ TEST(ProjectFile, FreshSaveWritesThePinnedBytesInBothLocales) {
     auto p = SmallProject();
     p->SetModified(true);
     p->SaveToFile(path);
-    EXPECT_EQ(ReadFileBytes(path).toStdString(), SmallProjectFile(sep).toStdString()) << sep;
+    EXPECT_EQ(ReadTestFile(path).toStdString(), SmallProjectFile(sep).toStdString()) << sep;
     EXPECT_EQ(p->FileName(), path);
     EXPECT_FALSE(p->Modified());
   }
@@ -545,7 +545,7 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndReportsIt) {
   const QString path = env.Path("album.vyxa");
   auto p = SmallProject();
   p->SaveToFile(path);
-  const QByteArray before = ReadFileBytes(path);
+  const QByteArray before = ReadTestFile(path);
 
   p->PhotoFiles() << QString(5000, u'x');
   p->SetModified(true);
@@ -559,7 +559,7 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndReportsIt) {
       EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Não foi possível gravar"))) << e.what();
     }
   }
-  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(ReadTestFile(path), before);
   EXPECT_TRUE(p->Modified());
   EXPECT_EQ(QDir(env.Root()).entryList(QDir::Files), QStringList({"album.vyxa"}));
 }
@@ -571,7 +571,7 @@ TEST(ProjectFile, SaveIntoReadOnlyFolderFailsCleanly) {
   const QString path = folder + "/album.vyxa";
   auto p = SmallProject();
   p->SaveToFile(path);
-  const QByteArray before = ReadFileBytes(path);
+  const QByteArray before = ReadTestFile(path);
   p->SetName("Outro nome");
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   bool threw = false;
@@ -582,15 +582,27 @@ TEST(ProjectFile, SaveIntoReadOnlyFolderFailsCleanly) {
   }
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   if (!threw) GTEST_SKIP() << "running with rights that ignore folder permissions";
-  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(ReadTestFile(path), before);
 }
 
-TEST(ProjectFile, MissingFileIsReported) {
+TEST(ProjectFile, MissingOrForeignFileIsReported) {
   TestEnv env;
-  try {
-    TAlbumProject::LoadFromFile(env.Path("nao existe.vyxa"));
-    ADD_FAILURE() << "no error for a missing file";
-  } catch (const EProjectFile& e) {
-    EXPECT_EQ(e.Message(), QString::fromUtf8("Projeto não encontrado."));
+  const QString foreign = env.Path("foto.vyxa");
+  {
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xFF\xD8\xFF\xE0 not an album\r\nName=x\r\n");
+  }
+  const struct { QString path, message; } cases[] = {
+      {env.Path("nao existe.vyxa"), QString::fromUtf8("Projeto não encontrado.")},
+      {foreign, QString::fromUtf8("O arquivo não é um projeto válido.")},
+  };
+  for (const auto& c : cases) {
+    try {
+      TAlbumProject::LoadFromFile(c.path);
+      ADD_FAILURE() << "no error for " << c.path.toStdString();
+    } catch (const EProjectFile& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
   }
 }

@@ -10,20 +10,9 @@
 #include "platform/DataDir.h"
 #include "platform/LocaleFormat.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-void WriteText(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(text);
-}
-
-QByteArray ReadText(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList FileNames(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -63,7 +52,7 @@ TEST(TemplateLibrary, SlotValuesAreReadWithDefaultsAndLimits) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.slot);
     QDir(NativeTemplatesFolder(base)).removeRecursively();
-    WriteText(NativeTemplatesFolder(base) + "/t.json", QByteArray("{\"slots\":[7,") + row.slot + "]}");
+    ASSERT_TRUE(WriteTestFile(NativeTemplatesFolder(base) + "/t.json", QByteArray("{\"slots\":[7,") + row.slot + "]}"));
     TTemplateLibrary lib;
     lib.LoadFromFolder(base);
     ASSERT_EQ(lib.Count(), 1);
@@ -80,15 +69,15 @@ TEST(TemplateLibrary, LoadSkipsBadFilesAndOrdersNativesThenUserByName) {
   TestEnv env;
   const QString base = VYXDataDir();
   const QString native = NativeTemplatesFolder(base), user = UserTemplatesFolder(base);
-  WriteText(native + "/b.json", OneSlotTemplate("\"name\":\"Bê\","));
-  WriteText(native + "/A.json", OneSlotTemplate(""));
-  WriteText(native + "/c.json", "{\"id\":\"c\"}");          // no slots
-  WriteText(native + "/d.json", "not json");               // not JSON
-  WriteText(native + "/e.json", "[1,2]");                  // not an object
-  WriteText(native + "/f.json", "{\"slots\":{\"x\":1}}");  // slots not an array
-  WriteText(native + "/notes.txt", OneSlotTemplate(""));
+  ASSERT_TRUE(WriteTestFile(native + "/b.json", OneSlotTemplate("\"name\":\"Bê\",")));
+  ASSERT_TRUE(WriteTestFile(native + "/A.json", OneSlotTemplate("")));
+  ASSERT_TRUE(WriteTestFile(native + "/c.json", "{\"id\":\"c\"}"));          // no slots
+  ASSERT_TRUE(WriteTestFile(native + "/d.json", "not json"));               // not JSON
+  ASSERT_TRUE(WriteTestFile(native + "/e.json", "[1,2]"));                  // not an object
+  ASSERT_TRUE(WriteTestFile(native + "/f.json", "{\"slots\":{\"x\":1}}"));  // slots not an array
+  ASSERT_TRUE(WriteTestFile(native + "/notes.txt", OneSlotTemplate("")));
   QDir().mkpath(native + "/folder.json");
-  WriteText(user + "/u_1.json", OneSlotTemplate("\"id\":\"u_1\",\"name\":\"Meu\","));
+  ASSERT_TRUE(WriteTestFile(user + "/u_1.json", OneSlotTemplate("\"id\":\"u_1\",\"name\":\"Meu\",")));
 
   TTemplateLibrary lib;
   lib.LoadFromFolder(base);
@@ -106,13 +95,13 @@ TEST(TemplateLibrary, HiddenAndReplacedNativesAreLeftOut) {
   TestEnv env;
   const QString base = VYXDataDir();
   for (int i = 0; i < 4; ++i)
-    WriteText(NativeTemplatesFolder(base) + QString::asprintf("/template_%04d.json", i),
-              OneSlotTemplate(QByteArray("\"id\":\"template_000") + QByteArray::number(i) + "\","));
-  WriteText(HiddenListFile(base), "\r\n  Template_0001  \r\n\r\n");
-  WriteText(UserTemplatesFolder(base) + "/u_a.json",
-            OneSlotTemplate("\"id\":\"u_a\",\"replaces\":\"TEMPLATE_0003\","));
+    ASSERT_TRUE(WriteTestFile(NativeTemplatesFolder(base) + QString::asprintf("/template_%04d.json", i),
+              OneSlotTemplate(QByteArray("\"id\":\"template_000") + QByteArray::number(i) + "\",")));
+  ASSERT_TRUE(WriteTestFile(HiddenListFile(base), "\r\n  Template_0001  \r\n\r\n"));
+  ASSERT_TRUE(WriteTestFile(UserTemplatesFolder(base) + "/u_a.json",
+            OneSlotTemplate("\"id\":\"u_a\",\"replaces\":\"TEMPLATE_0003\",")));
   // A user template that happens to carry a hidden id stays: only natives are hidden.
-  WriteText(UserTemplatesFolder(base) + "/u_b.json", OneSlotTemplate("\"id\":\"template_0001\","));
+  ASSERT_TRUE(WriteTestFile(UserTemplatesFolder(base) + "/u_b.json", OneSlotTemplate("\"id\":\"template_0001\",")));
 
   TTemplateLibrary lib;
   lib.LoadFromFolder(base);
@@ -124,9 +113,9 @@ TEST(TemplateLibrary, OlderIniIsImportedOnceIntoNativeFiles) {
   TestEnv env;
   SetDecimalSeparator(u',');
   const QString base = VYXDataDir();
-  WriteText(base + "templates.ini",
+  ASSERT_TRUE(WriteTestFile(base + "templates.ini",
             "[Library]\r\nCount=2\r\n\r\n[Template0000]\r\nSlotCount=2\r\nSlot0X=0,5\r\nSlot0W=1,5\r\n"
-            "Slot1Y=0.25\r\n\r\n[Template0001]\r\nSlotCount=2000000000\r\n");
+            "Slot1Y=0.25\r\n\r\n[Template0001]\r\nSlotCount=2000000000\r\n"));
   TTemplateLibrary lib;
   lib.LoadFromFolder(base);
   SetDecimalSeparator(QChar());
@@ -145,7 +134,7 @@ TEST(TemplateLibrary, OlderIniIsImportedOnceIntoNativeFiles) {
   EXPECT_EQ(FileNames(NativeTemplatesFolder(base)), (QStringList{"template_0000.json", "template_0001.json"}));
 
   // The JSON files now win; the INI file is not read again.
-  WriteText(base + "templates.ini", "[Library]\r\nCount=5\r\n");
+  ASSERT_TRUE(WriteTestFile(base + "templates.ini", "[Library]\r\nCount=5\r\n"));
   TTemplateLibrary again;
   again.LoadFromFolder(base);
   EXPECT_EQ(again.Count(), 2);
@@ -211,7 +200,7 @@ TEST(TemplateLibrary, UserWritesGiveIdsAndStayInTheUserFolder) {
 
   t.Name = "Renomeado";
   ASSERT_TRUE(lib.RewriteUserTemplate(t, base));
-  EXPECT_TRUE(ReadText(UserTemplatesFolder(base) + "/" + t.Id + ".json").contains("Renomeado"));
+  EXPECT_TRUE(ReadTestFile(UserTemplatesFolder(base) + "/" + t.Id + ".json").contains("Renomeado"));
   lib.RemoveUserTemplateFile(&t, base);
   lib.RemoveUserTemplateFile(nullptr, base);
   EXPECT_TRUE(FileNames(UserTemplatesFolder(base)).isEmpty());
@@ -231,7 +220,7 @@ TEST(TemplateLibrary, UserWritesGiveIdsAndStayInTheUserFolder) {
 TEST(TemplateLibrary, UnsafeIdFromAUserFileGetsAFreshId) {
   TestEnv env;
   const QString base = VYXDataDir();
-  WriteText(UserTemplatesFolder(base) + "/evil.json", OneSlotTemplate("\"id\":\"../x\","));
+  ASSERT_TRUE(WriteTestFile(UserTemplatesFolder(base) + "/evil.json", OneSlotTemplate("\"id\":\"../x\",")));
   TTemplateLibrary lib;
   lib.LoadFromFolder(base);
   ASSERT_EQ(lib.Count(), 1);
@@ -247,7 +236,7 @@ TEST(TemplateLibrary, UnsafeIdFromAUserFileGetsAFreshId) {
 TEST(TemplateLibrary, WriteFailureReportsAndKeepsState) {
   TestEnv env;
   const QString base = VYXDataDir();
-  WriteText(UserTemplatesFolder(base), "a file where the folder should be");
+  ASSERT_TRUE(WriteTestFile(UserTemplatesFolder(base), "a file where the folder should be"));
   TTemplateLibrary lib;
   TAlbumTemplate t;
   QString error;
@@ -267,15 +256,15 @@ TEST(TemplateLibrary, HideNativeTemplateKeepsOneLinePerId) {
   ASSERT_TRUE(lib.HideNativeTemplate("template_0001", base));
   ASSERT_TRUE(lib.HideNativeTemplate("TEMPLATE_0001", base));
   ASSERT_TRUE(lib.HideNativeTemplate("template_0002", base));
-  EXPECT_EQ(ReadText(HiddenListFile(base)), "template_0001\r\ntemplate_0002\r\n");
+  EXPECT_EQ(ReadTestFile(HiddenListFile(base)), "template_0001\r\ntemplate_0002\r\n");
 }
 
 TEST(TemplateLibrary, SaveJsonFolderNamesFilesByIndexAndDropsOldOnes) {
   TestEnv env;
   const QString folder = env.Path("Templates");
-  WriteText(folder + "/zzz.json", "{}");
-  WriteText(folder + "/template_0001.json", "old");
-  WriteText(folder + "/readme.txt", "kept");
+  ASSERT_TRUE(WriteTestFile(folder + "/zzz.json", "{}"));
+  ASSERT_TRUE(WriteTestFile(folder + "/template_0001.json", "old"));
+  ASSERT_TRUE(WriteTestFile(folder + "/readme.txt", "kept"));
   TTemplateLibrary lib;
   lib.Items.push_back(std::make_unique<TAlbumTemplate>());
   lib.Items.push_back(std::make_unique<TAlbumTemplate>());
@@ -283,7 +272,7 @@ TEST(TemplateLibrary, SaveJsonFolderNamesFilesByIndexAndDropsOldOnes) {
   ASSERT_TRUE(lib.SaveJsonFolder(folder));
   EXPECT_EQ(lib.Items[1]->Id, "template_0001");
   EXPECT_EQ(FileNames(folder), (QStringList{"readme.txt", "template_0000.json", "template_0001.json"}));
-  EXPECT_TRUE(ReadText(folder + "/template_0000.json").contains("\"id\": \"casamento\""));
+  EXPECT_TRUE(ReadTestFile(folder + "/template_0000.json").contains("\"id\": \"casamento\""));
 }
 
 class TemplateMigration : public ::testing::Test {
@@ -294,11 +283,11 @@ class TemplateMigration : public ::testing::Test {
     base = VYXDataDir();
     native = NativeTemplatesFolder(base);
     user = UserTemplatesFolder(base);
-    WriteText(native + "/template_0000.json", OneSlotTemplate("\"id\":\"template_0000\","));
-    WriteText(native + "/mine.json", OneSlotTemplate("\"id\":\"u_mine\","));
-    WriteText(native + "/other.json", OneSlotTemplate("\"id\":\"u_other\","));
-    WriteText(native + "/noid.json", OneSlotTemplate(""));
-    WriteText(native + "/evil.json", OneSlotTemplate("\"id\":\"../../escape\","));
+    ASSERT_TRUE(WriteTestFile(native + "/template_0000.json", OneSlotTemplate("\"id\":\"template_0000\",")));
+    ASSERT_TRUE(WriteTestFile(native + "/mine.json", OneSlotTemplate("\"id\":\"u_mine\",")));
+    ASSERT_TRUE(WriteTestFile(native + "/other.json", OneSlotTemplate("\"id\":\"u_other\",")));
+    ASSERT_TRUE(WriteTestFile(native + "/noid.json", OneSlotTemplate("")));
+    ASSERT_TRUE(WriteTestFile(native + "/evil.json", OneSlotTemplate("\"id\":\"../../escape\",")));
   }
   QString Marker() const { return user + "/.templates-legacy-migrated"; }
 
@@ -309,30 +298,30 @@ class TemplateMigration : public ::testing::Test {
 
 TEST_F(TemplateMigration, DoesNothingWithoutAnIdListOrWithItsMarker) {
   EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 0);  // no list anywhere
-  WriteText(base + "native-ids.txt", "\r\n   \r\n");
+  ASSERT_TRUE(WriteTestFile(base + "native-ids.txt", "\r\n   \r\n"));
   EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 0);  // a list without ids
   EXPECT_FALSE(QFileInfo::exists(user));
 
-  WriteText(base + "native-ids.txt", "template_0000\r\n");
-  WriteText(Marker(), "done");
+  ASSERT_TRUE(WriteTestFile(base + "native-ids.txt", "template_0000\r\n"));
+  ASSERT_TRUE(WriteTestFile(Marker(), "done"));
   EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 0);
   EXPECT_EQ(FileNames(native).size(), 5);
-  EXPECT_EQ(ReadText(Marker()), "done");
+  EXPECT_EQ(ReadTestFile(Marker()), "done");
 }
 
 TEST_F(TemplateMigration, MovesUserTemplatesOnceAndLogsConflicts) {
-  WriteText(base + "native-ids.txt", "  TEMPLATE_0000 \r\n\r\n");
-  WriteText(user + "/u_other.json", "user's own copy");
+  ASSERT_TRUE(WriteTestFile(base + "native-ids.txt", "  TEMPLATE_0000 \r\n\r\n"));
+  ASSERT_TRUE(WriteTestFile(user + "/u_other.json", "user's own copy"));
 
   EXPECT_EQ(lib.MigrateLegacyUserTemplates(base), 1);
   EXPECT_EQ(FileNames(native),
             (QStringList{"evil.json", "noid.json", "other.json", "template_0000.json"}));
-  EXPECT_EQ(ReadText(user + "/u_mine.json"), OneSlotTemplate("\"id\":\"u_mine\","));
-  EXPECT_EQ(ReadText(user + "/u_other.json"), "user's own copy");
+  EXPECT_EQ(ReadTestFile(user + "/u_mine.json"), OneSlotTemplate("\"id\":\"u_mine\","));
+  EXPECT_EQ(ReadTestFile(user + "/u_other.json"), "user's own copy");
   EXPECT_EQ(FileNames(base + "Templates.legacy-backup"), (QStringList{"mine.json"}));
   EXPECT_FALSE(QFileInfo::exists(env.Path("escape.json")));
 
-  const QStringList log = QString::fromUtf8(ReadText(Marker())).split("\r\n");
+  const QStringList log = QString::fromUtf8(ReadTestFile(Marker())).split("\r\n");
   ASSERT_EQ(log.size(), 4);
   EXPECT_TRUE(QRegularExpression(
                   QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] migração de templates legados — 1 movido\\(s\\)$"))

@@ -7,21 +7,7 @@
 #include "platform/LocaleFormat.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
-
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-}  // namespace
+#include "support/TestFiles.h"
 
 TEST(IniFile, WritesSectionsWithCrlfAndOneEmptyLineBetween) {
   TMemIniFile ini;
@@ -116,7 +102,7 @@ TEST(IniFile, FileRoundTripCreatesTheFolder) {
   ASSERT_TRUE(ini.Open(path, &error)) << error.toStdString();  // missing file: empty document
   ini.WriteString("S", "K", "v");
   ASSERT_TRUE(ini.UpdateFile(&error)) << error.toStdString();
-  EXPECT_EQ(ReadAll(path), QByteArray("[S]\r\nK=v\r\n"));
+  EXPECT_EQ(ReadTestFile(path), QByteArray("[S]\r\nK=v\r\n"));
 
   TMemIniFile reopened(path);
   EXPECT_EQ(reopened.ReadString("S", "K", ""), "v");
@@ -129,7 +115,7 @@ TEST(IniFile, FailedSaveLeavesTheOldFileByteIdentical) {
   QString error;
   // A full disk.
   {
-    WriteAll(path, "[Old]\r\nK=1\r\n");
+    ASSERT_TRUE(WriteTestFile(path, "[Old]\r\nK=1\r\n"));
     TMemIniFile big(path);
     big.WriteString("Old", "Long", QString(4000, u'x'));
     FileSizeLimit full(1000);
@@ -138,7 +124,7 @@ TEST(IniFile, FailedSaveLeavesTheOldFileByteIdentical) {
     EXPECT_FALSE(big.UpdateFile(&error));
     EXPECT_TRUE(error.startsWith(QString::fromUtf8("Não foi possível gravar"))) << error.toStdString();
   }
-  EXPECT_EQ(ReadAll(path), QByteArray("[Old]\r\nK=1\r\n"));
+  EXPECT_EQ(ReadTestFile(path), QByteArray("[Old]\r\nK=1\r\n"));
   EXPECT_EQ(QDir(env.Path("sub dir")).entryList(QDir::Files), QStringList({QString::fromUtf8("ação.ini")}));
 }
 
@@ -148,7 +134,7 @@ TEST(IniFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
   const QString lockedDir = env.Path("locked");
   ASSERT_TRUE(QDir().mkpath(lockedDir));
   const QString locked = lockedDir + "/a.ini";
-  WriteAll(locked, "[Old]\r\nK=1\r\n");
+  ASSERT_TRUE(WriteTestFile(locked, "[Old]\r\nK=1\r\n"));
   QFile::setPermissions(lockedDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   TMemIniFile other(locked);
   other.WriteString("Old", "K", "2");
@@ -157,7 +143,7 @@ TEST(IniFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
   QFile::setPermissions(lockedDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   if (saved) GTEST_SKIP() << "running with rights that ignore folder permissions";
   EXPECT_TRUE(error.startsWith(QString::fromUtf8("Não foi possível gravar"))) << error.toStdString();
-  EXPECT_EQ(ReadAll(locked), QByteArray("[Old]\r\nK=1\r\n"));
+  EXPECT_EQ(ReadTestFile(locked), QByteArray("[Old]\r\nK=1\r\n"));
 }
 
 TEST(IniFile, NumberedEntriesFollowTheirFormat) {

@@ -15,16 +15,6 @@ struct LookCase {
   TVYXButtonColors want;
 };
 
-// A parent whose window colour is the theme background, as in every window.
-struct DarkParent : QWidget {
-  DarkParent() {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ToQColor(VYXTheme.Background));
-    setPalette(pal);
-    resize(400, 300);
-  }
-};
-
 }  // namespace
 
 TEST(Button, ColourTable) {
@@ -60,7 +50,7 @@ TEST(Button, ColourTable) {
 }
 
 TEST(Button, PaintsItsStateAndCornersInTheParentColour) {
-  DarkParent parent;
+  ThemedParent parent;
   auto* b = new TVYXButton(&parent);
   b->move(10, 10);
   b->SetAccent(true);
@@ -72,7 +62,7 @@ TEST(Button, PaintsItsStateAndCornersInTheParentColour) {
 }
 
 TEST(Button, ClickNeedsPressAndReleaseInside) {
-  DarkParent parent;
+  ThemedParent parent;
   auto* b = new TVYXButton(&parent);
   int clicks = 0;
   b->OnClick = [&](QWidget& sender) {
@@ -97,7 +87,7 @@ TEST(Button, ClickNeedsPressAndReleaseInside) {
 }
 
 TEST(Button, KeysAndPerformClickOnlyWhenEnabled) {
-  DarkParent parent;
+  ThemedParent parent;
   auto* b = new TVYXButton(&parent);
   int clicks = 0;
   b->OnClick = [&](QWidget&) { ++clicks; };
@@ -113,7 +103,7 @@ TEST(Button, KeysAndPerformClickOnlyWhenEnabled) {
 }
 
 TEST(TwoState, SetCheckedFiresOnceBeforeClick) {
-  DarkParent parent;
+  ThemedParent parent;
   auto* cb = new TVYXCheckBox(&parent);
   auto* sw = new TVYXToggleSwitch(&parent);
   sw->move(0, 40);
@@ -138,7 +128,7 @@ TEST(TwoState, SetCheckedFiresOnceBeforeClick) {
 }
 
 TEST(TwoState, SpaceAndEnter) {
-  DarkParent parent;
+  ThemedParent parent;
   auto* cb = new TVYXCheckBox(&parent);
   auto* sw = new TVYXToggleSwitch(&parent);
   int clicks = 0;
@@ -161,7 +151,7 @@ TEST(TwoState, SpaceAndEnter) {
 }
 
 TEST(TwoState, PaintedState) {
-  DarkParent parent;
+  ThemedParent parent;
   auto* cb = new TVYXCheckBox(&parent);
   auto* sw = new TVYXToggleSwitch(&parent);
   sw->move(0, 40);
@@ -175,7 +165,7 @@ TEST(TwoState, PaintedState) {
 }
 
 TEST(Radio, GroupsUncheckAndArrowKeysWrap) {
-  DarkParent parent;
+  ThemedParent parent;
   QWidget other(&parent);
   TVYXRadioButton* r[3];
   for (int i = 0; i < 3; ++i) r[i] = new TVYXRadioButton(&parent);

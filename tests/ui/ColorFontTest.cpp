@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStandardPaths>
 
 #include "UiTestKit.h"
@@ -345,6 +346,14 @@ TEST(FontChooser, UnknownNameSelectsTheFirstFamilyAndEnterInTheSearchConfirms) {
   cancelled.show();
   SendKey(cancelled.Search().InnerEdit(), Qt::Key_Escape);
   EXPECT_FALSE(cancelled.Confirmed());
+}
+
+TEST(FontChooser, ListRowsAre24PixelsHigh) {
+  TVYXFontDlgForm form(nullptr, "Beta", "", {"Alpha", "Beta", "Gamma"});
+  form.show();
+  EXPECT_EQ(form.List().ItemHeight(), form.S(24));
+  const QListWidget* inner = form.List().InnerList();
+  EXPECT_EQ(inner->visualItemRect(inner->item(1)).top(), form.S(24));
 }
 
 TEST(FontPicker, OnChangeOnlyWhenTheUserPicksAnotherFamily) {

@@ -12,6 +12,7 @@
 #include "UiTestKit.h"
 #include "platform/Monitors.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UHandCursors.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControlsChoiceCard.h"
@@ -27,11 +28,6 @@ namespace {
 
 QString CommittedCursor(const char* name) {
   return QStringLiteral(KELVORA_RESOURCES_DIR "/cursors/") + QLatin1String(name);
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // ---- cursors ---------------------------------------------------------------
@@ -69,10 +65,10 @@ TEST_F(AppCursors, OnlyThePresentFileIsCustomWithOrWithoutTrailingSeparator) {
 
 TEST_F(AppCursors, CorruptOrWrongKindFilesFallBackOneByOne) {
   ASSERT_TRUE(QFile::copy(CommittedCursor("openhand.cur"), env.Path("openhand.cur")));
-  ASSERT_TRUE(WriteBytes(env.Path("closedhand.cur"), QByteArray("\0\0\2\0\1\0garbage", 15)));
+  ASSERT_TRUE(WriteTestFile(env.Path("closedhand.cur"), QByteArray("\0\0\2\0\1\0garbage", 15)));
   QFile png(QStringLiteral(KELVORA_RESOURCES_DIR "/icons/vyx_more.png"));
   ASSERT_TRUE(png.open(QIODevice::ReadOnly));
-  ASSERT_TRUE(WriteBytes(env.Path("eyedropper.cur"), png.readAll()));  // a PNG under a cursor's name
+  ASSERT_TRUE(WriteTestFile(env.Path("eyedropper.cur"), png.readAll()));  // a PNG under a cursor's name
   LoadAppCursors(env.Root());
   EXPECT_EQ(HandOpenCursor, crHandOpen);
   EXPECT_EQ(ScreenCursor(HandOpenCursor).hotSpot(), QPoint(16, 15));
@@ -196,7 +192,7 @@ TEST_F(ChoiceCardPictures, CorruptFileFallsBackForItsCardOnlyAndFilesAreReadOnce
   red.fill(QColor(255, 0, 0));
   ASSERT_TRUE(red.save(env.Path("onboarding/auto.png"), "PNG"));
   ASSERT_TRUE(red.save(env.Path("onboarding/guided.png"), "PNG"));
-  ASSERT_TRUE(WriteBytes(env.Path("onboarding/free.png"), "\x89PNG\r\n\x1a\n broken"));
+  ASSERT_TRUE(WriteTestFile(env.Path("onboarding/free.png"), "\x89PNG\r\n\x1a\n broken"));
   ResetOnboardingGlyphs(env.Path("onboarding"));
 
   QWidget host;

@@ -87,10 +87,7 @@ TEST(Slider, DragAndDoubleClickToNeutral) {
 }
 
 TEST(Slider, NeutralFillRunsFromTheNeutralValue) {
-  QWidget parent;
-  QPalette pal = parent.palette();
-  pal.setColor(QPalette::Window, ToQColor(VYXTheme.Background));
-  parent.setPalette(pal);
+  ThemedParent parent;
   auto* s = new TVYXSlider(&parent);
   s->resize(214, 28);
   s->SetMin(-100);

@@ -11,13 +11,8 @@
 
 namespace {
 
-struct Window : QWidget {
-  Window() {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ToQColor(VYXTheme.Background));
-    setPalette(pal);
-    resize(500, 400);
-  }
+struct Window : ThemedParent {
+  Window() : ThemedParent(QSize(500, 400)) {}
 };
 
 }  // namespace
@@ -136,6 +131,25 @@ TEST(ListBox, BarOnlyWhenRowsOverflow) {
   EXPECT_EQ(l->ScrollBar()->Position(), 3);
   l->ScrollBar()->SetPosition(5);
   EXPECT_EQ(l->TopIndex(), 5);
+}
+
+TEST(ListBox, ItemHeightLaysOutTheRowsAndTheBar) {
+  Window w;
+  auto* l = new TVYXListBox(&w);
+  w.show();
+  QStringList rows;
+  for (int i = 0; i < 30; ++i) rows << QStringLiteral("Fonte %1").arg(i);
+  l->SetItems(rows);
+  for (int h : {30, 17}) {
+    l->SetItemHeight(h);
+    EXPECT_EQ(l->ItemHeight(), h);
+    EXPECT_EQ(l->InnerList()->visualItemRect(l->InnerList()->item(1)).top(), h);
+    const int fits = l->InnerList()->height() / h;
+    EXPECT_EQ(l->ScrollBar()->PageSize(), fits) << h;
+    EXPECT_EQ(l->ScrollBar()->Max(), 30 - fits) << h;
+  }
+  l->SetItemHeight(0);
+  EXPECT_EQ(l->ItemHeight(), 1);
 }
 
 TEST(ListBox, SetItemIndexRules) {

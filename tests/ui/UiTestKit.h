@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/Colors.h"
+#include "ui/UVYXTheme.h"
 
 inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
                       Qt::MouseButtons held = Qt::NoButton) {
@@ -43,3 +44,13 @@ inline void SendWheel(QWidget* w, int deltaY, QPoint pos = QPoint(2, 2)) {
 inline TColor PixelAt(QWidget* w, int x, int y) {
   return FromQColor(w->grab().toImage().pixelColor(x, y));
 }
+
+// A parent whose window colour is the theme background, as in every window.
+struct ThemedParent : QWidget {
+  explicit ThemedParent(QSize size = QSize(400, 300)) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(VYXTheme.Background));
+    setPalette(pal);
+    resize(size);
+  }
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Whole files read and written by the tests.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+// The file's bytes; empty when it cannot be read.
+inline QByteArray ReadTestFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the bytes over the file, making its folder when missing; with a valid
+// `modified` the file's last-write time is set to it. True when all went well.
+inline bool WriteTestFile(const QString& path, const QByteArray& bytes, const QDateTime& modified = QDateTime()) {
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return false;
+  if (!modified.isValid()) return true;
+  // Flushed first: a later flush would stamp the file with the current time.
+  return f.flush() && f.setFileTime(modified, QFileDevice::FileModificationTime);
+}
