@@ -241,7 +241,9 @@ void TFrmMain::BuildFileDialogs() {
   const QString images = QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp)");
   FOpenDialog = make(QStringLiteral("FOpenDialog"), projects, QFileDialog::AcceptOpen);
   FSaveDialog = make(QStringLiteral("FSaveDialog"), projects, QFileDialog::AcceptSave);
-  FSaveDialog->setDefaultSuffix(QString());  // the extension is added by the save itself
+  // A name typed without extension gets ".vyxa" before the dialog checks
+  // whether it would replace an existing file.
+  FSaveDialog->setDefaultSuffix(QStringLiteral("vyxa"));
   FPhotoDialog = make(QStringLiteral("FPhotoDialog"), images, QFileDialog::AcceptOpen);
   FPhotoDialog->setFileMode(QFileDialog::ExistingFiles);
   FBackgroundDialog = make(QStringLiteral("FBackgroundDialog"), images, QFileDialog::AcceptOpen);

@@ -168,6 +168,9 @@ QList<QByteArray> ReadLines(const QString& dir, const QStringList& nameFilters) 
     if (!file.open(QIODevice::ReadOnly)) continue;
     while (!file.atEnd()) {
       const QByteArray line = file.readLine();
+      // Nothing read before the end the file reports: a read error or a file
+      // shorter than its size. atEnd() would stay false for ever.
+      if (line.isEmpty()) break;
       qsizetype from = 0, to = line.size();
       while (from < to && static_cast<unsigned char>(line[from]) <= 32) ++from;
       while (to > from && static_cast<unsigned char>(line[to - 1]) <= 32) --to;

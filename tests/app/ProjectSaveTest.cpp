@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "ProjectTestKit.h"
@@ -97,6 +99,30 @@ TEST(ProjectSave, SaveAsProposesTheNameAndAddsTheExtension) {
   EXPECT_FALSE(w.SaveProjectInternal(true));
   EXPECT_TRUE(w.Project()->Modified());
   EXPECT_TRUE(modals.Done());
+}
+
+TEST(ProjectSave, ANameTypedWithoutExtensionAsksBeforeReplacingTheFile) {
+  TestEnv env;
+  const QString existing = WriteProjectFile(env.Path(QStringLiteral("casamento.vyxa")), QStringLiteral("Casamento"));
+  const QByteArray before = FileBytes(existing);
+  ModalDriver modals;
+  TFrmMain w;
+  w.SetProject(NewProject(QStringLiteral("Outro")));
+  QString proposed;
+  AnswerSaveDialog(modals, &proposed, env.Path(QStringLiteral("casamento")));
+  QString question;
+  modals.Then([&question](QWidget& modal) {  // keep the file that is there
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    ASSERT_NE(box, nullptr) << DescribeWindow(modal).toStdString();
+    question = box->text();
+    box->button(QMessageBox::No)->click();
+  });
+  modals.ChooseFile(QString());  // back in the dialog: give up
+  EXPECT_FALSE(w.SaveProjectInternal(false));
+  EXPECT_TRUE(modals.Done());
+  EXPECT_TRUE(question.contains(QStringLiteral("casamento.vyxa"))) << question.toStdString();
+  EXPECT_EQ(FileBytes(existing), before);
+  EXPECT_TRUE(w.Project()->FileName().isEmpty());
 }
 
 TEST(ProjectSave, NothingCanCloseOrSaveAgainWhileSaving) {

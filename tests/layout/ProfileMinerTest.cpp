@@ -131,6 +131,33 @@ TEST_F(ProfileFolderTest, MinerReadsEventFilesInNameOrder) {
   EXPECT_EQ(MineProfile(QString())->SpreadOutcomes, 2);
 }
 
+// A file that promises more bytes than it delivers, as one whose reading fails
+// part-way: a kernel attribute file reports 4096 bytes and holds a few.
+QString ShortReadingFile() {
+  for (const char* path : {"/sys/kernel/profiling", "/sys/kernel/mm/transparent_hugepage/enabled",
+                           "/sys/kernel/kexec_loaded", "/sys/power/state"}) {
+    const QString name = QString::fromLatin1(path);
+    const QByteArray bytes = ReadTestFile(name);
+    if (!bytes.isEmpty() && QFileInfo(name).size() > bytes.size()) return name;
+  }
+  return QString();
+}
+
+TEST_F(ProfileFolderTest, MinerStopsAtAFileThatReadsShort) {
+  const QString shortFile = ShortReadingFile();
+  if (shortFile.isEmpty()) GTEST_SKIP() << "no file here reports more bytes than it holds";
+  const QString dir = env.Path("eventos");
+  WriteFile(dir + "/events-202405.jsonl", {Outcome("2:1x2:c10", "aa", "2:1x2:c10", "kept")});
+  ASSERT_TRUE(QFile::link(shortFile, dir + "/events-202406.jsonl"));
+  WriteFile(dir + "/events-202407.jsonl", {Outcome("1:1x1:c10", "cc", "1:1x1:c10", "kept")});
+
+  // Ends (a hang here is a ctest timeout), reads the good files around it and
+  // counts the short file's text as skipped lines.
+  const auto agg = MineProfile(dir);
+  EXPECT_EQ(agg->SpreadOutcomes, 2);
+  EXPECT_GE(agg->Skipped, 1);
+}
+
 TEST_F(ProfileFolderTest, MinerReadsWhatTheEventLogWrote) {
   TAlbumProject project;
   project.SetFileName(QStringLiteral("/albuns/a.vyxa"));
