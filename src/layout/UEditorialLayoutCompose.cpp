@@ -191,7 +191,11 @@ TLayoutPlan PlanEditorialLayout(const TEditorialSequence& seq, std::span<const d
     in.MaxSlots = maxSlots;
 
     TSpreadPlan plan;
-    if (!PlanSpread(in, plan)) break;
+    if (!PlanSpread(in, plan)) {
+      // A collecting run ends with its one spread: the collector holds the result.
+      if (collector) return result;
+      break;
+    }
     const std::int32_t placed = std::int32_t(plan.Assignments.size());
     result.push_back(std::move(plan));
     cursor += placed;

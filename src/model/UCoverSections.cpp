@@ -200,7 +200,7 @@ void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini) {
   t.BoardHeightCm = ini.ReadFloat(kCover, "Template.BoardHeightCm", 0);
   t.ReferenceDpiX = ini.ReadFloat(kCover, "Template.ReferenceDpiX", 0);
   t.ReferenceDpiY = ini.ReadFloat(kCover, "Template.ReferenceDpiY", 0);
-  const int guideCount = std::clamp(ini.ReadInteger(kCover, "Template.GuideCount", 0), 0, kMaxCoverListEntries);
+  const int guideCount = std::clamp(ini.ReadInteger(kCover, "Template.GuideCount", 0), 0, kMaxCoverGuides);
   for (int i = 0; i < guideCount; ++i) {
     auto g = std::make_unique<TCoverGuide>();
     const QString p = Numbered("Guide", i);

@@ -5,11 +5,15 @@
 
 #include <QString>
 
+#include "model/UPsdTemplate.h"
+
 class TAlbumCover;
 class TCoverObject;
 class TMemIniFile;
 
-// Guides and background regions read from one file are capped at this number.
+// Guides read from one file are capped at the most a template import can give,
+// so every imported template survives a save; background regions at 500.
+constexpr int kMaxCoverGuides = int(PSD_MAX_GUIDES);
 constexpr int kMaxCoverListEntries = 500;
 
 void SaveCoverToIni(const TAlbumCover& cover, TMemIniFile& ini);

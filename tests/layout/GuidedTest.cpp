@@ -126,6 +126,8 @@ TEST_F(PlannerTest, GuidedAlternatives) {
     EXPECT_EQ(plans[1].TemplateIndex, c.representative);
     EXPECT_EQ(PlanFP(plans[1], lib.get()), PlanFP(SynthPlan(near, {{0, 0}, {1, 1}}), nullptr));
     EXPECT_TRUE(diag.contains(QStringLiteral("[ALT] fotos=2  avaliados=4  únicos=2  devolvidos=2")));
+    // The collecting run ends after its one spread: no leftover-photos report.
+    for (const QString& line : diag) EXPECT_FALSE(line.contains(QStringLiteral("[ÓRFÃS]"))) << line.toStdString();
     for (const TSpreadPlan& p : plans) EXPECT_TRUE(PlanCoversExactly(TLayoutPlan{p}, 2));
   }
 

@@ -97,6 +97,20 @@ TEST(CoverSections, RoundTripKeepsTheCover) {
   EXPECT_EQ(back.Objects()[2]->GradAlpha0, 12);
 }
 
+TEST(CoverSections, EveryGuideATemplateImportCanGiveSurvivesTheFile) {
+  TAlbumCover cover;
+  for (int i = 0; i < 2000; ++i) {
+    cover.Template().Guides().push_back(std::make_unique<TCoverGuide>());
+    cover.Template().Guides().back()->PositionCm = 0.01 * i;
+  }
+  TMemIniFile ini;
+  SaveCoverToIni(cover, ini);
+  TAlbumCover back;
+  LoadCoverFromIni(back, ini);
+  ASSERT_EQ(back.Template().Guides().size(), 2000u);
+  EXPECT_EQ(back.Template().Guides().back()->PositionCm, 19.99);
+}
+
 TEST(CoverSections, SaveSweepsObjectSectionsOfEarlierSaves) {
   TMemIniFile ini;
   ini.WriteInteger("Cover", "ObjectCount", 12);
@@ -133,7 +147,7 @@ TEST(CoverSections, LoadSkipsMissingSectionsAndClampsValues) {
                               "[CoverObject0000]\nKind=259\nGradAlpha0=300\nOpacity=-4\nAlign=2\n"
                               "[CoverObject0002]\nText=a\\nb\\\\c\\\n"));
   EXPECT_TRUE(cover.Enabled);
-  EXPECT_EQ(cover.Template().Guides().size(), size_t(kMaxCoverListEntries));
+  EXPECT_EQ(cover.Template().Guides().size(), size_t(kMaxCoverGuides));
   ASSERT_EQ(cover.Background().Regions().size(), 2u);
   EXPECT_EQ(cover.Background().Regions()[0]->RectW, 1);
   EXPECT_EQ(cover.Background().Regions()[1]->RectW, 0.5);
