@@ -9,9 +9,11 @@
 
 #include "app/UMain.h"
 #include "platform/DataDir.h"
+#include "platform/FontSubstitutes.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallFontSubstitutes();  // as the program entry does
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("start-screen.png");
   QTemporaryDir dir;
   qputenv("LOCALAPPDATA", dir.path().toUtf8());
