@@ -40,8 +40,6 @@ constexpr TColor VYX_REVIEW_AMBER = 0x23A5F5;
 
 inline const QString KelvoraCaption = QStringLiteral("Kelvora 1.1.4");
 
-using TIntArray = std::vector<int>;
-
 enum TPhotoFilter : std::uint8_t { pfAll = 0, pfUnused = 1, pfUsed = 2 };
 
 // True when V occurs in A.
@@ -88,8 +86,9 @@ class TFrmMain : public QMainWindow {
   bool SaveInProgress() const { return FSaveInProgress; }
   bool AwaitInitialImport() const { return FAwaitInitialImport; }
   const QStringList& RecentProjects() const { return FRecentProjects; }
-  const std::vector<std::unique_ptr<TUndoStep>>& UndoStack() const { return FUndoStack; }
-  const std::vector<std::unique_ptr<TUndoStep>>& RedoStack() const { return FRedoStack; }
+  const TUndoStepList& UndoStack() const { return FUndoHistory.UndoStack(); }
+  const TUndoStepList& RedoStack() const { return FUndoHistory.RedoStack(); }
+  bool PendingSlotEditOpen() const { return FUndoHistory.PendingSlotEditOpen(); }
   int MatchedTemplate() const { return FMatchedTemplate; }
   // The status line at the top left of the pages strip.
   QString StatusText() const;
@@ -146,8 +145,6 @@ class TFrmMain : public QMainWindow {
 
   // --- editing half (src/canvas) ------------------------------------------------
   QRect CanvasPageRect() const;
-  void DiscardUndoHistory();
-  void RegisterUndoStep(std::unique_ptr<TUndoStep> AStep);
   void InvalidatePageThumbnail(int ASpreadIndex);
   void LoadPageThumbnails();
   void SavePageThumbnail(int ASpreadIndex, const QImage& ABitmap);
@@ -156,6 +153,26 @@ class TFrmMain : public QMainWindow {
   void SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap);
   // The project's thumbnail folder "<project>.thumbs/ThumbsLaminas".
   static QString PageThumbnailFolder(const QString& AProjectFile);
+
+  // --- undo history (UMainUndo.cpp; the logic is TUndoHistory) ------------------
+  void DiscardUndoHistory();
+  void RegisterUndoStep(std::unique_ptr<TUndoStep> AStep);
+  void CopySelection(TIntArray& AList, int& AActive) const;
+  void RestoreSelectionSnapshot(const TIntArray& AList, int AActive);
+  TSpreadSlotSnapshotArray SnapshotAllSpreadSlots() const;
+  void RestoreAllSpreadSlots(const TSpreadSlotSnapshotArray& ASnapshot);
+  void PushGeomStep(int ASpreadIndex, const TIntArray& AIndices, const TSlotGeomArray& ABefore,
+                    const TIntArray& ASelBefore, int AActiveBefore, bool AUsageChanged);
+  void PushAddStep(int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot, const TIntArray& ASelBefore,
+                   int AActiveBefore);
+  void PushDeleteStep(int ASpreadIndex, const TIntArray& APositions, const TSlotGeomArray& AValues,
+                      const TIntArray& ASelBefore, int AActiveBefore, int ASlotCountBefore, bool AUsageChanged);
+  void PushSlotMoveStep(int ASpreadIndex, int AFrom, int ATo, const TIntArray& ASelBefore, int AActiveBefore);
+  void PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoAdjustment> ABefore,
+                      std::unique_ptr<TPhotoAdjustment> AAfter);
+  void BeginPendingSlotEditSet(const TIntArray& AIndices);
+  void BeginPendingSlotEdit();
+  void CommitPendingSlotEdit(bool AUsageChanged);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -200,6 +217,8 @@ class TFrmMain : public QMainWindow {
   void TemplatePreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas);
   void CanvasPaint(QPainter& ACanvas);
   void ProjectModifiedChanged();
+  // The project, current spread and slot selection the undo recorders read.
+  TUndoContext UndoContext() const;
 
   bool FKeyPreview = true;
   bool FInCanvasPaint = false;
@@ -248,8 +267,7 @@ class TFrmMain : public QMainWindow {
 
   QStringList FRecentProjects;
   QString FRecentContextPath;
-  std::vector<std::unique_ptr<TUndoStep>> FUndoStack;
-  std::vector<std::unique_ptr<TUndoStep>> FRedoStack;
+  TUndoHistory FUndoHistory;
   TTemplateLibrary FTemplates;
   int FMatchedTemplate = -1;
   QImage FGuideBitmap;

@@ -1,5 +1,5 @@
-// Editing half of the main window: the spread canvas, the undo history and the
-// page thumbnails. The canvas shows the spread's pages and frame outlines.
+// Editing half of the main window: the spread canvas and the page thumbnails.
+// The canvas shows the spread's pages and frame outlines.
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -45,15 +45,6 @@ void TFrmMain::CanvasPaint(QPainter& ACanvas) {
     }
   }
   FInCanvasPaint = false;
-}
-
-void TFrmMain::DiscardUndoHistory() {
-  FUndoStack.clear();
-  FRedoStack.clear();
-}
-
-void TFrmMain::RegisterUndoStep(std::unique_ptr<TUndoStep> AStep) {
-  PushUndoStep(FUndoStack, FRedoStack, std::move(AStep));
 }
 
 QString TFrmMain::PageThumbnailFolder(const QString& AProjectFile) {

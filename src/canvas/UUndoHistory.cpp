@@ -1,9 +1,283 @@
 #include "canvas/UUndoHistory.h"
 
-void PushUndoStep(std::vector<std::unique_ptr<TUndoStep>>& AUndo, std::vector<std::unique_ptr<TUndoStep>>& ARedo,
-                  std::unique_ptr<TUndoStep> AStep) {
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "layout/UEditorialProfile.h"
+
+namespace {
+
+// Real fields closer than this count as equal. It only absorbs the rounding
+// of a round trip through the editor's controls: the finest edit (a quarter
+// pixel nudge, 0.00025 of a 1000-pixel page) must still be recorded.
+constexpr double GeomTolerance = 1e-9;
+
+// Calls F(a.Field, b.Field) for every field of a frame, in the record's order.
+// A and B are TSlotGeom or TPhotoSlot; this is the one list of those fields.
+template <class A, class B, class F>
+void ForEachSlotField(A& a, B& b, F&& f) {
+  f(a.X, b.X);
+  f(a.Y, b.Y);
+  f(a.Width, b.Width);
+  f(a.Height, b.Height);
+  f(a.PhotoIndex, b.PhotoIndex);
+  f(a.PhotoZoom, b.PhotoZoom);
+  f(a.PhotoOffsetX, b.PhotoOffsetX);
+  f(a.PhotoOffsetY, b.PhotoOffsetY);
+  f(a.BorderWidthMm, b.BorderWidthMm);
+  f(a.BorderColor, b.BorderColor);
+  f(a.RotationDeg, b.RotationDeg);
+  f(a.FlipH, b.FlipH);
+  f(a.FlipV, b.FlipV);
+  f(a.PhotoRotationDeg, b.PhotoRotationDeg);
+  f(a.PhotoStraightenDeg, b.PhotoStraightenDeg);
+}
+
+const TAlbumSpread* SpreadAt(const TAlbumProject* AProject, int AIndex) {
+  if (!AProject || AIndex < 0 || AIndex >= int(AProject->Spreads().size())) return nullptr;
+  return AProject->Spreads()[size_t(AIndex)].get();
+}
+
+bool ValidSlot(const TAlbumSpread& ASpread, int AIndex) {
+  return AIndex >= 0 && AIndex < int(ASpread.Slots().size());
+}
+
+}  // namespace
+
+void PushUndoStep(TUndoStepList& AUndo, TUndoStepList& ARedo, std::unique_ptr<TUndoStep> AStep) {
   if (!AStep) return;
   ARedo.clear();
   AUndo.push_back(std::move(AStep));
   if (AUndo.size() > size_t(MaxUndoSteps)) AUndo.erase(AUndo.begin(), AUndo.end() - MaxUndoSteps);
+}
+
+// --- value copies ------------------------------------------------------------
+
+TSlotGeom SnapshotSlot(const TPhotoSlot& ASlot) {
+  TSlotGeom g;
+  ForEachSlotField(g, ASlot, [](auto& to, const auto& from) { to = from; });
+  return g;
+}
+
+void WriteSlotGeom(TPhotoSlot& ASlot, const TSlotGeom& AGeom) {
+  ForEachSlotField(ASlot, AGeom, [](auto& to, const auto& from) { to = from; });
+}
+
+bool GeomEqual(const TSlotGeom& A, const TSlotGeom& B) {
+  bool equal = true;
+  ForEachSlotField(A, B, [&equal](const auto& a, const auto& b) {
+    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(a)>>)
+      equal = equal && std::fabs(a - b) < GeomTolerance;  // false for a NaN
+    else
+      equal = equal && a == b;
+  });
+  return equal;
+}
+
+TSlotGeomArray SnapshotAllSlots(const TAlbumSpread& ASpread) {
+  TSlotGeomArray result;
+  result.reserve(ASpread.Slots().size());
+  for (const auto& slot : ASpread.Slots()) result.push_back(SnapshotSlot(*slot));
+  return result;
+}
+
+void RestoreSpreadSlots(TAlbumSpread& ASpread, const TSlotGeomArray& AGeoms) {
+  auto& frames = ASpread.Slots();
+  frames.clear();
+  frames.reserve(AGeoms.size());
+  for (const TSlotGeom& g : AGeoms) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    WriteSlotGeom(*slot, g);
+    frames.push_back(std::move(slot));
+  }
+}
+
+TSpreadSlotSnapshotArray SnapshotAllSpreadSlots(const TAlbumProject* AProject) {
+  TSpreadSlotSnapshotArray result;
+  if (!AProject) return result;
+  result.reserve(AProject->Spreads().size());
+  for (const auto& spread : AProject->Spreads()) result.push_back(SnapshotAllSlots(*spread));
+  return result;
+}
+
+void RestoreAllSpreadSlots(TAlbumProject* AProject, const TSpreadSlotSnapshotArray& ASnapshot) {
+  if (!AProject) return;
+  const size_t n = std::min(ASnapshot.size(), AProject->Spreads().size());
+  for (size_t i = 0; i < n; ++i) RestoreSpreadSlots(*AProject->Spreads()[i], ASnapshot[i]);
+}
+
+TSpreadBgSnapshot SnapshotSpreadBg(const TAlbumSpread& ASpread) {
+  TSpreadBgSnapshot bg;
+  bg.LeftColor = ASpread.LeftBackgroundColor;
+  bg.RightColor = ASpread.RightBackgroundColor;
+  bg.ImageFile = ASpread.BackgroundImageFile;
+  bg.ImageScope = ASpread.BackgroundImageScope;
+  bg.ImageZoom = ASpread.BackgroundImageZoom;
+  bg.ImageOffsetX = ASpread.BackgroundImageOffsetX;
+  bg.ImageOffsetY = ASpread.BackgroundImageOffsetY;
+  return bg;
+}
+
+void WriteSpreadBg(TAlbumSpread& ASpread, const TSpreadBgSnapshot& ABg) {
+  ASpread.LeftBackgroundColor = ABg.LeftColor;
+  ASpread.RightBackgroundColor = ABg.RightColor;
+  ASpread.BackgroundImageFile = ABg.ImageFile;
+  ASpread.BackgroundImageScope = ABg.ImageScope;
+  ASpread.BackgroundImageZoom = ABg.ImageZoom;
+  ASpread.BackgroundImageOffsetX = ABg.ImageOffsetX;
+  ASpread.BackgroundImageOffsetY = ABg.ImageOffsetY;
+}
+
+void RestoreSelectionSnapshot(const TAlbumProject* AProject, int ACurrentSpread, const TIntArray& AList,
+                              int AActive, TSlotSelection& ASelection) {
+  ASelection.Slots.clear();
+  ASelection.Active = -1;
+  const TAlbumSpread* spread = SpreadAt(AProject, ACurrentSpread);
+  if (!spread) return;
+  for (int index : AList)
+    if (ValidSlot(*spread, index)) ASelection.Slots.push_back(index);
+  if (ValidSlot(*spread, AActive))
+    ASelection.Active = AActive;
+  else if (!ASelection.Slots.empty())
+    ASelection.Active = ASelection.Slots.back();
+}
+
+// --- recording -----------------------------------------------------------------
+
+namespace {
+
+// A new step of a kind for a spread, with the selection before the edit and
+// the editor's selection now.
+std::unique_ptr<TUndoStep> NewSelectionStep(TUndoStepKind AKind, int ASpreadIndex, const TUndoContext& AContext,
+                                            const TIntArray& ASelBefore, int AActiveBefore) {
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = AKind;
+  step->SpreadIndex = ASpreadIndex;
+  step->SelBefore = ASelBefore;
+  step->ActiveBefore = AActiveBefore;
+  step->SelAfter = AContext.Selection.Slots;
+  step->ActiveAfter = AContext.Selection.Active;
+  return step;
+}
+
+}  // namespace
+
+void TUndoHistory::RegisterUndoStep(std::unique_ptr<TUndoStep> AStep) {
+  PushUndoStep(FUndoStack, FRedoStack, std::move(AStep));
+}
+
+void TUndoHistory::DiscardUndoHistory() {
+  FPendingUndoActive = false;
+  FUndoStack.clear();
+  FRedoStack.clear();
+}
+
+void TUndoHistory::PushGeomStep(const TUndoContext& AContext, int ASpreadIndex, const TIntArray& AIndices,
+                                const TSlotGeomArray& ABefore, const TIntArray& ASelBefore, int AActiveBefore,
+                                bool AUsageChanged) {
+  const TAlbumSpread* spread = SpreadAt(AContext.Project, ASpreadIndex);
+  if (!spread || AIndices.empty() || ABefore.size() != AIndices.size()) return;
+  TSlotGeomArray after;
+  after.reserve(AIndices.size());
+  bool changed = false;
+  for (size_t i = 0; i < AIndices.size(); ++i) {
+    const int index = AIndices[i];
+    after.push_back(ValidSlot(*spread, index) ? SnapshotSlot(*spread->Slots()[size_t(index)]) : ABefore[i]);
+    changed = changed || !GeomEqual(ABefore[i], after.back());
+  }
+  if (!changed) return;
+  if (EditorialProfileEnabled) EditorialProfileNoteEdit(ASpreadIndex, QStringLiteral("modify"));
+  auto step = NewSelectionStep(uskModify, ASpreadIndex, AContext, ASelBefore, AActiveBefore);
+  step->SlotCount = int(spread->Slots().size());
+  step->Indices = AIndices;
+  step->Before = ABefore;
+  step->After = std::move(after);
+  step->UsageChanged = AUsageChanged;
+  RegisterUndoStep(std::move(step));
+}
+
+void TUndoHistory::PushAddStep(const TUndoContext& AContext, int ASpreadIndex, int AAddedIndex,
+                               const TPhotoSlot& ASlot, const TIntArray& ASelBefore, int AActiveBefore) {
+  const TAlbumSpread* spread = SpreadAt(AContext.Project, ASpreadIndex);
+  if (!spread) return;
+  auto step = NewSelectionStep(uskAdd, ASpreadIndex, AContext, ASelBefore, AActiveBefore);
+  step->SlotCount = int(spread->Slots().size()) - 1;
+  step->Indices = {AAddedIndex};
+  step->AddGeom = SnapshotSlot(ASlot);
+  step->UsageChanged = ASlot.PhotoIndex >= 0;
+  RegisterUndoStep(std::move(step));
+}
+
+void TUndoHistory::PushDeleteStep(const TUndoContext& AContext, int ASpreadIndex, const TIntArray& APositions,
+                                  const TSlotGeomArray& AValues, const TIntArray& ASelBefore, int AActiveBefore,
+                                  int ASlotCountBefore, bool AUsageChanged) {
+  if (!SpreadAt(AContext.Project, ASpreadIndex) || APositions.empty() || AValues.size() != APositions.size())
+    return;
+  auto step = NewSelectionStep(uskDelete, ASpreadIndex, AContext, ASelBefore, AActiveBefore);
+  step->SlotCount = ASlotCountBefore;
+  step->Indices = APositions;
+  step->Before = AValues;
+  step->UsageChanged = AUsageChanged;
+  RegisterUndoStep(std::move(step));
+}
+
+void TUndoHistory::PushSlotMoveStep(const TUndoContext& AContext, int ASpreadIndex, int AFrom, int ATo,
+                                    const TIntArray& ASelBefore, int AActiveBefore) {
+  const TAlbumSpread* spread = SpreadAt(AContext.Project, ASpreadIndex);
+  if (!spread || AFrom == ATo) return;
+  auto step = NewSelectionStep(uskSlotMove, ASpreadIndex, AContext, ASelBefore, AActiveBefore);
+  step->SlotCount = int(spread->Slots().size());
+  step->Indices = {AFrom, ATo};
+  RegisterUndoStep(std::move(step));
+}
+
+void TUndoHistory::PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoAdjustment> ABefore,
+                                  std::unique_ptr<TPhotoAdjustment> AAfter) {
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskAdjust;
+  step->SpreadIndex = -1;
+  step->AdjPhotoFile = APhotoFile;
+  step->AdjBefore = std::move(ABefore);
+  step->AdjAfter = std::move(AAfter);
+  RegisterUndoStep(std::move(step));
+}
+
+// --- pending slot edit -----------------------------------------------------------
+
+void TUndoHistory::BeginPendingSlotEditSet(const TUndoContext& AContext, const TIntArray& AIndices) {
+  CommitPendingSlotEdit(AContext, false);
+  FPendingUndoActive = false;
+  FPendingUndoIndices.clear();
+  FPendingUndoBefore.clear();
+  const TAlbumSpread* spread = SpreadAt(AContext.Project, AContext.CurrentSpread);
+  if (!spread) return;
+  for (int index : AIndices) {
+    if (!ValidSlot(*spread, index)) continue;
+    FPendingUndoIndices.push_back(index);
+    FPendingUndoBefore.push_back(SnapshotSlot(*spread->Slots()[size_t(index)]));
+  }
+  if (FPendingUndoIndices.empty()) return;
+  FPendingUndoSpread = AContext.CurrentSpread;
+  FPendingUndoSelBefore = AContext.Selection.Slots;
+  FPendingUndoActiveBefore = AContext.Selection.Active;
+  FPendingUndoActive = true;
+}
+
+void TUndoHistory::BeginPendingSlotEdit(const TUndoContext& AContext) {
+  TIntArray indices;
+  if (SpreadAt(AContext.Project, AContext.CurrentSpread)) {
+    if (!AContext.Selection.Slots.empty())
+      indices = AContext.Selection.Slots;
+    else if (AContext.Selection.Active >= 0)
+      indices = {AContext.Selection.Active};
+  }
+  BeginPendingSlotEditSet(AContext, indices);
+}
+
+void TUndoHistory::CommitPendingSlotEdit(const TUndoContext& AContext, bool AUsageChanged) {
+  if (!FPendingUndoActive) return;
+  FPendingUndoActive = false;
+  PushGeomStep(AContext, FPendingUndoSpread, FPendingUndoIndices, FPendingUndoBefore, FPendingUndoSelBefore,
+               FPendingUndoActiveBefore, AUsageChanged);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Entries of the main window's undo and redo history: value copies of photo
-// frames and the selection around one editing step.
+// The main window's undo and redo history: value copies of photo frames and
+// backgrounds, the steps that record one edit each, and the recording logic
+// (the recorders, the pending slot edit that folds a gesture into one step,
+// the whole-album frame snapshot of the automatic layout).
 
 #include <QString>
 #include <cstdint>
@@ -11,6 +13,8 @@
 
 // Depth of the undo history.
 constexpr int MaxUndoSteps = 100;
+
+using TIntArray = std::vector<int>;
 
 // A value copy of every setting of a photo frame.
 struct TSlotGeom {
@@ -27,28 +31,147 @@ struct TSlotGeom {
 using TSlotGeomArray = std::vector<TSlotGeom>;
 using TSpreadSlotSnapshotArray = std::vector<TSlotGeomArray>;
 
+// A value copy of a spread's background.
+struct TSpreadBgSnapshot {
+  TColor LeftColor = 0xFFFFFF;
+  TColor RightColor = 0xFFFFFF;
+  QString ImageFile;
+  int ImageScope = 0;
+  double ImageZoom = 1.0;
+  double ImageOffsetX = 0, ImageOffsetY = 0;
+};
+
 enum TUndoStepKind : std::uint8_t {
-  uskModify = 0,
-  uskAdd = 1,
-  uskDelete = 2,
-  uskSlotMove = 3,
-  uskSpreadObjects = 4,
-  uskPasteLamina = 5,
-  uskGuidedLocalMove = 6,
+  uskModify = 0,           // changed values of some frames of one spread
+  uskAdd = 1,              // one frame appended to a spread
+  uskDelete = 2,           // some frames removed from a spread
+  uskAdjust = 3,           // the tone/colour adjustment of one photo file
+  uskSpreadObjects = 4,    // all objects of one spread, as text
+  uskSlotMove = 5,         // one frame moved in its spread's frame order
+  uskPasteLamina = 6,      // the whole frame layout and/or background of a spread
+  uskSpreadInsert = 7,     // one blank spread inserted
+  uskSpreadRemove = 8,     // one spread removed
+  uskGuidedLocalMove = 9,  // the whole layouts of two spreads
 };
 
 // One step of the history; the stacks own their steps.
 struct TUndoStep {
   TUndoStepKind Kind = uskModify;
-  int SpreadIndex = -1, SpreadIndex2 = -1;
-  TSlotGeomArray Before, After, Before2, After2;
-  std::vector<int> SelBefore, SelAfter;
+  int SpreadIndex = -1;
+  int SlotCount = 0;  // the spread's frame count that the restore checks
+  TIntArray Indices;
+  TSlotGeomArray Before, After;
+  TSlotGeom AddGeom;
+  TIntArray SelBefore, SelAfter;
   int ActiveBefore = -1, ActiveAfter = -1;
+  bool UsageChanged = false;  // the edit changed which photos the album uses
+  QString AdjPhotoFile;
+  std::unique_ptr<TPhotoAdjustment> AdjBefore, AdjAfter;
+  QString ObjBeforeText, ObjAfterText;
   bool PasteLayout = false, PasteBg = false;
+  TSpreadBgSnapshot BgBefore, BgAfter;
+  // The removed spread while it is out of the album; null while the album
+  // holds it again.
+  std::unique_ptr<TAlbumSpread> RemovedSpread;
+  int SpreadIndex2 = -1;
+  TSlotGeomArray Before2, After2;
   int MoveDelta = 0;
+
+  // The step owns the removed spread.
+  bool RemovedOwned() const { return RemovedSpread != nullptr; }
 };
+using TUndoStepList = std::vector<std::unique_ptr<TUndoStep>>;
 
 // Appends a step to the undo stack, empties the redo stack and drops the
 // oldest steps beyond MaxUndoSteps.
-void PushUndoStep(std::vector<std::unique_ptr<TUndoStep>>& AUndo, std::vector<std::unique_ptr<TUndoStep>>& ARedo,
-                  std::unique_ptr<TUndoStep> AStep);
+void PushUndoStep(TUndoStepList& AUndo, TUndoStepList& ARedo, std::unique_ptr<TUndoStep> AStep);
+
+// --- value copies ------------------------------------------------------------
+TSlotGeom SnapshotSlot(const TPhotoSlot& ASlot);
+void WriteSlotGeom(TPhotoSlot& ASlot, const TSlotGeom& AGeom);
+// Real fields equal within 1e-9 (a NaN is never equal), the others exactly.
+bool GeomEqual(const TSlotGeom& A, const TSlotGeom& B);
+TSlotGeomArray SnapshotAllSlots(const TAlbumSpread& ASpread);
+// Replaces every frame of the spread by new ones written from the array.
+void RestoreSpreadSlots(TAlbumSpread& ASpread, const TSlotGeomArray& AGeoms);
+// The frames of every spread in spread order; empty without a project.
+TSpreadSlotSnapshotArray SnapshotAllSpreadSlots(const TAlbumProject* AProject);
+// Restores the spreads the snapshot covers; later spreads keep their frames.
+void RestoreAllSpreadSlots(TAlbumProject* AProject, const TSpreadSlotSnapshotArray& ASnapshot);
+TSpreadBgSnapshot SnapshotSpreadBg(const TAlbumSpread& ASpread);
+void WriteSpreadBg(TAlbumSpread& ASpread, const TSpreadBgSnapshot& ABg);
+
+// The slot selection of the editor: the multi-selection and the active frame.
+struct TSlotSelection {
+  TIntArray Slots;
+  int Active = -1;
+};
+
+// Sets the selection to the members of the list that are frames of the
+// current spread; the active frame is the given one when valid, else the last
+// member (-1 when none).
+void RestoreSelectionSnapshot(const TAlbumProject* AProject, int ACurrentSpread, const TIntArray& AList,
+                              int AActive, TSlotSelection& ASelection);
+
+// What the recorders read of the editor at the time of a call: the open
+// project (null when none), the current spread and the slot selection.
+struct TUndoContext {
+  const TAlbumProject* Project = nullptr;
+  int CurrentSpread = -1;
+  TSlotSelection Selection;
+};
+
+// The linear undo history of the open project, with the pending slot edit.
+// Recorders are called after their edit was applied, record at most one step
+// and silently record nothing when the project, spread or frames they name
+// do not exist.
+class TUndoHistory {
+ public:
+  const TUndoStepList& UndoStack() const { return FUndoStack; }
+  const TUndoStepList& RedoStack() const { return FRedoStack; }
+  // For undo and redo, which move steps between the stacks.
+  TUndoStepList& UndoStack() { return FUndoStack; }
+  TUndoStepList& RedoStack() { return FRedoStack; }
+
+  void RegisterUndoStep(std::unique_ptr<TUndoStep> AStep);
+  // Empties both stacks and drops an open pending edit without recording it.
+  void DiscardUndoHistory();
+
+  // One modify step for the frames (parallel to their before-values) that
+  // changed beyond GeomEqual; frames that no longer exist count as unchanged.
+  void PushGeomStep(const TUndoContext& AContext, int ASpreadIndex, const TIntArray& AIndices,
+                    const TSlotGeomArray& ABefore, const TIntArray& ASelBefore, int AActiveBefore,
+                    bool AUsageChanged);
+  // After ASlot was appended to the spread at AAddedIndex.
+  void PushAddStep(const TUndoContext& AContext, int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot,
+                   const TIntArray& ASelBefore, int AActiveBefore);
+  // After the frames at the ascending positions were removed.
+  void PushDeleteStep(const TUndoContext& AContext, int ASpreadIndex, const TIntArray& APositions,
+                      const TSlotGeomArray& AValues, const TIntArray& ASelBefore, int AActiveBefore,
+                      int ASlotCountBefore, bool AUsageChanged);
+  void PushSlotMoveStep(const TUndoContext& AContext, int ASpreadIndex, int AFrom, int ATo,
+                        const TIntArray& ASelBefore, int AActiveBefore);
+  // The step takes ownership of both adjustments.
+  void PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoAdjustment> ABefore,
+                      std::unique_ptr<TPhotoAdjustment> AAfter);
+
+  // Commits an open edit, then opens one over the valid frames of the list
+  // (duplicates kept) in the current spread; none valid leaves it closed.
+  void BeginPendingSlotEditSet(const TUndoContext& AContext, const TIntArray& AIndices);
+  // Opens a pending edit over the multi-selection, else the active frame.
+  void BeginPendingSlotEdit(const TUndoContext& AContext);
+  // Closes an open edit, recording one modify step when anything changed.
+  void CommitPendingSlotEdit(const TUndoContext& AContext, bool AUsageChanged);
+  bool PendingSlotEditOpen() const { return FPendingUndoActive; }
+  const TIntArray& PendingSlotIndices() const { return FPendingUndoIndices; }
+
+ private:
+  TUndoStepList FUndoStack;  // oldest first
+  TUndoStepList FRedoStack;  // the next step to redo last
+  bool FPendingUndoActive = false;
+  int FPendingUndoSpread = -1;
+  TIntArray FPendingUndoIndices;
+  TSlotGeomArray FPendingUndoBefore;
+  TIntArray FPendingUndoSelBefore;
+  int FPendingUndoActiveBefore = -1;
+};

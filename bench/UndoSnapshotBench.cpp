@@ -1,0 +1,83 @@
+// The automatic layout's whole-album frame snapshot and its rollback: 60
+// spreads of 12 frames. Each benchmark also times, in the same run, a floor
+// that moves the same number of bytes with a plain memcpy and reports
+// "x_floor", its own time over the floor's.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "canvas/UUndoHistory.h"
+
+namespace {
+
+constexpr int Spreads = 60;
+constexpr int FramesPerSpread = 12;
+
+std::unique_ptr<TAlbumProject> Album() {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetSpreadCount(Spreads);
+  int photo = 0;
+  for (auto& spread : p->Spreads())
+    for (int k = 0; k < FramesPerSpread; ++k) {
+      auto slot = std::make_unique<TPhotoSlot>();
+      slot->X = 0.02 + (k % 4) * 0.24;
+      slot->Y = 0.05 + (k / 4) * 0.31;
+      slot->Width = 0.22;
+      slot->Height = 0.29;
+      slot->PhotoIndex = photo++;
+      slot->PhotoZoom = 1.137;
+      spread->Slots().push_back(std::move(slot));
+    }
+  return p;
+}
+
+// Seconds per copy of the snapshot's bytes with memcpy.
+double FloorSeconds() {
+  const size_t bytes = size_t(Spreads) * FramesPerSpread * sizeof(TSlotGeom);
+  std::vector<char> from(bytes, 1), to(bytes);
+  constexpr int reps = 20000;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < reps; ++i) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reps;
+}
+
+template <class Body>
+void RunAgainstFloor(benchmark::State& state, Body&& body) {
+  const double floor = FloorSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) body();
+  const double own = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                     double(state.iterations());
+  state.counters["x_floor"] = own / floor;
+  state.SetItemsProcessed(state.iterations() * Spreads * FramesPerSpread);
+}
+
+void BM_SnapshotAllSpreadSlots(benchmark::State& state) {
+  const auto p = Album();
+  RunAgainstFloor(state, [&] {
+    TSpreadSlotSnapshotArray snapshot = SnapshotAllSpreadSlots(p.get());
+    benchmark::DoNotOptimize(snapshot.data());
+  });
+}
+BENCHMARK(BM_SnapshotAllSpreadSlots)->Unit(benchmark::kMicrosecond);
+
+void BM_RestoreAllSpreadSlots(benchmark::State& state) {
+  const auto p = Album();
+  const TSpreadSlotSnapshotArray snapshot = SnapshotAllSpreadSlots(p.get());
+  RunAgainstFloor(state, [&] {
+    RestoreAllSpreadSlots(p.get(), snapshot);
+    benchmark::DoNotOptimize(p->Spreads().back()->Slots().data());
+  });
+  if (p->Spreads().back()->Slots().size() != size_t(FramesPerSpread)) state.SkipWithError("restore lost frames");
+}
+BENCHMARK(BM_RestoreAllSpreadSlots)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+// The main window's side of the undo history: each method hands the window's
+// project, current spread and slot selection to TUndoHistory.
+#include "app/UMain.h"
+
+TUndoContext TFrmMain::UndoContext() const {
+  return {FProject.get(), FCurrentSpread, {FSelectedSlots, FSelectedSlotIndex}};
+}
+
+void TFrmMain::DiscardUndoHistory() { FUndoHistory.DiscardUndoHistory(); }
+
+void TFrmMain::RegisterUndoStep(std::unique_ptr<TUndoStep> AStep) { FUndoHistory.RegisterUndoStep(std::move(AStep)); }
+
+void TFrmMain::CopySelection(TIntArray& AList, int& AActive) const {
+  AList = FSelectedSlots;
+  AActive = FSelectedSlotIndex;
+}
+
+void TFrmMain::RestoreSelectionSnapshot(const TIntArray& AList, int AActive) {
+  TSlotSelection selection;
+  ::RestoreSelectionSnapshot(FProject.get(), FCurrentSpread, AList, AActive, selection);
+  FSelectedSlots = std::move(selection.Slots);
+  FSelectedSlotIndex = selection.Active;
+}
+
+TSpreadSlotSnapshotArray TFrmMain::SnapshotAllSpreadSlots() const { return ::SnapshotAllSpreadSlots(FProject.get()); }
+
+void TFrmMain::RestoreAllSpreadSlots(const TSpreadSlotSnapshotArray& ASnapshot) {
+  ::RestoreAllSpreadSlots(FProject.get(), ASnapshot);
+}
+
+void TFrmMain::PushGeomStep(int ASpreadIndex, const TIntArray& AIndices, const TSlotGeomArray& ABefore,
+                            const TIntArray& ASelBefore, int AActiveBefore, bool AUsageChanged) {
+  FUndoHistory.PushGeomStep(UndoContext(), ASpreadIndex, AIndices, ABefore, ASelBefore, AActiveBefore, AUsageChanged);
+}
+
+void TFrmMain::PushAddStep(int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot, const TIntArray& ASelBefore,
+                           int AActiveBefore) {
+  FUndoHistory.PushAddStep(UndoContext(), ASpreadIndex, AAddedIndex, ASlot, ASelBefore, AActiveBefore);
+}
+
+void TFrmMain::PushDeleteStep(int ASpreadIndex, const TIntArray& APositions, const TSlotGeomArray& AValues,
+                              const TIntArray& ASelBefore, int AActiveBefore, int ASlotCountBefore,
+                              bool AUsageChanged) {
+  FUndoHistory.PushDeleteStep(UndoContext(), ASpreadIndex, APositions, AValues, ASelBefore, AActiveBefore,
+                              ASlotCountBefore, AUsageChanged);
+}
+
+void TFrmMain::PushSlotMoveStep(int ASpreadIndex, int AFrom, int ATo, const TIntArray& ASelBefore,
+                                int AActiveBefore) {
+  FUndoHistory.PushSlotMoveStep(UndoContext(), ASpreadIndex, AFrom, ATo, ASelBefore, AActiveBefore);
+}
+
+void TFrmMain::PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoAdjustment> ABefore,
+                              std::unique_ptr<TPhotoAdjustment> AAfter) {
+  FUndoHistory.PushAdjustStep(APhotoFile, std::move(ABefore), std::move(AAfter));
+}
+
+void TFrmMain::BeginPendingSlotEditSet(const TIntArray& AIndices) {
+  FUndoHistory.BeginPendingSlotEditSet(UndoContext(), AIndices);
+}
+
+void TFrmMain::BeginPendingSlotEdit() { FUndoHistory.BeginPendingSlotEdit(UndoContext()); }
+
+void TFrmMain::CommitPendingSlotEdit(bool AUsageChanged) {
+  FUndoHistory.CommitPendingSlotEdit(UndoContext(), AUsageChanged);
+}

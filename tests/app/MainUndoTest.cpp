@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "ProjectTestKit.h"
+#include "support/TestEnv.h"
+
+// The window hands its project, current spread and slot selection to the
+// history, and a new project discards it with any open edit.
+TEST(MainUndo, WindowRecordsWithItsSelectionAndDiscardsOnANewProject) {
+  TestEnv env;
+  TFrmMain w;
+  w.SetProject(NewProject(QStringLiteral("Casamento"), 2));
+  auto& frames = w.Project()->Spreads()[0]->Slots();
+  for (int k = 0; k < 3; ++k) frames.push_back(std::make_unique<TPhotoSlot>());
+
+  w.RestoreSelectionSnapshot({2, 5, 1}, 9);
+  TIntArray selection;
+  int active = -2;
+  w.CopySelection(selection, active);
+  EXPECT_EQ(selection, TIntArray({2, 1}));
+  EXPECT_EQ(active, 1);
+
+  w.BeginPendingSlotEdit();
+  frames[2]->X += 0.00025;
+  frames[1]->RotationDeg = 5;
+  w.RestoreSelectionSnapshot({2}, 2);
+  w.CommitPendingSlotEdit(false);
+  ASSERT_EQ(w.UndoStack().size(), 1u);
+  const TUndoStep& step = *w.UndoStack()[0];
+  EXPECT_EQ(step.Kind, uskModify);
+  EXPECT_EQ(step.SpreadIndex, 0);
+  EXPECT_EQ(step.Indices, TIntArray({2, 1}));
+  EXPECT_EQ(step.SelBefore, TIntArray({2, 1}));
+  EXPECT_EQ(step.ActiveBefore, 1);
+  EXPECT_EQ(step.SelAfter, TIntArray({2}));
+  EXPECT_EQ(step.ActiveAfter, 2);
+
+  const TSpreadSlotSnapshotArray snapshot = w.SnapshotAllSpreadSlots();
+  frames.clear();
+  w.RestoreAllSpreadSlots(snapshot);
+  ASSERT_EQ(w.Project()->Spreads()[0]->Slots().size(), 3u);
+  EXPECT_DOUBLE_EQ(w.Project()->Spreads()[0]->Slots()[1]->RotationDeg, 5);
+
+  w.BeginPendingSlotEdit();
+  EXPECT_TRUE(w.PendingSlotEditOpen());
+  w.Project()->Spreads()[0]->Slots()[2]->Y = 0.7;
+  w.SetProject(NewProject(QStringLiteral("Formatura"), 2));
+  EXPECT_FALSE(w.PendingSlotEditOpen());
+  EXPECT_TRUE(w.UndoStack().empty());
+  EXPECT_TRUE(w.RedoStack().empty());
+}
