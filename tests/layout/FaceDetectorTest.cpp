@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 #include "FaceTestPaths.h"
 #include "FaceTestPhotos.h"
 #include "layout/UFaceAssign.h"
@@ -277,4 +279,28 @@ TEST(FaceDetector, InitialisationErrors) {
   if (model.isEmpty()) GTEST_SKIP() << "YuNet model missing beside the test executable";
   TFaceDetector again(model, runtime);
   EXPECT_TRUE(again.Initialize(nullptr)) << again.LastError().toStdString();
+}
+
+TEST(FaceDetector, DestroyingOneDetectorLeavesTheRuntimeToTheOthers) {
+  REQUIRE_ORT_RUNTIME(runtime);
+  REQUIRE_YUNET_MODEL(model);
+  REQUIRE_SHARED_FILE(photo, "photos/astronaut.jpg");
+  auto first = std::make_unique<TFaceDetector>(model, runtime);
+  TFaceDetector second(model, runtime);
+  ASSERT_TRUE(first->Initialize(nullptr)) << first->LastError().toStdString();
+  ASSERT_TRUE(second.Initialize(nullptr)) << second.LastError().toStdString();
+  EXPECT_EQ(DetectIn(*first, photo).Faces.size(), 1u);
+  EXPECT_EQ(DetectIn(second, photo).Faces.size(), 1u);
+
+  first.reset();
+  for (int i = 0; i < 3; ++i) {
+    const TDetection r = DetectIn(second, photo);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Faces.size(), 1u);
+  }
+  // A detector made after the first one went shares the runtime as well.
+  TFaceDetector third(model, runtime);
+  ASSERT_TRUE(third.Initialize(nullptr)) << third.LastError().toStdString();
+  second.Shutdown();
+  EXPECT_EQ(DetectIn(third, photo).Faces.size(), 1u);
 }
