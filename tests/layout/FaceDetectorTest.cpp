@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 
 #include <memory>
 
@@ -209,6 +210,34 @@ TEST_F(FaceDetectorReal, PhotoErrorsLeaveTheDetectorUsable) {
   r = DetectIn(*Detector, jpg);
   EXPECT_TRUE(r.Ok);
   EXPECT_EQ(r.Faces.size(), 1u);
+}
+
+TEST_F(FaceDetectorReal, EachPhotoGetsTheSameFacesWhateverCameBefore) {
+  // The detector keeps its buffers from photo to photo. The top of the
+  // two-face photo, cut through the right face, has the same padded width as
+  // the whole photo: what the whole photo left below the cut must be gone.
+  TestEnv env;
+  REQUIRE_SHARED_FILE(two, "photos/two_faces.jpg");
+  const QString top = env.Path("topo.png");
+  ASSERT_TRUE(QImage(two).copy(0, 0, 949, 200).save(top));
+  const TFaceDetectorConfig config = DefaultFaceDetectorConfig();
+
+  TFaceDetector fresh(BuiltModelPath(), BuiltRuntimePath());
+  ASSERT_TRUE(fresh.Initialize(nullptr)) << fresh.LastError().toStdString();
+  const TDetection expected = DetectIn(fresh, top, config);
+  ASSERT_TRUE(expected.Ok);
+  ASSERT_FALSE(expected.Faces.empty());
+
+  ASSERT_EQ(DetectIn(*Detector, two, config).Faces.size(), 2u);
+  const TDetection r = DetectIn(*Detector, top, config);
+  EXPECT_EQ(r.Info.PadW, 960);
+  EXPECT_EQ(r.Info.PadH, 224);
+  ASSERT_EQ(r.Faces.size(), expected.Faces.size());
+  for (std::size_t i = 0; i < r.Faces.size(); ++i) {
+    EXPECT_EQ(r.Faces[i].Confidence, expected.Faces[i].Confidence);
+    EXPECT_EQ(r.Faces[i].Y, expected.Faces[i].Y);
+    EXPECT_EQ(r.Faces[i].H, expected.Faces[i].H);
+  }
 }
 
 TEST(FaceDetector, ModelVariantsGiveTheSameFaces) {
