@@ -92,7 +92,7 @@ void BM_ComposeObjectLayer(benchmark::State& state) {
   const TVYXBlendMode mode = TVYXBlendMode(state.range(0));
   RunAndReport(state, [&] {
     ComposeObjectLayer(canvas, canvas.rect(), canvas.rect(), 0, false, false, layer.data(), kW / 2, kH / 2,
-                       nullptr, 0, 0, 255, mode);
+                       nullptr, 0, 0, 255, mode, VYX_OBJ_NO_FX);
     benchmark::DoNotOptimize(canvas.constBits());
   });
 }

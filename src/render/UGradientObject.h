@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Colors.h"
+
 enum TVYXBlendMode : std::uint8_t {
   mbmNormal = 0,
   mbmMultiply = 1,
@@ -39,6 +41,40 @@ using PBlendLUT = const std::uint8_t*;
 // Largest layer, mask or effect canvas the module allocates (1 GiB of RGBA
 // words); larger requests draw nothing or give no layer.
 constexpr std::int64_t kMaxLayerPixels = std::int64_t(1) << 28;
+
+// Drop shadow and outer glow of an object in destination pixels.
+struct TVYXObjFx {
+  bool ShadowOn = false;
+  TColor ShadowColor = 0;  // plain RGB, red in the low byte
+  std::uint8_t ShadowOpacity = 0;
+  double ShadowOffX = 0;  // right positive
+  double ShadowOffY = 0;  // down positive
+  double ShadowGrow = 0;
+  double ShadowBlur = 0;
+  bool GlowOn = false;
+  TColor GlowColor = 0;
+  std::uint8_t GlowOpacity = 0;
+  double GlowGrow = 0;
+  double GlowBlur = 0;
+};
+
+// Both effects off, every other field 0.
+inline constexpr TVYXObjFx VYX_OBJ_NO_FX{};
+
+// Resolves stored effect settings (pixels at a reference size, light angle in
+// degrees) into destination pixels; AScale <= 0 counts as 1, negative sizes as 0.
+TVYXObjFx VYXResolveObjFx(bool ASoOn, TColor ASoColor, std::uint8_t ASoOpacity, double ASoAngleDeg,
+                          double ASoDistPx, double ASoSizePx, double ASoBlurPx, bool AGlOn, TColor AGlColor,
+                          std::uint8_t AGlOpacity, double AGlSizePx, double AGlBlurPx, double AScale);
+
+// Grey-scale dilation in place with a (2r + 1)^2 square window clipped at the
+// edges; r is limited to 96, nothing happens below 1.
+void DilateByte(std::uint8_t* a, int w, int h, int r);
+
+// Three passes of a centred box average of radius r in place (horizontal then
+// vertical each time), the window shrinking at the edges; r is limited to the
+// plane's sides; nothing happens for r < 1 or a side below 2.
+void BoxBlurByte(std::uint8_t* a, int w, int h, int r);
 
 // Qt draws alpha-blended pixels itself: always true.
 bool EnsureAlphaBlend();
@@ -91,12 +127,14 @@ void TransformComposeBuf(QImage& ADest, const QRgb* srcBuf, int sw, int sh, cons
                          const QRect& AClipPx, double ARotationDeg, std::uint8_t AOpacity,
                          TVYXBlendMode ABlend);
 
-// Draws an object layer resampled bilinearly to its box, with flips and an
-// optional mask (which follows the flips), then placed as TransformComposeBuf.
+// Draws an object layer resampled bilinearly to its box, with flips, an
+// optional mask (which follows the flips), shadow and glow, then placed as
+// TransformComposeBuf: opacity, blend mode and rotation apply to the object and
+// its effects together.
 void ComposeObjectLayer(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx,
                         double ARotationDeg, bool AFlipH, bool AFlipV, const QRgb* ALayer,
                         int ALayerW, int ALayerH, const std::uint8_t* AMask, int AMaskW, int AMaskH,
-                        std::uint8_t AOpacity, TVYXBlendMode ABlend);
+                        std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx);
 
 // Mask text: Base64 (no line breaks) of a grey PNG of the plane. Empty for a
 // null plane or a side below 1.

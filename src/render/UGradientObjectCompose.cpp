@@ -1,9 +1,11 @@
 // Rotated placement of object pixels and the compositing of RGBA layers onto
 // a canvas.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
+#include "platform/Rounding.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectPixels.h"
 
@@ -118,18 +120,47 @@ QRgb gradient_object::OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
                oa);
 }
 
+namespace {
+
+QRgb ToRgb(TColor c) { return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
+
+// Builds one effect from the object's alpha placed at (ox, oy) of the effect
+// canvas, grown and blurred, and lays it over the canvas in its colour.
+void LayEffect(QRgb* AFxCanvas, int ew, int eh, const QRgb* AObj, int ow, int oh, int ox, int oy,
+               double AGrow, double ABlur, TColor AColor, int AOpacity) {
+  TMaskPlane sil = AllocPlane<std::uint8_t>(ew, eh);
+  if (!sil) return;
+  std::fill_n(sil.get(), std::int64_t(ew) * eh, std::uint8_t(0));
+  for (int y = 0; y < oh; ++y)
+    for (int x = 0; x < ow; ++x)
+      sil[std::int64_t(y + oy) * ew + x + ox] = std::uint8_t(qAlpha(AObj[std::int64_t(y) * ow + x]));
+  if (AGrow >= 1) DilateByte(sil.get(), ew, eh, RoundToInt(AGrow));
+  if (ABlur >= 0.5) BoxBlurByte(sil.get(), ew, eh, RoundToInt(ABlur));
+  const QRgb colour = ToRgb(AColor);
+  for (std::int64_t i = 0, n = std::int64_t(ew) * eh; i < n; ++i) {
+    const int a = sil[i] * AOpacity / 255;
+    if (a > 0) AFxCanvas[i] = OverStraight(AFxCanvas[i], colour, a);
+  }
+}
+
+}  // namespace
+
 void ComposeObjectLayer(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx,
                         double ARotationDeg, bool AFlipH, bool AFlipV, const QRgb* ALayer,
                         int ALayerW, int ALayerH, const std::uint8_t* AMask, int AMaskW, int AMaskH,
-                        std::uint8_t AOpacity, TVYXBlendMode ABlend) {
+                        std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx) {
   const int ow = ADestRectPx.width(), oh = ADestRectPx.height();
   if (ADest.isNull() || ow < 1 || oh < 1 || !ALayer || ALayerW < 1 || ALayerH < 1 || AOpacity == 0)
     return;
-  // Nothing of the object can show when its turned box misses the clip.
-  if (!TRotatedPlacement().Place(ADestRectPx, AClipPx, ARotationDeg)) return;
+  int mx, my;
+  if (!ObjFxMargins(AFx, mx, my)) return;
+  const std::int64_t ew = std::int64_t(ow) + 2 * std::int64_t(mx), eh = std::int64_t(oh) + 2 * std::int64_t(my);
+  if (ew > INT_MAX / 2 || eh > INT_MAX / 2) return;
+  const QRect grown(ADestRectPx.left() - mx, ADestRectPx.top() - my, int(ew), int(eh));
+  // Nothing of the object or its effects can show when the turned box misses the clip.
+  if (!TRotatedPlacement().Place(grown, AClipPx, ARotationDeg)) return;
   TRGBALayer obj = AllocPlane<QRgb>(ow, oh);
   if (!obj) return;
-
   // Output pixel (x, y) samples the layer and the mask at u = (x + 0.5) / ow,
   // v = (y + 0.5) / oh, mirrored by the flips; the mask is sampled at the
   // flipped position, so it follows the layer. Columns are split once.
@@ -151,9 +182,31 @@ void ComposeObjectLayer(QImage& ADest, const QRect& ADestRectPx, const QRect& AC
       const QRgb c = BilinAt(ALayer, ALayerW, layerX[size_t(x)], layerY);
       int a = qAlpha(c);
       if (masked) a = a * MaskBilinAt(AMask, AMaskW, maskX[size_t(x)], maskY) / 255;
-      // Laid over the cleared effect canvas.
-      row[x] = OverStraight(0, c, a);
+      row[x] = (c & 0x00FFFFFFu) | (QRgb(a) << 24);
     }
   }
-  TransformComposeBuf(ADest, obj.get(), ow, oh, ADestRectPx, AClipPx, ARotationDeg, AOpacity, ABlend);
+
+  const bool effects = mx > 0 || my > 0;
+  TRGBALayer fxCanvas = effects ? AllocPlane<QRgb>(ew, eh) : nullptr;
+  if (effects && !fxCanvas) return;
+  QRgb* canvas = effects ? fxCanvas.get() : obj.get();
+  if (effects) {
+    std::fill_n(canvas, ew * eh, QRgb(0));
+    if (AFx.ShadowOn)
+      LayEffect(canvas, int(ew), int(eh), obj.get(), ow, oh, mx + RoundToInt(AFx.ShadowOffX),
+                my + RoundToInt(AFx.ShadowOffY), AFx.ShadowGrow, AFx.ShadowBlur, AFx.ShadowColor,
+                AFx.ShadowOpacity);
+    // The glow comes after the shadow and covers it.
+    if (AFx.GlowOn)
+      LayEffect(canvas, int(ew), int(eh), obj.get(), ow, oh, mx, my, AFx.GlowGrow, AFx.GlowBlur, AFx.GlowColor,
+                AFx.GlowOpacity);
+  }
+  // The object is laid over its effects (over a cleared canvas when it has none).
+  for (int y = 0; y < oh; ++y)
+    for (int x = 0; x < ow; ++x) {
+      const QRgb o = obj[std::int64_t(y) * ow + x];
+      QRgb& d = canvas[std::int64_t(y + my) * ew + x + mx];
+      d = OverStraight(effects ? d : 0, o, qAlpha(o));
+    }
+  TransformComposeBuf(ADest, canvas, int(ew), int(eh), grown, AClipPx, ARotationDeg, AOpacity, ABlend);
 }

@@ -48,6 +48,10 @@ struct TBilinAxis {
 QRgb BilinAt(const QRgb* ALayer, int w, const TBilinAxis& ax, const TBilinAxis& ay);
 int MaskBilinAt(const std::uint8_t* AMask, int w, const TBilinAxis& ax, const TBilinAxis& ay);
 
+// Margins of the effect canvas around an object; false when they are too
+// large to build (the object is then not drawn).
+bool ObjFxMargins(const TVYXObjFx& AFx, int& mx, int& my);
+
 // Straight-alpha "over" of colour ARgb (its alpha ignored) with alpha Aa onto
 // a layer word ADst.
 QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa);

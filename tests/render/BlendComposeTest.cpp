@@ -203,7 +203,7 @@ TEST(Compose, FlipsCarryTheMask) {
   for (const Case& c : cases) {
     QImage canvas = Canvas(40, 10);
     ComposeObjectLayer(canvas, canvas.rect(), canvas.rect(), 0, c.flip, false, layer, 2, 1, mask, 2, 1, 255,
-                       mbmNormal);
+                       mbmNormal, VYX_OBJ_NO_FX);
     EXPECT_EQ(canvas.pixel(2, 5), c.left) << c.flip;
     EXPECT_EQ(canvas.pixel(37, 5), c.right) << c.flip;
   }
@@ -212,7 +212,7 @@ TEST(Compose, FlipsCarryTheMask) {
   const std::uint8_t tall[3] = {255, 255, 0};
   QImage canvas = Canvas(10, 30);
   ComposeObjectLayer(canvas, canvas.rect(), canvas.rect(), 0, false, true, column, 1, 2, tall, 1, 3, 255,
-                     mbmNormal);
+                     mbmNormal, VYX_OBJ_NO_FX);
   EXPECT_EQ(canvas.pixel(5, 1), kMarker);           // the layer's hidden bottom, now on top
   EXPECT_EQ(canvas.pixel(5, 28), qRgb(0, 255, 0));  // its visible top, now at the bottom
 }
@@ -221,7 +221,7 @@ TEST(Compose, BilinearResampleAndOpacity) {
   const QRgb layer[2] = {qRgb(0, 0, 0), qRgb(200, 100, 50)};
   QImage canvas = Canvas(4, 1, qRgb(0, 0, 0));
   ComposeObjectLayer(canvas, canvas.rect(), canvas.rect(), 0, false, false, layer, 2, 1, nullptr, 0, 0, 255,
-                     mbmNormal);
+                     mbmNormal, VYX_OBJ_NO_FX);
   // Output centres at u = 1/8, 3/8, 5/8, 7/8 sample the layer at -0.25, 0.25, 0.75, 1.25.
   EXPECT_EQ(canvas.pixel(0, 0), qRgb(0, 0, 0));
   EXPECT_EQ(canvas.pixel(1, 0), qRgb(50, 25, 12));
@@ -230,7 +230,7 @@ TEST(Compose, BilinearResampleAndOpacity) {
   // Opacity 128 over white: half way.
   QImage white = Canvas(2, 1, qRgb(255, 255, 255));
   ComposeObjectLayer(white, white.rect(), white.rect(), 0, false, false, layer, 2, 1, nullptr, 0, 0, 128,
-                     mbmNormal);
+                     mbmNormal, VYX_OBJ_NO_FX);
   EXPECT_NEAR(qRed(white.pixel(1, 0)), (128 * 200 + 127 * 255) / 255.0, 1.0);
   EXPECT_NEAR(qBlue(white.pixel(1, 0)), (128 * 50 + 127 * 255) / 255.0, 1.0);
 }
@@ -259,7 +259,7 @@ TEST(Compose, BadInputDrawsNothing) {
       QImage a = Canvas(10, 10), b = Canvas(10, 10);
       TransformComposeBuf(a, c.buf, c.w, c.h, c.dest, c.clip, deg, c.opacity, mbmScreen);
       ComposeObjectLayer(b, c.dest, c.clip, deg, true, false, c.buf, c.w, c.h, nullptr, 0, 0, c.opacity,
-                         mbmNormal);
+                         mbmNormal, VYX_OBJ_NO_FX);
       EXPECT_EQ(a, Canvas(10, 10)) << c.what;
       EXPECT_EQ(b, Canvas(10, 10)) << c.what;
     }
