@@ -484,27 +484,48 @@ TEST(ProjectFile, LoadDropsInvalidTagsClassificationsAndSeedsColours) {
   EXPECT_TRUE(LoadText(env, "[Colors]\nCount=0\n[Spread0000]\nLeftBackgroundColor=255\n")->Colors().isEmpty());
 }
 
-TEST(ProjectFile, HugeCountsLoadAtOnce) {
+TEST(ProjectFile, HugeCountsCreateOnlyTheRecordsTheFileHolds) {
   TestEnv env;
+  // Frames and objects up to the highest number that has a key (the ones below
+  // it take their defaults); a count with no keys behind it creates nothing.
   auto p = LoadText(env,
                     "[Album]\nSpreadCount=2000000000\n[Photos]\nCount=2000000000\nPhoto0000=/a.jpg\n"
-                    "[Spread0000]\nSlotCount=2000000000\nObjectCount=2000000000\n"
+                    "[Spread0000]\nSlotCount=2000000000\nObjectCount=2000000000\nSlot2X=0,5\nobj1kind=2\n"
+                    "[Spread0001]\nSlotCount=2000000000\nObjectCount=2000000000\nSlotCountX=1\nObjX=1\n"
                     "[Tags]\nCount=2000000000\n[Classifications]\nCount=2000000000\n"
                     "[Adjustments]\nCount=2000000000\n[Colors]\nCount=2000000000\n"
                     "[Cover]\nObjectCount=2000000000\nTemplate.GuideCount=2000000000\nBg.RegionCount=2000000000\n");
   EXPECT_EQ(p->SpreadCount(), kMaxSpreads);
   EXPECT_EQ(p->PhotoFiles().size(), 1);
-  EXPECT_EQ(p->Spreads()[0]->Slots().size(), size_t(kMaxSlotsPerSpread));
-  EXPECT_EQ(p->Spreads()[0]->Objects().size(), size_t(kMaxObjectsPerSpread));
+  const TAlbumSpread& first = *p->Spreads()[0];
+  ASSERT_EQ(first.Slots().size(), 3u);
+  EXPECT_EQ(first.Slots()[0]->X, 0.1);
+  EXPECT_EQ(first.Slots()[2]->X, 0.5);
+  ASSERT_EQ(first.Objects().size(), 2u);
+  EXPECT_EQ(first.Objects()[1]->Kind, sokText);
+  EXPECT_EQ(first.Objects()[0]->ZOrder, 0);
   EXPECT_EQ(p->Spreads()[1]->Slots().size(), 0u);
+  EXPECT_EQ(p->Spreads()[1]->Objects().size(), 0u);
   EXPECT_TRUE(p->PhotoTags().empty());
   EXPECT_TRUE(p->Cover().Objects().empty());
+  EXPECT_TRUE(p->Cover().Template().Guides().empty());
 
-  // Every spread claiming the most: the whole project stays within its ceiling.
+  // Saved again, the file holds only what was read.
+  const QString path = env.Path("regravado.vyxa");
+  p->SaveToFile(path);
+  TMemIniFile saved;
+  ASSERT_TRUE(saved.Open(path));
+  EXPECT_EQ(saved.ReadInteger("Spread0000", "SlotCount", -1), 3);
+  EXPECT_EQ(saved.ReadInteger("Spread0000", "ObjectCount", -1), 2);
+
+  // Every spread holding the most: the whole project stays within its ceiling.
   QByteArray many = "[Album]\nSpreadCount=300\n";
   for (int i = 0; i < 300; ++i)
-    many += QString::asprintf("[Spread%.4d]\nSlotCount=2000000000\nObjectCount=2000000000\n", i).toLatin1();
+    many += QString::asprintf("[Spread%.4d]\nSlotCount=2000000000\nObjectCount=2000000000\nSlot%dX=1\nObj%dX=1\n", i,
+                              kMaxSlotsPerSpread - 1, kMaxObjectsPerSpread - 1)
+                .toLatin1();
   auto crowded = LoadText(env, many.constData());
+  EXPECT_EQ(crowded->Spreads()[0]->Slots().size(), size_t(kMaxSlotsPerSpread));
   size_t items = 0;
   for (const auto& spread : crowded->Spreads()) items += spread->Slots().size() + spread->Objects().size();
   EXPECT_EQ(items, size_t(kMaxFramesAndObjects));
