@@ -9,6 +9,7 @@
 #include "model/UObjectLineCodec.h"
 #include "model/UPhotoAdjustmentValues.h"
 #include "model/URecordFields.h"
+#include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/PascalText.h"
@@ -330,14 +331,68 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini) {
   }
 }
 
+namespace {
+
+const QString kNotAProject = QStringLiteral("O arquivo não é um projeto válido.");
+
+// A project file is UTF-8 text: a NUL byte or a UTF-16 byte-order mark means a
+// file of another kind.
+bool LooksLikeText(const QByteArray& bytes) {
+  return !bytes.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF");
+}
+
+// True when the document has a section this writer writes.
+bool HasProjectSection(const TMemIniFile& ini) {
+  static const QString kFixed[] = {kProject, kFormat,          kAlbum,       kEditorial, kOutput,
+                                   kProduction, kIdentity,     kPhotos,      kTags,      kClassifications,
+                                   kAdjustments, kColors,      kTelemetry,   QStringLiteral("Cover")};
+  if (!NumberedSections(ini, QStringLiteral("Spread"), 4, INT_MAX).empty()) return true;
+  const QStringList names = ini.ReadSections();
+  return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+    return std::any_of(std::begin(kFixed), std::end(kFixed), [&](const QString& k) { return SameText(name, k); });
+  });
+}
+
+// Reads the file into the document. A file above the size ceiling, or one that
+// is not text, is refused with its message.
+void ReadProjectDocument(const QString& fileName, TMemIniFile& ini) {
+  QByteArray bytes;
+  QString error;
+  switch (ReadFileUpTo(fileName, kMaxProjectFileBytes, bytes, &error)) {
+    case frrMissing: throw EProjectFile(QStringLiteral("Projeto não encontrado."));
+    case frrFailed: throw EProjectFile(error);
+    case frrTooLarge:
+      throw EProjectFile(QStringLiteral("O arquivo é grande demais para ser um projeto (mais de %1 MB).")
+                             .arg(kMaxProjectFileBytes / (1024 * 1024)));
+    case frrOk: break;
+  }
+  if (!LooksLikeText(bytes)) throw EProjectFile(kNotAProject);
+  ini.SetBytes(bytes);
+  ini.SetFileName(fileName);
+  if (!HasProjectSection(ini)) throw EProjectFile(kNotAProject);
+}
+
+}  // namespace
+
 void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent& progress) {
   TSaveSteps steps(*this, progress);
   steps.Report(0, QStringLiteral("Preparando projeto..."));
 
-  // The existing file is read first so that what this writer does not own survives.
+  // The existing file is read first so that what this writer does not own
+  // survives. One above the size ceiling or not text at all (the user chose to
+  // replace it) is replaced whole, not merged into.
   TMemIniFile ini;
+  ini.SetFileName(fileName);
+  QByteArray existing;
   QString error;
-  if (!ini.Open(fileName, &error)) throw EProjectFile(error);
+  switch (ReadFileUpTo(fileName, kMaxProjectFileBytes, existing, &error)) {
+    case frrFailed: throw EProjectFile(error);
+    case frrOk:
+      if (LooksLikeText(existing)) ini.SetBytes(existing);
+      break;
+    case frrMissing:
+    case frrTooLarge: break;
+  }
   WriteProjectSections(*this, ini, steps);
 
   steps.Report(steps.Total() - 1, QStringLiteral("Gravando arquivo no disco..."));
@@ -348,13 +403,8 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
 }
 
 std::unique_ptr<TAlbumProject> TAlbumProject::LoadFromFile(const QString& fileName) {
-  if (!QFileInfo(fileName).isFile()) throw EProjectFile(QStringLiteral("Projeto não encontrado."));
   TMemIniFile ini;
-  QString error;
-  if (!ini.Open(fileName, &error)) throw EProjectFile(error);
-  // Every project file has sections; a file with none (a photo or any other
-  // file picked by mistake) would otherwise open as an empty album.
-  if (ini.ReadSections().isEmpty()) throw EProjectFile(QStringLiteral("O arquivo não é um projeto válido."));
+  ReadProjectDocument(fileName, ini);
   auto project = std::make_unique<TAlbumProject>();
   ReadProjectFromIni(*project, ini);
   project->FFileName = fileName;

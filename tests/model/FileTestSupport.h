@@ -22,6 +22,22 @@ inline void ExpectSameObject(const TSpreadObject& a, const TSpreadObject& b) {
   EXPECT_EQ(DiffSpreadObject(a, b).Names().join(u',').toStdString(), "");
 }
 
+// Shadow and glow both on, no value at its default.
+inline void SetBusyEffects(TObjectEffects& o) {
+  o.ShadowEnabled = true;
+  o.ShadowColor = 0x0000FF;
+  o.ShadowOpacity = 99;
+  o.ShadowAngleDeg = -45;
+  o.ShadowDistancePx = 3.25;
+  o.ShadowSizePx = 1.5;
+  o.ShadowBlurPx = 6.125;
+  o.GlowEnabled = true;
+  o.GlowColor = 0x00FFFF;
+  o.GlowOpacity = 33;
+  o.GlowSizePx = 2.5;
+  o.GlowBlurPx = 9.75;
+}
+
 // An object with no field at its default.
 inline TSpreadObject BusyObject() {
   TSpreadObject o;
@@ -49,18 +65,7 @@ inline TSpreadObject BusyObject() {
   o.FontColor = 0x00FF00;
   o.Bold = o.Italic = true;
   o.TextAlign = 2;
-  o.ShadowEnabled = true;
-  o.ShadowColor = 0x0000FF;
-  o.ShadowOpacity = 99;
-  o.ShadowAngleDeg = -45;
-  o.ShadowDistancePx = 3.25;
-  o.ShadowSizePx = 1.5;
-  o.ShadowBlurPx = 6.125;
-  o.GlowEnabled = true;
-  o.GlowColor = 0x00FFFF;
-  o.GlowOpacity = 33;
-  o.GlowSizePx = 2.5;
-  o.GlowBlurPx = 9.75;
+  SetBusyEffects(o);
   o.MaskPng = QStringLiteral("iVBORw0KGgoAAAANSUhEUg==");
   return o;
 }

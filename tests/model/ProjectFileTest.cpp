@@ -608,22 +608,67 @@ TEST(ProjectFile, SaveIntoReadOnlyFolderFailsCleanly) {
 
 TEST(ProjectFile, MissingOrForeignFileIsReported) {
   TestEnv env;
-  const QString foreign = env.Path("foto.vyxa");
-  {
-    QFile f(foreign);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xFF\xD8\xFF\xE0 not an album\r\nName=x\r\n");
-  }
-  const struct { QString path, message; } cases[] = {
-      {env.Path("nao existe.vyxa"), QString::fromUtf8("Projeto não encontrado.")},
-      {foreign, QString::fromUtf8("O arquivo não é um projeto válido.")},
+  const QString notAProject = QString::fromUtf8("O arquivo não é um projeto válido.");
+  // Foreign files, each with lines that look like sections or keys.
+  const QString text = QStringLiteral("[Project]\r\nName=x\r\n");
+  const QByteArray utf16 =
+      QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  QByteArray binary("\x89PNG\r\n\x1A\n[Project]\r\nName=x\r\n");
+  binary.append('\0').append("[Spread0000]\r\n");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+  } cases[] = {
+      {"foto.vyxa", "\xFF\xD8\xFF\xE0 not an album\r\nName=x\r\n", notAProject},
+      {"utf16.vyxa", utf16, notAProject},
+      {"binario.vyxa", binary, notAProject},
+      {"notas.vyxa", "[Notas]\r\nA=1\r\n[x]\r\n", notAProject},
   };
   for (const auto& c : cases) {
+    const QString path = env.Path(c.name);
+    ASSERT_TRUE(WriteTestFile(path, c.bytes));
     try {
-      TAlbumProject::LoadFromFile(c.path);
-      ADD_FAILURE() << "no error for " << c.path.toStdString();
+      TAlbumProject::LoadFromFile(path);
+      ADD_FAILURE() << "no error for " << c.name;
     } catch (const EProjectFile& e) {
-      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.Message(), c.message) << c.name;
     }
+    EXPECT_EQ(ReadTestFile(path), c.bytes) << c.name;
+  }
+  try {
+    TAlbumProject::LoadFromFile(env.Path("nao existe.vyxa"));
+    ADD_FAILURE() << "no error for a missing file";
+  } catch (const EProjectFile& e) {
+    EXPECT_EQ(e.Message(), QString::fromUtf8("Projeto não encontrado."));
+  }
+  // Any one section the writer writes is enough (files of older versions).
+  auto older = LoadText(env, "[Spread0000]\nSlotCount=1\nSlot0X=0.5\n");
+  EXPECT_EQ(older->Spreads()[0]->Slots().size(), 1u);
+}
+
+TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {
+  TestEnv env;
+  SeparatorScope dot(u'.');
+  const QString path = env.Path("enorme.vyxa");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Project]\r\nName=x\r\n");
+    ASSERT_TRUE(f.resize(kMaxProjectFileBytes + 1));  // sparse: no disk used
+  }
+  try {
+    TAlbumProject::LoadFromFile(path);
+    ADD_FAILURE() << "no error for a file above the ceiling";
+  } catch (const EProjectFile& e) {
+    EXPECT_EQ(e.Message(), QString::fromUtf8("O arquivo é grande demais para ser um projeto (mais de 64 MB)."));
+  }
+  // Saving over it (or over a binary file) writes the project alone.
+  const QString binary = env.Path("binario.vyxa");
+  ASSERT_TRUE(WriteTestFile(binary, QByteArray("[Extra]\r\nA=1\r\n\0\1\2", 17)));
+  for (const QString& target : {path, binary}) {
+    auto p = SmallProject();
+    p->SaveToFile(target);
+    EXPECT_EQ(ReadTestFile(target).toStdString(), SmallProjectFile(".").toStdString());
   }
 }

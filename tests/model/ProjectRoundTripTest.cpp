@@ -69,18 +69,7 @@ TCoverObject BusyCoverObject(TCoverObjectKind kind, int n) {
   o.GradAlpha0 = 10;
   o.GradAlpha1 = 20;
   o.GradAngleDeg = 33.5;
-  o.ShadowEnabled = true;
-  o.ShadowColor = 0x0000FF;
-  o.ShadowOpacity = 99;
-  o.ShadowAngleDeg = -45;
-  o.ShadowDistancePx = 3.25;
-  o.ShadowSizePx = 1.5;
-  o.ShadowBlurPx = 6.125;
-  o.GlowEnabled = true;
-  o.GlowColor = 0x00FFFF;
-  o.GlowOpacity = 33;
-  o.GlowSizePx = 2.5;
-  o.GlowBlurPx = 9.75;
+  SetBusyEffects(o);
   o.MaskPng = QStringLiteral("iVBORw0KGgoAAAANSUhEUg==");
   return o;
 }
