@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/DataDir.h"
+#include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/PascalText.h"
@@ -46,10 +47,7 @@ bool EnsureFolder(const QString& folder, QString* errorText) {
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.readAll();
-  return file.error() == QFileDevice::NoError;
+  return ReadFileUpTo(path, kMaxTemplateFileBytes, bytes) == frrOk;
 }
 
 // The lines of a text file (UTF-8, optional BOM, CRLF or LF), without their
@@ -179,8 +177,10 @@ QString NativeFileName(int index) { return QString::asprintf("template_%04d", in
 // The older INI library: section "Library" with "Count", then one section per
 // template. Values are taken without limits.
 void ReadLegacyIni(const QString& path, std::vector<std::unique_ptr<TAlbumTemplate>>& items) {
+  QByteArray bytes;
+  if (!ReadWholeFile(path, bytes)) return;
   TMemIniFile ini;
-  if (!ini.Open(path)) return;
+  ini.SetBytes(bytes);
   const int count = std::clamp(ini.ReadInteger(QStringLiteral("Library"), QStringLiteral("Count"), 0), 0,
                                kMaxLegacyTemplates);
   for (int i = 0; i < count; ++i) {

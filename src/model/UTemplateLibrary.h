@@ -58,6 +58,10 @@ QString VYXLowerGuid();
 // letters, digits, "_", "-" and ".", not starting with ".", at most 128 characters.
 bool IsSafeTemplateId(const QString& id);
 
+// The largest template file read (a JSON template or the older templates.ini);
+// a larger file is skipped like an unreadable one, before it is read whole.
+constexpr qint64 kMaxTemplateFileBytes = 16LL * 1024 * 1024;
+
 class TTemplateLibrary {
  public:
   // After a load: native templates first, then user templates, each group in

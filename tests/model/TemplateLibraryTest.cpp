@@ -76,6 +76,8 @@ TEST(TemplateLibrary, LoadSkipsBadFilesAndOrdersNativesThenUserByName) {
   ASSERT_TRUE(WriteTestFile(native + "/e.json", "[1,2]"));                  // not an object
   ASSERT_TRUE(WriteTestFile(native + "/f.json", "{\"slots\":{\"x\":1}}"));  // slots not an array
   ASSERT_TRUE(WriteTestFile(native + "/notes.txt", OneSlotTemplate("")));
+  // A valid template padded past the size ceiling is not read.
+  ASSERT_TRUE(WriteTestFile(native + "/g.json", OneSlotTemplate("") + QByteArray(kMaxTemplateFileBytes, ' ')));
   QDir().mkpath(native + "/folder.json");
   ASSERT_TRUE(WriteTestFile(user + "/u_1.json", OneSlotTemplate("\"id\":\"u_1\",\"name\":\"Meu\",")));
 
