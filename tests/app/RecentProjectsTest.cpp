@@ -10,7 +10,9 @@
 
 #include "ProjectTestKit.h"
 #include "platform/IniFile.h"
+#include "platform/DataDir.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControlsScrollBar.h"
 
@@ -165,4 +167,23 @@ TEST(RecentProjects, TheCardMenuRemovesAnEntry) {
   EXPECT_EQ(TMemIniFile(TFrmMain::RecentProjectsFile()).ReadInteger(QStringLiteral("Recent"), QStringLiteral("Count"), 0), 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Cards(w).size(), 1);
+}
+
+TEST(RecentProjects, StartUpRemovesOldPartialCopiesOfOwnFilesOnly) {
+  TestEnv env;
+  const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600);
+  const QString project = env.Path("projetos/Casamento.vyxa");
+  ASSERT_TRUE(WriteTestFile(project, "[Project]\r\n"));
+  WriteRecentIni(("[Recent]\r\nCount=1\r\nFile0=" + project + "\r\n").toUtf8());
+  const QString data = VYXDataDir();
+  const QStringList removed{project + ".Ab12Cd", data + "globaltags.ini.Qw34Er",
+                            data + "TemplatesUser/u_1.json.Zx56Cv"};
+  const QStringList kept{project + ".young1", env.Path("projetos/Outro.vyxa.Ab12Cd"), data + "foto.jpg.Ab12Cd"};
+  for (const QString& path : removed + kept)
+    ASSERT_TRUE(WriteTestFile(path, "partial", path.endsWith("young1") ? QDateTime() : old));
+
+  TFrmMain w;
+  for (const QString& path : removed) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+  for (const QString& path : kept) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(project));
 }
