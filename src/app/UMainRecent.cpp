@@ -23,9 +23,11 @@ namespace {
 constexpr int kMaxRecentProjects = 10;
 const QString kRecentSection = QStringLiteral("Recent");
 
-int IndexOfText(const QStringList& AList, const QString& AText) {
+// Paths compare as the platform does (case-sensitively here): "a.vyxa" and
+// "A.vyxa" are two projects.
+int IndexOfPath(const QStringList& AList, const QString& APath) {
   for (int i = 0; i < AList.size(); ++i)
-    if (SameText(AList[i], AText)) return i;
+    if (SamePath(AList[i], APath)) return i;
   return -1;
 }
 
@@ -46,7 +48,7 @@ void TFrmMain::LoadRecentProjects() {
   const int count = ini.ReadInteger(kRecentSection, QStringLiteral("Count"), 0);
   for (int i : NumberedKeys(ini, kRecentSection, QStringLiteral("File"), QString(), 1, count)) {
     const QString path = ini.ReadString(kRecentSection, QStringLiteral("File%1").arg(i), QString());
-    if (!path.isEmpty() && IndexOfText(FRecentProjects, path) < 0) FRecentProjects.append(path);
+    if (!path.isEmpty() && IndexOfPath(FRecentProjects, path) < 0) FRecentProjects.append(path);
   }
 }
 
@@ -65,7 +67,7 @@ void TFrmMain::SaveRecentProjects() {
 void TFrmMain::AddRecentProject(const QString& AFileName) {
   if (AFileName.isEmpty()) return;
   const QString full = QFileInfo(AFileName).absoluteFilePath();
-  const int index = IndexOfText(FRecentProjects, full);
+  const int index = IndexOfPath(FRecentProjects, full);
   if (index >= 0) FRecentProjects.removeAt(index);
   FRecentProjects.prepend(full);
   while (FRecentProjects.size() > kMaxRecentProjects) FRecentProjects.removeLast();
@@ -161,7 +163,7 @@ void TFrmMain::OpenRecentProject(const QString& APath) {
 }
 
 void TFrmMain::RemoveRecentProject(const QString& APath) {
-  const int index = IndexOfText(FRecentProjects, APath);
+  const int index = IndexOfPath(FRecentProjects, APath);
   if (index >= 0) {
     FRecentProjects.removeAt(index);
     SaveRecentProjects();

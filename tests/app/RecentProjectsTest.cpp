@@ -72,7 +72,7 @@ TEST(RecentProjects, LoadingSkipsGapsAndDuplicatesAndTheNextAddKeepsTen) {
   EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("Keep"), QString()), QStringLiteral("1"));
 }
 
-TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPathIgnoringCase) {
+TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPath) {
   TestEnv env;
   TFrmMain w;
   for (int i = 0; i < 11; ++i) w.AddRecentProject(env.Path(QStringLiteral("p%1.vyxa").arg(i)));
@@ -80,10 +80,14 @@ TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPathIgnoringCase) {
   EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("p10.vyxa")));
   EXPECT_FALSE(w.RecentProjects().contains(env.Path(QStringLiteral("p0.vyxa"))));
 
-  w.AddRecentProject(env.Path(QStringLiteral("P5.VYXA")));
+  w.AddRecentProject(env.Path(QStringLiteral("p5.vyxa")));
   EXPECT_EQ(w.RecentProjects().size(), 10);
-  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("P5.VYXA")));
-  EXPECT_EQ(w.RecentProjects().filter(QStringLiteral("p5"), Qt::CaseInsensitive).size(), 1);
+  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("p5.vyxa")));
+  EXPECT_EQ(w.RecentProjects().filter(QStringLiteral("p5")).size(), 1);
+  // Paths differing in case only are two files here, and both are listed.
+  w.AddRecentProject(env.Path(QStringLiteral("P5.VYXA")));
+  EXPECT_EQ(w.RecentProjects().mid(0, 2),
+            (QStringList{env.Path(QStringLiteral("P5.VYXA")), env.Path(QStringLiteral("p5.vyxa"))}));
   // A relative path is listed in full.
   const QString oldCurrent = QDir::currentPath();
   QDir::setCurrent(env.Root());
