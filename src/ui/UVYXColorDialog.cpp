@@ -371,7 +371,7 @@ void TVYXColorDialog::EyeClick() {
   if (!capture.isNull()) {
     TEyedropOverlay overlay(this, desk, capture);
     TColor picked = 0;
-    if (overlay.exec() == QDialog::Accepted && overlay.Picked() &&
+    if (VYXExecModal(overlay) == QDialog::Accepted && overlay.Picked() &&
         ColorAtScreenPoint(capture, desk, overlay.ScreenPt(), picked))
       LoadColor(picked);
   }
