@@ -7,7 +7,7 @@
 
 #include "app/UMain.h"
 #include "ui/UVYXDialogs.h"
-#include "app/UMainWidgets.h"
+#include "ui/UVYXBuildKit.h"
 #include "app/UNewProject.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"

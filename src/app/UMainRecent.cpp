@@ -11,7 +11,7 @@
 
 #include "app/UMain.h"
 #include "ui/UVYXDialogs.h"
-#include "app/UMainWidgets.h"
+#include "ui/UVYXBuildKit.h"
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
 #include "platform/PascalText.h"
@@ -104,7 +104,7 @@ void TFrmMain::BuildRecentProjects() {
 
     QWidget* card = MakePanel(content, 0x333333);
     card->setGeometry(8 + 200 * i, 8, 190, 138);
-    QLabel* cover = AddLabel(card, QStringLiteral("CAPA"), 8, 7, 174, 87, Silver);
+    QLabel* cover = VYXMakeLabel(card, QStringLiteral("CAPA"), Silver, QRect(8, 7, 174, 87));
     cover->setAlignment(Qt::AlignCenter);
     cover->setAutoFillBackground(true);
     QPalette pal = cover->palette();
@@ -119,15 +119,15 @@ void TFrmMain::BuildRecentProjects() {
       image->setPixmap(QPixmap::fromImage(thumb.scaled(174, 87, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
       parts.push_back(image);
     }
-    QLabel* name = AddLabel(card, info.completeBaseName(), 8, 98, 174, 18, 0xFFFFFF);
+    QLabel* name = VYXMakeLabel(card, info.completeBaseName(), 0xFFFFFF, QRect(8, 98, 174, 18));
     name->setAlignment(Qt::AlignCenter);
     SetFontSize(name, 9);
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    QLabel* date = AddLabel(card,
-                            modified.isValid()
-                                ? QStringLiteral("Alterado em ") + modified.toString(QStringLiteral("dd/MM/yyyy  hh:mm"))
-                                : QStringLiteral("Data indisponível"),
-                            8, 117, 174, 16, 0x909090);
+    QLabel* date = VYXMakeLabel(
+        card,
+        modified.isValid() ? QStringLiteral("Alterado em ") + modified.toString(QStringLiteral("dd/MM/yyyy hh:mm"))
+                           : QStringLiteral("Data indisponível"),
+        0x909090, QRect(8, 117, 174, 16));
     date->setAlignment(Qt::AlignCenter);
     SetFontSize(date, 7);
     parts.push_back(name);
