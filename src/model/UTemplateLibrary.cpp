@@ -26,6 +26,8 @@ const QString kMarkerName = QStringLiteral(".templates-legacy-migrated");
 const QString kBackupFolderName = QStringLiteral("Templates.legacy-backup");
 const QString kLegacyIniName = QStringLiteral("templates.ini");
 const QString kManifestName = QStringLiteral("native-ids.txt");
+const QString kImportStagingName = QStringLiteral("Templates.import");
+const QString kImportAsideName = QStringLiteral("Templates.before-import");
 
 // Ceilings of the older INI import: its counts never drive unbounded loops.
 constexpr int kMaxLegacyTemplates = 10000;
@@ -213,6 +215,33 @@ bool WriteUserTemplate(TAlbumTemplate& tpl, const QString& base, QString* errorT
                         TTemplateLibrary::TemplateToJson(tpl).toUtf8(), errorText);
 }
 
+// A name beside `path` that is not taken yet: path, path-2, path-3, ...
+QString FreeSiblingName(const QString& path) {
+  QString candidate = path;
+  for (int n = 2; QFileInfo::exists(candidate) && n < 1000; ++n) candidate = path + u'-' + QString::number(n);
+  return candidate;
+}
+
+// Puts the templates imported from the older INI file in place as one set: they
+// are written to a sibling staging folder, which then takes the native folder's
+// name in one rename. A kill or a full disk part-way leaves the native folder
+// without templates, so the next start imports again instead of keeping a
+// partial set. Files that were in the native folder without giving a template
+// are moved aside, not deleted.
+bool InstallImportedTemplates(TTemplateLibrary& lib, const QString& base) {
+  const QString native = NativeTemplatesFolder(base);
+  const QString staging = WithSlash(base) + kImportStagingName;
+  QDir(staging).removeRecursively();  // what an interrupted import left
+  QDir dir;
+  const bool installed =
+      lib.SaveJsonFolder(staging) &&
+      (!QFileInfo::exists(native) || dir.rmdir(native) ||
+       dir.rename(native, FreeSiblingName(WithSlash(base) + kImportAsideName))) &&
+      dir.rename(staging, native);
+  if (!installed) QDir(staging).removeRecursively();
+  return installed;
+}
+
 }  // namespace
 
 QString UserTemplatesFolder(const QString& base) { return WithSlash(base) + QStringLiteral("TemplatesUser"); }
@@ -245,7 +274,7 @@ void TTemplateLibrary::LoadFromFolder(const QString& base) {
   LoadJsonFolderInto(NativeTemplatesFolder(base), false);
   if (Items.empty()) {
     ReadLegacyIni(WithSlash(base) + kLegacyIniName, Items);
-    if (!Items.empty()) SaveJsonFolder(NativeTemplatesFolder(base));  // a failure only repeats the import
+    if (!Items.empty()) InstallImportedTemplates(*this, base);  // a failure only repeats the import
   }
   LoadJsonFolderInto(UserTemplatesFolder(base), true);
 

@@ -77,7 +77,9 @@ class TTemplateLibrary {
   // Replaces Items with the native and user templates of the base folder, minus
   // hidden and replaced natives. Never fails: bad files are skipped. When the
   // native folder gives nothing, the older "templates.ini" is imported once
-  // (at most 10000 templates of at most 1000 slots each).
+  // (at most 10000 templates of at most 1000 slots each). The imported set is
+  // written to a staging folder beside "Templates" and renamed into place in
+  // one step, so an interrupted import is redone whole at the next load.
   void LoadFromFolder(const QString& base);
 
   // Moves, once, user templates that older versions saved among the native
