@@ -52,6 +52,22 @@ QLabel* Lab(QWidget* AParent, int ALeft, int ATop, int AWidth, const QString& AT
   return l;
 }
 
+// A word-wrapped label, text from the top.
+QLabel* WrapLab(QWidget* AParent, int ALeft, int ATop, int AWidth, int AHeight, const QString& AText) {
+  QLabel* l = Lab(AParent, ALeft, ATop, AWidth, AText, clHintGrey, AHeight);
+  l->setWordWrap(true);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return l;
+}
+
+TVYXCheckBox* Check(QWidget* AParent, int ATop, const QString& ACaption, bool AChecked) {
+  auto* c = new TVYXCheckBox(AParent);
+  c->setGeometry(12, ATop, 244, 20);
+  c->SetCaption(ACaption);
+  c->SetChecked(AChecked);
+  return c;
+}
+
 TVYXButton* Btn(QWidget* AParent, int ALeft, int ATop, int AWidth, const QString& ACaption,
                 std::function<void()> AClick) {
   auto* b = new TVYXButton(AParent);
@@ -97,11 +113,6 @@ TPhotoOrganizerForm::TPhotoOrganizerForm(QWidget* AOwner, TAlbumProject* AProjec
   UpdateStatus();
 }
 
-TPhotoOrganizerForm::~TPhotoOrganizerForm() {
-  qApp->removeEventFilter(this);
-  FClassIndex.clear();
-}
-
 void TPhotoOrganizerForm::BuildUI() {
   setWindowTitle(QStringLiteral("Organizar fotos"));
   setModal(true);
@@ -137,6 +148,7 @@ void TPhotoOrganizerForm::BuildUI() {
   FTagList = new QListWidget(FRight);
   FTagList->setGeometry(12, 54, 244, 178);
   FTagList->setFrameShape(QFrame::NoFrame);
+  FTagList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   {
     QPalette pal = FTagList->palette();
     pal.setColor(QPalette::Base, ToQColor(clBg));
@@ -170,12 +182,9 @@ void TPhotoOrganizerForm::BuildUI() {
   }
   Btn(FRight, 12, 499, 120, QStringLiteral("Selecionar tudo"), [this] { SelectAllClick(); });
   Btn(FRight, 136, 499, 120, QStringLiteral("Limpar seleção"), [this] { ClearSelClick(); });
-  FHint = Lab(FRight, 12, 535, 244,
-              QStringLiteral("Atalhos: 1 / 2 / 3 pontuam a seleção · Ctrl+A tudo · Ctrl+clique e Shift+clique "
-                             "selecionam"),
-              clHintGrey, 60);
-  FHint->setWordWrap(true);
-  FHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FHint = WrapLab(FRight, 12, 535, 244, 60,
+                  QStringLiteral("Atalhos: 1 / 2 / 3 pontuam a seleção · Ctrl+A tudo · Ctrl+clique e Shift+clique "
+                                 "selecionam"));
   Lab(FRight, 14, 605, 244, QStringLiteral("MONTAGEM AUTOMÁTICA EDITORIAL"), clSilver);
   Lab(FRight, 14, 627, 244, QStringLiteral("Máx. de fotos por lâmina (0 = sem limite):"), clSilver);
   FMaxPerSpread = new TVYXSpinEdit(FRight);
@@ -183,20 +192,12 @@ void TPhotoOrganizerForm::BuildUI() {
   FMaxPerSpread->SetMin(0);
   FMaxPerSpread->SetMax(50);
   FMaxPerSpread->SetValue(FProject->EditorialMaxPerSpread());
-  FMixTags = new TVYXCheckBox(FRight);
-  FMixTags->setGeometry(12, 681, 244, 20);
-  FMixTags->SetCaption(QStringLiteral("Permitir misturar Tags na mesma lâmina"));
-  FMixTags->SetChecked(FProject->EditorialMixTags());
-  FUseFaceAI = new TVYXCheckBox(FRight);
-  FUseFaceAI->setGeometry(12, 713, 244, 20);
-  FUseFaceAI->SetCaption(QStringLiteral("Usar IA para melhorar a montagem"));
-  FUseFaceAI->SetChecked(FProject->EditorialUseFaceAI());
-  FUseFaceAIHint = Lab(FRight, 14, 735, 240,
-                       QStringLiteral("Detecta rostos somente em fotos que precisariam de corte. Sem crop, a IA "
-                                      "nem é carregada."),
-                       clHintGrey, 42);
-  FUseFaceAIHint->setWordWrap(true);
-  FUseFaceAIHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FMixTags =
+      Check(FRight, 681, QStringLiteral("Permitir misturar Tags na mesma lâmina"), FProject->EditorialMixTags());
+  FUseFaceAI = Check(FRight, 713, QStringLiteral("Usar IA para melhorar a montagem"), FProject->EditorialUseFaceAI());
+  FUseFaceAIHint = WrapLab(FRight, 14, 735, 240, 42,
+                           QStringLiteral("Detecta rostos somente em fotos que precisariam de corte. Sem crop, a IA "
+                                          "nem é carregada."));
 
   // 3. The grid and its scroll bar.
   FGridHost = NewPanel(this, clBg);

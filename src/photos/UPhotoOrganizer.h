@@ -15,6 +15,7 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "model/UAlbumProject.h"
@@ -153,8 +154,10 @@ class TPhotoOrganizerForm : public QDialog {
   void FormResizeH();
   // The form's key handler; true when the key was consumed.
   bool FormKeyDownH(QKeyEvent& AKey);
-  void PaintHeader(QPainter& ACanvas, const TOrgVisualItem& AItem, int AY, int AWidth);
-  void PaintPhoto(QPainter& ACanvas, const TOrgVisualItem& AItem, int AY);
+  struct TGridFonts;
+  TGridFonts& GridFonts();
+  void PaintHeader(QPainter& ACanvas, TGridFonts& AFonts, const TOrgVisualItem& AItem, int AY, int AWidth);
+  void PaintPhoto(QPainter& ACanvas, TGridFonts& AFonts, const TOrgVisualItem& AItem, int AY);
 
   TAlbumProject* FProject;
   TOrgThumbEvent FPeek;
@@ -190,6 +193,7 @@ class TPhotoOrganizerForm : public QDialog {
   TOrgVisualArr FVisual;
   std::vector<int> FRealToVisualIdx;
   TVYXWheelSteps FWheel;
+  std::shared_ptr<TGridFonts> FGridFonts;  // the grid's fonts and laid-out texts (made on first paint)
 
   // The organizer's colours, taken from the theme when the dialog is built.
   TColor clBg, clPanel, clCell, clAccent, clSilver;

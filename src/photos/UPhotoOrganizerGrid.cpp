@@ -1,8 +1,12 @@
 // The organizer's grid: model rebuild, layout, painting, selection by mouse,
 // wheel, and the thumbnail requests and repaint tick.
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
+#include <QRegion>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -50,6 +54,53 @@ QFont GridFont(int APointSize, bool ABold) {
 }
 
 }  // namespace
+
+// The grid's three fonts, with every text they have drawn kept laid out: the
+// same few names, star strings and captions repeat in every cell.
+struct TPhotoOrganizerForm::TGridFonts {
+  enum TKind { Regular = 0, Header = 1, Stars = 2 };
+  struct TText {
+    QStaticText Layout;
+    int Width = 0;
+  };
+  const QFont Fonts[3] = {GridFont(8, false), GridFont(9, true), GridFont(12, true)};
+  const QFontMetrics Metrics[3] = {QFontMetrics(Fonts[0]), QFontMetrics(Fonts[1]), QFontMetrics(Fonts[2])};
+  QHash<QString, TText> Texts[3];
+
+  const TText& Text(TKind AKind, const QString& AText) {
+    QHash<QString, TText>& cache = Texts[AKind];
+    auto it = cache.find(AText);
+    if (it == cache.end()) {
+      if (cache.size() > 4096) cache.clear();
+      TText t;
+      t.Layout.setText(AText);
+      t.Layout.setTextFormat(Qt::PlainText);
+      t.Layout.setPerformanceHint(QStaticText::AggressiveCaching);
+      t.Layout.prepare(QTransform(), Fonts[AKind]);
+      t.Width = Metrics[AKind].horizontalAdvance(AText);
+      it = cache.insert(AText, t);
+    }
+    return *it;
+  }
+  int Width(TKind AKind, const QString& AText) { return Text(AKind, AText).Width; }
+  // Writes the text with its cell's top-left corner at (AX, ATop) in the pen's colour.
+  void Draw(QPainter& ACanvas, TKind AKind, int AX, int ATop, const QString& AText) {
+    const TText& t = Text(AKind, AText);
+    ACanvas.setFont(Fonts[AKind]);
+    ACanvas.drawStaticText(QPoint(AX, ATop), t.Layout);
+  }
+};
+
+// Here, where the grid's text cache is a complete type.
+TPhotoOrganizerForm::~TPhotoOrganizerForm() {
+  qApp->removeEventFilter(this);
+  FClassIndex.clear();
+}
+
+TPhotoOrganizerForm::TGridFonts& TPhotoOrganizerForm::GridFonts() {
+  if (!FGridFonts) FGridFonts = std::make_shared<TGridFonts>();
+  return *FGridFonts;
+}
 
 QWidget* TPhotoOrganizerForm::CreateGrid(QWidget* AParent) {
   auto* grid = new TOrgGridBox(AParent);
@@ -116,51 +167,71 @@ void TPhotoOrganizerForm::Relayout() {
 
 // ---- painting ----
 
+// Pixels are painted once: the background only where no cell lies, a cell's
+// fill only around an opaque thumbnail. The result is the same as filling the
+// whole grid first and each cell before its thumbnail.
 void TPhotoOrganizerForm::GridPaint(QPainter& ACanvas) {
   const int w = FGrid->width(), h = FGrid->height();
-  ACanvas.fillRect(0, 0, w, h, ToQColor(clBg));
-  if (FCols < 1) return;
-  ACanvas.setFont(GridFont(8, false));
+  const QRect all(0, 0, w, h);
+  if (FCols < 1) {
+    ACanvas.fillRect(all, ToQColor(clBg));
+    return;
+  }
   const int p = FVScroll->Position();
   const int cellTotal = FCellH + FLabelH;
+  auto visible = [&](const TOrgVisualItem& item, int y) {
+    return item.Kind == ovkHeader ? y + FHeaderH >= 0 : y + cellTotal >= 0;
+  };
+  QRegion background(all);
   for (const TOrgVisualItem& item : FVisual) {
     const int y = item.Y - p;
     if (y > h) break;  // items are laid out top to bottom
-    if (item.Kind == ovkHeader) {
-      if (y + FHeaderH >= 0) PaintHeader(ACanvas, item, y, w);
-    } else if (y + cellTotal >= 0) {
-      PaintPhoto(ACanvas, item, y);
-    }
+    if (item.Kind == ovkPhoto && visible(item, y))
+      background -= QRect(FGap + item.Col * (FCellW + FGap), y, FCellW, cellTotal);
+  }
+  for (const QRect& r : background) ACanvas.fillRect(r, ToQColor(clBg));
+
+  TGridFonts& fonts = GridFonts();
+  for (const TOrgVisualItem& item : FVisual) {
+    const int y = item.Y - p;
+    if (y > h) break;
+    if (!visible(item, y)) continue;
+    if (item.Kind == ovkHeader) PaintHeader(ACanvas, fonts, item, y, w);
+    else PaintPhoto(ACanvas, fonts, item, y);
   }
 }
 
-void TPhotoOrganizerForm::PaintHeader(QPainter& ACanvas, const TOrgVisualItem& AItem, int AY, int AWidth) {
+void TPhotoOrganizerForm::PaintHeader(QPainter& ACanvas, TGridFonts& AFonts, const TOrgVisualItem& AItem,
+                                      int AY, int AWidth) {
   const QRect band(QPoint(FGap, AY), QPoint(AWidth - FGap - 1, AY + FHeaderH - FGap / 2 - 1));
   ACanvas.fillRect(band, ToQColor(clPanel));
   const TColor bar = AItem.TagId.isEmpty() ? clUntaggedBar : TagDisplayColor(FProject->FindTag(AItem.TagId));
   ACanvas.fillRect(QRect(band.left(), band.top(), 6, band.height()), ToQColor(bar));
-  const QFont bold = GridFont(9, true);
-  ACanvas.setFont(bold);
   ACanvas.setPen(Qt::white);
-  const QString caption = OrgHeaderCaption(AItem);
-  const QFontMetrics fm(bold);
-  const int textTop = band.top() + (band.height() - fm.height()) / 2;
-  ACanvas.drawText(band.left() + 14, textTop + fm.ascent(), caption);
-  ACanvas.setFont(GridFont(8, false));
+  const int textTop = band.top() + (band.height() - AFonts.Metrics[TGridFonts::Header].height()) / 2;
+  AFonts.Draw(ACanvas, TGridFonts::Header, band.left() + 14, textTop, OrgHeaderCaption(AItem));
 }
 
-void TPhotoOrganizerForm::PaintPhoto(QPainter& ACanvas, const TOrgVisualItem& AItem, int AY) {
+void TPhotoOrganizerForm::PaintPhoto(QPainter& ACanvas, TGridFonts& AFonts, const TOrgVisualItem& AItem,
+                                     int AY) {
   const int x = FGap + AItem.Col * (FCellW + FGap);
   const QRect cell(x, AY, FCellW, FCellH + FLabelH);
-  ACanvas.fillRect(cell, ToQColor(clCell));
+  const QRect area(x, AY, FCellW, FCellH);  // the thumbnail area; the caption strip is filled below
 
   const QImage* thumb = FPeek ? FPeek(AItem.RealIndex) : nullptr;
   if (thumb && thumb->width() > 0 && thumb->height() > 0) {
     const double s = std::min(double(FCellW) / thumb->width(), double(FCellH) / thumb->height());
     const int dw = std::max(1, int(std::nearbyint(thumb->width() * s)));
     const int dh = std::max(1, int(std::nearbyint(thumb->height() * s)));
-    ACanvas.drawImage(QRect(x + (FCellW - dw) / 2, AY + (FCellH - dh) / 2, dw, dh), *thumb);
+    const QRect target(x + (FCellW - dw) / 2, AY + (FCellH - dh) / 2, dw, dh);
+    if (thumb->hasAlphaChannel()) {
+      ACanvas.fillRect(area, ToQColor(clCell));
+    } else {
+      for (const QRect& r : QRegion(area) - QRegion(target)) ACanvas.fillRect(r, ToQColor(clCell));
+    }
+    ACanvas.drawImage(target, *thumb);
   } else {
+    ACanvas.fillRect(area, ToQColor(clCell));
     const int cx = x + FCellW / 2, cy = AY + FCellH / 2;
     ACanvas.setPen(ToQColor(clPlaceholder));
     ACanvas.setBrush(Qt::NoBrush);
@@ -169,36 +240,30 @@ void TPhotoOrganizerForm::PaintPhoto(QPainter& ACanvas, const TOrgVisualItem& AI
 
   const TPhotoClassification* cls = ClassOf(AItem.RealIndex);
   const TPhotoTag* tag = cls ? FProject->FindTag(cls->TagId) : nullptr;
-  const QFontMetrics regular(ACanvas.font());
+  const int nameW = tag ? AFonts.Width(TGridFonts::Regular, tag->Name) : 0;
   if (tag) {
-    const int pillW = std::min(regular.horizontalAdvance(tag->Name) + 12, FCellW - 4);
-    ACanvas.fillRect(QRect(x, AY, pillW, 18), ToQColor(TagDisplayColor(tag)));
+    ACanvas.fillRect(QRect(x, AY, std::min(nameW + 12, FCellW - 4), 18), ToQColor(TagDisplayColor(tag)));
     ACanvas.setPen(Qt::white);
-    ACanvas.drawText(x + 6, AY + 2 + regular.ascent(), tag->Name);
+    AFonts.Draw(ACanvas, TGridFonts::Regular, x + 6, AY + 2, tag->Name);
   }
   if (cls) {
-    const QFont regularFont = ACanvas.font();
-    const QFont starFont = GridFont(12, true);
-    ACanvas.setFont(starFont);
-    const QFontMetrics sm(starFont);
     const QString stars = ScoreStars(cls->Score);
-    const int tw = sm.horizontalAdvance(stars);
+    const int tw = AFonts.Width(TGridFonts::Stars, stars);
     const QRect chip(QPoint(x + FCellW - tw - 12, AY + 2), QPoint(x + FCellW - 2, AY + 25));
     ACanvas.fillRect(chip, ToQColor(clStarChip));
     ACanvas.setPen(Qt::black);
     ACanvas.setBrush(Qt::NoBrush);
     ACanvas.drawRect(chip.adjusted(0, 0, -1, -1));
     ACanvas.setPen(ToQColor(clStarText));
-    ACanvas.drawText(x + FCellW - tw - 7, AY + 3 + sm.ascent(), stars);
-    ACanvas.setFont(regularFont);
+    AFonts.Draw(ACanvas, TGridFonts::Stars, x + FCellW - tw - 7, AY + 3, stars);
   }
 
   const QRect strip(x, AY + FCellH, FCellW, FLabelH);
   ACanvas.fillRect(strip, ToQColor(clPanel));
   const QString caption = tag ? tag->Name : QStringLiteral("(sem Tag)");
+  const int captionW = tag ? nameW : AFonts.Width(TGridFonts::Regular, caption);
   ACanvas.setPen(ToQColor(tag ? clSilver : clNoTag));
-  const int left = std::max(x + 2, x + (FCellW - regular.horizontalAdvance(caption)) / 2);
-  ACanvas.drawText(left, AY + FCellH + 3 + regular.ascent(), caption);
+  AFonts.Draw(ACanvas, TGridFonts::Regular, std::max(x + 2, x + (FCellW - captionW) / 2), AY + FCellH + 3, caption);
 
   if (IsSelected(AItem.RealIndex)) {
     QPen pen(ToQColor(clAccent));
