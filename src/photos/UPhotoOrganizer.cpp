@@ -160,7 +160,7 @@ void TPhotoOrganizerForm::BuildUI() {
   Btn(FRight, 194, 240, 62, QStringLiteral("Excluir"), [this] { DeleteTagClick(); });
   Btn(FRight, 12, 271, 120, QStringLiteral("Subir"), [this] { MoveTagUpClick(); });
   Btn(FRight, 136, 271, 120, QStringLiteral("Descer"), [this] { MoveTagDownClick(); });
-  // Opens the tag library, which is not part of this dialog yet.
+  // Opens the tag library dialog; disabled until that dialog is built.
   TVYXButton* library = Btn(FRight, 12, 302, 244, QStringLiteral("Biblioteca de Tags..."), [] {});
   library->SetCustomBg(0xE8C2E0);
   library->SetCustomTextColor(clBlack);
