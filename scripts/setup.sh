@@ -74,17 +74,22 @@ if ((${#missing[@]})); then
   fi
 
   # Debian's npm cannot be installed beside a Node.js from elsewhere (it
-  # conflicts with that nodejs package): say what to install instead.
+  # conflicts with that nodejs package): say what to install instead and go on
+  # without it (only the runtime library needs npm).
   if [[ " ${missing[*]} " == *" npm "* ]] &&
      ! apt-get "${apt_options[@]}" install -s --no-install-recommends npm >"$work/npm-check.log" 2>&1; then
     node_origin=$(dpkg-query -W -f='${Version}' nodejs 2>/dev/null || true)
     if [ -n "$node_origin" ] && grep -qiE 'conflict|broken|unmet' "$work/npm-check.log"; then
-      fail "$step" "npm is missing and Debian's npm conflicts with the installed nodejs $node_origin (not Debian's): install npm from the same source as that Node.js, or replace it with Debian's nodejs and npm"
+      warn "$step" "npm is missing and Debian's npm conflicts with the installed nodejs $node_origin (not Debian's): install npm from the same source as that Node.js, or replace it with Debian's nodejs and npm"
+      without_npm=()
+      for p in "${missing[@]}"; do [ "$p" = npm ] || without_npm+=("$p"); done
+      missing=("${without_npm[@]}")
     fi
   fi
 
   install_log="$work/apt-install.log"
-  if ! "${as_root[@]}" apt-get "${apt_options[@]}" install -y -q --no-install-recommends "${missing[@]}" 2>&1 |
+  if ((${#missing[@]})) &&
+     ! "${as_root[@]}" apt-get "${apt_options[@]}" install -y -q --no-install-recommends "${missing[@]}" 2>&1 |
        tee "$install_log" >&2; then
     [ -z "$update_cause" ] || fail "$step" "$update_cause"
     fail "$step" "apt-get install failed: $(first_line "$install_log" '^(E:|sudo:)' "see the messages above")"
