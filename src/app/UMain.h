@@ -55,6 +55,11 @@ int SaveThumbnailPercent(int ADone, int ACount);
 // The window title for a project name and state (no project: the caption).
 QString ProjectWindowTitle(const TAlbumProject* AProject);
 
+// The folder the project open and save dialogs start in: the current
+// project's folder, else the user's documents folder (the home folder when
+// there is none); never the process's current folder.
+QString ProjectDialogFolder(const TAlbumProject* AProject);
+
 class TFrmMain : public QMainWindow {
   Q_OBJECT
 

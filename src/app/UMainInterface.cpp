@@ -2,13 +2,16 @@
 // timers, save overlay, file dialogs, and the resize handler.
 #include <QAction>
 #include <QBoxLayout>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "app/UMain.h"
@@ -226,6 +229,16 @@ void TFrmMain::BuildSlotMenu() {
     disabledItem(FPageReadyPopup->Items(), QString::fromUtf8(caption));
 }
 
+QString ProjectDialogFolder(const TAlbumProject* AProject) {
+  if (AProject && !AProject->FileName().isEmpty()) {
+    const QFileInfo folder(QFileInfo(AProject->FileName()).absolutePath());
+    if (folder.isDir()) return folder.absoluteFilePath();
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 void TFrmMain::BuildFileDialogs() {
   // Qt's own dialogs (not the desktop's), so they behave alike everywhere.
   auto make = [this](const QString& name, const QString& filter, QFileDialog::AcceptMode mode) {
@@ -235,6 +248,7 @@ void TFrmMain::BuildFileDialogs() {
     dialog->setNameFilter(filter);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDirectory(ProjectDialogFolder(nullptr));
     return dialog;
   };
   const QString projects = QStringLiteral("Projeto VYX (*.vyxa)");

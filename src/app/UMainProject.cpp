@@ -150,6 +150,7 @@ void TFrmMain::NewProjectClick() {
 void TFrmMain::OpenProjectClick() {
   if (Busy()) return;
   // The file is chosen before the question about unsaved changes.
+  FOpenDialog->setDirectory(ProjectDialogFolder(FProject.get()));
   if (VYXExecModal(*FOpenDialog) != QDialog::Accepted || FOpenDialog->selectedFiles().isEmpty()) return;
   const QString file = FOpenDialog->selectedFiles().constFirst();
   if (!ConfirmProjectChanges()) return;

@@ -585,25 +585,23 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndReportsIt) {
   EXPECT_EQ(QDir(env.Root()).entryList(QDir::Files), QStringList({"album.vyxa"}));
 }
 
-TEST(ProjectFile, SaveIntoReadOnlyFolderFailsCleanly) {
+TEST(ProjectFile, SaveWhereTheFolderCannotExistFailsCleanly) {
   TestEnv env;
-  const QString folder = env.Path("somente leitura");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + "/album.vyxa";
+  // A plain file where the project's folder should be: no user, root included,
+  // can write there.
+  ASSERT_TRUE(WriteTestFile(env.Path("pasta"), "x"));
   auto p = SmallProject();
-  p->SaveToFile(path);
-  const QByteArray before = ReadTestFile(path);
-  p->SetName("Outro nome");
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  bool threw = false;
+  p->SetModified(true);
   try {
-    p->SaveToFile(path);
-  } catch (const EProjectFile&) {
-    threw = true;
+    p->SaveToFile(env.Path("pasta/album.vyxa"));
+    ADD_FAILURE() << "the save reported success";
+  } catch (const EProjectFile& e) {
+    EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Não foi possível gravar"))) << e.what();
   }
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (!threw) GTEST_SKIP() << "running with rights that ignore folder permissions";
-  EXPECT_EQ(ReadTestFile(path), before);
+  EXPECT_TRUE(p->Modified());
+  EXPECT_TRUE(p->FileName().isEmpty());
+  EXPECT_EQ(ReadTestFile(env.Path("pasta")), QByteArray("x"));
+  EXPECT_EQ(QDir(env.Root()).entryList(QDir::Files), QStringList({"pasta"}));
 }
 
 TEST(ProjectFile, MissingOrForeignFileIsReported) {
