@@ -184,3 +184,18 @@ bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& opti
   }
   return DecodeJpegImage(f.readAll(), options, img, error, info);
 }
+
+void CmykSamplesToRGB32(QImage& img, bool adobeInverted) {
+  if (img.format() != QImage::Format_RGB32) return;
+  for (int y = 0; y < img.height(); ++y) {
+    std::uint8_t* p = img.scanLine(y);
+    for (int x = 0; x < img.width(); ++x, p += 4) {
+      std::uint8_t r, g, b;
+      CmykToRgb(p, adobeInverted, r, g, b);
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+      p[3] = 0xFF;
+    }
+  }
+}

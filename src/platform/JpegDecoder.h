@@ -58,3 +58,7 @@ bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options,
 // the system's reason.
 bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& options, QImage& img, QString& error,
                          TJpegDecodeInfo* info = nullptr);
+
+// Turns the stored CMYK samples of a RGB32 image (DecodeJpegImage with
+// KeepCmyk) into colour by the plain K-weighted conversion, in place.
+void CmykSamplesToRGB32(QImage& img, bool adobeInverted);
