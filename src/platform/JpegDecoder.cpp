@@ -9,20 +9,9 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/JpegErrorManager.h"
+
 namespace {
-
-// libjpeg error manager that returns to the decoder instead of exiting.
-struct TJpegError {
-  jpeg_error_mgr Mgr;
-  std::jmp_buf Jump;
-  char Message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->Message);
-  std::longjmp(err->Jump, 1);
-}
 
 // Warnings are dropped, except a file that ends before its image data: libjpeg
 // would pad it with grey and report success.

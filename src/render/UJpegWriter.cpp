@@ -11,22 +11,11 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/JpegErrorManager.h"
+
 namespace {
 
 constexpr std::size_t OutputBufferBytes = 65536;
-
-// Error manager: formats libjpeg's message and returns to the writer.
-struct TEncodeError {
-  jpeg_error_mgr Mgr;
-  std::jmp_buf Jump;
-  char Message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void EncErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<TEncodeError*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->Message);
-  std::longjmp(err->Jump, 1);
-}
 
 // Library warnings are neither shown nor logged.
 void EncOutputMessage(j_common_ptr) {}
@@ -84,9 +73,9 @@ bool LayoutOf(QImage::Format f, TPixelLayout& l) {
 bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int dpi, const QByteArray& icc,
             TAtomicFileWriter* writer) {
   jpeg_compress_struct cinfo;
-  TEncodeError jerr;
+  TJpegError jerr;
   cinfo.err = jpeg_std_error(&jerr.Mgr);
-  jerr.Mgr.error_exit = EncErrorExit;
+  jerr.Mgr.error_exit = JpegErrorExit;
   jerr.Mgr.output_message = EncOutputMessage;
   JSAMPLE* row = nullptr;
   TAtomicDestination* dest = nullptr;
