@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 
 // Replaces the file with `bytes` in one step: the data go to a temporary file
 // beside it, which takes the file's place only when every byte was written. On
@@ -14,3 +16,34 @@
 // short write during the final flush can go unnoticed and a truncated file be
 // committed.
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
+
+// The streaming form: bytes are written piece by piece into a temporary file in
+// the target's folder, unbuffered, each write checked; Commit() flushes the file
+// to disk and renames it over the target. Until then the target is untouched;
+// on any failure, or when the writer is destroyed uncommitted, the temporary
+// file is removed and an existing target keeps its content.
+class TAtomicFileWriter {
+ public:
+  explicit TAtomicFileWriter(const QString& fileName);
+  ~TAtomicFileWriter();
+  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+
+  // Creates the folder when missing and the temporary file.
+  bool Open();
+  // Writes all `size` bytes or fails; after a failure the writer stays failed.
+  bool Write(const char* data, qint64 size);
+  bool Commit();
+  // Drops what was written.
+  void Cancel();
+  // The Portuguese text of the first failure, naming the file.
+  QString Error() const { return FError; }
+
+ private:
+  bool Fail(const QString& why);
+
+  QString FFileName;
+  QString FError;
+  QSaveFile* FFile = nullptr;
+  bool FFailed = false;
+};
