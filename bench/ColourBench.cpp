@@ -64,8 +64,13 @@ void Timed(benchmark::State& state, const char* floor, bool isFloor, F&& body) {
   else if (Floors().count(floor)) state.counters["ratio"] = per / Floors()[floor];
 }
 
-// libjpeg's own decode, as djpeg and the library's benchmark tool do it.
-void PlainDecode(const QByteArray& bytes, int denom) {
+// libjpeg's own decode with its default (accurate) settings, as djpeg and the
+// library's benchmark tool do it: every row straight into a whole RGB32 image
+// allocated for the call, as the decoder must return one. Decoding into one
+// reused row would skip faulting in and filling the 96 MB result, which on a
+// machine that hands freed memory back to its host costs several times the
+// decode itself.
+QImage PlainDecode(const QByteArray& bytes, int denom) {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -75,24 +80,34 @@ void PlainDecode(const QByteArray& bytes, int denom) {
   cinfo.scale_denom = denom;
   cinfo.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&cinfo);
-  std::vector<unsigned char> row(cinfo.output_width * 4);
+  QImage out(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW r = row.data();
+    JSAMPROW r = out.scanLine(int(cinfo.output_scanline));
     jpeg_read_scanlines(&cinfo, &r, 1);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  benchmark::DoNotOptimize(row.data());
+  return out;
 }
 
 void BM_Floor_LibjpegDecode(benchmark::State& s) {
   const int d = int(s.range(0));
-  Timed(s, d == 1 ? "decode1" : "decode8", true, [&] { PlainDecode(Jpeg24M(), d); });
+  Timed(s, d == 1 ? "decode1" : "decode8", true, [&] {
+    const QImage img = PlainDecode(Jpeg24M(), d);
+    benchmark::DoNotOptimize(img.constBits());
+  });
 }
 void BM_DecodeJpegImage(benchmark::State& s) {
   const int d = int(s.range(0));
   TJpegDecodeOptions o;
   o.ScaleDenom = d;
+  QImage img;
+  QString err;
+  // The same work as the floor: the same pixels out.
+  if (!DecodeJpegImage(Jpeg24M(), o, img, err) || img != PlainDecode(Jpeg24M(), d)) {
+    s.SkipWithError("the decoder and the floor disagree");
+    return;
+  }
   Timed(s, d == 1 ? "decode1" : "decode8", false, [&] {
     QImage img;
     QString err;
@@ -108,38 +123,63 @@ const QImage& Spread() {
   return img;
 }
 
-void BM_Floor_LibjpegEncodeToMemory(benchmark::State& s) {
-  Timed(s, "encode", true, [&] {
-    const QImage& img = Spread();
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &mem, &size);
-    cinfo.image_width = img.width();
-    cinfo.image_height = img.height();
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-      JSAMPROW r = const_cast<uchar*>(img.constScanLine(int(cinfo.next_scanline)));
-      jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::free(mem);
-  });
+// libjpeg's own encode of the same pixels into the same bytes (quality,
+// density, profile) written to a file in the same folder and synced, as the
+// writer does. Encoding into a growing memory block instead measured the
+// block's reallocations, not the writer's work.
+bool PlainEncodeToFile(const QImage& img, const QString& fileName, const QByteArray& icc) {
+  FILE* f = std::fopen(QFile::encodeName(fileName).constData(), "wb");
+  if (!f) return false;
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f);
+  cinfo.image_width = img.width();
+  cinfo.image_height = img.height();
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  cinfo.write_JFIF_header = TRUE;
+  cinfo.density_unit = 1;
+  cinfo.X_density = 300;
+  cinfo.Y_density = 300;
+  jpeg_start_compress(&cinfo, TRUE);
+  jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW r = const_cast<uchar*>(img.constScanLine(int(cinfo.next_scanline)));
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  const bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+QByteArray FileBytes(const QString& fileName) {
+  QFile f(fileName);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void BM_Floor_LibjpegEncodeToFile(benchmark::State& s) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("plain.jpg"));
+  Timed(s, "encode", true, [&] { PlainEncodeToFile(Spread(), file, SRGBProfileBytes()); });
 }
 void BM_WriteJpegWithICC(benchmark::State& s) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("spread.jpg"));
+  const QString plain = dir.filePath(QStringLiteral("plain.jpg"));
+  // The same work as the floor: the same file out, byte for byte.
+  if (!WriteJpegWithICC(Spread(), file, 95, 300, SRGBProfileBytes()) ||
+      !PlainEncodeToFile(Spread(), plain, SRGBProfileBytes()) || FileBytes(file) != FileBytes(plain)) {
+    s.SkipWithError("the writer and the floor disagree");
+    return;
+  }
   Timed(s, "encode", false, [&] { WriteJpegWithICC(Spread(), file, 95, 300, SRGBProfileBytes()); });
 }
-BENCHMARK(BM_Floor_LibjpegEncodeToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_LibjpegEncodeToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteJpegWithICC)->Unit(benchmark::kMillisecond);
 
 // A bare transform of the engine on the same pixels.
