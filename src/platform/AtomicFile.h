@@ -5,6 +5,8 @@
 #include <chrono>
 #include <functional>
 
+class QSaveFile;
+
 
 // Replaces the file with `bytes` in one step: the data go to a temporary file
 // beside it, which takes the file's place only when every byte was written. On
@@ -35,3 +37,34 @@ int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAg
 // folder whose files the program writes. Other files are never touched.
 int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(const QString& name)>& isOwnFile,
                                bool recursive, std::chrono::seconds minAge = kPartialCopyMinAge);
+
+// The streaming form: bytes are written piece by piece into a temporary file in
+// the target's folder, unbuffered, each write checked; Commit() flushes the file
+// to disk and renames it over the target. Until then the target is untouched;
+// on any failure, or when the writer is destroyed uncommitted, the temporary
+// file is removed and an existing target keeps its content.
+class TAtomicFileWriter {
+ public:
+  explicit TAtomicFileWriter(const QString& fileName);
+  ~TAtomicFileWriter();
+  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+
+  // Creates the folder when missing and the temporary file.
+  bool Open();
+  // Writes all `size` bytes or fails; after a failure the writer stays failed.
+  bool Write(const char* data, qint64 size);
+  bool Commit();
+  // Drops what was written.
+  void Cancel();
+  // The Portuguese text of the first failure, naming the file.
+  QString Error() const { return FError; }
+
+ private:
+  bool Fail(const QString& why);
+
+  QString FFileName;
+  QString FError;
+  QSaveFile* FFile = nullptr;
+  bool FFailed = false;
+};
