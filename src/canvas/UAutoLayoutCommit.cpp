@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "layout/UGuidedLocalOps.h"
 #include "model/UTemplateLibrary.h"
 
 void SortPhotosByDate(TAlbumProject* AProject, const TPhotoListCompare& ACompare) {
@@ -21,43 +22,9 @@ int MaterializeSpreadFromPlan(TAlbumProject* AProject, const TTemplateLibrary* A
                               const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
                               std::span<const double> ARatios) {
   if (!AProject || ASpreadIndex < 0 || ASpreadIndex >= int(AProject->Spreads().size())) return 0;
-  TSynthSlotArr rects;
-  if (!PlanLayoutRects(APlan, ATemplates, rects)) return 0;
-  TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpreadIndex)];
-  spread.Slots().clear();
-  const int photoCount = int(AProject->PhotoFiles().size());
-  int placed = 0;
-  for (int k = 0; k < int(rects.size()); ++k) {
-    auto slot = std::make_unique<TPhotoSlot>();
-    slot->X = rects[size_t(k)].X;
-    slot->Y = rects[size_t(k)].Y;
-    slot->Width = rects[size_t(k)].Width;
-    slot->Height = rects[size_t(k)].Height;
-    const auto assignment = std::find_if(APlan.Assignments.begin(), APlan.Assignments.end(),
-                                         [k](const TSlotAssignment& a) { return a.SlotIndex == k; });
-    if (assignment != APlan.Assignments.end()) {
-      const int seq = assignment->SeqIndex;
-      const int photo = seq >= 0 && seq < int(APhotoIdx.size()) ? APhotoIdx[size_t(seq)] : -1;
-      if (photo >= 0 && photo < photoCount) {
-        slot->PhotoIndex = photo;
-        ++placed;
-        if (assignment->CropSet) {
-          slot->PhotoZoom = assignment->CropZoom;
-          slot->PhotoOffsetX = assignment->CropOffX;
-          slot->PhotoOffsetY = assignment->CropOffY;
-        } else {
-          const double aspect = slot->Height > 0 ? slot->Width * AProject->SpreadWidthCm() /
-                                                       (slot->Height * AProject->SpreadHeightCm())
-                                                 : 1.0;
-          const double ratio = seq < int(ARatios.size()) ? ARatios[size_t(seq)] : 1.0;
-          // A portrait photo in a landscape frame shows its top (heads, not feet).
-          if (aspect > 1 && ratio < 1) slot->PhotoOffsetY = -1;
-        }
-      }
-    }
-    spread.Slots().push_back(std::move(slot));
-  }
-  return placed;
+  return GuidedApplyPlanToSlots(AProject->Spreads()[size_t(ASpreadIndex)]->Slots(), APlan, ATemplates, APhotoIdx,
+                                ARatios, AProject->SpreadWidthCm(), AProject->SpreadHeightCm(),
+                                int(AProject->PhotoFiles().size()));
 }
 
 TLayoutCommitSnapshot SnapshotForLayoutCommit(const TAlbumProject* AProject, const TSlotSelection& ASelection) {

@@ -87,6 +87,18 @@ QByteArray SavedBytes(TFrmMain& w, const QString& path) {
   return FileBytes(path);
 }
 
+// A window with the column templates and an album of generated photos.
+struct TWindowWithAlbum {
+  TestEnv env;
+  QStringList listed, inDateOrder;
+  TFrmMain w;
+  TWindowWithAlbum(int photos, int spreads) {
+    inDateOrder = WritePhotos(env, photos, listed);
+    LoadColumnTemplates(w);
+    w.SetProject(AlbumOf(listed, spreads));
+  }
+};
+
 }  // namespace
 
 TEST(AutoLayout, PreconditionsRefuseAndChangeNothing) {
@@ -141,13 +153,9 @@ TEST(AutoLayout, PreconditionsRefuseAndChangeNothing) {
 }
 
 TEST(AutoLayout, ARunPlacesEveryPhotoOnceInDateOrder) {
-  TestEnv env;
-  QStringList listed;
-  const QStringList inDateOrder = WritePhotos(env, 40, listed);
-  ASSERT_NE(listed, inDateOrder);
-  TFrmMain w;
-  LoadColumnTemplates(w);
-  w.SetProject(AlbumOf(listed, 14));
+  TWindowWithAlbum album(40, 14);
+  TFrmMain& w = album.w;
+  ASSERT_NE(album.listed, album.inDateOrder);
   w.RegisterUndoStep(std::make_unique<TUndoStep>());
   w.Project()->SetModified(false);
   TFrmMainTestAccess::FillPhotoCaches(w);
@@ -157,7 +165,7 @@ TEST(AutoLayout, ARunPlacesEveryPhotoOnceInDateOrder) {
   w.AutoLayoutClick();
   EXPECT_EQ(modals.Unexpected(), 0);
 
-  EXPECT_EQ(w.Project()->PhotoFiles(), inDateOrder);
+  EXPECT_EQ(w.Project()->PhotoFiles(), album.inDateOrder);
   QList<int> placed;
   for (const auto& spread : w.Project()->Spreads())
     for (const auto& slot : spread->Slots())
@@ -175,14 +183,10 @@ TEST(AutoLayout, ARunPlacesEveryPhotoOnceInDateOrder) {
 }
 
 TEST(AutoLayout, TooFewSpreadsIsExplainedAndChangesNothing) {
-  TestEnv env;
-  QStringList listed;
-  WritePhotos(env, 40, listed);
-  TFrmMain w;
-  LoadColumnTemplates(w);
-  w.SetProject(AlbumOf(listed, 3));
+  TWindowWithAlbum album(40, 3);
+  TFrmMain& w = album.w;
   w.Project()->Spreads()[0]->Slots().push_back(std::make_unique<TPhotoSlot>());
-  const QString file = env.Path(QStringLiteral("curto.vyxa"));
+  const QString file = album.env.Path(QStringLiteral("curto.vyxa"));
   const QByteArray before = SavedBytes(w, file);
 
   ModalDriver modals;
@@ -201,12 +205,8 @@ TEST(AutoLayout, TooFewSpreadsIsExplainedAndChangesNothing) {
 }
 
 TEST(AutoLayout, AFailingCommitRestoresTheWholeAlbum) {
-  TestEnv env;
-  QStringList listed;
-  WritePhotos(env, 6, listed);
-  TFrmMain w;
-  LoadColumnTemplates(w);
-  w.SetProject(AlbumOf(listed, 3));
+  TWindowWithAlbum album(6, 3);
+  TFrmMain& w = album.w;
   for (int k = 0; k < 3; ++k) {
     auto slot = std::make_unique<TPhotoSlot>();
     slot->PhotoIndex = k;
@@ -217,7 +217,7 @@ TEST(AutoLayout, AFailingCommitRestoresTheWholeAlbum) {
   w.RestoreSelectionSnapshot({2, 0}, 2);
   w.RegisterUndoStep(std::make_unique<TUndoStep>());
   w.Project()->SetModified(false);
-  const QString file = env.Path(QStringLiteral("falha.vyxa"));
+  const QString file = album.env.Path(QStringLiteral("falha.vyxa"));
   const QByteArray before = SavedBytes(w, file);
   const int generation = w.ProjectGeneration();
 
@@ -238,7 +238,7 @@ TEST(AutoLayout, AFailingCommitRestoresTheWholeAlbum) {
             QStringLiteral("Erro: Erro | A montagem automática encontrou um erro e foi revertida por completo.\r\n\r\n"
                            "commit editorial incompleto: 5 de 6 fotos"));
 
-  EXPECT_EQ(w.Project()->PhotoFiles(), listed);
+  EXPECT_EQ(w.Project()->PhotoFiles(), album.listed);
   EXPECT_FALSE(w.Project()->Modified());
   EXPECT_EQ(SavedBytes(w, file), before);
   TIntArray selection;
