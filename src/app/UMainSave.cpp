@@ -38,7 +38,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
         fileName.isEmpty() ? FProject->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
     if (!fileName.isEmpty()) FSaveDialog->setDirectory(QFileInfo(fileName).absolutePath());
     FSaveDialog->selectFile(proposed);
-    if (FSaveDialog->exec() != QDialog::Accepted || FSaveDialog->selectedFiles().isEmpty()) return false;
+    if (VYXExecModal(*FSaveDialog) != QDialog::Accepted || FSaveDialog->selectedFiles().isEmpty()) return false;
     fileName = FSaveDialog->selectedFiles().constFirst();
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".vyxa");
   }

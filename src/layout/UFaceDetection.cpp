@@ -209,6 +209,10 @@ void TFaceDetector::Shutdown() {
   FAlloc = nullptr;
   if (FOrt.Loaded()) FOrt.Unload();
   FModelBytes.clear();
+  FImage = TRGBImage{};
+  FTurned = TRGBImage{};
+  FResized = TRGBImage{};
+  FTensor = std::vector<float>{};
 }
 
 bool TFaceDetector::RunModel(const std::vector<float>& tensor, std::int32_t padW, std::int32_t padH,
@@ -329,7 +333,7 @@ bool TFaceDetector::Detect(const QString& fileName, const TFaceDetectorConfig& c
   stage.start();
 
   // Decode.
-  TRGBImage img;
+  TRGBImage& img = FImage;
   std::int32_t orientation = 1, denom = 1, storedW = 0, storedH = 0;
   QString error;
   if (!DecodeImageRGB(fileName, img, orientation, denom, storedW, storedH, config.DecodeMode, config.PreviewTargetLong,
@@ -343,7 +347,7 @@ bool TFaceDetector::Detect(const QString& fileName, const TFaceDetectorConfig& c
   info.DecodedH = img.H;
   info.JpegScaleDenom = denom;
   const std::int32_t fileOrientation = orientation;
-  if (config.ApplyExifOrientation) ApplyExifOrientation(img, orientation);
+  if (config.ApplyExifOrientation) ApplyExifOrientation(img, orientation, FTurned);
   else orientation = 1;
   info.ExifOrientation = orientation;
   info.OrientedW = img.W;
@@ -380,31 +384,39 @@ bool TFaceDetector::Detect(const QString& fileName, const TFaceDetectorConfig& c
     FLastError = QStringLiteral("imagem grande demais para o modelo");
     return false;
   }
-  TRGBImage scaled;
   const bool sameSize = contW == img.W && contH == img.H;
-  if (!sameSize) scaled = ResizeRGB(img, contW, contH);
-  const TRGBImage& resized = sameSize ? img : scaled;
+  if (!sameSize) ResizeRGBInto(img, contW, contH, FResized);
+  const TRGBImage& resized = sameSize ? img : FResized;
   if (resized.W != contW || resized.H != contH) {
     FLastError = QStringLiteral("imagem grande demais para o modelo");
     return false;
   }
+  // Every element is written: the image, then zeros to the right of it and
+  // below it.
   const std::size_t plane = std::size_t(padW) * std::size_t(padH);
-  std::vector<float> tensor(plane * 3, 0.0f);
+  FTensor.resize(plane * 3);
+  float* const planes[3] = {FTensor.data(), FTensor.data() + plane, FTensor.data() + 2 * plane};
   for (std::int32_t y = 0; y < contH; ++y) {
     const std::uint8_t* p = resized.Data.data() + std::size_t(y) * std::size_t(contW) * 3;
+    const std::size_t row = std::size_t(y) * std::size_t(padW);
+    float* blue = planes[0] + row;
+    float* green = planes[1] + row;
+    float* red = planes[2] + row;
     for (std::int32_t x = 0; x < contW; ++x, p += 3) {
-      const std::size_t at = std::size_t(y) * std::size_t(padW) + std::size_t(x);
-      tensor[at] = p[2];              // blue
-      tensor[plane + at] = p[1];      // green
-      tensor[2 * plane + at] = p[0];  // red
+      blue[x] = p[2];
+      green[x] = p[1];
+      red[x] = p[0];
     }
+    for (float* channel : {blue, green, red}) std::fill(channel + contW, channel + padW, 0.0f);
   }
+  for (float* channel : planes)
+    std::fill(channel + std::size_t(contH) * std::size_t(padW), channel + plane, 0.0f);
   info.PreprocessMs = Ms(stage);
   stage.restart();
 
   // Inference.
   std::vector<OrtValue*> outputs;
-  if (!RunModel(tensor, padW, padH, outputs)) return false;
+  if (!RunModel(FTensor, padW, padH, outputs)) return false;
   info.InferenceMs = Ms(stage);
   stage.restart();
 

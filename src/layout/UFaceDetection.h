@@ -26,6 +26,11 @@ bool RGBAlloc(TRGBImage& img, std::int32_t w, std::int32_t h);
 // Largest buffer the detector allocates, in pixels.
 constexpr std::int64_t MaxRGBImagePixels = 120'000'000;
 
+// Largest image the decoder accepts, in stored pixels as its header claims
+// (far above any camera's). Larger images are refused before any pixel is
+// decoded, whatever the decoding scale.
+constexpr std::int64_t MaxImageHeaderPixels = 200'000'000;
+
 enum TFaceDecodeMode : std::int32_t {
   fdmFull = 0,     // decode at full size
   fdmPreview = 1,  // decode JPEGs at a reduced scale near a target long side
@@ -63,8 +68,10 @@ struct TRawFace {
 using TRawFaceArr = std::vector<TRawFace>;
 
 // Decodes a JPEG (optionally at 1/2, 1/4 or 1/8 near targetLong in preview
-// mode) or a PNG into `img`, not yet turned upright. Reports the file's EXIF
-// orientation, the scale denominator and the stored size. Errors in Portuguese.
+// mode) or a PNG into `img`, not yet turned upright, reusing img's buffer.
+// Reports the file's EXIF orientation, the scale denominator and the stored
+// size. Errors in Portuguese; a JPEG whose data ends before its last row is an
+// error, as is an image whose header claims more than MaxImageHeaderPixels.
 bool DecodeImageRGB(const QString& fileName, TRGBImage& img, std::int32_t& exifOrientation,
                     std::int32_t& scaleDenom, std::int32_t& storedW, std::int32_t& storedH, TFaceDecodeMode mode,
                     std::int32_t targetLong, QString& error);
@@ -73,11 +80,16 @@ bool DecodeImageRGB(const QString& fileName, TRGBImage& img, std::int32_t& exifO
 bool ReadJpegSize(const QString& fileName, std::int32_t& width, std::int32_t& height);
 bool ReadJpegSizeFromBytes(const QByteArray& head, std::int32_t& width, std::int32_t& height);
 
-// Turns the image by an EXIF orientation (outside 1..8 counts as 1).
+// Turns the image by an EXIF orientation (outside 1..8 counts as 1). The
+// second form builds the turned image in `scratch` and swaps the two, so a
+// caller that keeps both buffers allocates nothing once they are large enough.
 void ApplyExifOrientation(TRGBImage& img, std::int32_t orientation);
+void ApplyExifOrientation(TRGBImage& img, std::int32_t orientation, TRGBImage& scratch);
 
-// Bilinear resize with pixel centres at half steps.
+// Bilinear resize with pixel centres at half steps. ResizeRGBInto writes into
+// dst, reusing its buffer.
 TRGBImage ResizeRGB(const TRGBImage& src, std::int32_t newW, std::int32_t newH);
+void ResizeRGBInto(const TRGBImage& src, std::int32_t newW, std::int32_t newH, TRGBImage& dst);
 
 double IoU(const TRawFace& a, const TRawFace& b);
 // Sorts by score (stable, highest first) and suppresses candidates overlapping
@@ -103,7 +115,7 @@ class TFaceDetector {
   // Finds the faces of one photo. False with LastError and no faces.
   bool Detect(const QString& fileName, const TFaceDetectorConfig& config, TFaceInfoArray& faces,
               TFaceDetectImageInfo& info, QStringList* diagnostics);
-  // Releases every runtime object and unloads the runtime.
+  // Releases every runtime object, unloads the runtime and frees the buffers.
   void Shutdown();
 
   bool Ready() const { return FReady; }
@@ -141,4 +153,11 @@ class TFaceDetector {
   QString FDllPath;
   double FInitMs = 0;
   std::int32_t FIntraOpThreads = 0;
+
+  // Working buffers of Detect, kept from photo to photo: a fresh block of this
+  // size would be mapped and faulted in again for every photo.
+  TRGBImage FImage;    // decoded, then upright
+  TRGBImage FTurned;   // scratch of the orientation
+  TRGBImage FResized;  // the image at the model input size
+  std::vector<float> FTensor;
 };

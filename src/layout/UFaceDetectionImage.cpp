@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <utility>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -25,6 +27,9 @@ struct TJpegError {
   jpeg_error_mgr Mgr;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
+  bool SingleScan;   // the file's rows are decoded as they are read
+  bool AllRowsRead;  // only the end marker is still to come
+  bool Truncated;
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -33,33 +38,68 @@ void JpegErrorExit(j_common_ptr cinfo) {
   std::longjmp(err->Jump, 1);
 }
 
-void JpegSilence(j_common_ptr, int) {}
+// Warnings are ignored, except that the data ran out: libjpeg would go on
+// with grey filler for every missing row, so a cut file (or a header with no
+// image data at all) would pass for a whole photo. It stops the decode unless
+// the data ends within the last row of blocks of a single-scan file: a file
+// that lacks only its end marker keeps every pixel (the decoder reads ahead
+// into where the marker should be), and a cut there costs a few rows at most.
+// A progressive file missing any part is refused: its last scan may be absent.
+void JpegWarning(j_common_ptr cinfo, int level) {
+  auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
+  if (level >= 0 || cinfo->err->msg_code != JWRN_JPEG_EOF || err->AllRowsRead) return;
+  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (err->SingleScan && d->total_iMCU_rows > 0 && d->input_iMCU_row + 1 >= d->total_iMCU_rows) return;
+  err->Truncated = true;
+  std::longjmp(err->Jump, 1);
+}
+
+void ClearRGB(TRGBImage& img) {
+  img.W = 0;
+  img.H = 0;
+  img.Data.clear();  // the capacity stays for the next photo
+}
+
+QString TooLargeError() { return QStringLiteral("falha ao decodificar: imagem grande demais"); }
 
 std::uint8_t Clamp255(int v) { return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
-// Decodes JPEG bytes into img at 1/denom. Nothing with automatic storage that
-// has a destructor lives between setjmp and the libjpeg calls.
+// Decodes JPEG bytes into img at 1/denom, reusing its buffer. Nothing with
+// automatic storage that has a destructor lives between setjmp and the libjpeg
+// calls.
 bool DecodeJpegBytes(const QByteArray& bytes, int denom, TRGBImage& img, QString& error) {
   jpeg_decompress_struct cinfo;
   TJpegError jerr;
   cinfo.err = jpeg_std_error(&jerr.Mgr);
   jerr.Mgr.error_exit = JpegErrorExit;
-  jerr.Mgr.emit_message = JpegSilence;
+  jerr.Mgr.emit_message = JpegWarning;
   jerr.Message[0] = 0;
+  jerr.SingleScan = false;
+  jerr.AllRowsRead = false;
+  jerr.Truncated = false;
   std::vector<std::uint8_t>* rowBuffer = new std::vector<std::uint8_t>();
   bool tooLarge = false;
 
   if (setjmp(jerr.Jump)) {
     jpeg_destroy_decompress(&cinfo);
     delete rowBuffer;
-    img = TRGBImage{};
-    error = QStringLiteral("falha ao decodificar: ") + QString::fromLocal8Bit(jerr.Message);
+    ClearRGB(img);
+    error = jerr.Truncated ? QStringLiteral("falha ao decodificar: arquivo JPEG incompleto")
+                           : QStringLiteral("falha ao decodificar: ") + QString::fromLocal8Bit(jerr.Message);
     return false;
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
+  if (std::uint64_t(cinfo.image_width) * cinfo.image_height > std::uint64_t(MaxImageHeaderPixels)) {
+    jpeg_destroy_decompress(&cinfo);
+    delete rowBuffer;
+    ClearRGB(img);
+    error = TooLargeError();
+    return false;
+  }
+  jerr.SingleScan = !jpeg_has_multiple_scans(&cinfo);
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   cinfo.scale_num = 1;
@@ -73,7 +113,7 @@ bool DecodeJpegBytes(const QByteArray& bytes, int denom, TRGBImage& img, QString
     tooLarge = cinfo.output_width > 0 && cinfo.output_height > 0;
     jpeg_destroy_decompress(&cinfo);
     delete rowBuffer;
-    error = tooLarge ? QStringLiteral("falha ao decodificar: imagem grande demais") : QStringLiteral("imagem vazia");
+    error = tooLarge ? TooLargeError() : QStringLiteral("imagem vazia");
     return false;
   }
   jpeg_start_decompress(&cinfo);
@@ -101,6 +141,7 @@ bool DecodeJpegBytes(const QByteArray& bytes, int denom, TRGBImage& img, QString
       }
     }
   }
+  jerr.AllRowsRead = true;
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   delete rowBuffer;
@@ -111,7 +152,7 @@ bool DecodePng(const QString& fileName, TRGBImage& img, QString& error) {
   QImageReader reader(fileName, "png");
   const QSize size = reader.size();
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) {
-    error = QStringLiteral("falha ao decodificar: imagem grande demais");
+    error = TooLargeError();
     return false;
   }
   QImage image = reader.read();
@@ -141,7 +182,7 @@ int PreviewDenominator(std::int32_t storedW, std::int32_t storedH, std::int32_t 
 }  // namespace
 
 bool RGBAlloc(TRGBImage& img, std::int32_t w, std::int32_t h) {
-  img = TRGBImage{};
+  ClearRGB(img);
   if (w < 1 || h < 1 || std::int64_t(w) * std::int64_t(h) > MaxRGBImagePixels) return false;
   img.W = w;
   img.H = h;
@@ -188,7 +229,7 @@ bool ReadJpegSize(const QString& fileName, std::int32_t& width, std::int32_t& he
 bool DecodeImageRGB(const QString& fileName, TRGBImage& img, std::int32_t& exifOrientation,
                     std::int32_t& scaleDenom, std::int32_t& storedW, std::int32_t& storedH, TFaceDecodeMode mode,
                     std::int32_t targetLong, QString& error) {
-  img = TRGBImage{};
+  ClearRGB(img);
   exifOrientation = 1;
   scaleDenom = 1;
   storedW = 0;
@@ -235,13 +276,18 @@ bool DecodeImageRGB(const QString& fileName, TRGBImage& img, std::int32_t& exifO
 }
 
 void ApplyExifOrientation(TRGBImage& img, std::int32_t orientation) {
+  TRGBImage scratch;
+  ApplyExifOrientation(img, orientation, scratch);
+}
+
+void ApplyExifOrientation(TRGBImage& img, std::int32_t orientation, TRGBImage& scratch) {
   const int o = NormalizeExifOrientation(orientation);
   if (o == 1 || img.W < 1 || img.H < 1) return;
   const bool swap = ExifOrientationSwapsAxes(o);
-  TRGBImage out;
+  TRGBImage& out = scratch;
   out.W = swap ? img.H : img.W;
   out.H = swap ? img.W : img.H;
-  out.Data.assign(img.Data.size(), 0);
+  out.Data.resize(img.Data.size());  // every byte is written below
   const TOrientationMapping m = OrientationMapping(o, img.W, img.H);
   const std::uint8_t* src = img.Data.data();
   for (int y = 0; y < img.H; ++y)
@@ -250,13 +296,25 @@ void ApplyExifOrientation(TRGBImage& img, std::int32_t orientation) {
       const int oy = m.Y0 + m.YfromX * x + m.YfromY * y;
       std::copy_n(src, 3, out.Data.data() + (std::size_t(oy) * std::size_t(out.W) + std::size_t(ox)) * 3);
     }
-  img = std::move(out);
+  std::swap(img, out);
 }
 
 TRGBImage ResizeRGB(const TRGBImage& src, std::int32_t newW, std::int32_t newH) {
-  if (newW == src.W && newH == src.H) return src;
   TRGBImage dst;
-  if (src.W < 1 || src.H < 1 || !RGBAlloc(dst, newW, newH)) return dst;
+  ResizeRGBInto(src, newW, newH, dst);
+  return dst;
+}
+
+void ResizeRGBInto(const TRGBImage& src, std::int32_t newW, std::int32_t newH, TRGBImage& dst) {
+  if (newW == src.W && newH == src.H) {
+    dst = src;
+    return;
+  }
+  if (src.W < 1 || src.H < 1) {
+    ClearRGB(dst);
+    return;
+  }
+  if (!RGBAlloc(dst, newW, newH)) return;
   const double sx = double(src.W) / newW, sy = double(src.H) / newH;
   std::vector<int> x0s(newW), x1s(newW);
   std::vector<double> fxs(newW);
@@ -283,5 +341,4 @@ TRGBImage ResizeRGB(const TRGBImage& src, std::int32_t newW, std::int32_t newH) 
       }
     }
   }
-  return dst;
 }

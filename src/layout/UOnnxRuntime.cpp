@@ -1,8 +1,63 @@
 #include "layout/UOnnxRuntime.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <vector>
 
 namespace {
+
+// Libraries loaded by the bindings of this process, one per file name, each
+// with the number of bindings holding it. Two QLibrary objects of one file do
+// not share their load count, so unloading one would free the code under the
+// other: every binding goes through this list instead, and the library is
+// unloaded only when its last binding lets go.
+struct TSharedLibrary {
+  QString Name;
+  std::unique_ptr<QLibrary> Library;
+  int Users = 0;
+};
+
+struct TSharedLibraries {
+  QMutex Lock;
+  std::vector<TSharedLibrary> Entries;
+};
+
+// Never destroyed: bindings that outlive main() still find it.
+TSharedLibraries& SharedLibraries() {
+  static auto* libraries = new TSharedLibraries;
+  return *libraries;
+}
+
+// The loaded library of `name`, held once more; null when it does not load.
+QLibrary* AcquireLibrary(const QString& name) {
+  TSharedLibraries& shared = SharedLibraries();
+  const QMutexLocker locker(&shared.Lock);
+  for (TSharedLibrary& e : shared.Entries)
+    if (e.Name == name) {
+      ++e.Users;
+      return e.Library.get();
+    }
+  auto library = std::make_unique<QLibrary>(name);
+  if (!library->load()) return nullptr;
+  shared.Entries.push_back(TSharedLibrary{name, std::move(library), 1});
+  return shared.Entries.back().Library.get();
+}
+
+// Lets go of a library from AcquireLibrary; the last holder unloads it.
+void ReleaseLibrary(QLibrary* library) {
+  TSharedLibraries& shared = SharedLibraries();
+  const QMutexLocker locker(&shared.Lock);
+  for (auto it = shared.Entries.begin(); it != shared.Entries.end(); ++it)
+    if (it->Library.get() == library) {
+      if (--it->Users == 0) {
+        it->Library->unload();
+        shared.Entries.erase(it);
+      }
+      return;
+    }
+}
 
 // Copies table entry `ordinal` (one-based) into a typed function pointer.
 template <typename F>
@@ -23,8 +78,8 @@ void TOrtLib::Unload() {
   FLoaded = false;
   FApi = nullptr;
   if (FHandle) {
-    FHandle->unload();
-    FHandle.reset();
+    ReleaseLibrary(FHandle);
+    FHandle = nullptr;
   }
 }
 
@@ -49,12 +104,10 @@ bool TOrtLib::Load(const QString& runtimePath) {
     name = fi.absoluteFilePath();
   }
 
-  FHandle = std::make_unique<QLibrary>();
-  FHandle->setFileName(name);
-  if (!FHandle->load()) {
+  FHandle = AcquireLibrary(name);
+  if (!FHandle) {
     FLastError = QStringLiteral("Falha ao carregar a biblioteca ONNX Runtime: ") + name + QStringLiteral(". ") +
                  QStringLiteral("Verifique arquitetura compatível e dependências nativas da plataforma.");
-    FHandle.reset();
     return false;
   }
 

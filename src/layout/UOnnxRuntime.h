@@ -119,8 +119,10 @@ class TOrtLib {
 
   // Loads the library at runtimePath (which must exist), or by the system
   // search when it is empty. False with LastError on any failure; the binding
-  // is then unloaded.
+  // is then unloaded. The library is held once per process and file name:
+  // every binding of the same file shares one handle, counted.
   bool Load(const QString& runtimePath);
+  // Lets go of the library; it is freed when no other binding holds it.
   void Unload();
 
   bool Loaded() const { return FLoaded; }
@@ -134,7 +136,7 @@ class TOrtLib {
  private:
   void FailUnload(const QString& error);
 
-  std::unique_ptr<QLibrary> FHandle;
+  QLibrary* FHandle = nullptr;  // the process's shared handle while held
   const OrtApi* FApi = nullptr;
   bool FLoaded = false;
   QString FLastError;

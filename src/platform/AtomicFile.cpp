@@ -1,8 +1,69 @@
 #include "platform/AtomicFile.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+
+constexpr int kPartialSuffixLength = 6;
+
+bool IsAsciiLetterOrDigit(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
+// The name of the file that `name` is a partial copy of; empty when `name` has
+// not the form "<file>.XXXXXX".
+QString PartialCopyTarget(const QString& name) {
+  const qsizetype dot = name.size() - kPartialSuffixLength - 1;
+  if (dot < 1 || name.at(dot) != u'.') return {};
+  for (qsizetype i = dot + 1; i < name.size(); ++i)
+    if (!IsAsciiLetterOrDigit(name.at(i))) return {};
+  return name.left(dot);
+}
+
+bool OldEnough(const QFileInfo& file, std::chrono::seconds minAge) {
+  const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+  return modified.isValid() && modified.secsTo(QDateTime::currentDateTimeUtc()) >= minAge.count();
+}
+
+// Lists regular files only (no links, so nothing outside the folder is removed).
+int RemoveMatching(const QString& folder, bool recursive, std::chrono::seconds minAge,
+                   const std::function<bool(const QString& target)>& wanted) {
+  int removed = 0;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                  recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+  while (it.hasNext()) {
+    const QFileInfo file(it.next());
+    const QString target = PartialCopyTarget(file.fileName());
+    if (target.isEmpty() || !wanted(target) || !OldEnough(file, minAge)) continue;
+    if (QFile::remove(file.filePath())) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace
+
+bool IsPartialCopyName(const QString& name, const QString& target) {
+  return !target.isEmpty() && PartialCopyTarget(name) == target;
+}
+
+int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAge) {
+  const QFileInfo info(fileName);
+  const QString target = info.fileName();
+  if (target.isEmpty()) return 0;
+  return RemoveMatching(info.absolutePath(), false, minAge, [&](const QString& t) { return t == target; });
+}
+
+int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(const QString& name)>& isOwnFile,
+                               bool recursive, std::chrono::seconds minAge) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return 0;
+  return RemoveMatching(folder, recursive, minAge, isOwnFile);
+}
 
 
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
@@ -13,6 +74,7 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
   if (fileName.isEmpty()) return fail(QStringLiteral("nome de arquivo vazio"));
   if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
     return fail(QStringLiteral("a pasta não pôde ser criada"));
+  RemoveStalePartialCopies(fileName);
 
   QSaveFile f(fileName);
   // Unbuffered, so that every short write is seen here and not lost in a flush.

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
+#include <functional>
 
 
 // Replaces the file with `bytes` in one step: the data go to a temporary file
@@ -14,3 +16,22 @@
 // short write during the final flush can go unnoticed and a truncated file be
 // committed.
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
+
+// Where the file system has no anonymous temporary files (FAT and exFAT drives,
+// network shares), an interrupted write leaves its temporary copy beside the
+// file as "<name>.XXXXXX" (six letters or digits). A copy younger than this may
+// belong to a save still running in another instance of the program.
+inline constexpr std::chrono::seconds kPartialCopyMinAge{3600};
+
+// True when `name` is a partial copy of the file named `target` (names only).
+bool IsPartialCopyName(const QString& name, const QString& target);
+
+// Removes the partial copies of `fileName` left beside it that are at least
+// `minAge` old; returns how many went. WriteFileAtomically calls it first.
+int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAge = kPartialCopyMinAge);
+
+// The same for every file of `folder` (and of its subfolders, when `recursive`)
+// whose name is "<name>.XXXXXX" with `isOwnFile(name)` true: a sweep over a
+// folder whose files the program writes. Other files are never touched.
+int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(const QString& name)>& isOwnFile,
+                               bool recursive, std::chrono::seconds minAge = kPartialCopyMinAge);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+
+#include <memory>
 
 #include "FaceTestPaths.h"
 #include "FaceTestPhotos.h"
@@ -209,6 +212,34 @@ TEST_F(FaceDetectorReal, PhotoErrorsLeaveTheDetectorUsable) {
   EXPECT_EQ(r.Faces.size(), 1u);
 }
 
+TEST_F(FaceDetectorReal, EachPhotoGetsTheSameFacesWhateverCameBefore) {
+  // The detector keeps its buffers from photo to photo. The top of the
+  // two-face photo, cut through the right face, has the same padded width as
+  // the whole photo: what the whole photo left below the cut must be gone.
+  TestEnv env;
+  REQUIRE_SHARED_FILE(two, "photos/two_faces.jpg");
+  const QString top = env.Path("topo.png");
+  ASSERT_TRUE(QImage(two).copy(0, 0, 949, 200).save(top));
+  const TFaceDetectorConfig config = DefaultFaceDetectorConfig();
+
+  TFaceDetector fresh(BuiltModelPath(), BuiltRuntimePath());
+  ASSERT_TRUE(fresh.Initialize(nullptr)) << fresh.LastError().toStdString();
+  const TDetection expected = DetectIn(fresh, top, config);
+  ASSERT_TRUE(expected.Ok);
+  ASSERT_FALSE(expected.Faces.empty());
+
+  ASSERT_EQ(DetectIn(*Detector, two, config).Faces.size(), 2u);
+  const TDetection r = DetectIn(*Detector, top, config);
+  EXPECT_EQ(r.Info.PadW, 960);
+  EXPECT_EQ(r.Info.PadH, 224);
+  ASSERT_EQ(r.Faces.size(), expected.Faces.size());
+  for (std::size_t i = 0; i < r.Faces.size(); ++i) {
+    EXPECT_EQ(r.Faces[i].Confidence, expected.Faces[i].Confidence);
+    EXPECT_EQ(r.Faces[i].Y, expected.Faces[i].Y);
+    EXPECT_EQ(r.Faces[i].H, expected.Faces[i].H);
+  }
+}
+
 TEST(FaceDetector, ModelVariantsGiveTheSameFaces) {
   REQUIRE_ORT_RUNTIME(runtime);
   REQUIRE_SHARED_FILE(two, "photos/two_faces.jpg");
@@ -277,4 +308,28 @@ TEST(FaceDetector, InitialisationErrors) {
   if (model.isEmpty()) GTEST_SKIP() << "YuNet model missing beside the test executable";
   TFaceDetector again(model, runtime);
   EXPECT_TRUE(again.Initialize(nullptr)) << again.LastError().toStdString();
+}
+
+TEST(FaceDetector, DestroyingOneDetectorLeavesTheRuntimeToTheOthers) {
+  REQUIRE_ORT_RUNTIME(runtime);
+  REQUIRE_YUNET_MODEL(model);
+  REQUIRE_SHARED_FILE(photo, "photos/astronaut.jpg");
+  auto first = std::make_unique<TFaceDetector>(model, runtime);
+  TFaceDetector second(model, runtime);
+  ASSERT_TRUE(first->Initialize(nullptr)) << first->LastError().toStdString();
+  ASSERT_TRUE(second.Initialize(nullptr)) << second.LastError().toStdString();
+  EXPECT_EQ(DetectIn(*first, photo).Faces.size(), 1u);
+  EXPECT_EQ(DetectIn(second, photo).Faces.size(), 1u);
+
+  first.reset();
+  for (int i = 0; i < 3; ++i) {
+    const TDetection r = DetectIn(second, photo);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Faces.size(), 1u);
+  }
+  // A detector made after the first one went shares the runtime as well.
+  TFaceDetector third(model, runtime);
+  ASSERT_TRUE(third.Initialize(nullptr)) << third.LastError().toStdString();
+  second.Shutdown();
+  EXPECT_EQ(DetectIn(third, photo).Faces.size(), 1u);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 
 #include "FaceTestPaths.h"
 #include "FaceTestPhotos.h"
@@ -274,10 +276,109 @@ TEST(FaceImage, DecodeReportsOrientationAndRefusesWhatItCannotRead) {
   }
 
   REQUIRE_SHARED_FILE(truncated, "photos/truncated.jpg");
-  // A cut file either decodes what is there or fails cleanly.
-  if (!DecodeImageRGB(truncated, img, orientation, denom, sw, sh, fdmFull, 1280, error))
-    EXPECT_TRUE(error.startsWith(QStringLiteral("falha ao decodificar: ")) || error == QStringLiteral("imagem vazia"))
-        << error.toStdString();
-  else
-    EXPECT_GT(img.W, 0);
+  EXPECT_FALSE(DecodeImageRGB(truncated, img, orientation, denom, sw, sh, fdmFull, 1280, error));
+  EXPECT_EQ(error, QStringLiteral("falha ao decodificar: arquivo JPEG incompleto"));
+}
+
+namespace {
+
+// A photo-like JPEG (a gradient with texture), baseline or progressive.
+QByteArray TexturedJpeg(int w, int h, bool progressive) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x * y) % 251));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(90);
+  writer.setProgressiveScanWrite(progressive);
+  EXPECT_TRUE(writer.write(img));
+  return bytes;
+}
+
+// Offset of the first segment with this marker, -1 when none.
+qsizetype FindMarker(const QByteArray& jpeg, std::uint8_t marker) {
+  for (qsizetype i = 2; i + 1 < jpeg.size(); ++i)
+    if (std::uint8_t(jpeg[i]) == 0xFF && std::uint8_t(jpeg[i + 1]) == marker) return i;
+  return -1;
+}
+
+// The JPEG's headers up to its first scan, with the frame size set to w x h
+// and no image data at all.
+QByteArray HeaderOnlyJpeg(int w, int h) {
+  QByteArray jpeg = TexturedJpeg(16, 16, false);
+  const qsizetype sof = FindMarker(jpeg, 0xC0), sos = FindMarker(jpeg, 0xDA);
+  EXPECT_GT(sof, 0);
+  EXPECT_GT(sos, sof);
+  jpeg[sof + 5] = char(h >> 8);
+  jpeg[sof + 6] = char(h & 0xFF);
+  jpeg[sof + 7] = char(w >> 8);
+  jpeg[sof + 8] = char(w & 0xFF);
+  const int sosLength = std::uint8_t(jpeg[sos + 2]) << 8 | std::uint8_t(jpeg[sos + 3]);
+  return jpeg.left(sos + 2 + sosLength);
+}
+
+}  // namespace
+
+TEST(FaceImage, CutOrOversizedJpegsAreRefusedBeforeTheyPassForPhotos) {
+  TestEnv env;
+  const QByteArray baseline = TexturedJpeg(320, 240, false);
+  const QByteArray progressive = TexturedJpeg(320, 240, true);
+  const QString incomplete = QStringLiteral("falha ao decodificar: arquivo JPEG incompleto");
+  const QString tooLarge = QStringLiteral("falha ao decodificar: imagem grande demais");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    TFaceDecodeMode mode;
+    QString error;  // empty: decodes
+  };
+  const Case cases[] = {
+      {"inteira.jpg", baseline, fdmFull, QString()},
+      {"progressiva.jpg", progressive, fdmFull, QString()},
+      {"metade.jpg", baseline.left(baseline.size() / 2), fdmFull, incomplete},
+      // Every pixel is there; a cut within the last row of blocks loses a few rows at most.
+      {"sem marcador final.jpg", baseline.left(baseline.size() - 2), fdmFull, QString()},
+      {"última fila cortada.jpg", baseline.left(baseline.size() - 40), fdmFull, QString()},
+      {"sem o fim.jpg", baseline.left(baseline.size() * 85 / 100), fdmFull, incomplete},
+      {"progressiva cortada.jpg", progressive.left(progressive.size() * 3 / 4), fdmPreview, incomplete},
+      {"só cabeçalho.jpg", HeaderOnlyJpeg(10000, 10000), fdmPreview, incomplete},
+      // The ceiling is on the stored size, whatever the decoding scale.
+      {"no limite.jpg", HeaderOnlyJpeg(20000, 10000), fdmPreview, incomplete},
+      {"acima do limite.jpg", HeaderOnlyJpeg(20000, 10001), fdmPreview, tooLarge},
+      {"enorme.jpg", HeaderOnlyJpeg(65500, 65500), fdmPreview, tooLarge},
+      {"enorme cheia.jpg", HeaderOnlyJpeg(65500, 65500), fdmFull, tooLarge},
+  };
+  TRGBImage img;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = env.Path(QString::fromUtf8(c.name));
+    ASSERT_TRUE(WriteTestFile(file, c.bytes));
+    int orientation = 0, denom = 0, sw = 0, sh = 0;
+    QString error;
+    const bool ok = DecodeImageRGB(file, img, orientation, denom, sw, sh, c.mode, 1280, error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(ok, c.error.isEmpty());
+    EXPECT_EQ(img.W, ok ? 320 : 0);
+  }
+}
+
+TEST(FaceImage, ReusedBuffersGiveTheSameImages) {
+  // Orientation and resizing into buffers that held a larger image before.
+  const TRGBImage source = Numbered(5, 3);
+  TRGBImage fresh = source;
+  ApplyExifOrientation(fresh, 6);
+  TRGBImage reused = source;
+  TRGBImage scratch = Numbered(40, 40);
+  ApplyExifOrientation(reused, 6, scratch);
+  EXPECT_EQ(reused.W, 3);
+  EXPECT_EQ(reused.H, 5);
+  EXPECT_EQ(reused.Data, fresh.Data);
+
+  TRGBImage resized = Numbered(60, 50);
+  ResizeRGBInto(source, 4, 2, resized);
+  const TRGBImage expected = ResizeRGB(source, 4, 2);
+  EXPECT_EQ(resized.W, 4);
+  EXPECT_EQ(resized.H, 2);
+  EXPECT_EQ(resized.Data, expected.Data);
 }

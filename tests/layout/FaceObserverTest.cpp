@@ -165,6 +165,31 @@ TEST_F(FaceObserverReal, QueueKeepsOneJobPerPhotoWithTheLatestGeneration) {
   EXPECT_EQ(list[3].File, last);
 }
 
+TEST_F(FaceObserverReal, CutPhotosFailAndAreNotCached) {
+  const QByteArray whole = ReadTestFile(Astronaut);
+  ASSERT_FALSE(whole.isEmpty());
+  const QString cut = Env.Path("cortada ação.jpg");
+  ASSERT_TRUE(WriteTestFile(cut, whole.left(whole.size() / 2)));
+
+  TFaceObserver observer(BuiltModelPath(), BuiltRuntimePath());
+  TResults results;
+  results.Attach(observer);
+  observer.Enqueue(cut, 1);
+  ASSERT_TRUE(results.WaitFor(1));
+  EXPECT_FALSE(results.List->at(0).Success);
+  EXPECT_EQ(results.List->at(0).Error, QStringLiteral("decode: falha ao decodificar: arquivo JPEG incompleto"));
+  TPhotoFaceInfo photo;
+  EXPECT_FALSE(observer.TryGet(cut, photo));
+
+  // Once the whole file is there, the photo is analysed again.
+  ASSERT_TRUE(WriteTestFile(cut, whole));
+  observer.Enqueue(cut, 2);
+  ASSERT_TRUE(results.WaitFor(2));
+  EXPECT_TRUE(results.List->at(1).Success) << results.List->at(1).Error.toStdString();
+  EXPECT_EQ(results.List->at(1).FaceCount, 1);
+  EXPECT_TRUE(observer.TryGet(cut, photo));
+}
+
 TEST(FaceObserver, WithoutTheModelEveryJobFailsAndTheRuntimeStaysUnloaded) {
   TestEnv env;
   const QString photo = env.Path("foto.jpg");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QLibrary>
+
+#include <dlfcn.h>
+#include <memory>
 
 #include "layout/UOnnxRuntime.h"
 #include "FaceTestPaths.h"
@@ -73,8 +75,11 @@ TEST(OnnxRuntime, StatusTextsReleaseEachFailureOnce) {
   TOrtLib ort;
   ASSERT_TRUE(ort.Load(QStringLiteral(KELVORA_ORT_STUB_STATUS))) << ort.LastError().toStdString();
   EXPECT_TRUE(ort.LastError().isEmpty());
-  QLibrary stub(QStringLiteral(KELVORA_ORT_STUB_STATUS));
-  const auto released = reinterpret_cast<int (*)()>(stub.resolve("OrtStubReleasedCount"));
+  // Looked up without holding the library beyond this test.
+  void* stub = dlopen(KELVORA_ORT_STUB_STATUS, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(stub, nullptr);
+  const auto released = reinterpret_cast<int (*)()>(dlsym(stub, "OrtStubReleasedCount"));
+  dlclose(stub);
   ASSERT_NE(released, nullptr);
   const int before = released();
 
@@ -89,6 +94,32 @@ TEST(OnnxRuntime, StatusTextsReleaseEachFailureOnce) {
   EXPECT_EQ(ort.CheckStatus(reinterpret_cast<OrtStatus*>(&silent)),
             QStringLiteral("ONNX Runtime: erro não especificado"));
   EXPECT_EQ(released(), before + 2);
+}
+
+TEST(OnnxRuntime, BindingsOfOneLibraryShareItUntilTheLastLetsGo) {
+  const char* path = KELVORA_ORT_STUB_STATUS;
+  const auto held = [path] {
+    void* h = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+  };
+  ASSERT_FALSE(held());
+  auto first = std::make_unique<TOrtLib>();
+  TOrtLib second;
+  ASSERT_TRUE(first->Load(QString::fromUtf8(path))) << first->LastError().toStdString();
+  ASSERT_TRUE(second.Load(QString::fromUtf8(path))) << second.LastError().toStdString();
+
+  // Destroying one binding leaves the code of the other in place.
+  first.reset();
+  EXPECT_TRUE(held());
+  StubStatus failing{"ainda carregada"};
+  EXPECT_EQ(second.CheckStatus(reinterpret_cast<OrtStatus*>(&failing)), QStringLiteral("ainda carregada"));
+
+  // Reloading one binding and then the last holder letting go frees it.
+  ASSERT_TRUE(second.Load(QString::fromUtf8(path)));
+  EXPECT_TRUE(held());
+  second.Unload();
+  EXPECT_FALSE(held());
 }
 
 TEST(OnnxRuntime, RealRuntimeLoadsUnloadsAndReloads) {

@@ -4,16 +4,11 @@
 #include <QLineEdit>
 
 #include "UiTestKit.h"
+#include "support/ModalAnswer.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
-
-// Answers the next modal prompts with `answer` for the life of the object.
-struct ModalAnswer {
-  explicit ModalAnswer(TVYXModalHook answer) { VYXSetModalHook(std::move(answer)); }
-  ~ModalAnswer() { VYXSetModalHook({}); }
-};
 
 struct ScaleOverride {
   explicit ScaleOverride(int dpi) { VYXSetScaleDpiOverride(dpi); }

@@ -1,0 +1,91 @@
+#include "render/UExportRendererRotation.h"
+
+#include <QPainter>
+#include <cmath>
+#include <numbers>
+
+TRotState PushRotation(QPainter* ACanvas, const QRect& R, double ADeg) {
+  TRotState st;
+  st.Painter = ACanvas;
+  if (!ACanvas || !ACanvas->isActive()) return st;
+  if (std::fabs(ADeg) < 0.05) return st;
+  st.Saved = ACanvas->worldTransform();
+
+  // The transform is kept in single precision, as the device stores it.
+  const float a = float(ADeg * std::numbers::pi / 180.0);
+  const float s = std::sin(a), c = std::cos(a);
+  const float cx = float(R.left() + (R.x() + R.width())) * 0.5f;
+  const float cy = float(R.top() + (R.y() + R.height())) * 0.5f;
+  const float dx = cy * s + cx - cx * c;
+  const float dy = cy - cx * s - cy * c;
+  // x' = x*m11 + y*m21 + dx, y' = x*m12 + y*m22 + dy.
+  ACanvas->setWorldTransform(QTransform(c, s, -s, c, dx, dy), false);
+  st.Applied = true;
+  return st;
+}
+
+void PopRotation(const TRotState& AState) {
+  if (!AState.Applied || !AState.Painter || !AState.Painter->isActive()) return;
+  AState.Painter->setWorldTransform(AState.Saved, false);
+}
+
+double StraightenSafetyScale(int AWidth, int AHeight, double ADeg) {
+  if (AWidth <= 0 || AHeight <= 0 || std::fabs(ADeg) < 0.0001) return 1.0;
+  const double a = ADeg * std::numbers::pi / 180.0;
+  const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  const double w = AWidth, h = AHeight;
+  const double k = std::max((h / w) * s + c, (w / h) * s + c);
+  return k < 1.0 ? 1.0 : k;
+}
+
+namespace {
+
+// Stretches the whole of AImg onto ATarget. High quality reduces by area
+// averaging first and then draws with bilinear filtering (which matters only
+// under a rotation); the fast form takes the nearest pixel.
+void StretchDraw(QPainter& p, const QRect& ATarget, const QImage& AImg, bool AHighQuality) {
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  if (AHighQuality && AImg.size() != ATarget.size())
+    p.drawImage(ATarget, AImg.scaled(ATarget.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  else
+    p.drawImage(ATarget, AImg);
+  p.restore();
+}
+
+}  // namespace
+
+void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
+                             const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
+                             bool AHighQuality) {
+  if (!ADest || !ADest->isActive() || ASrc.isNull()) return;
+  if (ADestRect.width() < 1 || ADestRect.height() < 1) return;
+  if (ASrcRect.width() < 1 || ASrcRect.height() < 1) return;
+  const int dw = ADestRect.width(), dh = ADestRect.height();
+
+  // The copy is opaque like a device-to-device copy; parts of the source
+  // rectangle outside the picture read as black.
+  QImage crop = ASrc.copy(ASrcRect).convertToFormat(QImage::Format_RGB32);
+  if (crop.isNull()) return;
+  if (AFlipH || AFlipV) crop = crop.mirrored(AFlipH, AFlipV);
+
+  if (std::fabs(ADeg) < 0.05) {
+    StretchDraw(*ADest, ADestRect, crop, AHighQuality);
+    return;
+  }
+
+  QImage scratch(dw, dh, QImage::Format_RGB32);
+  if (scratch.isNull()) return;
+  scratch.fill(Qt::black);
+  const double scale = StraightenSafetyScale(dw, dh, ADeg) * 1.01;
+  const int bw = int(std::ceil(dw * scale)) + 2, bh = int(std::ceil(dh * scale)) + 2;
+  const QRect enlarged((dw - bw) / 2, (dh - bh) / 2, bw, bh);
+  {
+    QPainter sp(&scratch);
+    const TRotState rot = PushRotation(&sp, QRect(0, 0, dw, dh), ADeg);
+    StretchDraw(sp, enlarged, crop, AHighQuality);
+    PopRotation(rot);
+  }
+  StretchDraw(*ADest, ADestRect, scratch, AHighQuality);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Rotation of what a painter draws about the centre of a rectangle, and the
+// straightening of a photo crop inside its frame without empty corners.
+//
+// Rectangles are QRects read as left, top, width, height; the right and bottom
+// edges (x + width, y + height) are exclusive.
+
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+
+class QPainter;
+
+// What PushRotation changed, handed back to PopRotation.
+struct TRotState {
+  QPainter* Painter = nullptr;  // the painter whose transform was replaced
+  bool Applied = false;         // true only when a rotation was installed
+  QTransform Saved;             // the world transform before the call
+};
+
+// Installs a world transform turning everything drawn afterwards by ADeg degrees
+// about the centre of R (positive = clockwise on the page, y pointing down). It
+// replaces the painter's transform; nothing is installed without an active
+// painter or when |ADeg| < 0.05. Pairs do not nest.
+TRotState PushRotation(QPainter* ACanvas, const QRect& R, double ADeg);
+
+// Restores the transform saved by PushRotation when it installed one.
+void PopRotation(const TRotState& AState);
+
+// Zoom (at least 1) that keeps an AWidth x AHeight frame covered by content of
+// the same size turned by ADeg degrees.
+double StraightenSafetyScale(int AWidth, int AHeight, double ADeg);
+
+// Draws ASrcRect of ASrc into ADestRect, mirrored as asked and turned by ADeg
+// about the frame's centre, enlarged so that the frame shows no empty corner.
+// AHighQuality averages areas when reducing and draws the turn bilinearly; the
+// fast form scales with the nearest pixel.
+void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
+                             const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
+                             bool AHighQuality);

@@ -1,0 +1,150 @@
+#pragma once
+// Rasterising of the decorative objects of spreads and covers: the compositing
+// core (blend modes, rotated placement, layer compositing), masks and the
+// conversion of pictures into RGBA layers.
+//
+// Pixel buffers:
+// - RGBA layer: width x height QRgb words, row-major, top row first, no
+//   padding; alpha in bits 24..31, then red, green, blue. Colours are straight
+//   (not multiplied by alpha). Routines returning one hand it to the caller.
+// - Mask plane: width x height bytes, 255 = visible, 0 = hidden; sampled in
+//   normalised coordinates, so its size is independent of the layer it masks.
+//
+// Painters draw into a QImage canvas. RGB32 and ARGB32_Premultiplied canvases
+// are written in place; any other format is converted for the call and back.
+// Rectangles are QRects read as left, top, width, height with exclusive right
+// and bottom edges, in canvas pixels.
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Colors.h"
+
+enum TVYXBlendMode : std::uint8_t {
+  mbmNormal = 0,
+  mbmMultiply = 1,
+  mbmScreen = 2,
+  mbmOverlay = 3,
+  mbmSoftLight = 4,
+};
+
+using TRGBALayer = std::unique_ptr<QRgb[]>;
+using TMaskPlane = std::unique_ptr<std::uint8_t[]>;
+
+// Blend table: 65,536 bytes indexed by backdrop value * 256 + object value.
+using PBlendLUT = const std::uint8_t*;
+
+// Largest layer, mask or effect canvas the module allocates (1 GiB of RGBA
+// words); larger requests draw nothing or give no layer.
+constexpr std::int64_t kMaxLayerPixels = std::int64_t(1) << 28;
+
+// Drop shadow and outer glow of an object in destination pixels.
+struct TVYXObjFx {
+  bool ShadowOn = false;
+  TColor ShadowColor = 0;  // plain RGB, red in the low byte
+  std::uint8_t ShadowOpacity = 0;
+  double ShadowOffX = 0;  // right positive
+  double ShadowOffY = 0;  // down positive
+  double ShadowGrow = 0;
+  double ShadowBlur = 0;
+  bool GlowOn = false;
+  TColor GlowColor = 0;
+  std::uint8_t GlowOpacity = 0;
+  double GlowGrow = 0;
+  double GlowBlur = 0;
+};
+
+// Both effects off, every other field 0.
+inline constexpr TVYXObjFx VYX_OBJ_NO_FX{};
+
+// Resolves stored effect settings (pixels at a reference size, light angle in
+// degrees) into destination pixels; AScale <= 0 counts as 1, negative sizes as 0.
+TVYXObjFx VYXResolveObjFx(bool ASoOn, TColor ASoColor, std::uint8_t ASoOpacity, double ASoAngleDeg,
+                          double ASoDistPx, double ASoSizePx, double ASoBlurPx, bool AGlOn, TColor AGlColor,
+                          std::uint8_t AGlOpacity, double AGlSizePx, double AGlBlurPx, double AScale);
+
+// Grey-scale dilation in place with a (2r + 1)^2 square window clipped at the
+// edges; r is limited to 96, nothing happens below 1.
+void DilateByte(std::uint8_t* a, int w, int h, int r);
+
+// Three passes of a centred box average of radius r in place (horizontal then
+// vertical each time), the window shrinking at the edges; r is limited to the
+// plane's sides; nothing happens for r < 1 or a side below 2.
+void BoxBlurByte(std::uint8_t* a, int w, int h, int r);
+
+// Qt draws alpha-blended pixels itself: always true.
+bool EnsureAlphaBlend();
+
+// One blended channel (ABase = backdrop, ABlend = object, both 0..1), clamped to 0..1.
+double BlendChannelF(double ABase, double ABlend, TVYXBlendMode AMode);
+
+// The blend table of a mode, built on first use and kept for the run.
+PBlendLUT BlendLUT(TVYXBlendMode AMode);
+
+// Bilinear sample of a layer at (fx, fy), coordinates clamped into it; each
+// channel interpolated on straight values. 0 for a null or empty layer.
+QRgb SampleBilin(const QRgb* ALayer, int w, int h, double fx, double fy);
+
+// Bilinear sample of a mask plane; 255 when there is no mask.
+int SampleMaskBilin(const std::uint8_t* AMask, int w, int h, double fx, double fy);
+
+// Where an object's pixels land: the box on the canvas that holds the object
+// turned about its centre, clipped, and the map from box pixels back into the
+// object's own coordinates.
+class TRotatedPlacement {
+ public:
+  // False when nothing is to be drawn (empty object or box, box outside the clip).
+  bool Place(const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg);
+
+  int BoxLeft() const { return FBoxLeft; }
+  int BoxTop() const { return FBoxTop; }
+  int BoxWidth() const { return FBbW; }
+  int BoxHeight() const { return FBbH; }
+  bool Rotated() const { return FRotated; }
+  // The canvas pixels to touch: the box intersected with the clip.
+  const QRect& Clip() const { return FClip; }
+
+  // Object coordinates (0..ow, 0..oh) of box pixel (bx, by); false when the
+  // pixel lies outside the object (edges count as inside).
+  bool ToObject(int bx, int by, double& lx, double& ly) const;
+
+ private:
+  int FOw = 0, FOh = 0;
+  int FBoxLeft = 0, FBoxTop = 0, FBbW = 0, FBbH = 0;
+  bool FRotated = false;
+  double FCos = 1, FSin = 0;
+  QRect FClip;
+};
+
+// Draws an RGBA layer stretched (nearest pixel) onto ADestRectPx, turned by
+// ARotationDeg about its centre, at AOpacity, with a blend mode; only pixels
+// inside AClipPx and the canvas are touched.
+void TransformComposeBuf(QImage& ADest, const QRgb* srcBuf, int sw, int sh, const QRect& ADestRectPx,
+                         const QRect& AClipPx, double ARotationDeg, std::uint8_t AOpacity,
+                         TVYXBlendMode ABlend);
+
+// Draws an object layer resampled bilinearly to its box, with flips, an
+// optional mask (which follows the flips), shadow and glow, then placed as
+// TransformComposeBuf: opacity, blend mode and rotation apply to the object and
+// its effects together.
+void ComposeObjectLayer(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx,
+                        double ARotationDeg, bool AFlipH, bool AFlipV, const QRgb* ALayer,
+                        int ALayerW, int ALayerH, const std::uint8_t* AMask, int AMaskW, int AMaskH,
+                        std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx);
+
+// Mask text: Base64 (no line breaks) of a grey PNG of the plane. Empty for a
+// null plane or a side below 1.
+QString VYXEncodeMask(const std::uint8_t* AMask, int AW, int AH);
+
+// The plane of a mask text, or null with AW = AH = 0 for an empty or invalid
+// text, a picture that is not PNG, or a PNG wider or taller than 8192 pixels.
+TMaskPlane VYXDecodeMask(const QString& ABase64Png, int& AW, int& AH);
+
+// An RGBA layer of ASrcRect of a picture (the whole picture when the rectangle
+// has a side below 1); pixels outside the picture repeat its edges; alpha 255
+// for pictures without an alpha channel. Null with AW = AH = 0 on failure.
+TRGBALayer VYXGraphicToRGBA(const QImage& AGraphic, const QRect& ASrcRect, int& AW, int& AH);

@@ -1,0 +1,119 @@
+// Drop shadow and outer glow: resolution of the stored settings, the two 8-bit
+// filters and the margins of the effect canvas.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "platform/Rounding.h"
+#include "render/UGradientObject.h"
+#include "render/UGradientObjectPixels.h"
+
+using namespace gradient_object;
+
+TVYXObjFx VYXResolveObjFx(bool ASoOn, TColor ASoColor, std::uint8_t ASoOpacity, double ASoAngleDeg,
+                          double ASoDistPx, double ASoSizePx, double ASoBlurPx, bool AGlOn, TColor AGlColor,
+                          std::uint8_t AGlOpacity, double AGlSizePx, double AGlBlurPx, double AScale) {
+  TVYXObjFx fx = VYX_OBJ_NO_FX;
+  const double scale = AScale <= 0 ? 1.0 : AScale;
+  fx.ShadowOn = ASoOn;
+  fx.ShadowColor = FromQColor(ToQColor(ASoColor));
+  fx.ShadowOpacity = ASoOpacity;
+  // The shadow falls opposite the light; y points down.
+  const double a = (ASoAngleDeg + 180) * std::numbers::pi / 180;
+  fx.ShadowOffX = std::cos(a) * ASoDistPx * scale;
+  fx.ShadowOffY = std::sin(a) * ASoDistPx * scale;
+  fx.ShadowGrow = std::max(0.0, ASoSizePx) * scale;
+  fx.ShadowBlur = std::max(0.0, ASoBlurPx) * scale;
+  fx.GlowOn = AGlOn;
+  fx.GlowColor = FromQColor(ToQColor(AGlColor));
+  fx.GlowOpacity = AGlOpacity;
+  fx.GlowGrow = std::max(0.0, AGlSizePx) * scale;
+  fx.GlowBlur = std::max(0.0, AGlBlurPx) * scale;
+  return fx;
+}
+
+bool gradient_object::ObjFxMargins(const TVYXObjFx& AFx, int& mx, int& my) {
+  mx = my = 0;
+  if (!AFx.ShadowOn && !AFx.GlowOn) return true;
+  // Margins beyond this cannot fit any layer below kMaxLayerPixels.
+  constexpr double kMaxMargin = double(kMaxLayerPixels);
+  auto reach = [](double blur, double grow) { return std::ceil(std::max(0.0, blur) * 3 + std::max(0.0, grow)) + 2; };
+  const double g = AFx.GlowOn ? reach(AFx.GlowBlur, AFx.GlowGrow) : 0;
+  const double s = AFx.ShadowOn ? reach(AFx.ShadowBlur, AFx.ShadowGrow) : 0;
+  const double sx = AFx.ShadowOn ? s + std::ceil(std::fabs(AFx.ShadowOffX)) : 0;
+  const double sy = AFx.ShadowOn ? s + std::ceil(std::fabs(AFx.ShadowOffY)) : 0;
+  const double x = std::max(g, sx), y = std::max(g, sy);
+  if (!(x <= kMaxMargin) || !(y <= kMaxMargin)) return false;
+  mx = int(x);
+  my = int(y);
+  return true;
+}
+
+namespace {
+
+// Maximum over the centred window of radius r of each element of a line of n
+// values (stride apart), the window clipped at the ends; van Herk/Gil-Werman
+// running maxima over blocks of 2r + 1, with zeros beyond the ends (values are
+// never negative, so they change nothing). g and hbuf hold n + 2r entries.
+void MaxLine(const std::uint8_t* in, std::ptrdiff_t stride, int n, int r, std::uint8_t* out,
+             std::ptrdiff_t outStride, std::vector<std::uint8_t>& g, std::vector<std::uint8_t>& hbuf) {
+  const int k = 2 * r + 1, m = n + 2 * r;
+  auto padded = [&](int i) -> std::uint8_t { return i < r || i >= r + n ? 0 : in[(i - r) * stride]; };
+  for (int start = 0; start < m; start += k) {
+    const int end = std::min(start + k, m);
+    g[size_t(start)] = padded(start);
+    for (int i = start + 1; i < end; ++i) g[size_t(i)] = std::max(g[size_t(i - 1)], padded(i));
+    hbuf[size_t(end - 1)] = padded(end - 1);
+    for (int i = end - 2; i >= start; --i) hbuf[size_t(i)] = std::max(hbuf[size_t(i + 1)], padded(i));
+  }
+  // Window of output x covers padded indices x .. x + 2r.
+  for (int x = 0; x < n; ++x) out[x * outStride] = std::max(hbuf[size_t(x)], g[size_t(x + k - 1)]);
+}
+
+// One centred box average of radius r over a line, the window shrinking at
+// the ends: (sum + count div 2) div count.
+void BoxLine(const std::uint8_t* in, std::ptrdiff_t stride, int n, int r, std::uint8_t* out,
+             std::ptrdiff_t outStride) {
+  int sum = 0, count = 0;
+  for (int i = 0; i <= std::min(r, n - 1); ++i) {
+    sum += in[i * stride];
+    ++count;
+  }
+  for (int x = 0; x < n; ++x) {
+    out[x * outStride] = std::uint8_t((sum + count / 2) / count);
+    if (x + 1 + r <= n - 1) {
+      sum += in[(x + 1 + r) * stride];
+      ++count;
+    }
+    if (x - r >= 0) {
+      sum -= in[(x - r) * stride];
+      --count;
+    }
+  }
+}
+
+}  // namespace
+
+void DilateByte(std::uint8_t* a, int w, int h, int r) {
+  if (!a || w < 1 || h < 1 || r < 1) return;
+  r = std::min(r, 96);
+  std::vector<std::uint8_t> tmp(size_t(w) * size_t(h));
+  std::vector<std::uint8_t> g(size_t(std::max(w, h) + 2 * r)), hb(g.size());
+  for (int y = 0; y < h; ++y) MaxLine(a + std::int64_t(y) * w, 1, w, r, tmp.data() + std::int64_t(y) * w, 1, g, hb);
+  for (int x = 0; x < w; ++x) MaxLine(tmp.data() + x, w, h, r, a + x, w, g, hb);
+}
+
+void BoxBlurByte(std::uint8_t* a, int w, int h, int r) {
+  if (!a || r < 1 || w < 2 || h < 2) return;
+  r = std::min({r, w, h});
+  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h), column(static_cast<size_t>(h));
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y) BoxLine(a + std::int64_t(y) * w, 1, w, r, tmp.data() + std::int64_t(y) * w, 1);
+    for (int x = 0; x < w; ++x) {
+      for (int y = 0; y < h; ++y) column[size_t(y)] = tmp[std::int64_t(y) * w + x];
+      BoxLine(column.data(), 1, h, r, a + x, w);
+    }
+  }
+}

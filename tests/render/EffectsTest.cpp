@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "render/UGradientObject.h"
+#include "render/UGradientObjectPixels.h"
+
+namespace {
+
+using Plane = std::vector<std::uint8_t>;
+
+Plane RandomPlane(int w, int h, unsigned seed) {
+  std::mt19937 rng(seed);
+  Plane p(size_t(w * h));
+  // Mostly empty with scattered peaks, like a silhouette's edge.
+  for (auto& v : p) v = rng() % 4 == 0 ? std::uint8_t(rng()) : 0;
+  return p;
+}
+
+Plane NaiveDilate(const Plane& in, int w, int h, int r) {
+  r = std::min(r, 96);
+  Plane out(in.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int m = 0;
+      for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
+        for (int xx = std::max(0, x - r); xx <= std::min(w - 1, x + r); ++xx) m = std::max(m, int(in[size_t(yy * w + xx)]));
+      out[size_t(y * w + x)] = std::uint8_t(m);
+    }
+  return out;
+}
+
+// Centred average over the clipped window, (sum + count div 2) div count.
+Plane NaiveBoxPass(const Plane& in, int w, int h, int r, bool horizontal) {
+  Plane out(in.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int sum = 0, count = 0;
+      for (int d = -r; d <= r; ++d) {
+        const int xx = horizontal ? x + d : x, yy = horizontal ? y : y + d;
+        if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+        sum += in[size_t(yy * w + xx)];
+        ++count;
+      }
+      out[size_t(y * w + x)] = std::uint8_t((sum + count / 2) / count);
+    }
+  return out;
+}
+
+QImage Canvas(int w, int h, QRgb fill) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(fill);
+  return img;
+}
+
+// A 10 x 10 opaque red object at (10, 10) of a white 40 x 30 canvas.
+QImage DrawObject(const TVYXObjFx& fx) {
+  QImage canvas = Canvas(40, 30, qRgb(255, 255, 255));
+  const QRgb red = qRgb(255, 0, 0);
+  ComposeObjectLayer(canvas, QRect(10, 10, 10, 10), canvas.rect(), 0, false, false, &red, 1, 1, nullptr, 0, 0,
+                     255, mbmNormal, fx);
+  return canvas;
+}
+
+TVYXObjFx Shadow(double dist, double angle, double grow, double blur, TColor colour = 0, int opacity = 255) {
+  return VYXResolveObjFx(true, colour, std::uint8_t(opacity), angle, dist, grow, blur, false, 0, 0, 0, 0, 1);
+}
+
+}  // namespace
+
+TEST(EffectFilters, MatchTheNaiveFilters) {
+  struct Size {
+    int w, h;
+  };
+  for (Size s : {Size{1, 1}, Size{2, 2}, Size{7, 5}, Size{40, 23}, Size{3, 60}})
+    for (int r : {0, 1, 2, 5, 30, 120}) {
+      const Plane in = RandomPlane(s.w, s.h, unsigned(s.w * 100 + r));
+      Plane dil = in;
+      DilateByte(dil.data(), s.w, s.h, r);
+      EXPECT_EQ(dil, r < 1 ? in : NaiveDilate(in, s.w, s.h, r)) << s.w << "x" << s.h << " r " << r;
+
+      Plane blur = in;
+      BoxBlurByte(blur.data(), s.w, s.h, r);
+      Plane want = in;
+      const int rr = std::min({r, s.w, s.h});
+      if (r >= 1 && s.w >= 2 && s.h >= 2)
+        for (int pass = 0; pass < 3; ++pass)
+          want = NaiveBoxPass(NaiveBoxPass(want, s.w, s.h, rr, true), s.w, s.h, rr, false);
+      EXPECT_EQ(blur, want) << s.w << "x" << s.h << " r " << r;
+    }
+}
+
+TEST(EffectSettings, ResolveAndMargins) {
+  const TVYXObjFx left = Shadow(10, 0, 0, 0);
+  EXPECT_NEAR(left.ShadowOffX, -10, 1e-9);
+  EXPECT_NEAR(left.ShadowOffY, 0, 1e-9);
+  const TVYXObjFx up = Shadow(10, 90, 0, 0);
+  EXPECT_NEAR(up.ShadowOffX, 0, 1e-9);
+  EXPECT_NEAR(up.ShadowOffY, -10, 1e-9);
+
+  const TVYXObjFx one = VYXResolveObjFx(true, 0x20FF8040, 90, 45, 4, 3, 2, true, 0x123456, 70, 5, 6, 0);
+  const TVYXObjFx two = VYXResolveObjFx(true, 0x20FF8040, 90, 45, 4, 3, 2, true, 0x123456, 70, 5, 6, 2);
+  EXPECT_EQ(one.ShadowColor, 0xFF8040);  // plain RGB
+  EXPECT_EQ(one.GlowColor, 0x123456);
+  EXPECT_EQ(one.ShadowOpacity, 90);
+  EXPECT_EQ(one.GlowOpacity, 70);
+  EXPECT_DOUBLE_EQ(two.ShadowOffX, 2 * one.ShadowOffX);
+  EXPECT_DOUBLE_EQ(two.ShadowOffY, 2 * one.ShadowOffY);
+  EXPECT_DOUBLE_EQ(two.ShadowGrow, 6);
+  EXPECT_DOUBLE_EQ(two.ShadowBlur, 4);
+  EXPECT_DOUBLE_EQ(two.GlowGrow, 10);
+  EXPECT_DOUBLE_EQ(two.GlowBlur, 12);
+  const TVYXObjFx negative = VYXResolveObjFx(false, 0, 0, 0, 0, -3, -2, false, 0, 0, -5, -1, 1);
+  EXPECT_EQ(negative.ShadowGrow + negative.ShadowBlur + negative.GlowGrow + negative.GlowBlur, 0);
+
+  int mx = -1, my = -1;
+  TVYXObjFx fx = VYX_OBJ_NO_FX;
+  fx.ShadowOn = true;
+  fx.ShadowOffX = 10.4;
+  fx.ShadowOffY = -3;
+  fx.ShadowBlur = 2;
+  ASSERT_TRUE(gradient_object::ObjFxMargins(fx, mx, my));
+  EXPECT_EQ(mx, 19);
+  EXPECT_EQ(my, 11);
+  ASSERT_TRUE(gradient_object::ObjFxMargins(VYX_OBJ_NO_FX, mx, my));
+  EXPECT_EQ(mx + my, 0);
+  fx.ShadowBlur = 1e15;
+  EXPECT_FALSE(gradient_object::ObjFxMargins(fx, mx, my));
+}
+
+TEST(EffectStage, ShadowAndGlowUnderTheObject) {
+  const QImage plain = DrawObject(VYX_OBJ_NO_FX);
+  // A shadow without distance, grow or blur hides under the opaque object.
+  EXPECT_EQ(DrawObject(Shadow(0, 0, 0, 0)), plain);
+  // Light from the left: the shadow falls to the right.
+  const QImage shadowed = DrawObject(Shadow(4, 180, 0, 0));
+  EXPECT_EQ(shadowed.pixel(15, 15), qRgb(255, 0, 0));
+  EXPECT_EQ(shadowed.pixel(22, 15), qRgb(0, 0, 0));
+  EXPECT_EQ(shadowed.pixel(24, 15), qRgb(255, 255, 255));
+  EXPECT_EQ(shadowed.pixel(8, 15), qRgb(255, 255, 255));
+
+  // Glow lies over the shadow; each is laid with the straight-alpha over rule.
+  TVYXObjFx fx = Shadow(6, 180, 0, 0, RGBToColor(0, 0, 255), 128);
+  fx.GlowOn = true;
+  fx.GlowColor = RGBToColor(0, 255, 0);
+  fx.GlowOpacity = 100;
+  fx.GlowGrow = 3;
+  const QImage both = DrawObject(fx);
+  // Shadow (alpha 128, blue) under glow (alpha 100, green): oa = 100 + 128*155 div 255 = 177,
+  // green 255*100 div 177 = 144, blue (255*128*155 div 255) div 177 = 112; then
+  // laid source-over on white: 0 + 78, 99 + 78, 77 + 78.
+  EXPECT_EQ(both.pixel(21, 15), qRgb(78, 177, 155));
+  // Glow alone (left of the object): alpha 100 green over white.
+  EXPECT_EQ(both.pixel(8, 15), qRgb(155, 255, 155));
+  // Shadow alone (beyond the glow's reach): alpha 128 blue over white.
+  EXPECT_EQ(both.pixel(25, 15), qRgb(127, 127, 255));
+  EXPECT_EQ(both.pixel(15, 15), qRgb(255, 0, 0));
+}
+
+TEST(EffectStage, RadiusRounding) {
+  const QImage sharp = DrawObject(Shadow(3, 135, 0, 0));
+  EXPECT_EQ(DrawObject(Shadow(3, 135, 0, 0.5)), sharp);
+  const QImage soft = DrawObject(Shadow(3, 135, 0, 1.5));
+  EXPECT_NE(soft, sharp);
+  EXPECT_EQ(DrawObject(Shadow(3, 135, 0, 2.5)), soft);
+  EXPECT_EQ(DrawObject(Shadow(3, 135, 0.9, 0)), sharp);
+  const QImage grown = DrawObject(Shadow(3, 135, 1.5, 0));
+  EXPECT_NE(grown, sharp);
+  EXPECT_EQ(DrawObject(Shadow(3, 135, 2, 0)), grown);
+  // An absurd blur draws nothing rather than failing to allocate.
+  EXPECT_EQ(DrawObject(Shadow(3, 135, 0, 1e12)), Canvas(40, 30, qRgb(255, 255, 255)));
+}
