@@ -152,7 +152,7 @@ void TFrmMain::BuildMainMenu() {
                 [this] { ProjectPropertiesClick(); });
 
   QMenu* templates = top(QStringLiteral("Templates"), true);
-  AddMenuAction(templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", nullptr);
+  AddMenuAction(templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", [this] { AutoLayoutClick(); });
   FGuidedMenuItem = AddMenuAction(templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle", nullptr);
   FGuidedMenuItem->setCheckable(true);
   FGuidedSuggestItem = AddMenuAction(templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),

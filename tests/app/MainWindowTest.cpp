@@ -78,7 +78,8 @@ TEST(MainWindow, OpensOnTheStartScreenWithTheStartMenus) {
   ASSERT_NE(close, nullptr);
   EXPECT_FALSE(close->isEnabled());
   // Commands not part of the program yet are there but disabled.
-  EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("AutoLayoutClick"))->isEnabled());
+  EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("GuidedModeToggle"))->isEnabled());
+  EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("AutoLayoutClick"))->isEnabled());
   EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("NewProjectClick"))->isEnabled());
 
   // The template strip is built from the library, one card per template, 158 px apart.
