@@ -15,6 +15,7 @@
 #include "render/UProxyDecode.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/TestImages.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXPanels.h"
@@ -56,16 +57,6 @@ class ModalAnswers {
   QString FileToChoose;
   int EditorRuns = 0;
 };
-
-double MeanAbsDiff(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * a.width() * a.height());
-}
 
 class PhotoEditorTest : public ::testing::Test {
  protected:

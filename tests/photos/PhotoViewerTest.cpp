@@ -11,6 +11,7 @@
 #include "photos/UPhotoViewer.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/TestImages.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXTheme.h"
 
@@ -39,16 +40,6 @@ void SendWheel(QWidget& w, int delta, Qt::KeyboardModifiers modifiers = Qt::NoMo
   QWheelEvent e(QPointF(400, 400), QPointF(400, 400), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                 Qt::NoScrollPhase, false);
   QApplication::sendEvent(&w, &e);
-}
-
-double MeanAbsDiff(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * a.width() * a.height());
 }
 
 quint32 Crc32(const QByteArray& bytes) {
