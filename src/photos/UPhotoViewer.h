@@ -10,13 +10,14 @@
 #include <QString>
 
 #include "model/UAlbumProject.h"
+#include "platform/JpegDecoder.h"
 
 // Shows the viewer modally. A missing file or a picture that cannot be loaded
 // is reported with a warning message box and opens no window.
 void ShowPhotoViewer(const QString& APath, TImageOrientationMode AMode);
 
-// Largest picture the viewer decodes, in pixels.
-constexpr qint64 MaxViewerPixels = 120'000'000;
+// Largest picture the viewer decodes, in pixels: the decoders' ceiling.
+constexpr qint64 MaxViewerPixels = MaxRGBImagePixels;
 
 // Loads the picture the viewer shows (opaque, RGB32); false with a Portuguese
 // reason for a missing, unreadable, unsupported or oversized file.
