@@ -4,6 +4,7 @@
 #include "render/UProxyDecode.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/TestImages.h"
 
 #include <QColorSpace>
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@ bool SavePng(const QString& path, int w, int h, QColor colour) {
   QImage img(w, h, QImage::Format_ARGB32);
   img.fill(colour);
   return img.save(path, "PNG");
-}
-
-double MeanAbsDiff(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-    }
-  return sum / (3.0 * a.width() * a.height());
 }
 
 }  // namespace

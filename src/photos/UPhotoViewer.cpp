@@ -1,0 +1,229 @@
+#include "photos/UPhotoViewer.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+#include "model/UImageOrientation.h"
+#include "model/UImageOrientationLCL.h"
+#include "platform/Rounding.h"
+#include "platform/ScreenCursors.h"
+#include "render/UProxyDecode.h"
+#include "ui/UVYXDialogs.h"
+#include "ui/UVYXTheme.h"
+
+namespace {
+
+constexpr int kArrowStep = 80;
+
+QString ReaderErrorText(const QImageReader& AReader) {
+  switch (AReader.error()) {
+    case QImageReader::FileNotFoundError: return QStringLiteral("arquivo não encontrado");
+    case QImageReader::DeviceError: return QStringLiteral("falha ao ler o arquivo");
+    case QImageReader::UnsupportedFormatError: return QStringLiteral("formato de imagem não suportado");
+    case QImageReader::InvalidDataError: return QStringLiteral("dados de imagem inválidos ou incompletos");
+    default: return QStringLiteral("falha ao decodificar a imagem");
+  }
+}
+
+void ViewerWarning(const QString& AText) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Aviso"), AText, QMessageBox::Ok);
+  VYXExecModal(box);
+}
+
+}  // namespace
+
+bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage& AImage, QString& AError) {
+  AImage = QImage();
+  QImageReader reader(APath);
+  reader.setAutoTransform(false);
+  // The reader's own ceiling sits above ours, which is checked first with a
+  // clearer text.
+  reader.setAllocationLimit(static_cast<int>(MaxViewerPixels * 4 / (1024 * 1024)) + 1);
+  const QSize size = reader.size();
+  if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxViewerPixels) {
+    AError = QStringLiteral("imagem grande demais (%1 x %2 px)").arg(size.width()).arg(size.height());
+    return false;
+  }
+  QImage picture;
+  if (!reader.read(&picture) || picture.isNull()) {
+    AError = ReaderErrorText(reader);
+    return false;
+  }
+  if (AMode == iomExifCanonical && IsJpegFileName(APath)) {
+    const int orientation = ReadJpegEffectiveOrientation(APath);
+    if (orientation != 1) {
+      picture = OrientBitmapByExif(picture, orientation);
+      if (picture.isNull()) {
+        AError = QStringLiteral("imagem grande demais");
+        return false;
+      }
+    }
+  }
+  if (picture.hasAlphaChannel()) {
+    // Transparent parts show the black the picture is drawn on.
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    if (opaque.isNull()) {
+      AError = QStringLiteral("imagem grande demais");
+      return false;
+    }
+    opaque.fill(Qt::black);
+    QPainter p(&opaque);
+    p.drawImage(0, 0, picture);
+    p.end();
+    AImage = opaque;
+  } else {
+    AImage = picture.convertToFormat(QImage::Format_RGB32);
+  }
+  return !AImage.isNull();
+}
+
+void ShowPhotoViewer(const QString& APath, TImageOrientationMode AMode) {
+  if (APath.isEmpty() || !QFileInfo(APath).isFile()) {
+    ViewerWarning(QStringLiteral("Arquivo da foto não encontrado:\r\n") + APath);
+    return;
+  }
+  QImage picture;
+  QString err;
+  if (!LoadViewerPicture(APath, AMode, picture, err)) {
+    ViewerWarning(QStringLiteral("Não foi possível abrir a foto para visualização:\r\n") + err);
+    return;
+  }
+  QRect screen(0, 0, 1920, 1080);
+  if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry();
+  TPhotoViewerForm viewer(picture, QFileInfo(APath).fileName(), screen);
+  VYXExecModal(viewer);
+}
+
+// ---- the window ----
+
+TPhotoViewerForm::TPhotoViewerForm(const QImage& APicture, const QString& AName, const QRect& AScreen)
+    : QDialog(nullptr), FBmp(APicture), FName(AName) {
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  setModal(true);
+  setAutoFillBackground(false);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  const int w = std::max(320, std::min(FBmp.width(), RoundToInt(AScreen.width() * 0.92)));
+  const int h = std::max(232, std::min(FBmp.height() + TitleHeight, RoundToInt(AScreen.height() * 0.92)));
+  resize(w, h);
+  move(AScreen.x() + (AScreen.width() - w) / 2, AScreen.y() + (AScreen.height() - h) / 2);
+  FOffX = MaxOffX() / 2;
+  FOffY = MaxOffY() / 2;
+}
+
+TPhotoViewerForm::~TPhotoViewerForm() { EndDrag(); }
+
+int TPhotoViewerForm::MaxOffX() const { return std::max(0, FBmp.width() - ViewW()); }
+int TPhotoViewerForm::MaxOffY() const { return std::max(0, FBmp.height() - ViewH()); }
+
+void TPhotoViewerForm::ClampOffsets() {
+  FOffX = std::clamp(FOffX, 0, MaxOffX());
+  FOffY = std::clamp(FOffY, 0, MaxOffY());
+}
+
+QString TPhotoViewerForm::TitleText() const {
+  QString text = QStringLiteral("%1     %2 x %3 px").arg(FName).arg(FBmp.width()).arg(FBmp.height());
+  if (MaxOffX() > 0 || MaxOffY() > 0) text += QStringLiteral("     (arraste para percorrer)");
+  return text;
+}
+
+void TPhotoViewerForm::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int cw = width(), ch = height();
+  p.fillRect(QRect(0, 0, cw, TitleHeight), ToQColor(VYXTheme.Surface));
+  p.setPen(QPen(ToQColor(VYXTheme.Border), 1));
+  p.drawLine(0, TitleHeight - 1, cw - 1, TitleHeight - 1);
+
+  QFont font(QStringLiteral("Segoe UI"));
+  font.setPixelSize(13);
+  p.setFont(font);
+  p.setPen(ToQColor(VYXTheme.TextPrimary));
+  const QFontMetrics metrics(font);
+  const int textTop = (TitleHeight - metrics.height()) / 2;
+  p.drawText(12, textTop + metrics.ascent(), TitleText());
+
+  const QRect close = CloseRect();
+  if (FCloseHot) p.fillRect(close, ToQColor(VYXTheme.SurfaceHover));
+  p.setPen(QPen(ToQColor(VYXTheme.TextSecondary), 2));
+  const int l = close.left(), t = close.top(), r = close.left() + close.width(), b = close.top() + close.height();
+  p.drawLine(l + 14, t + 10, r - 14, b - 10);
+  p.drawLine(l + 14, b - 10, r - 14, t + 10);
+
+  const QRect area(0, TitleHeight, cw, ch - TitleHeight);
+  p.fillRect(area, ToQColor(VYXTheme.Background));
+  const int x = MaxOffX() < 1 ? (ViewW() - FBmp.width()) / 2 : -FOffX;
+  const int y = MaxOffY() < 1 ? (ViewH() - FBmp.height()) / 2 : -FOffY;
+  // Only the visible part of the picture is copied.
+  const QRect target = area.intersected(QRect(x, y + TitleHeight, FBmp.width(), FBmp.height()));
+  if (!target.isEmpty()) p.drawImage(target, FBmp, target.translated(-x, -(y + TitleHeight)));
+}
+
+void TPhotoViewerForm::keyPressEvent(QKeyEvent* AEvent) {
+  switch (AEvent->key()) {
+    case Qt::Key_Escape: reject(); return;
+    case Qt::Key_Left: FOffX -= kArrowStep; break;
+    case Qt::Key_Right: FOffX += kArrowStep; break;
+    case Qt::Key_Up: FOffY -= kArrowStep; break;
+    case Qt::Key_Down: FOffY += kArrowStep; break;
+    default: return;
+  }
+  ClampOffsets();
+  update();
+}
+
+void TPhotoViewerForm::mousePressEvent(QMouseEvent* AEvent) {
+  if (AEvent->button() != Qt::LeftButton) return;
+  const QPoint at = AEvent->position().toPoint();
+  if (CloseRect().contains(at)) {
+    reject();
+    return;
+  }
+  if (at.y() >= TitleHeight && (MaxOffX() > 0 || MaxOffY() > 0)) {
+    FDragging = true;
+    FDrag = at;
+    QApplication::setOverrideCursor(ScreenCursor(crSizeAll));
+  }
+}
+
+void TPhotoViewerForm::mouseMoveEvent(QMouseEvent* AEvent) {
+  const QPoint at = AEvent->position().toPoint();
+  if (FDragging) {
+    FOffX += FDrag.x() - at.x();
+    FOffY += FDrag.y() - at.y();
+    FDrag = at;
+    ClampOffsets();
+    update();
+    return;
+  }
+  const bool hot = CloseRect().contains(at);
+  if (hot != FCloseHot) {
+    FCloseHot = hot;
+    update();
+  }
+}
+
+void TPhotoViewerForm::EndDrag() {
+  if (!FDragging) return;
+  FDragging = false;
+  QApplication::restoreOverrideCursor();
+}
+
+void TPhotoViewerForm::mouseReleaseEvent(QMouseEvent*) { EndDrag(); }
+
+void TPhotoViewerForm::wheelEvent(QWheelEvent* AEvent) {
+  AEvent->accept();
+  const QPoint angle = AEvent->angleDelta();
+  // Some platforms turn a Shift+wheel into a horizontal turn.
+  const int raw = angle.y() != 0 ? angle.y() : angle.x();
+  const int delta = RoundToInt(raw * 0.6);
+  if (AEvent->modifiers() & Qt::ShiftModifier) FOffX -= delta;
+  else FOffY -= delta;
+  ClampOffsets();
+  update();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Comparing decoded pictures in tests.
+
+#include <QImage>
+#include <cstdlib>
+
+// Mean absolute difference of the red, green and blue channels of two pictures
+// of the same size (0 = identical, 255 = opposite).
+inline double MeanAbsDiff(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
