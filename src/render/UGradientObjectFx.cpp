@@ -94,6 +94,17 @@ void BoxLine(const std::uint8_t* in, std::ptrdiff_t stride, int n, int r, std::u
   }
 }
 
+// AOut (h x w) becomes the transpose of AIn (w x h), in cache-sized tiles.
+void Transpose(const std::uint8_t* AIn, int w, int h, std::uint8_t* AOut) {
+  constexpr int kTile = 64;
+  for (int y0 = 0; y0 < h; y0 += kTile)
+    for (int x0 = 0; x0 < w; x0 += kTile) {
+      const int y1 = std::min(y0 + kTile, h), x1 = std::min(x0 + kTile, w);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) AOut[std::int64_t(x) * h + y] = AIn[std::int64_t(y) * w + x];
+    }
+}
+
 }  // namespace
 
 void DilateByte(std::uint8_t* a, int w, int h, int r) {
@@ -108,12 +119,13 @@ void DilateByte(std::uint8_t* a, int w, int h, int r) {
 void BoxBlurByte(std::uint8_t* a, int w, int h, int r) {
   if (!a || r < 1 || w < 2 || h < 2) return;
   r = std::min({r, w, h});
-  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h), column(static_cast<size_t>(h));
+  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h), turned(tmp.size());
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y) BoxLine(a + std::int64_t(y) * w, 1, w, r, tmp.data() + std::int64_t(y) * w, 1);
-    for (int x = 0; x < w; ++x) {
-      for (int y = 0; y < h; ++y) column[size_t(y)] = tmp[std::int64_t(y) * w + x];
-      BoxLine(column.data(), 1, h, r, a + x, w);
-    }
+    // The columns are averaged as rows of the transposed plane.
+    Transpose(tmp.data(), w, h, turned.data());
+    for (int x = 0; x < w; ++x)
+      BoxLine(turned.data() + std::int64_t(x) * h, 1, h, r, tmp.data() + std::int64_t(x) * h, 1);
+    Transpose(tmp.data(), h, w, a);
   }
 }

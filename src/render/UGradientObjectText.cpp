@@ -62,6 +62,23 @@ void DrawLines(QPainter& APainter, const TTextBlock& ABlock, int ALeft, int ATop
   }
 }
 
+// White at coverage c laid over d, as the raster engine lays anti-aliased
+// glyphs: c + d * (255 - c) / 255 with its rounded division.
+inline std::uint8_t OverWhite(unsigned d, unsigned c) {
+  const unsigned t = d * (255u - c);
+  return std::uint8_t(c + ((t + (t >> 8) + 0x80u) >> 8));
+}
+
+// OverWhite along a run; blocks of a fixed length let the compiler use
+// vector instructions.
+void OverWhiteRun(const std::uint8_t* __restrict ACov, std::uint8_t* __restrict ADst, int n) {
+  constexpr int kBlock = 16;
+  int i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (int k = 0; k < kBlock; ++k) ADst[i + k] = OverWhite(ADst[i + k], ACov[i + k]);
+  for (; i < n; ++i) ADst[i] = OverWhite(ADst[i], ACov[i]);
+}
+
 int LinesTop(int ABoxHeight, qsizetype ALines, int ALineHeight) {
   return int((ABoxHeight - std::int64_t(ALines) * ALineHeight) / 2);
 }
@@ -107,29 +124,33 @@ std::vector<QPoint> gradient_object::StrokeOffsets(int sw) {
 
 void gradient_object::AccumulateStroke(const std::uint8_t* AFill, int w, int h, int sw, std::uint8_t* AOut) {
   std::fill_n(AOut, std::int64_t(w) * h, std::uint8_t(0));
-  // Columns of each row that hold ink; empty rows (lo > hi) are skipped.
-  std::vector<int> lo(size_t(h), w), hi(size_t(h), -1);
+  // Runs of columns holding ink in each row (gaps shorter than kMinGap are
+  // bridged: laying coverage 0 changes nothing, and long runs vectorise).
+  constexpr int kMinGap = 32;
+  struct Run {
+    int lo, hi;
+  };
+  std::vector<Run> runs;
+  std::vector<size_t> rowStart(size_t(h) + 1, 0);
   for (int y = 0; y < h; ++y) {
+    rowStart[size_t(y)] = runs.size();
     const std::uint8_t* row = AFill + std::int64_t(y) * w;
-    for (int x = 0; x < w; ++x)
-      if (row[x]) {
-        lo[size_t(y)] = std::min(lo[size_t(y)], x);
-        hi[size_t(y)] = x;
-      }
+    for (int x = 0; x < w; ++x) {
+      if (!row[x]) continue;
+      if (runs.size() > rowStart[size_t(y)] && x - runs.back().hi <= kMinGap)
+        runs.back().hi = x;
+      else
+        runs.push_back({x, x});
+    }
   }
+  rowStart[size_t(h)] = runs.size();
   for (const QPoint o : StrokeOffsets(sw))
-    for (int sy = 0; sy < h; ++sy) {
-      const int y = sy + o.y();
-      if (y < 0 || y >= h || hi[size_t(sy)] < lo[size_t(sy)]) continue;
-      const int x0 = std::max(lo[size_t(sy)] + o.x(), 0), x1 = std::min(hi[size_t(sy)] + o.x(), w - 1);
-      const std::uint8_t* src = AFill + std::int64_t(sy) * w + (x0 - o.x());
-      std::uint8_t* dst = AOut + std::int64_t(y) * w + x0;
-      // White at coverage c over d, as the raster engine lays anti-aliased
-      // glyphs: c + d * (255 - c) / 255 with its rounded division.
-      for (int i = 0, n = x1 - x0 + 1; i < n; ++i) {
-        const unsigned c = src[i];
-        const unsigned t = dst[i] * (255u - c);
-        dst[i] = std::uint8_t(c + ((t + (t >> 8) + 0x80u) >> 8));
+    for (int sy = std::max(0, -o.y()); sy < std::min(h, h - o.y()); ++sy) {
+      std::uint8_t* dst = AOut + std::int64_t(sy + o.y()) * w;
+      const std::uint8_t* src = AFill + std::int64_t(sy) * w;
+      for (size_t r = rowStart[size_t(sy)]; r < rowStart[size_t(sy) + 1]; ++r) {
+        const int x0 = std::max(runs[r].lo + o.x(), 0), x1 = std::min(runs[r].hi + o.x(), w - 1);
+        if (x0 <= x1) OverWhiteRun(src + (x0 - o.x()), dst + x0, x1 - x0 + 1);
       }
     }
 }
