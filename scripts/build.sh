@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Sets up the machine and builds everything into build/.
+# Sets up the machine and builds into build/: the targets named on the command
+# line, or everything when none is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ort_lib=$(bash scripts/setup.sh | tail -n 1)
+# setup.sh prints its progress and errors on stderr and the runtime library's
+# path (possibly empty) as its only line on stdout.
+ort_lib=$(bash scripts/setup.sh)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B build "${generator[@]}" -DKELVORA_ONNXRUNTIME_LIB="$ort_lib" >/dev/null
-cmake --build build --parallel "$(nproc)"
+targets=()
+(($#)) && targets=(--target "$@")
+cmake --build build --parallel "$(nproc)" "${targets[@]}"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts Kelvora.
+# Installs what is missing, builds the program (not the tests) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh kelvora
 exec ./build/bin/kelvora

@@ -1,20 +1,33 @@
 #include "app/KelvoraDesk.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
+#include <QTranslator>
 #include <exception>
 #include <fenv.h>
 #include <memory>
 
 #include "app/UMain.h"
 #include "platform/FontSubstitutes.h"
+#include "ui/UVYXControlsHint.h"
 #include "ui/UVYXDialogs.h"
+
+bool InstallQtTranslations(QTranslator& translator, const QString& folder) {
+  const QString name = QStringLiteral("qtbase_pt_BR");
+  if (translator.load(name, folder) && QApplication::installTranslator(&translator)) return true;
+  qWarning("Qt's Portuguese texts (%s.qm) not found in %s: Qt's own dialogs stay in English "
+           "(Debian package qt6-translations-l10n)",
+           qPrintable(name), qPrintable(QDir::toNativeSeparators(folder)));
+  return false;
+}
 
 int RunKelvora(const std::function<void(TFrmMain&)>& onShown) {
   // Floating-point exceptions stay masked: invalid operations give NaN/Inf
   // instead of trapping.
   fedisableexcept(FE_ALL_EXCEPT);
   InstallFontSubstitutes();
+  QApplication::setWindowIcon(VYXAppIcon());
   // The window is made and destroyed inside the guard: an error of start-up
   // is shown in a box and ends the program with a failure code.
   try {

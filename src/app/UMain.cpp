@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 
 #include "ui/UVYXDialogs.h"
 #include "model/UProjectFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "ui/UHandCursors.h"
 
@@ -20,6 +22,25 @@ bool IntArrayHas(const TIntArray& A, int V) {
     if (x == V) return true;
   return false;
 }
+
+namespace {
+
+// The kinds of file the program writes into its per-user folder.
+bool IsOwnDataFile(const QString& name) {
+  static const QStringList kOwnSuffixes{QStringLiteral(".ini"), QStringLiteral(".json"), QStringLiteral(".jsonl"),
+                                        QStringLiteral(".txt"), QStringLiteral(".templates-legacy-migrated")};
+  return std::any_of(kOwnSuffixes.begin(), kOwnSuffixes.end(),
+                     [&](const QString& suffix) { return name.endsWith(suffix); });
+}
+
+// Partial copies that saves interrupted in earlier runs left beside the
+// per-user files and the recent projects.
+void RemoveLeftoverPartialCopies(const QStringList& recentProjects) {
+  RemoveStalePartialCopiesIn(VYXDataDir(), IsOwnDataFile, true);
+  for (const QString& project : recentProjects) RemoveStalePartialCopies(project);
+}
+
+}  // namespace
 
 int ComparePhotoDates(const QStringList& List, int Index1, int Index2) {
   return ChronologyCompare(List.at(Index1), List.at(Index2));
@@ -60,6 +81,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
   LoadRecentProjects();
   BuildRecentProjects();
+  RemoveLeftoverPartialCopies(FRecentProjects);
 
   FrmMain = this;
   // Resizes from here on lay out the window (construction's own do not).

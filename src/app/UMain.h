@@ -9,9 +9,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "canvas/UUndoHistory.h"
+#include "layout/UEditorialLayoutPlan.h"
 #include "model/UAlbumProject.h"
 #include "model/UTemplateLibrary.h"
 #include "platform/Colors.h"
@@ -40,6 +42,8 @@ constexpr TColor VYX_REVIEW_AMBER = 0x23A5F5;
 
 inline const QString KelvoraCaption = QStringLiteral("Kelvora 1.1.4");
 
+using TDblArray = std::vector<double>;
+
 enum TPhotoFilter : std::uint8_t { pfAll = 0, pfUnused = 1, pfUsed = 2 };
 
 // True when V occurs in A.
@@ -54,6 +58,11 @@ int SaveThumbnailPercent(int ADone, int ACount);
 
 // The window title for a project name and state (no project: the caption).
 QString ProjectWindowTitle(const TAlbumProject* AProject);
+
+// The folder the project open and save dialogs start in: the current
+// project's folder, else the user's documents folder (the home folder when
+// there is none); never the process's current folder.
+QString ProjectDialogFolder(const TAlbumProject* AProject);
 
 class TFrmMain : public QMainWindow {
   Q_OBJECT
@@ -174,6 +183,23 @@ class TFrmMain : public QMainWindow {
   void BeginPendingSlotEdit();
   void CommitPendingSlotEdit(bool AUsageChanged);
 
+  // --- image headers and the automatic layout (UMainAutoLayout.cpp) --------------
+  bool ReadImageDimensions(const QString& AFileName, int& W, int& H) const;
+  // The size as the photo is shown in the open project's orientation mode.
+  bool ReadImageEffectiveDimensions(const QString& AFileName, int& W, int& H) const;
+  void ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const;
+  static bool FontInstalled(const QString& AName);
+  void AutoLayoutClick();
+  void EditorialAutoLayout();
+  void SortPhotosByDate();
+  int MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
+                                std::span<const double> ARatios);
+  // Commits a plan that places every photo of the sequence as one
+  // transaction: on any error the album is rolled back and the error shown
+  // (false). APlaced is the number of photos placed.
+  bool CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan, const TDblArray& ARatios,
+                            int& APlaced);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -219,6 +245,14 @@ class TFrmMain : public QMainWindow {
   void ProjectModifiedChanged();
   // The project, current spread and slot selection the undo recorders read.
   TUndoContext UndoContext() const;
+  // Explains why a plan that does not place every photo was not applied.
+  void WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
+                      int AMaxPhysicalSlots);
+  // Drops everything cached by photo index, after the photo list was reordered.
+  void ForgetPhotoIndexCaches();
+
+  // Lets the window's tests fill and inspect its caches.
+  friend struct TFrmMainTestAccess;
 
   bool FKeyPreview = true;
   bool FInCanvasPaint = false;

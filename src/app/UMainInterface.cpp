@@ -2,17 +2,20 @@
 // timers, save overlay, file dialogs, and the resize handler.
 #include <QAction>
 #include <QBoxLayout>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "app/UMain.h"
-#include "app/UMainWidgets.h"
+#include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
 
@@ -149,7 +152,7 @@ void TFrmMain::BuildMainMenu() {
                 [this] { ProjectPropertiesClick(); });
 
   QMenu* templates = top(QStringLiteral("Templates"), true);
-  AddMenuAction(templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", nullptr);
+  AddMenuAction(templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", [this] { AutoLayoutClick(); });
   FGuidedMenuItem = AddMenuAction(templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle", nullptr);
   FGuidedMenuItem->setCheckable(true);
   FGuidedSuggestItem = AddMenuAction(templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
@@ -226,6 +229,16 @@ void TFrmMain::BuildSlotMenu() {
     disabledItem(FPageReadyPopup->Items(), QString::fromUtf8(caption));
 }
 
+QString ProjectDialogFolder(const TAlbumProject* AProject) {
+  if (AProject && !AProject->FileName().isEmpty()) {
+    const QFileInfo folder(QFileInfo(AProject->FileName()).absolutePath());
+    if (folder.isDir()) return folder.absoluteFilePath();
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 void TFrmMain::BuildFileDialogs() {
   // Qt's own dialogs (not the desktop's), so they behave alike everywhere.
   auto make = [this](const QString& name, const QString& filter, QFileDialog::AcceptMode mode) {
@@ -235,6 +248,7 @@ void TFrmMain::BuildFileDialogs() {
     dialog->setNameFilter(filter);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDirectory(ProjectDialogFolder(nullptr));
     return dialog;
   };
   const QString projects = QStringLiteral("Projeto VYX (*.vyxa)");
@@ -291,7 +305,7 @@ void TFrmMain::BuildTemplateStrip() {
 }
 
 void TFrmMain::BuildPhotoColumn() {
-  AddLabel(FLeft, QStringLiteral("FOTOS"), 12, 10, 70, 20, Silver);
+  VYXMakeLabel(FLeft, QStringLiteral("FOTOS"), Silver, QRect(12, 10, 70, 20));
   TVYXButton* import = AddButton(FLeft, QStringLiteral("Importar..."), 116, 7, 94, 27);
   import->SetAccent(true);
   import->setEnabled(false);  // the photo column's commands are not part of the program yet
@@ -307,26 +321,27 @@ void TFrmMain::BuildPagesStrip() {
   FPages = MakeScrollBox(FBottom, Dark2, QStringLiteral("FPages"));
   FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height() + 22);
   FPagesHScroll = MakeHScrollBar(FBottom, FPages);
-  FStatus = AddLabel(FBottom, QStringLiteral("PÁGINAS"), 12, 8, 55, 20, Silver);
+  FStatus = VYXMakeLabel(FBottom, QStringLiteral("PÁGINAS"), Silver, QRect(12, 8, 55, 20));
   FStatus->setObjectName(QStringLiteral("FStatus"));
   AddButton(FBottom, QStringLiteral("+"), 70, 4, 28, 25)->setEnabled(false);
   AddButton(FBottom, QStringLiteral("-"), 102, 4, 28, 25)->setEnabled(false);
-  QLabel* ready = AddLabel(FBottom, QStringLiteral("✓"), 12, 36, 12, 15, VYX_READY_GREEN);
+  QLabel* ready = VYXMakeLabel(FBottom, QStringLiteral("✓"), VYX_READY_GREEN, QRect(12, 36, 12, 15));
   SetFontSize(ready, 8, true);
-  SetFontSize(AddLabel(FBottom, QStringLiteral("Pronta: P"), 27, 38, 110, 14, Silver), 7);
-  QLabel* review = AddLabel(FBottom, QStringLiteral("!"), 14, 52, 10, 15, VYX_REVIEW_AMBER);
+  SetFontSize(VYXMakeLabel(FBottom, QStringLiteral("Pronta: P"), Silver, QRect(27, 38, 110, 14)), 7);
+  QLabel* review = VYXMakeLabel(FBottom, QStringLiteral("!"), VYX_REVIEW_AMBER, QRect(14, 52, 10, 15));
   SetFontSize(review, 9, true);
-  SetFontSize(AddLabel(FBottom, QStringLiteral("Revisão: R   ·   Desmarcar: U"), 27, 54, 180, 14, Silver), 7);
+  SetFontSize(VYXMakeLabel(FBottom, QStringLiteral("Revisão: R   ·   Desmarcar: U"), Silver, QRect(27, 54, 180, 14)),
+              7);
 }
 
 void TFrmMain::BuildGuidedBar() {
   FGuidedBar = MakePanel(FCenter, Dark, QStringLiteral("FGuidedBar"));
   FGuidedBar->setFixedHeight(34);
-  AddLabel(FGuidedBar, QStringLiteral("Livre"), 12, 9, 32, 18, Silver);
+  VYXMakeLabel(FGuidedBar, QStringLiteral("Livre"), Silver, QRect(12, 9, 32, 18));
   FGuidedToggle = new TVYXToggleSwitch(FGuidedBar);
   FGuidedToggle->setGeometry(48, 6, 40, 22);
   FGuidedToggle->setEnabled(false);  // guided mode is not part of the program yet
-  AddLabel(FGuidedBar, QStringLiteral("Guiada"), 94, 9, 44, 18, Silver);
+  VYXMakeLabel(FGuidedBar, QStringLiteral("Guiada"), Silver, QRect(94, 9, 44, 18));
   FGuidedActionsPanel = MakePanel(FGuidedBar, Dark, QStringLiteral("FGuidedActionsPanel"));
   FGuidedActionsPanel->setGeometry(156, 3, 360, 28);
   AddButton(FGuidedActionsPanel, QStringLiteral("Nova sugestão"), 0, 0, 116, 27);
@@ -358,7 +373,8 @@ void TFrmMain::BuildSaveOverlay() {
   FSaveProgressPanel = MakePanel(FClient, Dark2, QStringLiteral("FSaveProgressPanel"));
   FSaveProgressPanel->setGeometry(0, 0, 480, 112);
   FSaveProgressPanel->setVisible(false);
-  FSaveProgressLabel = AddLabel(FSaveProgressPanel, QStringLiteral("Salvando projeto..."), 18, 18, 444, 26, 0xFFFFFF);
+  FSaveProgressLabel =
+      VYXMakeLabel(FSaveProgressPanel, QStringLiteral("Salvando projeto..."), 0xFFFFFF, QRect(18, 18, 444, 26));
   FSaveProgressLabel->setObjectName(QStringLiteral("FSaveProgressLabel"));
   FSaveProgressLabel->setAlignment(Qt::AlignCenter);
   SetFontSize(FSaveProgressLabel, 10);

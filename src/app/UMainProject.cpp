@@ -7,7 +7,7 @@
 
 #include "app/UMain.h"
 #include "ui/UVYXDialogs.h"
-#include "app/UMainWidgets.h"
+#include "ui/UVYXBuildKit.h"
 #include "app/UNewProject.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
@@ -143,14 +143,15 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
 void TFrmMain::NewProjectClick() {
   if (Busy() || !ConfirmProjectChanges()) return;
   TFrmNewProject dialog(this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (VYXExecModal(dialog) != QDialog::Accepted) return;
   SetProject(dialog.BuildProject());
 }
 
 void TFrmMain::OpenProjectClick() {
   if (Busy()) return;
   // The file is chosen before the question about unsaved changes.
-  if (FOpenDialog->exec() != QDialog::Accepted || FOpenDialog->selectedFiles().isEmpty()) return;
+  FOpenDialog->setDirectory(ProjectDialogFolder(FProject.get()));
+  if (VYXExecModal(*FOpenDialog) != QDialog::Accepted || FOpenDialog->selectedFiles().isEmpty()) return;
   const QString file = FOpenDialog->selectedFiles().constFirst();
   if (!ConfirmProjectChanges()) return;
   OpenProjectFile(file);
@@ -162,7 +163,7 @@ void TFrmMain::ProjectPropertiesClick() {
   {
     TFrmNewProject dialog(this);
     dialog.PrepareEditMode(*FProject);
-    if (dialog.exec() == QDialog::Accepted) changed = dialog.ApplyEditTo(*FProject);
+    if (VYXExecModal(dialog) == QDialog::Accepted) changed = dialog.ApplyEditTo(*FProject);
   }
   if (!changed) return;
   DiscardUndoHistory();

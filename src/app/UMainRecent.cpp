@@ -11,7 +11,7 @@
 
 #include "app/UMain.h"
 #include "ui/UVYXDialogs.h"
-#include "app/UMainWidgets.h"
+#include "ui/UVYXBuildKit.h"
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
 #include "platform/PascalText.h"
@@ -23,9 +23,11 @@ namespace {
 constexpr int kMaxRecentProjects = 10;
 const QString kRecentSection = QStringLiteral("Recent");
 
-int IndexOfText(const QStringList& AList, const QString& AText) {
+// Paths compare as the platform does (case-sensitively here): "a.vyxa" and
+// "A.vyxa" are two projects.
+int IndexOfPath(const QStringList& AList, const QString& APath) {
   for (int i = 0; i < AList.size(); ++i)
-    if (SameText(AList[i], AText)) return i;
+    if (SamePath(AList[i], APath)) return i;
   return -1;
 }
 
@@ -46,7 +48,7 @@ void TFrmMain::LoadRecentProjects() {
   const int count = ini.ReadInteger(kRecentSection, QStringLiteral("Count"), 0);
   for (int i : NumberedKeys(ini, kRecentSection, QStringLiteral("File"), QString(), 1, count)) {
     const QString path = ini.ReadString(kRecentSection, QStringLiteral("File%1").arg(i), QString());
-    if (!path.isEmpty() && IndexOfText(FRecentProjects, path) < 0) FRecentProjects.append(path);
+    if (!path.isEmpty() && IndexOfPath(FRecentProjects, path) < 0) FRecentProjects.append(path);
   }
 }
 
@@ -65,7 +67,7 @@ void TFrmMain::SaveRecentProjects() {
 void TFrmMain::AddRecentProject(const QString& AFileName) {
   if (AFileName.isEmpty()) return;
   const QString full = QFileInfo(AFileName).absoluteFilePath();
-  const int index = IndexOfText(FRecentProjects, full);
+  const int index = IndexOfPath(FRecentProjects, full);
   if (index >= 0) FRecentProjects.removeAt(index);
   FRecentProjects.prepend(full);
   while (FRecentProjects.size() > kMaxRecentProjects) FRecentProjects.removeLast();
@@ -102,7 +104,7 @@ void TFrmMain::BuildRecentProjects() {
 
     QWidget* card = MakePanel(content, 0x333333);
     card->setGeometry(8 + 200 * i, 8, 190, 138);
-    QLabel* cover = AddLabel(card, QStringLiteral("CAPA"), 8, 7, 174, 87, Silver);
+    QLabel* cover = VYXMakeLabel(card, QStringLiteral("CAPA"), Silver, QRect(8, 7, 174, 87));
     cover->setAlignment(Qt::AlignCenter);
     cover->setAutoFillBackground(true);
     QPalette pal = cover->palette();
@@ -117,15 +119,15 @@ void TFrmMain::BuildRecentProjects() {
       image->setPixmap(QPixmap::fromImage(thumb.scaled(174, 87, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
       parts.push_back(image);
     }
-    QLabel* name = AddLabel(card, info.completeBaseName(), 8, 98, 174, 18, 0xFFFFFF);
+    QLabel* name = VYXMakeLabel(card, info.completeBaseName(), 0xFFFFFF, QRect(8, 98, 174, 18));
     name->setAlignment(Qt::AlignCenter);
     SetFontSize(name, 9);
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    QLabel* date = AddLabel(card,
-                            modified.isValid()
-                                ? QStringLiteral("Alterado em ") + modified.toString(QStringLiteral("dd/MM/yyyy  hh:mm"))
-                                : QStringLiteral("Data indisponível"),
-                            8, 117, 174, 16, 0x909090);
+    QLabel* date = VYXMakeLabel(
+        card,
+        modified.isValid() ? QStringLiteral("Alterado em ") + modified.toString(QStringLiteral("dd/MM/yyyy hh:mm"))
+                           : QStringLiteral("Data indisponível"),
+        0x909090, QRect(8, 117, 174, 16));
     date->setAlignment(Qt::AlignCenter);
     SetFontSize(date, 7);
     parts.push_back(name);
@@ -161,7 +163,7 @@ void TFrmMain::OpenRecentProject(const QString& APath) {
 }
 
 void TFrmMain::RemoveRecentProject(const QString& APath) {
-  const int index = IndexOfText(FRecentProjects, APath);
+  const int index = IndexOfPath(FRecentProjects, APath);
   if (index >= 0) {
     FRecentProjects.removeAt(index);
     SaveRecentProjects();

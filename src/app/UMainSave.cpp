@@ -36,9 +36,9 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   if (AForceSaveAs || fileName.isEmpty()) {
     const QString proposed =
         fileName.isEmpty() ? FProject->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
-    if (!fileName.isEmpty()) FSaveDialog->setDirectory(QFileInfo(fileName).absolutePath());
+    FSaveDialog->setDirectory(ProjectDialogFolder(FProject.get()));
     FSaveDialog->selectFile(proposed);
-    if (FSaveDialog->exec() != QDialog::Accepted || FSaveDialog->selectedFiles().isEmpty()) return false;
+    if (VYXExecModal(*FSaveDialog) != QDialog::Accepted || FSaveDialog->selectedFiles().isEmpty()) return false;
     fileName = FSaveDialog->selectedFiles().constFirst();
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".vyxa");
   }

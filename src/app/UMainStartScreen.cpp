@@ -6,7 +6,7 @@
 #include <QScrollArea>
 
 #include "app/UMain.h"
-#include "app/UMainWidgets.h"
+#include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsHint.h"
 #include "ui/UVYXPanels.h"
@@ -20,13 +20,13 @@ void TFrmMain::BuildStartScreen() {
   FStartLogoImg->setObjectName(QStringLiteral("FStartLogoImg"));
   FStartLogoImg->OnPaint = [this](TVYXPaintBox&, QPainter& canvas) { StartLogoPaint(canvas); };
 
-  FStartLogo = AddLabel(FStartPanel, QStringLiteral("KELVORA"), 0, 150, 1400, 70, 0xFFFFFF);
+  FStartLogo = VYXMakeLabel(FStartPanel, QStringLiteral("KELVORA"), 0xFFFFFF, QRect(0, 150, 1400, 70));
   FStartLogo->setObjectName(QStringLiteral("FStartLogo"));
   FStartLogo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   FStartLogo->setFont(QFont(QStringLiteral("Segoe UI Light"), 28));
 
-  FStartWelcome = AddLabel(FStartPanel, QStringLiteral("Crie um novo Álbum ou continue um projeto existente"), 0,
-                           225, 1400, 30, Silver);
+  FStartWelcome = VYXMakeLabel(FStartPanel, QStringLiteral("Crie um novo Álbum ou continue um projeto existente"),
+                               Silver, QRect(0, 225, 1400, 30));
   FStartWelcome->setObjectName(QStringLiteral("FStartWelcome"));
   FStartWelcome->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetFontSize(FStartWelcome, 13);
@@ -38,7 +38,7 @@ void TFrmMain::BuildStartScreen() {
   FBtnOpen->setObjectName(QStringLiteral("FBtnOpen"));
   FBtnOpen->OnClick = [this](QWidget&) { Guarded([this] { OpenProjectClick(); }); };
 
-  FStartHint = AddLabel(FStartPanel, QStringLiteral("Nenhum projeto carregado"), 0, 365, 1400, 24, 0x808080);
+  FStartHint = VYXMakeLabel(FStartPanel, QStringLiteral("Nenhum projeto carregado"), 0x808080, QRect(0, 365, 1400, 24));
   FStartHint->setObjectName(QStringLiteral("FStartHint"));
   FStartHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "app/UMain.h"
-#include "app/UMainWidgets.h"
+#include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXPanels.h"
 #include "ui/UVYXTheme.h"
@@ -43,7 +43,7 @@ void TFrmMain::BuildTemplates() {
     preview->setProperty("Tag", i);
     preview->setGeometry(5, 5, 140, 67);
     preview->OnPaint = [this](TVYXPaintBox& sender, QPainter& canvas) { TemplatePreviewPaint(sender, canvas); };
-    QLabel* name = AddLabel(card, tpl.Name, 3, 76, 144, 18, VYXTheme.TextPrimary);
+    QLabel* name = VYXMakeLabel(card, tpl.Name, VYXTheme.TextPrimary, QRect(3, 76, 144, 18));
     name->setProperty("Tag", i);
     name->setAlignment(Qt::AlignCenter);
     SetFontSize(name, 7);

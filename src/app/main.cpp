@@ -9,7 +9,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Kelvora"));
   // Qt's own texts (file dialogs, their questions) in Brazilian Portuguese, like the rest.
   QTranslator qtTexts;
-  if (qtTexts.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  InstallQtTranslations(qtTexts, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   return RunKelvora();
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "layout/UEditorialProfile.h"
+#include "model/URecordFields.h"
 
 namespace {
 
@@ -12,27 +12,6 @@ namespace {
 // of a round trip through the editor's controls: the finest edit (a quarter
 // pixel nudge, 0.00025 of a 1000-pixel page) must still be recorded.
 constexpr double GeomTolerance = 1e-9;
-
-// Calls F(a.Field, b.Field) for every field of a frame, in the record's order.
-// A and B are TSlotGeom or TPhotoSlot; this is the one list of those fields.
-template <class A, class B, class F>
-void ForEachSlotField(A& a, B& b, F&& f) {
-  f(a.X, b.X);
-  f(a.Y, b.Y);
-  f(a.Width, b.Width);
-  f(a.Height, b.Height);
-  f(a.PhotoIndex, b.PhotoIndex);
-  f(a.PhotoZoom, b.PhotoZoom);
-  f(a.PhotoOffsetX, b.PhotoOffsetX);
-  f(a.PhotoOffsetY, b.PhotoOffsetY);
-  f(a.BorderWidthMm, b.BorderWidthMm);
-  f(a.BorderColor, b.BorderColor);
-  f(a.RotationDeg, b.RotationDeg);
-  f(a.FlipH, b.FlipH);
-  f(a.FlipV, b.FlipV);
-  f(a.PhotoRotationDeg, b.PhotoRotationDeg);
-  f(a.PhotoStraightenDeg, b.PhotoStraightenDeg);
-}
 
 const TAlbumSpread* SpreadAt(const TAlbumProject* AProject, int AIndex) {
   if (!AProject || AIndex < 0 || AIndex >= int(AProject->Spreads().size())) return nullptr;
@@ -54,25 +33,27 @@ void PushUndoStep(TUndoStepList& AUndo, TUndoStepList& ARedo, std::unique_ptr<TU
 
 // --- value copies ------------------------------------------------------------
 
-TSlotGeom SnapshotSlot(const TPhotoSlot& ASlot) {
-  TSlotGeom g;
-  ForEachSlotField(g, ASlot, [](auto& to, const auto& from) { to = from; });
-  return g;
-}
+TSlotGeom SnapshotSlot(const TPhotoSlot& ASlot) { return static_cast<const TSlotGeom&>(ASlot); }
 
-void WriteSlotGeom(TPhotoSlot& ASlot, const TSlotGeom& AGeom) {
-  ForEachSlotField(ASlot, AGeom, [](auto& to, const auto& from) { to = from; });
-}
+void WriteSlotGeom(TPhotoSlot& ASlot, const TSlotGeom& AGeom) { static_cast<TSlotGeom&>(ASlot) = AGeom; }
 
+// Walks the frame's field table, so a stored field is never left out.
 bool GeomEqual(const TSlotGeom& A, const TSlotGeom& B) {
-  bool equal = true;
-  ForEachSlotField(A, B, [&equal](const auto& a, const auto& b) {
-    if constexpr (std::is_floating_point_v<std::remove_cvref_t<decltype(a)>>)
-      equal = equal && std::fabs(a - b) < GeomTolerance;  // false for a NaN
-    else
-      equal = equal && a == b;
-  });
-  return equal;
+  for (const auto& field : SlotFields()) {
+    switch (field.Kind) {
+      case fkNumber:
+        if (!(std::fabs(field.GetNumber(A) - field.GetNumber(B)) < GeomTolerance)) return false;  // NaN too
+        break;
+      case fkInteger:
+      case fkBool:
+        if (field.GetInteger(A) != field.GetInteger(B)) return false;
+        break;
+      case fkText:
+        if (field.GetText(A) != field.GetText(B)) return false;
+        break;
+    }
+  }
+  return true;
 }
 
 TSlotGeomArray SnapshotAllSlots(const TAlbumSpread& ASpread) {

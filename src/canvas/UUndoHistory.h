@@ -16,18 +16,8 @@ constexpr int MaxUndoSteps = 100;
 
 using TIntArray = std::vector<int>;
 
-// A value copy of every setting of a photo frame.
-struct TSlotGeom {
-  double X = 0, Y = 0, Width = 0, Height = 0;
-  int PhotoIndex = -1;
-  double PhotoZoom = 1.0, PhotoOffsetX = 0, PhotoOffsetY = 0;
-  double BorderWidthMm = 0;
-  TColor BorderColor = 0;
-  double RotationDeg = 0;
-  bool FlipH = false, FlipV = false;
-  int PhotoRotationDeg = 0;
-  double PhotoStraightenDeg = 0;
-};
+// TSlotGeom, a value copy of every setting of a photo frame, is the frame's
+// stored record (model/UAlbumProject.h).
 using TSlotGeomArray = std::vector<TSlotGeom>;
 using TSpreadSlotSnapshotArray = std::vector<TSlotGeomArray>;
 

@@ -3,6 +3,7 @@
 #include "layout/UEditorialProfileJson.h"
 #include "model/UAlbumProject.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/DataDir.h"
 #include "platform/PascalText.h"
 
@@ -70,9 +71,16 @@ QByteArray CharsJson(const TSpreadCharacteristics& c) {
 // than 8 characters makes a new one and rewrites the file.
 bool EnsureInstallSalt(const QString& dir, QString& salt, QString* error) {
   const QString path = dir + QStringLiteral("/profile.json");
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+  QByteArray bytes;
+  if (ReadFileUpTo(path, PROFILE_MAX_FILE_BYTES, bytes) == frrTooLarge) {
+    if (error)
+      *error = QStringLiteral("O arquivo de perfil \"%1\" é grande demais (mais de %2 KB).")
+                   .arg(path)
+                   .arg(PROFILE_MAX_FILE_BYTES / 1024);
+    return false;
+  }
+  if (!bytes.isEmpty()) {
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     salt = doc.object().value(QStringLiteral("installSalt")).toString();
     if (salt.size() >= 8) return true;
   }

@@ -32,6 +32,9 @@ inline std::function<QDateTime()> EditorialProfileClock;
 inline std::function<std::uint32_t(std::uint32_t bound)> EditorialProfileRandom;
 
 inline constexpr int PROFILE_SCHEMA_VERSION = 1;
+// The largest "profile.json" read (it holds one short line); a larger one is
+// refused with its own message before it is read whole, and left as it is.
+inline constexpr qint64 PROFILE_MAX_FILE_BYTES = 1024 * 1024;
 
 // The observation of one spread.
 struct TSpreadObs {

@@ -5,31 +5,13 @@
 
 #include "layout/UFaceTypes.h"
 #include "layout/UOnnxRuntime.h"
+#include "platform/JpegDecoder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
-
-// Pixels row by row from the top, three bytes per pixel: red, green, blue.
-struct TRGBImage {
-  std::int32_t W = 0;
-  std::int32_t H = 0;
-  std::vector<std::uint8_t> Data;
-};
-
-// Sets the size and allocates the pixels zero-filled. False (and an empty image)
-// when a side is below 1 or the buffer would exceed MaxRGBImagePixels.
-bool RGBAlloc(TRGBImage& img, std::int32_t w, std::int32_t h);
-
-// Largest buffer the detector allocates, in pixels.
-constexpr std::int64_t MaxRGBImagePixels = 120'000'000;
-
-// Largest image the decoder accepts, in stored pixels as its header claims
-// (far above any camera's). Larger images are refused before any pixel is
-// decoded, whatever the decoding scale.
-constexpr std::int64_t MaxImageHeaderPixels = 200'000'000;
 
 enum TFaceDecodeMode : std::int32_t {
   fdmFull = 0,     // decode at full size

@@ -11,148 +11,17 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
 #include <utility>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 namespace {
 
 constexpr qint64 JpegSizeScanBytes = 524288;
 
-// libjpeg error manager that returns to the decoder instead of exiting.
-struct TJpegError {
-  jpeg_error_mgr Mgr;
-  std::jmp_buf Jump;
-  char Message[JMSG_LENGTH_MAX];
-  bool SingleScan;   // the file's rows are decoded as they are read
-  bool AllRowsRead;  // only the end marker is still to come
-  bool Truncated;
-};
-
-void JpegErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->Message);
-  std::longjmp(err->Jump, 1);
-}
-
-// Warnings are ignored, except that the data ran out: libjpeg would go on
-// with grey filler for every missing row, so a cut file (or a header with no
-// image data at all) would pass for a whole photo. It stops the decode unless
-// the data ends within the last row of blocks of a single-scan file: a file
-// that lacks only its end marker keeps every pixel (the decoder reads ahead
-// into where the marker should be), and a cut there costs a few rows at most.
-// A progressive file missing any part is refused: its last scan may be absent.
-void JpegWarning(j_common_ptr cinfo, int level) {
-  auto* err = reinterpret_cast<TJpegError*>(cinfo->err);
-  if (level >= 0 || cinfo->err->msg_code != JWRN_JPEG_EOF || err->AllRowsRead) return;
-  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (err->SingleScan && d->total_iMCU_rows > 0 && d->input_iMCU_row + 1 >= d->total_iMCU_rows) return;
-  err->Truncated = true;
-  std::longjmp(err->Jump, 1);
-}
-
-void ClearRGB(TRGBImage& img) {
-  img.W = 0;
-  img.H = 0;
-  img.Data.clear();  // the capacity stays for the next photo
-}
-
-QString TooLargeError() { return QStringLiteral("falha ao decodificar: imagem grande demais"); }
-
-std::uint8_t Clamp255(int v) { return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-
-// Decodes JPEG bytes into img at 1/denom, reusing its buffer. Nothing with
-// automatic storage that has a destructor lives between setjmp and the libjpeg
-// calls.
-bool DecodeJpegBytes(const QByteArray& bytes, int denom, TRGBImage& img, QString& error) {
-  jpeg_decompress_struct cinfo;
-  TJpegError jerr;
-  cinfo.err = jpeg_std_error(&jerr.Mgr);
-  jerr.Mgr.error_exit = JpegErrorExit;
-  jerr.Mgr.emit_message = JpegWarning;
-  jerr.Message[0] = 0;
-  jerr.SingleScan = false;
-  jerr.AllRowsRead = false;
-  jerr.Truncated = false;
-  std::vector<std::uint8_t>* rowBuffer = new std::vector<std::uint8_t>();
-  bool tooLarge = false;
-
-  if (setjmp(jerr.Jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    delete rowBuffer;
-    ClearRGB(img);
-    error = jerr.Truncated ? QStringLiteral("falha ao decodificar: arquivo JPEG incompleto")
-                           : QStringLiteral("falha ao decodificar: ") + QString::fromLocal8Bit(jerr.Message);
-    return false;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-               static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  if (std::uint64_t(cinfo.image_width) * cinfo.image_height > std::uint64_t(MaxImageHeaderPixels)) {
-    jpeg_destroy_decompress(&cinfo);
-    delete rowBuffer;
-    ClearRGB(img);
-    error = TooLargeError();
-    return false;
-  }
-  jerr.SingleScan = !jpeg_has_multiple_scans(&cinfo);
-  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-  cinfo.scale_num = 1;
-  cinfo.scale_denom = static_cast<unsigned>(denom);
-  cinfo.dct_method = JDCT_IFAST;
-  cinfo.do_fancy_upsampling = FALSE;
-  cinfo.do_block_smoothing = FALSE;
-  jpeg_calc_output_dimensions(&cinfo);
-  if (!RGBAlloc(img, static_cast<std::int32_t>(std::min<JDIMENSION>(cinfo.output_width, INT32_MAX)),
-                static_cast<std::int32_t>(std::min<JDIMENSION>(cinfo.output_height, INT32_MAX)))) {
-    tooLarge = cinfo.output_width > 0 && cinfo.output_height > 0;
-    jpeg_destroy_decompress(&cinfo);
-    delete rowBuffer;
-    error = tooLarge ? TooLargeError() : QStringLiteral("imagem vazia");
-    return false;
-  }
-  jpeg_start_decompress(&cinfo);
-  const int comps = cinfo.output_components;
-  rowBuffer->resize(std::size_t(cinfo.output_width) * std::size_t(comps));
-  while (cinfo.output_scanline < cinfo.output_height) {
-    const int y = int(cinfo.output_scanline);
-    JSAMPROW row = rowBuffer->data();
-    jpeg_read_scanlines(&cinfo, &row, 1);
-    std::uint8_t* out = img.Data.data() + std::size_t(y) * std::size_t(img.W) * 3;
-    const std::uint8_t* in = rowBuffer->data();
-    for (int x = 0; x < img.W; ++x, out += 3, in += comps) {
-      if (comps == 3) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-      } else if (comps == 4) {
-        // Adobe files store CMYK inverted: each channel times K gives RGB.
-        const int k = in[3];
-        out[0] = Clamp255(in[0] * k / 255);
-        out[1] = Clamp255(in[1] * k / 255);
-        out[2] = Clamp255(in[2] * k / 255);
-      } else {
-        out[0] = out[1] = out[2] = in[0];
-      }
-    }
-  }
-  jerr.AllRowsRead = true;
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  delete rowBuffer;
-  return true;
-}
-
 bool DecodePng(const QString& fileName, TRGBImage& img, QString& error) {
   QImageReader reader(fileName, "png");
   const QSize size = reader.size();
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) {
-    error = TooLargeError();
+    error = ImageTooLargeError();
     return false;
   }
   QImage image = reader.read();
@@ -180,15 +49,6 @@ int PreviewDenominator(std::int32_t storedW, std::int32_t storedH, std::int32_t 
 }
 
 }  // namespace
-
-bool RGBAlloc(TRGBImage& img, std::int32_t w, std::int32_t h) {
-  ClearRGB(img);
-  if (w < 1 || h < 1 || std::int64_t(w) * std::int64_t(h) > MaxRGBImagePixels) return false;
-  img.W = w;
-  img.H = h;
-  img.Data.assign(std::size_t(w) * std::size_t(h) * 3, 0);
-  return true;
-}
 
 bool ReadJpegSizeFromBytes(const QByteArray& head, std::int32_t& width, std::int32_t& height) {
   width = 0;
@@ -258,8 +118,10 @@ bool DecodeImageRGB(const QString& fileName, TRGBImage& img, std::int32_t& exifO
       error = QStringLiteral("falha ao decodificar: ") + f.errorString();
       return false;
     }
-    const QByteArray bytes = f.readAll();
-    ok = DecodeJpegBytes(bytes, scaleDenom, img, error);
+    TJpegDecodeOptions options;
+    options.ScaleDenom = scaleDenom;
+    options.Quality = jdqFastest;
+    ok = DecodeJpegRGB(f.readAll(), options, img, error);
   } else {
     ok = DecodePng(fileName, img, error);
   }

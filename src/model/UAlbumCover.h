@@ -2,6 +2,7 @@
 // The album cover: the printer's template (board, guides), the background and
 // the free objects placed on the board. Every copy operation is deep.
 
+#include "model/UObjectEffects.h"
 #include "platform/Colors.h"
 
 #include <QString>
@@ -67,8 +68,8 @@ class TCoverTemplate {
   QString GuideImagePath;    // image shown over the board as a guide
 };
 
-// One free object on the cover board.
-class TCoverObject {
+// One free object on the cover board (its shadow and glow in TObjectEffects).
+class TCoverObject : public TObjectEffects {
  public:
   QString Id;
   TCoverObjectKind Kind = cokPhoto;
@@ -100,18 +101,6 @@ class TCoverObject {
   TColor GradColor0 = 0xFFFFFF, GradColor1 = 0xFFFFFF;
   std::uint8_t GradAlpha0 = 0, GradAlpha1 = 255;
   double GradAngleDeg = 0;
-  bool ShadowEnabled = false;
-  TColor ShadowColor = 0;
-  std::uint8_t ShadowOpacity = 140;
-  double ShadowAngleDeg = 135;
-  double ShadowDistancePx = 14;
-  double ShadowSizePx = 0;
-  double ShadowBlurPx = 10;
-  bool GlowEnabled = false;
-  TColor GlowColor = 0xFFFFFF;
-  std::uint8_t GlowOpacity = 180;
-  double GlowSizePx = 8;
-  double GlowBlurPx = 18;
   QString MaskPng;  // Base64 of a grey PNG; empty = no mask
 
   // Copies every field including Id; nothing without a source.

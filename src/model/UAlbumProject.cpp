@@ -12,10 +12,6 @@ namespace {
 // Photo paths everywhere in the document compare as the platform's file names do.
 bool SamePhotoPath(const QString& a, const QString& b) { return SamePath(a, b); }
 
-QString ColorText(TColor c) {
-  return QString::asprintf("#%.2X%.2X%.2X", ColorRed(c), ColorGreen(c), ColorBlue(c));
-}
-
 template <typename T>
 T* FindByPhoto(const std::vector<std::unique_ptr<T>>& list, const QString& path) {
   for (const auto& item : list)
@@ -89,7 +85,7 @@ QStringList TAlbumProject::CollectUsedColors() const {
   QStringList result;
   auto add = [&](TColor c) {
     if (result.size() >= kMaxColors) return;
-    const QString text = ColorText(c);
+    const QString text = HexOf(c);
     for (const QString& s : result)
       if (SameText(s, text)) return;
     result.append(text);

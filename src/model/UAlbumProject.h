@@ -26,9 +26,10 @@ enum TTagDensityMode : std::uint8_t {
   dmCustom = 1      // MinPhotos and MaxPhotos apply
 };
 
-// One photo frame. Geometry is in fractions of the whole spread.
-class TPhotoSlot {
- public:
+// Every stored setting of a photo frame, the record the project file keeps of
+// it. The undo history holds value copies of it. Geometry is in fractions of
+// the whole spread.
+struct TSlotGeom {
   double X = 0.1, Y = 0.1;
   double Width = 0.35, Height = 0.8;
   int PhotoIndex = -1;  // index into PhotoFiles; -1 = empty frame
@@ -42,8 +43,12 @@ class TPhotoSlot {
   double PhotoStraightenDeg = 0;
 };
 
-// One decorative object of a spread (gradient, image or text).
-class TSpreadObject {
+// One photo frame.
+class TPhotoSlot : public TSlotGeom {};
+
+// One decorative object of a spread (gradient, image or text); its shadow and
+// glow in TObjectEffects.
+class TSpreadObject : public TObjectEffects {
  public:
   TSpreadObjectKind Kind = sokGradient;
   double X = 0.1, Y = 0.1, W = 0.5, H = 0.5;  // fractions of the spread
@@ -64,18 +69,6 @@ class TSpreadObject {
   TColor FontColor = 0;
   bool Bold = false, Italic = false;
   int TextAlign = 1;  // 0 left, 1 centre, 2 right
-  bool ShadowEnabled = false;
-  TColor ShadowColor = 0;
-  std::uint8_t ShadowOpacity = 140;
-  double ShadowAngleDeg = 135;
-  double ShadowDistancePx = 14;
-  double ShadowSizePx = 0;
-  double ShadowBlurPx = 10;
-  bool GlowEnabled = false;
-  TColor GlowColor = 0xFFFFFF;
-  std::uint8_t GlowOpacity = 180;
-  double GlowSizePx = 8;
-  double GlowBlurPx = 18;
   QString MaskPng;  // Base64 of a grey PNG; empty = no mask
 
   // The one-line text form of every field, and its reader (defined with the

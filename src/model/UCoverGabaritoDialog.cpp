@@ -6,12 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
+#include "ui/UVYXDialogs.h"
 
-std::function<void(TCoverBoardSizeDialog&)>& TestHook() {
-  static std::function<void(TCoverBoardSizeDialog&)> hook;
-  return hook;
-}
+namespace {
 
 QDoubleSpinBox* MakeSizeEdit(QWidget* parent, const QRect& geometry, double value, double fallback) {
   auto* edit = new QDoubleSpinBox(parent);
@@ -61,10 +58,7 @@ bool TCoverBoardSizeDialog::TakeResult(double& widthCm, double& heightCm) const 
 
 bool AskCoverBoardSizeCm(QWidget* owner, double& widthCm, double& heightCm) {
   TCoverBoardSizeDialog dialog(owner, widthCm, heightCm);
-  if (TestHook())
-    TestHook()(dialog);
-  else
-    dialog.exec();
+  VYXExecModal(dialog);
   return dialog.TakeResult(widthCm, heightCm);
 }
 
@@ -72,8 +66,4 @@ bool LoadCoverGabarito(QWidget* owner, const QString& fileName, TCoverTemplate& 
   return LoadCoverGabarito(
       [owner](double& widthCm, double& heightCm) { return AskCoverBoardSizeCm(owner, widthCm, heightCm); }, fileName,
       tpl, error);
-}
-
-void SetCoverBoardSizeDialogTestHook(std::function<void(TCoverBoardSizeDialog&)> hook) {
-  TestHook() = std::move(hook);
 }

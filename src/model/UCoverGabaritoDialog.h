@@ -5,7 +5,6 @@
 #include "model/UCoverGabarito.h"
 
 #include <QDialog>
-#include <functional>
 
 class QDoubleSpinBox;
 class QPushButton;
@@ -32,11 +31,8 @@ class TCoverBoardSizeDialog : public QDialog {
   QPushButton* FCancel;
 };
 
-// Shows the prompt modally; true with the confirmed sizes.
+// Shows the prompt modally (through VYXExecModal); true with the confirmed sizes.
 bool AskCoverBoardSizeCm(QWidget* owner, double& widthCm, double& heightCm);
 
 // LoadCoverGabarito with the board-size prompt over `owner`.
 bool LoadCoverGabarito(QWidget* owner, const QString& fileName, TCoverTemplate& tpl, QString& error);
-
-// Tests: answer the prompt in place of its modal loop (an empty hook restores it).
-void SetCoverBoardSizeDialogTestHook(std::function<void(TCoverBoardSizeDialog&)> hook);

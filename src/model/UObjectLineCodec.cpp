@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/UAlbumProject.h"
+#include "model/URecordFields.h"
 #include "platform/NumberText.h"
 #include "platform/PascalText.h"
 
@@ -91,7 +92,6 @@ class TLineItems {
     const QString* v = Find(key);
     return v ? StrToIntDef(*v, def) : def;
   }
-  int GB(const char* key, int def) const { return std::clamp(GI(key, def), 0, 255); }
   double GF(const char* key, double def) const {
     const QString* v = Find(key);
     double out = def;
@@ -117,83 +117,32 @@ class TLineItems {
 }  // namespace
 
 QString TSpreadObject::ToLine() const {
-  const auto n = [](double v) { return FloatToStrDot(v); };
-  const auto i = [](long long v) { return QString::number(v); };
-  const auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
-  const std::pair<const char*, QString> items[] = {
-      {"K", i(Kind)},         {"X", n(X)},
-      {"Y", n(Y)},            {"W", n(W)},
-      {"H", n(H)},            {"R", n(RotationDeg)},
-      {"FH", b(FlipH)},       {"FV", b(FlipV)},
-      {"Z", n(ZOrder)},       {"V", b(Visible)},
-      {"C0", i(Color0)},      {"A0", i(Alpha0)},
-      {"C1", i(Color1)},      {"A1", i(Alpha1)},
-      {"GA", n(GradientAngleDeg)},
-      {"FP", SpreadTextHexEnc(FilePath)},
-      {"TX", SpreadTextHexEnc(Text)},
-      {"FN", SpreadTextHexEnc(FontName)},
-      {"FS", n(FontSizePt)},  {"FC", i(FontColor)},
-      {"BO", b(Bold)},        {"IT", b(Italic)},
-      {"AL", i(TextAlign)},   {"DN", SpreadTextHexEnc(DisplayName)},
-      {"OP", i(Opacity)},     {"BL", i(BlendMode)},
-      {"SE", b(ShadowEnabled)}, {"SC", i(ShadowColor)},
-      {"SO", i(ShadowOpacity)}, {"SA", n(ShadowAngleDeg)},
-      {"SD", n(ShadowDistancePx)}, {"SZ", n(ShadowSizePx)},
-      {"SF", n(ShadowBlurPx)}, {"GE", b(GlowEnabled)},
-      {"GC", i(GlowColor)},   {"GO", i(GlowOpacity)},
-      {"GZ", n(GlowSizePx)},  {"GF", n(GlowBlurPx)},
-      {"MK", MaskPng},
-  };
   QString line;
   line.reserve(512 + MaskPng.size());
-  for (const auto& [key, value] : items) {
+  for (const TRecordField<TSpreadObject>& f : SpreadObjectLineFields()) {
     if (!line.isEmpty()) line += u'|';
-    line += QLatin1String(key);
+    line += QLatin1String(f.LineKey);
     line += u'=';
-    line += value;
+    switch (f.Kind) {
+      case fkNumber: line += FloatToStrDot(f.GetNumber(*this)); break;
+      case fkInteger: line += QString::number(f.GetInteger(*this)); break;
+      case fkBool: line += f.GetInteger(*this) ? u'1' : u'0'; break;
+      case fkText: line += f.HexInLine ? SpreadTextHexEnc(f.GetText(*this)) : f.GetText(*this); break;
+    }
   }
   return line;
 }
 
 void TSpreadObject::FromLine(const QString& line) {
   const TLineItems it(line);
-  Kind = TSpreadObjectKind(it.GI("K", 0) & 0xFF);
-  X = it.GF("X", 0.1);
-  Y = it.GF("Y", 0.1);
-  W = it.GF("W", 0.5);
-  H = it.GF("H", 0.5);
-  RotationDeg = it.GF("R", 0);
-  FlipH = it.GI("FH", 0) != 0;
-  FlipV = it.GI("FV", 0) != 0;
-  ZOrder = it.GF("Z", 0);
-  Visible = it.GI("V", 1) != 0;
-  Color0 = it.GI("C0", 0xFFFFFF);
-  Alpha0 = std::uint8_t(it.GI("A0", 0) & 0xFF);
-  Color1 = it.GI("C1", 0xFFFFFF);
-  Alpha1 = std::uint8_t(it.GI("A1", 255) & 0xFF);
-  GradientAngleDeg = it.GF("GA", 0);
-  FilePath = it.GHex("FP", QString());
-  Text = it.GHex("TX", QStringLiteral("Texto"));
-  FontName = it.GHex("FN", QStringLiteral("Segoe UI"));
-  FontSizePt = it.GF("FS", 24);
-  FontColor = it.GI("FC", 0);
-  Bold = it.GI("BO", 0) != 0;
-  Italic = it.GI("IT", 0) != 0;
-  TextAlign = it.GI("AL", 1);
-  DisplayName = it.GHex("DN", QString());
-  Opacity = std::uint8_t(it.GB("OP", 255));
-  BlendMode = std::uint8_t(std::clamp(it.GI("BL", 0), 0, 4));
-  ShadowEnabled = it.GI("SE", 0) != 0;
-  ShadowColor = it.GI("SC", 0);
-  ShadowOpacity = std::uint8_t(it.GB("SO", 140));
-  ShadowAngleDeg = it.GF("SA", 135);
-  ShadowDistancePx = it.GF("SD", 14);
-  ShadowSizePx = it.GF("SZ", 0);
-  ShadowBlurPx = it.GF("SF", 10);
-  GlowEnabled = it.GI("GE", 0) != 0;
-  GlowColor = it.GI("GC", 0xFFFFFF);
-  GlowOpacity = std::uint8_t(it.GB("GO", 180));
-  GlowSizePx = it.GF("GZ", 8);
-  GlowBlurPx = it.GF("GF", 18);
-  MaskPng = it.GStr("MK", QString());
+  for (const TRecordField<TSpreadObject>& f : SpreadObjectLineFields()) {
+    switch (f.Kind) {
+      case fkNumber: f.SetNumber(*this, it.GF(f.LineKey, f.Default.Number)); break;
+      case fkInteger: f.SetInteger(*this, f.Limited(it.GI(f.LineKey, int(f.Default.Number)))); break;
+      case fkBool: f.SetInteger(*this, it.GI(f.LineKey, int(f.Default.Number)) != 0); break;
+      case fkText:
+        f.SetText(*this, f.HexInLine ? it.GHex(f.LineKey, f.Default.Text) : it.GStr(f.LineKey, f.Default.Text));
+        break;
+    }
+  }
 }

@@ -6,9 +6,10 @@
 #include <unordered_map>
 
 #include "model/UCoverSections.h"
-#include "model/UIniBytes.h"
 #include "model/UObjectLineCodec.h"
 #include "model/UPhotoAdjustmentValues.h"
+#include "model/URecordFields.h"
+#include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/PascalText.h"
@@ -36,10 +37,10 @@ QString Key4(const char* prefix, int n, const char* suffix = "") {
   return QLatin1String(prefix) + QString::number(n).rightJustified(4, u'0') + QLatin1String(suffix);
 }
 QString SpreadSection(int n) { return Key4("Spread", n); }
-QString SlotKey(int n, const char* field) {
-  return QLatin1String("Slot") + QString::number(n) + QLatin1String(field);
-}
-QString ObjKey(int n, const char* field) { return QLatin1String("Obj") + QString::number(n) + QLatin1String(field); }
+const QString kSlotPrefix = QStringLiteral("Slot");
+const QString kObjPrefix = QStringLiteral("Obj");
+QString SlotPrefix(int n) { return kSlotPrefix + QString::number(n); }
+QString ObjPrefix(int n) { return kObjPrefix + QString::number(n); }
 QString ColorKey(int n) { return QLatin1String("Color") + QString::number(n).rightJustified(2, u'0'); }
 
 // Progress of a save: one step per photo, per frame and per spread, plus the
@@ -67,81 +68,14 @@ void WriteSpread(const TAlbumSpread& spread, int spreadNumber, TMemIniFile& ini,
   const QString s = SpreadSection(spreadNumber);
   ini.EraseSection(s);
   ini.WriteInteger(s, "SlotCount", int(spread.Slots().size()));
-  ini.WriteInteger(s, "LeftBackgroundColor", spread.LeftBackgroundColor);
-  ini.WriteInteger(s, "RightBackgroundColor", spread.RightBackgroundColor);
-  ini.WriteString(s, "BackgroundImageFile", spread.BackgroundImageFile);
-  ini.WriteInteger(s, "BackgroundImageScope", spread.BackgroundImageScope);
-  ini.WriteFloat(s, "BackgroundImageZoom", spread.BackgroundImageZoom);
-  ini.WriteFloat(s, "BackgroundImageOffsetX", spread.BackgroundImageOffsetX);
-  ini.WriteFloat(s, "BackgroundImageOffsetY", spread.BackgroundImageOffsetY);
-  ini.WriteBool(s, "Ready", spread.Ready);
-  ini.WriteBool(s, "Review", spread.InReview);
+  WriteFields(SpreadFields(), spread, ini, s, QString());
   for (int n = 0; n < int(spread.Slots().size()); ++n) {
-    const TPhotoSlot& slot = *spread.Slots()[size_t(n)];
-    ini.WriteFloat(s, SlotKey(n, "X"), slot.X);
-    ini.WriteFloat(s, SlotKey(n, "Y"), slot.Y);
-    ini.WriteFloat(s, SlotKey(n, "W"), slot.Width);
-    ini.WriteFloat(s, SlotKey(n, "H"), slot.Height);
-    ini.WriteInteger(s, SlotKey(n, "Photo"), slot.PhotoIndex);
-    ini.WriteFloat(s, SlotKey(n, "Zoom"), slot.PhotoZoom);
-    ini.WriteFloat(s, SlotKey(n, "OffsetX"), slot.PhotoOffsetX);
-    ini.WriteFloat(s, SlotKey(n, "OffsetY"), slot.PhotoOffsetY);
-    ini.WriteFloat(s, SlotKey(n, "BorderWidthMm"), slot.BorderWidthMm);
-    ini.WriteInteger(s, SlotKey(n, "BorderColor"), slot.BorderColor);
-    ini.WriteFloat(s, SlotKey(n, "Rotation"), slot.RotationDeg);
-    ini.WriteBool(s, SlotKey(n, "FlipH"), slot.FlipH);
-    ini.WriteBool(s, SlotKey(n, "FlipV"), slot.FlipV);
-    ini.WriteInteger(s, SlotKey(n, "PhotoRotation"), slot.PhotoRotationDeg);
-    ini.WriteFloat(s, SlotKey(n, "PhotoStraighten"), slot.PhotoStraightenDeg);
+    WriteFields(SlotFields(), *spread.Slots()[size_t(n)], ini, s, SlotPrefix(n));
     steps.Advance(QStringLiteral("Salvando lâmina %1, quadro %2...").arg(spreadNumber + 1).arg(n + 1));
   }
   ini.WriteInteger(s, "ObjectCount", int(spread.Objects().size()));
-  for (int n = 0; n < int(spread.Objects().size()); ++n) {
-    const TSpreadObject& o = *spread.Objects()[size_t(n)];
-    ini.WriteInteger(s, ObjKey(n, "Kind"), o.Kind);
-    ini.WriteFloat(s, ObjKey(n, "X"), o.X);
-    ini.WriteFloat(s, ObjKey(n, "Y"), o.Y);
-    ini.WriteFloat(s, ObjKey(n, "W"), o.W);
-    ini.WriteFloat(s, ObjKey(n, "H"), o.H);
-    ini.WriteFloat(s, ObjKey(n, "Rotation"), o.RotationDeg);
-    ini.WriteBool(s, ObjKey(n, "FlipH"), o.FlipH);
-    ini.WriteBool(s, ObjKey(n, "FlipV"), o.FlipV);
-    ini.WriteFloat(s, ObjKey(n, "Z"), o.ZOrder);
-    ini.WriteBool(s, ObjKey(n, "Visible"), o.Visible);
-    ini.WriteInteger(s, ObjKey(n, "Opacity"), o.Opacity);
-    ini.WriteInteger(s, ObjKey(n, "Blend"), o.BlendMode);
-    ini.WriteInteger(s, ObjKey(n, "Color0"), o.Color0);
-    ini.WriteInteger(s, ObjKey(n, "Alpha0"), o.Alpha0);
-    ini.WriteInteger(s, ObjKey(n, "Color1"), o.Color1);
-    ini.WriteInteger(s, ObjKey(n, "Alpha1"), o.Alpha1);
-    ini.WriteFloat(s, ObjKey(n, "GradAngle"), o.GradientAngleDeg);
-    ini.WriteString(s, ObjKey(n, "File"), o.FilePath);
-    ini.WriteString(s, ObjKey(n, "Text"), EscNL(o.Text));
-    ini.WriteString(s, ObjKey(n, "FontName"), o.FontName);
-    ini.WriteFloat(s, ObjKey(n, "FontSize"), o.FontSizePt);
-    ini.WriteInteger(s, ObjKey(n, "FontColor"), o.FontColor);
-    ini.WriteBool(s, ObjKey(n, "Bold"), o.Bold);
-    ini.WriteBool(s, ObjKey(n, "Italic"), o.Italic);
-    ini.WriteInteger(s, ObjKey(n, "Align"), o.TextAlign);
-    ini.WriteString(s, ObjKey(n, "Name"), EscNL(o.DisplayName));
-    if (o.ShadowEnabled) {
-      ini.WriteBool(s, ObjKey(n, "Shadow"), true);
-      ini.WriteInteger(s, ObjKey(n, "ShColor"), o.ShadowColor);
-      ini.WriteInteger(s, ObjKey(n, "ShOpacity"), o.ShadowOpacity);
-      ini.WriteFloat(s, ObjKey(n, "ShAngle"), o.ShadowAngleDeg);
-      ini.WriteFloat(s, ObjKey(n, "ShDist"), o.ShadowDistancePx);
-      ini.WriteFloat(s, ObjKey(n, "ShSize"), o.ShadowSizePx);
-      ini.WriteFloat(s, ObjKey(n, "ShBlur"), o.ShadowBlurPx);
-    }
-    if (o.GlowEnabled) {
-      ini.WriteBool(s, ObjKey(n, "Glow"), true);
-      ini.WriteInteger(s, ObjKey(n, "GlColor"), o.GlowColor);
-      ini.WriteInteger(s, ObjKey(n, "GlOpacity"), o.GlowOpacity);
-      ini.WriteFloat(s, ObjKey(n, "GlSize"), o.GlowSizePx);
-      ini.WriteFloat(s, ObjKey(n, "GlBlur"), o.GlowBlurPx);
-    }
-    if (!o.MaskPng.isEmpty()) ini.WriteString(s, ObjKey(n, "Mask"), o.MaskPng);
-  }
+  for (int n = 0; n < int(spread.Objects().size()); ++n)
+    WriteFields(SpreadObjectFields(), *spread.Objects()[size_t(n)], ini, s, ObjPrefix(n));
 }
 
 void WriteProjectSections(const TAlbumProject& p, TMemIniFile& ini, TSaveSteps& steps) {
@@ -251,82 +185,30 @@ int RemappedPhotoIndex(const TPhotoRemap& remap, int fileIndex) {
 // are taken from it.
 void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, const TPhotoRemap& remap,
                 int& budget) {
-  spread.LeftBackgroundColor = ini.ReadInteger(s, "LeftBackgroundColor", 0xFFFFFF);
-  spread.RightBackgroundColor = ini.ReadInteger(s, "RightBackgroundColor", 0xFFFFFF);
-  spread.BackgroundImageFile = ini.ReadString(s, "BackgroundImageFile", QString());
-  spread.BackgroundImageScope = ini.ReadInteger(s, "BackgroundImageScope", 2);
-  spread.BackgroundImageZoom = ini.ReadFloat(s, "BackgroundImageZoom", 1);
-  spread.BackgroundImageOffsetX = ini.ReadFloat(s, "BackgroundImageOffsetX", 0);
-  spread.BackgroundImageOffsetY = ini.ReadFloat(s, "BackgroundImageOffsetY", 0);
-  spread.Ready = ini.ReadBool(s, "Ready", false);
-  spread.InReview = ini.ReadBool(s, "Review", false) && !spread.Ready;
+  ReadFields(SpreadFields(), spread, ini, s, QString());
+  spread.InReview = spread.InReview && !spread.Ready;
 
-  const int slotCount = std::min(std::clamp(ini.ReadInteger(s, "SlotCount", 0), 0, kMaxSlotsPerSpread), budget);
+  // Frames and objects exist up to the highest number that has a key, whatever
+  // larger count the file claims.
+  const QStringList keys = ini.ReadSection(s);
+  const int slotCount = std::min({std::clamp(ini.ReadInteger(s, "SlotCount", 0), 0, kMaxSlotsPerSpread), budget,
+                                  NumberedRecordsPresent(keys, kSlotPrefix)});
   budget -= slotCount;
   for (int n = 0; n < slotCount; ++n) {
     auto slot = std::make_unique<TPhotoSlot>();
-    slot->X = ini.ReadFloat(s, SlotKey(n, "X"), 0.1);
-    slot->Y = ini.ReadFloat(s, SlotKey(n, "Y"), 0.1);
-    slot->Width = ini.ReadFloat(s, SlotKey(n, "W"), 0.35);
-    slot->Height = ini.ReadFloat(s, SlotKey(n, "H"), 0.8);
-    slot->PhotoIndex = RemappedPhotoIndex(remap, ini.ReadInteger(s, SlotKey(n, "Photo"), -1));
-    slot->PhotoZoom = ini.ReadFloat(s, SlotKey(n, "Zoom"), 1);
-    slot->PhotoOffsetX = ini.ReadFloat(s, SlotKey(n, "OffsetX"), 0);
-    slot->PhotoOffsetY = ini.ReadFloat(s, SlotKey(n, "OffsetY"), 0);
-    slot->BorderWidthMm = ini.ReadFloat(s, SlotKey(n, "BorderWidthMm"), 0);
-    slot->BorderColor = ini.ReadInteger(s, SlotKey(n, "BorderColor"), 0);
-    slot->RotationDeg = ini.ReadFloat(s, SlotKey(n, "Rotation"), 0);
-    slot->FlipH = ini.ReadBool(s, SlotKey(n, "FlipH"), false);
-    slot->FlipV = ini.ReadBool(s, SlotKey(n, "FlipV"), false);
-    slot->PhotoRotationDeg = ini.ReadInteger(s, SlotKey(n, "PhotoRotation"), 0);
-    slot->PhotoStraightenDeg = ini.ReadFloat(s, SlotKey(n, "PhotoStraighten"), 0);
+    ReadFields(SlotFields(), *slot, ini, s, SlotPrefix(n));
+    slot->PhotoIndex = RemappedPhotoIndex(remap, slot->PhotoIndex);
     spread.Slots().push_back(std::move(slot));
   }
 
-  const int objectCount =
-      std::min(std::clamp(ini.ReadInteger(s, "ObjectCount", 0), 0, kMaxObjectsPerSpread), budget);
+  const int objectCount = std::min({std::clamp(ini.ReadInteger(s, "ObjectCount", 0), 0, kMaxObjectsPerSpread),
+                                    budget, NumberedRecordsPresent(keys, kObjPrefix)});
   budget -= objectCount;
   for (int n = 0; n < objectCount; ++n) {
     auto o = std::make_unique<TSpreadObject>();
-    o->Kind = TSpreadObjectKind(ReadIniLowByte(ini, s, ObjKey(n, "Kind"), 0));
-    o->X = ini.ReadFloat(s, ObjKey(n, "X"), 0.1);
-    o->Y = ini.ReadFloat(s, ObjKey(n, "Y"), 0.1);
-    o->W = ini.ReadFloat(s, ObjKey(n, "W"), 0.5);
-    o->H = ini.ReadFloat(s, ObjKey(n, "H"), 0.5);
-    o->RotationDeg = ini.ReadFloat(s, ObjKey(n, "Rotation"), 0);
-    o->FlipH = ini.ReadBool(s, ObjKey(n, "FlipH"), false);
-    o->FlipV = ini.ReadBool(s, ObjKey(n, "FlipV"), false);
-    o->ZOrder = ini.ReadFloat(s, ObjKey(n, "Z"), n);
-    o->Visible = ini.ReadBool(s, ObjKey(n, "Visible"), true);
-    o->Opacity = ReadIniByteClamped(ini, s, ObjKey(n, "Opacity"), 255);
-    o->BlendMode = std::uint8_t(std::clamp(ini.ReadInteger(s, ObjKey(n, "Blend"), 0), 0, 4));
-    o->Color0 = ini.ReadInteger(s, ObjKey(n, "Color0"), 0xFFFFFF);
-    o->Alpha0 = ReadIniLowByte(ini, s, ObjKey(n, "Alpha0"), 0);
-    o->Color1 = ini.ReadInteger(s, ObjKey(n, "Color1"), 0xFFFFFF);
-    o->Alpha1 = ReadIniLowByte(ini, s, ObjKey(n, "Alpha1"), 255);
-    o->GradientAngleDeg = ini.ReadFloat(s, ObjKey(n, "GradAngle"), 0);
-    o->FilePath = ini.ReadString(s, ObjKey(n, "File"), QString());
-    o->Text = UnescNL(ini.ReadString(s, ObjKey(n, "Text"), QStringLiteral("Texto")));
-    o->FontName = ini.ReadString(s, ObjKey(n, "FontName"), QStringLiteral("Segoe UI"));
-    o->FontSizePt = ini.ReadFloat(s, ObjKey(n, "FontSize"), 24);
-    o->FontColor = ini.ReadInteger(s, ObjKey(n, "FontColor"), 0);
-    o->Bold = ini.ReadBool(s, ObjKey(n, "Bold"), false);
-    o->Italic = ini.ReadBool(s, ObjKey(n, "Italic"), false);
-    o->TextAlign = ini.ReadInteger(s, ObjKey(n, "Align"), 1);
-    o->DisplayName = UnescNL(ini.ReadString(s, ObjKey(n, "Name"), QString()));
-    o->ShadowEnabled = ini.ReadBool(s, ObjKey(n, "Shadow"), false);
-    o->ShadowColor = ini.ReadInteger(s, ObjKey(n, "ShColor"), 0);
-    o->ShadowOpacity = ReadIniByteClamped(ini, s, ObjKey(n, "ShOpacity"), 140);
-    o->ShadowAngleDeg = ini.ReadFloat(s, ObjKey(n, "ShAngle"), 135);
-    o->ShadowDistancePx = ini.ReadFloat(s, ObjKey(n, "ShDist"), 14);
-    o->ShadowSizePx = ini.ReadFloat(s, ObjKey(n, "ShSize"), 0);
-    o->ShadowBlurPx = ini.ReadFloat(s, ObjKey(n, "ShBlur"), 10);
-    o->GlowEnabled = ini.ReadBool(s, ObjKey(n, "Glow"), false);
-    o->GlowColor = ini.ReadInteger(s, ObjKey(n, "GlColor"), 0xFFFFFF);
-    o->GlowOpacity = ReadIniByteClamped(ini, s, ObjKey(n, "GlOpacity"), 180);
-    o->GlowSizePx = ini.ReadFloat(s, ObjKey(n, "GlSize"), 8);
-    o->GlowBlurPx = ini.ReadFloat(s, ObjKey(n, "GlBlur"), 18);
-    o->MaskPng = ini.ReadString(s, ObjKey(n, "Mask"), QString());
+    const QString prefix = ObjPrefix(n);
+    ReadFields(SpreadObjectFields(), *o, ini, s, prefix);
+    o->ZOrder = ini.ReadFloat(s, prefix + QStringLiteral("Z"), n);  // objects without Z keep their number's place
     spread.Objects().push_back(std::move(o));
   }
 }
@@ -449,14 +331,68 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini) {
   }
 }
 
+namespace {
+
+const QString kNotAProject = QStringLiteral("O arquivo não é um projeto válido.");
+
+// A project file is UTF-8 text: a NUL byte or a UTF-16 byte-order mark means a
+// file of another kind.
+bool LooksLikeText(const QByteArray& bytes) {
+  return !bytes.contains('\0') && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF");
+}
+
+// True when the document has a section this writer writes.
+bool HasProjectSection(const TMemIniFile& ini) {
+  static const QString kFixed[] = {kProject, kFormat,          kAlbum,       kEditorial, kOutput,
+                                   kProduction, kIdentity,     kPhotos,      kTags,      kClassifications,
+                                   kAdjustments, kColors,      kTelemetry,   QStringLiteral("Cover")};
+  if (!NumberedSections(ini, QStringLiteral("Spread"), 4, INT_MAX).empty()) return true;
+  const QStringList names = ini.ReadSections();
+  return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+    return std::any_of(std::begin(kFixed), std::end(kFixed), [&](const QString& k) { return SameText(name, k); });
+  });
+}
+
+// Reads the file into the document. A file above the size ceiling, or one that
+// is not text, is refused with its message.
+void ReadProjectDocument(const QString& fileName, TMemIniFile& ini) {
+  QByteArray bytes;
+  QString error;
+  switch (ReadFileUpTo(fileName, kMaxProjectFileBytes, bytes, &error)) {
+    case frrMissing: throw EProjectFile(QStringLiteral("Projeto não encontrado."));
+    case frrFailed: throw EProjectFile(error);
+    case frrTooLarge:
+      throw EProjectFile(QStringLiteral("O arquivo é grande demais para ser um projeto (mais de %1 MB).")
+                             .arg(kMaxProjectFileBytes / (1024 * 1024)));
+    case frrOk: break;
+  }
+  if (!LooksLikeText(bytes)) throw EProjectFile(kNotAProject);
+  ini.SetBytes(bytes);
+  ini.SetFileName(fileName);
+  if (!HasProjectSection(ini)) throw EProjectFile(kNotAProject);
+}
+
+}  // namespace
+
 void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent& progress) {
   TSaveSteps steps(*this, progress);
   steps.Report(0, QStringLiteral("Preparando projeto..."));
 
-  // The existing file is read first so that what this writer does not own survives.
+  // The existing file is read first so that what this writer does not own
+  // survives. One above the size ceiling or not text at all (the user chose to
+  // replace it) is replaced whole, not merged into.
   TMemIniFile ini;
+  ini.SetFileName(fileName);
+  QByteArray existing;
   QString error;
-  if (!ini.Open(fileName, &error)) throw EProjectFile(error);
+  switch (ReadFileUpTo(fileName, kMaxProjectFileBytes, existing, &error)) {
+    case frrFailed: throw EProjectFile(error);
+    case frrOk:
+      if (LooksLikeText(existing)) ini.SetBytes(existing);
+      break;
+    case frrMissing:
+    case frrTooLarge: break;
+  }
   WriteProjectSections(*this, ini, steps);
 
   steps.Report(steps.Total() - 1, QStringLiteral("Gravando arquivo no disco..."));
@@ -467,13 +403,8 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
 }
 
 std::unique_ptr<TAlbumProject> TAlbumProject::LoadFromFile(const QString& fileName) {
-  if (!QFileInfo(fileName).isFile()) throw EProjectFile(QStringLiteral("Projeto não encontrado."));
   TMemIniFile ini;
-  QString error;
-  if (!ini.Open(fileName, &error)) throw EProjectFile(error);
-  // Every project file has sections; a file with none (a photo or any other
-  // file picked by mistake) would otherwise open as an empty album.
-  if (ini.ReadSections().isEmpty()) throw EProjectFile(QStringLiteral("O arquivo não é um projeto válido."));
+  ReadProjectDocument(fileName, ini);
   auto project = std::make_unique<TAlbumProject>();
   ReadProjectFromIni(*project, ini);
   project->FFileName = fileName;

@@ -28,6 +28,10 @@ constexpr int kMaxSlotsPerSpread = 500;
 constexpr int kMaxObjectsPerSpread = 500;
 constexpr int kMaxFramesAndObjects = 100000;  // over all spreads together
 
+// The largest project file read: far above any real album (500 photos take
+// about 0.5 MB), so that a wrong file is refused before it is read whole.
+constexpr qint64 kMaxProjectFileBytes = 64LL * 1024 * 1024;
+
 // Writes every section of the project into the document (sections and keys the
 // writer does not own stay as they are). `progress` may be empty.
 void WriteProjectToIni(const TAlbumProject& project, TMemIniFile& ini, const TSaveProgressEvent& progress);

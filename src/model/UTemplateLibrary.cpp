@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/DataDir.h"
+#include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/PascalText.h"
@@ -25,6 +26,8 @@ const QString kMarkerName = QStringLiteral(".templates-legacy-migrated");
 const QString kBackupFolderName = QStringLiteral("Templates.legacy-backup");
 const QString kLegacyIniName = QStringLiteral("templates.ini");
 const QString kManifestName = QStringLiteral("native-ids.txt");
+const QString kImportStagingName = QStringLiteral("Templates.import");
+const QString kImportAsideName = QStringLiteral("Templates.before-import");
 
 // Ceilings of the older INI import: its counts never drive unbounded loops.
 constexpr int kMaxLegacyTemplates = 10000;
@@ -46,10 +49,7 @@ bool EnsureFolder(const QString& folder, QString* errorText) {
 }
 
 bool ReadWholeFile(const QString& path, QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.readAll();
-  return file.error() == QFileDevice::NoError;
+  return ReadFileUpTo(path, kMaxTemplateFileBytes, bytes) == frrOk;
 }
 
 // The lines of a text file (UTF-8, optional BOM, CRLF or LF), without their
@@ -179,8 +179,10 @@ QString NativeFileName(int index) { return QString::asprintf("template_%04d", in
 // The older INI library: section "Library" with "Count", then one section per
 // template. Values are taken without limits.
 void ReadLegacyIni(const QString& path, std::vector<std::unique_ptr<TAlbumTemplate>>& items) {
+  QByteArray bytes;
+  if (!ReadWholeFile(path, bytes)) return;
   TMemIniFile ini;
-  if (!ini.Open(path)) return;
+  ini.SetBytes(bytes);
   const int count = std::clamp(ini.ReadInteger(QStringLiteral("Library"), QStringLiteral("Count"), 0), 0,
                                kMaxLegacyTemplates);
   for (int i = 0; i < count; ++i) {
@@ -211,6 +213,33 @@ bool WriteUserTemplate(TAlbumTemplate& tpl, const QString& base, QString* errorT
   if (!EnsureFolder(folder, errorText)) return false;
   return WriteFileAtomically(WithSlash(folder) + tpl.Id + QStringLiteral(".json"),
                         TTemplateLibrary::TemplateToJson(tpl).toUtf8(), errorText);
+}
+
+// A name beside `path` that is not taken yet: path, path-2, path-3, ...
+QString FreeSiblingName(const QString& path) {
+  QString candidate = path;
+  for (int n = 2; QFileInfo::exists(candidate) && n < 1000; ++n) candidate = path + u'-' + QString::number(n);
+  return candidate;
+}
+
+// Puts the templates imported from the older INI file in place as one set: they
+// are written to a sibling staging folder, which then takes the native folder's
+// name in one rename. A kill or a full disk part-way leaves the native folder
+// without templates, so the next start imports again instead of keeping a
+// partial set. Files that were in the native folder without giving a template
+// are moved aside, not deleted.
+bool InstallImportedTemplates(TTemplateLibrary& lib, const QString& base) {
+  const QString native = NativeTemplatesFolder(base);
+  const QString staging = WithSlash(base) + kImportStagingName;
+  QDir(staging).removeRecursively();  // what an interrupted import left
+  QDir dir;
+  const bool installed =
+      lib.SaveJsonFolder(staging) &&
+      (!QFileInfo::exists(native) || dir.rmdir(native) ||
+       dir.rename(native, FreeSiblingName(WithSlash(base) + kImportAsideName))) &&
+      dir.rename(staging, native);
+  if (!installed) QDir(staging).removeRecursively();
+  return installed;
 }
 
 }  // namespace
@@ -245,7 +274,7 @@ void TTemplateLibrary::LoadFromFolder(const QString& base) {
   LoadJsonFolderInto(NativeTemplatesFolder(base), false);
   if (Items.empty()) {
     ReadLegacyIni(WithSlash(base) + kLegacyIniName, Items);
-    if (!Items.empty()) SaveJsonFolder(NativeTemplatesFolder(base));  // a failure only repeats the import
+    if (!Items.empty()) InstallImportedTemplates(*this, base);  // a failure only repeats the import
   }
   LoadJsonFolderInto(UserTemplatesFolder(base), true);
 

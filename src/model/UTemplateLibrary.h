@@ -58,6 +58,10 @@ QString VYXLowerGuid();
 // letters, digits, "_", "-" and ".", not starting with ".", at most 128 characters.
 bool IsSafeTemplateId(const QString& id);
 
+// The largest template file read (a JSON template or the older templates.ini);
+// a larger file is skipped like an unreadable one, before it is read whole.
+constexpr qint64 kMaxTemplateFileBytes = 16LL * 1024 * 1024;
+
 class TTemplateLibrary {
  public:
   // After a load: native templates first, then user templates, each group in
@@ -73,7 +77,9 @@ class TTemplateLibrary {
   // Replaces Items with the native and user templates of the base folder, minus
   // hidden and replaced natives. Never fails: bad files are skipped. When the
   // native folder gives nothing, the older "templates.ini" is imported once
-  // (at most 10000 templates of at most 1000 slots each).
+  // (at most 10000 templates of at most 1000 slots each). The imported set is
+  // written to a staging folder beside "Templates" and renamed into place in
+  // one step, so an interrupted import is redone whole at the next load.
   void LoadFromFolder(const QString& base);
 
   // Moves, once, user templates that older versions saved among the native

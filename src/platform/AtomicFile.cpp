@@ -1,32 +1,133 @@
 #include "platform/AtomicFile.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPartialSuffixLength = 6;
+
+bool IsAsciiLetterOrDigit(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
+// The name of the file that `name` is a partial copy of; empty when `name` has
+// not the form "<file>.XXXXXX".
+QString PartialCopyTarget(const QString& name) {
+  const qsizetype dot = name.size() - kPartialSuffixLength - 1;
+  if (dot < 1 || name.at(dot) != u'.') return {};
+  for (qsizetype i = dot + 1; i < name.size(); ++i)
+    if (!IsAsciiLetterOrDigit(name.at(i))) return {};
+  return name.left(dot);
+}
+
+bool OldEnough(const QFileInfo& file, std::chrono::seconds minAge) {
+  const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+  return modified.isValid() && modified.secsTo(QDateTime::currentDateTimeUtc()) >= minAge.count();
+}
+
+// Lists regular files only (no links, so nothing outside the folder is removed).
+int RemoveMatching(const QString& folder, bool recursive, std::chrono::seconds minAge,
+                   const std::function<bool(const QString& target)>& wanted) {
+  int removed = 0;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                  recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+  while (it.hasNext()) {
+    const QFileInfo file(it.next());
+    const QString target = PartialCopyTarget(file.fileName());
+    if (target.isEmpty() || !wanted(target) || !OldEnough(file, minAge)) continue;
+    if (QFile::remove(file.filePath())) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace
+
+bool IsPartialCopyName(const QString& name, const QString& target) {
+  return !target.isEmpty() && PartialCopyTarget(name) == target;
+}
+
+int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAge) {
+  const QFileInfo info(fileName);
+  const QString target = info.fileName();
+  if (target.isEmpty()) return 0;
+  return RemoveMatching(info.absolutePath(), false, minAge, [&](const QString& t) { return t == target; });
+}
+
+int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(const QString& name)>& isOwnFile,
+                               bool recursive, std::chrono::seconds minAge) {
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return 0;
+  return RemoveMatching(folder, recursive, minAge, isOwnFile);
+}
 
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
-  const auto fail = [&](const QString& why) {
-    if (error) *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(fileName, why);
-    return false;
-  };
-  if (fileName.isEmpty()) return fail(QStringLiteral("nome de arquivo vazio"));
-  if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-    return fail(QStringLiteral("a pasta não pôde ser criada"));
+  TAtomicFileWriter writer(fileName);
+  const bool ok = writer.Open() && writer.Write(bytes.constData(), bytes.size()) && writer.Commit();
+  if (!ok && error) *error = writer.Error();
+  return ok;
+}
 
-  QSaveFile f(fileName);
+TAtomicFileWriter::TAtomicFileWriter(const QString& fileName) : FFileName(fileName) {}
+
+TAtomicFileWriter::~TAtomicFileWriter() { Cancel(); }
+
+bool TAtomicFileWriter::Fail(const QString& why) {
+  if (!FFailed) FError = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(FFileName, why);
+  FFailed = true;
+  Cancel();
+  return false;
+}
+
+bool TAtomicFileWriter::Open() {
+  if (FFailed) return false;
+  if (FFileName.isEmpty()) return Fail(QStringLiteral("nome de arquivo vazio"));
+  if (!QDir().mkpath(QFileInfo(FFileName).absolutePath()))
+    return Fail(QStringLiteral("a pasta não pôde ser criada"));
+  RemoveStalePartialCopies(FFileName);
+  delete FFile;
+  FFile = new QSaveFile(FFileName);
   // Unbuffered, so that every short write is seen here and not lost in a flush.
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(f.errorString());
+  if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Fail(FFile->errorString());
+  return true;
+}
+
+bool TAtomicFileWriter::Write(const char* data, qint64 size) {
+  if (FFailed || !FFile) return false;
   qint64 done = 0;
-  while (done < bytes.size()) {
-    const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+  while (done < size) {
+    const qint64 n = FFile->write(data + done, size - done);
     if (n <= 0) {
-      const QString why = f.errorString();
-      f.cancelWriting();
-      return fail(why.isEmpty() ? QStringLiteral("disco cheio") : why);
+      const QString why = FFile->errorString();
+      return Fail(why.isEmpty() ? QStringLiteral("disco cheio") : why);
     }
     done += n;
   }
-  if (!f.commit()) return fail(f.errorString());
   return true;
+}
+
+bool TAtomicFileWriter::Commit() {
+  if (FFailed || !FFile) return false;
+  // The data reach the disk before the temporary file takes the target's name.
+  if (::fsync(FFile->handle()) != 0) return Fail(QString::fromLocal8Bit(std::strerror(errno)));
+  const bool ok = FFile->commit();
+  const QString why = FFile->errorString();
+  delete FFile;
+  FFile = nullptr;
+  return ok ? true : Fail(why);
+}
+
+void TAtomicFileWriter::Cancel() {
+  if (!FFile) return;
+  FFile->cancelWriting();
+  delete FFile;  // an uncommitted QSaveFile removes its temporary file
+  FFile = nullptr;
 }

@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
+#include <functional>
+
+class QSaveFile;
 
 
 // Replaces the file with `bytes` in one step: the data go to a temporary file
@@ -14,3 +18,53 @@
 // short write during the final flush can go unnoticed and a truncated file be
 // committed.
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
+
+// Where the file system has no anonymous temporary files (FAT and exFAT drives,
+// network shares), an interrupted write leaves its temporary copy beside the
+// file as "<name>.XXXXXX" (six letters or digits). A copy younger than this may
+// belong to a save still running in another instance of the program.
+inline constexpr std::chrono::seconds kPartialCopyMinAge{3600};
+
+// True when `name` is a partial copy of the file named `target` (names only).
+bool IsPartialCopyName(const QString& name, const QString& target);
+
+// Removes the partial copies of `fileName` left beside it that are at least
+// `minAge` old; returns how many went. WriteFileAtomically calls it first.
+int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAge = kPartialCopyMinAge);
+
+// The same for every file of `folder` (and of its subfolders, when `recursive`)
+// whose name is "<name>.XXXXXX" with `isOwnFile(name)` true: a sweep over a
+// folder whose files the program writes. Other files are never touched.
+int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(const QString& name)>& isOwnFile,
+                               bool recursive, std::chrono::seconds minAge = kPartialCopyMinAge);
+
+// The streaming form: bytes are written piece by piece into a temporary file in
+// the target's folder, unbuffered, each write checked; Commit() flushes the file
+// to disk and renames it over the target. Until then the target is untouched;
+// on any failure, or when the writer is destroyed uncommitted, the temporary
+// file is removed and an existing target keeps its content.
+class TAtomicFileWriter {
+ public:
+  explicit TAtomicFileWriter(const QString& fileName);
+  ~TAtomicFileWriter();
+  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+
+  // Creates the folder when missing and the temporary file.
+  bool Open();
+  // Writes all `size` bytes or fails; after a failure the writer stays failed.
+  bool Write(const char* data, qint64 size);
+  bool Commit();
+  // Drops what was written.
+  void Cancel();
+  // The Portuguese text of the first failure, naming the file.
+  QString Error() const { return FError; }
+
+ private:
+  bool Fail(const QString& why);
+
+  QString FFileName;
+  QString FError;
+  QSaveFile* FFile = nullptr;
+  bool FFailed = false;
+};

@@ -2,6 +2,7 @@
 // TColor: 32-bit $00BBGGRR with red in the low byte.
 
 #include <QColor>
+#include <QString>
 #include <cstdint>
 
 using TColor = std::int32_t;
@@ -23,3 +24,16 @@ constexpr int ColorBlue(TColor c) { return (c >> 16) & 0xFF; }
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);
 
+// Colour texts and hue/saturation/value, for the colour chooser and the
+// project's colour list.
+
+// Any hue is brought into 0..360; channels rounded half to even and clamped.
+void HSVtoRGB(double H, double S, double V, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
+// H in 0..360 (0 for greys), S and V in 0..1.
+void RGBtoHSV(std::uint8_t R, std::uint8_t G, std::uint8_t B, double& H, double& S, double& V);
+// "#RRGGBB", upper case.
+QString HexOf(TColor C);
+// "#abc", "abc", " #AABBCC " and the like; false (C unchanged) for anything else.
+bool TryParseHex(const QString& S, TColor& C);
+// The basic web name of the colour ("white", "orange" = #FF8000, ...) or "—".
+QString WebNameOf(TColor C);

@@ -11,6 +11,7 @@
 #include "platform/PascalText.h"
 #include "ui/UVYXControlsScrollBar.h"
 #include "ui/UVYXControlsText.h"
+#include "ui/UVYXDialogs.h"
 #include "ui/UVYXWindowLook.h"
 
 using namespace ShortcutsPalette;
@@ -349,5 +350,5 @@ void TShortcutsForm::ListMetricsChanged() {
 
 void ShowShortcutsSheet(QWidget* AOwner) {
   TShortcutsForm form(AOwner);
-  form.exec();
+  VYXExecModal(form);
 }

@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kPitch = FAV_CELL + FAV_GAP;
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, TColor color) {
-  QLabel* label = VYXMakeLabel(parent, text, color);
-  label->move(x, y);
-  return label;
-}
-
 void PaintSwatchGrid(QPainter& p, const QWidget& box, const QStringList& list, int max) {
   p.fillRect(box.rect(), ToQColor(VYXTheme.Background));
   const QPen white(Qt::white, 1);
@@ -113,33 +107,33 @@ void TVYXColorDialog::BuildUI() {
   FPvNew = new TVYXShape(this);
   FPvNew->setGeometry(178, 198, 92, ch);
 
-  MakeLabel(this, QStringLiteral("HEX / código web"), 12, 234, VYXTheme.TextSecondary);
+  VYXMakeLabel(this, QStringLiteral("HEX / código web"), VYXTheme.TextSecondary, QPoint(12, 234));
   FEHex = new TVYXEdit(this);
   FEHex->setGeometry(12, 252, 130, 24);
   FEHex->OnChange = [this](QWidget&) { HexChange(); };
-  MakeLabel(this, QStringLiteral("Nome"), 156, 234, VYXTheme.TextDisabled);
-  FLName = MakeLabel(this, QStringLiteral("—"), 156, 252, VYXTheme.TextPrimary);
+  VYXMakeLabel(this, QStringLiteral("Nome"), VYXTheme.TextDisabled, QPoint(156, 234));
+  FLName = VYXMakeLabel(this, QStringLiteral("—"), VYXTheme.TextPrimary, QPoint(156, 252));
 
   const char* const rgbCaptions[] = {"R", "G", "B"};
   TVYXEdit** rgbEdits[] = {&FER, &FEG, &FEB};
   for (int i = 0; i < 3; ++i) {
     const int x = 12 + 60 * i;
-    MakeLabel(this, QLatin1String(rgbCaptions[i]), x, 286, VYXTheme.TextDisabled);
+    VYXMakeLabel(this, QLatin1String(rgbCaptions[i]), VYXTheme.TextDisabled, QPoint(x, 286));
     TVYXEdit* edit = new TVYXEdit(this);
     edit->setGeometry(x, 302, 52, 24);
     edit->OnChange = [this](QWidget&) { RgbChange(); };
     *rgbEdits[i] = edit;
   }
-  MakeLabel(this, QStringLiteral("H S V"), 196, 286, VYXTheme.TextDisabled);
-  FLHsv = MakeLabel(this, QStringLiteral("—"), 196, 303, VYXTheme.TextPrimary);
+  VYXMakeLabel(this, QStringLiteral("H S V"), VYXTheme.TextDisabled, QPoint(196, 286));
+  FLHsv = VYXMakeLabel(this, QStringLiteral("—"), VYXTheme.TextPrimary, QPoint(196, 303));
 
-  MakeLabel(this, QStringLiteral("Favoritos"), 12, 336, VYXTheme.TextDisabled);
+  VYXMakeLabel(this, QStringLiteral("Favoritos"), VYXTheme.TextDisabled, QPoint(12, 336));
   FFav = new TVYXPaintBox(this);
   FFav->setGeometry(12, 354, 258, 50);
   FFav->OnPaint = [this](TVYXPaintBox& box, QPainter& p) { PaintSwatchGrid(p, box, FFavs, FAV_MAX); };
   FFav->OnMouseDown = [this](TVYXPaintBox&, QMouseEvent& e) { SwatchMouse(FFavs, FAV_MAX, e, true); };
 
-  FProjLbl = MakeLabel(this, QStringLiteral("Cores do projeto"), 12, 412, VYXTheme.TextDisabled);
+  FProjLbl = VYXMakeLabel(this, QStringLiteral("Cores do projeto"), VYXTheme.TextDisabled, QPoint(12, 412));
   FProjFav = new TVYXPaintBox(this);
   FProjFav->setGeometry(12, 430, 258, 24);
   FProjFav->OnPaint = [this](TVYXPaintBox& box, QPainter& p) { PaintSwatchGrid(p, box, FProjColors, PROJ_MAX); };
@@ -371,7 +365,7 @@ void TVYXColorDialog::EyeClick() {
   if (!capture.isNull()) {
     TEyedropOverlay overlay(this, desk, capture);
     TColor picked = 0;
-    if (overlay.exec() == QDialog::Accepted && overlay.Picked() &&
+    if (VYXExecModal(overlay) == QDialog::Accepted && overlay.Picked() &&
         ColorAtScreenPoint(capture, desk, overlay.ScreenPt(), picked))
       LoadColor(picked);
   }

@@ -23,19 +23,6 @@ class TVYXEdit;
 class TVYXPaintBox;
 class TVYXShape;
 
-// ---- colour helpers --------------------------------------------------------
-
-// Any hue is brought into 0..360; channels rounded half to even and clamped.
-void HSVtoRGB(double H, double S, double V, std::uint8_t& R, std::uint8_t& G, std::uint8_t& B);
-// H in 0..360 (0 for greys), S and V in 0..1.
-void RGBtoHSV(std::uint8_t R, std::uint8_t G, std::uint8_t B, double& H, double& S, double& V);
-// "#RRGGBB", upper case.
-QString HexOf(TColor C);
-// "#abc", "abc", " #AABBCC " and the like; false (C unchanged) for anything else.
-bool TryParseHex(const QString& S, TColor& C);
-// The basic web name of the colour ("white", "orange" = #FF8000, ...) or "—".
-QString WebNameOf(TColor C);
-
 // ---- favourites file -------------------------------------------------------
 
 constexpr int FAV_MAX = 20;

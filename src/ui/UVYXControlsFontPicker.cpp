@@ -14,6 +14,14 @@
 #include "ui/UVYXTheme.h"
 #include "ui/UVYXWindowLook.h"
 
+namespace {
+
+std::function<QStringList()>& FamilySource() {
+  static std::function<QStringList()> source;
+  return source;
+}
+
+}  // namespace
 
 QStringList VYXFontFamilyList(const QStringList& ASystemFamilies) {
   QStringList all = ASystemFamilies;
@@ -177,8 +185,12 @@ void TVYXFontDlgForm::PreviewPaint(QPainter& p) {
 
 // ---- VYXPickFont -----------------------------------------------------------
 
+QStringList VYXFontFamilies() { return FamilySource() ? FamilySource()() : QFontDatabase::families(); }
+
+void VYXSetFontFamilySource(std::function<QStringList()> ASource) { FamilySource() = std::move(ASource); }
+
 bool VYXPickFont(QString& AFontName, const QString& ASampleText) {
-  TVYXFontDlgForm form(nullptr, AFontName, ASampleText, QFontDatabase::families());
+  TVYXFontDlgForm form(nullptr, AFontName, ASampleText, VYXFontFamilies());
   VYXExecModal(form);
   if (!form.Confirmed() || form.Chosen().isEmpty()) return false;
   AFontName = form.Chosen();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "ui/UVYXControlsBase.h"
 
@@ -62,7 +63,12 @@ class TVYXFontDlgForm : public QDialog {
   bool FResult = false;
 };
 
-// Runs the chooser over the installed families (through VYXExecModal). True
+// The font families the chooser offers: the installed ones, or those of the
+// source set by VYXSetFontFamilySource (tests); an empty function restores it.
+QStringList VYXFontFamilies();
+void VYXSetFontFamilySource(std::function<QStringList()> ASource);
+
+// Runs the chooser over VYXFontFamilies() (through VYXExecModal). True
 // when the user confirmed a family; only then AFontName takes it.
 bool VYXPickFont(QString& AFontName, const QString& ASampleText);
 

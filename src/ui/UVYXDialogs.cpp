@@ -84,23 +84,6 @@ void VYXFixClientSize(QDialog& AForm, int AWidth, int AHeight) {
   }
 }
 
-QLabel* VYXNewLabel(QWidget* AParent, const QRect& ABounds, const QString& AText, TColor AColor, bool ABold,
-                    bool AWordWrap) {
-  auto* l = new QLabel(AParent);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(AWordWrap);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QFont f = AParent->font();
-  f.setBold(ABold);
-  l->setFont(f);
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(AColor));
-  l->setPalette(pal);
-  l->setGeometry(ABounds);
-  l->setText(AText);
-  return l;
-}
-
 // ---- message dialogs ----
 
 TVYXDialogForm::TVYXDialogForm(TVYXDlgKind AKind, TVYXDlgButtons AButtons, const QString& AMsg,
@@ -118,14 +101,16 @@ void TVYXDialogForm::BuildUI(const QString& AMsg, const QString& ATitle) {
   FIconBox->setGeometry(S(20), S(20), S(32), S(32));
   FIconBox->OnPaint = [this](TVYXPaintBox&, QPainter& p) { IconPaint(p); };
 
-  VYXNewLabel(this, QRect(contentLeft, S(18), contentW, S(20)), ATitle, VYXTheme.TextPrimary, true, false);
+  VYXMakeLabel(this, ATitle, VYXTheme.TextPrimary, QRect(contentLeft, S(18), contentW, S(20)),
+               {true, false, Qt::AlignLeft | Qt::AlignTop});
   // An empty message has no line to measure (Qt would give one line of the
   // font's height): it keeps the 16-pixel minimum whatever the font.
   const QRect measured = AMsg.isEmpty()
                              ? QRect()
                              : QFontMetrics(font()).boundingRect(QRect(0, 0, contentW, 0), Qt::TextWordWrap, AMsg);
   const int msgH = std::max(measured.height(), S(16));
-  FMessage = VYXNewLabel(this, QRect(contentLeft, S(44), contentW, msgH), AMsg, VYXTheme.TextSecondary, false, true);
+  FMessage = VYXMakeLabel(this, AMsg, VYXTheme.TextSecondary, QRect(contentLeft, S(44), contentW, msgH),
+                          {false, true, Qt::AlignLeft | Qt::AlignTop});
 
   const int y = std::max(S(20) + S(32), S(44) + msgH) + S(24);
   const int btnH = std::max(S(28), S(VYXTheme.ControlHeight)), btnW = S(96), gap = S(10);

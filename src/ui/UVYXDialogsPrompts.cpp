@@ -36,7 +36,8 @@ TVYXPromptForm::TVYXPromptForm(QWidget* AOwner, int AClientW96) : QDialog(AOwner
 }
 
 void TVYXPromptForm::BuildFrame(const QString& ATitle, int ATitleH96) {
-  FTitle = VYXNewLabel(this, QRect(Tx(), S(16), ContentW(), S(ATitleH96)), ATitle, VYXTheme.TextPrimary, true, false);
+  FTitle = VYXMakeLabel(this, ATitle, VYXTheme.TextPrimary, QRect(Tx(), S(16), ContentW(), S(ATitleH96)),
+                        {true, false, Qt::AlignLeft | Qt::AlignTop});
 }
 
 void TVYXPromptForm::AddButtons(int AY, const QString& AConfirmCaption) {
@@ -97,7 +98,8 @@ TVYXInputForm::TVYXInputForm(QWidget* AOwner, const QString& ATitle, const QStri
     : TVYXPromptForm(AOwner, 400) {
   setWindowTitle(ATitle);
   BuildFrame(ATitle, 18);
-  VYXNewLabel(this, QRect(Tx(), S(38), ContentW(), S(16)), APrompt, VYXTheme.TextSecondary, false, false);
+  VYXMakeLabel(this, APrompt, VYXTheme.TextSecondary, QRect(Tx(), S(38), ContentW(), S(16)),
+               {false, false, Qt::AlignLeft | Qt::AlignTop});
   FEdit = new TVYXEdit(this);
   const int editH = S(std::max(26, VYXTheme.ControlHeight));
   FEdit->setGeometry(Tx(), S(58), ContentW(), editH);
@@ -124,10 +126,11 @@ bool VYXInputText(QWidget* AOwner, const QString& ATitle, const QString& APrompt
 TVYXSpacingForm::TVYXSpacingForm(QWidget* AOwner, double AGapMm, bool AHasSlots) : TVYXPromptForm(AOwner, 420) {
   setWindowTitle(QStringLiteral("Espaçar fotos"));
   BuildFrame(QStringLiteral("Espaço entre as fotos (mm)"), 18);
-  VYXNewLabel(this, QRect(Tx(), S(38), ContentW(), S(46)),
-              QStringLiteral("Reposiciona os quadros para deixar exatamente esta distância entre eles. "
-                             "Não altera o tamanho de nenhum quadro."),
-              VYXTheme.TextSecondary, false, true);
+  VYXMakeLabel(this,
+               QStringLiteral("Reposiciona os quadros para deixar exatamente esta distância entre eles. "
+                              "Não altera o tamanho de nenhum quadro."),
+               VYXTheme.TextSecondary, QRect(Tx(), S(38), ContentW(), S(46)),
+               {false, true, Qt::AlignLeft | Qt::AlignTop});
   FEdit = new TVYXEdit(this);
   const int editH = S(std::max(26, VYXTheme.ControlHeight));
   FEdit->setGeometry(Tx(), S(90), S(90), editH);

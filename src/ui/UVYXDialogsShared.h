@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/Colors.h"
+#include "ui/UVYXWindowLook.h"
 
 class QDialog;
 class QLabel;
@@ -14,6 +15,3 @@ class QWidget;
 void VYXSetupDialogForm(QDialog& AForm, const QString& ACaption);
 // Fixes the client size and centres the form on the screen.
 void VYXFixClientSize(QDialog& AForm, int AWidth, int AHeight);
-// A plain-text label in the form's font.
-QLabel* VYXNewLabel(QWidget* AParent, const QRect& ABounds, const QString& AText, TColor AColor, bool ABold,
-                    bool AWordWrap);

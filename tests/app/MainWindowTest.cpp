@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTest>
+#include <QTranslator>
 
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
@@ -15,6 +17,7 @@
 #include "model/UTemplateLibrary.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
 
@@ -75,7 +78,8 @@ TEST(MainWindow, OpensOnTheStartScreenWithTheStartMenus) {
   ASSERT_NE(close, nullptr);
   EXPECT_FALSE(close->isEnabled());
   // Commands not part of the program yet are there but disabled.
-  EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("AutoLayoutClick"))->isEnabled());
+  EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("GuidedModeToggle"))->isEnabled());
+  EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("AutoLayoutClick"))->isEnabled());
   EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("NewProjectClick"))->isEnabled());
 
   // The template strip is built from the library, one card per template, 158 px apart.
@@ -234,4 +238,30 @@ TEST(MainWindow, EntryRunsTheLoopUntilTheWindowCloses) {
   EXPECT_TRUE(shown);
   EXPECT_TRUE(maximised);
   EXPECT_EQ(FrmMain, nullptr);
+  // The program's icon is the application's, for every window.
+  EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(256, 256)));
+  EXPECT_EQ(QApplication::windowIcon().availableSizes(), VYXAppIcon().availableSizes());
+}
+
+TEST(MainWindow, QtTranslationsInstalledOrOneLineSaysWhy) {
+  TestEnv env;
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+    if (type == QtWarningMsg) warnings << m;
+  });
+  QTranslator missing;
+  EXPECT_FALSE(InstallQtTranslations(missing, env.Path(QStringLiteral("sem traduções"))));
+  // A minimal translation file: the header and an empty message table.
+  const QByteArray qm = QByteArray::fromHex("3CB86418CAEF9C95CD211CBF60A1BDDD") + QByteArray::fromHex("690000000101");
+  ASSERT_TRUE(WriteTestFile(env.Path(QStringLiteral("traduções/qtbase_pt_BR.qm")), qm));
+  QTranslator found;
+  const bool installed = InstallQtTranslations(found, env.Path(QStringLiteral("traduções")));
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(installed);
+  QCoreApplication::removeTranslator(&found);
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_FALSE(warnings[0].contains(u'\n'));
+  EXPECT_TRUE(warnings[0].contains(QStringLiteral("qtbase_pt_BR.qm"))) << warnings[0].toStdString();
+  EXPECT_TRUE(warnings[0].contains(QStringLiteral("qt6-translations-l10n"))) << warnings[0].toStdString();
 }

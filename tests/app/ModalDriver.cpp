@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/UVYXControlsBase.h"
+#include "ui/UVYXDialogs.h"
 
 namespace {
 
@@ -52,12 +53,16 @@ QString DescribeWindow(QWidget& window) {
 }
 
 ModalDriver::ModalDriver() {
+  VYXSetModalHook([this](QDialog& dialog) { Answer(dialog); });
   FTimer.setInterval(10);
   QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Tick(); });
   FTimer.start();
 }
 
-ModalDriver::~ModalDriver() { FTimer.stop(); }
+ModalDriver::~ModalDriver() {
+  FTimer.stop();
+  VYXSetModalHook({});
+}
 
 void ModalDriver::Click(const QString& caption) {
   FSteps.push_back([caption](QWidget& modal) {
@@ -87,25 +92,47 @@ void ModalDriver::ChooseFile(const QString& path) {
 
 void ModalDriver::Then(std::function<void(QWidget& modal)> step) { FSteps.push_back(std::move(step)); }
 
-void ModalDriver::Tick() {
-  QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || !modal->isVisible()) return;
-  if (modal == FPending) return;
-  FSeen << DescribeWindow(*modal);
+std::function<void(QWidget&)> ModalDriver::NextStep(QWidget& modal) {
+  FSeen << DescribeWindow(modal);
   if (FSteps.empty()) {
     ++FUnexpected;
-    ADD_FAILURE() << "unexpected modal window: " << DescribeWindow(*modal).toStdString();
-    CloseWindow(*modal);
-    return;
+    ADD_FAILURE() << "unexpected modal window: " << DescribeWindow(modal).toStdString();
+    CloseWindow(modal);
+    return nullptr;
   }
-  if (modal == FPending) return;  // its answer is on its way
   auto step = std::move(FSteps.front());
   FSteps.pop_front();
+  return step;
+}
+
+void ModalDriver::Answer(QDialog& dialog) {
+  const QPointer<QDialog> alive(&dialog);
+  const QPointer<QWidget> outer = FAnswering;
+  FAnswering = &dialog;
+  dialog.show();  // buttons answer only when visible
+  // Answers go to the window until one closes it.
+  while (alive && dialog.isVisible()) {
+    const auto step = NextStep(dialog);
+    if (!step) break;
+    step(dialog);
+  }
+  if (alive && dialog.isVisible()) dialog.hide();
+  FAnswering = outer;
+}
+
+void ModalDriver::Tick() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible() || modal == FAnswering || modal == FQueued) return;
+  // Only a window opened from inside one the hook answers may get here; any
+  // other has bypassed VYXExecModal. It is still answered, so nothing hangs.
+  if (!FAnswering) ADD_FAILURE() << "modal window not run through VYXExecModal: " << DescribeWindow(*modal).toStdString();
+  auto step = NextStep(*modal);
+  if (!step) return;
   // The answer runs outside this tick, so that a window it opens in turn
   // (a nested modal) is answered by later ticks.
-  FPending = modal;
+  FQueued = modal;
   QTimer::singleShot(0, this, [this, step = std::move(step), target = QPointer<QWidget>(modal)] {
-    FPending = nullptr;
+    FQueued = nullptr;
     if (target) step(*target);
   });
 }

@@ -1,7 +1,13 @@
 #pragma once
-// Answers the modal windows a test expects, in order, while the code under test
-// sits in their event loops; any other modal window fails the test and is
-// closed so the test cannot hang. Also records what each answered window said.
+// Answers the modal windows a test expects, in order; any other modal window
+// fails the test and is closed so the test cannot hang. Also records what each
+// answered window said.
+//
+// Windows run through VYXExecModal are answered by the modal hook, without a
+// loop. Only the windows the hook cannot reach (the questions a file dialog
+// asks from inside its own accept) are found by polling for the active modal
+// window while it sits in its loop; a polled window that no hooked window
+// opened fails the test, as it bypassed VYXExecModal.
 //
 //   ModalDriver modals;
 //   modals.Click("Não");                 // the next modal: press its "Não" button
@@ -16,6 +22,7 @@
 #include <deque>
 #include <functional>
 
+class QDialog;
 class QFileDialog;
 class QWidget;
 
@@ -28,8 +35,8 @@ class ModalDriver : public QObject {
   void Click(const QString& caption);
   // A file dialog: selects the file and accepts; an empty path cancels.
   void ChooseFile(const QString& path);
-  // Runs a custom step on the next modal window (it must close it itself or
-  // through a later queued answer of the same window).
+  // Runs a custom step on the next modal window (it closes it itself, or the
+  // next queued answer goes to the same window).
   void Then(std::function<void(QWidget& modal)> step);
 
   // Every queued answer was used.
@@ -39,12 +46,16 @@ class ModalDriver : public QObject {
   int Unexpected() const { return FUnexpected; }
 
  private:
+  void Answer(QDialog& dialog);
   void Tick();
+  // Takes the next answer, or fails the test and closes the window.
+  std::function<void(QWidget&)> NextStep(QWidget& modal);
   std::deque<std::function<void(QWidget&)>> FSteps;
   QStringList FSeen;
   int FUnexpected = 0;
   QTimer FTimer;
-  QPointer<QWidget> FPending;
+  QPointer<QWidget> FAnswering;  // in the hook
+  QPointer<QWidget> FQueued;     // its answer is on its way
 };
 
 // The texts shown by a window: its title, then its labels in creation order.

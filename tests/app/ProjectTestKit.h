@@ -5,14 +5,10 @@
 #include <QLineEdit>
 #include <QString>
 #include <memory>
-#include <ostream>
 
 #include "ModalDriver.h"
 #include "app/UMain.h"
 #include "model/UAlbumProject.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // A named control of the window.
 inline QWidget* Child(const TFrmMain& w, const char* name) {

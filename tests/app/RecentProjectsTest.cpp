@@ -10,7 +10,9 @@
 
 #include "ProjectTestKit.h"
 #include "platform/IniFile.h"
+#include "platform/DataDir.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControlsScrollBar.h"
 
@@ -70,7 +72,7 @@ TEST(RecentProjects, LoadingSkipsGapsAndDuplicatesAndTheNextAddKeepsTen) {
   EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("Keep"), QString()), QStringLiteral("1"));
 }
 
-TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPathIgnoringCase) {
+TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPath) {
   TestEnv env;
   TFrmMain w;
   for (int i = 0; i < 11; ++i) w.AddRecentProject(env.Path(QStringLiteral("p%1.vyxa").arg(i)));
@@ -78,10 +80,14 @@ TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPathIgnoringCase) {
   EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("p10.vyxa")));
   EXPECT_FALSE(w.RecentProjects().contains(env.Path(QStringLiteral("p0.vyxa"))));
 
-  w.AddRecentProject(env.Path(QStringLiteral("P5.VYXA")));
+  w.AddRecentProject(env.Path(QStringLiteral("p5.vyxa")));
   EXPECT_EQ(w.RecentProjects().size(), 10);
-  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("P5.VYXA")));
-  EXPECT_EQ(w.RecentProjects().filter(QStringLiteral("p5"), Qt::CaseInsensitive).size(), 1);
+  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("p5.vyxa")));
+  EXPECT_EQ(w.RecentProjects().filter(QStringLiteral("p5")).size(), 1);
+  // Paths differing in case only are two files here, and both are listed.
+  w.AddRecentProject(env.Path(QStringLiteral("P5.VYXA")));
+  EXPECT_EQ(w.RecentProjects().mid(0, 2),
+            (QStringList{env.Path(QStringLiteral("P5.VYXA")), env.Path(QStringLiteral("p5.vyxa"))}));
   // A relative path is listed in full.
   const QString oldCurrent = QDir::currentPath();
   QDir::setCurrent(env.Root());
@@ -165,4 +171,23 @@ TEST(RecentProjects, TheCardMenuRemovesAnEntry) {
   EXPECT_EQ(TMemIniFile(TFrmMain::RecentProjectsFile()).ReadInteger(QStringLiteral("Recent"), QStringLiteral("Count"), 0), 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Cards(w).size(), 1);
+}
+
+TEST(RecentProjects, StartUpRemovesOldPartialCopiesOfOwnFilesOnly) {
+  TestEnv env;
+  const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600);
+  const QString project = env.Path("projetos/Casamento.vyxa");
+  ASSERT_TRUE(WriteTestFile(project, "[Project]\r\n"));
+  WriteRecentIni(("[Recent]\r\nCount=1\r\nFile0=" + project + "\r\n").toUtf8());
+  const QString data = VYXDataDir();
+  const QStringList removed{project + ".Ab12Cd", data + "globaltags.ini.Qw34Er",
+                            data + "TemplatesUser/u_1.json.Zx56Cv"};
+  const QStringList kept{project + ".young1", env.Path("projetos/Outro.vyxa.Ab12Cd"), data + "foto.jpg.Ab12Cd"};
+  for (const QString& path : removed + kept)
+    ASSERT_TRUE(WriteTestFile(path, "partial", path.endsWith("young1") ? QDateTime() : old));
+
+  TFrmMain w;
+  for (const QString& path : removed) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+  for (const QString& path : kept) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(project));
 }

@@ -309,6 +309,19 @@ TEST_F(ProfileEventLog, ProjectKeyAndSalt) {
   EXPECT_EQ(keyOfFlush(QStringLiteral("/albuns/Casamento.vyxa")), QLatin1String(kProjectKey));
 }
 
+TEST_F(ProfileEventLog, ProfileFileAboveTheCeilingIsRefusedAndKept) {
+  const QString profile = ProfileFile(QStringLiteral("profile.json"));
+  const QByteArray big =
+      "{\"v\":1,\"installSalt\":\"0123456789abcdef\"}" + QByteArray(PROFILE_MAX_FILE_BYTES, ' ') + "\r\n";
+  ASSERT_TRUE(WriteTestFile(profile, big));
+  StageOn(project, 0, kHalfPages, 2);
+  QString error;
+  EXPECT_FALSE(EditorialProfileFlush(&project, &error));
+  EXPECT_TRUE(error.startsWith(QString::fromUtf8("O arquivo de perfil"))) << error.toStdString();
+  EXPECT_TRUE(error.contains(QString::fromUtf8("grande demais"))) << error.toStdString();
+  EXPECT_EQ(ReadTestFile(profile).size(), big.size());
+}
+
 TEST_F(ProfileEventLog, MonthsGoToTheirOwnFiles) {
   StageOn(project, 0, kHalfPages, 2);
   ASSERT_TRUE(EditorialProfileFlush(&project));

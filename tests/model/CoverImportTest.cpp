@@ -7,6 +7,7 @@
 #include "model/UCoverGabarito.h"
 #include "model/UCoverGabaritoDialog.h"
 #include "model/UPsdTemplate.h"
+#include "support/ModalAnswer.h"
 #include "support/TestEnv.h"
 
 #include <QBuffer>
@@ -532,7 +533,13 @@ TEST(CoverBoardSizeDialog, ConfirmAndCancelFromTheImport) {
   TestEnv env;
   const QString noDpi = WriteFile(env, "sem dpi.jpg", Jpeg({Sof(2000, 1000)}));
   std::function<void(TCoverBoardSizeDialog&)> action;
-  SetCoverBoardSizeDialogTestHook([&](TCoverBoardSizeDialog& dialog) {
+  ModalAnswer answer([&](QDialog& modal) {
+    auto& dialog = dynamic_cast<TCoverBoardSizeDialog&>(modal);
+    dialog.show();
+    action(dialog);
+  });
+
+  action = [](TCoverBoardSizeDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dimensão da prancha da capa"));
     EXPECT_EQ(dialog.size(), QSize(320, 150));
     EXPECT_DOUBLE_EQ(dialog.WidthEdit()->value(), 62);
@@ -540,11 +547,6 @@ TEST(CoverBoardSizeDialog, ConfirmAndCancelFromTheImport) {
     EXPECT_EQ(dialog.WidthEdit()->decimals(), 2);
     EXPECT_DOUBLE_EQ(dialog.WidthEdit()->minimum(), 1);
     EXPECT_DOUBLE_EQ(dialog.HeightEdit()->maximum(), 300);
-    dialog.show();
-    action(dialog);
-  });
-
-  action = [](TCoverBoardSizeDialog& dialog) {
     dialog.WidthEdit()->setValue(45.5);
     dialog.HeightEdit()->setValue(400);  // clamped to the maximum
     QTest::keyClick(&dialog, Qt::Key_Return);  // the default button
@@ -576,9 +578,7 @@ TEST(CoverBoardSizeDialog, ConfirmAndCancelFromTheImport) {
     dialog.reject();
   };
   double w = 70, h = 35;
-  SetCoverBoardSizeDialogTestHook([&](TCoverBoardSizeDialog& dialog) { action(dialog); });
   EXPECT_FALSE(AskCoverBoardSizeCm(nullptr, w, h));
   EXPECT_EQ(w, 70);
   EXPECT_EQ(h, 35);
-  SetCoverBoardSizeDialogTestHook({});
 }

@@ -147,7 +147,9 @@ TEST(CoverSections, LoadSkipsMissingSectionsAndClampsValues) {
                               "[CoverObject0000]\nKind=259\nGradAlpha0=300\nOpacity=-4\nAlign=2\n"
                               "[CoverObject0002]\nText=a\\nb\\\\c\\\n"));
   EXPECT_TRUE(cover.Enabled);
-  EXPECT_EQ(cover.Template().Guides().size(), size_t(kMaxCoverGuides));
+  // A count is believed only as far as numbered keys go: no guide key, no guide;
+  // region 0 is missing below region 1 and takes the defaults.
+  EXPECT_TRUE(cover.Template().Guides().empty());
   ASSERT_EQ(cover.Background().Regions().size(), 2u);
   EXPECT_EQ(cover.Background().Regions()[0]->RectW, 1);
   EXPECT_EQ(cover.Background().Regions()[1]->RectW, 0.5);

@@ -484,27 +484,48 @@ TEST(ProjectFile, LoadDropsInvalidTagsClassificationsAndSeedsColours) {
   EXPECT_TRUE(LoadText(env, "[Colors]\nCount=0\n[Spread0000]\nLeftBackgroundColor=255\n")->Colors().isEmpty());
 }
 
-TEST(ProjectFile, HugeCountsLoadAtOnce) {
+TEST(ProjectFile, HugeCountsCreateOnlyTheRecordsTheFileHolds) {
   TestEnv env;
+  // Frames and objects up to the highest number that has a key (the ones below
+  // it take their defaults); a count with no keys behind it creates nothing.
   auto p = LoadText(env,
                     "[Album]\nSpreadCount=2000000000\n[Photos]\nCount=2000000000\nPhoto0000=/a.jpg\n"
-                    "[Spread0000]\nSlotCount=2000000000\nObjectCount=2000000000\n"
+                    "[Spread0000]\nSlotCount=2000000000\nObjectCount=2000000000\nSlot2X=0,5\nobj1kind=2\n"
+                    "[Spread0001]\nSlotCount=2000000000\nObjectCount=2000000000\nSlotCountX=1\nObjX=1\n"
                     "[Tags]\nCount=2000000000\n[Classifications]\nCount=2000000000\n"
                     "[Adjustments]\nCount=2000000000\n[Colors]\nCount=2000000000\n"
                     "[Cover]\nObjectCount=2000000000\nTemplate.GuideCount=2000000000\nBg.RegionCount=2000000000\n");
   EXPECT_EQ(p->SpreadCount(), kMaxSpreads);
   EXPECT_EQ(p->PhotoFiles().size(), 1);
-  EXPECT_EQ(p->Spreads()[0]->Slots().size(), size_t(kMaxSlotsPerSpread));
-  EXPECT_EQ(p->Spreads()[0]->Objects().size(), size_t(kMaxObjectsPerSpread));
+  const TAlbumSpread& first = *p->Spreads()[0];
+  ASSERT_EQ(first.Slots().size(), 3u);
+  EXPECT_EQ(first.Slots()[0]->X, 0.1);
+  EXPECT_EQ(first.Slots()[2]->X, 0.5);
+  ASSERT_EQ(first.Objects().size(), 2u);
+  EXPECT_EQ(first.Objects()[1]->Kind, sokText);
+  EXPECT_EQ(first.Objects()[0]->ZOrder, 0);
   EXPECT_EQ(p->Spreads()[1]->Slots().size(), 0u);
+  EXPECT_EQ(p->Spreads()[1]->Objects().size(), 0u);
   EXPECT_TRUE(p->PhotoTags().empty());
   EXPECT_TRUE(p->Cover().Objects().empty());
+  EXPECT_TRUE(p->Cover().Template().Guides().empty());
 
-  // Every spread claiming the most: the whole project stays within its ceiling.
+  // Saved again, the file holds only what was read.
+  const QString path = env.Path("regravado.vyxa");
+  p->SaveToFile(path);
+  TMemIniFile saved;
+  ASSERT_TRUE(saved.Open(path));
+  EXPECT_EQ(saved.ReadInteger("Spread0000", "SlotCount", -1), 3);
+  EXPECT_EQ(saved.ReadInteger("Spread0000", "ObjectCount", -1), 2);
+
+  // Every spread holding the most: the whole project stays within its ceiling.
   QByteArray many = "[Album]\nSpreadCount=300\n";
   for (int i = 0; i < 300; ++i)
-    many += QString::asprintf("[Spread%.4d]\nSlotCount=2000000000\nObjectCount=2000000000\n", i).toLatin1();
+    many += QString::asprintf("[Spread%.4d]\nSlotCount=2000000000\nObjectCount=2000000000\nSlot%dX=1\nObj%dX=1\n", i,
+                              kMaxSlotsPerSpread - 1, kMaxObjectsPerSpread - 1)
+                .toLatin1();
   auto crowded = LoadText(env, many.constData());
+  EXPECT_EQ(crowded->Spreads()[0]->Slots().size(), size_t(kMaxSlotsPerSpread));
   size_t items = 0;
   for (const auto& spread : crowded->Spreads()) items += spread->Slots().size() + spread->Objects().size();
   EXPECT_EQ(items, size_t(kMaxFramesAndObjects));
@@ -564,45 +585,88 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndReportsIt) {
   EXPECT_EQ(QDir(env.Root()).entryList(QDir::Files), QStringList({"album.vyxa"}));
 }
 
-TEST(ProjectFile, SaveIntoReadOnlyFolderFailsCleanly) {
+TEST(ProjectFile, SaveWhereTheFolderCannotExistFailsCleanly) {
   TestEnv env;
-  const QString folder = env.Path("somente leitura");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString path = folder + "/album.vyxa";
+  // A plain file where the project's folder should be: no user, root included,
+  // can write there.
+  ASSERT_TRUE(WriteTestFile(env.Path("pasta"), "x"));
   auto p = SmallProject();
-  p->SaveToFile(path);
-  const QByteArray before = ReadTestFile(path);
-  p->SetName("Outro nome");
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  bool threw = false;
+  p->SetModified(true);
   try {
-    p->SaveToFile(path);
-  } catch (const EProjectFile&) {
-    threw = true;
+    p->SaveToFile(env.Path("pasta/album.vyxa"));
+    ADD_FAILURE() << "the save reported success";
+  } catch (const EProjectFile& e) {
+    EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Não foi possível gravar"))) << e.what();
   }
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (!threw) GTEST_SKIP() << "running with rights that ignore folder permissions";
-  EXPECT_EQ(ReadTestFile(path), before);
+  EXPECT_TRUE(p->Modified());
+  EXPECT_TRUE(p->FileName().isEmpty());
+  EXPECT_EQ(ReadTestFile(env.Path("pasta")), QByteArray("x"));
+  EXPECT_EQ(QDir(env.Root()).entryList(QDir::Files), QStringList({"pasta"}));
 }
 
 TEST(ProjectFile, MissingOrForeignFileIsReported) {
   TestEnv env;
-  const QString foreign = env.Path("foto.vyxa");
-  {
-    QFile f(foreign);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xFF\xD8\xFF\xE0 not an album\r\nName=x\r\n");
-  }
-  const struct { QString path, message; } cases[] = {
-      {env.Path("nao existe.vyxa"), QString::fromUtf8("Projeto não encontrado.")},
-      {foreign, QString::fromUtf8("O arquivo não é um projeto válido.")},
+  const QString notAProject = QString::fromUtf8("O arquivo não é um projeto válido.");
+  // Foreign files, each with lines that look like sections or keys.
+  const QString text = QStringLiteral("[Project]\r\nName=x\r\n");
+  const QByteArray utf16 =
+      QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  QByteArray binary("\x89PNG\r\n\x1A\n[Project]\r\nName=x\r\n");
+  binary.append('\0').append("[Spread0000]\r\n");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+  } cases[] = {
+      {"foto.vyxa", "\xFF\xD8\xFF\xE0 not an album\r\nName=x\r\n", notAProject},
+      {"utf16.vyxa", utf16, notAProject},
+      {"binario.vyxa", binary, notAProject},
+      {"notas.vyxa", "[Notas]\r\nA=1\r\n[x]\r\n", notAProject},
   };
   for (const auto& c : cases) {
+    const QString path = env.Path(c.name);
+    ASSERT_TRUE(WriteTestFile(path, c.bytes));
     try {
-      TAlbumProject::LoadFromFile(c.path);
-      ADD_FAILURE() << "no error for " << c.path.toStdString();
+      TAlbumProject::LoadFromFile(path);
+      ADD_FAILURE() << "no error for " << c.name;
     } catch (const EProjectFile& e) {
-      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.Message(), c.message) << c.name;
     }
+    EXPECT_EQ(ReadTestFile(path), c.bytes) << c.name;
+  }
+  try {
+    TAlbumProject::LoadFromFile(env.Path("nao existe.vyxa"));
+    ADD_FAILURE() << "no error for a missing file";
+  } catch (const EProjectFile& e) {
+    EXPECT_EQ(e.Message(), QString::fromUtf8("Projeto não encontrado."));
+  }
+  // Any one section the writer writes is enough (files of older versions).
+  auto older = LoadText(env, "[Spread0000]\nSlotCount=1\nSlot0X=0.5\n");
+  EXPECT_EQ(older->Spreads()[0]->Slots().size(), 1u);
+}
+
+TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {
+  TestEnv env;
+  SeparatorScope dot(u'.');
+  const QString path = env.Path("enorme.vyxa");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Project]\r\nName=x\r\n");
+    ASSERT_TRUE(f.resize(kMaxProjectFileBytes + 1));  // sparse: no disk used
+  }
+  try {
+    TAlbumProject::LoadFromFile(path);
+    ADD_FAILURE() << "no error for a file above the ceiling";
+  } catch (const EProjectFile& e) {
+    EXPECT_EQ(e.Message(), QString::fromUtf8("O arquivo é grande demais para ser um projeto (mais de 64 MB)."));
+  }
+  // Saving over it (or over a binary file) writes the project alone.
+  const QString binary = env.Path("binario.vyxa");
+  ASSERT_TRUE(WriteTestFile(binary, QByteArray("[Extra]\r\nA=1\r\n\0\1\2", 17)));
+  for (const QString& target : {path, binary}) {
+    auto p = SmallProject();
+    p->SaveToFile(target);
+    EXPECT_EQ(ReadTestFile(target).toStdString(), SmallProjectFile(".").toStdString());
   }
 }

@@ -9,8 +9,13 @@
 #include "model/UTemplateLibrary.h"
 #include "platform/DataDir.h"
 #include "platform/LocaleFormat.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
 
 namespace {
 
@@ -76,6 +81,8 @@ TEST(TemplateLibrary, LoadSkipsBadFilesAndOrdersNativesThenUserByName) {
   ASSERT_TRUE(WriteTestFile(native + "/e.json", "[1,2]"));                  // not an object
   ASSERT_TRUE(WriteTestFile(native + "/f.json", "{\"slots\":{\"x\":1}}"));  // slots not an array
   ASSERT_TRUE(WriteTestFile(native + "/notes.txt", OneSlotTemplate("")));
+  // A valid template padded past the size ceiling is not read.
+  ASSERT_TRUE(WriteTestFile(native + "/g.json", OneSlotTemplate("") + QByteArray(kMaxTemplateFileBytes, ' ')));
   QDir().mkpath(native + "/folder.json");
   ASSERT_TRUE(WriteTestFile(user + "/u_1.json", OneSlotTemplate("\"id\":\"u_1\",\"name\":\"Meu\",")));
 
@@ -139,6 +146,94 @@ TEST(TemplateLibrary, OlderIniIsImportedOnceIntoNativeFiles) {
   again.LoadFromFolder(base);
   EXPECT_EQ(again.Count(), 2);
   EXPECT_EQ(again.Items[1]->Name, "Template 2");
+}
+
+// An older INI library of three templates; the third has 300 slots, so its JSON
+// file is by far the largest (about 30 KB against a few hundred bytes).
+QByteArray ThreeTemplateIni() {
+  QByteArray ini = "[Library]\r\nCount=3\r\n\r\n[Template0000]\r\nSlotCount=1\r\n\r\n"
+                   "[Template0001]\r\nSlotCount=1\r\n\r\n[Template0002]\r\nSlotCount=300\r\n";
+  return ini;
+}
+
+constexpr rlim_t kBelowLargestTemplate = 4000;
+
+// Runs the import in a process that the kernel kills (SIGXFSZ, no core file)
+// at the first write past kBelowLargestTemplate bytes.
+[[noreturn]] void ImportUnderFileSizeSignal(const QString& base) {
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  std::signal(SIGXFSZ, SIG_DFL);
+  rlimit size{};
+  getrlimit(RLIMIT_FSIZE, &size);
+  size.rlim_cur = kBelowLargestTemplate;
+  setrlimit(RLIMIT_FSIZE, &size);
+  TTemplateLibrary lib;
+  lib.LoadFromFolder(base);
+  std::_Exit(0);
+}
+
+TEST(TemplateLibrary, ImportCutShortByAFullDiskIsRedoneWhole) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  ASSERT_TRUE(WriteTestFile(base + "templates.ini", ThreeTemplateIni()));
+  {
+    FileSizeLimit diskFull(kBelowLargestTemplate);
+    ASSERT_TRUE(diskFull.Active());
+    TTemplateLibrary lib;
+    lib.LoadFromFolder(base);
+    EXPECT_EQ(lib.Count(), 3);  // this session still has every template
+  }
+  // No partial set was left to pass for the library.
+  TTemplateLibrary probe;
+  probe.LoadJsonFolderInto(NativeTemplatesFolder(base), false);
+  EXPECT_EQ(probe.Count(), 0);
+
+  TTemplateLibrary next;
+  next.LoadFromFolder(base);
+  EXPECT_EQ(Ids(next), (QStringList{"template_0000", "template_0001", "template_0002"}));
+  EXPECT_EQ(next.Items[2]->PhotoCount(), 300);
+  EXPECT_EQ(FileNames(base), QStringList{"templates.ini"});  // no staging folder left
+  EXPECT_EQ(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Templates"});
+}
+
+TEST(TemplateLibrary, ImportKilledPartWayIsRedoneWhole) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  ASSERT_TRUE(WriteTestFile(base + "templates.ini", ThreeTemplateIni()));
+  // A child process imports and is killed by the file-size signal while it
+  // writes the third template, as by a kill or a crash at that moment.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(ImportUnderFileSizeSignal(base), ::testing::KilledBySignal(SIGXFSZ), "");
+  ASSERT_TRUE(QFileInfo::exists(base + "Templates.import"));  // the child died inside the import
+
+  TTemplateLibrary next;
+  next.LoadFromFolder(base);
+  EXPECT_EQ(Ids(next), (QStringList{"template_0000", "template_0001", "template_0002"}));
+  EXPECT_FALSE(QFileInfo::exists(base + "Templates.import"));
+}
+
+TEST(TemplateLibrary, ImportKeepsFilesOfANativeFolderThatGaveNoTemplate) {
+  TestEnv env;
+  const QString base = VYXDataDir();
+  ASSERT_TRUE(WriteTestFile(base + "templates.ini", ThreeTemplateIni()));
+  ASSERT_TRUE(WriteTestFile(NativeTemplatesFolder(base) + "/broken.json", "not json"));
+  ASSERT_TRUE(WriteTestFile(NativeTemplatesFolder(base) + "/notes.txt", "mine"));
+  TTemplateLibrary lib;
+  lib.LoadFromFolder(base);
+  EXPECT_EQ(FileNames(NativeTemplatesFolder(base)),
+            (QStringList{"template_0000.json", "template_0001.json", "template_0002.json"}));
+  EXPECT_EQ(FileNames(base + "Templates.before-import"), (QStringList{"broken.json", "notes.txt"}));
+
+  // An empty native folder is simply replaced.
+  TestEnv env2;
+  const QString base2 = VYXDataDir();
+  ASSERT_TRUE(WriteTestFile(base2 + "templates.ini", ThreeTemplateIni()));
+  ASSERT_TRUE(QDir().mkpath(NativeTemplatesFolder(base2)));
+  TTemplateLibrary lib2;
+  lib2.LoadFromFolder(base2);
+  EXPECT_EQ(FileNames(NativeTemplatesFolder(base2)).size(), 3);
+  EXPECT_FALSE(QFileInfo::exists(base2 + "Templates.before-import"));
 }
 
 TEST(TemplateLibrary, JsonTextHasFixedKeyOrderAndRoundTrips) {

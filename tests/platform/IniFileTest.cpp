@@ -128,22 +128,18 @@ TEST(IniFile, FailedSaveLeavesTheOldFileByteIdentical) {
   EXPECT_EQ(QDir(env.Path("sub dir")).entryList(QDir::Files), QStringList({QString::fromUtf8("ação.ini")}));
 }
 
-TEST(IniFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
+TEST(IniFile, SaveWhereTheFolderCannotExistFailsAndWritesNothing) {
   TestEnv env;
-  QString error;
-  const QString lockedDir = env.Path("locked");
-  ASSERT_TRUE(QDir().mkpath(lockedDir));
-  const QString locked = lockedDir + "/a.ini";
-  ASSERT_TRUE(WriteTestFile(locked, "[Old]\r\nK=1\r\n"));
-  QFile::setPermissions(lockedDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  TMemIniFile other(locked);
+  // A plain file where the INI file's folder should be: no user, root
+  // included, can write there.
+  ASSERT_TRUE(WriteTestFile(env.Path("pasta"), "[Old]\r\nK=1\r\n"));
+  TMemIniFile other(env.Path("pasta/a.ini"));
   other.WriteString("Old", "K", "2");
-  error.clear();
-  const bool saved = other.UpdateFile(&error);
-  QFile::setPermissions(lockedDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (saved) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  QString error;
+  EXPECT_FALSE(other.UpdateFile(&error));
   EXPECT_TRUE(error.startsWith(QString::fromUtf8("Não foi possível gravar"))) << error.toStdString();
-  EXPECT_EQ(ReadTestFile(locked), QByteArray("[Old]\r\nK=1\r\n"));
+  EXPECT_EQ(ReadTestFile(env.Path("pasta")), QByteArray("[Old]\r\nK=1\r\n"));
+  EXPECT_EQ(QDir(env.Root()).entryList(QDir::Files), QStringList({"pasta"}));
 }
 
 TEST(IniFile, NumberedEntriesFollowTheirFormat) {

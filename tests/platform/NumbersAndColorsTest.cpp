@@ -47,3 +47,62 @@ TEST(LocaleFormat, DecimalSeparatorCanBeSetForTests) {
   SetDecimalSeparator(QChar());
   EXPECT_EQ(DecimalSeparator(), QLocale::system().decimalPoint().at(0));
 }
+
+namespace {
+
+TColor Hex(const char* text) {
+  TColor c = -1;
+  EXPECT_TRUE(TryParseHex(QLatin1String(text), c)) << text;
+  return c;
+}
+
+}  // namespace
+
+TEST(ColorHelpers, HsvRoundTripsAndHueWrap) {
+  for (const char* text : {"#000000", "#FFFFFF", "#FF0000", "#00FF00", "#0000FF", "#FF8000", "#123456", "#808080",
+                           "#FEDCBA", "#010203"}) {
+    const TColor c = Hex(text);
+    double h, s, v;
+    RGBtoHSV(ColorRed(c), ColorGreen(c), ColorBlue(c), h, s, v);
+    std::uint8_t r, g, b;
+    HSVtoRGB(h, s, v, r, g, b);
+    EXPECT_EQ(HexOf(RGBToColor(r, g, b)), QLatin1String(text));
+  }
+  struct Case {
+    double h, s, v;
+    const char* hex;
+  };
+  const Case cases[] = {
+      {30, 1, 1, "#FF8000"},   // 127.5 rounds to the even 128
+      {-30, 1, 1, "#FF0080"},  // same as 330
+      {720, 1, 1, "#FF0000"},
+      {200, 0, 0.5, "#808080"},  // no saturation: grey whatever the hue
+      {360, 1, 1, "#FF0000"},
+  };
+  for (const Case& c : cases) {
+    std::uint8_t r, g, b;
+    HSVtoRGB(c.h, c.s, c.v, r, g, b);
+    EXPECT_EQ(HexOf(RGBToColor(r, g, b)), QLatin1String(c.hex)) << c.h;
+  }
+  double h, s, v;
+  RGBtoHSV(255, 0, 128, h, s, v);
+  EXPECT_NEAR(h, 329.88, 0.01);  // a negative hue gets 360 added
+}
+
+TEST(ColorHelpers, HexTextsAndWebNames) {
+  for (const char* ok : {"#abc", "abc", " #AABBCC ", "aAbBcC"}) {
+    TColor c = 0;
+    EXPECT_TRUE(TryParseHex(QLatin1String(ok), c)) << ok;
+    EXPECT_EQ(HexOf(c), QStringLiteral("#AABBCC")) << ok;
+  }
+  for (const char* bad : {"#abcde", "abcdeg", "", "#", "12 456", "#+12345", "0x1234"}) {
+    TColor c = 77;
+    EXPECT_FALSE(TryParseHex(QLatin1String(bad), c)) << bad;
+    EXPECT_EQ(c, 77);
+  }
+  EXPECT_EQ(WebNameOf(Hex("#FFFFFF")), QStringLiteral("white"));
+  EXPECT_EQ(WebNameOf(Hex("#FF8000")), QStringLiteral("orange"));
+  EXPECT_EQ(WebNameOf(Hex("#FFA500")), QStringLiteral("—"));
+  EXPECT_EQ(WebNameOf(Hex("#000080")), QStringLiteral("navy"));
+  EXPECT_EQ(WebNameOf(Hex("#FF0000") | 0x20000000), QStringLiteral("red"));  // low 24 bits only
+}

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFontDatabase>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,57 +21,6 @@ TColor Hex(const char* text) {
   TColor c = -1;
   EXPECT_TRUE(TryParseHex(QLatin1String(text), c)) << text;
   return c;
-}
-
-// ---- colour helpers --------------------------------------------------------
-
-TEST(ColorHelpers, HsvRoundTripsAndHueWrap) {
-  for (const char* text : {"#000000", "#FFFFFF", "#FF0000", "#00FF00", "#0000FF", "#FF8000", "#123456", "#808080",
-                           "#FEDCBA", "#010203"}) {
-    const TColor c = Hex(text);
-    double h, s, v;
-    RGBtoHSV(ColorRed(c), ColorGreen(c), ColorBlue(c), h, s, v);
-    std::uint8_t r, g, b;
-    HSVtoRGB(h, s, v, r, g, b);
-    EXPECT_EQ(HexOf(RGBToColor(r, g, b)), QLatin1String(text));
-  }
-  struct Case {
-    double h, s, v;
-    const char* hex;
-  };
-  const Case cases[] = {
-      {30, 1, 1, "#FF8000"},   // 127.5 rounds to the even 128
-      {-30, 1, 1, "#FF0080"},  // same as 330
-      {720, 1, 1, "#FF0000"},
-      {200, 0, 0.5, "#808080"},  // no saturation: grey whatever the hue
-      {360, 1, 1, "#FF0000"},
-  };
-  for (const Case& c : cases) {
-    std::uint8_t r, g, b;
-    HSVtoRGB(c.h, c.s, c.v, r, g, b);
-    EXPECT_EQ(HexOf(RGBToColor(r, g, b)), QLatin1String(c.hex)) << c.h;
-  }
-  double h, s, v;
-  RGBtoHSV(255, 0, 128, h, s, v);
-  EXPECT_NEAR(h, 329.88, 0.01);  // a negative hue gets 360 added
-}
-
-TEST(ColorHelpers, HexTextsAndWebNames) {
-  for (const char* ok : {"#abc", "abc", " #AABBCC ", "aAbBcC"}) {
-    TColor c = 0;
-    EXPECT_TRUE(TryParseHex(QLatin1String(ok), c)) << ok;
-    EXPECT_EQ(HexOf(c), QStringLiteral("#AABBCC")) << ok;
-  }
-  for (const char* bad : {"#abcde", "abcdeg", "", "#", "12 456", "#+12345", "0x1234"}) {
-    TColor c = 77;
-    EXPECT_FALSE(TryParseHex(QLatin1String(bad), c)) << bad;
-    EXPECT_EQ(c, 77);
-  }
-  EXPECT_EQ(WebNameOf(Hex("#FFFFFF")), QStringLiteral("white"));
-  EXPECT_EQ(WebNameOf(Hex("#FF8000")), QStringLiteral("orange"));
-  EXPECT_EQ(WebNameOf(Hex("#FFA500")), QStringLiteral("—"));
-  EXPECT_EQ(WebNameOf(Hex("#000080")), QStringLiteral("navy"));
-  EXPECT_EQ(WebNameOf(Hex("#FF0000") | 0x20000000), QStringLiteral("red"));  // low 24 bits only
 }
 
 // ---- favourites file -------------------------------------------------------
@@ -357,25 +305,32 @@ TEST(FontChooser, ListRowsAre24PixelsHigh) {
 }
 
 TEST(FontPicker, OnChangeOnlyWhenTheUserPicksAnotherFamily) {
+  // A fixed family list, whatever fonts the machine has. "Serif" is inside
+  // "DejaVu Serif": a search for it keeps the first match, "DejaVu Serif".
+  struct FamilySource {
+    FamilySource() {
+      VYXSetFontFamilySource([] { return QStringList{"Serif", "Liberation Sans", "DejaVu Serif", "DejaVu Sans"}; });
+    }
+    ~FamilySource() {
+      VYXSetFontFamilySource({});
+      VYXSetModalHook({});
+    }
+  } fixedFamilies;
   // The chooser is answered through the modal hook: Escape, or Enter after a
-  // search that leaves `pick` first in the list.
+  // search (none when `pick` is empty).
   QString pick;
   bool confirm = true;
   int opened = 0;
   QString seenSample;
+  QStringList seenFamilies;
   VYXSetModalHook([&](QDialog& dialog) {
     auto& form = dynamic_cast<TVYXFontDlgForm&>(dialog);
     ++opened;
     seenSample = form.Sample();
+    seenFamilies = form.AllFamilies();
     if (!pick.isEmpty()) form.Search().SetText(pick);
     SendKey(form.Search().InnerEdit(), confirm ? Qt::Key_Return : Qt::Key_Escape);
   });
-  const QStringList families = VYXFontFamilyList(QFontDatabase::families());
-  if (families.isEmpty()) {
-    VYXSetModalHook({});
-    GTEST_SKIP() << "no font families installed";
-  }
-  const QString installed = families.first();
 
   QWidget host;
   auto* picker = new TVYXFontPicker(&host);
@@ -388,30 +343,33 @@ TEST(FontPicker, OnChangeOnlyWhenTheUserPicksAnotherFamily) {
   host.show();
   EXPECT_EQ(picker->FontName(), QStringLiteral("Segoe UI"));
 
-  picker->SetFontName(installed);  // set by code: no event
+  picker->SetFontName(QStringLiteral("DejaVu Sans"));  // set by code: no event
   ClickAt(picker, QPoint(10, 10));  // the chooser returns the same family
+  EXPECT_EQ(seenFamilies, (QStringList{"DejaVu Sans", "DejaVu Serif", "Liberation Sans", "Serif"}));
+  EXPECT_EQ(seenSample, QStringLiteral("Amostra"));
   confirm = false;
-  pick = families.last();
+  pick = QStringLiteral("Liberation");
   SendKey(picker, Qt::Key_Space);  // cancelled
   EXPECT_EQ(changes, 0);
-  EXPECT_EQ(picker->FontName(), installed);
-  EXPECT_EQ(seenSample, QStringLiteral("Amostra"));
+  EXPECT_EQ(picker->FontName(), QStringLiteral("DejaVu Sans"));
 
-  if (families.size() > 1) {
-    confirm = true;
-    SendKey(picker, Qt::Key_F4);
-    EXPECT_EQ(changes, 1);
-    EXPECT_EQ(picker->FontName(), families.last());
-  }
-  SendKey(picker, Qt::Key_Down);
+  confirm = true;
+  pick = QStringLiteral("Serif");
+  SendKey(picker, Qt::Key_F4);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(picker->FontName(), QStringLiteral("DejaVu Serif"));
+  SendKey(picker, Qt::Key_Down);  // the same search again: the same family, no event
+  EXPECT_EQ(changes, 1);
+  pick = QStringLiteral("liberation");
   SendKey(picker, Qt::Key_Enter);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(picker->FontName(), QStringLiteral("Liberation Sans"));
   EXPECT_FALSE(SendKey(picker, Qt::Key_A));
-  EXPECT_EQ(opened, families.size() > 1 ? 5 : 4);
+  EXPECT_EQ(opened, 5);
 
   picker->setEnabled(false);
   picker->OpenDialog();
-  EXPECT_EQ(opened, families.size() > 1 ? 5 : 4);
-  VYXSetModalHook({});
+  EXPECT_EQ(opened, 5);
 }
 
 TEST(ColorPicker, RunsThroughTheModalHookAndHandsBackTheAnswer) {

@@ -4,16 +4,11 @@
 #include <QLineEdit>
 
 #include "UiTestKit.h"
+#include "support/ModalAnswer.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
-
-// Answers the next modal prompts with `answer` for the life of the object.
-struct ModalAnswer {
-  explicit ModalAnswer(TVYXModalHook answer) { VYXSetModalHook(std::move(answer)); }
-  ~ModalAnswer() { VYXSetModalHook({}); }
-};
 
 struct ScaleOverride {
   explicit ScaleOverride(int dpi) { VYXSetScaleDpiOverride(dpi); }
@@ -85,16 +80,22 @@ TEST(MessageDialog, WidthFixedHeightGrowsWithTheMessage) {
   QString longText;
   for (int i = 0; i < 40; ++i) longText += QStringLiteral("Não foi possível ler a foto selecionada. ");
   TVYXDialogForm longMsg(vyxdkError, vyxdbOK, longText, QStringLiteral("t"));
-  EXPECT_EQ(empty.width(), 444);
-  EXPECT_EQ(shortMsg.width(), 444);
-  EXPECT_EQ(longMsg.width(), 444);
+  for (const TVYXDialogForm* form : {&empty, &shortMsg, &longMsg}) {
+    EXPECT_EQ(form->width(), 444);
+    EXPECT_EQ(form->MessageLabel()->width(), 360);
+    // The message label fills the room between the title and the buttons and
+    // shows all its text, whichever font stands in for the design's.
+    const QLabel& label = *form->MessageLabel();
+    EXPECT_EQ(label.height(), form->height() - 44 - 24 - 28 - 16);
+    EXPECT_GE(label.height(), label.heightForWidth(label.width())) << label.text().left(20).toStdString();
+  }
   // An empty message keeps a 16-pixel line: 44 + 16 + 24 + 28 + 16.
   EXPECT_EQ(empty.height(), 128);
-  EXPECT_GE(shortMsg.height(), 128);
-  EXPECT_LT(shortMsg.height(), 150);
-  EXPECT_GT(longMsg.height(), 200);
-  EXPECT_EQ(longMsg.MessageLabel()->width(), 360);
-  EXPECT_EQ(longMsg.MessageLabel()->height(), longMsg.height() - 44 - 24 - 28 - 16);
+  // A short message takes one line of the font, a long one grows by its lines.
+  const int line = QFontMetrics(shortMsg.MessageLabel()->font()).lineSpacing();
+  EXPECT_GE(shortMsg.height(), empty.height());
+  EXPECT_LT(shortMsg.MessageLabel()->height(), std::max(16, 2 * line));
+  EXPECT_GT(longMsg.height(), shortMsg.height() + 10 * line);
 }
 
 TEST(MessageDialog, ScalesAt144Dpi) {

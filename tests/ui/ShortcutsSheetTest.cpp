@@ -4,6 +4,7 @@
 #include <set>
 
 #include "UiTestKit.h"
+#include "support/ModalAnswer.h"
 #include "ui/UShortcutsSheet.h"
 #include "ui/UVYXControlsScrollBar.h"
 #include "ui/UVYXControlsText.h"
@@ -124,6 +125,18 @@ TEST_F(ShortcutsSheet, EscapeClosesAndThePlaceholderIsSet) {
   SendKey(form.Search().InnerEdit(), Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST(ShortcutsSheetWindow, RunsThroughTheModalHook) {
+  int shown = 0;
+  ModalAnswer answer([&](QDialog& dialog) {
+    ++shown;
+    EXPECT_NE(dynamic_cast<TShortcutsForm*>(&dialog), nullptr);
+    dialog.show();
+    SendKey(&dialog, Qt::Key_Escape);
+  });
+  ShowShortcutsSheet(nullptr);
+  EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

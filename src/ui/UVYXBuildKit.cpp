@@ -1,4 +1,4 @@
-#include "app/UMainWidgets.h"
+#include "ui/UVYXBuildKit.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -41,24 +41,13 @@ class TBottomDock : public QObject {
 
 }  // namespace
 
-inline namespace MainBuild {
+inline namespace VYXBuild {
 
 QWidget* MakePanel(QWidget* AParent, TColor AColor, const QString& AName) {
   auto* panel = new QWidget(AParent);
   if (!AName.isEmpty()) panel->setObjectName(AName);
   Fill(panel, AColor);
   return panel;
-}
-
-QLabel* AddLabel(QWidget* AParent, const QString& ACaption, int ALeft, int ATop, int AWidth, int AHeight,
-                 TColor AColor) {
-  auto* label = new QLabel(ACaption, AParent);
-  label->setGeometry(ALeft, ATop, AWidth, AHeight);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(AColor));
-  label->setPalette(pal);
-  label->setAutoFillBackground(false);
-  return label;
 }
 
 TVYXButton* AddButton(QWidget* AParent, const QString& ACaption, int ALeft, int ATop, int AWidth, int AHeight) {
@@ -153,4 +142,4 @@ bool TCardMouse::eventFilter(QObject* watched, QEvent* e) {
   return false;
 }
 
-}  // namespace MainBuild
+}  // namespace VYXBuild

@@ -1,13 +1,15 @@
 #pragma once
-// Small construction helpers of the main window: plain coloured panels, labels,
-// themed buttons and horizontally scrolling boxes whose native bar is pushed
-// out of view and replaced by a themed one.
+// Small construction helpers of the windows built in code (main window, cover
+// and photo windows): plain coloured panels, themed buttons, horizontally
+// scrolling boxes whose native bar is pushed out of view and replaced by a
+// themed one, and the mouse of clickable cards.
 
 #include <QObject>
 #include <QString>
 #include <functional>
 
 #include "platform/Colors.h"
+#include "ui/UVYXWindowLook.h"
 
 class QLabel;
 class QScrollArea;
@@ -15,13 +17,10 @@ class QWidget;
 class TVYXButton;
 class TVYXScrollBar;
 
-inline namespace MainBuild {
+inline namespace VYXBuild {
 
 // A filled panel in the colour (a top-level widget when the parent is null).
 QWidget* MakePanel(QWidget* AParent, TColor AColor, const QString& AName = QString());
-// A label with those bounds, that text colour, transparent, no automatic size.
-QLabel* AddLabel(QWidget* AParent, const QString& ACaption, int ALeft, int ATop, int AWidth, int AHeight,
-                 TColor AColor);
 // A themed push button with those bounds.
 TVYXButton* AddButton(QWidget* AParent, const QString& ACaption, int ALeft, int ATop, int AWidth, int AHeight);
 void SetFontSize(QWidget* AControl, int APointSize, bool ABold = false);
@@ -56,4 +55,4 @@ class TCardMouse : public QObject {
   bool FPressed = false;
 };
 
-}  // namespace MainBuild
+}  // namespace VYXBuild

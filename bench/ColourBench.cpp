@@ -1,0 +1,269 @@
+// Decoding, encoding, colour conversion and profile extraction, each beside a
+// floor measured in the same run, run by hand:  build/bin/bench_colour
+// The ratio counter of a benchmark is its time over its floor's.
+#include <benchmark/benchmark.h>
+
+#include "platform/JpegDecoder.h"
+#include "render/UColorManagement.h"
+#include "render/UJpegWriter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+QImage Photo(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) line[x] = qRgb((x * 7 + y) & 255, (y * 3) & 255, ((x ^ y) * 5) & 255);
+  }
+  return img;
+}
+
+const QByteArray& Jpeg24M() {
+  static const QByteArray bytes = [] {
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    Photo(6000, 4000).save(&buf, "JPEG", 92);
+    return b;
+  }();
+  return bytes;
+}
+
+// Seconds per iteration of the floors, to report ratios against.
+std::map<std::string, double>& Floors() {
+  static std::map<std::string, double> f;
+  return f;
+}
+
+template <typename F>
+void Timed(benchmark::State& state, const char* floor, bool isFloor, F&& body) {
+  body();  // warm-up outside the measurement: builds the shared inputs
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    body();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const double per = total / double(state.iterations());
+  if (isFloor) Floors()[floor] = per;
+  else if (Floors().count(floor)) state.counters["ratio"] = per / Floors()[floor];
+}
+
+// libjpeg's own decode with its default (accurate) settings, as djpeg and the
+// library's benchmark tool do it: every row straight into a whole RGB32 image
+// allocated for the call, as the decoder must return one. Decoding into one
+// reused row would skip faulting in and filling the 96 MB result, which on a
+// machine that hands freed memory back to its host costs several times the
+// decode itself.
+QImage PlainDecode(const QByteArray& bytes, int denom) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.scale_denom = denom;
+  cinfo.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&cinfo);
+  QImage out(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW r = out.scanLine(int(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return out;
+}
+
+void BM_Floor_LibjpegDecode(benchmark::State& s) {
+  const int d = int(s.range(0));
+  Timed(s, d == 1 ? "decode1" : "decode8", true, [&] {
+    const QImage img = PlainDecode(Jpeg24M(), d);
+    benchmark::DoNotOptimize(img.constBits());
+  });
+}
+void BM_DecodeJpegImage(benchmark::State& s) {
+  const int d = int(s.range(0));
+  TJpegDecodeOptions o;
+  o.ScaleDenom = d;
+  QImage img;
+  QString err;
+  // The same work as the floor: the same pixels out.
+  if (!DecodeJpegImage(Jpeg24M(), o, img, err) || img != PlainDecode(Jpeg24M(), d)) {
+    s.SkipWithError("the decoder and the floor disagree");
+    return;
+  }
+  Timed(s, d == 1 ? "decode1" : "decode8", false, [&] {
+    QImage img;
+    QString err;
+    DecodeJpegImage(Jpeg24M(), o, img, err);
+    benchmark::DoNotOptimize(img.constBits());
+  });
+}
+BENCHMARK(BM_Floor_LibjpegDecode)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJpegImage)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+const QImage& Spread() {
+  static const QImage img = Photo(7087, 3543);
+  return img;
+}
+
+// libjpeg's own encode of the same pixels into the same bytes (quality,
+// density, profile) written to a file in the same folder and synced, as the
+// writer does. Encoding into a growing memory block instead measured the
+// block's reallocations, not the writer's work.
+bool PlainEncodeToFile(const QImage& img, const QString& fileName, const QByteArray& icc) {
+  FILE* f = std::fopen(QFile::encodeName(fileName).constData(), "wb");
+  if (!f) return false;
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f);
+  cinfo.image_width = img.width();
+  cinfo.image_height = img.height();
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  cinfo.write_JFIF_header = TRUE;
+  cinfo.density_unit = 1;
+  cinfo.X_density = 300;
+  cinfo.Y_density = 300;
+  jpeg_start_compress(&cinfo, TRUE);
+  jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW r = const_cast<uchar*>(img.constScanLine(int(cinfo.next_scanline)));
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  const bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+QByteArray FileBytes(const QString& fileName) {
+  QFile f(fileName);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void BM_Floor_LibjpegEncodeToFile(benchmark::State& s) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("plain.jpg"));
+  Timed(s, "encode", true, [&] { PlainEncodeToFile(Spread(), file, SRGBProfileBytes()); });
+}
+void BM_WriteJpegWithICC(benchmark::State& s) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("spread.jpg"));
+  const QString plain = dir.filePath(QStringLiteral("plain.jpg"));
+  // The same work as the floor: the same file out, byte for byte.
+  if (!WriteJpegWithICC(Spread(), file, 95, 300, SRGBProfileBytes()) ||
+      !PlainEncodeToFile(Spread(), plain, SRGBProfileBytes()) || FileBytes(file) != FileBytes(plain)) {
+    s.SkipWithError("the writer and the floor disagree");
+    return;
+  }
+  Timed(s, "encode", false, [&] { WriteJpegWithICC(Spread(), file, 95, 300, SRGBProfileBytes()); });
+}
+BENCHMARK(BM_Floor_LibjpegEncodeToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJpegWithICC)->Unit(benchmark::kMillisecond);
+
+// A bare transform of the engine on the same pixels.
+void BM_Floor_BareTransform(benchmark::State& s) {
+  QLibrary lib(QStringLiteral("liblcms2.so.2"));
+  using H = void*;
+  auto open = reinterpret_cast<H (*)(const void*, unsigned)>(lib.resolve("cmsOpenProfileFromMem"));
+  auto srgb = reinterpret_cast<H (*)()>(lib.resolve("cmsCreate_sRGBProfile"));
+  auto create = reinterpret_cast<H (*)(H, unsigned, H, unsigned, unsigned, unsigned)>(lib.resolve("cmsCreateTransform"));
+  auto run = reinterpret_cast<void (*)(H, const void*, void*, unsigned)>(lib.resolve("cmsDoTransform"));
+  if (!open || !srgb || !create || !run) {
+    s.SkipWithError("liblcms2.so.2 missing");
+    return;
+  }
+  QFile f(QStringLiteral(KELVORA_SHARED_DATA_DIR "/icc/compatibleWithAdobeRGB1998.icc"));
+  f.open(QIODevice::ReadOnly);
+  const QByteArray profile = f.readAll();
+  QImage img = Photo(6000, 4000);
+  Timed(s, "convert", true, [&] {
+    H in = open(profile.constData(), unsigned(profile.size())), out = srgb();
+    H t = create(in, LCMS_BGRA_8, out, LCMS_BGRA_8, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+    run(t, img.constBits(), img.bits(), unsigned(img.width()) * unsigned(img.height()));
+  });
+}
+void BM_ConvertBitmapToSRGB(benchmark::State& s) {
+  QFile f(QStringLiteral(KELVORA_SHARED_DATA_DIR "/icc/compatibleWithAdobeRGB1998.icc"));
+  f.open(QIODevice::ReadOnly);
+  const QByteArray profile = f.readAll();
+  QImage img = Photo(6000, 4000);
+  Timed(s, "convert", false, [&] {
+    QString err;
+    ConvertBitmapToSRGB(img, profile, err);
+  });
+}
+BENCHMARK(BM_Floor_BareTransform)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertBitmapToSRGB)->Unit(benchmark::kMillisecond);
+
+// 500 large JPEG files (hard links of one 12 Mpx file with a profile).
+struct TManyFiles {
+  QTemporaryDir Dir;
+  QStringList Files;
+  qint64 Size = 0;
+  TManyFiles() {
+    const QImage img = Photo(4000, 3000);
+    const QString first = Dir.filePath(QStringLiteral("f0.jpg"));
+    WriteJpegWithICC(img, first, 90, 300, SRGBProfileBytes());
+    Size = QFileInfo(first).size();
+    for (int i = 0; i < 500; ++i) {
+      const QString f = Dir.filePath(QStringLiteral("f%1.jpg").arg(i));
+      if (i > 0) ::link(QFile::encodeName(first).constData(), QFile::encodeName(f).constData());
+      Files << f;
+    }
+  }
+};
+TManyFiles& Many() {
+  static TManyFiles m;
+  return m;
+}
+void BM_Floor_ReadWholeFiles(benchmark::State& s) {
+  Timed(s, "extract", true, [&] {
+    for (const QString& f : Many().Files) {
+      QFile file(f);
+      file.open(QIODevice::ReadOnly);
+      benchmark::DoNotOptimize(file.readAll().size());
+    }
+  });
+  s.counters["bytes_read_per_file"] = double(Many().Size);
+}
+void BM_ExtractJpegICC(benchmark::State& s) {
+  qint64 read = 0;
+  Timed(s, "extract", false, [&] {
+    for (const QString& f : Many().Files) {
+      QFile file(f);
+      file.open(QIODevice::ReadOnly);
+      QByteArray profile;
+      ExtractJpegICC(file, profile);
+      read = file.pos();
+    }
+  });
+  s.counters["bytes_read_per_file"] = double(read);
+}
+BENCHMARK(BM_Floor_ReadWholeFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractJpegICC)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

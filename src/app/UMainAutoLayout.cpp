@@ -1,0 +1,225 @@
+// The automatic layout: every spread of the album laid out in one command,
+// committed as one transaction (every photo in a frame, or the album exactly
+// as it was), and the image-header helpers it measures the photos with.
+#include <exception>
+
+#include "app/UMain.h"
+#include "canvas/UAutoLayoutCommit.h"
+#include "layout/UEditorialProfile.h"
+#include "model/UImageHeader.h"
+#include "platform/InstalledFonts.h"
+#include "ui/UVYXDialogs.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+}  // namespace
+
+// --- image headers -----------------------------------------------------------------
+
+bool TFrmMain::ReadImageDimensions(const QString& AFileName, int& W, int& H) const {
+  return ::ReadImageDimensions(AFileName, W, H);
+}
+
+bool TFrmMain::ReadImageEffectiveDimensions(const QString& AFileName, int& W, int& H) const {
+  return ::ReadImageEffectiveDimensions(FProject.get(), AFileName, W, H);
+}
+
+void TFrmMain::ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const {
+  ::ApplyProjectOrientationToPhotoBitmap(FProject.get(), APhotoIndex, ABitmap);
+}
+
+bool TFrmMain::FontInstalled(const QString& AName) { return ::FontInstalled(AName); }
+
+// --- the command -------------------------------------------------------------------
+
+void TFrmMain::AutoLayoutClick() {
+  if (!FProject || Busy()) return;
+  FViewingCover = false;
+  if (FProject->PhotoFiles().isEmpty()) {
+    VYXInfo(QStringLiteral("Importe as fotos antes de iniciar a montagem automática."), QStringLiteral("Informação"));
+    return;
+  }
+  if (FTemplates.Count() == 0) {
+    VYXWarning(QStringLiteral("Nenhum template foi encontrado na biblioteca."), QStringLiteral("Aviso"));
+    return;
+  }
+  for (const auto& spread : FProject->Spreads())
+    if (spread->Ready || spread->InReview) {
+      VYXInfo(QStringLiteral("Este álbum possui lâminas marcadas como Prontas ou Em revisão.") + CRLF + CRLF +
+                  QStringLiteral("Para evitar alterações em uma diagramação já revisada, a Montagem Automática "
+                                 "não pode ser executada. Desmarque essas lâminas antes de fazer uma nova "
+                                 "montagem automática."),
+              QStringLiteral("Montagem automática indisponível"));
+      return;
+    }
+  if (ProjectHasDiagramming() &&
+      VYXConfirm(QStringLiteral("Este álbum já possui uma montagem.") + CRLF + CRLF +
+                     QStringLiteral("Uma nova montagem automática substituirá a diagramação atual de todas as "
+                                    "lâminas e os ajustes manuais feitos nelas.") +
+                     CRLF + CRLF + QStringLiteral("Deseja montar novamente?"),
+                 QStringLiteral("Nova montagem automática")) != vyxrYes)
+    return;
+
+  ShowBusyOverlay(QStringLiteral("Montando álbum..."));
+  // No error leaves the command; the overlay goes in every case.
+  Guarded([this] { EditorialAutoLayout(); });
+  HideBusyOverlay();
+}
+
+void TFrmMain::EditorialAutoLayout() {
+  if (!FProject) return;
+  TComposeRequest req;
+  req.Seq = BuildEditorialSequence(FProject.get(), umTrailingChronological);
+  if (req.Seq.empty()) return;
+  const TEditorialSequence& seq = req.Seq;
+  const int expected = int(seq.size());
+
+  TDblArray ratios(seq.size(), 1.0);
+  for (size_t i = 0; i < seq.size(); ++i) {
+    int w = 0, h = 0;
+    if (ReadImageEffectiveDimensions(seq[i].PhotoFile, w, h) && h > 0) ratios[i] = double(w) / h;
+  }
+  req.PhotoRatios = ratios;
+  req.Templates = &FTemplates;
+  req.SpreadCount = int(FProject->Spreads().size());
+  req.SpreadWidthCm = FProject->SpreadWidthCm();
+  req.SpreadHeightCm = FProject->SpreadHeightCm();
+  req.MaxPerSpread = FProject->EditorialMaxPerSpread();
+  req.MixTags = FProject->EditorialMixTags();
+  const int maxPhysicalSlots = LargestTemplateSlotCount(&FTemplates);
+
+  TLayoutPlan plan;
+  {
+    // The first composition ignores faces, whatever the switches say.
+    const TFaceSwitchesGuard noFaces(false, false);
+    plan = ComposeLayout(req, nullptr);
+  }
+  if (!PlanCoversExactly(plan, expected)) {
+    WarnIncomplete(plan, seq, expected, maxPhysicalSlots);
+    return;
+  }
+
+  // With the project's face analysis on, the face passes refine `plan` here
+  // (or end the run) before anything is committed; without them the first
+  // plan stands.
+
+  TIntArray seqScores(seq.size());
+  for (size_t i = 0; i < seq.size(); ++i) seqScores[i] = seq[i].Score;
+
+  int placed = 0;
+  if (!CommitAutoLayoutPlan(seq, plan, ratios, placed)) return;
+
+  if (EditorialProfileEnabled) {
+    // Learning only observes: its errors never undo the committed layout.
+    try {
+      EditorialProfileResetSession();
+      const int spreads = int(FProject->Spreads().size());
+      for (int s = 0; s < int(plan.size()) && s < spreads; ++s)
+        EditorialProfileStageSuggestion(s, plan[size_t(s)], FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
+                                        &FProject->Spreads()[size_t(s)]->Slots(), ratios, seqScores);
+    } catch (...) {
+    }
+  }
+}
+
+void TFrmMain::WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
+                              int AMaxPhysicalSlots) {
+  const int placed = PlanPlacedCount(APlan);
+  const int needed = EditorialSpreadsNeeded(ASeq, FProject->EditorialMaxPerSpread(), FProject->EditorialMixTags(),
+                                            AMaxPhysicalSlots);
+  FStatus->setText(QStringLiteral("Montagem não aplicada · %1 de %2 fotos teriam destino").arg(placed).arg(AExpected));
+  const QString untouched = QStringLiteral("Nenhuma foto ou lâmina foi alterada.");
+  if (int(FProject->Spreads().size()) < needed)
+    VYXWarning(QStringLiteral("A montagem automática não foi aplicada porque %1 de %2 fotos teriam destino com as "
+                              "regras atuais.")
+                       .arg(placed)
+                       .arg(AExpected) +
+                   CRLF + CRLF +
+                   QStringLiteral("São necessárias pelo menos %1 lâminas para este conjunto.").arg(needed) + CRLF +
+                   untouched,
+               QStringLiteral("Aviso"));
+  else
+    VYXWarning(QStringLiteral("A montagem automática não foi aplicada porque o plano ficou incompleto (%1 de %2 "
+                              "fotos).")
+                       .arg(placed)
+                       .arg(AExpected) +
+                   CRLF + CRLF +
+                   QStringLiteral("A capacidade calculada era suficiente, portanto o motor recusou o plano em vez "
+                                  "de deixar fotos órfãs.") +
+                   CRLF + untouched,
+               QStringLiteral("Aviso"));
+}
+
+void TFrmMain::SortPhotosByDate() { ::SortPhotosByDate(FProject.get(), ComparePhotoDates); }
+
+int TFrmMain::MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
+                                        std::span<const double> ARatios) {
+  return ::MaterializeSpreadFromPlan(FProject.get(), &FTemplates, ASpreadIndex, APlan, APhotoIdx, ARatios);
+}
+
+bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan,
+                                    const TDblArray& ARatios, int& APlaced) {
+  APlaced = 0;
+  if (!FProject) return false;
+  TSlotSelection selection{FSelectedSlots, FSelectedSlotIndex};
+  const TLayoutCommitSnapshot snapshot = SnapshotForLayoutCommit(FProject.get(), selection);
+
+  QString error;
+  bool failed = false;
+  try {
+    APlaced = CommitLayoutPlan(FProject.get(), &FTemplates, ASeq, APlan, ARatios, ComparePhotoDates, selection,
+                               [this](int s) { InvalidatePageThumbnail(s); });
+  } catch (const std::exception& e) {
+    failed = true;
+    error = QString::fromUtf8(e.what());
+  } catch (...) {
+    failed = true;
+    error = QStringLiteral("Erro inesperado.");
+  }
+  FSelectedSlots = selection.Slots;
+  FSelectedSlotIndex = selection.Active;
+
+  if (failed) {
+    APlaced = 0;
+    RollbackLayoutCommit(FProject.get(), FCurrentSpread, snapshot, selection);
+    FSelectedSlots = std::move(selection.Slots);
+    FSelectedSlotIndex = selection.Active;
+    // The album is whole again; a failing refresh must not hide that.
+    try {
+      for (int s = 0; s < int(FProject->Spreads().size()); ++s) InvalidatePageThumbnail(s);
+      RefreshProject();
+    } catch (...) {
+    }
+    VYXError(QStringLiteral("A montagem automática encontrou um erro e foi revertida por completo.") + CRLF + CRLF +
+                 error,
+             QStringLiteral("Erro"));
+    return false;
+  }
+
+  if (FProject->PhotoFiles() != snapshot.PhotoFiles) {
+    // Photo indices now name other files: nothing computed for an old index
+    // may be shown or saved again, nor a late decoder result accepted.
+    ++FProjectGeneration;
+    ForgetPhotoIndexCaches();
+  }
+  DiscardUndoHistory();
+  FProject->SetModified(true);
+  RefreshProject();
+  FinishAutoLayout(APlaced, int(FProject->PhotoFiles().size()));
+  return true;
+}
+
+void TFrmMain::ForgetPhotoIndexCaches() {
+  FPhotoBitmaps.clear();
+  FWorkBitmaps.clear();
+  FWorkCacheOrder.clear();
+  FAdjustedBitmaps.clear();
+  FAdjustedOrder.clear();
+  FRotatedPhotoCache.clear();
+  FSelectedPhotoIndex = -1;
+  FSelectedPhotoFile.clear();
+}

@@ -1,0 +1,79 @@
+#include "canvas/UAutoLayoutCommit.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "layout/UGuidedLocalOps.h"
+#include "model/UTemplateLibrary.h"
+
+void SortPhotosByDate(TAlbumProject* AProject, const TPhotoListCompare& ACompare) {
+  if (!AProject || AProject->PhotoFiles().size() < 2) return;
+  const QStringList before = AProject->PhotoFiles();
+  std::vector<int> order(size_t(before.size()));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ACompare(before, a, b) < 0; });
+  QStringList sorted;
+  sorted.reserve(before.size());
+  for (int i : order) sorted.append(before.at(i));
+  AProject->PhotoFiles() = std::move(sorted);
+}
+
+int MaterializeSpreadFromPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, int ASpreadIndex,
+                              const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
+                              std::span<const double> ARatios) {
+  if (!AProject || ASpreadIndex < 0 || ASpreadIndex >= int(AProject->Spreads().size())) return 0;
+  return GuidedApplyPlanToSlots(AProject->Spreads()[size_t(ASpreadIndex)]->Slots(), APlan, ATemplates, APhotoIdx,
+                                ARatios, AProject->SpreadWidthCm(), AProject->SpreadHeightCm(),
+                                int(AProject->PhotoFiles().size()));
+}
+
+TLayoutCommitSnapshot SnapshotForLayoutCommit(const TAlbumProject* AProject, const TSlotSelection& ASelection) {
+  TLayoutCommitSnapshot s;
+  if (!AProject) return s;
+  s.Slots = SnapshotAllSpreadSlots(AProject);
+  s.SelBefore = ASelection.Slots;
+  s.ActiveBefore = ASelection.Active;
+  s.Modified = AProject->Modified();
+  s.PhotoFiles = AProject->PhotoFiles();
+  return s;
+}
+
+void RollbackLayoutCommit(TAlbumProject* AProject, int ACurrentSpread, const TLayoutCommitSnapshot& ASnapshot,
+                          TSlotSelection& ASelection) {
+  if (!AProject) return;
+  AProject->PhotoFiles() = ASnapshot.PhotoFiles;
+  RestoreAllSpreadSlots(AProject, ASnapshot.Slots);
+  AProject->SetModified(ASnapshot.Modified);
+  RestoreSelectionSnapshot(AProject, ACurrentSpread, ASnapshot.SelBefore, ASnapshot.ActiveBefore, ASelection);
+}
+
+int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, const TEditorialSequence& ASeq,
+                     const TLayoutPlan& APlan, std::span<const double> ARatios, const TPhotoListCompare& ACompare,
+                     TSlotSelection& ASelection, const std::function<void(int ASpreadIndex)>& ASpreadCleared) {
+  if (!AProject) return 0;
+  SortPhotosByDate(AProject, ACompare);
+
+  std::vector<int> photoIdx(ASeq.size(), -1);
+  for (size_t i = 0; i < ASeq.size(); ++i) {
+    // The exact path first; letter case is ignored only where file names ignore it.
+    photoIdx[i] = AProject->IndexOfPhotoFile(ASeq[i].PhotoFile);
+    if (photoIdx[i] < 0)
+      throw ELayoutCommit(QStringLiteral("foto da sequência não encontrada no projeto: %1").arg(ASeq[i].PhotoFile));
+  }
+
+  const int spreadCount = int(AProject->Spreads().size());
+  for (int s = 0; s < spreadCount; ++s) {
+    AProject->Spreads()[size_t(s)]->Slots().clear();
+    if (ASpreadCleared) ASpreadCleared(s);
+  }
+  ASelection.Slots.clear();
+  ASelection.Active = -1;
+
+  int placed = 0;
+  for (int s = 0; s < int(APlan.size()) && s < spreadCount; ++s)
+    placed += MaterializeSpreadFromPlan(AProject, ATemplates, s, APlan[size_t(s)], photoIdx, ARatios);
+  const int expected = int(ASeq.size());
+  if (placed != expected)
+    throw ELayoutCommit(QStringLiteral("commit editorial incompleto: %1 de %2 fotos").arg(placed).arg(expected));
+  return placed;
+}

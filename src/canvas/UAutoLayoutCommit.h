@@ -1,0 +1,66 @@
+#pragma once
+// Committing an album layout plan to the project as one transaction: the
+// photo list sorted by date, every spread's photo frames rebuilt from its
+// planned spread, and the snapshot that puts the album back exactly as it was
+// when the commit fails.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <span>
+#include <stdexcept>
+
+#include "canvas/UUndoHistory.h"
+#include "layout/UEditorialLayoutPlan.h"
+
+class TTemplateLibrary;
+
+// A comparison of two entries of a photo list: negative when the first comes first.
+using TPhotoListCompare = std::function<int(const QStringList& AList, int AIndex1, int AIndex2)>;
+
+// Sorts the project's photo list with the comparison (older file first, then
+// by file name). The sort is stable, so photos rated equal keep their order and
+// a layout can be repeated. Nothing happens with fewer than two photos.
+void SortPhotosByDate(TAlbumProject* AProject, const TPhotoListCompare& ACompare);
+
+// Rebuilds the photo frames of spread ASpreadIndex from the planned spread:
+// one frame per planned rectangle, in order, filled with the photo of the
+// rectangle's first assignment (APhotoIdx and ARatios are by sequence index).
+// A frame without a crop that holds a portrait photo in a landscape frame is
+// pushed to show the photo's top. Returns the frames that received a photo;
+// an unknown spread or a template that is not in the library changes nothing
+// and returns 0.
+int MaterializeSpreadFromPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, int ASpreadIndex,
+                              const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
+                              std::span<const double> ARatios);
+
+// An error of the commit; its message is shown to the user.
+class ELayoutCommit : public std::runtime_error {
+ public:
+  explicit ELayoutCommit(const QString& AMessage) : std::runtime_error(AMessage.toStdString()) {}
+};
+
+// What a failed commit gives back.
+struct TLayoutCommitSnapshot {
+  TSpreadSlotSnapshotArray Slots;
+  TIntArray SelBefore;
+  int ActiveBefore = -1;
+  bool Modified = false;
+  QStringList PhotoFiles;
+};
+
+TLayoutCommitSnapshot SnapshotForLayoutCommit(const TAlbumProject* AProject, const TSlotSelection& ASelection);
+// Puts back the photo list, every spread's frames and the modified flag, and
+// sets the selection from the snapshot for the current spread.
+void RollbackLayoutCommit(TAlbumProject* AProject, int ACurrentSpread, const TLayoutCommitSnapshot& ASnapshot,
+                          TSlotSelection& ASelection);
+
+// The commit of a plan placing every photo of the sequence: sorts the photo
+// list, finds each sequence photo in it, empties every spread (reporting each
+// one to ASpreadCleared), clears the selection and materialises the planned
+// spreads. Returns the photos placed. Throws ELayoutCommit when a sequence
+// photo is not in the list or fewer or more photos than the sequence holds
+// were placed; the project is then in between and must be rolled back.
+int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, const TEditorialSequence& ASeq,
+                     const TLayoutPlan& APlan, std::span<const double> ARatios, const TPhotoListCompare& ACompare,
+                     TSlotSelection& ASelection, const std::function<void(int ASpreadIndex)>& ASpreadCleared);

@@ -1,0 +1,228 @@
+#include "platform/JpegDecoder.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/JpegErrorManager.h"
+
+namespace {
+
+// What the warning handler needs to judge a premature end of data; reached
+// through the decompressor's client_data.
+struct TEndOfDataWatch {
+  bool SingleScan = false;   // the file's rows are decoded as they are read
+  bool AllRowsRead = false;  // only the end marker is still to come
+  bool Truncated = false;
+};
+
+// Warnings are ignored, except that the data ran out: libjpeg would go on
+// with grey filler for every missing row, so a cut file (or a header with no
+// image data at all) would pass for a whole photo. It stops the decode unless
+// the data ends within the last row of blocks of a single-scan file: a file
+// that lacks only its end marker keeps every pixel (the decoder reads ahead
+// into where the marker should be), and a cut there costs a few rows at most.
+// A progressive file missing any part is refused: its last scan may be absent.
+void JpegWarning(j_common_ptr cinfo, int level) {
+  auto* watch = static_cast<TEndOfDataWatch*>(cinfo->client_data);
+  if (level >= 0 || cinfo->err->msg_code != JWRN_JPEG_EOF || watch->AllRowsRead) return;
+  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (watch->SingleScan && d->total_iMCU_rows > 0 && d->input_iMCU_row + 1 >= d->total_iMCU_rows) return;
+  watch->Truncated = true;
+  JpegErrorExit(cinfo);
+}
+
+std::uint8_t Clamp255(int v) { return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+// Plain K-weighted CMYK to RGB. Adobe files store the channels inverted, so
+// each stored channel times K gives the colour directly.
+inline void CmykToRgb(const std::uint8_t* in, bool inverted, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
+  if (inverted) {
+    const int k = in[3];
+    r = Clamp255(in[0] * k / 255);
+    g = Clamp255(in[1] * k / 255);
+    b = Clamp255(in[2] * k / 255);
+  } else {
+    const int k = 255 - in[3];
+    r = Clamp255((255 - in[0]) * k / 255);
+    g = Clamp255((255 - in[1]) * k / 255);
+    b = Clamp255((255 - in[2]) * k / 255);
+  }
+}
+
+int ValidDenom(int denom) { return denom == 2 || denom == 4 || denom == 8 ? denom : 1; }
+
+// Where the decoded rows go: the packed RGB buffer or a QImage.
+struct TDecodeTarget {
+  TRGBImage* Rgb = nullptr;
+  QImage* Image = nullptr;
+  bool KeepCmyk = false;
+};
+
+// Decodes `bytes` into the target. Nothing with automatic storage that has a
+// destructor lives in this frame between setjmp and the libjpeg calls.
+bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, const TDecodeTarget& target,
+                QString& error, TJpegDecodeInfo& info) {
+  jpeg_decompress_struct cinfo;
+  TJpegError jerr;
+  TEndOfDataWatch watch;
+  cinfo.err = jpeg_std_error(&jerr.Mgr);
+  jerr.Mgr.error_exit = JpegErrorExit;
+  jerr.Mgr.emit_message = JpegWarning;
+  jerr.Message[0] = 0;
+  // Set after setjmp and freed after a longjmp, so it must not live in a register.
+  std::uint8_t* volatile cmykRow = nullptr;
+
+  if (setjmp(jerr.Jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    delete[] cmykRow;
+    if (target.Rgb) ClearRGB(*target.Rgb);
+    if (target.Image) *target.Image = QImage();
+    error = watch.Truncated ? JpegIncompleteError()
+                            : QStringLiteral("falha ao decodificar: ") + QString::fromLocal8Bit(jerr.Message);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.client_data = &watch;
+  // An empty source is refused by libjpeg through the error manager.
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  if (std::uint64_t(cinfo.image_width) * cinfo.image_height > std::uint64_t(MaxImageHeaderPixels)) {
+    jpeg_destroy_decompress(&cinfo);
+    error = ImageTooLargeError();
+    return false;
+  }
+  watch.SingleScan = !jpeg_has_multiple_scans(&cinfo);
+  info.StoredW = std::int32_t(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX));
+  info.StoredH = std::int32_t(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX));
+  info.Components = cinfo.num_components;
+  info.Cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  info.AdobeInverted = info.Cmyk && cinfo.saw_Adobe_marker;
+  info.CmykSamples = info.Cmyk && target.Image && target.KeepCmyk;
+  if (info.Cmyk)
+    cinfo.out_color_space = JCS_CMYK;
+  else
+    cinfo.out_color_space = target.Image ? JCS_EXT_BGRA : JCS_RGB;
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = static_cast<unsigned>(ValidDenom(options.ScaleDenom));
+  const bool fastest = options.Quality == jdqFastest;
+  cinfo.dct_method = fastest ? JDCT_IFAST : JDCT_ISLOW;
+  cinfo.do_fancy_upsampling = fastest ? FALSE : TRUE;
+  cinfo.do_block_smoothing = fastest ? FALSE : TRUE;
+  jpeg_calc_output_dimensions(&cinfo);
+
+  const std::int64_t outW = cinfo.output_width, outH = cinfo.output_height;
+  if (outW < 1 || outH < 1 || outW * outH > MaxRGBImagePixels) {
+    jpeg_destroy_decompress(&cinfo);
+    error = outW > 0 && outH > 0 ? ImageTooLargeError() : QStringLiteral("imagem vazia");
+    return false;
+  }
+  if (target.Rgb) {
+    RGBAlloc(*target.Rgb, std::int32_t(outW), std::int32_t(outH));
+  } else {
+    *target.Image = QImage(int(outW), int(outH), QImage::Format_RGB32);
+    if (target.Image->isNull()) {
+      jpeg_destroy_decompress(&cinfo);
+      error = ImageTooLargeError();
+      return false;
+    }
+  }
+  jpeg_start_decompress(&cinfo);
+  const bool convertCmyk = info.Cmyk && !info.CmykSamples;
+  if (convertCmyk) cmykRow = new std::uint8_t[std::size_t(outW) * 4];
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int y = int(cinfo.output_scanline);
+    std::uint8_t* out = target.Rgb ? target.Rgb->Data.data() + std::size_t(y) * std::size_t(outW) * 3
+                                   : target.Image->scanLine(y);
+    JSAMPROW row = convertCmyk ? cmykRow : out;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+    if (!convertCmyk) continue;
+    const std::uint8_t* in = cmykRow;
+    const int step = target.Rgb ? 3 : 4;
+    // Output bytes: R, G, B for the packed buffer; B, G, R, FF for RGB32.
+    const int ri = target.Rgb ? 0 : 2, bi = target.Rgb ? 2 : 0;
+    for (std::int64_t x = 0; x < outW; ++x, in += 4, out += step) {
+      CmykToRgb(in, info.AdobeInverted, out[ri], out[1], out[bi]);
+      if (step == 4) out[3] = 0xFF;
+    }
+  }
+  watch.AllRowsRead = true;
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  delete[] cmykRow;
+  return true;
+}
+
+}  // namespace
+
+QString ImageTooLargeError() { return QStringLiteral("falha ao decodificar: imagem grande demais"); }
+
+QString JpegIncompleteError() { return QStringLiteral("falha ao decodificar: arquivo JPEG incompleto"); }
+
+void ClearRGB(TRGBImage& img) {
+  img.W = 0;
+  img.H = 0;
+  img.Data.clear();  // the capacity stays for the next image
+}
+
+bool RGBAlloc(TRGBImage& img, std::int32_t w, std::int32_t h) {
+  ClearRGB(img);
+  if (w < 1 || h < 1 || std::int64_t(w) * std::int64_t(h) > MaxRGBImagePixels) return false;
+  img.W = w;
+  img.H = h;
+  img.Data.assign(std::size_t(w) * std::size_t(h) * 3, 0);
+  return true;
+}
+
+bool DecodeJpegRGB(const QByteArray& bytes, const TJpegDecodeOptions& options, TRGBImage& img, QString& error,
+                   TJpegDecodeInfo* info) {
+  ClearRGB(img);
+  error.clear();
+  TJpegDecodeInfo seen;
+  const bool ok = DecodeInto(bytes, options, {&img, nullptr, false}, error, seen);
+  if (info) *info = seen;
+  return ok;
+}
+
+bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options, QImage& img, QString& error,
+                     TJpegDecodeInfo* info) {
+  img = QImage();
+  error.clear();
+  TJpegDecodeInfo seen;
+  const bool ok = DecodeInto(bytes, options, {nullptr, &img, options.KeepCmyk}, error, seen);
+  if (info) *info = seen;
+  return ok;
+}
+
+bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& options, QImage& img, QString& error,
+                         TJpegDecodeInfo* info) {
+  img = QImage();
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("falha ao decodificar: ") + f.errorString();
+    if (info) *info = TJpegDecodeInfo{};
+    return false;
+  }
+  return DecodeJpegImage(f.readAll(), options, img, error, info);
+}
+
+void CmykSamplesToRGB32(QImage& img, bool adobeInverted) {
+  if (img.format() != QImage::Format_RGB32) return;
+  for (int y = 0; y < img.height(); ++y) {
+    std::uint8_t* p = img.scanLine(y);
+    for (int x = 0; x < img.width(); ++x, p += 4) {
+      std::uint8_t r, g, b;
+      CmykToRgb(p, adobeInverted, r, g, b);
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+      p[3] = 0xFF;
+    }
+  }
+}

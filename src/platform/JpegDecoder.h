@@ -1,0 +1,82 @@
+#pragma once
+// The program's one JPEG decoder (libjpeg): from a file or from bytes in
+// memory, at full size or DCT-scaled to 1/2, 1/4 or 1/8, in best-quality or
+// fastest mode. Results are the face detector's packed RGB buffer or a QImage
+// in Format_RGB32. Keeps no state; safe on any thread.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// Pixels row by row from the top, three bytes per pixel: red, green, blue.
+struct TRGBImage {
+  std::int32_t W = 0;
+  std::int32_t H = 0;
+  std::vector<std::uint8_t> Data;
+};
+
+// Largest buffer the decoder allocates, in pixels.
+constexpr std::int64_t MaxRGBImagePixels = 120'000'000;
+
+// Largest image the decoder accepts, in stored pixels as its header claims
+// (far above any camera's). Larger images are refused before any pixel is
+// decoded, whatever the decoding scale.
+constexpr std::int64_t MaxImageHeaderPixels = 200'000'000;
+
+// The decoder's texts for an image above these ceilings and for a file whose
+// data ends early.
+QString ImageTooLargeError();
+QString JpegIncompleteError();
+
+// Sets the size and allocates the pixels zero-filled, reusing the buffer's
+// capacity. False (and an empty image) when a side is below 1 or the buffer
+// would exceed MaxRGBImagePixels.
+bool RGBAlloc(TRGBImage& img, std::int32_t w, std::int32_t h);
+
+// Empties the image; the buffer keeps its capacity for the next one.
+void ClearRGB(TRGBImage& img);
+
+enum TJpegDecodeQuality : std::uint8_t {
+  jdqBest = 0,     // accurate integer DCT, smooth chroma upsampling
+  jdqFastest = 1,  // fast integer DCT, plain chroma replication
+};
+
+struct TJpegDecodeOptions {
+  std::int32_t ScaleDenom = 1;  // 1, 2, 4 or 8 (other values count as 1)
+  TJpegDecodeQuality Quality = jdqBest;
+  // Four-component files: false gives RGB through the plain K-weighted
+  // conversion; true keeps the stored C, M, Y, K samples, one byte each, in the
+  // four bytes of every RGB32 pixel (QImage result only) for a colour engine.
+  bool KeepCmyk = false;
+};
+
+// What the decoder saw in the file besides the pixels.
+struct TJpegDecodeInfo {
+  std::int32_t StoredW = 0, StoredH = 0;  // the frame's size before scaling
+  std::int32_t Components = 0;            // 1 grey, 3 colour, 4 CMYK/YCCK
+  bool Cmyk = false;                      // four components
+  bool AdobeInverted = false;             // CMYK stored inverted (Adobe APP14)
+  bool CmykSamples = false;               // the QImage holds raw CMYK samples
+};
+
+// Decoding failures give "falha ao decodificar: " + libjpeg's message,
+// JpegIncompleteError() for a file whose data ends early, ImageTooLargeError()
+// above MaxImageHeaderPixels stored or MaxRGBImagePixels decoded, or "imagem
+// vazia". Data that ends within the last row of blocks of a single-scan file
+// (typically only the end marker missing) still decodes: every row or all but
+// a few are there. A progressive file missing any part is refused, since its
+// last scan may be absent. DecodeJpegRGB reuses img's buffer.
+bool DecodeJpegRGB(const QByteArray& bytes, const TJpegDecodeOptions& options, TRGBImage& img, QString& error,
+                   TJpegDecodeInfo* info = nullptr);
+bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options, QImage& img, QString& error,
+                     TJpegDecodeInfo* info = nullptr);
+// The same from a file; an unreadable file gives "falha ao decodificar: " +
+// the system's reason.
+bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& options, QImage& img, QString& error,
+                         TJpegDecodeInfo* info = nullptr);
+
+// Turns the stored CMYK samples of a RGB32 image (DecodeJpegImage with
+// KeepCmyk) into colour by the plain K-weighted conversion, in place.
+void CmykSamplesToRGB32(QImage& img, bool adobeInverted);

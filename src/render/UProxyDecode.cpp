@@ -1,0 +1,162 @@
+#include "render/UProxyDecode.h"
+
+#include "model/UImageOrientation.h"
+#include "model/UImageOrientationLCL.h"
+#include "platform/JpegDecoder.h"
+#include "platform/PascalText.h"
+#include "platform/Rounding.h"
+#include "render/UColorManagement.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+QString LowerExtension(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  return suffix.isEmpty() ? QString() : u'.' + LowerCase(suffix);
+}
+
+// A picture that is not a JPEG at full size, drawn onto white; its embedded
+// profile, when Qt reports one, in `profile`.
+bool DecodeOtherPicture(const QString& path, QImage& out, QByteArray& profile, QString& err) {
+  QImageReader reader(path);
+  const QSize size = reader.size();
+  if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) {
+    err = QStringLiteral("Falha ao decodificar: imagem grande demais");
+    return false;
+  }
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    err = QStringLiteral("Falha ao decodificar: ") + reader.errorString();
+    return false;
+  }
+  profile = image.colorSpace().iccProfile();
+  out = QImage(image.size(), QImage::Format_RGB32);
+  if (out.isNull()) {
+    err = QStringLiteral("Falha ao decodificar: imagem grande demais");
+    return false;
+  }
+  out.fill(Qt::white);
+  QPainter painter(&out);
+  painter.drawImage(0, 0, image);
+  return true;
+}
+
+// The decoder's own prefix is replaced by the proxy's wording.
+QString DecodeFailure(const QString& decoderError, const QString& path) {
+  static const QString prefix = QStringLiteral("falha ao decodificar: ");
+  if (decoderError.startsWith(prefix)) return QStringLiteral("Falha ao decodificar: ") + decoderError.mid(prefix.size());
+  return QStringLiteral("Imagem ilegível: ") + path;
+}
+
+}  // namespace
+
+bool IsJpegFileName(const QString& path) {
+  const QString ext = LowerExtension(path);
+  return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe");
+}
+
+bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err) {
+  bmp = QImage();
+  err.clear();
+  if (!QFileInfo(path).isFile()) {
+    err = QStringLiteral("Arquivo não encontrado: ") + path;
+    return false;
+  }
+  const bool jpeg = IsJpegFileName(path);
+  QImage decoded;
+  QByteArray profile;
+  TJpegICCStatus status = jicNone;
+  TJpegDecodeInfo info;
+  QString note;
+  if (jpeg) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+      err = QStringLiteral("Falha ao decodificar: ") + f.errorString();
+      return false;
+    }
+    status = ExtractJpegICC(f, profile);
+    f.seek(0);
+    TJpegDecodeOptions options;
+    options.ScaleDenom = 2;
+    options.Quality = jdqBest;
+    // A CMYK profile converts the stored samples, before any reduction.
+    options.KeepCmyk = status == jicOk && ICCColorSpace(profile) == "CMYK";
+    QString why;
+    if (!DecodeJpegImage(f.readAll(), options, decoded, why, &info)) {
+      err = DecodeFailure(why, path);
+      return false;
+    }
+    if (info.CmykSamples && !ApplyColorPolicyToSRGB(decoded, status, profile, path, note, err, &info)) return false;
+  } else if (!DecodeOtherPicture(path, decoded, profile, err)) {
+    return false;
+  }
+  if (decoded.width() < 1 || decoded.height() < 1) {
+    err = QStringLiteral("Imagem ilegível: ") + path;
+    return false;
+  }
+
+  const int longSide = std::max(decoded.width(), decoded.height());
+  if (longSide > ProxyMaxSide) {
+    const double k = double(ProxyMaxSide) / longSide;
+    const int w = std::max<int>(1, int(RoundHalfEven(decoded.width() * k)));
+    const int h = std::max<int>(1, int(RoundHalfEven(decoded.height() * k)));
+    decoded = decoded.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
+
+  if (jpeg && !info.CmykSamples) {
+    if (!ApplyColorPolicyToSRGB(decoded, status, profile, path, note, err, &info)) return false;
+  } else if (!jpeg && !profile.isEmpty()) {
+    if (!ApplyColorPolicyToSRGB(decoded, jicOk, profile, path, note, err)) return false;
+  }
+  bmp = decoded;
+  return true;
+}
+
+bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
+  graphic = QImage();
+  err.clear();
+  if (!QFileInfo(path).isFile()) {
+    err = QStringLiteral("Arquivo não encontrado: ") + path;
+    return false;
+  }
+  if (LowerExtension(path) != QLatin1String(".png")) return DecodeProxySRGB(path, graphic, err);
+  QImageReader reader(path, "png");
+  const QSize size = reader.size();
+  if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) {
+    err = QStringLiteral("Falha ao decodificar PNG: imagem grande demais");
+    return false;
+  }
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    err = QStringLiteral("Falha ao decodificar PNG: ") + reader.errorString();
+    return false;
+  }
+  if (image.width() < 1 || image.height() < 1) {
+    err = QStringLiteral("PNG ilegível: ") + path;
+    return false;
+  }
+  graphic = image.convertToFormat(QImage::Format_ARGB32);
+  return true;
+}
+
+bool DecodeProxyDisplayed(const QString& path, TImageOrientationMode mode, QImage& bmp, QString& err) {
+  if (!DecodeProxySRGB(path, bmp, err)) return false;
+  if (mode != iomExifCanonical || !IsJpegFileName(path)) return true;
+  const int orientation = ReadJpegEffectiveOrientation(path);
+  if (orientation == 1) return true;
+  QImage upright = OrientBitmapByExif(bmp, orientation);
+  if (upright.isNull()) {
+    bmp = QImage();
+    err = QStringLiteral("Falha ao decodificar: imagem grande demais");
+    return false;
+  }
+  bmp = upright;
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Screen proxies: photos and decorative assets decoded to at most 1,500 pixels
+// on the long side, in sRGB. EXIF orientation is not applied here (see
+// DecodeProxyDisplayed).
+
+#include "model/UAlbumProject.h"
+
+#include <QImage>
+#include <QString>
+
+constexpr int ProxyMaxSide = 1500;
+
+// A photo file into an RGB32 proxy: JPEG (by extension) decoded at 1/2 and
+// colour-managed, any other picture at full size drawn onto white (a PNG's
+// embedded profile goes through the same policy as a JPEG's); then reduced by
+// a plain stretch when the long side exceeds 1,500. False with `err` and a
+// null image on failure.
+bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err);
+
+// A decorative asset: a PNG at full size with its alpha (ARGB32), neither
+// reduced nor colour-managed; any other file through DecodeProxySRGB.
+bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err);
+
+// DecodeProxySRGB, then, in a project that applies EXIF orientation, a JPEG is
+// turned upright by its main image's tag: what the screens show matches what
+// the export renders.
+bool DecodeProxyDisplayed(const QString& path, TImageOrientationMode mode, QImage& bmp, QString& err);
+
+// True for the extensions ".jpg", ".jpeg" and ".jpe" in any letter case.
+bool IsJpegFileName(const QString& path);

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "platform/AtomicFile.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+const QDateTime kTwoHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-2 * 3600);
+
+QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+// A partial copy named as the program's own temporary files are named (the
+// file name plus ".XXXXXX"), made by the same machinery and left behind.
+QString RealPartialCopy(const QString& fileName, const QDateTime& modified) {
+  QTemporaryFile copy(fileName);
+  copy.setAutoRemove(false);
+  if (!copy.open()) return {};
+  copy.write("partial");
+  copy.flush();
+  copy.setFileTime(modified, QFileDevice::FileModificationTime);
+  return QFileInfo(copy.fileName()).fileName();
+}
+
+}  // namespace
+
+TEST(PartialCopies, OnlyOldCopiesOfTheFileItselfAreRemoved) {
+  TestEnv env;
+  const QString dir = env.Path("pasta");
+  const QString album = dir + "/Álbum [1].vyxa";
+  ASSERT_TRUE(WriteTestFile(album, "good"));
+  const QString real = RealPartialCopy(album, kTwoHoursAgo);
+  ASSERT_FALSE(real.isEmpty());
+  struct Row {
+    const char* name;
+    bool old;
+    bool removed;
+  };
+  const Row rows[] = {
+      {"Álbum [1].vyxa.aB3xYz", true, true},
+      {"Álbum [1].vyxa.aB3xYz2", true, false},   // seven characters
+      {"Álbum [1].vyxa.aB3xY", true, false},     // five
+      {"Álbum [1].vyxa.aB-xYz", true, false},    // not a letter or digit
+      {"Álbum [1].vyxa.qwerty", false, false},   // young: a save may be running
+      {"álbum [1].vyxa.aB3xYz", true, false},    // another file (case counts)
+      {"Outro.vyxa.aB3xYz", true, false},
+      {"Álbum [1].vyxa", true, false},
+  };
+  for (const Row& row : rows) {
+    if (QString::fromUtf8(row.name) == QFileInfo(album).fileName()) continue;
+    ASSERT_TRUE(WriteTestFile(dir + "/" + QString::fromUtf8(row.name), "x", row.old ? kTwoHoursAgo : QDateTime()));
+  }
+  ASSERT_TRUE(QDir().mkpath(dir + "/Álbum [1].vyxa.dirABC"));  // a folder of that form stays
+
+  EXPECT_EQ(RemoveStalePartialCopies(album), 2);
+  const QStringList left = FilesIn(dir);
+  EXPECT_FALSE(left.contains(real));
+  for (const Row& row : rows) EXPECT_EQ(left.contains(QString::fromUtf8(row.name)), !row.removed) << row.name;
+  EXPECT_TRUE(QFileInfo(dir + "/Álbum [1].vyxa.dirABC").isDir());
+  EXPECT_EQ(ReadTestFile(album), "good");
+}
+
+TEST(PartialCopies, AnAtomicWriteClearsItsOwnLeftoversFirst) {
+  TestEnv env;
+  const QString file = env.Path("recent.ini");
+  const QString stale = RealPartialCopy(file, kTwoHoursAgo);
+  const QString fresh = RealPartialCopy(file, QDateTime::currentDateTimeUtc());
+  ASSERT_TRUE(WriteTestFile(env.Path("other.ini.abcdef"), "x", kTwoHoursAgo));
+  ASSERT_TRUE(WriteFileAtomically(file, "[Recent]\r\n"));
+  const QStringList left = FilesIn(env.Root());
+  EXPECT_FALSE(left.contains(stale));
+  EXPECT_TRUE(left.contains(fresh));
+  EXPECT_TRUE(left.contains("other.ini.abcdef"));
+  EXPECT_EQ(ReadTestFile(file), "[Recent]\r\n");
+}
+
+TEST(PartialCopies, AFolderSweepTakesOnlyCopiesOfOwnFiles) {
+  TestEnv env;
+  const QString data = env.Path("dados");
+  for (const char* name : {"recent.ini.Ab12Cd", "Templates/template_0003.json.Qw34Er", "foto.jpg.Zx56Cv", "notas"})
+    ASSERT_TRUE(WriteTestFile(data + "/" + name, "x", kTwoHoursAgo));
+  const auto own = [](const QString& name) { return name.endsWith(".ini") || name.endsWith(".json"); };
+
+  EXPECT_EQ(RemoveStalePartialCopiesIn(data, own, false), 1);
+  EXPECT_TRUE(QFileInfo::exists(data + "/Templates/template_0003.json.Qw34Er"));
+  EXPECT_EQ(RemoveStalePartialCopiesIn(data, own, true), 1);
+  EXPECT_EQ(FilesIn(data), (QStringList{"foto.jpg.Zx56Cv", "notas"}));
+  EXPECT_EQ(RemoveStalePartialCopiesIn(env.Path("ausente"), own, true), 0);
+}

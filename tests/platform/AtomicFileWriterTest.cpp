@@ -1,0 +1,58 @@
+#include "platform/AtomicFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+QStringList FilesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+}  // namespace
+
+TEST(AtomicFileWriter, StreamsIntoPlaceOnlyOnCommit) {
+  TestEnv env;
+  const QString dir = env.Path("pasta");
+  const QString file = dir + QStringLiteral("/álbum.pdf");
+  ASSERT_TRUE(WriteTestFile(file, "old"));
+  {
+    TAtomicFileWriter w(file);
+    ASSERT_TRUE(w.Open());
+    ASSERT_TRUE(w.Write("new ", 4));
+    ASSERT_TRUE(w.Write("content", 7));
+    EXPECT_EQ(ReadTestFile(file), "old");  // nothing replaced before the commit
+    ASSERT_TRUE(w.Commit());
+  }
+  EXPECT_EQ(ReadTestFile(file), "new content");
+  {
+    TAtomicFileWriter w(file);
+    ASSERT_TRUE(w.Open());
+    ASSERT_TRUE(w.Write("abandoned", 9));
+  }  // destroyed uncommitted
+  EXPECT_EQ(ReadTestFile(file), "new content");
+  EXPECT_EQ(FilesIn(dir).size(), 1);
+}
+
+TEST(AtomicFileWriter, FullDiskKeepsTheOldFile) {
+  TestEnv env;
+  const QString file = env.Path("x/y.bin");
+  ASSERT_TRUE(WriteTestFile(file, "old"));
+  const QByteArray block(4096, 'b');
+  TAtomicFileWriter w(file);
+  {
+    FileSizeLimit limit(10000);
+    ASSERT_TRUE(limit.Active());
+    ASSERT_TRUE(w.Open());
+    bool ok = true;
+    for (int i = 0; i < 10 && ok; ++i) ok = w.Write(block.constData(), block.size());
+    EXPECT_FALSE(ok);
+  }
+  EXPECT_FALSE(w.Commit());
+  EXPECT_TRUE(w.Error().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") + file));
+  EXPECT_EQ(ReadTestFile(file), "old");
+  EXPECT_EQ(FilesIn(env.Path("x")), QStringList{QStringLiteral("y.bin")});
+  // The whole-buffer form shares the path and the message.
+  QString err;
+  EXPECT_TRUE(WriteFileAtomically(file, "whole", &err));
+  EXPECT_EQ(ReadTestFile(file), "whole");
+}

@@ -1,0 +1,127 @@
+#include "platform/JpegDecoder.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray EncodedJpeg(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x / 50) % 2 ? 230 : 30, y % 256, 90));
+  QByteArray bytes;
+  QBuffer b(&bytes);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "JPEG", 90);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(JpegDecoder, FileAndBufferAgreeAtEveryScaleAndQuality) {
+  TestEnv env;
+  const QByteArray bytes = EncodedJpeg(4000, 3000);
+  const QString file = env.Path("foto grande.jpg");
+  ASSERT_TRUE(WriteTestFile(file, bytes));
+  struct Case {
+    int denom, w, h;
+  };
+  for (const Case& c : {Case{1, 4000, 3000}, Case{2, 2000, 1500}, Case{4, 1000, 750}, Case{8, 500, 375}}) {
+    for (const TJpegDecodeQuality q : {jdqBest, jdqFastest}) {
+      TJpegDecodeOptions o;
+      o.ScaleDenom = c.denom;
+      o.Quality = q;
+      QImage fromFile, fromBuffer;
+      QString err;
+      TJpegDecodeInfo info;
+      ASSERT_TRUE(DecodeJpegFileImage(file, o, fromFile, err, &info)) << err.toStdString();
+      ASSERT_TRUE(DecodeJpegImage(bytes, o, fromBuffer, err)) << err.toStdString();
+      EXPECT_EQ(fromFile.size(), QSize(c.w, c.h)) << c.denom;
+      EXPECT_EQ(fromFile.format(), QImage::Format_RGB32);
+      EXPECT_EQ(fromFile, fromBuffer) << c.denom << " " << int(q);
+      EXPECT_EQ(info.StoredW, 4000);
+      EXPECT_EQ(info.Components, 3);
+      // The packed RGB form holds the same pixels.
+      TRGBImage rgb;
+      ASSERT_TRUE(DecodeJpegRGB(bytes, o, rgb, err));
+      ASSERT_EQ(rgb.W, c.w);
+      const QRgb p = fromFile.pixel(c.w - 1, c.h / 2);
+      const std::uint8_t* q3 = rgb.Data.data() + (std::size_t(c.h / 2) * c.w + (c.w - 1)) * 3;
+      EXPECT_EQ(qRed(p), q3[0]);
+      EXPECT_EQ(qGreen(p), q3[1]);
+      EXPECT_EQ(qBlue(p), q3[2]);
+      EXPECT_EQ(qAlpha(p), 255);
+    }
+  }
+}
+
+TEST(JpegDecoder, BrokenInputFailsCleanly) {
+  TestEnv env;
+  const QByteArray good = EncodedJpeg(64, 48);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Case cases[] = {{"empty", {}},
+                        {"garbage", QByteArray(300, 'x')},
+                        {"header only", good.left(200)},
+                        {"cut in the image data", good.left(good.size() * 2 / 3)}};
+  for (const Case& c : cases) {
+    QImage img(3, 3, QImage::Format_RGB32);
+    TRGBImage rgb;
+    rgb.W = 9;
+    QString err;
+    EXPECT_FALSE(DecodeJpegImage(c.bytes, {}, img, err)) << c.what;
+    EXPECT_TRUE(err.startsWith(QStringLiteral("falha ao decodificar: "))) << c.what << err.toStdString();
+    EXPECT_TRUE(img.isNull()) << c.what;
+    EXPECT_FALSE(DecodeJpegRGB(c.bytes, {}, rgb, err)) << c.what;
+    EXPECT_EQ(rgb.W, 0) << c.what;
+  }
+  QImage img;
+  QString err;
+  EXPECT_FALSE(DecodeJpegFileImage(env.Path("ausente.jpg"), {}, img, err));
+  EXPECT_TRUE(err.startsWith(QStringLiteral("falha ao decodificar: ")));
+  REQUIRE_SHARED_FILE(truncated, "photos/truncated.jpg");
+  EXPECT_FALSE(DecodeJpegFileImage(truncated, {}, img, err));
+  EXPECT_TRUE(err.startsWith(QStringLiteral("falha ao decodificar: "))) << err.toStdString();
+}
+
+TEST(JpegDecoder, EndOfDataRulesHoldForBothResultForms) {
+  const QByteArray whole = EncodedJpeg(320, 240);
+  QImage full;
+  QString err;
+  ASSERT_TRUE(DecodeJpegImage(whole, {}, full, err));
+  // Only the end marker missing: every pixel is there.
+  const QByteArray noEnd = whole.left(whole.size() - 2);
+  QImage image;
+  TRGBImage rgb;
+  EXPECT_TRUE(DecodeJpegImage(noEnd, {}, image, err)) << err.toStdString();
+  EXPECT_EQ(image, full);
+  EXPECT_TRUE(DecodeJpegRGB(noEnd, {}, rgb, err)) << err.toStdString();
+  EXPECT_EQ(rgb.W, 320);
+  // Cut in the middle: refused with its own text, nothing kept.
+  const QByteArray half = whole.left(whole.size() / 2);
+  EXPECT_FALSE(DecodeJpegImage(half, {}, image, err));
+  EXPECT_EQ(err, JpegIncompleteError());
+  EXPECT_TRUE(image.isNull());
+  EXPECT_FALSE(DecodeJpegRGB(half, {}, rgb, err));
+  EXPECT_EQ(err, JpegIncompleteError());
+  EXPECT_EQ(rgb.W, 0);
+  EXPECT_TRUE(rgb.Data.empty());
+}
+
+TEST(JpegDecoder, PackedBufferKeepsItsCapacityFromImageToImage) {
+  TRGBImage rgb;
+  QString err;
+  ASSERT_TRUE(DecodeJpegRGB(EncodedJpeg(640, 480), {}, rgb, err));
+  const std::uint8_t* block = rgb.Data.data();
+  const std::size_t capacity = rgb.Data.capacity();
+  EXPECT_FALSE(DecodeJpegRGB(QByteArray(300, 'x'), {}, rgb, err));
+  EXPECT_EQ(rgb.Data.capacity(), capacity);
+  ASSERT_TRUE(DecodeJpegRGB(EncodedJpeg(320, 240), {}, rgb, err));
+  EXPECT_EQ(rgb.W, 320);
+  EXPECT_EQ(rgb.Data.size(), std::size_t(320) * 240 * 3);
+  EXPECT_EQ(rgb.Data.data(), block);
+}

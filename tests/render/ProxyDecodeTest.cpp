@@ -1,0 +1,148 @@
+#include "LcmsTestKit.h"
+#include "platform/JpegDecoder.h"
+#include "render/UColorManagement.h"
+#include "render/UProxyDecode.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QColorSpace>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Jpeg(int w, int h, const QByteArray& icc = {}) {
+  return lcmskit::WriteJpeg(w, h, 3, [](int x, int, unsigned char* o) { o[0] = 20, o[1] = 180, o[2] = x % 256; },
+                            icc, 65519, 90);
+}
+
+bool SavePng(const QString& path, int w, int h, QColor colour) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(colour);
+  return img.save(path, "PNG");
+}
+
+double MeanAbsDiff(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+}  // namespace
+
+TEST(ProxyDecode, SizesOfPhotoAndAssetProxies) {
+  TestEnv env;
+  ASSERT_TRUE(WriteTestFile(env.Path("grande.jpg"), Jpeg(6000, 4000)));
+  ASSERT_TRUE(WriteTestFile(env.Path("faixa.jpeg"), Jpeg(2800, 1000)));
+  ASSERT_TRUE(SavePng(env.Path("quadrada.png"), 1600, 1600, QColor(0, 0, 255, 100)));
+  ASSERT_TRUE(SavePng(env.Path("linha.png"), 3001, 1, Qt::red));
+  struct Case {
+    const char* file;
+    int w, h;
+  };
+  for (const Case& c : {Case{"grande.jpg", 1500, 1000}, Case{"faixa.jpeg", 1400, 500}, Case{"quadrada.png", 1500, 1500},
+                        Case{"linha.png", 1500, 1}}) {
+    QImage img;
+    QString err;
+    ASSERT_TRUE(DecodeProxySRGB(env.Path(c.file), img, err)) << c.file << " " << err.toStdString();
+    EXPECT_EQ(img.size(), QSize(c.w, c.h)) << c.file;
+    EXPECT_EQ(img.format(), QImage::Format_RGB32) << c.file;
+  }
+  // The translucent blue PNG is drawn onto white for the photo proxy...
+  QImage img;
+  QString err;
+  ASSERT_TRUE(DecodeProxySRGB(env.Path("quadrada.png"), img, err));
+  EXPECT_EQ(img.pixel(10, 10), qRgb(155, 155, 255));
+  // ...and stays full size with its alpha as an asset.
+  ASSERT_TRUE(DecodeCoverAssetProxy(env.Path("quadrada.png"), img, err));
+  EXPECT_EQ(img.size(), QSize(1600, 1600));
+  EXPECT_EQ(qAlpha(img.pixel(5, 5)), 100);
+  ASSERT_TRUE(DecodeCoverAssetProxy(env.Path("grande.jpg"), img, err));
+  EXPECT_EQ(img.size(), QSize(1500, 1000));
+}
+
+TEST(ProxyDecode, ColourPolicyFollowsTheExtensionAndThePngProfile) {
+  if (!lcmskit::Available()) GTEST_SKIP() << "liblcms2.so.2 missing";
+  TestEnv env;
+  REQUIRE_SHARED_FILE(adobeFile, "icc/compatibleWithAdobeRGB1998.icc");
+  const QByteArray adobe = ReadTestFile(adobeFile);
+  const QByteArray tagged = Jpeg(64, 48, adobe);
+  ASSERT_TRUE(WriteTestFile(env.Path("photo.JPG"), tagged));
+  QImage raw, proxy;
+  QString err;
+  TJpegDecodeOptions half;
+  half.ScaleDenom = 2;
+  ASSERT_TRUE(DecodeJpegImage(tagged, half, raw, err));
+  ASSERT_TRUE(DecodeProxySRGB(env.Path("photo.JPG"), proxy, err)) << err.toStdString();
+  EXPECT_EQ(proxy.size(), QSize(32, 24));
+  EXPECT_GT(MeanAbsDiff(raw, proxy), 5.0);  // converted
+  QImage expected = raw.copy();
+  QString note;
+  ASSERT_TRUE(ConvertBitmapToSRGB(expected, adobe, err));
+  EXPECT_EQ(proxy, expected);
+
+  // A PNG carrying the same profile is converted the same way; an untagged one is not.
+  QImage png(8, 8, QImage::Format_RGB32);
+  png.fill(qRgb(0, 200, 0));
+  const QString plainPng = env.Path("sem perfil.png");
+  ASSERT_TRUE(png.save(plainPng));
+  png.setColorSpace(QColorSpace::fromIccProfile(adobe));
+  ASSERT_TRUE(png.colorSpace().isValid());
+  const QString taggedPng = env.Path("adobe.png");
+  ASSERT_TRUE(png.save(taggedPng));
+  ASSERT_TRUE(DecodeProxySRGB(plainPng, proxy, err));
+  EXPECT_EQ(proxy.pixel(1, 1), qRgb(0, 200, 0));
+  ASSERT_TRUE(DecodeProxySRGB(taggedPng, proxy, err)) << err.toStdString();
+  QImage green(1, 1, QImage::Format_RGB32);
+  green.fill(qRgb(0, 200, 0));
+  ASSERT_TRUE(ConvertBitmapToSRGB(green, adobe, err));
+  EXPECT_EQ(proxy.pixel(1, 1), green.pixel(0, 0));
+  EXPECT_NE(proxy.pixel(1, 1), qRgb(0, 200, 0));
+}
+
+TEST(ProxyDecode, ErrorsGiveNoProxy) {
+  TestEnv env;
+  QImage img;
+  QString err;
+  const QString missing = env.Path("ausente.jpg");
+  EXPECT_FALSE(DecodeProxySRGB(missing, img, err));
+  EXPECT_EQ(err, QStringLiteral("Arquivo não encontrado: ") + missing);
+  EXPECT_FALSE(DecodeCoverAssetProxy(env.Path("ausente.png"), img, err));
+  EXPECT_EQ(err, QStringLiteral("Arquivo não encontrado: ") + env.Path("ausente.png"));
+
+  ASSERT_TRUE(WriteTestFile(env.Path("lixo.png"), "\x89PNG\r\n\x1a\n broken"));
+  EXPECT_FALSE(DecodeCoverAssetProxy(env.Path("lixo.png"), img, err));
+  EXPECT_TRUE(err.startsWith(QStringLiteral("Falha ao decodificar PNG: "))) << err.toStdString();
+  EXPECT_TRUE(img.isNull());
+
+  // A JPEG whose profile the policy refuses.
+  QByteArray broken = Jpeg(16, 16, SRGBProfileBytes());
+  broken[broken.indexOf("ICC_PROFILE") + 13] = 2;  // says 1 of 2, and 2 never comes
+  ASSERT_TRUE(WriteTestFile(env.Path("quebrada.jpg"), broken));
+  EXPECT_FALSE(DecodeProxySRGB(env.Path("quebrada.jpg"), img, err));
+  EXPECT_EQ(err, QStringLiteral("ICC embutido inválido/incompleto em quebrada.jpg"));
+  EXPECT_TRUE(img.isNull());
+
+  REQUIRE_SHARED_FILE(truncated, "photos/truncated.jpg");
+  EXPECT_FALSE(DecodeProxySRGB(truncated, img, err));
+  EXPECT_TRUE(err.startsWith(QStringLiteral("Falha ao decodificar: "))) << err.toStdString();
+  EXPECT_TRUE(img.isNull());
+}
+
+TEST(ProxyDecode, DisplayedProxyFollowsTheOrientationMode) {
+  REQUIRE_SHARED_FILE(upright, "photos/astronaut.jpg");
+  REQUIRE_SHARED_FILE(turned, "photos/astronaut_o6.jpg");
+  QImage reference, canonical, legacy, stored;
+  QString err;
+  ASSERT_TRUE(DecodeProxySRGB(upright, reference, err)) << err.toStdString();
+  ASSERT_TRUE(DecodeProxyDisplayed(turned, iomExifCanonical, canonical, err)) << err.toStdString();
+  ASSERT_TRUE(DecodeProxyDisplayed(turned, iomLegacyRaw, legacy, err));
+  ASSERT_TRUE(DecodeProxySRGB(turned, stored, err));
+  ASSERT_EQ(canonical.size(), reference.size());
+  EXPECT_LT(MeanAbsDiff(canonical, reference), 4.0);
+  EXPECT_GT(MeanAbsDiff(legacy, reference), 20.0);
+  EXPECT_EQ(legacy, stored);
+}
