@@ -4,17 +4,10 @@
 #include <cmath>
 #include <functional>
 
+#include "RenderCanvas.h"
 #include "render/UGradientObject.h"
 
 namespace {
-
-constexpr QRgb kMarker = 0xFF102030;
-
-QImage Canvas(int w, int h, QRgb fill = kMarker) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(fill);
-  return img;
-}
 
 int Round(double v) { return int(std::nearbyint(v)); }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "RenderCanvas.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectText.h"
 
@@ -58,12 +59,6 @@ std::vector<int> InkRunTops(const QRgb* layer, int w, int h) {
 
 bool SameLayer(const TRGBALayer& a, const TRGBALayer& b, int w, int h) {
   return a && b && std::equal(a.get(), a.get() + w * h, b.get());
-}
-
-QImage Canvas(int w, int h, QRgb fill) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(fill);
-  return img;
 }
 
 }  // namespace
