@@ -1,6 +1,7 @@
 // Compositing of a full-page object layer at print resolution (a 60 x 31 cm
-// spread at 300 dpi, about 26 Mpx), per blend mode, against a plain copy of a
-// buffer of the same size as the memory-bandwidth floor.
+// spread at 300 dpi, about 26 Mpx), per blend mode, and of a full-page text
+// object with shadow and glow at the largest radius, against a plain copy of
+// a buffer of the same size as the memory-bandwidth floor.
 // Run: build/bin/bench_render_compose
 
 #include <benchmark/benchmark.h>
@@ -59,6 +60,7 @@ void RunAndReport(benchmark::State& state, F&& body) {
   const double px = double(kW) * kH * double(std::max<benchmark::IterationCount>(state.iterations(), 1));
   const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count() / px;
   state.counters["ns/px"] = ns;
+  state.counters["Mpx/s"] = 1000 / ns;
   state.counters["x_copy"] = ns / CopyNsPerPixel();
 }
 
@@ -97,6 +99,25 @@ void BM_ComposeObjectLayer(benchmark::State& state) {
   });
 }
 
+void BM_ComposeTextWithEffects(benchmark::State& state) {
+  // A 200-pt title on the 60 cm spread, drawn as its text layer with a shadow
+  // and a glow grown and blurred by 96 pixels.
+  const TRGBALayer layer = RenderTextRGBA(kW, kH, QStringLiteral("Kelvora\nÁlbum 2026"), QStringLiteral("DejaVu Sans"),
+                                          200, RGBToColor(240, 230, 200), true, false, 1, 60, kW, 0, 0);
+  if (!layer) {
+    state.SkipWithError("no text layer");
+    return;
+  }
+  const TVYXObjFx fx = VYXResolveObjFx(true, RGBToColor(0, 0, 0), 160, 45, 30, 96, 96, true,
+                                       RGBToColor(255, 240, 200), 120, 96, 96, 1);
+  QImage canvas = PageCanvas();
+  RunAndReport(state, [&] {
+    ComposeObjectLayer(canvas, canvas.rect(), canvas.rect(), 0, false, false, layer.get(), kW, kH, nullptr, 0, 0,
+                       255, mbmNormal, fx);
+    benchmark::DoNotOptimize(canvas.constBits());
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -116,4 +137,4 @@ BENCHMARK(BM_ComposeObjectLayer)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_ComposeTextWithEffects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

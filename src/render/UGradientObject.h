@@ -1,7 +1,8 @@
 #pragma once
-// Rasterising of the decorative objects of spreads and covers: the compositing
-// core (blend modes, rotated placement, layer compositing), masks and the
-// conversion of pictures into RGBA layers.
+// Rasterising of the decorative objects of spreads and covers: the painters of
+// gradient, image and text objects, the compositing core (blend modes, rotated
+// placement, layer compositing), shadow and glow, masks and the conversion of
+// pictures into RGBA layers.
 //
 // Pixel buffers:
 // - RGBA layer: width x height QRgb words, row-major, top row first, no
@@ -148,3 +149,70 @@ TMaskPlane VYXDecodeMask(const QString& ABase64Png, int& AW, int& AH);
 // has a side below 1); pixels outside the picture repeat its edges; alpha 255
 // for pictures without an alpha channel. Null with AW = AH = 0 on failure.
 TRGBALayer VYXGraphicToRGBA(const QImage& AGraphic, const QRect& ASrcRect, int& AW, int& AH);
+
+// Object painters. Each kind has a direct painter that draws straight into the
+// canvas and a layer builder for the compositor; the Fx entry points choose
+// between them. ARotationDeg turns the object about the centre of ADestRectPx;
+// AClipPx limits the canvas pixels touched. Colours are plain RGB values (red
+// in the low byte). Invalid sizes, empty pictures and blank texts draw nothing.
+
+// Linear gradient from AColor0/AAlpha0 to AColor1/AAlpha1 running along
+// AGradientAngleDeg (0 = left to right, 90 = top to bottom), at AOpacity.
+// With shadow or glow the gradient is composed as a layer, else drawn directly.
+void PaintLinearGradientFx(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double AObjRotationDeg,
+                           double AGradientAngleDeg, TColor AColor0, std::uint8_t AAlpha0, TColor AColor1,
+                           std::uint8_t AAlpha1, std::uint8_t AOpacity, const TVYXObjFx& AFx);
+void PaintLinearGradient(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double AObjRotationDeg,
+                         double AGradientAngleDeg, TColor AColor0, std::uint8_t AAlpha0, TColor AColor1,
+                         std::uint8_t AAlpha1, std::uint8_t AOpacity);
+
+// An ow x oh layer of the gradient (no opacity); null for a side below 1 or
+// a layer beyond kMaxLayerPixels.
+TRGBALayer BuildGradientRGBA(int ow, int oh, double AGradAngleDeg, TColor AColor0, std::uint8_t AAlpha0,
+                             TColor AColor1, std::uint8_t AAlpha1);
+
+// An image object. With shadow, glow or a mask the picture becomes a layer
+// that the compositor resamples bilinearly; otherwise PaintObjectImage draws
+// it with the nearest pixel. 16-bit pictures contribute their high bytes.
+void PaintObjectImageFx(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg,
+                        bool AFlipH, bool AFlipV, const QImage& ASrc, std::uint8_t AOpacity, TVYXBlendMode ABlend,
+                        const TVYXObjFx& AFx, const std::uint8_t* AMask, int AMaskW, int AMaskH);
+// The same with a ready RGBA layer, always through the compositor.
+void PaintObjectImageBufFx(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg,
+                           bool AFlipH, bool AFlipV, const QRgb* ALayer, int ALayerW, int ALayerH,
+                           std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx,
+                           const std::uint8_t* AMask, int AMaskW, int AMaskH);
+void PaintObjectImage(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg,
+                      bool AFlipH, bool AFlipV, const QImage& ASrc, std::uint8_t AOpacity, TVYXBlendMode ABlend);
+
+// Text objects. AFontSizePt is the size at the printed size of a board
+// AUnitWidthCm wide that the canvas shows ADestWidthPx wide; the font's em
+// height is Round(ADestWidthPx * AFontSizePt / 72 * 2.54 / AUnitWidthCm) pixels,
+// at most kMaxTextPixelHeight (larger sizes draw nothing). Lines break at
+// CR LF, CR or LF; the block is centred vertically and each line aligned by
+// AAlign (0 left, 1 centre, 2 right, other values left). Missing font names
+// fall back through the font database.
+constexpr int kMaxTextPixelHeight = 32768;
+// Largest outline of a text layer, in pixels on each side of the glyphs.
+constexpr int kMaxTextStrokePx = 24;
+
+// Draws directly when the text has no shadow, glow, mask or stroke and is
+// opaque in normal mode; otherwise builds the text layer and composes it.
+void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg,
+                       const QString& AText, const QString& AFontName, double AFontSizePt, TColor AFontColor,
+                       bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,
+                       std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx,
+                       const std::uint8_t* AMask, int AMaskW, int AMaskH, int AStrokePx, TColor AStrokeColor);
+// Draws the text with the canvas's own text drawing (no clip, opacity or
+// stroke); the line height is that of "Ag".
+void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDeg, const QString& AText,
+                     const QString& AFontName, double AFontSizePt, TColor AFontColor, bool ABold, bool AItalic,
+                     int AAlign, double AUnitWidthCm, int ADestWidthPx);
+// An ow x oh layer of the text in AFontColor with anti-aliased alpha; with
+// AStrokePx > 0 an outline of min(AStrokePx, kMaxTextStrokePx) pixels in
+// AStrokeColor lies under the glyphs. The line height is the font's height
+// plus its leading. Null for a blank text, invalid sizes or a layer beyond
+// kMaxLayerPixels.
+TRGBALayer RenderTextRGBA(int ow, int oh, const QString& AText, const QString& AFontName, double AFontSizePt,
+                          TColor AFontColor, bool ABold, bool AItalic, int AAlign, double AUnitWidthCm,
+                          int ADestWidthPx, int AStrokePx, TColor AStrokeColor);

@@ -122,8 +122,6 @@ QRgb gradient_object::OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
 
 namespace {
 
-QRgb ToRgb(TColor c) { return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
-
 // Builds one effect from the object's alpha placed at (ox, oy) of the effect
 // canvas, grown and blurred, and lays it over the canvas in its colour.
 void LayEffect(QRgb* AFxCanvas, int ew, int eh, const QRgb* AObj, int ow, int oh, int ox, int oy,
@@ -136,7 +134,7 @@ void LayEffect(QRgb* AFxCanvas, int ew, int eh, const QRgb* AObj, int ow, int oh
       sil[std::int64_t(y + oy) * ew + x + ox] = std::uint8_t(qAlpha(AObj[std::int64_t(y) * ow + x]));
   if (AGrow >= 1) DilateByte(sil.get(), ew, eh, RoundToInt(AGrow));
   if (ABlur >= 0.5) BoxBlurByte(sil.get(), ew, eh, RoundToInt(ABlur));
-  const QRgb colour = ToRgb(AColor);
+  const QRgb colour = PlainRgb(AColor);
   for (std::int64_t i = 0, n = std::int64_t(ew) * eh; i < n; ++i) {
     const int a = sil[i] * AOpacity / 255;
     if (a > 0) AFxCanvas[i] = OverStraight(AFxCanvas[i], colour, a);

@@ -53,23 +53,33 @@ bool gradient_object::ObjFxMargins(const TVYXObjFx& AFx, int& mx, int& my) {
 
 namespace {
 
-// Maximum over the centred window of radius r of each element of a line of n
-// values (stride apart), the window clipped at the ends; van Herk/Gil-Werman
-// running maxima over blocks of 2r + 1, with zeros beyond the ends (values are
-// never negative, so they change nothing). g and hbuf hold n + 2r entries.
-void MaxLine(const std::uint8_t* in, std::ptrdiff_t stride, int n, int r, std::uint8_t* out,
-             std::ptrdiff_t outStride, std::vector<std::uint8_t>& g, std::vector<std::uint8_t>& hbuf) {
+// Maximum over the centred window of radius r of each of n contiguous values,
+// the window clipped at the ends; van Herk/Gil-Werman running maxima over
+// blocks of 2r + 1 on the line padded with r zeros at each end (values are
+// never negative, so the zeros change nothing). The three buffers hold
+// n + 2r entries.
+struct TMaxLineBuffers {
+  explicit TMaxLineBuffers(size_t n) : pad(n), fwd(n), bwd(n) {}
+  std::vector<std::uint8_t> pad, fwd, bwd;
+};
+
+void MaxLine(const std::uint8_t* in, int n, int r, std::uint8_t* out, TMaxLineBuffers& b) {
   const int k = 2 * r + 1, m = n + 2 * r;
-  auto padded = [&](int i) -> std::uint8_t { return i < r || i >= r + n ? 0 : in[(i - r) * stride]; };
+  std::uint8_t* p = b.pad.data();
+  std::fill_n(p, r, std::uint8_t(0));
+  std::copy_n(in, n, p + r);
+  std::fill_n(p + r + n, r, std::uint8_t(0));
+  std::uint8_t* g = b.fwd.data();
+  std::uint8_t* h = b.bwd.data();
   for (int start = 0; start < m; start += k) {
     const int end = std::min(start + k, m);
-    g[size_t(start)] = padded(start);
-    for (int i = start + 1; i < end; ++i) g[size_t(i)] = std::max(g[size_t(i - 1)], padded(i));
-    hbuf[size_t(end - 1)] = padded(end - 1);
-    for (int i = end - 2; i >= start; --i) hbuf[size_t(i)] = std::max(hbuf[size_t(i + 1)], padded(i));
+    std::uint8_t acc = 0;
+    for (int i = start; i < end; ++i) g[i] = acc = std::max(acc, p[i]);
+    acc = 0;
+    for (int i = end - 1; i >= start; --i) h[i] = acc = std::max(acc, p[i]);
   }
-  // Window of output x covers padded indices x .. x + 2r.
-  for (int x = 0; x < n; ++x) out[x * outStride] = std::max(hbuf[size_t(x)], g[size_t(x + k - 1)]);
+  // The window of output x covers padded indices x .. x + 2r.
+  for (int x = 0; x < n; ++x) out[x] = std::max(h[x], g[x + k - 1]);
 }
 
 // One centred box average of radius r over a line, the window shrinking at
@@ -94,26 +104,42 @@ void BoxLine(const std::uint8_t* in, std::ptrdiff_t stride, int n, int r, std::u
   }
 }
 
+// AOut (h x w) becomes the transpose of AIn (w x h), in cache-sized tiles.
+void Transpose(const std::uint8_t* AIn, int w, int h, std::uint8_t* AOut) {
+  constexpr int kTile = 64;
+  for (int y0 = 0; y0 < h; y0 += kTile)
+    for (int x0 = 0; x0 < w; x0 += kTile) {
+      const int y1 = std::min(y0 + kTile, h), x1 = std::min(x0 + kTile, w);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) AOut[std::int64_t(x) * h + y] = AIn[std::int64_t(y) * w + x];
+    }
+}
+
 }  // namespace
 
 void DilateByte(std::uint8_t* a, int w, int h, int r) {
   if (!a || w < 1 || h < 1 || r < 1) return;
   r = std::min(r, 96);
-  std::vector<std::uint8_t> tmp(size_t(w) * size_t(h));
-  std::vector<std::uint8_t> g(size_t(std::max(w, h) + 2 * r)), hb(g.size());
-  for (int y = 0; y < h; ++y) MaxLine(a + std::int64_t(y) * w, 1, w, r, tmp.data() + std::int64_t(y) * w, 1, g, hb);
-  for (int x = 0; x < w; ++x) MaxLine(tmp.data() + x, w, h, r, a + x, w, g, hb);
+  std::vector<std::uint8_t> tmp(size_t(w) * size_t(h)), turned(tmp.size());
+  TMaxLineBuffers buffers(size_t(std::max(w, h) + 2 * r));
+  for (int y = 0; y < h; ++y) MaxLine(a + std::int64_t(y) * w, w, r, tmp.data() + std::int64_t(y) * w, buffers);
+  // The columns are filtered as rows of the transposed plane.
+  Transpose(tmp.data(), w, h, turned.data());
+  for (int x = 0; x < w; ++x)
+    MaxLine(turned.data() + std::int64_t(x) * h, h, r, tmp.data() + std::int64_t(x) * h, buffers);
+  Transpose(tmp.data(), h, w, a);
 }
 
 void BoxBlurByte(std::uint8_t* a, int w, int h, int r) {
   if (!a || r < 1 || w < 2 || h < 2) return;
   r = std::min({r, w, h});
-  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h), column(static_cast<size_t>(h));
+  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h), turned(tmp.size());
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y) BoxLine(a + std::int64_t(y) * w, 1, w, r, tmp.data() + std::int64_t(y) * w, 1);
-    for (int x = 0; x < w; ++x) {
-      for (int y = 0; y < h; ++y) column[size_t(y)] = tmp[std::int64_t(y) * w + x];
-      BoxLine(column.data(), 1, h, r, a + x, w);
-    }
+    // The columns are averaged as rows of the transposed plane.
+    Transpose(tmp.data(), w, h, turned.data());
+    for (int x = 0; x < w; ++x)
+      BoxLine(turned.data() + std::int64_t(x) * h, 1, h, r, tmp.data() + std::int64_t(x) * h, 1);
+    Transpose(tmp.data(), h, w, a);
   }
 }

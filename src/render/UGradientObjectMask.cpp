@@ -16,26 +16,25 @@ namespace {
 // Largest side of a mask picture that is decoded.
 constexpr int kMaxMaskSide = 8192;
 
-// A picture in a format whose pixels give the high bytes of 16-bit samples
-// directly: pictures with more than 8 bits a sample as RGBA64, all others as
+}  // namespace
+
+// Pictures with more than 8 bits a sample are read as RGBA64, all others as
 // straight ARGB32 (an 8-bit sample v widens to v * 257, whose high byte is v).
-QImage WithReadablePixels(const QImage& AImg) {
+QImage gradient_object::WithReadablePixels(const QImage& AImg) {
   if (AImg.depth() > 32 || AImg.format() == QImage::Format_Grayscale16)
     return AImg.convertToFormat(QImage::Format_RGBA64);
   if (AImg.format() == QImage::Format_ARGB32 || AImg.format() == QImage::Format_RGB32) return AImg;
   return AImg.convertToFormat(QImage::Format_ARGB32);
 }
 
-// Pixel (x, y) of a picture prepared by WithReadablePixels as a QRgb of high bytes.
-QRgb HighBytes(const QImage& AImg, int x, int y) {
+QRgb gradient_object::HighBytes(const QImage& AImg, int x, int y) {
   if (AImg.format() == QImage::Format_RGBA64) {
     const QRgba64 p = reinterpret_cast<const QRgba64*>(AImg.constScanLine(y))[x];
     return qRgba(p.red() >> 8, p.green() >> 8, p.blue() >> 8, p.alpha() >> 8);
   }
-  return reinterpret_cast<const QRgb*>(AImg.constScanLine(y))[x];
+  const QRgb p = reinterpret_cast<const QRgb*>(AImg.constScanLine(y))[x];
+  return AImg.hasAlphaChannel() ? p : (p | 0xFF000000u);
 }
-
-}  // namespace
 
 QString VYXEncodeMask(const std::uint8_t* AMask, int AW, int AH) {
   if (!AMask || AW < 1 || AH < 1) return QString();
@@ -97,14 +96,12 @@ TRGBALayer VYXGraphicToRGBA(const QImage& AGraphic, const QRect& ASrcRect, int& 
   const QImage px = WithReadablePixels(AGraphic);
   TRGBALayer layer = AllocPlane<QRgb>(r.width(), r.height());
   if (px.isNull() || !layer) return nullptr;
-  const bool alpha = AGraphic.hasAlphaChannel();
   const int gw = px.width(), gh = px.height();
   for (int y = 0; y < r.height(); ++y) {
     const int sy = std::clamp(r.top() + y, 0, gh - 1);
     QRgb* out = layer.get() + std::int64_t(y) * r.width();
     for (int x = 0; x < r.width(); ++x) {
-      const QRgb p = HighBytes(px, std::clamp(r.left() + x, 0, gw - 1), sy);
-      out[x] = alpha ? p : (p | 0xFF000000u);
+      out[x] = HighBytes(px, std::clamp(r.left() + x, 0, gw - 1), sy);
     }
   }
   AW = r.width();

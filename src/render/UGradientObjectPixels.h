@@ -52,6 +52,16 @@ int MaskBilinAt(const std::uint8_t* AMask, int w, const TBilinAxis& ax, const TB
 // large to build (the object is then not drawn).
 bool ObjFxMargins(const TVYXObjFx& AFx, int& mx, int& my);
 
+// A colour as an opaque QRgb (red moves to bits 16..23).
+inline QRgb PlainRgb(TColor c) { return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
+
+// A picture in a format whose pixels give the high bytes of 16-bit samples
+// directly (RGBA64 for deep pictures, else straight ARGB32 or RGB32), and
+// pixel (x, y) of such a picture as a QRgb of those high bytes (alpha 255
+// for pictures without alpha).
+QImage WithReadablePixels(const QImage& AImg);
+QRgb HighBytes(const QImage& AImg, int x, int y);
+
 // Straight-alpha "over" of colour ARgb (its alpha ignored) with alpha Aa onto
 // a layer word ADst.
 QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa);

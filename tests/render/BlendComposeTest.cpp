@@ -5,17 +5,10 @@
 #include <random>
 #include <vector>
 
+#include "RenderCanvas.h"
 #include "render/UGradientObject.h"
 
 namespace {
-
-constexpr QRgb kMarker = 0xFF102030;
-
-QImage Canvas(int w, int h, QRgb fill = kMarker) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(fill);
-  return img;
-}
 
 // The separable blend functions, written out from the compositing formulas.
 double ReferenceBlend(int mode, double cb, double cs) {

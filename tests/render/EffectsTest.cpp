@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "RenderCanvas.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectPixels.h"
 
@@ -47,12 +48,6 @@ Plane NaiveBoxPass(const Plane& in, int w, int h, int r, bool horizontal) {
       out[size_t(y * w + x)] = std::uint8_t((sum + count / 2) / count);
     }
   return out;
-}
-
-QImage Canvas(int w, int h, QRgb fill) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(fill);
-  return img;
 }
 
 // A 10 x 10 opaque red object at (10, 10) of a white 40 x 30 canvas.

@@ -1,0 +1,230 @@
+// Text objects: the layout of their lines, the text layer with its outline
+// and the direct drawing through the canvas's painter.
+#include "render/UGradientObjectText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/PascalText.h"
+#include "platform/Rounding.h"
+#include "render/UExportRendererRotation.h"
+#include "render/UGradientObjectPixels.h"
+
+using namespace gradient_object;
+
+bool gradient_object::PrepareText(const QString& AText, const QString& AFontName, double AFontSizePt, bool ABold,
+                                  bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,
+                                  TTextBlock& ABlock) {
+  QString text = AText;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (Trim(QString(text).remove(QLatin1Char('\n'))).isEmpty()) return false;
+  if (!(AUnitWidthCm > 0) || ADestWidthPx <= 0 || !(AFontSizePt > 0)) return false;
+  const double hpx = ADestWidthPx * ((AFontSizePt / 72 * 2.54) / AUnitWidthCm);
+  if (!(hpx <= kMaxTextPixelHeight)) return false;
+  ABlock.Hpx = std::max(1, RoundToInt(hpx));
+  ABlock.Lines = text.split(QLatin1Char('\n'));
+  if (text.endsWith(QLatin1Char('\n'))) ABlock.Lines.removeLast();
+  ABlock.Align = AAlign;
+  ABlock.Font = QFont(AFontName);
+  ABlock.Font.setPixelSize(ABlock.Hpx);
+  ABlock.Font.setWeight(ABold ? QFont::Bold : QFont::Normal);
+  ABlock.Font.setItalic(AItalic);
+  // Grey-scale coverage: equal red, green and blue in every pixel.
+  ABlock.Font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  return true;
+}
+
+int gradient_object::AlignedLeft(int AAlign, int ABoxWidth, int AWidth) {
+  switch (AAlign) {
+    case 1:
+      return (ABoxWidth - AWidth) / 2;
+    case 2:
+      return ABoxWidth - AWidth;
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+// Draws the lines of a block from (ALeft, ATop) down, ALineHeight apart, each
+// aligned within ABoxWidth; a line's y is the top of its cell.
+void DrawLines(QPainter& APainter, const TTextBlock& ABlock, int ALeft, int ATop, int ABoxWidth, int ALineHeight) {
+  const QFontMetrics fm = APainter.fontMetrics();
+  for (qsizetype i = 0; i < ABlock.Lines.size(); ++i) {
+    const QString& line = ABlock.Lines[i];
+    if (line.isEmpty()) continue;
+    const int x = ALeft + AlignedLeft(ABlock.Align, ABoxWidth, fm.horizontalAdvance(line));
+    APainter.drawText(QPoint(x, ATop + int(i) * ALineHeight + fm.ascent()), line);
+  }
+}
+
+// White at coverage c laid over d, as the raster engine lays anti-aliased
+// glyphs: c + d * (255 - c) / 255 with its rounded division.
+inline std::uint8_t OverWhite(unsigned d, unsigned c) {
+  const unsigned t = d * (255u - c);
+  return std::uint8_t(c + ((t + (t >> 8) + 0x80u) >> 8));
+}
+
+// OverWhite along a run; blocks of a fixed length let the compiler use
+// vector instructions.
+void OverWhiteRun(const std::uint8_t* __restrict ACov, std::uint8_t* __restrict ADst, int n) {
+  constexpr int kBlock = 16;
+  int i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (int k = 0; k < kBlock; ++k) ADst[i + k] = OverWhite(ADst[i + k], ACov[i + k]);
+  for (; i < n; ++i) ADst[i] = OverWhite(ADst[i], ACov[i]);
+}
+
+int LinesTop(int ABoxHeight, qsizetype ALines, int ALineHeight) {
+  return int((ABoxHeight - std::int64_t(ALines) * ALineHeight) / 2);
+}
+
+}  // namespace
+
+gradient_object::TTextRaster::TTextRaster(const TTextBlock& ABlock, int ow, int oh) : FBlock(ABlock) {
+  if (ow < 1 || oh < 1 || std::int64_t(ow) * oh > kMaxLayerPixels) return;
+  FImage = QImage(ow, oh, QImage::Format_RGB32);
+  Clear();
+}
+
+void gradient_object::TTextRaster::Clear() {
+  if (!FImage.isNull()) FImage.fill(qRgb(0, 0, 0));
+}
+
+void gradient_object::TTextRaster::Draw(int ox, int oy) {
+  if (FImage.isNull()) return;
+  QPainter p(&FImage);
+  p.setFont(FBlock.Font);
+  p.setPen(Qt::white);
+  const QFontMetrics fm = p.fontMetrics();
+  const int lh = fm.height() + fm.leading();
+  DrawLines(p, FBlock, ox, oy + LinesTop(FImage.height(), FBlock.Lines.size(), lh), FImage.width(), lh);
+}  // the painter ends here, so the pixels are complete when read
+
+void gradient_object::TTextRaster::ReadCoverage(std::uint8_t* AOut) const {
+  const int w = FImage.width();
+  for (int y = 0; y < FImage.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(FImage.constScanLine(y));
+    std::uint8_t* out = AOut + std::int64_t(y) * w;
+    for (int x = 0; x < w; ++x) out[x] = std::uint8_t(qBlue(line[x]));
+  }
+}
+
+std::vector<QPoint> gradient_object::StrokeOffsets(int sw) {
+  std::vector<QPoint> offsets;
+  for (int dy = -sw; dy <= sw; ++dy)
+    for (int dx = -sw; dx <= sw; ++dx)
+      if (dx * dx + dy * dy <= sw * sw + sw) offsets.emplace_back(dx, dy);
+  return offsets;
+}
+
+void gradient_object::AccumulateStroke(const std::uint8_t* AFill, int w, int h, int sw, std::uint8_t* AOut) {
+  std::fill_n(AOut, std::int64_t(w) * h, std::uint8_t(0));
+  // Runs of columns holding ink in each row (gaps shorter than kMinGap are
+  // bridged: laying coverage 0 changes nothing, and long runs vectorise).
+  constexpr int kMinGap = 32;
+  struct Run {
+    int lo, hi;
+  };
+  std::vector<Run> runs;
+  std::vector<size_t> rowStart(size_t(h) + 1, 0);
+  for (int y = 0; y < h; ++y) {
+    rowStart[size_t(y)] = runs.size();
+    const std::uint8_t* row = AFill + std::int64_t(y) * w;
+    for (int x = 0; x < w; ++x) {
+      if (!row[x]) continue;
+      if (runs.size() > rowStart[size_t(y)] && x - runs.back().hi <= kMinGap)
+        runs.back().hi = x;
+      else
+        runs.push_back({x, x});
+    }
+  }
+  rowStart[size_t(h)] = runs.size();
+  for (const QPoint o : StrokeOffsets(sw))
+    for (int sy = std::max(0, -o.y()); sy < std::min(h, h - o.y()); ++sy) {
+      std::uint8_t* dst = AOut + std::int64_t(sy + o.y()) * w;
+      const std::uint8_t* src = AFill + std::int64_t(sy) * w;
+      for (size_t r = rowStart[size_t(sy)]; r < rowStart[size_t(sy) + 1]; ++r) {
+        const int x0 = std::max(runs[r].lo + o.x(), 0), x1 = std::min(runs[r].hi + o.x(), w - 1);
+        if (x0 <= x1) OverWhiteRun(src + (x0 - o.x()), dst + x0, x1 - x0 + 1);
+      }
+    }
+}
+
+TRGBALayer RenderTextRGBA(int ow, int oh, const QString& AText, const QString& AFontName, double AFontSizePt,
+                          TColor AFontColor, bool ABold, bool AItalic, int AAlign, double AUnitWidthCm,
+                          int ADestWidthPx, int AStrokePx, TColor AStrokeColor) {
+  TTextBlock block;
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block))
+    return nullptr;
+  TRGBALayer layer = AllocPlane<QRgb>(ow, oh);
+  TMaskPlane fill = AllocPlane<std::uint8_t>(ow, oh);
+  if (!layer || !fill) return nullptr;
+  TTextRaster raster(block, ow, oh);
+  if (raster.IsNull()) return nullptr;
+  raster.Draw(0, 0);
+  raster.ReadCoverage(fill.get());
+  const std::int64_t n = std::int64_t(ow) * oh;
+  const QRgb fillRgb = PlainRgb(AFontColor) & 0x00FFFFFFu;
+  if (AStrokePx <= 0) {
+    for (std::int64_t i = 0; i < n; ++i) layer[i] = fillRgb | (QRgb(fill[i]) << 24);
+    return layer;
+  }
+  TMaskPlane stroke = AllocPlane<std::uint8_t>(ow, oh);
+  if (!stroke) return nullptr;
+  AccumulateStroke(fill.get(), ow, oh, std::min(AStrokePx, kMaxTextStrokePx), stroke.get());
+  const QRgb strokeRgb = PlainRgb(AStrokeColor);
+  // The outline lies under the glyphs.
+  for (std::int64_t i = 0; i < n; ++i) {
+    const int f = fill[i], sa = (255 - f) * stroke[i] / 255, a = sa + f;
+    if (a <= 0) {
+      layer[i] = 0;
+      continue;
+    }
+    auto ch = [&](int fc, int sc) { return (fc * f + sc * sa) / a; };
+    layer[i] = qRgba(ch(qRed(fillRgb), qRed(strokeRgb)), ch(qGreen(fillRgb), qGreen(strokeRgb)),
+                     ch(qBlue(fillRgb), qBlue(strokeRgb)), a);
+  }
+  return layer;
+}
+
+void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDeg, const QString& AText,
+                     const QString& AFontName, double AFontSizePt, TColor AFontColor, bool ABold, bool AItalic,
+                     int AAlign, double AUnitWidthCm, int ADestWidthPx) {
+  if (ADest.isNull()) return;
+  TTextBlock block;
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block))
+    return;
+  TCanvasFormat format(ADest);
+  QPainter p(&ADest);
+  if (!p.isActive()) return;
+  const TRotState rot = std::fabs(ARotationDeg) > 0.05 ? PushRotation(&p, ADestRectPx, ARotationDeg) : TRotState();
+  p.setFont(block.Font);
+  p.setPen(ToQColor(AFontColor));
+  const int lh = p.fontMetrics().size(Qt::TextSingleLine, QStringLiteral("Ag")).height();
+  DrawLines(p, block, ADestRectPx.left(),
+            ADestRectPx.top() + LinesTop(ADestRectPx.height(), block.Lines.size(), lh), ADestRectPx.width(), lh);
+  PopRotation(rot);
+}
+
+void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg,
+                       const QString& AText, const QString& AFontName, double AFontSizePt, TColor AFontColor,
+                       bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,
+                       std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx,
+                       const std::uint8_t* AMask, int AMaskW, int AMaskH, int AStrokePx, TColor AStrokeColor) {
+  if (!AFx.ShadowOn && !AFx.GlowOn && !AMask && AOpacity == 255 && ABlend == mbmNormal && AStrokePx <= 0) {
+    PaintObjectText(ADest, ADestRectPx, ARotationDeg, AText, AFontName, AFontSizePt, AFontColor, ABold, AItalic,
+                    AAlign, AUnitWidthCm, ADestWidthPx);
+    return;
+  }
+  const int ow = ADestRectPx.width(), oh = ADestRectPx.height();
+  const TRGBALayer layer = RenderTextRGBA(ow, oh, AText, AFontName, AFontSizePt, AFontColor, ABold, AItalic, AAlign,
+                                          AUnitWidthCm, ADestWidthPx, AStrokePx, AStrokeColor);
+  if (!layer) return;
+  ComposeObjectLayer(ADest, ADestRectPx, AClipPx, ARotationDeg, false, false, layer.get(), ow, oh, AMask, AMaskW,
+                     AMaskH, AOpacity, ABlend, AFx);
+}
