@@ -166,8 +166,8 @@ void TGlobalTagsForm::BuildUI() {
   FRadioAuto->setGeometry(8, 28, 138, 22);
   FRadioAuto->SetCaption(QStringLiteral("Automática"));
   FRadioAuto->OnChange = [this](QWidget&) { DensityModeClick(); };
-  QLabel* autoHint = Lab(FPropPanel, 8, 50, 138, 42, QStringLiteral("O VYX decide a quantidade de fotos."),
-                         t.TextSecondary, true);
+  QLabel* autoHint =
+      Lab(FPropPanel, 8, 50, 138, 42, QStringLiteral("O VYX decide a quantidade de fotos."), t.TextSecondary, true);
   SetFontSize(autoHint, 8);
   FRadioCustom = new TVYXRadioButton(FPropPanel, 1);
   FRadioCustom->setGeometry(8, 96, 138, 22);
@@ -338,8 +338,7 @@ void TGlobalTagsForm::RenomearGrupoClick() {
   TTagGroup* group = GroupByExactId(*FLib, FSelGroupId);
   if (!group) return;
   QString name = group->Name;
-  if (!VYXInputText(this, QStringLiteral("Renomear Grupo"), QStringLiteral("Novo nome:"), name) ||
-      Trim(name).isEmpty())
+  if (!VYXInputText(this, QStringLiteral("Renomear Grupo"), QStringLiteral("Novo nome:"), name) || Trim(name).isEmpty())
     return;
   FLib->RenameGroup(group, name);
   RefreshTree(true);
@@ -349,8 +348,9 @@ void TGlobalTagsForm::ExcluirGrupoClick() {
   const TTagGroup* group = GroupByExactId(*FLib, FSelGroupId);
   if (!group) return;
   const QString msg = QStringLiteral("Excluir o Grupo \"%1\"?").arg(group->Name) +
-                      QStringLiteral("\r\nAs Tags usadas nele continuam existindo na biblioteca (e em outros Grupos, "
-                                     "se houver) — só o Grupo e a associação delas com ele somem.");
+                      QStringLiteral(
+                          "\r\nAs Tags usadas nele continuam existindo na biblioteca (e em outros Grupos, "
+                          "se houver) — só o Grupo e a associação delas com ele somem.");
   if (VYXConfirm(msg, kConfirmTitle) != vyxrYes) return;
   FLib->DeleteGroup(group->Id);
   FSelGroupId.clear();
@@ -374,8 +374,9 @@ void TGlobalTagsForm::NovaTagClick() {
   if (tag) {
     const QString msg =
         QStringLiteral("Já existe uma Tag chamada \"%1\" na biblioteca.").arg(name) +
-        QStringLiteral("\r\n\r\nUsar essa Tag existente (reutilizar a mesma identidade)?\r\n(Escolher \"Não\" cria uma "
-                       "NOVA identidade de Tag com esse mesmo nome.)");
+        QStringLiteral(
+            "\r\n\r\nUsar essa Tag existente (reutilizar a mesma identidade)?\r\n(Escolher \"Não\" cria uma "
+            "NOVA identidade de Tag com esse mesmo nome.)");
     if (VYXConfirm(msg, kConfirmTitle) != vyxrYes) tag = nullptr;
   }
   if (!tag) tag = ForceNewGlobalTag(*FLib, name);
@@ -394,8 +395,9 @@ void TGlobalTagsForm::ExcluirTagClick() {
   const TGlobalTag* tag = FLib->FindById(FSelTagId);
   if (!tag) return;
   const QString msg = QStringLiteral("Excluir definitivamente a Tag \"%1\" da biblioteca?").arg(tag->Name) +
-                      QStringLiteral("\r\nEla some de TODOS os Grupos que a usam. Projetos que já usam essa Tag não "
-                                     "são afetados.");
+                      QStringLiteral(
+                          "\r\nEla some de TODOS os Grupos que a usam. Projetos que já usam essa Tag não "
+                          "são afetados.");
   if (VYXConfirm(msg, kConfirmTitle) != vyxrYes) return;
   FLib->DeleteTagGlobally(tag->Id);
   FSelTagId.clear();
@@ -517,5 +519,6 @@ void TGlobalTagsForm::PushFromProjectClick() {
     }
   }
   RefreshTree(false);
-  VYXInfo(QStringLiteral("%1 Tag(s) do projeto salva(s) no Grupo \"%2\".").arg(QString::number(count), dest->Name), kInfoTitle);
+  VYXInfo(QStringLiteral("%1 Tag(s) do projeto salva(s) no Grupo \"%2\".").arg(QString::number(count), dest->Name),
+          kInfoTitle);
 }

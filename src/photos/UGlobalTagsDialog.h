@@ -25,9 +25,8 @@ class TVYXButton;
 
 // Copies one library tag into the project: name, library tag id, density
 // mode, minimum, maximum. True when it was added, false when already there.
-using TCopyGlobalTagFunc =
-    std::function<bool(const QString& AName, const QString& ASourceTagId, TTagDensityMode ADensityMode,
-                       int AMinPhotos, int AMaxPhotos)>;
+using TCopyGlobalTagFunc = std::function<bool(const QString& AName, const QString& ASourceTagId,
+                                              TTagDensityMode ADensityMode, int AMinPhotos, int AMaxPhotos)>;
 
 struct TTagGroupPair {
   QString TagId;

@@ -161,7 +161,8 @@ void TPhotoOrganizerForm::BuildUI() {
   Btn(FRight, 194, 240, 62, QStringLiteral("Excluir"), [this] { DeleteTagClick(); });
   Btn(FRight, 12, 271, 120, QStringLiteral("Subir"), [this] { MoveTagUpClick(); });
   Btn(FRight, 136, 271, 120, QStringLiteral("Descer"), [this] { MoveTagDownClick(); });
-  TVYXButton* library = Btn(FRight, 12, 302, 244, QStringLiteral("Biblioteca de Tags..."), [this] { GlobalTagsClick(); });
+  TVYXButton* library =
+      Btn(FRight, 12, 302, 244, QStringLiteral("Biblioteca de Tags..."), [this] { GlobalTagsClick(); });
   library->SetCustomBg(0xE8C2E0);
   library->SetCustomTextColor(clBlack);
   FSelLbl = Lab(FRight, 14, 344, 244, QStringLiteral("SELEÇÃO"), clSilver);

@@ -65,8 +65,7 @@ struct LibraryFixture : ::testing::Test {
   TGlobalTagsForm& Open() {
     organizer = std::make_unique<TPhotoOrganizerForm>(nullptr, &project, TOrgThumbEvent(), TOrgThumbRequest(), 4);
     form = std::make_unique<TGlobalTagsForm>(
-        nullptr, &lib, &project,
-        [this](const QString& n, const QString& id, TTagDensityMode m, int mn, int mx) {
+        nullptr, &lib, &project, [this](const QString& n, const QString& id, TTagDensityMode m, int mn, int mx) {
           return organizer->CopyGlobalTagToProject(n, id, m, mn, mx);
         });
     return *form;
@@ -109,8 +108,11 @@ struct LibraryFixture : ::testing::Test {
     QStringList out;
     for (const TGroupTagLink* l : lib.TagsInGroup(group->Id)) {
       const TGlobalTag* t = lib.FindById(l->TagId);
-      out << QStringLiteral("%1:%2:%3:%4").arg(t ? t->Name : "?").arg(int(l->DensityMode)).arg(l->MinPhotos).arg(
-                 l->MaxPhotos);
+      out << QStringLiteral("%1:%2:%3:%4")
+                 .arg(t ? t->Name : "?")
+                 .arg(int(l->DensityMode))
+                 .arg(l->MinPhotos)
+                 .arg(l->MaxPhotos);
     }
     return out;
   }
@@ -342,10 +344,11 @@ TEST_F(GlobalTagsTest, NewTagWithAnExistingName) {
   form->NovaTagClick();
   EXPECT_EQ(lib.Items.size(), 3u);
   EXPECT_EQ(Links(aniversario), QStringList({"Bolo:0:0:0", "Festa:0:0:0", "Noiva:0:0:0"}));
-  EXPECT_EQ(modals.Seen().last(),
-            QStringLiteral("Confirmação: Já existe uma Tag chamada \"noiva\" na biblioteca.\r\n\r\nUsar essa Tag existente "
-                           "(reutilizar a mesma identidade)?\r\n(Escolher \"Não\" cria uma NOVA identidade de Tag com "
-                           "esse mesmo nome.)"));
+  EXPECT_EQ(
+      modals.Seen().last(),
+      QStringLiteral("Confirmação: Já existe uma Tag chamada \"noiva\" na biblioteca.\r\n\r\nUsar essa Tag existente "
+                     "(reutilizar a mesma identidade)?\r\n(Escolher \"Não\" cria uma NOVA identidade de Tag com "
+                     "esse mesmo nome.)"));
 
   modals.Type("BOLO");
   modals.Press(vyxrNo);
