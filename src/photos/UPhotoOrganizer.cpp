@@ -13,6 +13,7 @@
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UEditorialSequence.h"
 #include "model/UGlobalTags.h"
+#include "photos/UGlobalTagsDialog.h"
 #include "platform/PascalText.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
@@ -160,11 +161,10 @@ void TPhotoOrganizerForm::BuildUI() {
   Btn(FRight, 194, 240, 62, QStringLiteral("Excluir"), [this] { DeleteTagClick(); });
   Btn(FRight, 12, 271, 120, QStringLiteral("Subir"), [this] { MoveTagUpClick(); });
   Btn(FRight, 136, 271, 120, QStringLiteral("Descer"), [this] { MoveTagDownClick(); });
-  // Opens the tag library dialog; disabled until that dialog is built.
-  TVYXButton* library = Btn(FRight, 12, 302, 244, QStringLiteral("Biblioteca de Tags..."), [] {});
+  TVYXButton* library =
+      Btn(FRight, 12, 302, 244, QStringLiteral("Biblioteca de Tags..."), [this] { GlobalTagsClick(); });
   library->SetCustomBg(0xE8C2E0);
   library->SetCustomTextColor(clBlack);
-  library->setEnabled(false);
   FSelLbl = Lab(FRight, 14, 344, 244, QStringLiteral("SELEÇÃO"), clSilver);
   Btn(FRight, 12, 370, 244, QStringLiteral("Aplicar Tag selecionada"), [this] { ApplyTagClick(); })
       ->SetAccent(true);
@@ -521,6 +521,31 @@ bool TPhotoOrganizerForm::CopyGlobalTagToProject(const QString& AName, const QSt
     if (SameText(TGlobalTagLibrary::NormTagName(t->Name), name)) return false;
   FProject->AddTag(name, ASourceTagId, ADensityMode, AMinPhotos, AMaxPhotos);
   return true;
+}
+
+void TPhotoOrganizerForm::GlobalTagsClick() {
+  TGlobalTagLibrary lib;
+  QString error;
+  // An unreadable library is not opened: saving it afterwards would replace
+  // the user's file with an empty one.
+  if (!lib.Load(&error)) {
+    VYXError(error, QStringLiteral("Erro"));
+    return;
+  }
+  const bool changed = TGlobalTagsForm::Execute(
+      this, &lib, FProject,
+      [this](const QString& AName, const QString& ASourceTagId, TTagDensityMode ADensityMode, int AMinPhotos,
+             int AMaxPhotos) {
+        return CopyGlobalTagToProject(AName, ASourceTagId, ADensityMode, AMinPhotos, AMaxPhotos);
+      });
+  if (!lib.Save(&error)) VYXError(error, QStringLiteral("Erro"));
+  if (changed) {
+    SyncEditorialOrder();
+    MarkChanged();
+    RefreshTagList();
+    UpdateStatus();
+    RebuildVisual();
+  }
 }
 
 void TPhotoOrganizerForm::OkClick() {

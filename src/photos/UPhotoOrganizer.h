@@ -73,6 +73,8 @@ class TPhotoOrganizerForm : public QDialog {
   void DeleteTagClick();
   void MoveTagUpClick();
   void MoveTagDownClick();
+  // Opens the tag library ("Biblioteca de Tags") and saves it afterwards.
+  void GlobalTagsClick();
   void SelectAllClick();
   void ClearSelClick();
   void OkClick();
