@@ -27,8 +27,6 @@ QRect OwnerScreenBounds(const QWidget* AOwner) {
 TChoiceLightboxForm::TChoiceLightboxForm(QWidget* AOwner) : QWidget(AOwner ? AOwner->window() : nullptr) {
   setObjectName(QStringLiteral("ChoiceLightbox"));
   setAttribute(Qt::WA_NoSystemBackground);
-  // It dims and swallows the pointer over the window while the dialog runs.
-  setAttribute(Qt::WA_TransparentForMouseEvents, false);
   setFocusPolicy(Qt::NoFocus);
   if (QWidget* host = parentWidget()) {
     setGeometry(host->rect());

@@ -15,6 +15,11 @@
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
+// Reaches the window's canvas proxies.
+struct TFrmMainTestAccess {
+  static bool HasCanvasProxy(const TFrmMain& w, int AIndex) { return w.FWorkBitmaps.count(AIndex) > 0; }
+};
+
 namespace {
 
 QString SavePhoto(const TestEnv& env, const QString& name, int w, int h) {
@@ -66,10 +71,12 @@ TEST(PhotosDecode, ThumbnailsArriveForTheCurrentProjectOnly) {
   w.OrgThumbReady(0, w.ProjectGeneration() - 1, decoded);
   w.ProxyReady(0, w.ProjectGeneration() - 1, decoded);
   EXPECT_EQ(w.PeekThumbnail(0), nullptr);
-  w.OrgThumbReady(0, w.ProjectGeneration(), decoded);
-  ASSERT_NE(w.PeekThumbnail(0), nullptr);
-  // A photo asked for as a canvas proxy and as a thumbnail gets both.
+  EXPECT_FALSE(TFrmMainTestAccess::HasCanvasProxy(w, 0));
+
+  // A photo whose canvas proxy is queued still gets its thumbnail.
   w.ProxyWorker()->Enqueue(0, w.ProjectGeneration(), w.Project()->PhotoFiles()[0], pjkCanvasProxy);
+  w.RequestThumbnail(0);
+  ASSERT_TRUE(WaitUntil([&] { return w.PeekThumbnail(0) && TFrmMainTestAccess::HasCanvasProxy(w, 0); }, 20000));
   w.CloseProjectClick();
   EXPECT_EQ(w.PeekThumbnail(0), nullptr);
 }
