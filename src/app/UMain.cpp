@@ -83,6 +83,15 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   BuildRecentProjects();
   RemoveLeftoverPartialCopies(FRecentProjects);
 
+  // The background decoder hands its results to this window.
+  FProxyWorker = std::make_unique<TProxyWorker>(this, [this](int AIndex, int AGeneration, int AKind,
+                                                             const QImage& AImage) {
+    if (AKind == pjkOrganizerThumb)
+      OrgThumbReady(AIndex, AGeneration, AImage);
+    else
+      ProxyReady(AIndex, AGeneration, AImage);
+  });
+
   FrmMain = this;
   // Resizes from here on lay out the window (construction's own do not).
   FResizeReady = true;
@@ -96,6 +105,8 @@ TFrmMain::~TFrmMain() {
   // then the caches and the project (members).
   if (FRightScrollTimer) FRightScrollTimer->stop();
   FDiagTimer->stop();
+  // The decoder before the caches it fills: stop, wake, join.
+  FProxyWorker.reset();
   if (FProject) FProject->SetOnModifiedChanged(nullptr);
   FStartPanel->removeEventFilter(this);
   delete takeCentralWidget();

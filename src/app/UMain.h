@@ -12,12 +12,14 @@
 #include <span>
 #include <vector>
 
+#include "canvas/UProxyWorker.h"
 #include "canvas/UUndoHistory.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "model/UAlbumProject.h"
 #include "model/UTemplateLibrary.h"
 #include "platform/Colors.h"
 #include "platform/ScreenCursors.h"
+#include "photos/UPhotoOrganizer.h"
 
 class QAction;
 class QFileDialog;
@@ -200,6 +202,19 @@ class TFrmMain : public QMainWindow {
   bool CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan, const TDblArray& ARatios,
                             int& APlaced);
 
+  // --- background decoder and the organizer (UMainPhotosDecode.cpp) -----------
+  TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
+  // The organizer's cached thumbnail of a photo, or null; the cache keeps it.
+  const QImage* PeekThumbnail(int AIndex) const;
+  // Queues the organizer thumbnail of a photo unless it is cached.
+  void RequestThumbnail(int AIndex);
+  // A decoded photo for the organizer, on the main thread.
+  void OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage);
+  // A decoded canvas proxy, on the main thread.
+  void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
+  TOrgRunResult RunOrganizerModal();
+  void OrganizePhotosClick();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -308,6 +323,10 @@ class TFrmMain : public QMainWindow {
   QImage FLogoWatermark;
   QImage FCoverThumbnail, FCoverPreview, FCoverBgProxy;
   QString FCoverBgProxyPath;
+
+  // background decoder; the organizer's arrival notice while it is open
+  std::unique_ptr<TProxyWorker> FProxyWorker;
+  std::function<void(int AIndex)> FOrgThumbReadyProc;
 
   // bitmap caches
   std::map<int, QImage> FPhotoBitmaps;

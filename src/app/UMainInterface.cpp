@@ -167,7 +167,8 @@ void TFrmMain::BuildMainMenu() {
   QMenu* photos = top(QStringLiteral("Fotos"), true);
   AddMenuAction(photos, QStringLiteral("Incluir fotos no projeto...\tCtrl+I"), "ImportPhotosClick", nullptr);
   photos->addSeparator();
-  AddMenuAction(photos, QStringLiteral("Organizar fotos..."), "OrganizePhotosClick", nullptr);
+  AddMenuAction(photos, QStringLiteral("Organizar fotos..."), "OrganizePhotosClick",
+                [this] { OrganizePhotosClick(); });
 
   QMenu* settings = top(QStringLiteral("Configurações"), false);
   AddMenuAction(settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", nullptr);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollArea>
 
+#include "app/UInitialAssembly.h"
 #include "app/UMain.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXBuildKit.h"
@@ -142,9 +143,14 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
 
 void TFrmMain::NewProjectClick() {
   if (Busy() || !ConfirmProjectChanges()) return;
-  TFrmNewProject dialog(this);
-  if (VYXExecModal(dialog) != QDialog::Accepted) return;
-  SetProject(dialog.BuildProject());
+  std::unique_ptr<TAlbumProject> project;
+  {
+    const auto lightbox = ShowLightbox(this);
+    TFrmNewProject dialog(this);
+    if (VYXExecModal(dialog) != QDialog::Accepted) return;
+    project = dialog.BuildProject();
+  }
+  SetProject(std::move(project));
 }
 
 void TFrmMain::OpenProjectClick() {
@@ -161,6 +167,7 @@ void TFrmMain::ProjectPropertiesClick() {
   if (!FProject || Busy()) return;
   bool changed = false;
   {
+    const auto lightbox = ShowLightbox(this);
     TFrmNewProject dialog(this);
     dialog.PrepareEditMode(*FProject);
     if (VYXExecModal(dialog) == QDialog::Accepted) changed = dialog.ApplyEditTo(*FProject);
@@ -207,4 +214,7 @@ void TFrmMain::CloseProjectClick() {
 
 void TFrmMain::ExitClick() { close(); }
 
-void TFrmMain::ShortcutsClick() { ShowShortcutsSheet(this); }
+void TFrmMain::ShortcutsClick() {
+  const auto lightbox = ShowLightbox(this);
+  ShowShortcutsSheet(this);
+}

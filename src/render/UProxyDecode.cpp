@@ -22,8 +22,8 @@ QString LowerExtension(const QString& path) {
   return suffix.isEmpty() ? QString() : u'.' + LowerCase(suffix);
 }
 
-// A picture that is not a JPEG at full size, drawn onto white; its embedded
-// profile, when Qt reports one, in `profile`.
+}  // namespace
+
 bool DecodeOtherPicture(const QString& path, QImage& out, QByteArray& profile, QString& err) {
   QImageReader reader(path);
   const QSize size = reader.size();
@@ -47,6 +47,8 @@ bool DecodeOtherPicture(const QString& path, QImage& out, QByteArray& profile, Q
   painter.drawImage(0, 0, image);
   return true;
 }
+
+namespace {
 
 // The decoder's own prefix is replaced by the proxy's wording.
 QString DecodeFailure(const QString& decoderError, const QString& path) {

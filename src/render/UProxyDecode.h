@@ -26,5 +26,10 @@ bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err);
 // the export renders.
 bool DecodeProxyDisplayed(const QString& path, TImageOrientationMode mode, QImage& bmp, QString& err);
 
+// A picture that is not a JPEG at full size, drawn onto white (RGB32); its
+// embedded profile, when Qt reports one, in `profile`. Pictures above
+// MaxRGBImagePixels are refused before any pixel is decoded.
+bool DecodeOtherPicture(const QString& path, QImage& out, QByteArray& profile, QString& err);
+
 // True for the extensions ".jpg", ".jpeg" and ".jpe" in any letter case.
 bool IsJpegFileName(const QString& path);

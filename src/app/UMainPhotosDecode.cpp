@@ -1,0 +1,70 @@
+// The window's side of the background decoder: organizer thumbnails and
+// canvas proxies arriving from the decoder thread, and the photo organizer
+// command.
+#include <QFileInfo>
+
+#include "app/UInitialAssembly.h"
+#include "app/UMain.h"
+#include "canvas/UOrganizerThumb.h"
+#include "layout/UEditorialLayoutPlan.h"
+#include "ui/UVYXDialogs.h"
+
+const QImage* TFrmMain::PeekThumbnail(int AIndex) const {
+  if (!FProject || AIndex < 0) return nullptr;
+  const auto it = FPhotoBitmaps.find(AIndex);
+  return it == FPhotoBitmaps.end() ? nullptr : &it->second;
+}
+
+void TFrmMain::RequestThumbnail(int AIndex) {
+  if (!FProject || !FProxyWorker || AIndex < 0 || AIndex >= FProject->PhotoFiles().size() ||
+      FPhotoBitmaps.count(AIndex))
+    return;
+  // The photo's own file; its orientation is applied on arrival.
+  const QString file = FProject->PhotoFiles().at(AIndex);
+  if (QFileInfo(file).isFile()) FProxyWorker->Enqueue(AIndex, FProjectGeneration, file, pjkOrganizerThumb);
+}
+
+void TFrmMain::OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage) {
+  if (AGeneration != FProjectGeneration || AImage.isNull() || !FProject || FPhotoBitmaps.count(AIndex)) return;
+  QImage src = AImage;
+  ApplyProjectOrientationToPhotoBitmap(AIndex, src);
+  FPhotoBitmaps[AIndex] = MakeOrganizerThumbnail(src);
+  if (FOrgThumbReadyProc) FOrgThumbReadyProc(AIndex);
+}
+
+void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {
+  if (AGeneration != FProjectGeneration || AImage.isNull() || !FProject || FWorkBitmaps.count(AIndex)) return;
+  QImage proxy = AImage;
+  ApplyProjectOrientationToPhotoBitmap(AIndex, proxy);
+  FWorkBitmaps[AIndex] = proxy;
+  FWorkCacheOrder.push_back(AIndex);
+  if (FCanvas) FCanvas->update();
+}
+
+TOrgRunResult TFrmMain::RunOrganizerModal() {
+  const auto lightbox = ShowLightbox(this);
+  const int maxPhysicalSlots = LargestTemplateSlotCount(&FTemplates);
+  TPhotoOrganizerForm organizer(
+      this, FProject.get(), [this](int AIndex) { return PeekThumbnail(AIndex); },
+      [this](int AIndex) { RequestThumbnail(AIndex); }, maxPhysicalSlots);
+  // The notice goes before the organizer and the lightbox, also after an error.
+  struct TClearNotice {
+    std::function<void(int)>& Proc;
+    ~TClearNotice() { Proc = nullptr; }
+  } clearNotice{FOrgThumbReadyProc};
+  FOrgThumbReadyProc = [&organizer](int AIndex) { organizer.HandleThumbReady(AIndex); };
+  return organizer.RunEx();
+}
+
+void TFrmMain::OrganizePhotosClick() {
+  if (!FProject) {
+    VYXInfo(QStringLiteral("Abra ou crie um projeto primeiro."), QStringLiteral("Informação"));
+    return;
+  }
+  if (FProject->PhotoFiles().isEmpty()) {
+    VYXInfo(QStringLiteral("Importe fotos antes de organizar."), QStringLiteral("Informação"));
+    return;
+  }
+  const TOrgRunResult result = RunOrganizerModal();
+  if (result.Confirmed && result.Changed) FProject->SetModified(true);
+}

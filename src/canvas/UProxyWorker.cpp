@@ -1,0 +1,101 @@
+#include "canvas/UProxyWorker.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
+
+#include "platform/JpegDecoder.h"
+#include "render/UProxyDecode.h"
+
+bool TProxyJobQueue::Enqueue(int AIndex, int AGeneration, const QString& AFileName, int AKind) {
+  for (const TProxyJob& job : FPending)
+    if (job.Generation == AGeneration && job.Index == AIndex && job.Kind == AKind) return false;
+  FPending.push_back({AIndex, AGeneration, AKind, AFileName});
+  return true;
+}
+
+bool TProxyJobQueue::PopJob(TProxyJob& AJob) {
+  if (FPending.empty()) return false;
+  AJob = std::move(FPending.front());
+  FPending.pop_front();
+  return AJob.Index >= 0 && QFileInfo(AJob.FileName).isFile();
+}
+
+bool DecodeProxyJob(const QString& AFileName, int AKind, QImage& AImage) {
+  AImage = QImage();
+  QString error;
+  if (IsJpegFileName(AFileName)) {
+    TJpegDecodeOptions options;
+    options.ScaleDenom = AKind == pjkOrganizerThumb ? 8 : 4;
+    options.Quality = jdqFastest;
+    if (!DecodeJpegFileImage(AFileName, options, AImage, error)) AImage = QImage();
+  } else {
+    QByteArray profile;
+    if (!DecodeOtherPicture(AFileName, AImage, profile, error)) AImage = QImage();
+  }
+  return !AImage.isNull() && AImage.width() > 0 && AImage.height() > 0;
+}
+
+TProxyWorker::TProxyWorker(QObject* AReceiver, TProxyDelivery ADeliver)
+    : FReceiver(AReceiver), FDeliver(std::move(ADeliver)) {
+  setStackSize(4 * 1024 * 1024);
+  start();
+}
+
+TProxyWorker::~TProxyWorker() {
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FStopping->store(true);
+  }
+  FWake.notify_all();
+  wait();
+}
+
+void TProxyWorker::Enqueue(int AIndex, int AGeneration, const QString& AFileName, int AKind) {
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (!FPending.Enqueue(AIndex, AGeneration, AFileName, AKind)) return;
+  }
+  FWake.notify_one();
+}
+
+int TProxyWorker::PendingCount() const {
+  std::lock_guard<std::mutex> lock(FLock);
+  return FPending.Count();
+}
+
+bool TProxyWorker::PopJob(TProxyJob& AJob) {
+  std::unique_lock<std::mutex> lock(FLock);
+  FWake.wait(lock, [this] { return FStopping->load() || !FPending.Empty(); });
+  if (FStopping->load()) return false;
+  // A job that cannot be decoded is consumed; the caller looks again.
+  if (!FPending.PopJob(AJob)) AJob.Index = -1;
+  return true;
+}
+
+void TProxyWorker::run() {
+  TProxyJob job;
+  while (PopJob(job)) {
+    if (job.Index < 0) continue;
+    QImage image;
+    // No error leaves the thread: a failed job delivers nothing.
+    try {
+      if (!DecodeProxyJob(job.FileName, job.Kind, image)) continue;
+    } catch (...) {
+      continue;
+    }
+    Deliver(job, image);
+  }
+}
+
+void TProxyWorker::Deliver(const TProxyJob& AJob, const QImage& AImage) {
+  if (FStopping->load() || !FReceiver || !FDeliver) return;
+  // The call carries its own copies: the worker may be gone when it runs.
+  QMetaObject::invokeMethod(
+      FReceiver,
+      [stopping = FStopping, deliver = FDeliver, index = AJob.Index, generation = AJob.Generation, kind = AJob.Kind,
+       image = AImage] {
+        if (!stopping->load()) deliver(index, generation, kind, image);
+      },
+      Qt::QueuedConnection);
+}

@@ -1,0 +1,173 @@
+// The window's side of the background decoder and the organizer command:
+// thumbnails through the real thread, the generation rule, the command's
+// messages and when it marks the project modified, the lightbox behind the
+// window's dialogs, and shutting the thread down with the window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QThread>
+#include <stdexcept>
+
+#include "ProjectTestKit.h"
+#include "app/UInitialAssembly.h"
+#include "photos/UPhotoOrganizer.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXControls.h"
+
+// Reaches the window's canvas proxies.
+struct TFrmMainTestAccess {
+  static bool HasCanvasProxy(const TFrmMain& w, int AIndex) { return w.FWorkBitmaps.count(AIndex) > 0; }
+};
+
+namespace {
+
+QString SavePhoto(const TestEnv& env, const QString& name, int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(QColor(230, 120, 10));
+  const QString path = env.Path(name);
+  EXPECT_TRUE(img.save(path, "JPEG", 90));
+  return path;
+}
+
+// A saved (unmodified) project holding these photos.
+void OpenPhotos(TFrmMain& w, const QStringList& photos) {
+  auto project = NewProject(QStringLiteral("Álbum"));
+  project->PhotoFiles() = photos;
+  w.SetProject(std::move(project));
+  w.Project()->SetModified(false);
+}
+
+// The visible lightbox over the window, or null.
+TChoiceLightboxForm* Lightbox(const TFrmMain& w) {
+  auto* box = w.findChild<TChoiceLightboxForm*>();
+  return box && !box->isHidden() ? box : nullptr;
+}
+
+}  // namespace
+
+TEST(PhotosDecode, ThumbnailsArriveForTheCurrentProjectOnly) {
+  TestEnv env;
+  TFrmMain w;
+  OpenPhotos(w, {SavePhoto(env, QStringLiteral("paisagem.jpg"), 4000, 3000),
+                 SavePhoto(env, QStringLiteral("retrato.JPG"), 1500, 2000)});
+  std::vector<int> notified;
+  w.RequestThumbnail(0);
+  w.RequestThumbnail(1);
+  w.RequestThumbnail(2);   // no such photo
+  w.RequestThumbnail(-1);
+  ASSERT_TRUE(WaitUntil([&] { return w.PeekThumbnail(0) && w.PeekThumbnail(1); }, 20000));
+  for (int i : {0, 1}) {
+    const QImage& thumb = *w.PeekThumbnail(i);
+    EXPECT_EQ(thumb.size(), QSize(360, 240));
+    EXPECT_EQ(thumb.pixel(5, 120), 0xFF232323u) << "photo " << i;  // the dark fill at the side
+    EXPECT_NE(thumb.pixel(180, 120), 0xFF232323u) << "photo " << i;
+  }
+  EXPECT_EQ(w.PeekThumbnail(1)->pixel(85, 120), 0xFF232323u);  // portrait: 180 wide from x = 90
+
+  // A result stamped with an older project changes no cache.
+  const QImage decoded(40, 30, QImage::Format_RGB32);
+  OpenPhotos(w, {SavePhoto(env, QStringLiteral("outra.jpg"), 64, 48)});
+  w.OrgThumbReady(0, w.ProjectGeneration() - 1, decoded);
+  w.ProxyReady(0, w.ProjectGeneration() - 1, decoded);
+  EXPECT_EQ(w.PeekThumbnail(0), nullptr);
+  EXPECT_FALSE(TFrmMainTestAccess::HasCanvasProxy(w, 0));
+
+  // A photo whose canvas proxy is queued still gets its thumbnail.
+  w.ProxyWorker()->Enqueue(0, w.ProjectGeneration(), w.Project()->PhotoFiles()[0], pjkCanvasProxy);
+  w.RequestThumbnail(0);
+  ASSERT_TRUE(WaitUntil([&] { return w.PeekThumbnail(0) && TFrmMainTestAccess::HasCanvasProxy(w, 0); }, 20000));
+  w.CloseProjectClick();
+  EXPECT_EQ(w.PeekThumbnail(0), nullptr);
+}
+
+TEST(PhotosDecode, OrganizerCommandMessagesAndModifiedState) {
+  TestEnv env;
+  TFrmMain w;
+  ModalDriver modals;
+  modals.Click(QStringLiteral("OK"));
+  w.OrganizePhotosClick();
+  w.SetProject(NewProject(QStringLiteral("Vazio")));
+  modals.Click(QStringLiteral("OK"));
+  w.OrganizePhotosClick();
+  ASSERT_TRUE(modals.Done());
+  ASSERT_EQ(modals.Seen().size(), 2);
+  EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Informação: ")));
+  EXPECT_TRUE(modals.Seen()[0].contains(QStringLiteral("Abra ou crie um projeto primeiro.")));
+  EXPECT_TRUE(modals.Seen()[1].contains(QStringLiteral("Importe fotos antes de organizar.")));
+
+  OpenPhotos(w, {SavePhoto(env, QStringLiteral("a.jpg"), 64, 48)});
+  struct TCase {
+    bool Change, Confirm, Modified;
+  };
+  for (const TCase c : {TCase{true, false, false}, TCase{false, true, false}, TCase{true, true, true}}) {
+    w.Project()->SetModified(false);
+    bool dimmed = false;
+    modals.Then([&](QWidget& modal) {
+      auto& organizer = dynamic_cast<TPhotoOrganizerForm&>(modal);
+      dimmed = Lightbox(w) && Lightbox(w)->geometry() == w.rect();
+      if (c.Change) organizer.MixTags()->SetChecked(!organizer.MixTags()->Checked());
+      if (c.Confirm)
+        organizer.OkClick();
+      else
+        organizer.CancelClick();
+    });
+    w.OrganizePhotosClick();
+    EXPECT_TRUE(dimmed);
+    EXPECT_EQ(Lightbox(w), nullptr);
+    EXPECT_EQ(w.Project()->Modified(), c.Modified) << c.Change << c.Confirm;
+  }
+  EXPECT_TRUE(modals.Done());
+}
+
+TEST(PhotosDecode, LightboxCoversTheWindowWhileItsDialogsRunAndGoesAfterwards) {
+  TestEnv env;
+  TFrmMain w;
+  w.resize(900, 600);
+  w.SetProject(NewProject(QStringLiteral("Álbum")));
+  const std::vector<std::pair<const char*, std::function<void()>>> commands{
+      {"NewProjectClick", [&] { w.NewProjectClick(); }},
+      {"ProjectPropertiesClick", [&] { w.ProjectPropertiesClick(); }},
+      {"ShortcutsClick", [&] { w.ShortcutsClick(); }},
+  };
+  for (const auto& [name, command] : commands) {
+    ModalDriver modals;
+    if (std::string(name) == "NewProjectClick") modals.Click(QStringLiteral("Não"));  // unsaved changes: go on
+    QRect covered;
+    modals.Then([&](QWidget& modal) {
+      if (TChoiceLightboxForm* box = Lightbox(w)) covered = box->geometry();
+      static_cast<QDialog&>(modal).reject();
+    });
+    command();
+    EXPECT_EQ(covered, w.rect()) << name;
+    EXPECT_EQ(Lightbox(w), nullptr) << name;
+    EXPECT_EQ(w.findChild<TChoiceLightboxForm*>(), nullptr) << name;
+    EXPECT_TRUE(modals.Done()) << name;
+
+    // A dialog that fails takes its lightbox with it.
+    ModalDriver failing;
+    if (std::string(name) == "NewProjectClick") failing.Click(QStringLiteral("Não"));
+    failing.Then([](QWidget&) { throw std::runtime_error("falhou"); });
+    EXPECT_THROW(command(), std::runtime_error) << name;
+    EXPECT_EQ(w.findChild<TChoiceLightboxForm*>(), nullptr) << name;
+  }
+}
+
+TEST(PhotosDecode, ClosingTheWindowWithJobsQueuedEndsTheThread) {
+  TestEnv env;
+  QStringList photos;
+  for (int i = 0; i < 6; ++i) photos << SavePhoto(env, QStringLiteral("f%1.jpg").arg(i), 3000, 2000);
+  auto w = std::make_unique<TFrmMain>();
+  OpenPhotos(*w, photos);
+  bool finished = false;
+  QObject::connect(w->ProxyWorker(), &QThread::finished, w->ProxyWorker(), [&] { finished = true; },
+                   Qt::DirectConnection);
+  for (int i = 0; i < photos.size(); ++i) {
+    w->RequestThumbnail(i);
+    w->ProxyWorker()->Enqueue(i, w->ProjectGeneration(), photos[i], pjkCanvasProxy);
+  }
+  ASSERT_TRUE(w->close());
+  w.reset();
+  EXPECT_TRUE(finished);
+  QCoreApplication::processEvents();  // deliveries already posted find no window
+}
