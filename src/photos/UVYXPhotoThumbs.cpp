@@ -229,18 +229,10 @@ void TVYXPhotoThumbs::RefreshUsage() {
   update();
 }
 
-void TVYXPhotoThumbs::SetThumbWidth(int AValue) {
+void TVYXPhotoThumbs::SetBoxSide(std::atomic<int>& ASide, int AValue) {
   AValue = std::max(8, AValue);
-  if (AValue == FThumbWidth) return;
-  FThumbWidth = AValue;
-  RecalcLayout();
-  update();
-}
-
-void TVYXPhotoThumbs::SetThumbHeight(int AValue) {
-  AValue = std::max(8, AValue);
-  if (AValue == FThumbHeight) return;
-  FThumbHeight = AValue;
+  if (AValue == ASide.load()) return;
+  ASide = AValue;
   RecalcLayout();
   update();
 }

@@ -80,8 +80,9 @@ class TVYXPhotoThumbs : public QWidget {
 
   int ThumbWidth() const { return FThumbWidth; }
   int ThumbHeight() const { return FThumbHeight; }
-  void SetThumbWidth(int AValue);
-  void SetThumbHeight(int AValue);
+  // A box side is at least 8 pixels.
+  void SetThumbWidth(int AValue) { SetBoxSide(FThumbWidth, AValue); }
+  void SetThumbHeight(int AValue) { SetBoxSide(FThumbHeight, AValue); }
   int ThreadCount() const { return FThreadCount; }
   void SetThreadCount(int AValue) { FThreadCount = AValue; }
 
@@ -142,6 +143,7 @@ class TVYXPhotoThumbs : public QWidget {
   void StoreResult(quint64 AGeneration, int AIndex, const QImage& AImage);
   void DecodeOnMainThread(quint64 AGeneration, int AIndex, const QString& AFileName);
 
+  void SetBoxSide(std::atomic<int>& ASide, int AValue);
   void ApplyList(const QString& ASignature, const std::function<void()>& ABuild);
   void QueryUsage();
   void RecalcLayout();

@@ -7,14 +7,6 @@
 
 namespace {
 
-QStringList View(const TOrgVisualArr& items) {
-  QStringList out;
-  for (const TOrgVisualItem& it : items)
-    out << (it.Kind == ovkHeader ? QStringLiteral("H:%1:%2").arg(it.TagName).arg(it.GroupCount)
-                                 : QString::number(it.RealIndex));
-  return out;
-}
-
 void Place(TAlbumProject& AProject, int ASpread, int APhoto) {
   auto& frames = AProject.Spreads()[std::size_t(ASpread)]->Slots();
   frames.push_back(std::make_unique<TPhotoSlot>());

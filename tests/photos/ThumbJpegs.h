@@ -1,46 +1,27 @@
 #pragma once
 // Real JPEG files for the thumbnail tests: solid or two-coloured pictures
-// encoded with libjpeg, with an EXIF block (orientation, embedded thumbnail)
+// encoded by the colour tests' JPEG writer, with an EXIF block (orientation, embedded thumbnail)
 // put in front of them.
-
-#include <jpeglib.h>
 
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 #include "../model/JpegBytes.h"
+#include "../render/LcmsTestKit.h"
 
 namespace thumbjpegs {
 
-// Encodes `components` (3 RGB, 4 CMYK) samples per pixel, rows from the top.
+// Encodes `components` (3 RGB, 4 CMYK, stored the Adobe way) samples per
+// pixel, rows from the top.
 inline QByteArray Encode(int w, int h, int components, const std::vector<unsigned char>& samples, int quality = 92) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = components;
-  c.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, quality, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    auto* row = const_cast<unsigned char*>(samples.data() + std::size_t(c.next_scanline) * std::size_t(w * components));
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  QByteArray out(reinterpret_cast<const char*>(mem), qsizetype(size));
-  std::free(mem);
-  return out;
+  const auto pixel = [&](int x, int y, unsigned char* out) {
+    const std::size_t at = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * std::size_t(components);
+    std::copy_n(samples.begin() + std::ptrdiff_t(at), components, out);
+  };
+  return lcmskit::WriteJpeg(w, h, components, pixel, {}, 65519, quality);
 }
 
 // An RGB picture whose pixel (x, y) has colour f(x, y).
