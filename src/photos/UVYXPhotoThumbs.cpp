@@ -488,7 +488,7 @@ void TVYXPhotoThumbs::PaintItem(QPainter& p, const TVYXThumbItem& AItem, int AIn
   if (OnItemUsage) {
     p.setPen(QPen(Q(AItem.Usage == 0 ? clUnusedRing : VYXTheme.Accent), 2));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(t).adjusted(-0.5, -0.5, -0.5, -0.5).adjusted(-1, -1, 1, 1));
+    p.drawRect(QRect(t.left() - 1, t.top() - 1, t.width() + 1, t.height() + 1));
     if (AItem.Usage > 0) {
       QFont f = font();
       if (f.pointSize() > 0) f.setPointSize(f.pointSize() + 1);
