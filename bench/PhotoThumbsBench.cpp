@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -82,12 +81,14 @@ void BM_FillPhotoColumn(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     strip.SetItems(set.Files, indices);
-    bool done = false;
-    while (!done) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      done = strip.ActiveLoaders() == 0;
-      for (int i = 0; done && i < strip.ItemCount(); ++i) done = strip.Item(i).State >= mtsDone;
-    }
+    // Every result arrives as an event: sleep until the next one rather than
+    // spin, so the loaders keep the processor.
+    const auto allDone = [&] {
+      for (int i = strip.ItemCount() - 1; i >= 0; --i)
+        if (strip.Item(i).State < mtsDone) return false;
+      return true;
+    };
+    while (!allDone()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     seconds += double(t.nsecsElapsed()) / 1e9;
     if (strip.Item(0).State != mtsDone) state.SkipWithError("a photo did not load");
   }
