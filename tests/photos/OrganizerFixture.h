@@ -4,8 +4,10 @@
 // fixed by the names alone.
 
 #include <QString>
+#include <QStringList>
 
 #include "model/UAlbumProject.h"
+#include "photos/UOrganizerVisualModel.h"
 #include "support/TestEnv.h"
 
 // Appends photos "p00.jpg" .. in the test folder.
@@ -17,4 +19,13 @@ inline void AddPhotos(TAlbumProject& AProject, const TestEnv& AEnv, int ACount) 
 
 inline void Classify(TAlbumProject& AProject, int APhoto, const TPhotoTag* ATag, int AScore) {
   AProject.SetPhotoClassification(AProject.PhotoFiles()[APhoto], ATag, AScore);
+}
+
+// A visual model as text: "H:name:count" per header, the photo index per photo.
+inline QStringList View(const TOrgVisualArr& items) {
+  QStringList out;
+  for (const TOrgVisualItem& it : items)
+    out << (it.Kind == ovkHeader ? QStringLiteral("H:%1:%2").arg(it.TagName).arg(it.GroupCount)
+                                 : QString::number(it.RealIndex));
+  return out;
 }

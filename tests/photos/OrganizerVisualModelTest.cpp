@@ -5,19 +5,6 @@
 #include "OrganizerFixture.h"
 #include "photos/UOrganizerVisualModel.h"
 
-namespace {
-
-// "H:name:count" per header, the photo index per photo.
-QStringList View(const TOrgVisualArr& items) {
-  QStringList out;
-  for (const TOrgVisualItem& it : items)
-    out << (it.Kind == ovkHeader ? QStringLiteral("H:%1:%2").arg(it.TagName).arg(it.GroupCount)
-                                 : QString::number(it.RealIndex));
-  return out;
-}
-
-}  // namespace
-
 TEST(OrganizerVisualModel, GroupsFollowTagOrderWithUntaggedLast) {
   TestEnv env;
   TAlbumProject project;
