@@ -3,7 +3,10 @@
 // results, and the shadow evaluation after a layout.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
+#include <map>
 #include <QPointer>
 
 #include "ProjectTestKit.h"
@@ -52,7 +55,9 @@ struct TFaceAlbum {
   TFaceAlbum(int count, double frameW, double frameH, bool missing = false, int spreads = 0) {
     for (int i = 0; i < count; ++i) {
       const QString path = env.Path(QStringLiteral("fotos/IMG_%1.png").arg(i));
-      if (!missing) EXPECT_TRUE(WriteTestFile(path, PngOfSize(3000, 2000)));
+      if (!missing) {
+        EXPECT_TRUE(WriteTestFile(path, PngOfSize(3000, 2000)));
+      }
       photos << path;
     }
     LoadFrameTemplates(w, frameW, frameH);
@@ -268,4 +273,98 @@ TEST(ShadowEvaluation, OneLinePerLaidOutSpreadAndTheReportRewritten) {
   EXPECT_EQ(w.UndoStack().size(), 1u);
   // The second planned spread has no assignment: only the first gets a line.
   EXPECT_EQ(ShadowLines().size(), laidOut + 1);
+}
+
+namespace {
+
+// The part of the upright photo a frame shows, from the frame's zoom and
+// offsets (cover fit, then zoomed about the offset centre).
+TCropRectF VisiblePart(const TPhotoSlot& slot, double photoRatio, double slotAspect) {
+  double w = photoRatio >= slotAspect ? slotAspect / photoRatio : 1;
+  double h = photoRatio >= slotAspect ? 1 : photoRatio / slotAspect;
+  w /= slot.PhotoZoom;
+  h /= slot.PhotoZoom;
+  const double cx = 0.5 + slot.PhotoOffsetX * (1 - w) / 2;
+  const double cy = 0.5 + slot.PhotoOffsetY * (1 - h) / 2;
+  return {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+}
+
+bool Inside(const TFaceInfo& face, const TCropRectF& part) {
+  constexpr double tol = 1e-6;
+  return face.X >= part.L - tol && face.Y >= part.T - tol && face.X + face.W <= part.R + tol &&
+         face.Y + face.H <= part.B + tol;
+}
+
+}  // namespace
+
+TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
+  REQUIRE_SHARED_FILE(astronaut, QStringLiteral("photos/astronaut.jpg"));
+  REQUIRE_SHARED_FILE(twoFaces, QStringLiteral("photos/two_faces.jpg"));
+  REQUIRE_SHARED_FILE(turned, QStringLiteral("photos/astronaut_o6.jpg"));
+  const QString model = QCoreApplication::applicationDirPath() + QStringLiteral("/models/face_detection_yunet_2023mar.onnx");
+  const QString runtime = QCoreApplication::applicationDirPath() + QStringLiteral("/runtime/libonnxruntime.so.1");
+  if (!QFileInfo::exists(model) || !QFileInfo::exists(runtime)) {
+    if (qEnvironmentVariable("CI") == QLatin1String("true")) {
+      FAIL() << "model or runtime missing beside the test";
+    }
+    GTEST_SKIP() << "model or runtime missing beside the test";
+  }
+
+  TLibraryLayoutsOnly libraryOnly;
+  TestEnv env;
+  const QStringList photos{astronaut, twoFaces, turned};
+  TFrmMain w;
+  auto tpl = std::make_unique<TAlbumTemplate>();
+  tpl->Id = tpl->Name = QStringLiteral("estreito");
+  tpl->AddSlot(0.4, 0.05, NarrowW, NarrowH);
+  w.Templates().Items.push_back(std::move(tpl));
+  auto p = NewProject(QStringLiteral("Rostos reais"), 3);
+  p->SetSpreadWidthCm(60);
+  p->SetSpreadHeightCm(30);
+  p->PhotoFiles() = photos;
+  p->SetEditorialUseFaceAI(true);
+  w.SetProject(std::move(p));
+
+  ModalDriver modals;
+  modals.Then([](QWidget& window) {
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<QDialog&>(window).result() == QDialog::Accepted; }, 60000));
+  });
+  w.AutoLayoutClick();
+  ASSERT_TRUE(modals.Done());
+
+  // The faces of each photo, upright, from an observer of the test's own.
+  TFaceObserver observer(model, runtime);
+  int delivered = 0;
+  observer.SetOnResult([&](TFaceObserver&, const QString&, std::int32_t, bool, std::int32_t, const QString&) {
+    ++delivered;
+  });
+  for (const QString& photo : photos) observer.Enqueue(photo, 0);
+  ASSERT_TRUE(WaitUntil([&] { return delivered == 3; }, 60000));
+
+  const double slotAspect = NarrowW * 60 / (NarrowH * 30);
+  std::map<QString, const TPhotoSlot*> slotOf;
+  for (const auto& spread : w.Project()->Spreads())
+    for (const auto& slot : spread->Slots()) slotOf[w.Project()->PhotoFiles().at(slot->PhotoIndex)] = slot.get();
+  ASSERT_EQ(slotOf.size(), 3u);
+  for (const QString& photo : {astronaut, turned}) {
+    SCOPED_TRACE(photo.toStdString());
+    TPhotoFaceInfo faces;
+    ASSERT_TRUE(observer.TryGet(photo, faces));
+    ASSERT_EQ(faces.Faces.size(), 1u);
+    // The centred crop would cut the face; the framing keeps it whole.
+    const TCropRectF part = VisiblePart(*slotOf[photo], faces.OrientedRatio, slotAspect);
+    EXPECT_TRUE(Inside(faces.Faces[0], part)) << part.L << " " << part.R << " face " << faces.Faces[0].X;
+    TPhotoSlot centred;
+    EXPECT_FALSE(Inside(faces.Faces[0], VisiblePart(centred, faces.OrientedRatio, slotAspect)));
+  }
+  // Two faces too far apart for the frame: the photo still gets a face framing.
+  TPhotoFaceInfo pair;
+  ASSERT_TRUE(observer.TryGet(twoFaces, pair));
+  EXPECT_EQ(pair.Faces.size(), 2u);
+  EXPECT_NE(slotOf[twoFaces]->PhotoOffsetX, 0.0);
+  // The turned copy shows the same upright picture, framed the same way.
+  // (Detection on the turned pixels differs by a fraction of a pixel.)
+  EXPECT_NEAR(slotOf[turned]->PhotoZoom, slotOf[astronaut]->PhotoZoom, 2e-3);
+  EXPECT_NEAR(slotOf[turned]->PhotoOffsetX, slotOf[astronaut]->PhotoOffsetX, 2e-3);
+  EXPECT_NEAR(slotOf[turned]->PhotoOffsetY, slotOf[astronaut]->PhotoOffsetY, 2e-3);
 }
