@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/UFaceAnalysisProgress.h"
+#include "layout/UFaceObserver.h"
 #include "ui/UVYXDialogs.h"
 #include "model/UProjectFile.h"
 #include "platform/AtomicFile.h"
@@ -105,6 +107,8 @@ TFrmMain::~TFrmMain() {
   // then the caches and the project (members).
   if (FRightScrollTimer) FRightScrollTimer->stop();
   FDiagTimer->stop();
+  // The progress window, then the face observer (its thread is joined).
+  StopFaceObserver();
   // The decoder before the caches it fills: stop, wake, join.
   FProxyWorker.reset();
   if (FProject) FProject->SetOnModifiedChanged(nullptr);

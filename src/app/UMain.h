@@ -15,6 +15,7 @@
 #include "canvas/UProxyWorker.h"
 #include "canvas/UUndoHistory.h"
 #include "layout/UEditorialLayoutPlan.h"
+#include "layout/UFaceTypes.h"
 #include "model/UAlbumProject.h"
 #include "model/UTemplateLibrary.h"
 #include "platform/Colors.h"
@@ -34,6 +35,8 @@ class TVYXContextMenu;
 class TVYXPaintBox;
 class TVYXScrollBar;
 class TVYXToggleSwitch;
+class TFaceObserver;
+class TFaceAnalysisProgressForm;
 
 // Colours of the window's module ($BBGGRR).
 constexpr TColor Dark = 0x1D1B1B;
@@ -215,6 +218,34 @@ class TFrmMain : public QMainWindow {
   TOrgRunResult RunOrganizerModal();
   void OrganizePhotosClick();
 
+  // --- face passes of the automatic layout (UMainFaces.cpp) ----------------------
+  // The face stage of a run entered with its first plan: analyses the photos at
+  // risk in passes and recomposes with their faces. False when the run must end
+  // without a commit (cancelled, or a recomposition left photos out).
+  bool RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TDblArray& ARatios, int AMaxPhysicalSlots);
+  // Analyses the given sequence photos behind the progress window; their
+  // results replace their entries of AFaces. False when the user cancelled.
+  bool AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TIntArray& AIndices, TPhotoFaceInfoArray& AFaces);
+  // One finished job of the face observer, on the main thread.
+  void FaceObserverResult(TFaceObserver& ASender, const QString& AFileName, std::int32_t AGeneration, bool ASuccess,
+                          std::int32_t AFaceCount, const QString& AError);
+  // Ends the command's face analysis: no result reaches the window afterwards.
+  void StopFaceObserver();
+  TFaceObserver* FaceObserver() const { return FFaceObserver.get(); }
+  TFaceAnalysisProgressForm* FaceProgress() const { return FFaceProgress.get(); }
+  int FaceObsTotal() const { return FFaceObsTotal; }
+  int FaceObsDone() const { return FFaceObsDone; }
+  int FaceObsFaces() const { return FFaceObsFaces; }
+  int FaceObsFailed() const { return FFaceObsFailed; }
+  // Where the face observer finds the model and the runtime (empty: beside the
+  // executable). For tests.
+  void SetFaceModelPaths(const QString& AModel, const QString& ARuntime);
+
+  // --- shadow evaluation (UMainShadow.cpp) ------------------------------------------
+  // Records which layouts the learned preferences would have chosen for the
+  // committed plan; never changes the album.
+  void ShadowEvaluateAutoLayout(const TLayoutPlan& APlan, const TDblArray& ARatios, const TIntArray& AScores);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -366,6 +397,15 @@ class TFrmMain : public QMainWindow {
   QFileDialog* FSaveDialog = nullptr;
   QFileDialog* FPhotoDialog = nullptr;
   QFileDialog* FBackgroundDialog = nullptr;
+
+  // face analysis, held only during a command's face passes
+  std::unique_ptr<TFaceObserver> FFaceObserver;
+  std::unique_ptr<TFaceAnalysisProgressForm> FFaceProgress;
+  int FFaceObsTotal = 0;
+  int FFaceObsDone = 0;
+  int FFaceObsFaces = 0;
+  int FFaceObsFailed = 0;
+  QString FFaceModelPath, FFaceRuntimePath;
 
   // regions
   QWidget* FClient = nullptr;

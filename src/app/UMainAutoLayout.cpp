@@ -103,9 +103,9 @@ void TFrmMain::EditorialAutoLayout() {
     return;
   }
 
-  // With the project's face analysis on, the face passes refine `plan` here
-  // (or end the run) before anything is committed; without them the first
-  // plan stands.
+  // With the project's face analysis on, the face passes refine the plan (or
+  // end the run) before anything is committed.
+  if (!RunFacePasses(req, plan, ratios, maxPhysicalSlots)) return;
 
   TIntArray seqScores(seq.size());
   for (size_t i = 0; i < seq.size(); ++i) seqScores[i] = seq[i].Score;
@@ -121,6 +121,11 @@ void TFrmMain::EditorialAutoLayout() {
       for (int s = 0; s < int(plan.size()) && s < spreads; ++s)
         EditorialProfileStageSuggestion(s, plan[size_t(s)], FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
                                         &FProject->Spreads()[size_t(s)]->Slots(), ratios, seqScores);
+    } catch (...) {
+    }
+    // Diagnostics only: an error leaves the committed layout as it is.
+    try {
+      ShadowEvaluateAutoLayout(plan, ratios, seqScores);
     } catch (...) {
     }
   }

@@ -1,0 +1,215 @@
+// The face stage of the automatic layout: the photos whose planned frame would
+// crop a noticeable part away are analysed for faces by the face observer
+// thread, behind the progress window, and the album is recomposed with
+// face-safe framing, in passes until no new photo is at risk.
+#include <QFileInfo>
+#include <QTimer>
+
+#include "app/UFaceAnalysisProgress.h"
+#include "app/UMain.h"
+#include "canvas/UFaceCropRisk.h"
+#include "layout/UFaceObserver.h"
+#include "ui/UVYXDialogs.h"
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Restores the busy overlay when the passes end, whichever way they end.
+struct TFacePassCleanup {
+  TFrmMain& W;
+  ~TFacePassCleanup() {
+    W.StopFaceObserver();
+    W.ShowBusyOverlay(QStringLiteral("Montando álbum..."));
+  }
+};
+
+}  // namespace
+
+void TFrmMain::SetFaceModelPaths(const QString& AModel, const QString& ARuntime) {
+  FFaceModelPath = AModel;
+  FFaceRuntimePath = ARuntime;
+}
+
+void TFrmMain::StopFaceObserver() {
+  FFaceProgress.reset();
+  if (FFaceObserver) {
+    // No result after this point: the handler goes first, then the thread
+    // stops and is joined; results still queued go with the object.
+    FFaceObserver->SetOnResult(nullptr);
+    FFaceObserver.reset();
+  }
+}
+
+bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TDblArray& ARatios,
+                             int AMaxPhysicalSlots) {
+  if (!FProject || !FProject->EditorialUseFaceAI()) return true;
+  if (FProject->ImageOrientationMode() != iomExifCanonical) {
+    DiagnosticLog(QStringLiteral("RX-6B-LAZY | IA facial ignorada: projeto em orientação legacy/raw"));
+    VYXWarning(QStringLiteral("A IA facial não será usada nesta remontagem porque este projeto preserva o sistema "
+                              "de orientação de uma versão anterior.") +
+                   CRLF + CRLF +
+                   QStringLiteral("A montagem continuará normalmente, sem alterar a compatibilidade visual do projeto."),
+               QStringLiteral("Aviso"));
+    return true;
+  }
+
+  const TEditorialSequence& seq = AReq.Seq;
+  const int expected = int(seq.size());
+  std::vector<bool> attempted(seq.size(), false);
+  const TCropRiskInput riskInput{&ARatios, &attempted, &FTemplates, FProject->SpreadWidthCm(),
+                                 FProject->SpreadHeightCm()};
+  auto collect = [&](TIntArray& risk) {
+    QString line;
+    CollectCropRisk(APlan, riskInput, risk, line);
+    DiagnosticLog(line);
+  };
+
+  TIntArray risk;
+  collect(risk);
+  if (risk.empty()) {
+    DiagnosticLog(QStringLiteral("RX-6B-LAZY | IA ligada, mas nenhum crop: YuNet não foi carregado"));
+    return true;
+  }
+
+  HideBusyOverlay();
+  TFacePassCleanup cleanup{*this};
+  TPhotoFaceInfoArray faces;
+  int passNo = 0, analysedTotal = 0;
+  while (!risk.empty()) {
+    ++passNo;
+    for (int i : risk) attempted[size_t(i)] = true;
+    analysedTotal += int(risk.size());
+    DiagnosticLog(QString::asprintf("RX-6B-LAZY | passagem=%d | novos riscos=%d | acumulado=%d/%d", passNo,
+                                    int(risk.size()), analysedTotal, expected));
+    if (!AnalyzeFacesForIndices(seq, risk, faces)) return false;
+
+    AReq.PhotoFaces = faces;
+    {
+      const TFaceSwitchesGuard withFaces(true, FProject->ImageOrientationMode() == iomExifCanonical);
+      APlan = ComposeLayout(AReq, nullptr);
+    }
+    if (!PlanCoversExactly(APlan, expected)) {
+      WarnIncomplete(APlan, seq, expected, AMaxPhysicalSlots);
+      return false;
+    }
+    collect(risk);
+    if (passNo >= expected) {
+      DiagnosticLog(QStringLiteral("RX-6B-LAZY | guard de convergência atingido"));
+      break;
+    }
+  }
+  DiagnosticLog(
+      QString::asprintf("RX-6B-LAZY concluído | YuNet analisou %d de %d fotos", analysedTotal, expected));
+  return true;
+}
+
+bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TIntArray& AIndices,
+                                      TPhotoFaceInfoArray& AFaces) {
+  if (AIndices.empty()) return true;
+  if (AFaces.size() != ASeq.size()) {
+    TPhotoFaceInfo none;
+    none.OrientedRatio = 1.0;
+    none.ExifOrient = 1;
+    AFaces.assign(ASeq.size(), none);
+  }
+  if (!FFaceObserver) {
+    FFaceObserver = std::make_unique<TFaceObserver>(FFaceModelPath, FFaceRuntimePath);
+    FFaceObserver->SetOnResult([this](TFaceObserver& sender, const QString& file, std::int32_t generation,
+                                      bool success, std::int32_t faceCount, const QString& error) {
+      FaceObserverResult(sender, file, generation, success, faceCount, error);
+    });
+  }
+
+  FFaceObsTotal = int(AIndices.size());
+  FFaceObsDone = FFaceObsFaces = FFaceObsFailed = 0;
+  FFaceProgress.reset();
+  FFaceProgress = std::make_unique<TFaceAnalysisProgressForm>(this);
+  FFaceProgress->BeginAnalysis(FFaceObsTotal);
+  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote facial | fotos de risco=%d", FFaceObsTotal));
+
+  const auto valid = [&](int i) { return i >= 0 && i < int(ASeq.size()); };
+  for (int i : AIndices) {
+    if (!valid(i)) {
+      ++FFaceObsDone;
+      ++FFaceObsFailed;
+      continue;
+    }
+    const QString& file = ASeq[size_t(i)].PhotoFile;
+    TPhotoFaceInfo cached;
+    if (QFileInfo(file).isFile() && TFaceObserver::SupportedImage(file)) {
+      if (FFaceObserver->TryGet(file, cached)) {
+        // The observer queues nothing for a photo it already knows, so no
+        // result would ever arrive for it: it is done now.
+        ++FFaceObsDone;
+        FFaceObsFaces += int(cached.Faces.size());
+        FFaceProgress->UpdateProgress(FFaceObsDone, FFaceObsFaces, FFaceObsFailed);
+      } else {
+        FFaceObserver->Enqueue(file, FProjectGeneration);
+      }
+    } else {
+      ++FFaceObsDone;
+      ++FFaceObsFailed;
+      DiagnosticLog(QStringLiteral("RX-6B-LAZY | formato/arquivo não suportado | ") + file);
+      FFaceProgress->UpdateProgress(FFaceObsDone, FFaceObsFaces, FFaceObsFailed);
+    }
+  }
+
+  bool completed = true;
+  if (FFaceObsDone < FFaceObsTotal) {
+    // The results of photos finished before the loop starts were counted while
+    // nothing could close the window (a modal run starts with no result).
+    TFaceAnalysisProgressForm* form = FFaceProgress.get();
+    QTimer::singleShot(0, form, [this, form] {
+      if (FFaceProgress.get() == form && FFaceObsDone >= FFaceObsTotal) form->done(QDialog::Accepted);
+    });
+    const int outcome = VYXExecModal(*form);
+    completed = outcome == QDialog::Accepted && !form->Cancelled();
+  }
+  if (!completed) {
+    if (FFaceObserver) FFaceObserver->Clear();
+    DiagnosticLog(QStringLiteral("RX-6B-LAZY análise cancelada pelo usuário"));
+    FFaceProgress.reset();
+    return false;
+  }
+
+  for (int i : AIndices) {
+    if (!valid(i)) continue;
+    TPhotoFaceInfo result;
+    if (FFaceObserver && FFaceObserver->TryGet(ASeq[size_t(i)].PhotoFile, result)) {
+      // Faces are found on the upright photo and the photo's ratio already
+      // includes its orientation: the framing needs no further turn.
+      if (FProject && FProject->ImageOrientationMode() == iomExifCanonical) result.ExifOrient = 1;
+      AFaces[size_t(i)] = std::move(result);
+    }
+  }
+  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote concluído | analisadas=%d | faces=%d | falhas=%d", FFaceObsDone,
+                                  FFaceObsFaces, FFaceObsFailed));
+  FFaceProgress.reset();
+  if (FFaceObsFailed > 0) {
+    if (FFaceObsFailed >= FFaceObsTotal)
+      DiagnosticLog(QStringLiteral("RX-6B-LAZY | lote sem resultados faciais; fallback geométrico mantido"));
+    else
+      DiagnosticLog(
+          QString::asprintf("RX-6B-LAZY | %d foto(s) do lote sem análise; fallback geométrico", FFaceObsFailed));
+  }
+  return true;
+}
+
+void TFrmMain::FaceObserverResult(TFaceObserver& ASender, const QString& AFileName, std::int32_t AGeneration,
+                                  bool ASuccess, std::int32_t AFaceCount, const QString& AError) {
+  // Only the running command's observer, for the open project, while a batch runs.
+  if (&ASender != FFaceObserver.get() || AGeneration != FProjectGeneration || FFaceObsDone >= FFaceObsTotal) return;
+  ++FFaceObsDone;
+  if (ASuccess) {
+    FFaceObsFaces += AFaceCount;
+  } else {
+    ++FFaceObsFailed;
+    DiagnosticLog(QStringLiteral("RX-6B face analysis | falha | ") + QFileInfo(AFileName).fileName() +
+                  QStringLiteral(" | ") + AError);
+  }
+  if (FFaceProgress) {
+    FFaceProgress->UpdateProgress(FFaceObsDone, FFaceObsFaces, FFaceObsFailed);
+    if (FFaceObsDone >= FFaceObsTotal) FFaceProgress->done(QDialog::Accepted);
+  }
+}
