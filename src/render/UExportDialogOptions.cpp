@@ -22,14 +22,11 @@ namespace {
 constexpr int kModalSelectAll = 100;
 constexpr int kModalClear = 101;
 
+// A fixed dialog (a plain Qt dialog: title bar with the close box) in "Segoe UI" 9 pt.
 void SetupWindow(QDialog& AForm, const QString& ACaption, int AClientW, int AClientH) {
-  AForm.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint);
   AForm.setWindowTitle(ACaption);
   AForm.setModal(true);
-  QFont f(QStringLiteral("Segoe UI"));
-  f.setPointSize(9);
-  AForm.setFont(f);
+  AForm.setFont(QFont(QStringLiteral("Segoe UI"), 9));
   AForm.setFixedSize(AClientW, AClientH);
 }
 
