@@ -13,10 +13,13 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 namespace {
+
+QString BadSizeError() { return QStringLiteral("Dimensões físicas/DPI inválidos para a lâmina."); }
 
 QString UnreadableError(const QString& path) { return QStringLiteral("Foto original ilegível/vazia: ") + path; }
 
@@ -79,16 +82,18 @@ bool LoadOriginalPicture(const QString& APath, QImage& ABmp, QString& ANote, QSt
   return true;
 }
 
-QRect RectFromEdges(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
-  return QRect(int(l), int(t), int(r - l), int(b - t));
-}
-
-// A rectangle from fractions of an outW x outH area; empty (null) when its
-// right edge is not past its left or its bottom not below its top.
+// A rectangle from fractions of P; empty when its right edge is not past its
+// left or its bottom not below its top. Edges of absurd geometry are held
+// within +-2^29 so that sizes cannot overflow.
 QRect FractionRect(const QRect& P, double x, double y, double w, double h) {
-  const int pw = P.width(), ph = P.height();
-  return RectFromEdges(P.x() + RoundToInt(pw * x), P.y() + RoundToInt(ph * y), P.x() + RoundToInt(pw * (x + w)),
-                       P.y() + RoundToInt(ph * (y + h)));
+  const double pw = P.width(), ph = P.height();
+  const auto edge = [](int origin, double v) {
+    constexpr std::int64_t kLimit = std::int64_t(1) << 29;
+    return int(std::clamp<std::int64_t>(origin + RoundHalfEven(v), -kLimit, kLimit));
+  };
+  const int l = edge(P.x(), pw * x), t = edge(P.y(), ph * y);
+  const int r = edge(P.x(), pw * (x + w)), b = edge(P.y(), ph * (y + h));
+  return QRect(l, t, r - l, b - t);
 }
 
 QString Located(int spread, int slot, const QString& text) {
@@ -104,6 +109,12 @@ bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int 
   const bool rotated = std::fabs(slot.RotationDeg) > 0.05;
 
   if (slot.PhotoIndex >= 0 && slot.PhotoIndex < project.PhotoFiles().size()) {
+    // The photo is reduced to the whole frame before it is drawn: a frame
+    // beyond any bitmap that can be allocated cannot show it.
+    if (std::int64_t(r.width()) * r.height() > MaxSpreadPixels) {
+      out.ErrorMsg = Located(spreadIndex, slotIndex, BadSizeError());
+      return false;
+    }
     const QString path = project.PhotoFiles().at(slot.PhotoIndex);
     QImage photo;
     QString note, err;
@@ -261,7 +272,7 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
   const TAlbumSpread& spread = *AProject->Spreads()[ASpreadIndex];
   const int outW = CmToPx(AProject->SpreadWidthCm(), ADpi);
   const int outH = CmToPx(AProject->SpreadHeightCm(), ADpi);
-  const QString badSize = QStringLiteral("Dimensões físicas/DPI inválidos para a lâmina.");
+  const QString badSize = BadSizeError();
   if (outW < 1 || outH < 1 || std::int64_t(outW) * outH > MaxSpreadPixels) {
     out.ErrorMsg = badSize;
     return out;

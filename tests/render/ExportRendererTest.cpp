@@ -596,3 +596,52 @@ TEST(ExportRenderer, SavedPagesCarryTheSRGBProfileAndResolution) {
   ASSERT_TRUE(WriteTestFile(env.Path("arquivo"), "x"));
   EXPECT_FALSE(SaveBitmapAsJpeg(r.Bitmap, env.Path("arquivo/x.jpg"), 95, 10));
 }
+
+TEST(ExportRenderer, CmykAndGreyJpegsRenderThroughTheColourPolicy) {
+  if (!lcmskit::Available()) GTEST_SKIP() << "liblcms2.so.2 missing";
+  TestEnv env;
+  // Full cyan ink, stored inverted the Adobe way, without a profile.
+  const QString cmyk = env.Path("cmyk.jpg");
+  ASSERT_TRUE(WriteTestFile(cmyk, lcmskit::WriteJpeg(16, 16, 4, [](int, int, unsigned char* o) {
+    o[0] = 0, o[1] = 255, o[2] = 255, o[3] = 255;
+  }, {}, 65519, 100)));
+  const QString grey = env.Path("cinza.jpg");
+  ASSERT_TRUE(WriteTestFile(grey, lcmskit::WriteJpeg(16, 16, 1, [](int, int, unsigned char* o) { o[0] = 128; },
+                                                     lcmskit::LinearGrayProfile(), 65519, 100)));
+  auto p = Project({cmyk, grey});
+  AddSlot(*p, 0, 0, 0, 16, 16);
+  AddSlot(*p, 1, 100, 0, 16, 16);
+  const TSpreadRender r = RenderSpread(p.get(), 0, 10);
+  ASSERT_TRUE(r.Ok) << r.ErrorMsg.toStdString();
+  const QRgb c = r.Bitmap.pixel(8, 8), g = r.Bitmap.pixel(108, 8);
+  EXPECT_LE(qRed(c), 3);
+  EXPECT_GE(qGreen(c), 252);
+  EXPECT_GE(qBlue(c), 252);
+  EXPECT_NEAR(qRed(g), 188, 2);  // linear grey 128 in sRGB
+  EXPECT_EQ(qRed(g), qBlue(g));
+  EXPECT_EQ(r.ColorNotes, QStringLiteral("  L1/Q1  Sem perfil — assumido sRGB\r\n"
+                                         "  L1/Q2  ICC \"Cinza linear\" convertido para sRGB\r\n"));
+}
+
+TEST(ExportRenderer, AbsurdFrameGeometryNeitherOverflowsNorExhaustsMemory) {
+  TestEnv env;
+  const QString photo = env.Path("q.png");
+  ASSERT_TRUE(Quadrants(40, 40).save(photo, "PNG"));
+  for (const int index : {-1, 0}) {
+    auto p = Project({photo});
+    TPhotoSlot& slot = AddSlot(*p, index, 0, 0, 1, 1);
+    slot.X = -1e12, slot.Y = -1e12, slot.Width = 3e12, slot.Height = 3e12;
+    slot.BorderWidthMm = 1e15;
+    slot.BorderColor = clBlack;
+    const TSpreadRender r = RenderSpread(p.get(), 0, 10);
+    if (index < 0) {
+      // A border alone is drawn where it meets the page.
+      ASSERT_TRUE(r.Ok) << r.ErrorMsg.toStdString();
+      EXPECT_EQ(r.Bitmap.pixel(100, 50), qRgb(0, 0, 0));
+    } else {
+      // A photo would have to be reduced to the whole frame first.
+      EXPECT_FALSE(r.Ok);
+      EXPECT_EQ(r.ErrorMsg, QStringLiteral("Lâmina 1, quadro 1: Dimensões físicas/DPI inválidos para a lâmina."));
+    }
+  }
+}
