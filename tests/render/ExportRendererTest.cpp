@@ -30,6 +30,13 @@ QImage Quadrants(int w, int h) {
   return img;
 }
 
+// The quadrant photo saved as a PNG in the test folder; its path, or empty
+// when it could not be written.
+QString QuadrantsFile(const TestEnv& env, const QString& name, int w, int h) {
+  const QString path = env.Path(name);
+  return Quadrants(w, h).save(path, "PNG") ? path : QString();
+}
+
 // A project of one spread 50.8 x 25.4 cm: 200 x 100 pixels at 10 dpi.
 std::unique_ptr<TAlbumProject> Project(const QStringList& photos = {}) {
   auto p = std::make_unique<TAlbumProject>();
@@ -220,8 +227,8 @@ TEST(ExportRenderer, PageColoursSplitAtTheFold) {
 
 TEST(ExportRenderer, SlotShowsTheQuadrantForOffsetsTurnsAndFlips) {
   TestEnv env;
-  const QString photo = env.Path("Quadrantes.PNG");
-  ASSERT_TRUE(Quadrants(40, 40).save(photo, "PNG"));
+  const QString photo = QuadrantsFile(env, "Quadrantes.PNG", 40, 40);
+  ASSERT_FALSE(photo.isEmpty());
   struct Case {
     int photoTurnDeg;
     double frameDeg;
@@ -260,8 +267,8 @@ TEST(ExportRenderer, SlotShowsTheQuadrantForOffsetsTurnsAndFlips) {
 
 TEST(ExportRenderer, FrameTurnThresholdAndBorders) {
   TestEnv env;
-  const QString photo = env.Path("q.png");
-  ASSERT_TRUE(Quadrants(40, 40).save(photo, "PNG"));
+  const QString photo = QuadrantsFile(env, "q.png", 40, 40);
+  ASSERT_FALSE(photo.isEmpty());
   // 0.05 degrees is drawn unturned; just above it the frame turns.
   for (const double deg : {0.05, 0.0501}) {
     auto p = Project({photo});
@@ -334,8 +341,8 @@ TEST(ExportRenderer, ExifOrientationFollowsTheProjectMode) {
 
 TEST(ExportRenderer, ColourNotesOnePerFrame) {
   TestEnv env;
-  const QString plain = env.Path("Quadrantes.PNG");
-  ASSERT_TRUE(Quadrants(40, 40).save(plain, "PNG"));
+  const QString plain = QuadrantsFile(env, "Quadrantes.PNG", 40, 40);
+  ASSERT_FALSE(plain.isEmpty());
   auto p = Project({plain});
   AddSlot(*p, 0, 0, 0, 20, 20);
   AddSlot(*p, 0, 100, 0, 20, 20);  // the same photo again: decoded again, noted again
@@ -380,8 +387,8 @@ TEST(ExportRenderer, ProfilesOfPngAndJpegPhotosAreConverted) {
 
 TEST(ExportRenderer, AdjustmentsApplyToThePhoto) {
   TestEnv env;
-  const QString photo = env.Path("q.png");
-  ASSERT_TRUE(Quadrants(40, 40).save(photo, "PNG"));
+  const QString photo = QuadrantsFile(env, "q.png", 40, 40);
+  ASSERT_FALSE(photo.isEmpty());
   auto p = Project({photo});
   TPhotoAdjustment adj;
   adj.BlackAndWhite = true;
@@ -398,8 +405,8 @@ TEST(ExportRenderer, AdjustmentsApplyToThePhoto) {
 
 TEST(ExportRenderer, FailingPhotosEndTheRenderWithTheirTexts) {
   TestEnv env;
-  const QString good = env.Path("q.png");
-  ASSERT_TRUE(Quadrants(40, 40).save(good, "PNG"));
+  const QString good = QuadrantsFile(env, "q.png", 40, 40);
+  ASSERT_FALSE(good.isEmpty());
   const QString missing = env.Path("ausente.jpg");
   const QString garbage = env.Path("lixo.jpg");
   ASSERT_TRUE(WriteTestFile(garbage, "not a picture at all"));
@@ -452,8 +459,8 @@ TEST(ExportRenderer, FailingPhotosEndTheRenderWithTheirTexts) {
 
 TEST(ExportRenderer, BackgroundImageFillsItsScope) {
   TestEnv env;
-  const QString image = env.Path("fundo.png");
-  ASSERT_TRUE(Quadrants(40, 20).save(image, "PNG"));
+  const QString image = QuadrantsFile(env, "fundo.png", 40, 20);
+  ASSERT_FALSE(image.isEmpty());
   struct Case {
     int scope;
     QRect target;
@@ -508,8 +515,8 @@ TEST(ExportRenderer, TransparentPhotoAndBackgroundShowWhite) {
 
 TEST(ExportRenderer, ObjectsPaintInDrawOrderAndMissingImagesAreLeftOut) {
   TestEnv env;
-  const QString photo = env.Path("q.png");
-  ASSERT_TRUE(Quadrants(40, 40).save(photo, "PNG"));
+  const QString photo = QuadrantsFile(env, "q.png", 40, 40);
+  ASSERT_FALSE(photo.isEmpty());
   for (const double z : {-1.0, 100.0}) {
     auto p = Project({photo});
     AddSlot(*p, 0, 0, 0, 40, 40);
@@ -625,8 +632,8 @@ TEST(ExportRenderer, CmykAndGreyJpegsRenderThroughTheColourPolicy) {
 
 TEST(ExportRenderer, AbsurdFrameGeometryNeitherOverflowsNorExhaustsMemory) {
   TestEnv env;
-  const QString photo = env.Path("q.png");
-  ASSERT_TRUE(Quadrants(40, 40).save(photo, "PNG"));
+  const QString photo = QuadrantsFile(env, "q.png", 40, 40);
+  ASSERT_FALSE(photo.isEmpty());
   for (const int index : {-1, 0}) {
     auto p = Project({photo});
     TPhotoSlot& slot = AddSlot(*p, index, 0, 0, 1, 1);
