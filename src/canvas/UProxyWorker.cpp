@@ -31,7 +31,7 @@ bool DecodeProxyJob(const QString& AFileName, int AKind, QImage& AImage) {
     if (!DecodeJpegFileImage(AFileName, options, AImage, error)) AImage = QImage();
   } else {
     QByteArray profile;
-    if (!DecodeOtherPicture(AFileName, AImage, profile, error)) AImage = QImage();
+    if (!DecodePictureOnWhite(AFileName, AImage, profile, error)) AImage = QImage();
   }
   return !AImage.isNull() && AImage.width() > 0 && AImage.height() > 0;
 }

@@ -66,7 +66,13 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
 
   // The copy is opaque like a device-to-device copy; parts of the source
   // rectangle outside the picture read as black.
-  QImage crop = ASrc.copy(ASrcRect).convertToFormat(QImage::Format_RGB32);
+  // A crop inside a 32-bit picture is read in place: copying a full-size
+  // photo costs as much as decoding it.
+  const bool inPlace = ASrc.depth() == 32 && ASrc.rect().contains(ASrcRect);
+  QImage crop = inPlace ? QImage(ASrc.constScanLine(ASrcRect.y()) + 4 * qsizetype(ASrcRect.x()), ASrcRect.width(),
+                                 ASrcRect.height(), ASrc.bytesPerLine(), ASrc.format())
+                              .convertToFormat(QImage::Format_RGB32)
+                        : ASrc.copy(ASrcRect).convertToFormat(QImage::Format_RGB32);
   if (crop.isNull()) return;
   if (AFlipH || AFlipV) crop = crop.mirrored(AFlipH, AFlipV);
 

@@ -22,34 +22,6 @@ QString LowerExtension(const QString& path) {
   return suffix.isEmpty() ? QString() : u'.' + LowerCase(suffix);
 }
 
-}  // namespace
-
-bool DecodeOtherPicture(const QString& path, QImage& out, QByteArray& profile, QString& err) {
-  QImageReader reader(path);
-  const QSize size = reader.size();
-  if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) {
-    err = QStringLiteral("Falha ao decodificar: imagem grande demais");
-    return false;
-  }
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    err = QStringLiteral("Falha ao decodificar: ") + reader.errorString();
-    return false;
-  }
-  profile = image.colorSpace().iccProfile();
-  out = QImage(image.size(), QImage::Format_RGB32);
-  if (out.isNull()) {
-    err = QStringLiteral("Falha ao decodificar: imagem grande demais");
-    return false;
-  }
-  out.fill(Qt::white);
-  QPainter painter(&out);
-  painter.drawImage(0, 0, image);
-  return true;
-}
-
-namespace {
-
 // The decoder's own prefix is replaced by the proxy's wording.
 QString DecodeFailure(const QString& decoderError, const QString& path) {
   static const QString prefix = QStringLiteral("falha ao decodificar: ");
@@ -58,6 +30,34 @@ QString DecodeFailure(const QString& decoderError, const QString& path) {
 }
 
 }  // namespace
+
+bool DecodePictureOnWhite(const QString& path, QImage& out, QByteArray& profile, QString& err, bool* tooLarge) {
+  out = QImage();
+  profile.clear();
+  if (tooLarge) *tooLarge = false;
+  const auto refuseSize = [&] {
+    if (tooLarge) *tooLarge = true;
+    err = QStringLiteral("Falha ao decodificar: imagem grande demais");
+    return false;
+  };
+  QImageReader reader(path);
+  // Room for the largest accepted picture at 16 bits per channel with alpha.
+  reader.setAllocationLimit(int((MaxRGBImagePixels * 8) >> 20));
+  const QSize size = reader.size();
+  if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) return refuseSize();
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    err = QStringLiteral("Falha ao decodificar: ") + reader.errorString();
+    return false;
+  }
+  profile = image.colorSpace().iccProfile();
+  out = QImage(image.size(), QImage::Format_RGB32);
+  if (out.isNull()) return refuseSize();
+  out.fill(Qt::white);
+  QPainter painter(&out);
+  painter.drawImage(0, 0, image);
+  return true;
+}
 
 bool IsJpegFileName(const QString& path) {
   const QString ext = LowerExtension(path);
@@ -96,7 +96,7 @@ bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err) {
       return false;
     }
     if (info.CmykSamples && !ApplyColorPolicyToSRGB(decoded, status, profile, path, note, err, &info)) return false;
-  } else if (!DecodeOtherPicture(path, decoded, profile, err)) {
+  } else if (!DecodePictureOnWhite(path, decoded, profile, err)) {
     return false;
   }
   if (decoded.width() < 1 || decoded.height() < 1) {

@@ -26,10 +26,12 @@ bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err);
 // the export renders.
 bool DecodeProxyDisplayed(const QString& path, TImageOrientationMode mode, QImage& bmp, QString& err);
 
-// A picture that is not a JPEG at full size, drawn onto white (RGB32); its
-// embedded profile, when Qt reports one, in `profile`. Pictures above
-// MaxRGBImagePixels are refused before any pixel is decoded.
-bool DecodeOtherPicture(const QString& path, QImage& out, QByteArray& profile, QString& err);
+// A picture that is not a JPEG (PNG, BMP and what else Qt reads) at full size
+// in RGB32, drawn onto white; its embedded ICC profile, when Qt reports one, in
+// `profile`. A picture above MaxRGBImagePixels is refused before it is decoded
+// and sets `tooLarge`. Errors begin with "Falha ao decodificar: ".
+bool DecodePictureOnWhite(const QString& path, QImage& out, QByteArray& profile, QString& err,
+                          bool* tooLarge = nullptr);
 
 // True for the extensions ".jpg", ".jpeg" and ".jpe" in any letter case.
 bool IsJpegFileName(const QString& path);

@@ -1,0 +1,147 @@
+// Rendering and saving a 60 x 30 cm spread at 300 dpi with six 24-megapixel
+// photos, beside a floor measured in the same run: decoding the six files and
+// encoding a spread of the same size with libjpeg directly. Run by hand:
+//   build/bin/bench_export_render
+// Counters: ratio = time over the floor's; peak_MB = the highest resident size
+// during one render and save; peak_over_output_plus_photo = that peak over the
+// size of one output bitmap plus one decoded photo.
+#include <benchmark/benchmark.h>
+
+#include "model/UAlbumProject.h"
+#include "render/UColorManagement.h"
+#include "render/UExportRenderer.h"
+
+#include "JpegFloors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPhotoW = 6000, kPhotoH = 4000;
+constexpr double kSpreadWcm = 60, kSpreadHcm = 30;
+constexpr int kDpi = 300;
+
+struct Fixture {
+  QTemporaryDir Dir;
+  QStringList Photos;
+  std::unique_ptr<TAlbumProject> Project;
+};
+
+// Six generated photos (each a different pattern) and a spread of six frames.
+Fixture& Data() {
+  static Fixture* f = [] {
+    auto* fx = new Fixture;
+    for (int i = 0; i < 6; ++i) {
+      QImage img(kPhotoW, kPhotoH, QImage::Format_RGB32);
+      for (int y = 0; y < kPhotoH; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < kPhotoW; ++x)
+          line[x] = qRgb((x * (3 + i) + y) & 255, (y * 3 + 40 * i) & 255, ((x ^ y) * 5) & 255);
+      }
+      const QString path = fx->Dir.filePath(QStringLiteral("foto %1.jpg").arg(i));
+      img.save(path, "JPEG", 92);
+      fx->Photos << path;
+    }
+    fx->Project = std::make_unique<TAlbumProject>();
+    TAlbumProject& p = *fx->Project;
+    p.SetSpreadCount(1);
+    p.SetSpreadWidthCm(kSpreadWcm);
+    p.SetSpreadHeightCm(kSpreadHcm);
+    p.SetDpi(kDpi);
+    p.PhotoFiles() = fx->Photos;
+    for (int i = 0; i < 6; ++i) {
+      auto slot = std::make_unique<TPhotoSlot>();
+      slot->X = 0.02 + (i % 3) * 0.33;
+      slot->Y = 0.03 + (i / 3) * 0.49;
+      slot->Width = 0.3;
+      slot->Height = 0.45;
+      slot->PhotoIndex = i;
+      slot->BorderWidthMm = 1;
+      p.Spreads()[0]->Slots().push_back(std::move(slot));
+    }
+    return fx;
+  }();
+  return *f;
+}
+
+double FloorSeconds = 0;
+
+// Highest resident size since the last reset, in bytes (0 when unknown).
+double PeakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return double(std::stoll(line.substr(6))) * 1024.0;
+  return 0;
+}
+// Starts a new peak from the current resident size; false where the system
+// does not allow it.
+bool ResetPeak() {
+  std::ofstream refs("/proc/self/clear_refs");
+  refs << "5";
+  refs.flush();
+  return bool(refs);
+}
+
+QByteArray FileBytes(const QString& fileName) {
+  QFile f(fileName);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
+  Fixture& d = Data();
+  const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));
+  const QImage spread(CmToPx(kSpreadWcm, kDpi), CmToPx(kSpreadHcm, kDpi), QImage::Format_RGB32);
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const QString& photo : d.Photos) {
+      const QImage img = PlainDecode(FileBytes(photo), 1);
+      benchmark::DoNotOptimize(img.constBits());
+    }
+    PlainEncodeToFile(spread, out, SRGBProfileBytes());
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  FloorSeconds = total / double(state.iterations());
+}
+
+void BM_RenderAndSaveSpread(benchmark::State& state) {
+  Fixture& d = Data();
+  const QString out = d.Dir.filePath(SpreadFileName(QStringLiteral("Album"), 0, QStringLiteral(".jpg")));
+  const bool peakKnown = ResetPeak();
+  const double before = PeakResidentBytes();
+  double peak = 0, total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const TSpreadRender r = RenderSpread(d.Project.get(), 0, kDpi);
+    if (!r.Ok || !SaveBitmapAsJpeg(r.Bitmap, out, 95, kDpi)) {
+      state.SkipWithError(r.ErrorMsg.isEmpty() ? "saving failed" : qPrintable(r.ErrorMsg));
+      return;
+    }
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  peak = PeakResidentBytes();
+  const double per = total / double(state.iterations());
+  if (FloorSeconds > 0) state.counters["ratio"] = per / FloorSeconds;
+  if (peakKnown) {
+    const double outputBytes = 4.0 * CmToPx(kSpreadWcm, kDpi) * CmToPx(kSpreadHcm, kDpi);
+    const double photoBytes = 4.0 * kPhotoW * kPhotoH;
+    state.counters["peak_MB"] = (peak - before) / (1 << 20);
+    state.counters["peak_over_output_plus_photo"] = (peak - before) / (outputBytes + photoBytes);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Floor_DecodeSixEncodeSpread)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderAndSaveSpread)->Unit(benchmark::kMillisecond)->Iterations(3);

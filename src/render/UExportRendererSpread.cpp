@@ -1,0 +1,314 @@
+// Loading original photos and rendering a whole spread.
+
+#include "model/UImageOrientation.h"
+#include "model/UImageOrientationLCL.h"
+#include "platform/JpegDecoder.h"
+#include "platform/PascalText.h"
+#include "platform/Rounding.h"
+#include "render/UColorManagement.h"
+#include "render/UExportRenderer.h"
+#include "render/UGradientObject.h"
+#include "render/UProxyDecode.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+QString BadSizeError() { return QStringLiteral("Dimensões físicas/DPI inválidos para a lâmina."); }
+
+QString UnreadableError(const QString& path) { return QStringLiteral("Foto original ilegível/vazia: ") + path; }
+
+QString ReadFailure(const QString& path, const QString& why) {
+  return QStringLiteral("Falha ao ler a foto original ") + path + QStringLiteral(": ") + why;
+}
+
+// A JPEG at full size in sRGB, upright when the mode asks for it.
+bool LoadOriginalJpeg(const QString& APath, TImageOrientationMode AMode, QImage& ABmp, QString& ANote,
+                      QString& AErr) {
+  TJpegDecodeOptions options;
+  options.ScaleDenom = 1;
+  options.Quality = jdqBest;
+  bool decodeFailed = false;
+  QString why;
+  if (!DecodeJpegSRGB(APath, options, ABmp, ANote, why, &decodeFailed)) {
+    if (!decodeFailed)
+      AErr = why;  // the colour policy's own text
+    else if (why == ImageTooLargeError() || why == QLatin1String("imagem vazia"))
+      AErr = UnreadableError(APath);
+    else
+      AErr = ReadFailure(APath, why);
+    return false;
+  }
+  if (ABmp.width() < 1 || ABmp.height() < 1) {
+    AErr = UnreadableError(APath);
+    return false;
+  }
+  if (AMode != iomExifCanonical) return true;
+  const int orientation = ReadJpegEffectiveOrientation(APath);
+  if (orientation == 1) return true;
+  QImage upright = OrientBitmapByExif(ABmp, orientation);
+  ABmp = QImage();  // freed before anything else is allocated
+  if (upright.isNull() || upright.width() < 1 || upright.height() < 1) {
+    AErr = QStringLiteral("Falha ao aplicar orientação EXIF: ") + APath;
+    return false;
+  }
+  ABmp = std::move(upright);
+  return true;
+}
+
+// Any other picture, drawn onto white; a carried profile goes through the
+// colour policy, an untagged picture is taken as sRGB.
+bool LoadOriginalPicture(const QString& APath, QImage& ABmp, QString& ANote, QString& AErr) {
+  QByteArray profile;
+  bool tooLarge = false;
+  QString why;
+  if (!DecodePictureOnWhite(APath, ABmp, profile, why, &tooLarge)) {
+    AErr = tooLarge ? UnreadableError(APath) : ReadFailure(APath, why);
+    return false;
+  }
+  if (ABmp.width() < 1 || ABmp.height() < 1) {
+    AErr = UnreadableError(APath);
+    return false;
+  }
+  if (!profile.isEmpty()) return ApplyColorPolicyToSRGB(ABmp, jicOk, profile, APath, ANote, AErr);
+  const QFileInfo info(APath);
+  const QString ext = info.suffix().isEmpty() ? QString() : u'.' + LowerCase(info.suffix());
+  ANote = info.fileName() + QStringLiteral(": ") + ext + QStringLiteral(" — sem gestão de cor (assumido sRGB)");
+  return true;
+}
+
+// A rectangle from fractions of P; empty when its right edge is not past its
+// left or its bottom not below its top. Edges of absurd geometry are held
+// within +-2^29 so that sizes cannot overflow.
+QRect FractionRect(const QRect& P, double x, double y, double w, double h) {
+  const double pw = P.width(), ph = P.height();
+  const auto edge = [](int origin, double v) {
+    constexpr std::int64_t kLimit = std::int64_t(1) << 29;
+    return int(std::clamp<std::int64_t>(origin + RoundHalfEven(v), -kLimit, kLimit));
+  };
+  const int l = edge(P.x(), pw * x), t = edge(P.y(), ph * y);
+  const int r = edge(P.x(), pw * (x + w)), b = edge(P.y(), ph * (y + h));
+  return QRect(l, t, r - l, b - t);
+}
+
+QString Located(int spread, int slot, const QString& text) {
+  return QStringLiteral("Lâmina %1, quadro %2: %3").arg(spread + 1).arg(slot + 1).arg(text);
+}
+
+// One photo frame; false with ErrorMsg set when its photo cannot be loaded.
+bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int slotIndex, const TPhotoSlot& slot,
+                TSpreadRender& out) {
+  const int outW = bmp.width();
+  const QRect r = FractionRect(bmp.rect(), slot.X, slot.Y, slot.Width, slot.Height);
+  if (r.width() < 1 || r.height() < 1) return true;
+  const bool rotated = std::fabs(slot.RotationDeg) > 0.05;
+
+  if (slot.PhotoIndex >= 0 && slot.PhotoIndex < project.PhotoFiles().size()) {
+    // The photo is reduced to the whole frame before it is drawn: a frame
+    // beyond any bitmap that can be allocated cannot show it.
+    if (std::int64_t(r.width()) * r.height() > MaxSpreadPixels) {
+      out.ErrorMsg = Located(spreadIndex, slotIndex, BadSizeError());
+      return false;
+    }
+    const QString path = project.PhotoFiles().at(slot.PhotoIndex);
+    QImage photo;
+    QString note, err;
+    if (!LoadOriginalBitmap(path, project.AdjustmentOf(path), project.ImageOrientationMode(), photo, note, err)) {
+      out.ErrorMsg = Located(spreadIndex, slotIndex, err);
+      return false;
+    }
+    if (!note.isEmpty())
+      out.ColorNotes += QStringLiteral("  L%1/Q%2  %3\r\n").arg(spreadIndex + 1).arg(slotIndex + 1).arg(note);
+    if (slot.PhotoRotationDeg != 0) {
+      QImage turned = RotateBitmapCW(photo, slot.PhotoRotationDeg / 90);
+      photo = QImage();
+      if (turned.isNull()) {
+        out.ErrorMsg = Located(spreadIndex, slotIndex, UnreadableError(path));
+        return false;
+      }
+      photo = std::move(turned);
+    }
+    QPainter painter(&bmp);
+    const TRotState rot = rotated ? PushRotation(&painter, r, slot.RotationDeg) : TRotState{};
+    const QRect src = SlotSourceCrop(photo.width(), photo.height(), r.width(), r.height(), slot.PhotoZoom,
+                                     slot.PhotoOffsetX, slot.PhotoOffsetY);
+    PaintStraightenedBitmap(&painter, r, photo, src, slot.FlipH, slot.FlipV, slot.PhotoStraightenDeg, true);
+    PopRotation(rot);
+  }
+
+  if (slot.BorderWidthMm > 0) {
+    QPainter painter(&bmp);
+    const TRotState rot = rotated ? PushRotation(&painter, r, slot.RotationDeg) : TRotState{};
+    const int borderPx =
+        std::max(1, RoundToInt(outW * slot.BorderWidthMm / (project.SpreadWidthCm() * 10)));
+    DrawSlotFrame(&painter, r, borderPx, slot.BorderColor);
+    PopRotation(rot);
+  }
+  return true;
+}
+
+TVYXBlendMode BlendModeOf(std::uint8_t stored) {
+  return stored <= mbmSoftLight ? TVYXBlendMode(stored) : mbmNormal;
+}
+
+}  // namespace
+
+bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TImageOrientationMode AOrientationMode,
+                        QImage& ABmp, QString& ANote, QString& AErr) {
+  ABmp = QImage();
+  ANote.clear();
+  AErr.clear();
+  if (!QFileInfo(APath).isFile()) {
+    AErr = QStringLiteral("Foto original não encontrada: ") + APath;
+    return false;
+  }
+  try {
+    const bool ok = IsJpegFileName(APath) ? LoadOriginalJpeg(APath, AOrientationMode, ABmp, ANote, AErr)
+                                          : LoadOriginalPicture(APath, ABmp, ANote, AErr);
+    if (!ok) {
+      ABmp = QImage();
+      return false;
+    }
+    if (HasActiveAdjustments(AAdj)) ApplyPhotoAdjustments(&ABmp, AAdj);
+    return true;
+  } catch (const std::exception& e) {
+    ABmp = QImage();
+    ANote.clear();
+    AErr = ReadFailure(APath, QString::fromLocal8Bit(e.what()));
+    return false;
+  }
+}
+
+bool RenderBackgroundImage(QImage& ABmp, const TAlbumSpread& ASpread, int outW, int outH, int mid,
+                           TImageOrientationMode AOrientationMode, QString& AErr) {
+  QImage image;
+  QString note;
+  if (!LoadOriginalBitmap(ASpread.BackgroundImageFile, nullptr, AOrientationMode, image, note, AErr)) return false;
+  QRect target;
+  switch (ASpread.BackgroundImageScope) {
+    case 0: target = QRect(0, 0, mid, outH); break;
+    case 1: target = QRect(mid, 0, outW - mid, outH); break;
+    default: target = QRect(0, 0, outW, outH); break;
+  }
+  if (target.width() < 1 || target.height() < 1 || image.width() < 1 || image.height() < 1) return true;
+  const QRect src = SlotSourceCrop(image.width(), image.height(), target.width(), target.height(),
+                                   ASpread.BackgroundImageZoom, ASpread.BackgroundImageOffsetX,
+                                   ASpread.BackgroundImageOffsetY);
+  QPainter painter(&ABmp);
+  PaintStraightenedBitmap(&painter, target, image, src, false, false, 0, true);
+  return true;
+}
+
+void RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* AObj, double AUnitWidthCm,
+                        int ARefDpi) {
+  if (!AObj || !AObj->Visible || APage.width() <= 0 || APage.height() <= 0) return;
+  const int pw = APage.width();
+  const QRect box = FractionRect(APage, AObj->X, AObj->Y, AObj->W, AObj->H);
+
+  TVYXObjFx fx = VYX_OBJ_NO_FX;
+  if (AObj->ShadowEnabled || AObj->GlowEnabled) {
+    const double scale = (AUnitWidthCm <= 0 || ARefDpi < 1) ? 1.0 : pw / (ARefDpi * AUnitWidthCm / 2.54);
+    fx = VYXResolveObjFx(AObj->ShadowEnabled, AObj->ShadowColor, AObj->ShadowOpacity, AObj->ShadowAngleDeg,
+                         AObj->ShadowDistancePx, AObj->ShadowSizePx, AObj->ShadowBlurPx, AObj->GlowEnabled,
+                         AObj->GlowColor, AObj->GlowOpacity, AObj->GlowSizePx, AObj->GlowBlurPx, scale);
+  }
+  int maskW = 0, maskH = 0;
+  TMaskPlane mask;
+  if ((AObj->Kind == sokImage || AObj->Kind == sokText) && !AObj->MaskPng.isEmpty())
+    mask = VYXDecodeMask(AObj->MaskPng, maskW, maskH);
+  const TVYXBlendMode blend = BlendModeOf(AObj->BlendMode);
+
+  switch (AObj->Kind) {
+    case sokGradient:
+      PaintLinearGradientFx(ABmp, box, APage, AObj->RotationDeg, AObj->GradientAngleDeg, AObj->Color0, AObj->Alpha0,
+                            AObj->Color1, AObj->Alpha1, AObj->Opacity, fx);
+      break;
+    case sokImage: {
+      if (AObj->FilePath.isEmpty() || !QFileInfo(AObj->FilePath).isFile()) return;
+      QImage graphic;
+      QString err;
+      if (!DecodeCoverAssetProxy(AObj->FilePath, graphic, err) || graphic.isNull()) return;
+      PaintObjectImageFx(ABmp, box, APage, AObj->RotationDeg, AObj->FlipH, AObj->FlipV, graphic, AObj->Opacity, blend,
+                         fx, mask.get(), maskW, maskH);
+      break;
+    }
+    case sokText: {
+      const auto paint = [&](QImage& canvas, const QRect& textBox, const QRect& clip) {
+        PaintObjectTextFx(canvas, textBox, clip, AObj->RotationDeg, AObj->Text, AObj->FontName, AObj->FontSizePt,
+                          AObj->FontColor, AObj->Bold, AObj->Italic, AObj->TextAlign, AUnitWidthCm, pw,
+                          AObj->Opacity, blend, fx, mask.get(), maskW, maskH, 0, 0);
+      };
+      const QRect page = APage.intersected(ABmp.rect());
+      if (page == ABmp.rect()) {
+        paint(ABmp, box, APage);
+        break;
+      }
+      // Text drawn straight onto the canvas is not clipped: it is drawn onto
+      // a copy of the page, which then replaces the page.
+      if (page.isEmpty()) return;
+      QImage sheet = ABmp.copy(page);
+      if (sheet.isNull()) return;
+      paint(sheet, box.translated(-page.topLeft()), sheet.rect());
+      QPainter painter(&ABmp);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(page.topLeft(), sheet);
+      break;
+    }
+  }
+}
+
+TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int ADpi) {
+  TSpreadRender out;
+  if (!AProject || ASpreadIndex < 0 || ASpreadIndex >= AProject->SpreadCount() ||
+      ASpreadIndex >= int(AProject->Spreads().size())) {
+    out.ErrorMsg = QStringLiteral("Lâmina inválida.");
+    return out;
+  }
+  const TAlbumSpread& spread = *AProject->Spreads()[ASpreadIndex];
+  const int outW = CmToPx(AProject->SpreadWidthCm(), ADpi);
+  const int outH = CmToPx(AProject->SpreadHeightCm(), ADpi);
+  const QString badSize = BadSizeError();
+  if (outW < 1 || outH < 1 || std::int64_t(outW) * outH > MaxSpreadPixels) {
+    out.ErrorMsg = badSize;
+    return out;
+  }
+
+  try {
+    QImage bmp(outW, outH, QImage::Format_RGB32);
+    if (bmp.isNull()) {
+      out.ErrorMsg = badSize;
+      return out;
+    }
+    const int mid = outW / 2;
+    {
+      QPainter painter(&bmp);
+      painter.fillRect(QRect(0, 0, mid, outH), ToQColor(spread.LeftBackgroundColor));
+      painter.fillRect(QRect(mid, 0, outW - mid, outH), ToQColor(spread.RightBackgroundColor));
+    }
+    if (!spread.BackgroundImageFile.isEmpty() &&
+        !RenderBackgroundImage(bmp, spread, outW, outH, mid, AProject->ImageOrientationMode(), out.ErrorMsg))
+      return out;
+
+    const QRect page(0, 0, outW, outH);
+    for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
+      if (item.IsObject) {
+        RenderSpreadObject(bmp, page, spread.Objects()[item.Index].get(), AProject->SpreadWidthCm(), AProject->Dpi());
+      } else if (!RenderSlot(bmp, *AProject, ASpreadIndex, item.Index, *spread.Slots()[item.Index], out)) {
+        return out;
+      }
+    }
+    out.Bitmap = std::move(bmp);
+    out.Ok = true;
+  } catch (const std::exception& e) {
+    out.Bitmap = QImage();
+    out.Ok = false;
+    out.ErrorMsg = QStringLiteral("Erro ao renderizar a lâmina %1: %2").arg(ASpreadIndex + 1).arg(
+        QString::fromLocal8Bit(e.what()));
+  }
+  return out;
+}
