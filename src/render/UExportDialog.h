@@ -7,6 +7,8 @@
 #include <QVector>
 #include <cstdint>
 
+#include "render/UExportRenderer.h"  // TExportMode
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -22,7 +24,6 @@ class TVYXPaintBox;
 
 // ---- export options ----
 
-enum TExportMode : std::uint8_t { emSpreads = 0, emPages = 1 };
 
 using TExportDialogIntArray = QVector<int>;
 

@@ -44,17 +44,11 @@ QPushButton* Button(QWidget* AParent, const QString& AText, int ALeft, int ATop,
   return b;
 }
 
-// The spread's two page numbers, 1-based: spread i holds pages 2i + 1 and 2i + 2.
-void PagesOfSpread(int ASpreadIndex, int& AFirst, int& ALast) {
-  AFirst = 2 * ASpreadIndex + 1;
-  ALast = 2 * ASpreadIndex + 2;
-}
-
 }  // namespace
 
 QString SpreadPagesCaption(int ASpreadIndex) {
   int first = 0, last = 0;
-  PagesOfSpread(ASpreadIndex, first, last);
+  SpreadPageNumbers(ASpreadIndex, first, last);
   return QString::asprintf("Páginas %.2d-%.2d", first, last);
 }
 
