@@ -15,17 +15,23 @@
 
 namespace {
 
-// Ten photos of which 0, 1 and 2 are in frames.
-std::unique_ptr<TAlbumProject> TenPhotos(const TestEnv& env) {
-  auto p = std::make_unique<TAlbumProject>();
-  p->SetSpreadCount(1);
-  for (int i = 0; i < 10; ++i) p->PhotoFiles() << env.Path(QStringLiteral("p%1.jpg").arg(i));
-  for (int i = 0; i < 3; ++i) {
-    p->Spreads()[0]->Slots().push_back(std::make_unique<TPhotoSlot>());
-    p->Spreads()[0]->Slots().back()->PhotoIndex = i;
+// A column over ten photos of which 0, 1 and 2 are in frames.
+struct TTenPhotos {
+  TestEnv env;
+  TAlbumProject project;
+  TPhotoUsageIndex usage;
+  TPhotoColumn column;
+  TTenPhotos() {
+    project.SetSpreadCount(1);
+    for (int i = 0; i < 10; ++i) project.PhotoFiles() << env.Path(QStringLiteral("p%1.jpg").arg(i));
+    for (int i = 0; i < 3; ++i) {
+      project.Spreads()[0]->Slots().push_back(std::make_unique<TPhotoSlot>());
+      project.Spreads()[0]->Slots().back()->PhotoIndex = i;
+    }
+    usage.Build(project);
+    column.resize(220, 900);
   }
-  return p;
-}
+};
 
 std::vector<int> Listed(const TVYXPhotoThumbs& s) {
   std::vector<int> real;
@@ -61,19 +67,15 @@ TEST(PhotoColumn, BuildsItsControlsAndKeepsMarginsWhenResized) {
 }
 
 TEST(PhotoColumn, RefreshCountsThePhotosAndListsThoseTheFilterKeeps) {
-  TestEnv env;
-  const auto p = TenPhotos(env);
-  TPhotoUsageIndex usage;
-  usage.Build(*p);
-  TPhotoColumn column;
-  column.resize(220, 600);
+  TTenPhotos f;
+  TPhotoColumn& column = f.column;
   int filterChanges = 0;
   column.OnFilterChange = [&](TPhotoColumn&) { ++filterChanges; };
 
   const std::vector<std::pair<TColumnPhotoFilter, std::vector<int>>> cases{
       {cpfAll, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, {cpfUnused, {3, 4, 5, 6, 7, 8, 9}}, {cpfUsed, {0, 1, 2}}};
   for (const auto& [filter, listed] : cases) {
-    column.Refresh(*p, usage, filter);
+    column.Refresh(f.project, f.usage, filter);
     EXPECT_EQ(Listed(*column.Photos()), listed) << int(filter);
   }
   EXPECT_EQ(column.FilterCombo()->Items(), (QStringList{QStringLiteral("Todas (10)"),
@@ -91,13 +93,9 @@ TEST(PhotoColumn, RefreshCountsThePhotosAndListsThoseTheFilterKeeps) {
 }
 
 TEST(PhotoColumn, MenuEnablesItsItemsForTheCurrentPhotoAndReportsActs) {
-  TestEnv env;
-  const auto p = TenPhotos(env);
-  TPhotoUsageIndex usage;
-  usage.Build(*p);
-  TPhotoColumn column;
-  column.resize(220, 900);
-  column.OnPhotoIsUsed = [&](int r) { return PhotoIsUsed(*p, r); };
+  TTenPhotos f;
+  TPhotoColumn& column = f.column;
+  column.OnPhotoIsUsed = [&](int r) { return PhotoIsUsed(f.project, r); };
   QStringList acts;
   column.OnSelectPhoto = [&](TPhotoColumn&, const QString& file) { acts << QStringLiteral("select ") + file; };
   column.OnDblClick = [&](TPhotoColumn&) { acts << QStringLiteral("dblclick"); };
@@ -105,7 +103,7 @@ TEST(PhotoColumn, MenuEnablesItsItemsForTheCurrentPhotoAndReportsActs) {
   column.OnAddPhoto = [&](TPhotoColumn&) { acts << QStringLiteral("add"); };
   column.OnShowPhoto = [&](TPhotoColumn&) { acts << QStringLiteral("show"); };
   column.OnRemovePhoto = [&](TPhotoColumn&) { acts << QStringLiteral("remove"); };
-  column.Refresh(*p, usage, cpfAll);
+  column.Refresh(f.project, f.usage, cpfAll);
   column.show();
 
   // Nothing selected, an unused photo, a used one.
@@ -129,7 +127,7 @@ TEST(PhotoColumn, MenuEnablesItsItemsForTheCurrentPhotoAndReportsActs) {
   ASSERT_TRUE(column.PhotosPopup()->IsOpen());
   EXPECT_TRUE(column.RemovePhotoItem()->Enabled());
   column.PhotosPopup()->Close();
-  EXPECT_EQ(acts, QStringList{QStringLiteral("select ") + p->PhotoFiles()[3]});
+  EXPECT_EQ(acts, QStringList{QStringLiteral("select ") + f.project.PhotoFiles()[3]});
 
   acts.clear();
   SendMouse(column.Photos(), QEvent::MouseButtonDblClick, third);
