@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
 #include "canvas/UUndoHistory.h"
 #include "layout/UEditorialLayoutPlan.h"
@@ -21,6 +22,7 @@
 #include "platform/Colors.h"
 #include "platform/ScreenCursors.h"
 #include "photos/UPhotoOrganizer.h"
+#include "ui/UVYXControlsBase.h"
 
 class QAction;
 class QFileDialog;
@@ -37,6 +39,9 @@ class TVYXScrollBar;
 class TVYXToggleSwitch;
 class TFaceObserver;
 class TFaceAnalysisProgressForm;
+class TPhotoColumn;
+class TVYXPhotoThumbs;
+class QWheelEvent;
 
 // Colours of the window's module ($BBGGRR).
 constexpr TColor Dark = 0x1D1B1B;
@@ -241,6 +246,32 @@ class TFrmMain : public QMainWindow {
   // executable). For tests.
   void SetFaceModelPaths(const QString& AModel, const QString& ARuntime);
 
+  // --- photo column (UMainPhotos.cpp; the widget is TPhotoColumn) ------------------
+  TPhotoColumn* PhotoColumn() const { return FPhotoColumn; }
+  TPhotoFilter PhotoFilter() const { return FPhotoFilter; }
+  int SelectedPhotoIndex() const { return FSelectedPhotoIndex; }
+  const QString& SelectedPhotoFile() const { return FSelectedPhotoFile; }
+  // The photo information text last shown (also without the label).
+  const QString& PhotoInfoText() const { return FPhotoInfoText; }
+  void ImportPhotosClick();
+  void RunInitialAssemblyChoice();
+  void RefreshPhotoList();
+  void RefreshPhotoUsage();
+  void PhotoFilterChange();
+  void PhotoThumbSelect(const QString& AFileName);
+  int PhotoUsageCount(const QString& AFileName) const;
+  int PhotoScoreOf(const QString& AFileName) const;
+  void PhotoThumbDblClick();
+  void ClearSelectedPhoto();
+  void AddSelectedPhotoClick();
+  bool PhotoIsUsed(int APhotoIndex) const;
+  void ViewColumnPhotoRealClick();
+  void ViewSlotPhotoRealClick();
+  void RemovePhotoFromProjectClick();
+  // Sideways wheel scrolling of the template and pages strips (and their cards).
+  void TemplateMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
+  void PagesMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
+
   // --- shadow evaluation (UMainShadow.cpp) ------------------------------------------
   // Records which layouts the learned preferences would have chosen for the
   // committed plan; never changes the album.
@@ -294,6 +325,8 @@ class TFrmMain : public QMainWindow {
   // Explains why a plan that does not place every photo was not applied.
   void WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
                       int AMaxPhysicalSlots);
+  // Shows the text in the photo information label (when it exists).
+  void ShowPhotoInfo(const QString& AText, TColor AColor);
   // Drops everything cached by photo index, after the photo list was reordered.
   void ForgetPhotoIndexCaches();
 
@@ -397,6 +430,16 @@ class TFrmMain : public QMainWindow {
   QFileDialog* FSaveDialog = nullptr;
   QFileDialog* FPhotoDialog = nullptr;
   QFileDialog* FBackgroundDialog = nullptr;
+
+  // photo column
+  TPhotoColumn* FPhotoColumn = nullptr;
+  TVYXPhotoThumbs* FPhotos = nullptr;
+  TVYXContextMenu* FPhotosPopup = nullptr;
+  TPhotoUsageIndex FPhotoScoreIndex;  // usage, look-up by file and scores; rebuilt by every list refresh
+  bool FPhotoListBusy = false;
+  QLabel* FPhotoInfo = nullptr;  // the right panel's photo information label, when it exists
+  QString FPhotoInfoText;
+  TVYXWheelSteps FTemplateWheel, FPagesWheel;
 
   // face analysis, held only during a command's face passes
   std::unique_ptr<TFaceObserver> FFaceObserver;

@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include "app/UMain.h"
+#include "panels/UPhotoColumn.h"
+#include "panels/UStripWheel.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
@@ -165,7 +167,8 @@ void TFrmMain::BuildMainMenu() {
   AddMenuAction(templates, QStringLiteral("Salvar lâmina como template..."), "SaveTemplateClick", nullptr);
 
   QMenu* photos = top(QStringLiteral("Fotos"), true);
-  AddMenuAction(photos, QStringLiteral("Incluir fotos no projeto...\tCtrl+I"), "ImportPhotosClick", nullptr);
+  AddMenuAction(photos, QStringLiteral("Incluir fotos no projeto...\tCtrl+I"), "ImportPhotosClick",
+                [this] { ImportPhotosClick(); });
   photos->addSeparator();
   AddMenuAction(photos, QStringLiteral("Organizar fotos..."), "OrganizePhotosClick",
                 [this] { OrganizePhotosClick(); });
@@ -215,8 +218,10 @@ void TFrmMain::BuildSlotMenu() {
 
   FSlotPopup = new TVYXContextMenu(this);
   TMenuItem& slot = FSlotPopup->Items();
-  for (const char* caption : {"Editar foto...", "Ver foto no tamanho real", "Trocar posição", "Limpar foto do quadro",
-                              "Preencher página esquerda", "Preencher página direita"})
+  disabledItem(slot, QStringLiteral("Editar foto..."));
+  slot.Add(QStringLiteral("Ver foto no tamanho real"), [this](TMenuItem&) { Guarded([this] { ViewSlotPhotoRealClick(); }); });
+  for (const char* caption : {"Trocar posição", "Limpar foto do quadro", "Preencher página esquerda",
+                              "Preencher página direita"})
     disabledItem(slot, QString::fromUtf8(caption));
   TMenuItem* toBg = disabledItem(slot, QStringLiteral("Definir foto como fundo"));
   for (const char* caption : {"da página esquerda", "da página direita", "da lâmina inteira"})
@@ -302,26 +307,37 @@ void TFrmMain::BuildTemplateStrip() {
   FTemplateScroll = MakeScrollBox(FTop, Dark2, QStringLiteral("FTemplateScroll"));
   FTemplateScroll->setGeometry(0, 0, FTop->width(), FTop->height() + 22);
   FTplHScroll = MakeHScrollBar(FTop, FTemplateScroll);
+  new TWheelHook(FTemplateScroll->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
+    TemplateMouseWheel(sender, e, handled);
+  });
   FTop->installEventFilter(this);
 }
 
 void TFrmMain::BuildPhotoColumn() {
-  VYXMakeLabel(FLeft, QStringLiteral("FOTOS"), Silver, QRect(12, 10, 70, 20));
-  TVYXButton* import = AddButton(FLeft, QStringLiteral("Importar..."), 116, 7, 94, 27);
-  import->SetAccent(true);
-  import->setEnabled(false);  // the photo column's commands are not part of the program yet
-  FPhotoFilterCombo = new TVYXComboBox(FLeft);
-  FPhotoFilterCombo->setObjectName(QStringLiteral("FPhotoFilterCombo"));
-  FPhotoFilterCombo->setGeometry(8, 40, 204, 24);
-  FPhotoFilterCombo->Items() << QStringLiteral("Todas") << QStringLiteral("Não utilizadas")
-                             << QStringLiteral("Utilizadas");
-  FPhotoFilterCombo->SetItemIndex(0);
+  FPhotoColumn = new TPhotoColumn(FLeft);
+  FPhotoColumn->setGeometry(FLeft->rect());
+  FPhotoFilterCombo = FPhotoColumn->FilterCombo();
+  FPhotos = FPhotoColumn->Photos();
+  FPhotosPopup = FPhotoColumn->PhotosPopup();
+  FPhotoColumn->OnImport = [this](TPhotoColumn&) { Guarded([this] { ImportPhotosClick(); }); };
+  FPhotoColumn->OnFilterChange = [this](TPhotoColumn&) { Guarded([this] { PhotoFilterChange(); }); };
+  FPhotoColumn->OnSelectPhoto = [this](TPhotoColumn&, const QString& file) { PhotoThumbSelect(file); };
+  FPhotoColumn->OnItemUsage = [this](const QString& file) { return PhotoUsageCount(file); };
+  FPhotoColumn->OnItemScore = [this](const QString& file) { return PhotoScoreOf(file); };
+  FPhotoColumn->OnDblClick = [this](TPhotoColumn&) { Guarded([this] { PhotoThumbDblClick(); }); };
+  FPhotoColumn->OnAddPhoto = [this](TPhotoColumn&) { Guarded([this] { AddSelectedPhotoClick(); }); };
+  FPhotoColumn->OnShowPhoto = [this](TPhotoColumn&) { Guarded([this] { ViewColumnPhotoRealClick(); }); };
+  FPhotoColumn->OnRemovePhoto = [this](TPhotoColumn&) { Guarded([this] { RemovePhotoFromProjectClick(); }); };
+  FPhotoColumn->OnPhotoIsUsed = [this](int index) { return PhotoIsUsed(index); };
 }
 
 void TFrmMain::BuildPagesStrip() {
   FPages = MakeScrollBox(FBottom, Dark2, QStringLiteral("FPages"));
   FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height() + 22);
   FPagesHScroll = MakeHScrollBar(FBottom, FPages);
+  new TWheelHook(FPages->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
+    PagesMouseWheel(sender, e, handled);
+  });
   FStatus = VYXMakeLabel(FBottom, QStringLiteral("PÁGINAS"), Silver, QRect(12, 8, 55, 20));
   FStatus->setObjectName(QStringLiteral("FStatus"));
   AddButton(FBottom, QStringLiteral("+"), 70, 4, 28, 25)->setEnabled(false);
@@ -396,7 +412,8 @@ void TFrmMain::FormResized() {
     FTemplateScroll->setGeometry(0, 0, FTop->width(), FTop->height() + 22);
     SetScrollContentWidth(FTemplateScroll, FTemplateScroll->widget()->width());
   }
-  if (FPhotoFilterCombo) FPhotoFilterCombo->setGeometry(8, 40, std::max(0, FLeft->width() - 16), 24);
+  // The column lays out its filter and its strip.
+  if (FPhotoColumn) FPhotoColumn->setGeometry(FLeft->rect());
   if (FCanvas) FCanvas->update();
 }
 

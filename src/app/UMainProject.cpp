@@ -10,6 +10,7 @@
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXBuildKit.h"
 #include "app/UNewProject.h"
+#include "panels/UPhotoColumn.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
 #include "ui/UShortcutsSheet.h"
@@ -128,6 +129,7 @@ void TFrmMain::RefreshProject() {
   }
   LoadPageThumbnails();
   BuildTemplates();
+  RefreshPhotoList();
   if (FCanvas) FCanvas->update();
 }
 
@@ -202,6 +204,7 @@ void TFrmMain::CloseProjectClick() {
   FProject.reset();
   FreeChildrenLater(FPages->widget());
   FreeChildrenLater(FTemplateScroll->widget());
+  if (FPhotoColumn) FPhotoColumn->Clear();
   UpdateWindowTitle();
   FWorkspace->setVisible(false);
   FStartPanel->setVisible(true);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/UMain.h"
+#include "panels/UStripWheel.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXPanels.h"
@@ -53,6 +54,10 @@ void TFrmMain::BuildTemplates() {
         FTemplatePopup->SetPopupComponent(&sender);
         FTemplatePopup->PopUp(at.x(), at.y());
       });
+    // The wheel over a card scrolls the strip.
+    new TWheelHook(card, [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
+      TemplateMouseWheel(sender, e, handled);
+    });
     card->show();
     x += 158;
   }
