@@ -1,0 +1,522 @@
+#include "render/UAlbumPreflight.h"
+
+#include "platform/PascalText.h"
+#include "platform/Rounding.h"
+#include "render/UColorManagement.h"
+#include "render/UExportRenderer.h"
+#include "render/UExportRendererRotation.h"
+#include "render/UProxyDecode.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <zlib.h>
+
+void AddPreflightItem(TPreflightResult& R, TPfSeverity ASev, TPfCategory ACat, const QString& AMsg, int ASpread = -1,
+                      int ASlot = -1, const QString& APhoto = QString(), double AValue = 0, bool ACover = false);
+
+namespace {
+
+constexpr double GeomLow = -0.001;
+constexpr double GeomHigh = 1.001;
+// Largest embedded PNG profile accepted, compressed and inflated.
+constexpr qint64 MaxPngProfileBytes = 16 << 20;
+
+QString FileNameOf(const QString& APath) { return QFileInfo(APath).fileName(); }
+
+bool FileExists(const QString& APath) { return !APath.isEmpty() && QFileInfo(APath).isFile(); }
+
+quint32 ReadBE32(const char* p) {
+  return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
+         quint32(quint8(p[3]));
+}
+
+QByteArray Inflate(const QByteArray& AData) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return {};
+  QByteArray out;
+  char buf[16384];
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.constData()));
+  zs.avail_in = uInt(AData.size());
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    zs.next_out = reinterpret_cast<Bytef*>(buf);
+    zs.avail_out = sizeof buf;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) break;
+    out.append(buf, qsizetype(sizeof buf - zs.avail_out));
+    if (out.size() > MaxPngProfileBytes) rc = Z_MEM_ERROR;
+  }
+  inflateEnd(&zs);
+  return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+// The ICC profile a PNG carries in its iCCP chunk, read from the chunks before
+// the image data. The picture decoder hands a profile to the colour policy
+// only when it can use it, so a profile it would drop counts as none here too.
+TJpegICCStatus ExtractPngICC(const QString& APath, QByteArray& AProfile) {
+  AProfile.clear();
+  QFile f(APath);
+  if (!f.open(QIODevice::ReadOnly)) return jicNone;
+  if (f.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8)) return jicNone;
+  for (;;) {
+    const QByteArray head = f.read(8);
+    if (head.size() < 8) return jicNone;
+    const quint32 len = ReadBE32(head.constData());
+    const QByteArray type = head.mid(4, 4);
+    if (type == "IDAT" || type == "IEND") return jicNone;
+    if (type != "iCCP") {
+      if (!f.seek(f.pos() + qint64(len) + 4)) return jicNone;
+      continue;
+    }
+    if (len > MaxPngProfileBytes) return jicNone;
+    const QByteArray data = f.read(len);
+    const qsizetype nul = data.indexOf('\0');
+    // Name (1..79 bytes), NUL, compression method 0, zlib stream.
+    if (data.size() != qsizetype(len) || nul < 1 || nul + 2 > data.size() || data[nul + 1] != 0) return jicNone;
+    const QByteArray profile = Inflate(data.mid(nul + 2));
+    if (profile.isEmpty() || !QColorSpace::fromIccProfile(profile).isValid()) return jicNone;
+    AProfile = profile;
+    return jicOk;
+  }
+}
+
+// The embedded profile the export will act on: a JPEG's APP2 profile, a PNG's
+// iCCP profile; other files have none.
+TJpegICCStatus EmbeddedProfile(const QString& APath, QByteArray& AProfile) {
+  if (IsJpegFileName(APath)) return ExtractJpegICC(APath, AProfile);
+  if (QFileInfo(APath).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
+    return ExtractPngICC(APath, AProfile);
+  AProfile.clear();
+  return jicNone;
+}
+
+int FracPx(int AFull, double AStart, double ALen) {
+  return RoundToInt(AFull * (AStart + ALen)) - RoundToInt(AFull * AStart);
+}
+
+class TPreflightRun {
+ public:
+  TPreflightRun(const TAlbumProject& AProject, TPreflightResult& AResult, const TReadDimsFunc& AReadDims,
+                const TFontInstalledFunc& AFontInstalled)
+      : P(AProject), R(AResult), FReadDims(AReadDims), FFontInstalled(AFontInstalled) {}
+
+  void Run(const QVector<int>& AScope, bool AIncludeCover);
+
+ private:
+  struct TOccurrence {
+    int Photo, Spread, Slot;
+  };
+
+  void Add(TPfSeverity ASev, TPfCategory ACat, const QString& AMsg, int ASpread = -1, int ASlot = -1,
+           const QString& APhoto = QString(), double AValue = 0, bool ACover = false);
+  bool DimsOf(int APhoto);
+  void CheckFrames();
+  void CheckSpreadBackground(int ASpread);
+  void CheckUsage();
+  void CheckRepetition();
+  void CheckPhotoFiles();
+  void CheckResolution();
+  void CheckPhotoColors();
+  // Classifies a raster file's embedded profile; messages begin with APrefix.
+  void CheckRasterColor(const QString& APath, const QString& APrefix, bool ACover);
+  void CheckCover();
+  void ReportDpi(const QString& AName, const QString& APath, int ACropW, int ACropH, double APhysW, double APhysH);
+  // Missing or unreadable asset of the cover; true when it may be examined.
+  bool CoverAssetReadable(const QString& APath, const QString& AMissing, const QString& AUnreadable, int& W, int& H);
+
+  const TAlbumProject& P;
+  TPreflightResult& R;
+  const TReadDimsFunc& FReadDims;
+  const TFontInstalledFunc& FFontInstalled;
+  std::vector<bool> FInScope;
+  std::vector<int> FUsage;
+  std::vector<int> FDimW, FDimH;  // -1 = not asked yet, 0 = invalid
+  std::vector<TOccurrence> FOccurrences;
+};
+
+void TPreflightRun::Add(TPfSeverity ASev, TPfCategory ACat, const QString& AMsg, int ASpread, int ASlot,
+                        const QString& APhoto, double AValue, bool ACover) {
+  AddPreflightItem(R, ASev, ACat, AMsg, ASpread, ASlot, APhoto, AValue, ACover);
+}
+
+bool TPreflightRun::DimsOf(int APhoto) {
+  if (FDimW[APhoto] < 0) {
+    int w = 0, h = 0;
+    const bool ok = FReadDims && FReadDims(P.PhotoFiles()[APhoto], w, h);
+    FDimW[APhoto] = ok && w > 0 && h > 0 ? w : 0;
+    FDimH[APhoto] = ok && w > 0 && h > 0 ? h : 0;
+  }
+  return FDimW[APhoto] > 0;
+}
+
+void TPreflightRun::Run(const QVector<int>& AScope, bool AIncludeCover) {
+  const int spreads = int(P.Spreads().size());
+  FInScope.assign(spreads, false);
+  for (int s : AScope)
+    if (s >= 0 && s < spreads) FInScope[s] = true;
+  R.SpreadCount = int(std::count(FInScope.begin(), FInScope.end(), true));
+  const int photos = int(P.PhotoFiles().size());
+  FUsage.assign(photos, 0);
+  FDimW.assign(photos, -1);
+  FDimH.assign(photos, 0);
+
+  CheckFrames();
+  CheckUsage();
+  CheckRepetition();
+  CheckPhotoFiles();
+  CheckResolution();
+  CheckPhotoColors();
+  if (AIncludeCover && P.Cover().Enabled) {
+    R.CoverVerified = true;
+    CheckCover();
+  }
+  StableSortItems(R.Items);
+}
+
+void TPreflightRun::CheckSpreadBackground(int ASpread) {
+  const QString& path = P.Spreads()[ASpread]->BackgroundImageFile;
+  if (path.isEmpty()) return;
+  const QString label = SpreadLabel(ASpread);
+  int w = 0, h = 0;
+  if (!FileExists(path))
+    Add(pfError, pcIntegrity, QStringLiteral("Lâmina %1 — imagem de fundo não encontrada: %2").arg(label, path),
+        ASpread, -1, path);
+  else if (!FReadDims || !FReadDims(path, w, h) || w <= 0 || h <= 0)
+    Add(pfError, pcIntegrity,
+        QStringLiteral("Lâmina %1 — imagem de fundo ilegível: %2").arg(label, FileNameOf(path)), ASpread, -1, path);
+}
+
+void TPreflightRun::CheckFrames() {
+  const int photos = int(P.PhotoFiles().size());
+  for (int s = 0; s < int(FInScope.size()); ++s) {
+    if (!FInScope[s]) continue;
+    const QString label = SpreadLabel(s);
+    CheckSpreadBackground(s);
+    int empty = 0;
+    const auto& frames = P.Spreads()[s]->Slots();
+    for (int i = 0; i < int(frames.size()); ++i) {
+      const TPhotoSlot& slot = *frames[i];
+      const QString frame = QString::number(i + 1);
+      if (slot.Width <= 0 || slot.Height <= 0) {
+        Add(pfWarn, pcLayout,
+            QStringLiteral("Lâmina %1 — quadro %2 com geometria inválida (será ignorado na exportação).")
+                .arg(label, frame),
+            s, i);
+        continue;
+      }
+      if (slot.X < GeomLow || slot.Y < GeomLow || slot.X + slot.Width > GeomHigh || slot.Y + slot.Height > GeomHigh)
+        Add(pfWarn, pcLayout, QStringLiteral("Lâmina %1 — quadro %2 ultrapassa os limites da lâmina.").arg(label, frame),
+            s, i);
+      if (slot.PhotoIndex < 0) {
+        ++empty;
+        continue;
+      }
+      if (slot.PhotoIndex >= photos) {
+        Add(pfError, pcIntegrity,
+            QStringLiteral("Lâmina %1 — quadro %2 referencia uma fotografia inexistente (índice %3).")
+                .arg(label, frame, QString::number(slot.PhotoIndex)),
+            s, i);
+        continue;
+      }
+      ++FUsage[slot.PhotoIndex];
+      FOccurrences.push_back({slot.PhotoIndex, s, i});
+      if (slot.X < 0.5 && slot.X + slot.Width > 0.5) {
+        const double shortSide = std::min(0.5 - slot.X, slot.X + slot.Width - 0.5) / slot.Width;
+        if (shortSide < PF_FOLD_SLIVER_FRAC)
+          Add(pfWarn, pcLayout,
+              QStringLiteral("Lâmina %1 — quadro %2: borda da fotografia muito próxima da dobra central.")
+                  .arg(label, frame),
+              s, i, FileNameOf(P.PhotoFiles()[slot.PhotoIndex]));
+      }
+    }
+    if (empty > 0)
+      Add(pfWarn, pcLayout,
+          QStringLiteral("Lâmina %1 possui %2 quadro(s) sem fotografia.").arg(label, QString::number(empty)), s);
+  }
+}
+
+void TPreflightRun::CheckUsage() {
+  TPreflightUsage& u = R.Usage;
+  u.Imported = int(FUsage.size());
+  u.TotalOccurrences = int(FOccurrences.size());
+  for (int i = 0; i < int(FUsage.size()); ++i) {
+    if (FUsage[i] >= 1) ++u.Used;
+    if (FUsage[i] >= 2) ++u.Reused;
+    if (FUsage[i] == 0) {
+      ++u.Unused;
+      R.UnusedFiles.append(P.PhotoFiles()[i]);
+    }
+  }
+  if (u.Unused == 0) return;
+  const bool everySpread = R.SpreadCount == int(FInScope.size());
+  const QString n = QString::number(u.Unused);
+  Add(pfInfo, pcUsage,
+      everySpread ? QStringLiteral("%1 fotografia(s) importada(s) não foi(ram) utilizada(s) em nenhum quadro.").arg(n)
+                  : QStringLiteral("%1 fotografia(s) não é(são) utilizada(s) nas lâminas selecionadas.").arg(n));
+}
+
+void TPreflightRun::CheckRepetition() {
+  for (int photo = 0; photo < int(FUsage.size()); ++photo) {
+    if (FUsage[photo] < 2) continue;
+    const QString name = FileNameOf(P.PhotoFiles()[photo]);
+    QStringList labels;  // in spread order, which is page order
+    for (int s = 0; s < int(FInScope.size()); ++s) {
+      if (!FInScope[s]) continue;
+      int count = 0;
+      for (const auto& slot : P.Spreads()[s]->Slots())
+        if (slot->PhotoIndex == photo) ++count;
+      if (count >= 1 && !labels.contains(SpreadLabel(s))) labels.append(SpreadLabel(s));
+      if (count >= 2)
+        Add(pfWarn, pcRepetition,
+            QStringLiteral("%1 aparece %2 vezes na mesma lâmina %3.").arg(name, QString::number(count), SpreadLabel(s)),
+            s);
+    }
+    if (labels.size() >= 2)
+      Add(pfWarn, pcRepetition,
+          QStringLiteral("%1 é utilizada em %2 lâminas: %3.")
+              .arg(name, QString::number(labels.size()), labels.join(u',')));
+  }
+}
+
+void TPreflightRun::CheckPhotoFiles() {
+  for (int photo = 0; photo < int(FUsage.size()); ++photo) {
+    if (FUsage[photo] < 1) continue;
+    const QString& path = P.PhotoFiles()[photo];
+    if (!FileExists(path))
+      Add(pfError, pcIntegrity, QStringLiteral("Fotografia original não encontrada: ") + path, -1, -1, path);
+    else if (!DimsOf(photo))
+      Add(pfError, pcIntegrity,
+          QStringLiteral("Fotografia original ilegível ou com dimensões inválidas: ") + FileNameOf(path), -1, -1, path);
+  }
+}
+
+void TPreflightRun::CheckResolution() {
+  const int dpi = R.OutputDpi;
+  for (const TOccurrence& o : FOccurrences) {
+    const QString& path = P.PhotoFiles()[o.Photo];
+    if (!FileExists(path) || !DimsOf(o.Photo)) continue;
+    const double eff = EffectiveDpi(P, *P.Spreads()[o.Spread]->Slots()[o.Slot], FDimW[o.Photo], FDimH[o.Photo], dpi);
+    if (eff <= 0 || eff >= PF_DPI_GOOD) continue;
+    const QString head = QStringLiteral("Lâmina %1 — quadro %2 — %3: ")
+                             .arg(SpreadLabel(o.Spread), QString::number(o.Slot + 1), FileNameOf(path));
+    const bool low = eff < PF_DPI_ATTENTION;
+    Add(pfWarn, pcQuality,
+        head + (low ? QStringLiteral("RESOLUÇÃO BAIXA, ") : QString()) +
+            QString::asprintf("%.0f DPI efetivos (abaixo de %d).", eff, low ? PF_DPI_ATTENTION : PF_DPI_GOOD),
+        o.Spread, o.Slot, path, eff);
+  }
+}
+
+void TPreflightRun::CheckRasterColor(const QString& APath, const QString& APrefix, bool ACover) {
+  TPreflightColor& c = R.Color;
+  QByteArray profile;
+  const TJpegICCStatus status = EmbeddedProfile(APath, profile);
+  const QString name = FileNameOf(APath);
+  if (status == jicNone) {
+    ++c.AssumedSRGB;
+    return;
+  }
+  if (status == jicInvalid) {
+    ++c.InvalidICC;
+    Add(pfError, pcColor, APrefix + name + QStringLiteral(": perfil ICC embutido inválido ou incompleto."), -1, -1,
+        APath, 0, ACover);
+    return;
+  }
+  if (ICCLooksLikeSRGB(profile)) {
+    ++c.SRGB;
+    return;
+  }
+  QString d = ICCDescription(profile);
+  if (d.isEmpty()) d = QStringLiteral("(perfil sem descrição)");
+  if (c.EngineAvailable) {
+    ++c.ToConvert;
+    Add(pfInfo, pcColor,
+        APrefix + QStringLiteral("%1: perfil \"%2\" — será convertido para sRGB IEC61966-2.1 na exportação.").arg(name, d),
+        -1, -1, APath, 0, ACover);
+  } else {
+    ++c.ConversionUnavailable;
+    Add(pfError, pcColor,
+        APrefix + QStringLiteral("%1: perfil \"%2\" (não sRGB) requer conversão de cor, mas o motor LittleCMS (%3) "
+                                 "não está disponível.")
+                      .arg(name, d, ColorEngineLibraryName()),
+        -1, -1, APath, 0, ACover);
+  }
+}
+
+void TPreflightRun::CheckPhotoColors() {
+  for (int photo = 0; photo < int(FUsage.size()); ++photo)
+    if (FUsage[photo] >= 1 && FileExists(P.PhotoFiles()[photo])) CheckRasterColor(P.PhotoFiles()[photo], {}, false);
+}
+
+void TPreflightRun::ReportDpi(const QString& AName, const QString& APath, int ACropW, int ACropH, double APhysW,
+                              double APhysH) {
+  if (APhysW <= 0 || APhysH <= 0 || ACropW <= 0 || ACropH <= 0) return;
+  const double eff = std::min(ACropW / (APhysW / INCH_CM), ACropH / (APhysH / INCH_CM));
+  if (eff >= PF_DPI_GOOD) return;
+  const QString msg = eff < PF_DPI_ATTENTION
+                          ? QStringLiteral("CAPA — %1: RESOLUÇÃO BAIXA, ").arg(AName) +
+                                QString::asprintf("%.0f DPI efetivos.", eff)
+                          : QStringLiteral("CAPA — %1: ").arg(AName) +
+                                QString::asprintf("%.0f DPI efetivos (abaixo de %d).", eff, PF_DPI_GOOD);
+  Add(pfWarn, pcQuality, msg, -1, -1, APath, eff, true);
+}
+
+bool TPreflightRun::CoverAssetReadable(const QString& APath, const QString& AMissing, const QString& AUnreadable,
+                                       int& W, int& H) {
+  W = H = 0;
+  if (!FileExists(APath)) {
+    Add(pfError, pcIntegrity, AMissing + APath, -1, -1, APath, 0, true);
+    return false;
+  }
+  if (!FReadDims || !FReadDims(APath, W, H) || W <= 0 || H <= 0) {
+    Add(pfError, pcIntegrity, AUnreadable + FileNameOf(APath), -1, -1, APath, 0, true);
+    return false;
+  }
+  return true;
+}
+
+void TPreflightRun::CheckCover() {
+  const TAlbumCover& cover = P.Cover();
+  const double bwCm = cover.Template().BoardWidthCm, bhCm = cover.Template().BoardHeightCm;
+  const int bw = CmToPx(bwCm, R.OutputDpi), bh = CmToPx(bhCm, R.OutputDpi);
+  if (bwCm <= 0 || bhCm <= 0 || bw <= 0 || bh <= 0) {
+    Add(pfError, pcIntegrity,
+        QStringLiteral("CAPA — dimensão física / DPI do gabarito inválidos: a capa não pode ser exportada."), -1, -1,
+        {}, 0, true);
+    return;
+  }
+  const TCoverBackground& bg = cover.Background();
+  int w = 0, h = 0;
+  if (!bg.ImagePath.isEmpty() &&
+      CoverAssetReadable(bg.ImagePath, QStringLiteral("CAPA — imagem de fundo não encontrada: "),
+                         QStringLiteral("CAPA — imagem de fundo ilegível: "), w, h)) {
+    CheckRasterColor(bg.ImagePath, QStringLiteral("CAPA — "), true);
+    const QRect src = SlotSourceCrop(w, h, bw, bh, bg.ImageZoom, bg.ImageOffsetX, bg.ImageOffsetY);
+    ReportDpi(QStringLiteral("imagem de fundo"), bg.ImagePath, src.width(), src.height(), bwCm, bhCm);
+  }
+  const auto& objects = cover.Objects();
+  for (int i = 0; i < int(objects.size()); ++i) {
+    const TCoverObject& o = *objects[i];
+    if (!o.Visible) continue;
+    const QString kind = o.Kind == cokPhoto ? QStringLiteral("foto") : QStringLiteral("imagem");
+    if (o.X < GeomLow || o.Y < GeomLow || o.X + o.W > GeomHigh || o.Y + o.H > GeomHigh)
+      Add(pfWarn, pcLayout, QStringLiteral("CAPA — objeto %1 ultrapassa a superfície da capa.").arg(i + 1), -1, -1, {},
+          0, true);
+    if (o.Kind == cokText) {
+      const QString font = Trim(o.FontName);
+      if (FFontInstalled && !font.isEmpty() && !FFontInstalled(font))
+        Add(pfWarn, pcQuality,
+            QStringLiteral("CAPA — texto \"%1\": a fonte \"%2\" não está instalada; será substituída na exportação.")
+                .arg(Trim(o.Text.left(30)), font),
+            -1, -1, {}, 0, true);
+      continue;
+    }
+    if (o.FilePath.isEmpty()) continue;
+    if (!CoverAssetReadable(o.FilePath, QStringLiteral("CAPA — %1 não encontrada: ").arg(kind),
+                            QStringLiteral("CAPA — %1 ilegível: ").arg(kind), w, h))
+      continue;
+    CheckRasterColor(o.FilePath, QStringLiteral("CAPA — "), true);
+    const int pw = FracPx(bw, o.X, o.W), ph = FracPx(bh, o.Y, o.H);
+    if (pw <= 0 || ph <= 0) continue;
+    const QRect src = SlotSourceCrop(w, h, pw, ph, o.Zoom, o.OffsetX, o.OffsetY);
+    ReportDpi(QStringLiteral("%1 \"%2\"").arg(kind, FileNameOf(o.FilePath)), o.FilePath, src.width(), src.height(),
+              o.W * bwCm, o.H * bhCm);
+  }
+}
+
+int PlaceRank(const TPreflightItem& I) {
+  if (I.IsCover) return 0;
+  return I.SpreadIndex >= 0 ? 1 : 2;
+}
+
+}  // namespace
+
+// Appends one finding with its first page number and counts its severity.
+void AddPreflightItem(TPreflightResult& R, TPfSeverity ASev, TPfCategory ACat, const QString& AMsg, int ASpread,
+                      int ASlot, const QString& APhoto, double AValue, bool ACover) {
+  TPreflightItem it;
+  it.Severity = ASev;
+  it.Category = ACat;
+  it.Msg = AMsg;
+  it.SpreadIndex = ASpread;
+  if (ASpread >= 0) {
+    int last = 0;
+    SpreadPageNumbers(ASpread, it.PageNumber, last);
+  }
+  it.SlotIndex = ASlot;
+  it.PhotoFile = APhoto;
+  it.MeasuredValue = AValue;
+  it.IsCover = ACover;
+  R.Items.push_back(std::move(it));
+  if (ASev == pfError)
+    ++R.ErrorCount;
+  else if (ASev == pfWarn)
+    ++R.WarnCount;
+  else
+    ++R.InfoCount;
+}
+
+std::unique_ptr<TPreflightResult> RunAlbumPreflight(const TAlbumProject* AProject, int AOutputDpi,
+                                                    const TReadDimsFunc& AReadDims, const QVector<int>& AScope,
+                                                    bool AIncludeCover, const TFontInstalledFunc& AFontInstalled) {
+  auto result = std::make_unique<TPreflightResult>();
+  result->Color.EngineAvailable = ColorEngineAvailable();
+  result->Color.EngineInfo = ColorEngineInfo();
+  if (!AProject) {
+    AddPreflightItem(*result, pfError, pcIntegrity, QStringLiteral("Projeto inválido."));
+    return result;
+  }
+  int dpi = AOutputDpi;
+  if (dpi < 1) dpi = AProject->Dpi();
+  if (dpi < 1) dpi = 300;
+  result->OutputDpi = dpi;
+  TPreflightRun(*AProject, *result, AReadDims, AFontInstalled).Run(AScope, AIncludeCover);
+  return result;
+}
+
+QString PfCategoryLabel(TPfCategory ACategory) {
+  switch (ACategory) {
+    case pcUsage: return QStringLiteral("Uso das fotos");
+    case pcQuality: return QStringLiteral("Qualidade");
+    case pcRepetition: return QStringLiteral("Repetições");
+    case pcIntegrity: return QStringLiteral("Integridade");
+    case pcColor: return QStringLiteral("Cor");
+    default: return QStringLiteral("Layout / área segura");
+  }
+}
+
+QString SpreadLabel(int ASpreadIndex) {
+  int first = 0, last = 0;
+  SpreadPageNumbers(ASpreadIndex, first, last);
+  return TwoDigits(first) + u'-' + TwoDigits(last);
+}
+
+double EffectiveDpi(const TAlbumProject& AProject, const TSlotGeom& ASlot, int AImgW, int AImgH, int ADpi) {
+  const int W = CmToPx(AProject.SpreadWidthCm(), ADpi), H = CmToPx(AProject.SpreadHeightCm(), ADpi);
+  if (W < 1 || H < 1) return 0;
+  const int fw = FracPx(W, ASlot.X, ASlot.Width), fh = FracPx(H, ASlot.Y, ASlot.Height);
+  if (fw < 1 || fh < 1) return 0;
+  // The renderer turns the photo by its quarter turns before cropping it.
+  if ((ASlot.PhotoRotationDeg / 90) % 2 != 0) std::swap(AImgW, AImgH);
+  const QRect src = SlotSourceCrop(AImgW, AImgH, fw, fh, ASlot.PhotoZoom, ASlot.PhotoOffsetX, ASlot.PhotoOffsetY);
+  const double physW = ASlot.Width * AProject.SpreadWidthCm(), physH = ASlot.Height * AProject.SpreadHeightCm();
+  if (physW <= 0 || physH <= 0) return 0;
+  const double scale = StraightenSafetyScale(fw, fh, ASlot.PhotoStraightenDeg);
+  return std::min(src.width() / scale / (physW / INCH_CM), src.height() / scale / (physH / INCH_CM));
+}
+
+bool ItemLess(const TPreflightItem& A, const TPreflightItem& B) {
+  if (A.Severity != B.Severity) return A.Severity > B.Severity;
+  const int ra = PlaceRank(A), rb = PlaceRank(B);
+  if (ra != rb) return ra < rb;
+  if (ra == 1 && A.SpreadIndex != B.SpreadIndex) return A.SpreadIndex < B.SpreadIndex;
+  if (A.SlotIndex != B.SlotIndex) return A.SlotIndex < B.SlotIndex;
+  return A.Msg.toUtf8() < B.Msg.toUtf8();
+}
+
+void StableSortItems(std::vector<TPreflightItem>& AItems) {
+  for (size_t i = 1; i < AItems.size(); ++i)
+    for (size_t j = i; j > 0 && ItemLess(AItems[j], AItems[j - 1]); --j) std::swap(AItems[j], AItems[j - 1]);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The preflight report: a summary of the album check and one row per finding,
+// shown after the verify command and before an export that has errors
+// (blocked) or warnings (asks for confirmation).
+
+#include "render/UAlbumPreflight.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+enum TPreflightDlgMode : std::uint8_t { pdView = 0, pdExportBlocked = 1, pdExportWarn = 2 };
+
+// The severity column's text: "⚠ AVISO", "✕ ERRO" or "ℹ INFO".
+QString SevText(TPfSeverity ASeverity);
+
+class TPreflightForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TPreflightForm(QWidget* AOwner);
+  void Build(const TPreflightResult& AResult, TPreflightDlgMode AMode);
+
+  QTreeWidget* List() const { return FList; }
+  // The window's labels from top to bottom, and its buttons from left to right.
+  const QList<QLabel*>& Labels() const { return FLabels; }
+  const QList<QPushButton*>& Buttons() const { return FButtons; }
+
+ private:
+  QLabel* AddLabel(const QString& AText, int ALeft, int ATop, int AWidth, bool ABold = false);
+  QPushButton* AddButton(const QString& ACaption, int ALeft, int AWidth, int AModalResult, bool ADefault);
+  void BtnClick(int ATag);
+
+  QTreeWidget* FList = nullptr;
+  QList<QLabel*> FLabels;
+  QList<QPushButton*> FButtons;
+};
+
+// Shows the report modally: QDialog::Accepted only when "Exportar mesmo
+// assim" was pressed in the warn mode, QDialog::Rejected otherwise (also when
+// the window is closed).
+int ShowPreflightDialog(QWidget* AOwner, const TPreflightResult& AResult, TPreflightDlgMode AMode);

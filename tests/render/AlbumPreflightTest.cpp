@@ -1,0 +1,346 @@
+#include "LcmsTestKit.h"
+#include "PreflightTestKit.h"
+#include "render/UColorManagement.h"
+#include "render/UExportRendererRotation.h"
+
+#include <QColorSpace>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+TEST(AlbumPreflight, WithoutProjectTheOnlyFindingIsInvalidProject) {
+  const auto r = RunAlbumPreflight(nullptr, 300, nullptr, {0}, true, nullptr);
+  ASSERT_EQ(r->ItemCount(), 1);
+  EXPECT_EQ(r->Items[0].Msg, Q("Projeto inválido."));
+  EXPECT_EQ(r->Items[0].Severity, pfError);
+  EXPECT_EQ(r->Items[0].Category, pcIntegrity);
+  EXPECT_FALSE(r->CanExport());
+  EXPECT_EQ(r->Color.OutputProfile, Q("sRGB IEC61966-2.1"));
+}
+
+TEST(AlbumPreflight, FrameGeometryFoldAndMissingPhotoIndex) {
+  struct Case {
+    const char* name;
+    double x, w;
+    int photo;
+    QStringList expected;  // layout and integrity findings
+  };
+  const Case cases[] = {
+      {"width 0 is skipped, not counted empty", 0.1, 0, -1,
+       {Q("Lâmina 01-02 — quadro 1 com geometria inválida (será ignorado na exportação).")}},
+      {"X -0.0005 is inside", -0.0005, 0.3, -1, {Q("Lâmina 01-02 possui 1 quadro(s) sem fotografia.")}},
+      {"X -0.002 is outside", -0.002, 0.3, -1,
+       {Q("Lâmina 01-02 possui 1 quadro(s) sem fotografia."),
+        Q("Lâmina 01-02 — quadro 1 ultrapassa os limites da lâmina.")}},
+      {"right edge past 1.001", 0.8, 0.202, 0, {Q("Lâmina 01-02 — quadro 1 ultrapassa os limites da lâmina.")}},
+      {"fold 0.45-0.80 warns", 0.45, 0.35, 0,
+       {Q("Lâmina 01-02 — quadro 1: borda da fotografia muito próxima da dobra central.")}},
+      {"fold 0.40-0.80 does not", 0.40, 0.40, 0, {}},
+      {"index beyond the list", 0.1, 0.3, 5,
+       {Q("Lâmina 01-02 — quadro 1 referencia uma fotografia inexistente (índice 5).")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreflightAlbum a;
+    a.AddPhoto(Q("a.png"));
+    a.AddFrame(0, c.photo, c.x, 0.1, c.w, 0.5);
+    const auto r = a.Run();
+    EXPECT_EQ(Messages(*r, pcLayout) + Messages(*r, pcIntegrity), c.expected);
+  }
+}
+
+TEST(AlbumPreflight, ScopeIgnoresInvalidAndRepeatedIndicesAndEmptyFramesAreCountedPerSpread) {
+  PreflightAlbum a(3);
+  a.AddFrame(0, -1);
+  a.AddFrame(1, -1);
+  a.AddFrame(1, -1, 0.6);
+  a.AddFrame(2, -1);
+  const auto r = a.Run({2, 1, 1, 7, -1});
+  EXPECT_EQ(r->SpreadCount, 2);
+  ASSERT_EQ(Messages(*r), (QStringList{Q("Lâmina 03-04 possui 2 quadro(s) sem fotografia."),
+                                       Q("Lâmina 05-06 possui 1 quadro(s) sem fotografia.")}));
+  EXPECT_EQ(r->Items[0].SpreadIndex, 1);
+  EXPECT_EQ(r->Items[0].PageNumber, 3);
+  EXPECT_EQ(r->Items[0].SlotIndex, -1);
+  EXPECT_EQ(r->WarnCount, 2);
+  EXPECT_TRUE(r->CanExport());
+}
+
+TEST(AlbumPreflight, UsageAndRepetitionOverTheWholeAlbumAndASubset) {
+  PreflightAlbum a(3);
+  const int p0 = a.AddPhoto(Q("a.png")), p1 = a.AddPhoto(Q("b.png"));
+  a.AddPhoto(Q("c.png"));
+  a.AddPhoto(Q("d.png"));
+  a.AddFrame(0, p0);
+  a.AddFrame(0, p0, 0.6);
+  a.AddFrame(0, p1, 0.6, 0.7, 0.1, 0.1);
+  a.AddFrame(2, p0, 0.55, 0.1, 0.0, 0.5);  // invalid geometry still shows the photo on the spread
+  a.AddFrame(2, p0);
+
+  const auto all = a.Run();
+  EXPECT_EQ(Messages(*all, pcUsage), QStringList{Q("2 fotografia(s) importada(s) não foi(ram) utilizada(s) em nenhum quadro.")});
+  EXPECT_EQ(Messages(*all, pcRepetition),
+            (QStringList{Q("a.png aparece 2 vezes na mesma lâmina 01-02."), Q("a.png aparece 2 vezes na mesma lâmina 05-06."),
+                         Q("a.png é utilizada em 2 lâminas: 01-02,05-06.")}));
+  EXPECT_EQ(all->Usage.Imported, 4);
+  EXPECT_EQ(all->Usage.Used, 2);
+  EXPECT_EQ(all->Usage.Unused, 2);
+  EXPECT_EQ(all->Usage.Reused, 1);
+  EXPECT_EQ(all->Usage.TotalOccurrences, 4);
+  EXPECT_EQ(all->UnusedFiles, (QStringList{a.Env.Path(Q("c.png")), a.Env.Path(Q("d.png"))}));
+
+  const auto subset = a.Run({2});
+  EXPECT_EQ(Messages(*subset, pcUsage), QStringList{Q("3 fotografia(s) não é(são) utilizada(s) nas lâminas selecionadas.")});
+  // Only the frame of valid geometry counts as a use: no repetition.
+  EXPECT_TRUE(Messages(*subset, pcRepetition).isEmpty());
+  EXPECT_EQ(subset->Usage.Used, 1);
+}
+
+TEST(AlbumPreflight, EffectiveResolutionThresholds) {
+  // The frame is 10 x 10 inches, 1000 x 1000 pixels: a square photo of s pixels gives s / 10 dpi.
+  struct Case {
+    const char* name;
+    int side;
+    double straighten;
+    QString expected;
+    double value;
+  };
+  const double scale = StraightenSafetyScale(1000, 1000, 5);
+  const Case cases[] = {
+      {"exactly 240", 2400, 0, {}, 0},
+      {"239.6 prints 240", 2396, 0, Q("Lâmina 01-02 — quadro 1 — a.png: 240 DPI efetivos (abaixo de 240)."), 239.6},
+      {"179 is low", 1790, 0, Q("Lâmina 01-02 — quadro 1 — a.png: RESOLUÇÃO BAIXA, 179 DPI efetivos (abaixo de 180)."),
+       179},
+      {"straightening enlarges the photo", 2400, 5,
+       QString::asprintf("%.0f", 240 / scale).prepend(Q("Lâmina 01-02 — quadro 1 — a.png: ")) +
+           Q(" DPI efetivos (abaixo de 240)."),
+       240 / scale},
+  };
+  ASSERT_GT(scale, 1.05);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreflightAlbum a;
+    const int p = a.AddPhoto(Q("a.png"), c.side, c.side);
+    a.AddFrame(0, p).PhotoStraightenDeg = c.straighten;
+    const auto r = a.Run();
+    const QStringList got = Messages(*r, pcQuality);
+    EXPECT_EQ(got, c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
+    if (!got.isEmpty()) {
+      EXPECT_NEAR(r->Items[0].MeasuredValue, c.value, 1e-6);
+      EXPECT_EQ(r->Items[0].PhotoFile, a.Env.Path(Q("a.png")));
+      EXPECT_EQ(r->Items[0].SlotIndex, 0);
+    }
+  }
+}
+
+TEST(AlbumPreflight, QuarterTurnsExchangeTheSidesBeforeCropping) {
+  // 60 x 30 cm at 300 dpi; a 15 x 20 cm frame.
+  for (int turn : {90, -90, 270, 180}) {
+    SCOPED_TRACE(turn);
+    PreflightAlbum a;
+    a.Project.SetSpreadWidthCm(60);
+    a.Project.SetSpreadHeightCm(30);
+    a.Project.SetDpi(300);
+    const int p = a.AddPhoto(Q("a.png"), 1600, 1200);
+    TPhotoSlot& s = a.AddFrame(0, p, 0.1, 0.1, 0.25, 20.0 / 30);
+    s.PhotoRotationDeg = turn;
+    const auto r = a.Run();
+    ASSERT_EQ(r->ItemCount(), 1);
+    if (turn == 180) {
+      // Unturned sides: a 900 x 1200 crop over 15 cm.
+      EXPECT_EQ(r->Items[0].Msg, Q("Lâmina 01-02 — quadro 1 — a.png: RESOLUÇÃO BAIXA, 152 DPI efetivos (abaixo de 180)."));
+    } else {
+      EXPECT_NEAR(r->Items[0].MeasuredValue, 1200 / (15 / 2.54), 0.5);
+      EXPECT_EQ(r->Items[0].Msg, Q("Lâmina 01-02 — quadro 1 — a.png: 203 DPI efetivos (abaixo de 240)."));
+    }
+  }
+}
+
+TEST(AlbumPreflight, EachPlacementIsJudgedAndEachPhotoSizeIsAskedOnce) {
+  PreflightAlbum a(2);
+  const int low = a.AddPhoto(Q("low.png"), 1000, 1000);
+  const int bad = a.AddPhoto(Q("bad.png"), 0, 0);
+  const int gone = a.AddPhoto(Q("gone.png"), 4000, 4000, false);
+  a.AddFrame(0, low);
+  a.AddFrame(1, low, 0.6);
+  for (int i = 0; i < 3; ++i) a.AddFrame(i % 2, bad, 0.1 + 0.3 * i, 0.1, 0.2, 0.2);
+  a.AddFrame(1, gone);
+  const auto r = a.Run();
+
+  EXPECT_EQ(Messages(*r, pcQuality),
+            (QStringList{Q("Lâmina 01-02 — quadro 1 — low.png: RESOLUÇÃO BAIXA, 100 DPI efetivos (abaixo de 180)."),
+                         Q("Lâmina 03-04 — quadro 1 — low.png: RESOLUÇÃO BAIXA, 100 DPI efetivos (abaixo de 180).")}));
+  EXPECT_EQ(Messages(*r, pcIntegrity),
+            (QStringList{Q("Fotografia original ilegível ou com dimensões inválidas: bad.png"),
+                         Q("Fotografia original não encontrada: ") + a.Env.Path(Q("gone.png"))}));
+  EXPECT_EQ(a.Calls.value(a.Env.Path(Q("low.png"))), 1);
+  EXPECT_EQ(a.Calls.value(a.Env.Path(Q("bad.png"))), 1);
+  EXPECT_EQ(a.Calls.value(a.Env.Path(Q("gone.png"))), 0);
+  EXPECT_EQ(r->ErrorCount, 2);
+  EXPECT_FALSE(r->CanExport());
+}
+
+TEST(AlbumPreflight, ColourProfilesAreClassifiedAsTheExportWillTreatThem) {
+  if (!ColorEngineAvailable()) GTEST_SKIP() << "colour engine not installed";
+  REQUIRE_SHARED_FILE(rocket, "photos/rocket.jpg");
+  PreflightAlbum a;
+  QByteArray adobe;
+  ASSERT_EQ(ExtractJpegICC(rocket, adobe), jicOk);
+  const auto pixel = [](int, int, unsigned char* o) { o[0] = o[1] = o[2] = 80; };
+  ASSERT_TRUE(WriteTestFile(a.Env.Path(Q("plain.jpg")), lcmskit::WriteJpeg(4, 4, 3, pixel)));
+  ASSERT_TRUE(WriteTestFile(a.Env.Path(Q("srgb.jpg")), lcmskit::WriteJpeg(4, 4, 3, pixel, SRGBProfileBytes())));
+  ASSERT_TRUE(WriteTestFile(a.Env.Path(Q("broken.jpg")), lcmskit::WriteJpeg(4, 4, 3, pixel, QByteArray(300, 'x'))));
+  QImage tagged(4, 4, QImage::Format_RGB32);
+  tagged.fill(Qt::red);
+  tagged.setColorSpace(QColorSpace::fromIccProfile(adobe));
+  ASSERT_TRUE(tagged.save(a.Env.Path(Q("adobe.png")), "PNG"));
+
+  const QStringList names = {Q("plain.png"), Q("plain.jpg"), Q("srgb.jpg"), Q("broken.jpg"), Q("adobe.png")};
+  a.AddPhoto(names[0]);
+  for (int i = 1; i < names.size(); ++i) {
+    a.Sizes[a.Env.Path(names[i])] = {4000, 4000};
+    a.Project.PhotoFiles().append(a.Env.Path(names[i]));
+  }
+  a.Project.PhotoFiles().append(rocket);
+  a.Sizes[rocket] = {4000, 4000};
+  for (int i = 0; i < int(a.Project.PhotoFiles().size()); ++i) {
+    a.AddFrame(0, i, 0.05 + 0.15 * i, 0.1, 0.1, 0.3);
+    a.AddFrame(0, i, 0.05 + 0.15 * i, 0.5, 0.1, 0.3);  // placed twice, classified once
+  }
+  const auto r = a.Run();
+  EXPECT_EQ(Messages(*r, pcColor),
+            (QStringList{Q("broken.jpg: perfil ICC embutido inválido ou incompleto."),
+                         Q("adobe.png: perfil \"Adobe RGB (1998)\" — será convertido para sRGB IEC61966-2.1 na exportação."),
+                         Q("rocket.jpg: perfil \"Adobe RGB (1998)\" — será convertido para sRGB IEC61966-2.1 na exportação.")}));
+  EXPECT_EQ(r->Color.AssumedSRGB, 2);
+  EXPECT_EQ(r->Color.SRGB, 1);
+  EXPECT_EQ(r->Color.InvalidICC, 1);
+  EXPECT_EQ(r->Color.ToConvert, 2);
+  EXPECT_EQ(r->Color.ConversionUnavailable, 0);
+  EXPECT_TRUE(r->Color.EngineAvailable);
+  EXPECT_EQ(r->Color.EngineInfo, ColorEngineInfo());
+  EXPECT_EQ(r->Items[0].PhotoFile, a.Env.Path(Q("broken.jpg")));
+}
+
+TEST(AlbumPreflight, SpreadBackgroundThatTheRendererCannotLoadIsAnError) {
+  PreflightAlbum a(2);
+  a.Project.Spreads()[0]->BackgroundImageFile = a.Env.Path(Q("missing.png"));
+  a.AddPhoto(Q("bg.png"), 0, 0);
+  a.Project.Spreads()[1]->BackgroundImageFile = a.Env.Path(Q("bg.png"));
+  a.Project.PhotoFiles().clear();
+  const auto r = a.Run();
+  EXPECT_EQ(Messages(*r), (QStringList{Q("Lâmina 01-02 — imagem de fundo não encontrada: ") + a.Env.Path(Q("missing.png")),
+                                       Q("Lâmina 03-04 — imagem de fundo ilegível: bg.png")}));
+  EXPECT_EQ(r->Items[1].SpreadIndex, 1);
+  EXPECT_EQ(r->Items[1].Category, pcIntegrity);
+  EXPECT_FALSE(r->CanExport());
+  // Outside the scope the background is not looked at.
+  EXPECT_EQ(a.Run({1})->ErrorCount, 1);
+}
+
+TEST(AlbumPreflight, CoverBoardAssetsAndFonts) {
+  PreflightAlbum a;
+  TAlbumCover& cover = a.Project.Cover();
+  cover.Enabled = true;
+  const auto addObject = [&](TCoverObjectKind kind, const QString& file, double x = 0.1, double w = 0.2) {
+    auto o = std::make_unique<TCoverObject>();
+    o->Kind = kind;
+    o->FilePath = file;
+    o->X = x;
+    o->W = w;
+    o->Y = 0.1;
+    o->H = 0.2;
+    cover.Objects().push_back(std::move(o));
+    return cover.Objects().back().get();
+  };
+  addObject(cokPhoto, a.Env.Path(Q("gone.jpg")));
+  a.AddPhoto(Q("logo.png"), 0, 0);
+  addObject(cokImage, a.Env.Path(Q("logo.png")));
+  a.AddPhoto(Q("small.png"), 100, 100);
+  addObject(cokImage, a.Env.Path(Q("small.png")), 0.9, 0.2);  // also beyond the board
+  TCoverObject* text = addObject(cokText, {});
+  text->Text = Q("  Ana & João — casamento em Lisboa, 2026");
+  text->FontName = Q(" Fonte Rara ");
+  addObject(cokText, {})->FontName = Q("Instalada");
+  addObject(cokGradient, {}, -0.5);
+  cover.Objects().back()->Visible = false;  // hidden: nothing reported
+  a.Project.PhotoFiles().clear();
+
+  QStringList askedFonts;
+  const TFontInstalledFunc fonts = [&](const QString& f) {
+    askedFonts.append(f);
+    return f == Q("Instalada");
+  };
+
+  // An invalid board: one error and nothing more of the cover.
+  const auto bad = a.Run({}, true, fonts);
+  EXPECT_EQ(Messages(*bad),
+            QStringList{Q("CAPA — dimensão física / DPI do gabarito inválidos: a capa não pode ser exportada.")});
+  EXPECT_TRUE(bad->CoverVerified);
+  EXPECT_TRUE(bad->Items[0].IsCover);
+
+  cover.Template().BoardWidthCm = 50.8;  // 2000 x 1000 px at 100 dpi
+  cover.Template().BoardHeightCm = 25.4;
+  cover.Background().ImagePath = a.Env.Path(Q("missing-bg.jpg"));
+  a.Project.Spreads()[0]->BackgroundImageFile = a.Env.Path(Q("spread-bg.png"));
+  const auto r = a.Run({}, true, fonts);
+  EXPECT_EQ(Messages(*r),
+            (QStringList{
+                Q("CAPA — foto não encontrada: ") + a.Env.Path(Q("gone.jpg")),
+                Q("CAPA — imagem de fundo não encontrada: ") + a.Env.Path(Q("missing-bg.jpg")),
+                Q("CAPA — imagem ilegível: logo.png"),
+                Q("Lâmina 01-02 — imagem de fundo não encontrada: ") + a.Env.Path(Q("spread-bg.png")),
+                Q("CAPA — imagem \"small.png\": RESOLUÇÃO BAIXA, 25 DPI efetivos."),
+                Q("CAPA — objeto 3 ultrapassa a superfície da capa."),
+                Q("CAPA — texto \"Ana & João — casamento em Li\": a fonte \"Fonte Rara\" não está instalada; será "
+                  "substituída na exportação."),
+            }));
+  EXPECT_EQ(askedFonts, (QStringList{Q("Fonte Rara"), Q("Instalada")}));
+  for (const TPreflightItem& it : r->Items) {
+    if (it.SpreadIndex >= 0) continue;
+    EXPECT_TRUE(it.IsCover) << it.Msg.toStdString();
+    EXPECT_EQ(it.SlotIndex, -1);
+  }
+  // Without the cover asked for, or disabled, nothing of it is examined.
+  EXPECT_FALSE(a.Run({}, false, fonts)->CoverVerified);
+  cover.Enabled = false;
+  EXPECT_EQ(a.Run({}, true, fonts)->ErrorCount, 1);
+}
+
+TEST(AlbumPreflight, ItemsSortBySeverityPlaceFrameAndMessageKeepingTies) {
+  const auto item = [](TPfSeverity sev, int spread, int slot, const char* msg, bool cover = false) {
+    TPreflightItem it;
+    it.Severity = sev;
+    it.SpreadIndex = spread;
+    it.SlotIndex = slot;
+    it.Msg = Q(msg);
+    it.IsCover = cover;
+    return it;
+  };
+  std::vector<TPreflightItem> items = {
+      item(pfInfo, -1, -1, "i"),        item(pfWarn, -1, -1, "global"), item(pfWarn, 2, 0, "s2"),
+      item(pfWarn, 0, 1, "b"),          item(pfWarn, 0, -1, "z"),       item(pfWarn, 0, 1, "a"),
+      item(pfWarn, -1, -1, "c", true),  item(pfError, 5, 0, "e"),       item(pfWarn, 0, 1, "a"),
+      item(pfWarn, 0, 1, "\xC3\xA9"),   item(pfWarn, 0, 1, "\x7A"),
+  };
+  items[5].PhotoFile = Q("first");
+  StableSortItems(items);
+  QStringList order;
+  for (const auto& it : items) order.append(it.Msg);
+  EXPECT_EQ(order, (QStringList{Q("e"), Q("c"), Q("z"), Q("a"), Q("a"), Q("b"), Q("z"), Q("\xC3\xA9"), Q("s2"),
+                                Q("global"), Q("i")}));
+  EXPECT_EQ(items[3].PhotoFile, Q("first"));  // equal items keep their order
+}
+
+TEST(AlbumPreflight, LabelsAndCategoryTexts) {
+  EXPECT_EQ(SpreadLabel(0), Q("01-02"));
+  EXPECT_EQ(SpreadLabel(1), Q("03-04"));
+  EXPECT_EQ(SpreadLabel(49), Q("99-100"));
+  EXPECT_EQ(PfCategoryLabel(pcUsage), Q("Uso das fotos"));
+  EXPECT_EQ(PfCategoryLabel(pcRepetition), Q("Repetições"));
+  EXPECT_EQ(PfCategoryLabel(pcLayout), Q("Layout / área segura"));
+}
