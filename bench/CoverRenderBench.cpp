@@ -12,7 +12,6 @@
 
 #include "JpegFloors.h"
 
-#include <QFile>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -87,11 +86,6 @@ CoverFixture& Data() {
 }
 
 double FloorSeconds = 0;
-
-QByteArray FileBytes(const QString& fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void BM_Floor_DecodeSixEncodeCover(benchmark::State& state) {
   CoverFixture& d = Data();

@@ -52,15 +52,6 @@ QImage Paint(const TAlbumCover& c, int w, int h, const TCoverProxyEvent& proxy =
   return img;
 }
 
-// Bounding box of the pixels that differ from AFill.
-QRect ChangedBox(const QImage& img, QRgb AFill) {
-  QRect box;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixel(x, y) != AFill) box |= QRect(x, y, 1, 1);
-  return box;
-}
-
 // Bounding box of the pixels of one colour.
 QRect ColourBox(const QImage& img, QRgb AColour) {
   QRect box;
