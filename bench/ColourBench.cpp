@@ -99,11 +99,6 @@ const QImage& Spread() {
   return img;
 }
 
-QByteArray FileBytes(const QString& fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void BM_Floor_LibjpegEncodeToFile(benchmark::State& s) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("plain.jpg"));

@@ -93,11 +93,6 @@ bool ResetPeak() {
   return bool(refs);
 }
 
-QByteArray FileBytes(const QString& fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
   Fixture& d = Data();
   const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));

@@ -11,6 +11,12 @@
 
 #include <jpeglib.h>
 
+// A whole file's bytes; empty when it cannot be read.
+inline QByteArray FileBytes(const QString& fileName) {
+  QFile f(fileName);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // libjpeg's own decode with its default (accurate) settings, as djpeg and the
 // library's benchmark tool do it: every row straight into a whole RGB32 image
 // allocated for the call, as the decoder must return one. Decoding into one

@@ -46,6 +46,11 @@ int CmToPx(double ACm, int ADpi);
 // right/bottom edge). Any size below 1 gives the whole source (at least 1 x 1).
 QRect SlotSourceCrop(int ASrcW, int ASrcH, int ADestW, int ADestH, double AZoom, double AOffsetX, double AOffsetY);
 
+// A rectangle from fractions of P, edges rounded half to even; empty when its
+// right edge is not past its left or its bottom not below its top. Edges of
+// absurd geometry are held within +-2^29 so that sizes cannot overflow.
+QRect FractionRect(const QRect& P, double x, double y, double w, double h);
+
 // A new image: the source turned clockwise by quarter turns (any integer;
 // -1 = 3). Empty for a null or empty source, a copy for 0 turns.
 QImage RotateBitmapCW(const QImage& ASrc, int AQuarterTurns);
@@ -97,3 +102,6 @@ QImage ExtractPageBitmap(const QImage& ASpread, bool ARightHalf);
 
 // Writes the bitmap as a JPEG carrying the built-in sRGB profile and ADpi.
 bool SaveBitmapAsJpeg(const QImage& ABitmap, const QString& AFileName, int AQuality, int ADpi);
+
+// The cover renderer and its shared painter.
+#include "render/UExportRendererCover.h"

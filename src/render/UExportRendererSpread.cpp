@@ -82,9 +82,8 @@ bool LoadOriginalPicture(const QString& APath, QImage& ABmp, QString& ANote, QSt
   return true;
 }
 
-// A rectangle from fractions of P; empty when its right edge is not past its
-// left or its bottom not below its top. Edges of absurd geometry are held
-// within +-2^29 so that sizes cannot overflow.
+}  // namespace
+
 QRect FractionRect(const QRect& P, double x, double y, double w, double h) {
   const double pw = P.width(), ph = P.height();
   const auto edge = [](int origin, double v) {
@@ -95,6 +94,8 @@ QRect FractionRect(const QRect& P, double x, double y, double w, double h) {
   const int r = edge(P.x(), pw * (x + w)), b = edge(P.y(), ph * (y + h));
   return QRect(l, t, r - l, b - t);
 }
+
+namespace {
 
 QString Located(int spread, int slot, const QString& text) {
   return QStringLiteral("Lâmina %1, quadro %2: %3").arg(spread + 1).arg(slot + 1).arg(text);

@@ -35,15 +35,6 @@ QRect InkBox(const QRgb* layer, int w, int h) {
   return box;
 }
 
-// Bounding box of the canvas pixels that differ from AFill.
-QRect ChangedBox(const QImage& img, QRgb AFill) {
-  QRect box;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixel(x, y) != AFill) box |= QRect(x, y, 1, 1);
-  return box;
-}
-
 // First row of each run of rows that hold ink.
 std::vector<int> InkRunTops(const QRgb* layer, int w, int h) {
   std::vector<int> tops;

@@ -1,0 +1,314 @@
+// The cover surface: the one painter of a cover board for every destination.
+
+#include "platform/PascalText.h"
+#include "platform/Rounding.h"
+#include "render/UExportRenderer.h"
+#include "render/UGradientObject.h"
+#include "render/UGradientObjectText.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+constexpr double kMinTurnDeg = 0.05;
+
+bool Turned(double ADeg) { return std::fabs(ADeg) > kMinTurnDeg; }
+
+// Pixel values beyond any canvas are held here before rounding to int.
+double HeldForRounding(double v) { return std::clamp(v, -1e9, 1e9); }
+
+// The lines of a text: CR LF and lone CR read as LF; a final LF adds no line.
+QStringList TextLines(const QString& AText) {
+  QString s = AText;
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = s.split(QLatin1Char('\n'));
+  if (s.endsWith(QLatin1Char('\n'))) lines.removeLast();
+  if (lines.isEmpty()) lines.append(s);
+  return lines;
+}
+
+bool BlankText(const QString& AText) {
+  QString s = AText;
+  s.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  return Trim(s).isEmpty();
+}
+
+// A grey box with a white caption where a picture is missing.
+void Placeholder(QPainter& p, const QRect& R, const QString& ACaption) {
+  p.save();
+  p.fillRect(R, QColor(0x56, 0x56, 0x56));
+  p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(R.adjusted(0, 0, -1, -1));
+  p.setPen(Qt::white);
+  const QFontMetrics fm = p.fontMetrics();
+  p.drawText(QPoint(R.left() + 4, R.top() + 3 + fm.ascent()), ACaption);
+  p.restore();
+}
+
+// The outline of a photo or image box, the pen centred on the box edge.
+void DrawObjBorder(QPainter& p, const QRect& od, const TCoverObject& O, double ABoardWidthCm, int dw) {
+  if (O.Kind != cokPhoto && O.Kind != cokImage) return;
+  if (!(O.BorderWidthMm > 0)) return;
+  const int pw = ABoardWidthCm > 0
+                     ? std::max(1, RoundToInt(HeldForRounding(dw * (O.BorderWidthMm / 10) / ABoardWidthCm)))
+                     : 1;
+  const TRotState rot = Turned(O.RotationDeg) ? PushRotation(&p, od, O.RotationDeg) : TRotState();
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(ToQColor(O.BorderColor), pw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  // The edge pixels are the outer rows and columns of the box; the pen is
+  // centred on the line through their middles.
+  p.drawRect(QRectF(od.left() + 0.5, od.top() + 0.5, od.width() - 1, od.height() - 1));
+  p.restore();
+  PopRotation(rot);
+}
+
+// A picture reduced by area averaging to at most ASize; the picture itself
+// when it is not larger.
+QImage Reduced(const QImage& AImg, const QSize& ASize) {
+  if (AImg.width() <= ASize.width() && AImg.height() <= ASize.height()) return AImg;
+  return AImg.scaled(std::min(AImg.width(), ASize.width()), std::min(AImg.height(), ASize.height()),
+                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A photo or image through the compositor.
+void PaintPictureFx(QImage& ACanvas, const QRect& ADest, const QRect& od, const TCoverObject& O, const QImage* g,
+                    const TCoverFxLiveBuffers& live, const TVYXObjFx& fx, bool AHighQuality) {
+  if (live.RGBA && live.RGBAW > 0 && live.RGBAH > 0) {
+    PaintObjectImageBufFx(ACanvas, od, ADest, O.RotationDeg, false, false, live.RGBA, live.RGBAW, live.RGBAH,
+                          O.Opacity, mbmNormal, fx, live.Mask, live.MaskW, live.MaskH);
+    return;
+  }
+  if (!g || g->width() < 1 || g->height() < 1) {
+    QPainter p(&ACanvas);
+    p.setClipRect(ADest);
+    Placeholder(p, od, O.Kind == cokImage ? QStringLiteral("Imagem ausente") : QStringLiteral("Foto ausente"));
+    return;
+  }
+  const QRect src = O.Kind == cokPhoto
+                        ? SlotSourceCrop(g->width(), g->height(), od.width(), od.height(), O.Zoom, O.OffsetX, O.OffsetY)
+                        : QRect();
+  int lw = 0, lh = 0;
+  TRGBALayer layer;
+  if (AHighQuality) {
+    // A full-size picture is first reduced to the box so that the
+    // compositor's bilinear sampling does not alias it.
+    const QImage part = src.isEmpty() ? *g : g->copy(src);
+    layer = VYXGraphicToRGBA(Reduced(part, od.size()), QRect(), lw, lh);
+  } else {
+    layer = VYXGraphicToRGBA(*g, src, lw, lh);
+  }
+  if (!layer) return;
+  PaintObjectImageBufFx(ACanvas, od, ADest, O.RotationDeg, false, false, layer.get(), lw, lh, O.Opacity, mbmNormal,
+                        fx, live.Mask, live.MaskW, live.MaskH);
+}
+
+void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, const TCoverObject& O,
+                       const TCoverTemplate& tpl, double uscale, const TCoverProxyEvent& AResolveProxy,
+                       const TCoverFxLiveEvent& AResolveLive, bool AHighQuality) {
+  const int dw = ADest.width();
+  const TVYXObjFx fx =
+      VYXResolveObjFx(O.ShadowEnabled, O.ShadowColor, O.ShadowOpacity, O.ShadowAngleDeg, O.ShadowDistancePx,
+                      O.ShadowSizePx, O.ShadowBlurPx, O.GlowEnabled, O.GlowColor, O.GlowOpacity, O.GlowSizePx,
+                      O.GlowBlurPx, uscale);
+  TCoverFxLiveBuffers live;
+  TMaskPlane ownMask;
+  if (!(AResolveLive && AResolveLive(O, live))) {
+    live = TCoverFxLiveBuffers();
+    if (O.Kind != cokGradient && !O.MaskPng.isEmpty()) {
+      ownMask = VYXDecodeMask(O.MaskPng, live.MaskW, live.MaskH);
+      live.Mask = ownMask.get();
+    }
+  }
+  switch (O.Kind) {
+    case cokGradient:
+      PaintLinearGradientFx(ACanvas, od, ADest, O.RotationDeg, O.GradAngleDeg, O.GradColor0, O.GradAlpha0,
+                            O.GradColor1, O.GradAlpha1, O.Opacity, fx);
+      return;  // gradients carry no border
+    case cokText: {
+      int stroke = 0;
+      TColor strokeColor = 0;
+      if (O.TextStrokeEnabled && O.TextStrokeWidthPt > 0) {
+        // The layer builder caps the outline; only the rounding is held in range here.
+        const double px = std::min(CoverPtToPx(O.TextStrokeWidthPt, tpl.BoardWidthCm, dw), 1e6);
+        stroke = std::max(1, RoundToInt(px));
+        strokeColor = O.TextStrokeColor & 0xFFFFFFu;
+      }
+      PaintObjectTextFx(ACanvas, od, ADest, O.RotationDeg, O.Text, O.FontName, O.FontSizePt, O.FontColor, O.Bold,
+                        O.Italic, O.Alignment, tpl.BoardWidthCm, dw, O.Opacity, mbmNormal, fx, live.Mask,
+                        live.MaskW, live.MaskH, stroke, strokeColor);
+      return;
+    }
+    case cokPhoto:
+    case cokImage: {
+      PaintPictureFx(ACanvas, ADest, od, O, AResolveProxy ? AResolveProxy(O.FilePath) : nullptr, live, fx,
+                     AHighQuality);
+      QPainter p(&ACanvas);
+      p.setClipRect(ADest);
+      DrawObjBorder(p, od, O, tpl.BoardWidthCm, dw);
+      return;
+    }
+  }
+}
+
+void PaintObjectDirect(QImage& ACanvas, const QRect& ADest, const QRect& od, const TCoverObject& O,
+                       const TCoverTemplate& tpl, const TCoverProxyEvent& AResolveProxy, bool AHighQuality) {
+  const int dw = ADest.width();
+  if (O.Kind == cokGradient) {
+    // Rotates by itself.
+    PaintLinearGradient(ACanvas, od, ADest, O.RotationDeg, O.GradAngleDeg, O.GradColor0, O.GradAlpha0, O.GradColor1,
+                        O.GradAlpha1, 255);
+    return;
+  }
+  QPainter p(&ACanvas);
+  if (!p.isActive()) return;
+  p.setClipRect(ADest);
+  const TRotState rot = Turned(O.RotationDeg) ? PushRotation(&p, od, O.RotationDeg) : TRotState();
+  const QImage* g = O.Kind == cokText || !AResolveProxy ? nullptr : AResolveProxy(O.FilePath);
+  const bool usable = g && g->width() >= 1 && g->height() >= 1;
+  switch (O.Kind) {
+    case cokText:
+      DrawCoverText(&p, od, O, tpl.BoardWidthCm, dw);
+      break;
+    case cokImage:
+      if (usable) {
+        // The whole picture, its transparency kept.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
+        p.drawImage(od, AHighQuality ? Reduced(*g, od.size()) : *g);
+      } else {
+        Placeholder(p, od, QStringLiteral("Imagem ausente"));
+      }
+      break;
+    case cokPhoto:
+      if (usable) {
+        const QRect src =
+            SlotSourceCrop(g->width(), g->height(), od.width(), od.height(), O.Zoom, O.OffsetX, O.OffsetY);
+        PaintStraightenedBitmap(&p, od, *g, src, false, false, 0, AHighQuality);
+      } else {
+        Placeholder(p, od, QStringLiteral("Foto ausente"));
+      }
+      break;
+    case cokGradient:
+      break;
+  }
+  PopRotation(rot);
+  DrawObjBorder(p, od, O, tpl.BoardWidthCm, dw);
+}
+
+}  // namespace
+
+double CoverPtToPx(double APt, double ABoardWidthCm, int ADestWidthPx) {
+  if (!(ABoardWidthCm > 0) || ADestWidthPx < 1) return 0;
+  return ADestWidthPx * (APt / 72 * 2.54 / ABoardWidthCm);
+}
+
+int CoverFontPx(double AFontSizePt, double ABoardWidthCm, int ADestWidthPx) {
+  if (!(AFontSizePt > 0)) return 1;
+  return std::max(1, RoundToInt(HeldForRounding(CoverPtToPx(AFontSizePt, ABoardWidthCm, ADestWidthPx))));
+}
+
+void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx) {
+  if (!ACanvas) return;
+  QFont font(O.FontName);
+  font.setPixelSize(std::min(CoverFontPx(O.FontSizePt, ABoardWidthCm, ADestWidthPx), kMaxTextPixelHeight));
+  font.setWeight(O.Bold ? QFont::Bold : QFont::Normal);
+  font.setItalic(O.Italic);
+  ACanvas->setFont(font);
+  ACanvas->setPen(ToQColor(O.FontColor));
+}
+
+void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O, double ABoardWidthCm,
+                   int ADestWidthPx) {
+  if (!ACanvas || !ACanvas->isActive() || BlankText(O.Text)) return;
+  // Sizes beyond any canvas draw nothing, as for the other text painters.
+  if (CoverPtToPx(O.FontSizePt, ABoardWidthCm, ADestWidthPx) > kMaxTextPixelHeight) return;
+  ACanvas->save();
+  SetCoverTextFont(ACanvas, O, ABoardWidthCm, ADestWidthPx);
+  ACanvas->setBrush(Qt::NoBrush);
+  const QFontMetrics fm = ACanvas->fontMetrics();
+  const QStringList lines = TextLines(O.Text);
+  const int lh = fm.size(Qt::TextSingleLine, QStringLiteral("Ágp")).height();
+  const int blockTop = ADest.top() + int((ADest.height() - std::int64_t(lh) * lines.size()) / 2);
+  const bool stroked = O.TextStrokeEnabled && O.TextStrokeWidthPt > 0;
+  const int sw =
+      std::clamp(RoundToInt(HeldForRounding(CoverPtToPx(O.TextStrokeWidthPt, ABoardWidthCm, ADestWidthPx))), 1, 10);
+  const std::vector<QPoint> offsets = stroked ? gradient_object::StrokeOffsets(sw) : std::vector<QPoint>();
+  const QColor fill = ToQColor(O.FontColor), outline = ToQColor(O.TextStrokeColor);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    if (line.isEmpty()) continue;
+    const int tw = fm.horizontalAdvance(line);
+    int x = ADest.left();
+    if (O.Alignment == ctaCenter)
+      x = ADest.left() + (ADest.width() - tw) / 2;
+    else if (O.Alignment == ctaRight)
+      x = ADest.left() + ADest.width() - tw;
+    const int baseline = blockTop + int(i) * lh + fm.ascent();
+    if (stroked) {
+      ACanvas->setPen(outline);
+      for (const QPoint& d : offsets)
+        if (!d.isNull()) ACanvas->drawText(QPoint(x + d.x(), baseline + d.y()), line);
+    }
+    ACanvas->setPen(fill);
+    ACanvas->drawText(QPoint(x, baseline), line);
+  }
+  ACanvas->restore();
+}
+
+bool CoverObjHasFx(const TCoverObject& O) {
+  return O.ShadowEnabled || O.GlowEnabled || !O.MaskPng.isEmpty() || O.Opacity != 255;
+}
+
+void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
+                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
+                       bool AHighQuality) {
+  const int dw = ADest.width(), dh = ADest.height();
+  if (dw < 1 || dh < 1 || !ACover || ACanvas.isNull()) return;
+  const TCoverTemplate& tpl = ACover->Template();
+  const TCoverBackground& bg = ACover->Background();
+
+  // Shadow and glow sizes are stored in pixels at the template's resolution.
+  const double refDpi = tpl.ReferenceDpiX <= 1 ? 300.0 : tpl.ReferenceDpiX;
+  double refPxW = tpl.BoardWidthCm / 2.54 * refDpi;
+  if (!(refPxW >= 1)) refPxW = dw;
+  const double uscale = dw / refPxW;
+
+  {
+    QPainter p(&ACanvas);
+    if (!p.isActive()) return;
+    p.fillRect(ADest, ToQColor(bg.BaseColor));
+    if (ABgProxy && ABgProxy->width() >= 1 && ABgProxy->height() >= 1 && !bg.ImagePath.isEmpty()) {
+      const QRect src = SlotSourceCrop(ABgProxy->width(), ABgProxy->height(), dw, dh, bg.ImageZoom,
+                                       bg.ImageOffsetX, bg.ImageOffsetY);
+      PaintStraightenedBitmap(&p, ADest, *ABgProxy, src, false, false, 0, AHighQuality);
+    }
+  }
+
+  // Stable order by ZOrder: equal values keep list order.
+  const auto& objects = ACover->Objects();
+  std::vector<std::size_t> order(objects.size());
+  std::iota(order.begin(), order.end(), std::size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return objects[a]->ZOrder < objects[b]->ZOrder; });
+
+  for (const std::size_t index : order) {
+    const TCoverObject& O = *objects[index];
+    if (!O.Visible) continue;
+    const QRect od = FractionRect(ADest, O.X, O.Y, O.W, O.H);
+    if (od.width() < 1 || od.height() < 1) continue;
+    if (CoverObjHasFx(O))
+      PaintObjectWithFx(ACanvas, ADest, od, O, tpl, uscale, AResolveProxy, AResolveLive, AHighQuality);
+    else
+      PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality);
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The cover: one painter of the board (background colour and image, then every
+// visible cover object in Z order) shared by the export, the cover card and the
+// cover designer, and the export's rendering of the cover at print resolution
+// with every asset loaded once at full size.
+//
+// Rectangles are QRects read as left, top, width, height; the right and bottom
+// edges are exclusive.
+
+#include "model/UAlbumCover.h"
+#include "render/UExportRenderer.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+// The caller's already decoded picture of an asset path, or null; the surface
+// neither keeps nor frees it.
+using TCoverProxyEvent = std::function<const QImage*(const QString& APath)>;
+
+// Ready buffers of one object, handed out by a live editor (RGBA layer and
+// mask plane as in UGradientObject.h); either may stay null.
+struct TCoverFxLiveBuffers {
+  const std::uint8_t* Mask = nullptr;
+  int MaskW = 0, MaskH = 0;
+  const QRgb* RGBA = nullptr;
+  int RGBAW = 0, RGBAH = 0;
+};
+// True when what it set in ABuffers is to be used for the object.
+using TCoverFxLiveEvent = std::function<bool(const TCoverObject& AObject, TCoverFxLiveBuffers& ABuffers)>;
+
+// Full-size pictures of the cover's assets by path; paths match as the
+// platform compares them.
+class TCoverAssetBag {
+ public:
+  // Adds the picture when the path is not in the bag yet; the first picture of
+  // a path wins.
+  void Put(const QString& APath, QImage AGraphic);
+  // The picture of the path, or null.
+  const QImage* Resolve(const QString& APath) const;
+  bool Contains(const QString& APath) const { return Resolve(APath) != nullptr; }
+  // Resolve as a proxy event; the bag must outlive it.
+  TCoverProxyEvent Resolver() const;
+
+ private:
+  std::vector<std::pair<QString, QImage>> FMap;
+};
+
+// Points of a board ABoardWidthCm wide shown ADestWidthPx wide, in pixels; 0
+// when the board width is <= 0 or the destination below 1 pixel.
+double CoverPtToPx(double APt, double ABoardWidthCm, int ADestWidthPx);
+// The pixel height of a font size: 1 for sizes <= 0, else at least 1.
+int CoverFontPx(double AFontSizePt, double ABoardWidthCm, int ADestWidthPx);
+
+// The painter's font and pen for a text object: its face, pixel height, colour,
+// bold and italic.
+void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx);
+// Draws a text object straight onto the painter: lines centred vertically as
+// a block (which may start above a short box), aligned in the box, not
+// clipped, with an outline of 1..10 pixels when the object has one.
+void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O, double ABoardWidthCm,
+                   int ADestWidthPx);
+
+// True when the object needs the compositor: shadow, glow, mask or partial opacity.
+bool CoverObjHasFx(const TCoverObject& O);
+
+// Paints the whole board of ACover into ADest of the canvas. ABgProxy is the
+// background picture (may be null); AResolveProxy gives the picture of an
+// object's file; AResolveLive may hand out an editor's buffers. A photo or
+// image without a picture shows a labelled grey box. AHighQuality reduces
+// photos and the background by area averaging (export); the fast form takes
+// the nearest pixel (screen).
+void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
+                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
+                       bool AHighQuality = false);
+
+// A cover asset at full size for export: a PNG keeps its alpha channel when
+// AAllowAlpha; anything else loads as an original photo (LoadOriginalBitmap).
+// On failure AGraphic is null and AErr says why.
+bool LoadCoverAssetFull(const QString& APath, const TPhotoAdjustment* AAdj, bool AAllowAlpha,
+                        TImageOrientationMode AOrientationMode, QImage& AGraphic, QString& ANote, QString& AErr);
+
+// Renders the project's cover at ADpi. Never throws.
+TSpreadRender RenderCover(const TAlbumProject* AProject, int ADpi);
