@@ -30,12 +30,6 @@ class TWaitCursor {
   TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-TSpreadRender CoverRenderer(const TAlbumProject&, int) {
-  TSpreadRender r;
-  r.ErrorMsg = QStringLiteral("Renderização da capa indisponível.");
-  return r;
-}
-
 }  // namespace
 
 // The span of the export in which the window takes no input but the progress
@@ -114,7 +108,7 @@ void TFrmMain::ExportJpgClick() {
     events.Step = [p](const QString& text) { p->SetStep(text); };
     events.Status = [this](const QString& text) { FStatus->setText(text); };
     events.CompleteUnit = [p](int done) { p->CompleteSpread(done); };
-    outcome = RunAlbumExport(*FProject, opts, events, CoverRenderer);
+    outcome = RunAlbumExport(*FProject, opts, events);
     progress->close();
     FExportProgress = nullptr;
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "platform/PascalText.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
+#include "render/UExportRendererCover.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void TExportRun::Cover(const TCoverRenderer& ARender) {
   Notify(E.BeginCover);
   Notify(E.Step, QStringLiteral("Renderizando capa..."));
   Notify(E.Status, QStringLiteral("Exportando capa..."));
-  TSpreadRender cover = ARender ? ARender(P, O.Dpi) : TSpreadRender{};
+  TSpreadRender cover = ARender ? ARender(P, O.Dpi) : RenderCover(&P, O.Dpi);
   if (!cover.Ok) {
     R.Fail = cover.ErrorMsg.isEmpty() ? QStringLiteral("Falha ao renderizar a capa.") : cover.ErrorMsg;
     return;

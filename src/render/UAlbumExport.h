@@ -64,7 +64,7 @@ struct TAlbumExportEvents {
   std::function<void(int AUnitsDone)> CompleteUnit;
 };
 
-// Renders the cover of a project at a resolution.
+// Renders the cover of a project at a resolution (RenderCover when empty).
 using TCoverRenderer = std::function<TSpreadRender(const TAlbumProject& AProject, int ADpi)>;
 
 struct TAlbumExportOutcome {
@@ -81,7 +81,7 @@ struct TAlbumExportOutcome {
 // at before and after each render; a cancelled unit writes nothing. Files
 // written before a failure stay. Never throws.
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
-                                   const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover);
+                                   const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover = {});
 
 // The texts of the outcome boxes and status lines (lines joined by CR LF).
 QString ExportCancelledStatus(const TAlbumExportOutcome& AOutcome);

@@ -29,7 +29,7 @@ QString WritePng(const TestEnv& env, const QString& name, QRgb colour) {
   return path;
 }
 
-// A saved project of two spreads of 5.08 x 2.54 cm at 300 dpi; spread 1 shows
+// A saved project with a cover and two spreads of 5.08 x 2.54 cm at 300 dpi; spread 1 shows
 // a PNG made here, spread 2 the given photo (another PNG when none is given).
 void FillAlbum(TAlbumProject& p, const TestEnv& env, QString secondPhoto) {
   p.SetSpreadCount(2);
@@ -41,6 +41,15 @@ void FillAlbum(TAlbumProject& p, const TestEnv& env, QString secondPhoto) {
   const QString first = WritePng(env, "praia.png", qRgb(180, 60, 20));
   if (secondPhoto.isEmpty()) secondPhoto = WritePng(env, "campo.png", qRgb(20, 160, 60));
   p.PhotoFiles() = {first, secondPhoto};
+  // An enabled cover of 3.81 x 2.54 cm (450 x 300 pixels) showing the PNG.
+  p.Cover().Enabled = true;
+  p.Cover().Template().BoardWidthCm = 3.81;
+  p.Cover().Template().BoardHeightCm = 2.54;
+  auto photo = std::make_unique<TCoverObject>();
+  photo->Kind = cokPhoto;
+  photo->FilePath = first;
+  photo->X = 0.1, photo->Y = 0.1, photo->W = 0.5, photo->H = 0.8;
+  p.Cover().Objects().push_back(std::move(photo));
   for (int i = 0; i < 2; ++i) {
     auto slot = std::make_unique<TPhotoSlot>();
     slot->X = 0.05, slot->Y = 0.05, slot->Width = 0.4, slot->Height = 0.9;
@@ -118,13 +127,13 @@ TEST(ExportCommand, ExportsSpreadsAndPdfIntoTheChosenFolderAndCountsTheAlbumOnce
   ASSERT_EQ(t.modals.Seen().size(), 2);
   const QString summary = t.modals.Seen()[1];
   EXPECT_TRUE(summary.startsWith("Informação")) << summary.toStdString();
-  EXPECT_TRUE(summary.contains("Exportação concluída.\r\n3 arquivo(s) em:\r\n" + out + "\r\n")) << summary.toStdString();
-  EXPECT_TRUE(summary.contains("1 foto(s) convertida(s) de outro perfil; 1 assumida(s) como sRGB."))
+  EXPECT_TRUE(summary.contains("Exportação concluída.\r\n4 arquivo(s) em:\r\n" + out + "\r\n")) << summary.toStdString();
+  EXPECT_TRUE(summary.contains("1 foto(s) convertida(s) de outro perfil; 2 assumida(s) como sRGB."))
       << summary.toStdString();
   EXPECT_TRUE(summary.endsWith("PDF do álbum: Casamento 12-05-2024.pdf")) << summary.toStdString();
-  EXPECT_EQ(t.w.StatusText(), "Exportação concluída: 3 arquivo(s) em " + out);
+  EXPECT_EQ(t.w.StatusText(), "Exportação concluída: 4 arquivo(s) em " + out);
 
-  EXPECT_EQ(Files(out), (QStringList{"Casamento 12-05-2024 01-02.jpg", "Casamento 12-05-2024 03-04.jpg",
+  EXPECT_EQ(Files(out), (QStringList{"Casamento 12-05-2024 00 Capa.jpg", "Casamento 12-05-2024 01-02.jpg", "Casamento 12-05-2024 03-04.jpg",
                                      "Casamento 12-05-2024.pdf"}));
   QImageReader reader(out + "/Casamento 12-05-2024 03-04.jpg");
   const QImage spread = reader.read();
@@ -133,6 +142,14 @@ TEST(ExportCommand, ExportsSpreadsAndPdfIntoTheChosenFolderAndCountsTheAlbumOnce
   QByteArray icc;
   EXPECT_EQ(ExtractJpegICC(out + "/Casamento 12-05-2024 03-04.jpg", icc), jicOk);
   EXPECT_EQ(icc, SRGBProfileBytes());
+  EXPECT_EQ(QImageReader(out + "/Casamento 12-05-2024 00 Capa.jpg").size(), QSize(450, 300));
+  // The cover is the PDF's first page and has no trim; the spreads are trimmed.
+  const QByteArray pdf = ReadTestFile(out + "/Casamento 12-05-2024.pdf");
+  const qsizetype firstPage = pdf.indexOf("/Type /Page ");
+  ASSERT_GE(firstPage, 0);
+  EXPECT_TRUE(pdf.mid(firstPage, 120).contains("/MediaBox [0 0 108.0000 72.0000] /Resources"))
+      << pdf.mid(firstPage, 120).constData();
+  EXPECT_EQ(pdf.count("/TrimBox"), 2);
 
   EXPECT_EQ(t.w.Project()->AlbumCountedForPath(), t.projectFile);
   EXPECT_TRUE(t.w.Project()->Modified());
@@ -184,9 +201,9 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
     EXPECT_FALSE(menuEnabled);
     EXPECT_FALSE(closed);
     ASSERT_EQ(t.modals.Seen().size(), 2);
-    EXPECT_EQ(t.modals.Seen()[1], "Informação: Informação | Exportação cancelada.\r\n\r\n0 de 2 itens (capa/lâminas) foram "
+    EXPECT_EQ(t.modals.Seen()[1], "Informação: Informação | Exportação cancelada.\r\n\r\n0 de 3 itens (capa/lâminas) foram "
                                   "exportados antes do cancelamento.");
-    EXPECT_EQ(t.w.StatusText(), "Exportação cancelada: 0 de 2 item(ns).");
+    EXPECT_EQ(t.w.StatusText(), "Exportação cancelada: 0 de 3 item(ns).");
     EXPECT_TRUE(Files(out).isEmpty());
     EXPECT_TRUE(t.w.Project()->ShouldCountAlbumExport());
     EXPECT_TRUE(t.w.menuBar()->isEnabled());
@@ -207,7 +224,7 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
                                               "foram exportados, mas a montagem do PDF falhou:\r\n"))
         << t.modals.Seen()[1].toStdString();
     EXPECT_EQ(t.w.StatusText(), "Exportação FALHOU.");
-    EXPECT_EQ(Files(out), (QStringList{"Festa 01-02.jpg", "Festa 03-04.jpg"}));
+    EXPECT_EQ(Files(out), (QStringList{"Festa 00 Capa.jpg", "Festa 01-02.jpg", "Festa 03-04.jpg"}));
     EXPECT_TRUE(t.w.Project()->ShouldCountAlbumExport());
     EXPECT_FALSE(t.w.Project()->Modified());
   }
@@ -246,7 +263,7 @@ TEST(ExportCommand, PreflightErrorsBlockWarningsAskAndInformationGoesStraightOn)
     if (*c.reportButton) {
       EXPECT_TRUE(t.modals.Seen().value(1).startsWith("Verificação do Álbum: ")) << t.modals.Seen().value(1).toStdString();
     }
-    EXPECT_EQ(Files(out).size(), c.exported ? 2 : 0);
+    EXPECT_EQ(Files(out).size(), c.exported ? 3 : 0);
     EXPECT_EQ(t.w.Project()->ShouldCountAlbumExport(), !c.exported);
   }
 }

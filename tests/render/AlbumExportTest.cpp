@@ -206,6 +206,10 @@ TEST(AlbumExport, PageModeWritesTwoPagesPerSpreadTrimmedOnTheirOuterEdge) {
     EXPECT_DOUBLE_EQ(r.PdfPages[i].TrimInsetRightPt, left ? 0.0 : kBleedH) << i;
     EXPECT_DOUBLE_EQ(r.PdfPages[i].TrimInsetVPt, kBleedV) << i;
   }
+  // Pages of 72 x 72 pt: 8.5039 pt trimmed on the outer side, 5.6693 pt at top and bottom.
+  const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
+  EXPECT_EQ(pdf.count("/TrimBox [8.5039 5.6693 72.0000 66.3307]"), 2);
+  EXPECT_EQ(pdf.count("/TrimBox [0.0000 5.6693 63.4961 66.3307]"), 2);
 }
 
 TEST(AlbumExport, CancelAfterARenderWritesNothingOfThatUnit) {
