@@ -12,6 +12,7 @@
 #include "render/UExportRenderer.h"
 
 #include "JpegFloors.h"
+#include "PeakMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -75,23 +75,6 @@ Fixture& Data() {
 }
 
 double FloorSeconds = 0;
-
-// Highest resident size since the last reset, in bytes (0 when unknown).
-double PeakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return double(std::stoll(line.substr(6))) * 1024.0;
-  return 0;
-}
-// Starts a new peak from the current resident size; false where the system
-// does not allow it.
-bool ResetPeak() {
-  std::ofstream refs("/proc/self/clear_refs");
-  refs << "5";
-  refs.flush();
-  return bool(refs);
-}
 
 void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
   Fixture& d = Data();
