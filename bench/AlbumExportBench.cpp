@@ -15,6 +15,7 @@
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 
+#include "GeneratedPhotos.h"
 #include "JpegFloors.h"
 #include "PeakMemory.h"
 
@@ -40,17 +41,7 @@ struct Fixture {
 Fixture& Data() {
   static Fixture* f = [] {
     auto* fx = new Fixture;
-    for (int i = 0; i < kPhotos; ++i) {
-      QImage img(kPhotoW, kPhotoH, QImage::Format_RGB32);
-      for (int y = 0; y < kPhotoH; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < kPhotoW; ++x)
-          line[x] = qRgb((x * (5 + i) + y) & 255, (y * 7 + 30 * i) & 255, ((x ^ y) * 3) & 255);
-      }
-      const QString path = fx->Dir.filePath(QStringLiteral("foto %1.jpg").arg(i));
-      img.save(path, "JPEG", 92);
-      fx->Photos << path;
-    }
+    for (int i = 0; i < kPhotos; ++i) fx->Photos << WriteGeneratedPhoto(fx->Dir.path(), i, kPhotoW, kPhotoH);
     return fx;
   }();
   return *f;

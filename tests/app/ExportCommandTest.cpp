@@ -82,6 +82,20 @@ struct TExportWindow {
       form->OkClick();
     });
   }
+  // Exports into AFolder (with the PDF when asked) after the test's edits of
+  // the options, and answers the outcome box; that box's description.
+  QString ExportTo(const QString& AFolder, bool APdf, const std::function<void(TExportJpgForm&)>& edit = {}) {
+    AnswerOptions([&](TExportJpgForm& f) {
+      if (edit) edit(f);
+      f.FolderEdit()->setText(AFolder);
+      f.PdfCheck()->setChecked(APdf);
+    });
+    modals.Click("OK");
+    w.ExportJpgClick();
+    EXPECT_TRUE(modals.Done());
+    EXPECT_EQ(modals.Seen().size(), 2);
+    return modals.Seen().value(1);
+  }
 };
 
 QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
@@ -114,18 +128,11 @@ TEST(ExportCommand, ExportsSpreadsAndPdfIntoTheChosenFolderAndCountsTheAlbumOnce
   if (!ColorEngineAvailable()) GTEST_SKIP() << "colour engine missing: rocket.jpg cannot be converted";
   TExportWindow t(QStringLiteral("Casamento 12/05/2024"), rocket);
   const QString out = t.env.Path("saída/álbum final");
-  t.AnswerOptions([&](TExportJpgForm& f) {
+  const QString summary = t.ExportTo(out, true, [&](TExportJpgForm& f) {
     EXPECT_EQ(f.BaseEdit()->text(), "Casamento 12-05-2024");
     EXPECT_EQ(f.FolderEdit()->text(), t.env.Path("projetos/"));
     EXPECT_EQ(f.DpiEdit()->text(), "300");
-    f.FolderEdit()->setText(out);
-    f.PdfCheck()->setChecked(true);
   });
-  t.modals.Click("OK");
-  t.w.ExportJpgClick();
-  ASSERT_TRUE(t.modals.Done());
-  ASSERT_EQ(t.modals.Seen().size(), 2);
-  const QString summary = t.modals.Seen()[1];
   EXPECT_TRUE(summary.startsWith("Informação")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("Exportação concluída.\r\n4 arquivo(s) em:\r\n" + out + "\r\n")) << summary.toStdString();
   EXPECT_TRUE(summary.contains("1 foto(s) convertida(s) de outro perfil; 2 assumida(s) como sRGB."))
@@ -164,13 +171,8 @@ TEST(ExportCommand, AFolderThatCannotBeCreatedFailsBeforeRendering) {
   TExportWindow t(QStringLiteral("Festa"));
   ASSERT_TRUE(WriteTestFile(t.env.Path("arquivo"), "x"));
   const QString out = t.env.Path("arquivo/saída");
-  t.AnswerOptions([&](TExportJpgForm& f) { f.FolderEdit()->setText(out); });
-  t.modals.Click("OK");
   const QString statusBefore = t.w.StatusText();
-  t.w.ExportJpgClick();
-  ASSERT_TRUE(t.modals.Done());
-  ASSERT_EQ(t.modals.Seen().size(), 2);
-  EXPECT_EQ(t.modals.Seen()[1], "Erro: Erro | Não foi possível acessar a pasta de destino:\r\n" + out);
+  EXPECT_EQ(t.ExportTo(out, false), "Erro: Erro | Não foi possível acessar a pasta de destino:\r\n" + out);
   EXPECT_EQ(t.w.StatusText(), statusBefore);
   EXPECT_TRUE(t.w.Project()->ShouldCountAlbumExport());
   EXPECT_FALSE(t.w.Project()->Modified());
@@ -181,8 +183,6 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
   {  // Cancel pressed as soon as the progress window shows: the window is busy meanwhile.
     TExportWindow t(QStringLiteral("Festa"));
     const QString out = t.env.Path("cancelada");
-    t.AnswerOptions([&](TExportJpgForm& f) { f.FolderEdit()->setText(out); });
-    t.modals.Click("OK");
     bool menuEnabled = true, closed = true, busyChecked = false;
     std::function<void()> pressCancel = [&] {
       if (TExportProgressForm* p = t.w.ExportProgress()) {
@@ -195,13 +195,11 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
       }
     };
     QTimer::singleShot(0, pressCancel);
-    t.w.ExportJpgClick();
-    ASSERT_TRUE(t.modals.Done());
+    const QString outcome = t.ExportTo(out, true);
     ASSERT_TRUE(busyChecked);
     EXPECT_FALSE(menuEnabled);
     EXPECT_FALSE(closed);
-    ASSERT_EQ(t.modals.Seen().size(), 2);
-    EXPECT_EQ(t.modals.Seen()[1], "Informação: Informação | Exportação cancelada.\r\n\r\n0 de 3 itens (capa/lâminas) foram "
+    EXPECT_EQ(outcome, "Informação: Informação | Exportação cancelada.\r\n\r\n0 de 3 itens (capa/lâminas) foram "
                                   "exportados antes do cancelamento.");
     EXPECT_EQ(t.w.StatusText(), "Exportação cancelada: 0 de 3 item(ns).");
     EXPECT_TRUE(Files(out).isEmpty());
@@ -212,17 +210,10 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
     TExportWindow t(QStringLiteral("Festa"));
     const QString out = t.env.Path("falhou");
     ASSERT_TRUE(QDir().mkpath(out + "/Festa.pdf"));
-    t.AnswerOptions([&](TExportJpgForm& f) {
-      f.FolderEdit()->setText(out);
-      f.PdfCheck()->setChecked(true);
-    });
-    t.modals.Click("OK");
-    t.w.ExportJpgClick();
-    ASSERT_TRUE(t.modals.Done());
-    ASSERT_EQ(t.modals.Seen().size(), 2);
-    EXPECT_TRUE(t.modals.Seen()[1].startsWith("Erro: Erro | Exportação interrompida — NÃO concluída.\r\n\r\nOs JPGs "
-                                              "foram exportados, mas a montagem do PDF falhou:\r\n"))
-        << t.modals.Seen()[1].toStdString();
+    const QString outcome = t.ExportTo(out, true);
+    EXPECT_TRUE(outcome.startsWith("Erro: Erro | Exportação interrompida — NÃO concluída.\r\n\r\nOs JPGs "
+                                   "foram exportados, mas a montagem do PDF falhou:\r\n"))
+        << outcome.toStdString();
     EXPECT_EQ(t.w.StatusText(), "Exportação FALHOU.");
     EXPECT_EQ(Files(out), (QStringList{"Festa 00 Capa.jpg", "Festa 01-02.jpg", "Festa 03-04.jpg"}));
     EXPECT_TRUE(t.w.Project()->ShouldCountAlbumExport());

@@ -79,6 +79,12 @@ void ExpectPrintJpeg(const QString& path, QSize size) {
 
 const double kBleedH = 3 / 25.4 * 72, kBleedV = 2 / 25.4 * 72;
 
+void ExpectInsets(const TPdfImageEntry& e, double left, double right, double v) {
+  EXPECT_DOUBLE_EQ(e.TrimInsetLeftPt, left) << e.JpegFile.toStdString();
+  EXPECT_DOUBLE_EQ(e.TrimInsetRightPt, right) << e.JpegFile.toStdString();
+  EXPECT_DOUBLE_EQ(e.TrimInsetVPt, v) << e.JpegFile.toStdString();
+}
+
 }  // namespace
 
 TEST(AlbumExport, OccurrencesCountNonOverlappingMatches) {
@@ -116,9 +122,7 @@ TEST(AlbumExport, PdfEntriesCarryBleedOnlyOnTheirTrimmedEdges) {
     EXPECT_EQ(list[i].JpegFile, "b.jpg");
     EXPECT_EQ(list[i].WidthPx, 10);
     EXPECT_EQ(list[i].HeightPx, 20);
-    EXPECT_DOUBLE_EQ(list[i].TrimInsetLeftPt, cases[i].left) << i;
-    EXPECT_DOUBLE_EQ(list[i].TrimInsetRightPt, cases[i].right) << i;
-    EXPECT_DOUBLE_EQ(list[i].TrimInsetVPt, cases[i].v) << i;
+    ExpectInsets(list[i], cases[i].left, cases[i].right, cases[i].v);
   }
 }
 
@@ -169,12 +173,10 @@ TEST(AlbumExport, SpreadModeWritesTheCoverFirstThenEachSpreadAndThePdf) {
   ExpectPrintJpeg(out + "/Álbum 01-02.jpg", {600, 300});
   ASSERT_EQ(r.PdfPages.size(), 3u);
   EXPECT_EQ(r.PdfPages[0].JpegFile, out + "/Álbum 00 Capa.jpg");
-  EXPECT_EQ(r.PdfPages[0].TrimInsetLeftPt + r.PdfPages[0].TrimInsetRightPt + r.PdfPages[0].TrimInsetVPt, 0.0);
+  ExpectInsets(r.PdfPages[0], 0, 0, 0);
   for (int i : {1, 2}) {
     EXPECT_EQ(r.PdfPages[i].WidthPx, 600);
-    EXPECT_DOUBLE_EQ(r.PdfPages[i].TrimInsetLeftPt, kBleedH);
-    EXPECT_DOUBLE_EQ(r.PdfPages[i].TrimInsetRightPt, kBleedH);
-    EXPECT_DOUBLE_EQ(r.PdfPages[i].TrimInsetVPt, kBleedV);
+    ExpectInsets(r.PdfPages[i], kBleedH, kBleedH, kBleedV);
   }
   const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
   EXPECT_EQ(pdf.count("/Type /Page "), 3);
@@ -202,9 +204,7 @@ TEST(AlbumExport, PageModeWritesTwoPagesPerSpreadTrimmedOnTheirOuterEdge) {
   for (int i = 0; i < 4; ++i) {
     const bool left = i % 2 == 0;
     EXPECT_EQ(r.PdfPages[i].JpegFile, out + QStringLiteral("/Álbum Página 0%1.jpg").arg(i + 1));
-    EXPECT_DOUBLE_EQ(r.PdfPages[i].TrimInsetLeftPt, left ? kBleedH : 0.0) << i;
-    EXPECT_DOUBLE_EQ(r.PdfPages[i].TrimInsetRightPt, left ? 0.0 : kBleedH) << i;
-    EXPECT_DOUBLE_EQ(r.PdfPages[i].TrimInsetVPt, kBleedV) << i;
+    ExpectInsets(r.PdfPages[i], left ? kBleedH : 0.0, left ? 0.0 : kBleedH, kBleedV);
   }
   // Pages of 72 x 72 pt: 8.5039 pt trimmed on the outer side, 5.6693 pt at top and bottom.
   const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
