@@ -11,7 +11,9 @@
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 
+#include "GeneratedPhotos.h"
 #include "JpegFloors.h"
+#include "PeakMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -41,17 +42,7 @@ struct Fixture {
 Fixture& Data() {
   static Fixture* f = [] {
     auto* fx = new Fixture;
-    for (int i = 0; i < 6; ++i) {
-      QImage img(kPhotoW, kPhotoH, QImage::Format_RGB32);
-      for (int y = 0; y < kPhotoH; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < kPhotoW; ++x)
-          line[x] = qRgb((x * (3 + i) + y) & 255, (y * 3 + 40 * i) & 255, ((x ^ y) * 5) & 255);
-      }
-      const QString path = fx->Dir.filePath(QStringLiteral("foto %1.jpg").arg(i));
-      img.save(path, "JPEG", 92);
-      fx->Photos << path;
-    }
+    for (int i = 0; i < 6; ++i) fx->Photos << WriteGeneratedPhoto(fx->Dir.path(), i, kPhotoW, kPhotoH);
     fx->Project = std::make_unique<TAlbumProject>();
     TAlbumProject& p = *fx->Project;
     p.SetSpreadCount(1);
@@ -75,23 +66,6 @@ Fixture& Data() {
 }
 
 double FloorSeconds = 0;
-
-// Highest resident size since the last reset, in bytes (0 when unknown).
-double PeakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return double(std::stoll(line.substr(6))) * 1024.0;
-  return 0;
-}
-// Starts a new peak from the current resident size; false where the system
-// does not allow it.
-bool ResetPeak() {
-  std::ofstream refs("/proc/self/clear_refs");
-  refs << "5";
-  refs.flush();
-  return bool(refs);
-}
 
 void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
   Fixture& d = Data();

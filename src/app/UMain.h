@@ -40,6 +40,9 @@ class TVYXToggleSwitch;
 class TFaceObserver;
 class TFaceAnalysisProgressForm;
 class TPhotoColumn;
+class TExportProgressForm;
+struct TExportOptions;
+class TPreflightResult;
 class TVYXPhotoThumbs;
 class QWheelEvent;
 
@@ -272,6 +275,12 @@ class TFrmMain : public QMainWindow {
   void TemplateMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
   void PagesMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
 
+  // --- verification and export (UMainExport.cpp) ------------------------------------
+  void VerifyAlbumClick();
+  void ExportJpgClick();
+  // The progress window while an export renders and writes, else null.
+  TExportProgressForm* ExportProgress() const { return FExportProgress; }
+
   // --- shadow evaluation (UMainShadow.cpp) ------------------------------------------
   // Records which layouts the learned preferences would have chosen for the
   // committed plan; never changes the album.
@@ -311,8 +320,17 @@ class TFrmMain : public QMainWindow {
   void ShowError(const QString& AMessage);
   // True while a save or the busy overlay runs: commands that would change
   // or replace the project are refused then.
-  bool Busy() const { return FSaveInProgress || FBusyOverlay; }
+  bool Busy() const { return FSaveInProgress || FBusyOverlay || FExportInProgress; }
   void ProcessPendingMessages();
+
+  // The export's options dialog defaults for the open project.
+  TExportOptions ExportDefaults() const;
+  // Runs the preflight over the chosen scope and shows what it found; false
+  // when the export must not go on.
+  bool ExportPreflightAllows(const TExportOptions& AOptions);
+  // The preflight over a scope with the window's image-size and font look-ups.
+  std::unique_ptr<TPreflightResult> RunPreflight(int ADpi, const QVector<int>& AScope, bool AIncludeCover);
+  class TExportBusy;
 
   void ClearProjectCaches();
   void OpenProjectFile(const QString& AFileName);
@@ -349,6 +367,8 @@ class TFrmMain : public QMainWindow {
   bool FAwaitInitialImport = false;
   bool FSaveInProgress = false;
   bool FBusyOverlay = false;
+  bool FExportInProgress = false;
+  TExportProgressForm* FExportProgress = nullptr;
   bool FWaitCursor = false;
   bool FCtxPositioned = false;
   TPhotoFilter FPhotoFilter = pfAll;

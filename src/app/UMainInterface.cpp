@@ -105,11 +105,11 @@ void TFrmMain::BuildMainMenu() {
   FRecentMenu->setObjectName(QStringLiteral("FRecentMenu"));
   SetMenuColors(FRecentMenu);
   line(file, false);
-  MarkFull(AddMenuAction(file, QStringLiteral("Verificar álbum..."), "VerifyAlbumClick", nullptr));
+  MarkFull(AddMenuAction(file, QStringLiteral("Verificar álbum..."), "VerifyAlbumClick", [this] { VerifyAlbumClick(); }));
   QMenu* exportMenu = file->addMenu(QStringLiteral("Exportar"));
   SetMenuColors(exportMenu);
   MarkFull(exportMenu->menuAction());
-  AddMenuAction(exportMenu, QStringLiteral("JPG / PDF..."), "ExportJpgClick", nullptr);
+  AddMenuAction(exportMenu, QStringLiteral("JPG / PDF..."), "ExportJpgClick", [this] { ExportJpgClick(); });
   line(file, true);
   AddMenuAction(file, QStringLiteral("Sair"), "ExitClick", [this] { ExitClick(); });
 

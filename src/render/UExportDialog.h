@@ -7,7 +7,7 @@
 #include <QVector>
 #include <cstdint>
 
-#include "render/UExportRenderer.h"  // TExportMode
+#include "render/UExportOptions.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,20 +24,6 @@ class TVYXPaintBox;
 
 // ---- export options ----
 
-
-using TExportDialogIntArray = QVector<int>;
-
-struct TExportOptions {
-  QString Folder;
-  QString BaseName;
-  TExportMode Mode = emSpreads;
-  int Dpi = 300;
-  int Quality = 95;
-  QString Profile;
-  bool IncludeCover = false;
-  bool MakePdf = false;
-  TExportDialogIntArray Spreads;  // ascending
-};
 
 // "Páginas 03-04" for the spread of index 1 (its two page numbers).
 QString SpreadPagesCaption(int ASpreadIndex);

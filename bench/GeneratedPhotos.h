@@ -1,0 +1,20 @@
+#pragma once
+// Large photos made by the benchmarks themselves: a pattern of its own per
+// index, saved as a JPEG of quality 92.
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+// Writes "foto <AIndex>.jpg" of AW x AH pixels into AFolder; its path.
+inline QString WriteGeneratedPhoto(const QString& AFolder, int AIndex, int AW, int AH) {
+  QImage img(AW, AH, QImage::Format_RGB32);
+  for (int y = 0; y < AH; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < AW; ++x)
+      line[x] = qRgb((x * (3 + AIndex) + y) & 255, (y * 3 + 40 * AIndex) & 255, ((x ^ y) * 5) & 255);
+  }
+  const QString path = QDir(AFolder).filePath(QStringLiteral("foto %1.jpg").arg(AIndex));
+  img.save(path, "JPEG", 92);
+  return path;
+}

@@ -1,0 +1,164 @@
+// The album verification and export commands: the preflight report on demand,
+// and the export road from the options dialog through the preflight to the
+// JPEG files, the album PDF and the outcome report.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <memory>
+
+#include "app/UMain.h"
+#include "render/UAlbumExport.h"
+#include "render/UExportDialog.h"
+#include "render/UPreflightDialog.h"
+#include "ui/UVYXDialogs.h"
+
+namespace {
+
+const QString InfoTitle = QStringLiteral("Informação");
+const QString ErrorTitle = QStringLiteral("Erro");
+
+// The hourglass cursor for a scope; the normal cursor comes back however the
+// scope ends.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
+// The span of the export in which the window takes no input but the progress
+// window's: the window's busy state, its client area and menu bar disabled.
+class TFrmMain::TExportBusy {
+ public:
+  explicit TExportBusy(TFrmMain& AMain) : FMain(AMain) {
+    FMain.FExportInProgress = true;
+    FMain.FClient->setEnabled(false);
+    FMain.menuBar()->setEnabled(false);
+  }
+  ~TExportBusy() {
+    FMain.FClient->setEnabled(true);
+    FMain.menuBar()->setEnabled(true);
+    FMain.FExportInProgress = false;
+  }
+  TExportBusy(const TExportBusy&) = delete;
+  TExportBusy& operator=(const TExportBusy&) = delete;
+
+ private:
+  TFrmMain& FMain;
+};
+
+TExportOptions TFrmMain::ExportDefaults() const {
+  TExportOptions d;
+  if (!FProject->FileName().isEmpty()) d.Folder = WithTrailingSlash(QFileInfo(FProject->FileName()).path());
+  d.BaseName = DefaultExportBaseName(FProject->Name());
+  d.Mode = emSpreads;
+  d.Dpi = FProject->Dpi() < 1 ? 300 : FProject->Dpi();
+  d.Quality = 95;
+  d.IncludeCover = FProject->Cover().Enabled;
+  d.MakePdf = false;
+  d.Profile = FProject->ColorProfile().isEmpty() ? QStringLiteral("sRGB IEC61966-2.1") : FProject->ColorProfile();
+  return d;
+}
+
+void TFrmMain::ExportJpgClick() {
+  if (Busy()) return;
+  if (!FProject) {
+    VYXInfo(QStringLiteral("Abra ou crie um projeto antes de exportar."), InfoTitle);
+    return;
+  }
+  const bool hasCover = FProject->Cover().Enabled;
+  if (FProject->Spreads().empty() && !hasCover) {
+    VYXInfo(QStringLiteral("O projeto não possui lâminas nem capa."), InfoTitle);
+    return;
+  }
+  TExportOptions opts;
+  if (!TExportJpgForm::Execute(this, ExportDefaults(), int(FProject->Spreads().size()), FCurrentSpread, hasCover,
+                               FViewingCover, opts))
+    return;
+  if ((opts.IncludeCover ? 1 : 0) + opts.Spreads.size() == 0) return;
+
+  if (!ExportPreflightAllows(opts)) return;
+
+  const QFileInfo folder(opts.Folder);
+  if (!QDir().mkpath(opts.Folder) || !folder.isDir() || !folder.isWritable()) {
+    VYXError(QStringLiteral("Não foi possível acessar a pasta de destino:\r\n") + opts.Folder, ErrorTitle);
+    return;
+  }
+
+  TAlbumExportOutcome outcome;
+  outcome.Total = (opts.IncludeCover ? 1 : 0) + int(opts.Spreads.size());
+  try {
+    TWaitCursor wait;
+    TExportBusy busy(*this);
+    std::unique_ptr<TExportProgressForm> progress(TExportProgressForm::CreateForExport(this, outcome.Total));
+    FExportProgress = progress.get();
+    progress->show();
+    progress->Tick();
+    TAlbumExportEvents events;
+    TExportProgressForm* p = progress.get();
+    events.CancelRequested = [p] { return p->CancelRequested(); };
+    events.BeginCover = [p] { p->BeginCover(); };
+    events.BeginSpread = [p](int unit, int first, int last) { p->BeginSpread(unit, first, last); };
+    events.Step = [p](const QString& text) { p->SetStep(text); };
+    events.Status = [this](const QString& text) { FStatus->setText(text); };
+    events.CompleteUnit = [p](int done) { p->CompleteSpread(done); };
+    outcome = RunAlbumExport(*FProject, opts, events);
+    progress->close();
+    FExportProgress = nullptr;
+  } catch (const std::exception& e) {
+    FExportProgress = nullptr;
+    outcome.Fail = QString::fromUtf8(e.what());
+  } catch (...) {
+    FExportProgress = nullptr;
+    outcome.Fail = QStringLiteral("Erro inesperado.");
+  }
+
+  if (outcome.Cancelled) {
+    FStatus->setText(ExportCancelledStatus(outcome));
+    VYXInfo(ExportCancelledText(outcome), InfoTitle);
+  } else if (!outcome.Fail.isEmpty()) {
+    FStatus->setText(QStringLiteral("Exportação FALHOU."));
+    VYXError(ExportFailedText(outcome), ErrorTitle);
+  } else {
+    FStatus->setText(ExportDoneStatus(outcome, opts));
+    if (FProject->ShouldCountAlbumExport()) FProject->MarkAlbumExportCounted();
+    VYXInfo(ExportDoneText(outcome, opts), InfoTitle);
+  }
+}
+
+std::unique_ptr<TPreflightResult> TFrmMain::RunPreflight(int ADpi, const QVector<int>& AScope, bool AIncludeCover) {
+  TWaitCursor wait;
+  const TReadDimsFunc dims = [this](const QString& APath, int& W, int& H) {
+    return ReadImageEffectiveDimensions(APath, W, H);
+  };
+  return RunAlbumPreflight(FProject.get(), ADpi, dims, AScope, AIncludeCover, &TFrmMain::FontInstalled);
+}
+
+bool TFrmMain::ExportPreflightAllows(const TExportOptions& AOptions) {
+  const std::unique_ptr<TPreflightResult> result = RunPreflight(AOptions.Dpi, AOptions.Spreads, AOptions.IncludeCover);
+  if (!result->CanExport()) {
+    ShowPreflightDialog(this, *result, pdExportBlocked);
+    return false;
+  }
+  if (result->WarnCount > 0) return ShowPreflightDialog(this, *result, pdExportWarn) == QDialog::Accepted;
+  return true;
+}
+
+void TFrmMain::VerifyAlbumClick() {
+  if (Busy()) return;
+  if (!FProject) {
+    VYXInfo(QStringLiteral("Abra ou crie um projeto antes de verificar."), InfoTitle);
+    return;
+  }
+  QVector<int> scope;
+  for (int i = 0; i < FProject->SpreadCount(); ++i) scope.append(i);
+  // The resolution as stored: the report shows what the project asks for.
+  const std::unique_ptr<TPreflightResult> result = RunPreflight(FProject->Dpi(), scope, FProject->Cover().Enabled);
+  ShowPreflightDialog(this, *result, pdView);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The road of one album export without its windows: the cover and the chosen
+// spreads rendered at print resolution and written as JPEG files (one per
+// spread, or one per page), then the album PDF built from exactly those files.
+// The caller shows the options, the preflight and the progress; this code
+// reports to it through callbacks and hands back counters and the outcome.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "model/UAlbumProject.h"
+#include "render/UExportOptions.h"
+#include "render/UPdfExport.h"
+
+// Number of non-overlapping occurrences of Sub in S, searched left to right;
+// 0 for an empty Sub.
+int Occurrences(const QString& S, const QString& Sub);
+
+// Colour notes of the rendered photos: how many were converted from another
+// profile and how many were taken to be sRGB.
+struct TExportColorTally {
+  int Converted = 0;
+  int Assumed = 0;
+};
+
+// Adds the notes of one render (one line per photo) to the tally.
+void AccColor(TExportColorTally& ATally, const QString& ANotes);
+
+// Which edges of a PDF page carry bleed to be trimmed: a spread on both sides,
+// a single page on its outer side only; the cover none.
+enum TPdfTrim : std::uint8_t {
+  ptNone = 0,
+  ptBothSides = 1,
+  ptLeftSide = 2,
+  ptRightSide = 3,
+};
+
+// Appends one PDF page entry when AMakePdf is set (else does nothing). The
+// horizontal bleed goes to the sides ATrim names, the vertical bleed to top
+// and bottom of every trimmed page.
+void AddPdfImg(std::vector<TPdfImageEntry>& AList, bool AMakePdf, const QString& APath, int AW, int AH,
+               TPdfTrim ATrim, double ABleedHpt, double ABleedVpt);
+
+// Millimetres to points.
+double MmToPt(double AMm);
+
+// The base name the options dialog proposes for a project: the name with "/",
+// "\" and control characters replaced by "-", then trimmed; "." and ".." (and
+// an empty result) become "Album".
+QString DefaultExportBaseName(const QString& AProjectName);
+
+// The folder with one trailing "/" (an empty folder stays empty).
+QString WithTrailingSlash(const QString& AFolder);
+
+// What the export reports while it runs; any callback may be empty.
+struct TAlbumExportEvents {
+  std::function<bool()> CancelRequested;
+  std::function<void()> BeginCover;
+  std::function<void(int AUnit, int AFirstPage, int ALastPage)> BeginSpread;
+  std::function<void(const QString& AText)> Step;    // the progress window's step line
+  std::function<void(const QString& AText)> Status;  // the main window's status line
+  std::function<void(int AUnitsDone)> CompleteUnit;
+};
+
+// Renders the cover of a project at a resolution (RenderCover when empty).
+using TCoverRenderer = std::function<TSpreadRender(const TAlbumProject& AProject, int ADpi)>;
+
+struct TAlbumExportOutcome {
+  int Total = 0;      // units: the cover and each chosen spread
+  int Done = 0;       // files written, the PDF included
+  int UnitsDone = 0;  // units fully written
+  TExportColorTally Colors;
+  QString Fail;  // empty while the run is sound
+  bool Cancelled = false;
+  std::vector<TPdfImageEntry> PdfPages;  // in writing order
+};
+
+// Runs the export into AOptions.Folder, which must exist. Cancelling is looked
+// at before and after each render; a cancelled unit writes nothing. Files
+// written before a failure stay. Never throws.
+TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
+                                   const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover = {});
+
+// The texts of the outcome boxes and status lines (lines joined by CR LF).
+QString ExportCancelledStatus(const TAlbumExportOutcome& AOutcome);
+QString ExportCancelledText(const TAlbumExportOutcome& AOutcome);
+QString ExportFailedText(const TAlbumExportOutcome& AOutcome);
+QString ExportDoneStatus(const TAlbumExportOutcome& AOutcome, const TExportOptions& AOptions);
+QString ExportDoneText(const TAlbumExportOutcome& AOutcome, const TExportOptions& AOptions);

@@ -1,0 +1,320 @@
+#include "model/UAlbumProject.h"
+#include "render/UAlbumExport.h"
+#include "render/UColorManagement.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A project of two spreads of 5.08 x 2.54 cm (600 x 300 pixels at 300 dpi)
+// with 3 mm of horizontal and 2 mm of vertical bleed; each spread shows one
+// untagged PNG made here.
+std::unique_ptr<TAlbumProject> TwoSpreads(const TestEnv& env) {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetName(QStringLiteral("Casamento"));
+  p->SetSpreadCount(2);
+  p->SetSpreadWidthCm(5.08);
+  p->SetSpreadHeightCm(2.54);
+  p->SetBleedHMm(3);
+  p->SetBleedVMm(2);
+  p->SetDpi(300);
+  for (int i = 0; i < 2; ++i) {
+    QImage photo(30, 20, QImage::Format_RGB32);
+    photo.fill(i == 0 ? qRgb(200, 40, 40) : qRgb(40, 40, 200));
+    const QString path = env.Path(QStringLiteral("foto %1.png").arg(i + 1));
+    EXPECT_TRUE(photo.save(path, "PNG"));
+    p->PhotoFiles().append(path);
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = 0.1, slot->Y = 0.1, slot->Width = 0.3, slot->Height = 0.5;
+    slot->PhotoIndex = i;
+    p->Spreads()[i]->Slots().push_back(std::move(slot));
+  }
+  return p;
+}
+
+TExportOptions Options(const QString& folder, TExportMode mode, bool cover, bool pdf) {
+  TExportOptions o;
+  o.Folder = folder;
+  o.BaseName = QStringLiteral("Álbum");
+  o.Mode = mode;
+  o.Dpi = 300;
+  o.Quality = 90;
+  o.IncludeCover = cover;
+  o.MakePdf = pdf;
+  o.Spreads = {0, 1};
+  return o;
+}
+
+// A cover of 400 x 300 pixels whose one photo was converted.
+TSpreadRender FakeCover(const TAlbumProject&, int) {
+  TSpreadRender r;
+  r.Bitmap = QImage(400, 300, QImage::Format_RGB32);
+  r.Bitmap.fill(qRgb(10, 120, 10));
+  r.Ok = true;
+  r.ColorNotes = QStringLiteral("  Capa  ICC \"Adobe RGB\" convertido para sRGB\r\n");
+  return r;
+}
+
+QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+// Pixel size, resolution and embedded profile of a written JPEG.
+void ExpectPrintJpeg(const QString& path, QSize size) {
+  QImageReader reader(path);
+  const QImage img = reader.read();
+  ASSERT_FALSE(img.isNull()) << path.toStdString();
+  EXPECT_EQ(img.size(), size) << path.toStdString();
+  EXPECT_EQ(std::lround(img.dotsPerMeterX() * 0.0254), 300);
+  QByteArray icc;
+  EXPECT_EQ(ExtractJpegICC(path, icc), jicOk);
+  EXPECT_EQ(icc, SRGBProfileBytes());
+}
+
+const double kBleedH = 3 / 25.4 * 72, kBleedV = 2 / 25.4 * 72;
+
+void ExpectInsets(const TPdfImageEntry& e, double left, double right, double v) {
+  EXPECT_DOUBLE_EQ(e.TrimInsetLeftPt, left) << e.JpegFile.toStdString();
+  EXPECT_DOUBLE_EQ(e.TrimInsetRightPt, right) << e.JpegFile.toStdString();
+  EXPECT_DOUBLE_EQ(e.TrimInsetVPt, v) << e.JpegFile.toStdString();
+}
+
+}  // namespace
+
+TEST(AlbumExport, OccurrencesCountNonOverlappingMatches) {
+  const struct {
+    const char *s, *sub;
+    int n;
+  } cases[] = {{"aaaa", "aa", 2}, {"aaa", "aa", 1}, {"abcabc", "abc", 2}, {"abc", "", 0}, {"", "a", 0},
+               {"x convertido para sRGB y convertido para sRGB", "convertido para sRGB", 2}};
+  for (const auto& c : cases) EXPECT_EQ(Occurrences(c.s, c.sub), c.n) << c.s << " / " << c.sub;
+}
+
+TEST(AlbumExport, ColourTallyCountsConvertedAndAssumedButNotUntouchedPhotos) {
+  TExportColorTally t{1, 1};
+  AccColor(t, QStringLiteral("  L1/Q1  ICC \"Adobe\" convertido para sRGB\r\n"
+                             "  L1/Q2  Sem perfil — assumido sRGB\r\n"
+                             "  L1/Q3  ICC sRGB (\"sRGB\") — sem transformação\r\n"
+                             "  L1/Q4  a.png: .png — sem gestão de cor (assumido sRGB)\r\n"
+                             "  L1/Q5  ICC \"ProPhoto\" convertido para sRGB\r\n"));
+  EXPECT_EQ(t.Converted, 3);
+  EXPECT_EQ(t.Assumed, 3);
+}
+
+TEST(AlbumExport, PdfEntriesCarryBleedOnlyOnTheirTrimmedEdges) {
+  std::vector<TPdfImageEntry> list;
+  AddPdfImg(list, false, "a.jpg", 10, 20, ptBothSides, 8.5, 5.7);
+  EXPECT_TRUE(list.empty());
+
+  const struct {
+    TPdfTrim trim;
+    double left, right, v;
+  } cases[] = {{ptNone, 0, 0, 0}, {ptBothSides, 8.5, 8.5, 5.7}, {ptLeftSide, 8.5, 0, 5.7}, {ptRightSide, 0, 8.5, 5.7}};
+  for (const auto& c : cases) AddPdfImg(list, true, "b.jpg", 10, 20, c.trim, 8.5, 5.7);
+  ASSERT_EQ(list.size(), std::size(cases));
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].JpegFile, "b.jpg");
+    EXPECT_EQ(list[i].WidthPx, 10);
+    EXPECT_EQ(list[i].HeightPx, 20);
+    ExpectInsets(list[i], cases[i].left, cases[i].right, cases[i].v);
+  }
+}
+
+TEST(AlbumExport, DefaultBaseNameIsASafeFileName) {
+  const struct {
+    const char *name, *base;
+  } cases[] = {{"Casamento 12/05/2024", "Casamento 12-05-2024"},
+               {"a\\b", "a-b"},
+               {"  Ana\tJoão\x01  ", "Ana-João-"},
+               {" /Festa/ ", "-Festa-"},
+               {".", "Album"},
+               {"..", "Album"},
+               {"   ", "Album"},
+               {"...", "..."}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DefaultExportBaseName(QString::fromUtf8(c.name)), QString::fromUtf8(c.base)) << c.name;
+}
+
+TEST(AlbumExport, SpreadModeWritesTheCoverFirstThenEachSpreadAndThePdf) {
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  const QString out = env.Path("saída");
+  ASSERT_TRUE(QDir().mkpath(out));
+  QStringList steps, status;
+  std::vector<int> completed;
+  TAlbumExportEvents ev;
+  ev.Step = [&](const QString& s) { steps << s; };
+  ev.Status = [&](const QString& s) { status << s; };
+  ev.CompleteUnit = [&](int n) { completed.push_back(n); };
+  const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, true, true), ev, FakeCover);
+
+  EXPECT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+  EXPECT_FALSE(r.Cancelled);
+  EXPECT_EQ(r.Total, 3);
+  EXPECT_EQ(r.UnitsDone, 3);
+  EXPECT_EQ(r.Done, 4);
+  EXPECT_EQ(completed, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(r.Colors.Converted, 1);
+  EXPECT_EQ(r.Colors.Assumed, 2);
+  EXPECT_EQ(Files(out), (QStringList{"Álbum 00 Capa.jpg", "Álbum 01-02.jpg", "Álbum 03-04.jpg", "Álbum.pdf"}));
+  EXPECT_EQ(steps, (QStringList{"Renderizando capa...", "Gravando JPG da capa...", "Renderizando lâmina...",
+                                "Gravando JPG...", "Renderizando lâmina...", "Gravando JPG...",
+                                "Montando o PDF do álbum..."}));
+  EXPECT_EQ(status, (QStringList{"Exportando capa...", "Exportando 2 de 3...", "Exportando 3 de 3...",
+                                 "Montando PDF..."}));
+
+  ExpectPrintJpeg(out + "/Álbum 00 Capa.jpg", {400, 300});
+  ExpectPrintJpeg(out + "/Álbum 01-02.jpg", {600, 300});
+  ASSERT_EQ(r.PdfPages.size(), 3u);
+  EXPECT_EQ(r.PdfPages[0].JpegFile, out + "/Álbum 00 Capa.jpg");
+  ExpectInsets(r.PdfPages[0], 0, 0, 0);
+  for (int i : {1, 2}) {
+    EXPECT_EQ(r.PdfPages[i].WidthPx, 600);
+    ExpectInsets(r.PdfPages[i], kBleedH, kBleedH, kBleedV);
+  }
+  const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
+  EXPECT_EQ(pdf.count("/Type /Page "), 3);
+  EXPECT_EQ(pdf.count("/TrimBox"), 2);
+}
+
+TEST(AlbumExport, PageModeWritesTwoPagesPerSpreadTrimmedOnTheirOuterEdge) {
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  const QString out = env.Path("páginas");
+  ASSERT_TRUE(QDir().mkpath(out));
+  std::vector<int> completed;
+  TAlbumExportEvents ev;
+  ev.CompleteUnit = [&](int n) { completed.push_back(n); };
+  const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out + "/", emPages, false, true), ev, FakeCover);
+
+  ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+  EXPECT_EQ(r.Total, 2);
+  EXPECT_EQ(completed, (std::vector<int>{1, 2}));
+  EXPECT_EQ(r.Done, 5);
+  EXPECT_EQ(Files(out), (QStringList{"Álbum Página 01.jpg", "Álbum Página 02.jpg", "Álbum Página 03.jpg",
+                                     "Álbum Página 04.jpg", "Álbum.pdf"}));
+  ExpectPrintJpeg(out + "/Álbum Página 03.jpg", {300, 300});
+  ASSERT_EQ(r.PdfPages.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const bool left = i % 2 == 0;
+    EXPECT_EQ(r.PdfPages[i].JpegFile, out + QStringLiteral("/Álbum Página 0%1.jpg").arg(i + 1));
+    ExpectInsets(r.PdfPages[i], left ? kBleedH : 0.0, left ? 0.0 : kBleedH, kBleedV);
+  }
+  // Pages of 72 x 72 pt: 8.5039 pt trimmed on the outer side, 5.6693 pt at top and bottom.
+  const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
+  EXPECT_EQ(pdf.count("/TrimBox [8.5039 5.6693 72.0000 66.3307]"), 2);
+  EXPECT_EQ(pdf.count("/TrimBox [0.0000 5.6693 63.4961 66.3307]"), 2);
+  // An outside reader agrees, where one is installed.
+  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+  if (!pdfinfo.isEmpty()) {
+    QProcess proc;
+    proc.start(pdfinfo, {"-box", "-f", "1", "-l", "2", out + "/Álbum.pdf"});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+1\s+TrimBox:\s+8\.50\s+5\.67\s+72\.00\s+66\.33)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+2\s+TrimBox:\s+0\.00\s+5\.67\s+63\.50\s+66\.33)")))
+        << text.toStdString();
+  }
+}
+
+TEST(AlbumExport, CancelAfterARenderWritesNothingOfThatUnit) {
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  // The n-th look at the cancel request answers yes: 2 = right after the
+  // cover render, 4 = right after the first spread's render.
+  for (int cancelAt : {1, 2, 4}) {
+    const QString out = env.Path(QStringLiteral("c%1").arg(cancelAt));
+    ASSERT_TRUE(QDir().mkpath(out));
+    int polls = 0;
+    TAlbumExportEvents ev;
+    ev.CancelRequested = [&] { return ++polls >= cancelAt; };
+    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, true, true), ev, FakeCover);
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_TRUE(r.Fail.isEmpty());
+    EXPECT_EQ(polls, cancelAt) << "nothing is looked at after the cancel";
+    const int unitsDone = cancelAt == 4 ? 1 : 0;
+    EXPECT_EQ(r.UnitsDone, unitsDone);
+    EXPECT_EQ(r.Done, unitsDone);
+    EXPECT_EQ(Files(out), cancelAt == 4 ? QStringList{"Álbum 00 Capa.jpg"} : QStringList{}) << cancelAt;
+    EXPECT_EQ(r.Colors.Converted, cancelAt == 1 ? 0 : 1);
+    EXPECT_EQ(ExportCancelledText(r), QStringLiteral("Exportação cancelada.\r\n\r\n%1 de 3 itens (capa/lâminas) foram "
+                                                     "exportados antes do cancelamento.")
+                                          .arg(unitsDone));
+  }
+}
+
+TEST(AlbumExport, FailuresStopTheRunAndKeepWhatWasWritten) {
+  TestEnv env;
+  {  // A spread whose photo is gone: the renderer's text, earlier files stay, no PDF.
+    auto p = TwoSpreads(env);
+    p->PhotoFiles()[1] = env.Path("sumiu.png");
+    const QString out = env.Path("render");
+    ASSERT_TRUE(QDir().mkpath(out));
+    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, true, true), {}, FakeCover);
+    EXPECT_TRUE(r.Fail.startsWith("Lâmina 2, quadro 1: ")) << r.Fail.toStdString();
+    EXPECT_EQ(r.UnitsDone, 2);
+    EXPECT_EQ(Files(out), (QStringList{"Álbum 00 Capa.jpg", "Álbum 01-02.jpg"}));
+  }
+  {  // The cover renderer fails: nothing is written.
+    auto p = TwoSpreads(env);
+    const QString out = env.Path("capa");
+    ASSERT_TRUE(QDir().mkpath(out));
+    const auto broken = [](const TAlbumProject&, int) {
+      TSpreadRender r;
+      r.ErrorMsg = QStringLiteral("Capa sem modelo.");
+      return r;
+    };
+    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, true, false), {}, broken);
+    EXPECT_EQ(r.Fail, "Capa sem modelo.");
+    EXPECT_TRUE(Files(out).isEmpty());
+  }
+  {  // A JPEG that cannot be written names its path.
+    auto p = TwoSpreads(env);
+    ASSERT_TRUE(WriteTestFile(env.Path("arquivo"), "x"));
+    const QString out = env.Path("arquivo/saída");
+    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emPages, false, false), {}, FakeCover);
+    EXPECT_EQ(r.Fail, "Falha ao gravar " + out + "/Álbum Página 01.jpg");
+    EXPECT_EQ(r.Done, 0);
+    EXPECT_FALSE(QFileInfo::exists(out));
+  }
+  {  // The PDF cannot replace a folder of its name: the JPEGs stay and are said to.
+    auto p = TwoSpreads(env);
+    const QString out = env.Path("pdf");
+    ASSERT_TRUE(QDir().mkpath(out + "/Álbum.pdf"));
+    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, true), {}, FakeCover);
+    EXPECT_TRUE(r.Fail.startsWith("Os JPGs foram exportados, mas a montagem do PDF falhou:\r\n"))
+        << r.Fail.toStdString();
+    EXPECT_GT(r.Fail.size(), QString("Os JPGs foram exportados, mas a montagem do PDF falhou:\r\n").size());
+    EXPECT_EQ(r.Done, 2);
+    EXPECT_EQ(Files(out), (QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"}));
+    EXPECT_EQ(ExportFailedText(r), "Exportação interrompida — NÃO concluída.\r\n\r\n" + r.Fail);
+  }
+}
+
+TEST(AlbumExport, SummaryListsFilesProfileAndColourCounts) {
+  TAlbumExportOutcome r;
+  r.Done = 4;
+  r.Colors = {1, 2};
+  TExportOptions o;
+  o.Folder = "/fotos/saída/";
+  o.BaseName = "Álbum";
+  o.Dpi = 240;
+  const QString head = "Exportação concluída.\r\n4 arquivo(s) em:\r\n/fotos/saída/\r\n\r\n"
+                       "Perfil de saída: sRGB IEC61966-2.1 (ICC incorporado, 240 DPI gravado).\r\n" +
+                       ColorEngineInfo() +
+                       "\r\n1 foto(s) convertida(s) de outro perfil; 2 assumida(s) como sRGB.";
+  EXPECT_EQ(ExportDoneText(r, o), head);
+  o.MakePdf = true;
+  EXPECT_EQ(ExportDoneText(r, o), head + "\r\n\r\nPDF do álbum: Álbum.pdf");
+  EXPECT_EQ(ExportDoneStatus(r, o), "Exportação concluída: 4 arquivo(s) em /fotos/saída/");
+}
