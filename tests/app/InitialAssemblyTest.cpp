@@ -84,5 +84,7 @@ TEST(InitialAssembly, OwnerScreenBoundsFollowsTheWindowElseTheScreen) {
   EXPECT_EQ(OwnerScreenBounds(&child), QGuiApplication::primaryScreen()->availableGeometry());
   EXPECT_EQ(OwnerScreenBounds(nullptr), QGuiApplication::primaryScreen()->availableGeometry());
   owner.showMaximized();
-  if (owner.isMaximized()) EXPECT_EQ(OwnerScreenBounds(&owner), owner.screen()->availableGeometry());
+  if (owner.isMaximized()) {
+    EXPECT_EQ(OwnerScreenBounds(&owner), owner.screen()->availableGeometry());
+  }
 }

@@ -130,7 +130,8 @@ TEST(PreflightDialog, WarnModeAcceptsOnlyExportAnyway) {
       c.act(f);
     });
     EXPECT_EQ(ShowPreflightDialog(nullptr, r, c.mode), c.expected);
-    if (c.mode == pdExportWarn)
+    if (c.mode == pdExportWarn) {
       EXPECT_EQ(captions, (QStringList{Q("Voltar ao álbum"), Q("Exportar mesmo assim*")}));
+    }
   }
 }
