@@ -91,13 +91,13 @@ void TInitialAssemblyForm::BuildUI() {
   title->setPalette(tp);
   title->setGeometry(mg, S(22), clientW - 2 * mg - S(40), S(24));
 
-  struct TCardSpec {
+  struct TCardChoice {
     const char* Title;
     const char* Description;
     TVYXChoiceCardGlyph Glyph;
     void (TInitialAssemblyForm::*Pick)();
   };
-  static const TCardSpec specs[3] = {
+  static const TCardChoice choices[3] = {
       {"Montagem Automática", "O VYX monta o álbum para você.", mccgAuto, &TInitialAssemblyForm::PickAuto},
       {"Montagem Guiada", "Você escolhe as fotos. O VYX monta cada lâmina.", mccgGuided,
        &TInitialAssemblyForm::PickGuided},
@@ -106,11 +106,11 @@ void TInitialAssemblyForm::BuildUI() {
   int x = mg;
   for (int i = 0; i < 3; ++i) {
     auto* card = new TVYXChoiceCard(this);
-    card->SetTitle(QString::fromUtf8(specs[i].Title));
-    card->SetDescription(QString::fromUtf8(specs[i].Description));
-    card->SetGlyph(specs[i].Glyph);
+    card->SetTitle(QString::fromUtf8(choices[i].Title));
+    card->SetDescription(QString::fromUtf8(choices[i].Description));
+    card->SetGlyph(choices[i].Glyph);
     card->setGeometry(x, S(64), cardW, cardH);
-    const auto pick = specs[i].Pick;
+    const auto pick = choices[i].Pick;
     card->OnClick = [this, pick](QWidget&) { (this->*pick)(); };
     FCards[i] = card;
     x += cardW + gap;

@@ -11,8 +11,8 @@
 
 #include "app/UMain.h"
 #include "render/UAlbumExport.h"
-#include "render/UExportDialog.h"
-#include "render/UPreflightDialog.h"
+#include "app/UExportDialog.h"
+#include "app/UPreflightDialog.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {

@@ -30,7 +30,7 @@
 
 namespace {
 
-struct TSliderSpec {
+struct TSliderSetting {
   double TPhotoAdjustment::* Field;
   int Min, Max;
   const char* Caption;
@@ -38,8 +38,8 @@ struct TSliderSpec {
 };
 
 // Tag order: tag N is entry N - 1.
-const TSliderSpec& SliderSpec(int ATag) {
-  static const TSliderSpec specs[TPhotoEditorForm::SliderCount] = {
+const TSliderSetting& SliderSetting(int ATag) {
+  static const TSliderSetting settings[TPhotoEditorForm::SliderCount] = {
       {&TPhotoAdjustment::Exposure, -200, 200, "Exposição: ", {0x1C1C1C, 0x828282, 0xECECEC}},
       {&TPhotoAdjustment::Contrast, -100, 100, "Contraste: ", {0xECECEC, 0x828282, 0x1C1C1C}},
       {&TPhotoAdjustment::Highlights, -100, 100, "Realces: ", {0x1C1C1C, 0x828282, 0xECECEC}},
@@ -52,7 +52,7 @@ const TSliderSpec& SliderSpec(int ATag) {
       {&TPhotoAdjustment::Vibrance, -100, 100, "Vibrance: ", {0x968C82, 0xC86E5A, 0xBE50AA, 0x4646D2}},
       {&TPhotoAdjustment::Sharpen, 0, 100, "Nitidez: ", {0x3E3E3C, 0x3E3E3C, 0x373BBE}},
   };
-  return specs[ATag - 1];
+  return settings[ATag - 1];
 }
 
 constexpr int kExposureTag = 1;
@@ -64,7 +64,7 @@ const QString kChooseFile = QStringLiteral("?");
 
 // The slider position of a field (exposure in hundredths of a stop).
 int SliderPositionOf(const TPhotoAdjustment& AAdj, int ATag) {
-  const double v = AAdj.*(SliderSpec(ATag).Field);
+  const double v = AAdj.*(SliderSetting(ATag).Field);
   return RoundToInt(ATag == kExposureTag ? v * 100 : v);
 }
 
@@ -172,18 +172,18 @@ int TPhotoEditorForm::AddHeader(QWidget* AParent, const QString& ACaption, int A
 }
 
 int TPhotoEditorForm::AddSliderRow(QWidget* AParent, int ATag, int AY) {
-  const TSliderSpec& spec = SliderSpec(ATag);
+  const TSliderSetting& setting = SliderSetting(ATag);
   QLabel* label = MakeLabel(AParent, QString(), QRect(12, AY, kItemWidth, 18), VYXTheme.TextPrimary, false);
   label->setCursor(ScreenCursor(crHandPoint));
   label->setProperty(kTagProperty, ATag);
   AY += 19;
   auto* slider = new TVYXSlider(AParent);
   slider->setGeometry(10, AY, 346, 26);
-  slider->SetMin(spec.Min);
-  slider->SetMax(spec.Max);
+  slider->SetMin(setting.Min);
+  slider->SetMax(setting.Max);
   slider->SetPosition(SliderPositionOf(FWorkingAdj, ATag));
   slider->SetNeutral(0);
-  slider->UseGradientTrack(spec.Track);
+  slider->UseGradientTrack(setting.Track);
   slider->setProperty(kTagProperty, ATag);
   slider->OnChange = [this](QWidget&) { ControlsChanged(); };
   FSliders[ATag - 1] = {slider, label};
@@ -319,8 +319,8 @@ void TPhotoEditorForm::resizeEvent(QResizeEvent* AEvent) {
 
 void TPhotoEditorForm::RefreshCaptions() {
   for (int tag = 1; tag <= SliderCount; ++tag) {
-    const TSliderSpec& spec = SliderSpec(tag);
-    const double v = FWorkingAdj.*(spec.Field);
+    const TSliderSetting& setting = SliderSetting(tag);
+    const double v = FWorkingAdj.*(setting.Field);
     QString text;
     if (tag == kExposureTag) {
       text = (v > 0 ? QStringLiteral("+") : QString()) + VYXFormatFixed(v, 2, DecimalSeparator()) +
@@ -329,7 +329,7 @@ void TPhotoEditorForm::RefreshCaptions() {
       const int rounded = RoundToInt(v);
       text = (tag != kSharpenTag && rounded >= 1 ? QStringLiteral("+") : QString()) + QString::number(rounded);
     }
-    FSliders[tag - 1].Label->setText(QString::fromUtf8(spec.Caption) + text);
+    FSliders[tag - 1].Label->setText(QString::fromUtf8(setting.Caption) + text);
   }
 }
 
@@ -337,7 +337,7 @@ void TPhotoEditorForm::ControlsChanged() {
   if (FLoading) return;
   for (int tag = 1; tag <= SliderCount; ++tag) {
     const int pos = FSliders[tag - 1].Slider->Position();
-    FWorkingAdj.*(SliderSpec(tag).Field) = tag == kExposureTag ? pos / 100.0 : pos;
+    FWorkingAdj.*(SliderSetting(tag).Field) = tag == kExposureTag ? pos / 100.0 : pos;
   }
   FWorkingAdj.BlackAndWhite = FBwChk->Checked();
   RefreshCaptions();

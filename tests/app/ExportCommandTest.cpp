@@ -14,7 +14,7 @@
 
 #include "ProjectTestKit.h"
 #include "render/UColorManagement.h"
-#include "render/UExportDialog.h"
+#include "app/UExportDialog.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/UExportDialog.h"
+#include "app/UExportDialog.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsHint.h"
 #include "ui/UVYXPanels.h"

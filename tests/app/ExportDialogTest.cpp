@@ -1,4 +1,4 @@
-#include "render/UExportDialog.h"
+#include "app/UExportDialog.h"
 #include "support/ModalAnswer.h"
 #include "support/TestEnv.h"
 

@@ -14,7 +14,7 @@
 
 #include "platform/PascalText.h"
 #include "render/UColorManagement.h"
-#include "render/UExportDialog.h"
+#include "app/UExportDialog.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {

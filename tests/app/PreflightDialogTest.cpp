@@ -1,4 +1,4 @@
-#include "render/UPreflightDialog.h"
+#include "app/UPreflightDialog.h"
 #include "support/ModalAnswer.h"
 
 #include <QLabel>

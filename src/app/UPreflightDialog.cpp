@@ -1,4 +1,4 @@
-#include "render/UPreflightDialog.h"
+#include "app/UPreflightDialog.h"
 
 #include "render/UExportRenderer.h"
 #include "ui/UVYXDialogs.h"
