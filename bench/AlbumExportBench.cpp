@@ -78,13 +78,9 @@ void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
   int spreads = 0;
   for (auto _ : state) {
     for (int s = 0; s < int(state.range(0)); ++s) {
-      const auto t0 = std::chrono::steady_clock::now();
-      for (int i = 0; i < kPerSpread; ++i) {
-        const QImage img = PlainDecode(FileBytes(d.Photos[PhotoOf(s, i)]), 1);
-        benchmark::DoNotOptimize(img.constBits());
-      }
-      PlainEncodeToFile(spread, out, SRGBProfileBytes());
-      total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      QStringList photos;
+      for (int i = 0; i < kPerSpread; ++i) photos << d.Photos[PhotoOf(s, i)];
+      total += DecodePhotosEncodeOneSeconds(photos, spread, out, SRGBProfileBytes());
       ++spreads;
     }
   }

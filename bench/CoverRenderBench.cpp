@@ -92,15 +92,7 @@ void BM_Floor_DecodeSixEncodeCover(benchmark::State& state) {
   const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));
   const QImage cover(CmToPx(kBoardWcm, kDpi), CmToPx(kBoardHcm, kDpi), QImage::Format_RGB32);
   double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (const QString& file : d.Files) {
-      const QImage img = PlainDecode(FileBytes(file), 1);
-      benchmark::DoNotOptimize(img.constBits());
-    }
-    PlainEncodeToFile(cover, out, SRGBProfileBytes());
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Files, cover, out, SRGBProfileBytes());
   FloorSeconds = total / double(state.iterations());
 }
 

@@ -72,15 +72,7 @@ void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
   const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));
   const QImage spread(CmToPx(kSpreadWcm, kDpi), CmToPx(kSpreadHcm, kDpi), QImage::Format_RGB32);
   double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (const QString& photo : d.Photos) {
-      const QImage img = PlainDecode(FileBytes(photo), 1);
-      benchmark::DoNotOptimize(img.constBits());
-    }
-    PlainEncodeToFile(spread, out, SRGBProfileBytes());
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Photos, spread, out, SRGBProfileBytes());
   FloorSeconds = total / double(state.iterations());
 }
 

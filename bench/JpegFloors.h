@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
 
 #include <cstdio>
 #include <unistd.h>
@@ -75,4 +79,17 @@ inline bool PlainEncodeToFile(const QImage& img, const QString& fileName, const 
   jpeg_destroy_compress(&cinfo);
   const bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
   return std::fclose(f) == 0 && ok;
+}
+
+// Seconds of the floor of one rendered page: libjpeg decodes each photo whole,
+// then encodes an output of the page's size to a file.
+inline double DecodePhotosEncodeOneSeconds(const QStringList& photos, const QImage& page, const QString& out,
+                                           const QByteArray& icc) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const QString& photo : photos) {
+    const QImage img = PlainDecode(FileBytes(photo), 1);
+    benchmark::DoNotOptimize(img.constBits());
+  }
+  PlainEncodeToFile(page, out, icc);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
