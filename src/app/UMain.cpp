@@ -148,6 +148,9 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FStartPanel) LayoutStartScreen();
     else FormResized();
   }
+  // A new status text asks its parent for a layout.
+  if (watched == FBottom && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) && !FDestroying)
+    LayoutStatusLine();
   return QMainWindow::eventFilter(watched, event);
 }
 
