@@ -45,9 +45,15 @@ QString TVYXElidedLabel::ShownText() const {
 
 void TVYXElidedLabel::paintEvent(QPaintEvent*) {
   const QString shown = ShownText();
-  // The tooltip follows the text, whoever set it.
-  const QString tip = shown == text() ? QString() : text();
-  if (toolTip() != tip) setToolTip(tip);
+  // An elided text is told by the tooltip (unless the tooltip set by the
+  // owner already holds it); that tooltip goes once the text fits again.
+  if (shown != text() && !toolTip().contains(text())) {
+    FElisionTip = text();
+    setToolTip(FElisionTip);
+  } else if (shown == text() && !FElisionTip.isEmpty() && toolTip() == FElisionTip) {
+    FElisionTip.clear();
+    setToolTip(QString());
+  }
   QPainter p(this);
   const int m = margin();
   style()->drawItemText(&p, contentsRect().adjusted(m, m, -m, -m), int(QStyle::visualAlignment(layoutDirection(), alignment())),

@@ -24,7 +24,7 @@ void VYXInstallAppPalette();
 void VYXSetBackground(QWidget& AWidget, TColor AColor);
 // A one-line label for texts of any length (names, paths, messages): a text
 // wider than the label is drawn elided at the right and is whole in the
-// tooltip. text() stays the whole text.
+// tooltip (its own, or one the owner set that holds it). text() stays whole.
 class TVYXElidedLabel : public QLabel {
   Q_OBJECT
  public:
@@ -34,6 +34,9 @@ class TVYXElidedLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QString FElisionTip;  // the tooltip this label set for an elided text
 };
 
 // How a label with fixed bounds shows its text.

@@ -68,7 +68,7 @@ void CheckElision(TReport& AReport, const QWidget& AControl, const QString& ASho
 void CheckLabel(TReport& AReport, QLabel& ALabel) {
   if (auto* elided = qobject_cast<TVYXElidedLabel*>(&ALabel)) {
     const QString shown = elided->ShownText();
-    if (shown != ALabel.text() && ALabel.toolTip() != ALabel.text())
+    if (shown != ALabel.text() && !ALabel.toolTip().contains(ALabel.text()))
       AReport.Add(ALabel, ALabel.text(), 0, 0, "elided without the whole text in the tooltip,");
     return;
   }

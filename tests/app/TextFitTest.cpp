@@ -26,6 +26,7 @@
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControlsFontPicker.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXWindowLook.h"
 
 namespace {
 
@@ -74,14 +75,35 @@ std::unique_ptr<TAlbumProject> LongProject(const TestEnv& AEnv) {
 
 TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
   for (const QSize size : {QSize(1400, 850), QSize(1920, 1080)}) {
+    const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
     TestEnv env;
+    // Recent projects with the longest names.
+    {
+      TFrmMain seed;
+      for (int i = 0; i < 3; ++i) {
+        TAlbumProject project;
+        project.SetName(LongName(300 - i));
+        project.SetSpreadCount(4);
+        const QString file = env.Path(QStringLiteral("%1 %2.vyxa").arg(i).arg(LongName(200)));
+        project.SaveToFile(file);
+        seed.AddRecentProject(file);
+      }
+    }
     TFrmMain w;
     w.setWindowState(Qt::WindowNoState);
     w.resize(size);
-    EXPECT_FITS(w, QStringLiteral("start screen %1x%2").arg(size.width()).arg(size.height()));
-    TestEnv again;
+    EXPECT_FITS(w, QStringLiteral("start screen") + at);
     w.SetProject(LongProject(env));
-    EXPECT_FITS(w, QStringLiteral("workspace %1x%2").arg(size.width()).arg(size.height()));
+    EXPECT_FITS(w, QStringLiteral("workspace") + at);
+    // A command's result gets the strip's room, not the heading's corner.
+    auto* status = w.findChild<TVYXElidedLabel*>(QStringLiteral("FStatus"));
+    ASSERT_NE(status, nullptr);
+    for (const QString& text : {QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas"),
+                                QStringLiteral("Exportação cancelada: 12 de 61 item(ns).")}) {
+      status->setText(text);
+      EXPECT_FITS(w, QStringLiteral("workspace") + at);
+      EXPECT_EQ(status->ShownText(), text);
+    }
   }
 }
 
