@@ -49,12 +49,14 @@ class TVYXWheelSteps {
 };
 
 // A text a control draws itself: the text, the rectangle it is drawn in, its
-// font, and whether it wraps at the rectangle's width.
+// font, whether it wraps at the rectangle's width, and the tooltip shown over
+// it when that is not the control's own.
 struct TVYXCaptionPlace {
   QString Text;
   QRect Rect;
   QFont Font;
   bool WordWrap = false;
+  QString ToolTip;
 };
 
 // Draws a one-line caption in its place in the painter's pen: vertically

@@ -202,7 +202,8 @@ void CheckCaptions(TReport& AReport, const TVYXCustomControl& AControl) {
     }
     const int need = fm.horizontalAdvance(place.Text);
     // The control draws a text that is too wide elided; the tooltip must hold it.
-    if (need > place.Rect.width() && !AControl.toolTip().contains(place.Text))
+    const QString tip = place.ToolTip.isEmpty() ? AControl.toolTip() : place.ToolTip;
+    if (need > place.Rect.width() && !tip.contains(place.Text))
       AReport.Add(AControl, place.Text, need, place.Rect.width());
   }
 }
