@@ -9,7 +9,6 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -213,18 +212,16 @@ TEST(AlbumExport, PageModeWritesTwoPagesPerSpreadTrimmedOnTheirOuterEdge) {
   const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
   EXPECT_EQ(pdf.count("/TrimBox [8.5039 5.6693 72.0000 66.3307]"), 2);
   EXPECT_EQ(pdf.count("/TrimBox [0.0000 5.6693 63.4961 66.3307]"), 2);
-  // An outside reader agrees, where one is installed.
-  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-  if (!pdfinfo.isEmpty()) {
-    QProcess proc;
-    proc.start(pdfinfo, {"-box", "-f", "1", "-l", "2", out + "/Álbum.pdf"});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+1\s+TrimBox:\s+8\.50\s+5\.67\s+72\.00\s+66\.33)")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+2\s+TrimBox:\s+0\.00\s+5\.67\s+63\.50\s+66\.33)")))
-        << text.toStdString();
-  }
+  // An outside reader agrees.
+  REQUIRE_OUTSIDE_TOOL(pdfinfo, "pdfinfo", "poppler-utils");
+  QProcess proc;
+  proc.start(pdfinfo, {"-box", "-f", "1", "-l", "2", out + "/Álbum.pdf"});
+  ASSERT_TRUE(proc.waitForFinished(60000));
+  const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+1\s+TrimBox:\s+8\.50\s+5\.67\s+72\.00\s+66\.33)")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+2\s+TrimBox:\s+0\.00\s+5\.67\s+63\.50\s+66\.33)")))
+      << text.toStdString();
 }
 
 TEST(AlbumExport, CancelAfterARenderWritesNothingOfThatUnit) {
