@@ -182,6 +182,27 @@ TEST(AutoLayout, ARunPlacesEveryPhotoOnceInDateOrder) {
   EXPECT_TRUE(TFrmMainTestAccess::PhotoCachesEmpty(w));
 }
 
+TEST(AutoLayout, EachPhotoLandsInAFrameOfItsOrientation) {
+  TWindowWithAlbum album(40, 14);  // every third photo portrait, the others landscape
+  TFrmMain& w = album.w;
+  ModalDriver modals;
+  w.AutoLayoutClick();
+  EXPECT_EQ(modals.Unexpected(), 0);
+
+  const TAlbumProject& p = *w.Project();
+  int placed = 0;
+  for (const auto& spread : p.Spreads())
+    for (const auto& slot : spread->Slots()) {
+      if (slot->PhotoIndex < 0) continue;
+      ++placed;
+      const QString& photo = p.PhotoFiles()[slot->PhotoIndex];
+      const bool portraitPhoto = album.listed.indexOf(photo) % 3 == 0;
+      const bool portraitFrame = slot->Width * p.SpreadWidthCm() < slot->Height * p.SpreadHeightCm();
+      EXPECT_EQ(portraitFrame, portraitPhoto) << photo.toStdString();
+    }
+  EXPECT_EQ(placed, 40);
+}
+
 TEST(AutoLayout, TooFewSpreadsIsExplainedAndChangesNothing) {
   TWindowWithAlbum album(40, 3);
   TFrmMain& w = album.w;

@@ -185,6 +185,20 @@ TEST(AlbumExport, SpreadModeWritesTheCoverFirstThenEachSpreadAndThePdf) {
   EXPECT_EQ(pdf.count("/TrimBox"), 2);
 }
 
+TEST(AlbumExport, PdfPagesAreSizedAtTheExportResolution) {
+  // 600 x 300 pixels at 300 dpi become 300 x 150 at 150 dpi: still 2 x 1 inches.
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  const QString out = env.Path("150 dpi");
+  ASSERT_TRUE(QDir().mkpath(out));
+  TExportOptions o = Options(out, emSpreads, false, true);
+  o.Dpi = 150;
+  const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover);
+  ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+  const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
+  EXPECT_EQ(pdf.count("/MediaBox [0 0 144.0000 72.0000]"), 2) << pdf.mid(pdf.indexOf("/MediaBox"), 40).constData();
+}
+
 TEST(AlbumExport, PageModeWritesTwoPagesPerSpreadTrimmedOnTheirOuterEdge) {
   TestEnv env;
   auto p = TwoSpreads(env);
