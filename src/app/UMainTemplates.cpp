@@ -63,8 +63,8 @@ bool FaceSafeTemplateCrops(TFrmMain& W, int ATemplateIndex, const TIntArray& APh
     if (seqIdx >= 0 && !IntArrayHas(riskSeq, seqIdx)) riskSeq.push_back(seqIdx);
   }
   if (riskSeq.empty()) {
-    W.DiagnosticLog(QString::asprintf("RX-TPL-FACE | template=%d | pares=%d | nenhum crop de risco; YuNet não carregado",
-                                      ATemplateIndex, pairCount));
+    W.DiagnosticLog(QString::asprintf(
+        "RX-TPL-FACE | template=%d | pares=%d | nenhum crop de risco; YuNet não carregado", ATemplateIndex, pairCount));
     return true;
   }
   W.DiagnosticLog(QString::asprintf("RX-TPL-FACE | template=%d | pares=%d | YuNet=%d", ATemplateIndex, pairCount,

@@ -26,7 +26,6 @@ class TTemplateStrip : public QWidget {
   TTemplateStrip(QWidget* AParent, TColor AColor);
 
   QScrollArea* Box() const { return FTemplateScroll; }
-  TVYXScrollBar* Bar() const { return FTplHScroll; }
 
   // Frees every card (once the current event has been handled: the part
   // being clicked may be among them) and makes one card per template of the

@@ -142,8 +142,9 @@ TEST(TemplateStrip, AClickOnAnyPartOfACardAppliesItsTemplate) {
   for (const int part : {0, 1, 2}) {
     SCOPED_TRACE(part);
     TestEnv env;
-    TTemplateAlbum album({SaveJpeg(env, QStringLiteral("a.jpg"), 60, 40), SaveJpeg(env, QStringLiteral("b.jpg"), 60, 40)},
-                         {{0.1, 0.1, 0.3, 0.3}, {0.5, 0.5, 0.3, 0.3}});
+    const QStringList photos{SaveJpeg(env, QStringLiteral("a.jpg"), 60, 40),
+                             SaveJpeg(env, QStringLiteral("b.jpg"), 60, 40)};
+    TTemplateAlbum album(photos, {{0.1, 0.1, 0.3, 0.3}, {0.5, 0.5, 0.3, 0.3}});
     AddTemplate(album.w, {a, b});
     AddTemplate(album.w, {{0.05, 0.05, 0.9, 0.4}, {0.05, 0.55, 0.9, 0.4}});
     album.w.BuildTemplates();
@@ -160,7 +161,7 @@ TEST(TemplateStrip, ApplyingPlacesThePhotosInOrderAndResetsTheFrames) {
   TestEnv env;
   QStringList photos;
   for (int i = 0; i < 4; ++i) photos << SaveJpeg(env, QStringLiteral("foto%1.jpg").arg(i), 60, 40);
-  TTemplateAlbum album(photos, {{0.0, 0.0, 0.2, 0.5}, {0.25, 0.0, 0.2, 0.5}, {0.5, 0.0, 0.2, 0.5}, {0.75, 0, 0.2, 0.5}});
+  TTemplateAlbum album(photos, {{0, 0, 0.2, 0.5}, {0.25, 0, 0.2, 0.5}, {0.5, 0, 0.2, 0.5}, {0.75, 0, 0.2, 0.5}});
   for (int i = 0; i < 4; ++i) {
     TPhotoSlot& s = *album.Spread().Slots()[size_t(i)];
     s.PhotoZoom = 1.6;
@@ -240,21 +241,32 @@ TEST(TemplateStripFaces, ALegacyProjectAppliesWithoutFaceAnalysis) {
   ModalDriver modals;  // any window fails the test
   album.Click(0);
   EXPECT_EQ(modals.Unexpected(), 0);
-  EXPECT_EQ(album.LogLines(QStringLiteral("RX-TPL-FACE | IA facial ignorada na troca de template: projeto legacy/raw")), 1);
+  EXPECT_EQ(
+      album.LogLines(QStringLiteral("RX-TPL-FACE | IA facial ignorada na troca de template: projeto legacy/raw")), 1);
   EXPECT_EQ(album.LogLines(QStringLiteral("RX-TPL-FACE | template=")), 0);
   EXPECT_EQ(FramesOf(album.Spread()), QStringLiteral("0.4,0.05,0.12,0.9 p0 z1 o0,0 b0 r0 f00 q0 s0"));
 }
 
 TEST(TemplateStripFaces, NoPairAtRiskAppliesWithoutAWindow) {
-  TestEnv env;
-  TFaceClick album(env, {0.55, 0.1, 0.3, 0.4});
-  ModalDriver modals;
-  album.Click(0);
-  EXPECT_EQ(modals.Unexpected(), 0);
-  EXPECT_EQ(album.LogLines(QStringLiteral("RX-TPL-FACE | template=0 | pares=1 | nenhum crop de risco; YuNet não carregado")),
-            1);
-  EXPECT_EQ(album.w.FaceObserver(), nullptr);
-  EXPECT_EQ(album.w.MatchedTemplate(), 0);
+  // A 3:2 photo in a 3:2 frame; a photo whose size cannot be read (its file
+  // is gone) counts as square, and a square frame cuts nothing of it.
+  const QRectF square{0.55, 0.1, 0.25, 0.5};
+  for (const bool unreadable : {false, true}) {
+    SCOPED_TRACE(unreadable);
+    TestEnv env;
+    TFaceClick album(env, unreadable ? square : QRectF{0.55, 0.1, 0.3, 0.4});
+    if (unreadable) {
+      ASSERT_TRUE(QFile::remove(album.photos[0]));
+    }
+    ModalDriver modals;
+    album.Click(0);
+    EXPECT_EQ(modals.Unexpected(), 0);
+    EXPECT_EQ(album.LogLines(QStringLiteral(
+                  "RX-TPL-FACE | template=0 | pares=1 | nenhum crop de risco; YuNet não carregado")),
+              1);
+    EXPECT_EQ(album.w.FaceObserver(), nullptr);
+    EXPECT_EQ(album.w.MatchedTemplate(), 0);
+  }
 }
 
 TEST(TemplateStripFaces, CancellingTheAnalysisLeavesTheSpreadAndTheUndoHistory) {
