@@ -71,7 +71,6 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
   BuildInterface();
 
-  FMatchedTemplate = -1;
   FDiagTimer = new QTimer(this);
   FDiagTimer->setInterval(250);
   connect(FDiagTimer, &QTimer::timeout, this, &TFrmMain::FlushDiagnosticLog);

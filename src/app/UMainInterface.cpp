@@ -17,6 +17,7 @@
 #include "app/UMain.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UStripWheel.h"
+#include "panels/UTemplateStrip.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
@@ -304,12 +305,13 @@ void TFrmMain::BuildWorkspace() {
 }
 
 void TFrmMain::BuildTemplateStrip() {
-  FTemplateScroll = MakeScrollBox(FTop, Dark2, QStringLiteral("FTemplateScroll"));
-  FTemplateScroll->setGeometry(0, 0, FTop->width(), FTop->height() + 22);
-  FTplHScroll = MakeHScrollBar(FTop, FTemplateScroll);
-  new TWheelHook(FTemplateScroll->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
-    TemplateMouseWheel(sender, e, handled);
-  });
+  FTemplateStrip = new TTemplateStrip(FTop, Dark2);
+  FTemplateStrip->setGeometry(FTop->rect());
+  FTemplateStrip->OnTemplateClick = [this](TTemplateStrip&, QWidget& part) { Guarded([&] { TemplateClick(part); }); };
+  FTemplateStrip->OnTemplateMenu = [this](TTemplateStrip&, QWidget& part, const QPoint& at) {
+    FTemplatePopup->SetPopupComponent(&part);
+    FTemplatePopup->PopUp(at.x(), at.y());
+  };
   FTop->installEventFilter(this);
 }
 
@@ -408,10 +410,7 @@ void TFrmMain::FormResized() {
     FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height() + 22);
     SetScrollContentWidth(FPages, FPages->widget()->width());
   }
-  if (FTemplateScroll) {
-    FTemplateScroll->setGeometry(0, 0, FTop->width(), FTop->height() + 22);
-    SetScrollContentWidth(FTemplateScroll, FTemplateScroll->widget()->width());
-  }
+  if (FTemplateStrip) FTemplateStrip->setGeometry(FTop->rect());
   // The column lays out its filter and its strip.
   if (FPhotoColumn) FPhotoColumn->setGeometry(FLeft->rect());
   if (FCanvas) FCanvas->update();
@@ -420,7 +419,7 @@ void TFrmMain::FormResized() {
 void TFrmMain::RightScrollSyncTick() {
   // The themed bars follow their scroll boxes (whose own bars are out of view).
   SyncHScrollBar(FRecentScroll, FRecentHScroll);
-  SyncHScrollBar(FTemplateScroll, FTplHScroll);
+  if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
   SyncHScrollBar(FPages, FPagesHScroll);
 }
 
