@@ -82,7 +82,7 @@ QImage PhotoPixels(int i, int camW, int camH, const std::vector<QImage>& people)
     seed = seed * 1664525u + 1013904223u;
     return int((seed >> 8) % unsigned(range));
   };
-  const QImage& person = people[size_t(i) % people.size()];
+  const QImage& person = people[size_t(i / 3) % people.size()];
   const int height = h * (35 + next(40)) / 100;  // 35 .. 75 % of the photo height
   const QImage scaled = person.scaledToHeight(height, Qt::SmoothTransformation);
   // Anywhere, edges included: a face may sit where a crop takes the border away.

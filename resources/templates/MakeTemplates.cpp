@@ -4,15 +4,18 @@
 //
 //   make_templates <resources/templates folder>
 //
-// The description holds the geometry settings and one line per template:
+// The description holds the geometry settings and one line per layout:
 //
-//   aspect 2            spread width over height the set is drawn for
 //   margin 0.04         empty band around every page, fraction of the page width
 //   gutter 0.015        space between frames, fraction of the page width
+//   family 0 2          each layout is drawn for a spread this much wider than
+//   family 5000 3 | x   high, once per family line; a family adds its number to
+//                       the layout's and its text (when given) to the name
 //   0301 | 3 fotos · ... | <layout>
 //
-// The number gives the id ("native_0301") and never changes once shipped. A
-// layout divides the spread's area inside the margins:
+// The number plus the family's gives the id ("native_0301", "native_5301") and
+// never changes once shipped. A layout divides the spread's area inside the
+// margins:
 //
 //   F(a, b)        the two pages: a on the left, b on the right
 //   R(a, b, ...)   rows from top to bottom; C(...) columns from left to right;
@@ -26,7 +29,7 @@
 //                  tall as the group
 //   3:2            one frame of that shape, as large as fits, centred
 //
-// Shapes and spacing are physical: they hold on a spread of the given aspect.
+// Shapes and spacing are physical: they hold on a spread of the family's shape.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +44,7 @@
 
 namespace {
 
-// A rectangle in design units: the spread is `aspect` wide and 1 high.
+// A rectangle in design units: the spread is as wide as the family's aspect and 1 high.
 struct TBox {
   double X, Y, W, H;
 };
@@ -241,6 +244,32 @@ bool WriteText(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+struct TFamily {
+  int Offset = 0;
+  double Aspect = 2;
+  QString Suffix;
+};
+
+// Writes one layout line (number | name | layout) once per family.
+bool WriteLayout(const QStringList& parts, const TSettings& base, const std::vector<TFamily>& families,
+                 const QDir& out, QStringList& ids) {
+  for (const TFamily& family : families) {
+    TSettings set = base;
+    set.Aspect = family.Aspect;
+    TAlbumTemplate tpl;
+    tpl.Id = QStringLiteral("native_%1").arg(parts[0].trimmed().toInt() + family.Offset, 4, 10, QChar(u'0'));
+    tpl.Name = parts[1].trimmed();
+    if (!family.Suffix.isEmpty()) tpl.Name += QStringLiteral(" · ") + family.Suffix;
+    for (const TBox& b : TLayoutParser(parts[2].trimmed(), set).Frames())
+      tpl.AddSlot(Rounded(b.X / set.Aspect), Rounded(b.Y), Rounded(b.W / set.Aspect), Rounded(b.H));
+    if (!WriteText(out.filePath(tpl.Id + QStringLiteral(".json")), TTemplateLibrary::TemplateToJson(tpl).toUtf8()))
+      return false;
+    ids << tpl.Id;
+    std::printf("%s  %d  %s\n", qPrintable(tpl.Id), tpl.PhotoCount(), qPrintable(tpl.Name));
+  }
+  return true;
+}
+
 int Run(const QString& folder) {
   QFile description(folder + QStringLiteral("/layouts.txt"));
   if (!description.open(QIODevice::ReadOnly)) {
@@ -248,43 +277,40 @@ int Run(const QString& folder) {
     return 1;
   }
   TSettings set;
+  std::vector<TFamily> families;
   QDir out(folder + QStringLiteral("/Templates"));
   if (!out.exists() && !QDir().mkpath(out.path())) return 1;
   for (const QString& old : out.entryList({QStringLiteral("*.json")}, QDir::Files)) out.remove(old);
 
-  QByteArray ids;
+  QStringList ids;
   int lineNo = 0;
   for (const QString& raw : QString::fromUtf8(description.readAll()).split(u'\n')) {
     ++lineNo;
     const QString line = raw.section(u'#', 0, 0).trimmed();
     if (line.isEmpty()) continue;
-    const QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")));
-    if (words.size() == 2 && words[0] == QLatin1String("aspect")) set.Aspect = words[1].toDouble();
-    else if (words.size() == 2 && words[0] == QLatin1String("margin")) set.Margin = words[1].toDouble();
-    else if (words.size() == 2 && words[0] == QLatin1String("gutter")) set.Gutter = words[1].toDouble();
-    else {
-      const QStringList parts = line.split(u'|');
-      if (parts.size() != 3) {
-        std::fprintf(stderr, "line %d: expected \"number | name | layout\"\n", lineNo);
-        return 1;
+    const QStringList parts = line.split(u'|');
+    const QStringList words = parts[0].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    bool ok = true;
+    try {
+      if (words.size() == 2 && words[0] == QLatin1String("margin")) {
+        set.Margin = words[1].toDouble();
+      } else if (words.size() == 2 && words[0] == QLatin1String("gutter")) {
+        set.Gutter = words[1].toDouble();
+      } else if (words.size() == 3 && words[0] == QLatin1String("family") && parts.size() <= 2) {
+        families.push_back({words[1].toInt(), words[2].toDouble(), parts.size() == 2 ? parts[1].trimmed() : QString()});
+      } else if (parts.size() == 3 && !families.empty()) {
+        ok = WriteLayout(parts, set, families, out, ids);
+      } else {
+        throw std::runtime_error("expected a setting, a family or \"number | name | layout\" after the families");
       }
-      TAlbumTemplate tpl;
-      tpl.Id = QStringLiteral("native_") + parts[0].trimmed();
-      tpl.Name = parts[1].trimmed();
-      try {
-        for (const TBox& b : TLayoutParser(parts[2].trimmed(), set).Frames())
-          tpl.AddSlot(Rounded(b.X / set.Aspect), Rounded(b.Y), Rounded(b.W / set.Aspect), Rounded(b.H));
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "line %d: %s\n", lineNo, e.what());
-        return 1;
-      }
-      if (!WriteText(out.filePath(tpl.Id + QStringLiteral(".json")), TTemplateLibrary::TemplateToJson(tpl).toUtf8()))
-        return 1;
-      ids += tpl.Id.toUtf8() + '\n';
-      std::printf("%s  %d  %s\n", qPrintable(tpl.Id), tpl.PhotoCount(), qPrintable(tpl.Name));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "line %d: %s\n", lineNo, e.what());
+      return 1;
     }
+    if (!ok) return 1;
   }
-  return WriteText(folder + QStringLiteral("/native-ids.txt"), ids) ? 0 : 1;
+  ids.sort();  // the order in which the library lists the files
+  return WriteText(folder + QStringLiteral("/native-ids.txt"), (ids.join(u'\n') + u'\n').toUtf8()) ? 0 : 1;
 }
 
 }  // namespace

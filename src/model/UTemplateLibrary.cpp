@@ -249,16 +249,17 @@ bool InstallImportedTemplates(TTemplateLibrary& lib, const QString& base) {
   return InstallStagedNativeFolder(staging, base, lib.SaveJsonFolder(staging));
 }
 
-// Copies every "*.json" file of one folder into another (created here).
-bool CopyJsonFiles(const QFileInfoList& files, const QString& target) {
+// Copies the files into a folder (created here). Plain writes, without a sync
+// per file: the folder is a staging folder that only a complete copy puts in
+// place.
+bool CopyFilesInto(const QFileInfoList& files, const QString& target) {
   if (!QDir().mkpath(target)) return false;
-  for (const QFileInfo& file : files) {
+  return std::all_of(files.begin(), files.end(), [&](const QFileInfo& file) {
     QByteArray bytes;
-    if (!ReadWholeFile(file.filePath(), bytes) ||
-        !WriteFileAtomically(WithSlash(target) + file.fileName(), bytes, nullptr))
-      return false;
-  }
-  return true;
+    QFile copy(WithSlash(target) + file.fileName());
+    return ReadWholeFile(file.filePath(), bytes) && copy.open(QIODevice::WriteOnly) &&
+           copy.write(bytes) == bytes.size() && copy.flush();
+  });
 }
 
 }  // namespace
@@ -454,7 +455,7 @@ TNativeSeedResult SeedNativeTemplates(const QString& base, const QString& progra
                           .arg(QDir::toNativeSeparators(source)));
     return nsrNoSource;
   }
-  if (!InstallStagedNativeFolder(staging, base, CopyJsonFiles(files, staging))) {
+  if (!InstallStagedNativeFolder(staging, base, CopyFilesInto(files, staging))) {
     SetError(logLine, QStringLiteral("Templates nativos: não foi possível copiar os templates para \"%1\"; a "
                                      "biblioteca fica vazia.")
                           .arg(QDir::toNativeSeparators(NativeTemplatesFolder(base))));
