@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test Kelvora,
 # and provisions the ONNX Runtime library. Safe to run again: it skips what is there.
+# With --tests it also installs the outside tools some tests read the exported
+# files with; the program itself does not need them.
 #
 # Progress and errors go to stderr; stdout carries one line, the path of the
 # runtime library (empty when it could not be provisioned outside CI: the
 # program then builds and runs without face analysis). Every failure ends with
 # one line "setup: <step>: <cause>" and a non-zero exit code.
 set -euo pipefail
+
+with_test_tools=false
+case "${1:-}" in
+  "") ;;
+  --tests) with_test_tools=true ;;
+  *) echo "setup: arguments: unknown option $1 (the only one is --tests)" >&2; exit 2 ;;
+esac
 
 # How long one network connection may take before it counts as unreachable
 # (seconds); the whole step stays well within a minute.
@@ -38,6 +47,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
 )
+# PDF and JPEG readers for the tests that check exported files with other programs.
+if $with_test_tools; then
+  packages+=(qpdf poppler-utils libimage-exiftool-perl)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

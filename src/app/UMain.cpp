@@ -71,12 +71,14 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
   BuildInterface();
 
-  FMatchedTemplate = -1;
   FDiagTimer = new QTimer(this);
   FDiagTimer->setInterval(250);
   connect(FDiagTimer, &QTimer::timeout, this, &TFrmMain::FlushDiagnosticLog);
 
   const QString base = VYXDataDir();
+  QString seedProblem;
+  SeedNativeTemplates(base, QCoreApplication::applicationDirPath(), &seedProblem);
+  if (!seedProblem.isEmpty()) DiagnosticLog(seedProblem);
   FTemplates.MigrateLegacyUserTemplates(base);
   FTemplates.LoadFromFolder(base);
   BuildTemplates();

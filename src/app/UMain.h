@@ -40,6 +40,7 @@ class TVYXToggleSwitch;
 class TFaceObserver;
 class TFaceAnalysisProgressForm;
 class TPhotoColumn;
+class TTemplateStrip;
 class TExportProgressForm;
 struct TExportOptions;
 class TPreflightResult;
@@ -111,7 +112,8 @@ class TFrmMain : public QMainWindow {
   const TUndoStepList& UndoStack() const { return FUndoHistory.UndoStack(); }
   const TUndoStepList& RedoStack() const { return FUndoHistory.RedoStack(); }
   bool PendingSlotEditOpen() const { return FUndoHistory.PendingSlotEditOpen(); }
-  int MatchedTemplate() const { return FMatchedTemplate; }
+  // The library index of the template outlined in the strip, or -1.
+  int MatchedTemplate() const;
   // The status line at the top left of the pages strip.
   QString StatusText() const;
   static QString TemplatesBaseFolder();
@@ -167,10 +169,20 @@ class TFrmMain : public QMainWindow {
   void UpdateRecentScrollBar();
 
   // --- template strip -----------------------------------------------------------
+  TTemplateStrip* TemplateStrip() const;
   void BuildTemplates();
   int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const;
   int CurrentSpreadTemplateMatch() const;
-  void RefreshTemplateMatch();
+  // Outlines the template matching the current spread; AScroll centres the
+  // strip on it.
+  void RefreshTemplateMatch(bool AScroll);
+  void CenterTemplateStripOnMatch();
+  // A click on a card (or its preview or name): the template (the part's
+  // "Tag") replaces the current spread's frames and takes its photos in order.
+  void TemplateClick(QWidget& ASender);
+  // Rebuilds the frames of a spread from a template, filled with the photos
+  // in order; not undoable (the undo history is discarded).
+  void ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes);
 
   // --- editing half (src/canvas) ------------------------------------------------
   QRect CanvasPageRect() const;
@@ -278,8 +290,7 @@ class TFrmMain : public QMainWindow {
   void ViewColumnPhotoRealClick();
   void ViewSlotPhotoRealClick();
   void RemovePhotoFromProjectClick();
-  // Sideways wheel scrolling of the template and pages strips (and their cards).
-  void TemplateMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
+  // Sideways wheel scrolling of the pages strip (and its cards).
   void PagesMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
 
   // --- verification and export (UMainExport.cpp) ------------------------------------
@@ -342,7 +353,6 @@ class TFrmMain : public QMainWindow {
   void ClearProjectCaches();
   void OpenProjectFile(const QString& AFileName);
 
-  void TemplatePreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas);
   void CanvasPaint(QPainter& ACanvas);
   void ProjectModifiedChanged();
   // The project, current spread and slot selection the undo recorders read.
@@ -409,7 +419,6 @@ class TFrmMain : public QMainWindow {
   QString FRecentContextPath;
   TUndoHistory FUndoHistory;
   TTemplateLibrary FTemplates;
-  int FMatchedTemplate = -1;
   QImage FGuideBitmap;
   QImage FLogoWatermark;
   QImage FCoverThumbnail, FCoverPreview, FCoverBgProxy;
@@ -466,7 +475,7 @@ class TFrmMain : public QMainWindow {
   bool FPhotoListBusy = false;
   QLabel* FPhotoInfo = nullptr;  // the right panel's photo information label, when it exists
   QString FPhotoInfoText;
-  TVYXWheelSteps FTemplateWheel, FPagesWheel;
+  TVYXWheelSteps FPagesWheel;
 
   // face analysis, held only during a command's face passes
   std::unique_ptr<TFaceObserver> FFaceObserver;
@@ -499,8 +508,7 @@ class TFrmMain : public QMainWindow {
   TVYXScrollBar* FRecentHScroll = nullptr;
 
   // strips, centre
-  QScrollArea* FTemplateScroll = nullptr;
-  TVYXScrollBar* FTplHScroll = nullptr;
+  TTemplateStrip* FTemplateStrip = nullptr;
   TVYXComboBox* FPhotoFilterCombo = nullptr;
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;

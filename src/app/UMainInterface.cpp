@@ -17,6 +17,7 @@
 #include "app/UMain.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UStripWheel.h"
+#include "panels/UTemplateStrip.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
@@ -307,12 +308,13 @@ void TFrmMain::BuildWorkspace() {
 }
 
 void TFrmMain::BuildTemplateStrip() {
-  FTemplateScroll = MakeScrollBox(FTop, Dark2, QStringLiteral("FTemplateScroll"));
-  FTemplateScroll->setGeometry(0, 0, FTop->width(), FTop->height() + 22);
-  FTplHScroll = MakeHScrollBar(FTop, FTemplateScroll);
-  new TWheelHook(FTemplateScroll->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
-    TemplateMouseWheel(sender, e, handled);
-  });
+  FTemplateStrip = new TTemplateStrip(FTop, Dark2);
+  FTemplateStrip->setGeometry(FTop->rect());
+  FTemplateStrip->OnTemplateClick = [this](TTemplateStrip&, QWidget& part) { Guarded([&] { TemplateClick(part); }); };
+  FTemplateStrip->OnTemplateMenu = [this](TTemplateStrip&, QWidget& part, const QPoint& at) {
+    FTemplatePopup->SetPopupComponent(&part);
+    FTemplatePopup->PopUp(at.x(), at.y());
+  };
   FTop->installEventFilter(this);
 }
 
@@ -412,10 +414,7 @@ void TFrmMain::FormResized() {
     SetScrollContentWidth(FPages, FPages->widget()->width());
     LayoutStatusLine();
   }
-  if (FTemplateScroll) {
-    FTemplateScroll->setGeometry(0, 0, FTop->width(), FTop->height() + 22);
-    SetScrollContentWidth(FTemplateScroll, FTemplateScroll->widget()->width());
-  }
+  if (FTemplateStrip) FTemplateStrip->setGeometry(FTop->rect());
   // The column lays out its filter and its strip.
   if (FPhotoColumn) FPhotoColumn->setGeometry(FLeft->rect());
   if (FCanvas) FCanvas->update();
@@ -442,7 +441,7 @@ void TFrmMain::ClearStatusLine() { FStatus->setText(StatusHeading); }
 void TFrmMain::RightScrollSyncTick() {
   // The themed bars follow their scroll boxes (whose own bars are out of view).
   SyncHScrollBar(FRecentScroll, FRecentHScroll);
-  SyncHScrollBar(FTemplateScroll, FTplHScroll);
+  if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
   SyncHScrollBar(FPages, FPagesHScroll);
 }
 

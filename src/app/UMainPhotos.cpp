@@ -238,10 +238,6 @@ void TFrmMain::RemovePhotoFromProjectClick() {
   RefreshProject();
 }
 
-void TFrmMain::TemplateMouseWheel(QWidget&, const QWheelEvent& AEvent, bool& Handled) {
-  Handled = StripWheelScroll(FTemplateScroll, FTemplateWheel, AEvent);
-}
-
 void TFrmMain::PagesMouseWheel(QWidget&, const QWheelEvent& AEvent, bool& Handled) {
   Handled = StripWheelScroll(FPages, FPagesWheel, AEvent);
 }

@@ -11,6 +11,7 @@
 #include "ui/UVYXBuildKit.h"
 #include "app/UNewProject.h"
 #include "panels/UPhotoColumn.h"
+#include "panels/UTemplateStrip.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
 #include "ui/UShortcutsSheet.h"
@@ -129,6 +130,7 @@ void TFrmMain::RefreshProject() {
   }
   LoadPageThumbnails();
   BuildTemplates();
+  CenterTemplateStripOnMatch();
   RefreshPhotoList();
   if (FCanvas) FCanvas->update();
 }
@@ -203,7 +205,7 @@ void TFrmMain::CloseProjectClick() {
   FProject->SetOnModifiedChanged(nullptr);
   FProject.reset();
   FreeChildrenLater(FPages->widget());
-  FreeChildrenLater(FTemplateScroll->widget());
+  FTemplateStrip->Clear();
   if (FPhotoColumn) FPhotoColumn->Clear();
   UpdateWindowTitle();
   FWorkspace->setVisible(false);

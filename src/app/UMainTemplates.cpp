@@ -1,92 +1,117 @@
-// The template strip: one card per layout template of the library (only
-// templates with as many frames as the current spread has photos), and the
-// template whose frames equal the current spread's, outlined in the accent.
-#include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-#include <cmath>
+// The template strip's commands: the cards offered for the current spread,
+// the template that matches the spread's frames, and a click that replaces the
+// spread's frames by a template's, with face-safe framing of the photos whose
+// covering crop would cut much away when the project uses face analysis.
+#include <QScopeGuard>
+#include <algorithm>
 
 #include "app/UMain.h"
-#include "panels/UStripWheel.h"
-#include "ui/UVYXBuildKit.h"
-#include "ui/UVYXContextMenu.h"
+#include "canvas/UFaceCropRisk.h"
+#include "canvas/UTemplateApply.h"
+#include "layout/UEditorialSequence.h"
+#include "layout/UFaceAssign.h"
+#include "layout/UGeometryMatch.h"
+#include "panels/UTemplateStrip.h"
 #include "ui/UVYXPanels.h"
-#include "ui/UVYXTheme.h"
 
 namespace {
 
-constexpr double kGeoTolerance = 0.0001;
-constexpr double kRotatedDeg = 0.01;
+// The framing a pair's frame gets from the faces of its photo.
+struct TPairCrop {
+  bool Set = false;
+  double Zoom = 1, OffsetX = 0, OffsetY = 0;
+};
 
-bool GeoClose(const TPhotoSlot& A, const TTemplateSlot& B) {
-  return std::abs(A.X - B.X) < kGeoTolerance && std::abs(A.Y - B.Y) < kGeoTolerance &&
-         std::abs(A.Width - B.Width) < kGeoTolerance && std::abs(A.Height - B.Height) < kGeoTolerance;
+// The face step of a template click. Pair i is photo APhotos[i] in frame i of
+// the template (ACrops holds one entry per pair). The photos of the pairs whose
+// covering crop would cut too much are analysed for faces behind the progress
+// window, and those pairs get a face-safe framing. False when the user
+// cancelled the analysis.
+bool FaceSafeTemplateCrops(TFrmMain& W, int ATemplateIndex, const TIntArray& APhotos, std::vector<TPairCrop>& ACrops) {
+  const TAlbumProject& project = *W.Project();
+  const int pairCount = int(ACrops.size());
+  if (!project.EditorialUseFaceAI()) return true;
+  if (project.ImageOrientationMode() != iomExifCanonical) {
+    W.DiagnosticLog(QStringLiteral("RX-TPL-FACE | IA facial ignorada na troca de template: projeto legacy/raw"));
+    return true;
+  }
+  if (pairCount == 0) return true;
+
+  const TAlbumTemplate& tpl = *W.Templates().Items[size_t(ATemplateIndex)];
+  const TEditorialSequence seq = BuildEditorialSequence(&project, umTrailingChronological);
+  const auto seqIndexForPhoto = [&](int APhotoIndex) {
+    for (size_t k = 0; k < seq.size(); ++k)
+      if (seq[k].PhotoIndex == APhotoIndex) return int(k);
+    return -1;
+  };
+  const auto slotAspect = [&](int i) {
+    const TTemplateSlot& slot = *tpl.Slots[size_t(i)];
+    return SlotAspectRatio(slot.Width, slot.Height, project.SpreadWidthCm(), project.SpreadHeightCm());
+  };
+
+  std::vector<bool> pairRisk(size_t(pairCount), false);
+  TIntArray riskSeq;
+  for (int i = 0; i < pairCount; ++i) {
+    const int photo = APhotos[size_t(i)];
+    if (photo < 0 || photo >= int(project.PhotoFiles().size())) continue;
+    double photoAspect = 1;  // a size that cannot be read counts as square
+    int w = 0, h = 0;
+    if (W.ReadImageEffectiveDimensions(project.PhotoFiles()[photo], w, h) && h > 0) photoAspect = double(w) / h;
+    if (!CropPairAtRisk(photoAspect, slotAspect(i))) continue;
+    pairRisk[size_t(i)] = true;
+    const int seqIdx = seqIndexForPhoto(photo);
+    if (seqIdx >= 0 && !IntArrayHas(riskSeq, seqIdx)) riskSeq.push_back(seqIdx);
+  }
+  if (riskSeq.empty()) {
+    W.DiagnosticLog(QString::asprintf(
+        "RX-TPL-FACE | template=%d | pares=%d | nenhum crop de risco; YuNet não carregado", ATemplateIndex, pairCount));
+    return true;
+  }
+  W.DiagnosticLog(QString::asprintf("RX-TPL-FACE | template=%d | pares=%d | YuNet=%d", ATemplateIndex, pairCount,
+                                    int(riskSeq.size())));
+  TPhotoFaceInfo none;
+  none.OrientedRatio = 1.0;
+  none.ExifOrient = 1;
+  TPhotoFaceInfoArray faces(seq.size(), none);
+  {
+    // The observer and its window go whatever the analysis does.
+    const auto stop = qScopeGuard([&W] { W.StopFaceObserver(); });
+    if (!W.AnalyzeFacesForIndices(seq, riskSeq, faces)) return false;
+  }
+
+  const TFaceAssignConfig config = DefaultFaceAssignConfig();
+  for (int i = 0; i < pairCount; ++i) {
+    const int seqIdx = seqIndexForPhoto(APhotos[size_t(i)]);
+    if (seqIdx < 0 || seqIdx >= int(faces.size()) || faces[size_t(seqIdx)].Faces.empty() || !pairRisk[size_t(i)])
+      continue;
+    TPairCrop& crop = ACrops[size_t(i)];
+    QString explanation;
+    if (!FaceSafeSlotFraming(faces[size_t(seqIdx)], slotAspect(i), config, crop.Zoom, crop.OffsetX, crop.OffsetY,
+                             explanation))
+      continue;  // the pair keeps a new frame's framing
+    crop.Set = true;
+    W.DiagnosticLog(QString::asprintf("RX-TPL-FACE | slot=%d | foto=%d | zoom=%.3f off=(%.3f,%.3f) | %s", i,
+                                      APhotos[size_t(i)], crop.Zoom, crop.OffsetX, crop.OffsetY,
+                                      qUtf8Printable(explanation)));
+  }
+  return true;
 }
 
 }  // namespace
+
+TTemplateStrip* TFrmMain::TemplateStrip() const { return FTemplateStrip; }
 
 void TFrmMain::BuildTemplates() {
   int filterCount = 0;
   if (FProject && FCurrentSpread >= 0 && FCurrentSpread < int(FProject->Spreads().size()))
     for (const auto& slot : FProject->Spreads()[FCurrentSpread]->Slots())
       if (slot->PhotoIndex >= 0) ++filterCount;
-
-  QWidget* content = FTemplateScroll->widget();
-  FreeChildrenLater(content);
-  int x = 8;
-  for (int i = 0; i < FTemplates.Count(); ++i) {
-    const TAlbumTemplate& tpl = *FTemplates.Items[i];
-    if (filterCount != 0 && tpl.PhotoCount() != filterCount) continue;
-    QWidget* card = MakePanel(content, 0x383333);
-    card->setProperty("Tag", i);
-    card->setGeometry(x, 7, 150, 98);
-    auto* preview = new TVYXPaintBox(card);
-    preview->setProperty("Tag", i);
-    preview->setGeometry(5, 5, 140, 67);
-    preview->OnPaint = [this](TVYXPaintBox& sender, QPainter& canvas) { TemplatePreviewPaint(sender, canvas); };
-    QLabel* name = VYXMakeLabel(card, tpl.Name, VYXTheme.TextPrimary, QRect(3, 76, 144, 18));
-    name->setProperty("Tag", i);
-    name->setAlignment(Qt::AlignCenter);
-    SetFontSize(name, 7);
-    // A right click on any part opens the template menu for this template.
-    for (QWidget* part : {card, static_cast<QWidget*>(preview), static_cast<QWidget*>(name)})
-      new TCardMouse(part, nullptr, [this](QWidget& sender, const QPoint& at) {
-        FTemplatePopup->SetPopupComponent(&sender);
-        FTemplatePopup->PopUp(at.x(), at.y());
-      });
-    // The wheel over a card scrolls the strip.
-    new TWheelHook(card, [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
-      TemplateMouseWheel(sender, e, handled);
-    });
-    card->show();
-    x += 158;
-  }
-  SetScrollContentWidth(FTemplateScroll, x);
-  RefreshTemplateMatch();
+  FTemplateStrip->Rebuild(FTemplates, filterCount);
+  RefreshTemplateMatch(false);
 }
 
 int TFrmMain::TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const {
-  if (!ASlots || ASlots->empty()) return -1;
-  for (const auto& slot : *ASlots)
-    if (std::abs(slot->RotationDeg) > kRotatedDeg) return -1;
-  for (int t = 0; t < FTemplates.Count(); ++t) {
-    const TAlbumTemplate& tpl = *FTemplates.Items[t];
-    if (tpl.PhotoCount() != int(ASlots->size())) continue;
-    // Greedy first-fit pairing in frame order, without backtracking.
-    std::vector<bool> used(tpl.Slots.size(), false);
-    bool all = true;
-    for (const auto& slot : *ASlots) {
-      bool found = false;
-      for (size_t k = 0; k < tpl.Slots.size() && !found; ++k)
-        if (!used[k] && GeoClose(*slot, *tpl.Slots[k])) used[k] = found = true;
-      if (!found) {
-        all = false;
-        break;
-      }
-    }
-    if (all) return t;
-  }
-  return -1;
+  return ::TemplateIndexForSlots(ASlots, FTemplates);
 }
 
 int TFrmMain::CurrentSpreadTemplateMatch() const {
@@ -94,29 +119,73 @@ int TFrmMain::CurrentSpreadTemplateMatch() const {
   return TemplateIndexForSlots(&FProject->Spreads()[FCurrentSpread]->Slots());
 }
 
-void TFrmMain::RefreshTemplateMatch() {
-  FMatchedTemplate = CurrentSpreadTemplateMatch();
-  for (auto* preview : FTemplateScroll->widget()->findChildren<TVYXPaintBox*>()) preview->update();
+void TFrmMain::RefreshTemplateMatch(bool AScroll) {
+  FTemplateStrip->SetMatchedTemplate(CurrentSpreadTemplateMatch(), AScroll);
 }
 
-void TFrmMain::TemplatePreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas) {
-  const int index = ASender.property("Tag").toInt();
-  if (index < 0 || index >= FTemplates.Count()) return;  // the library shrank since the cards were made
-  const int W = ASender.width(), H = ASender.height();
-  ACanvas.fillRect(0, 0, W, H, ToQColor(0x1E1C1C));
-  ACanvas.setPen(ToQColor(0x565050));
-  ACanvas.setBrush(Qt::NoBrush);
-  ACanvas.drawRect(0, 0, W - 1, H - 1);
-  ACanvas.setPen(ToQColor(0x988E8E));
-  ACanvas.setBrush(ToQColor(0x655D5D));
-  for (const auto& s : FTemplates.Items[index]->Slots) {
-    const int l = int(std::nearbyint(W * s->X)), t = int(std::nearbyint(H * s->Y));
-    const int r = int(std::nearbyint(W * (s->X + s->Width))), b = int(std::nearbyint(H * (s->Y + s->Height)));
-    ACanvas.drawRect(l, t, r - l - 1, b - t - 1);
+void TFrmMain::CenterTemplateStripOnMatch() { FTemplateStrip->CenterOnMatch(); }
+
+int TFrmMain::MatchedTemplate() const { return FTemplateStrip ? FTemplateStrip->MatchedTemplate() : -1; }
+
+void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes) {
+  if (!FProject || ATemplateIndex < 0 || ATemplateIndex >= FTemplates.Count() || ASpreadIndex < 0 ||
+      ASpreadIndex >= int(FProject->Spreads().size()))
+    return;
+  if (!CanEditSpread(ASpreadIndex)) {
+    WarnSpreadProtected();
+    return;
   }
-  if (index == FMatchedTemplate) {
-    ACanvas.setBrush(Qt::NoBrush);
-    ACanvas.setPen(QPen(ToQColor(VYXTheme.Accent), 2));
-    ACanvas.drawRect(QRect(1, 1, W - 2, H - 2));
+  DiscardUndoHistory();  // applying a template cannot be undone
+  ::ApplyTemplateToSpread(*FProject, FTemplates, ATemplateIndex, ASpreadIndex, APhotoIndexes);
+}
+
+void TFrmMain::TemplateClick(QWidget& ASender) {
+  if (!FProject || Busy()) return;
+  bool tagged = false;
+  const int templateIndex = ASender.property("Tag").toInt(&tagged);
+  if (!tagged || templateIndex < 0 || templateIndex >= FTemplates.Count()) return;
+  if (FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!CanEditSpread(FCurrentSpread)) {
+    WarnSpreadProtected();
+    return;
   }
+
+  TAlbumSpread& spread = *FProject->Spreads()[FCurrentSpread];
+  TIntArray photos;
+  TDblArray straightens;
+  for (const auto& slot : spread.Slots())
+    if (slot->PhotoIndex >= 0) {
+      photos.push_back(slot->PhotoIndex);
+      straightens.push_back(slot->PhotoStraightenDeg);
+    }
+  std::vector<TPairCrop> crops(std::min(photos.size(), FTemplates.Items[size_t(templateIndex)]->Slots.size()));
+  if (!FaceSafeTemplateCrops(*this, templateIndex, photos, crops)) return;  // cancelled: nothing changes
+
+  // A failure part-way puts the spread's frames back as they were.
+  const TSlotGeomArray before = SnapshotAllSlots(spread);
+  try {
+    ApplyTemplateToSpread(templateIndex, FCurrentSpread, photos);
+    // A photo keeps its place in the order and its straighten angle, and
+    // takes its face-safe framing.
+    const auto& frames = spread.Slots();
+    for (size_t i = 0; i < std::min(photos.size(), frames.size()); ++i)
+      if (frames[i]->PhotoIndex == photos[i]) frames[i]->PhotoStraightenDeg = straightens[i];
+    for (size_t i = 0; i < std::min(crops.size(), frames.size()); ++i)
+      if (crops[i].Set && frames[i]->PhotoIndex == photos[i]) {
+        frames[i]->PhotoZoom = crops[i].Zoom;
+        frames[i]->PhotoOffsetX = crops[i].OffsetX;
+        frames[i]->PhotoOffsetY = crops[i].OffsetY;
+      }
+  } catch (...) {
+    RestoreSpreadSlots(spread, before);
+    throw;
+  }
+
+  FSelectedSlotIndex = -1;
+  FSelectedSlots.clear();
+  InvalidatePageThumbnail(FCurrentSpread);
+  FProject->SetModified(true);
+  RefreshTemplateMatch(false);
+  RefreshPhotoUsage();
+  if (FCanvas) FCanvas->update();
 }

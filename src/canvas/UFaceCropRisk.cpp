@@ -46,6 +46,10 @@ double RiskThreshold(double photoAspect, double slotAspect) {
 
 }  // namespace
 
+bool CropPairAtRisk(double APhotoAspect, double ASlotAspect) {
+  return CoverCropFraction(APhotoAspect, ASlotAspect) - RiskThreshold(APhotoAspect, ASlotAspect) > RiskTolerance;
+}
+
 void CollectCropRisk(const TLayoutPlan& APlan, const TCropRiskInput& AInput, TIntArray& ARisk, QString& ALogLine) {
   ARisk.clear();
   const int seqLen = AInput.Ratios ? int(AInput.Ratios->size()) : 0;
@@ -61,7 +65,7 @@ void CollectCropRisk(const TLayoutPlan& APlan, const TCropRiskInput& AInput, TIn
       const double photoAspect = (*AInput.Ratios)[size_t(i)];
       const double cut = CoverCropFraction(photoAspect, slotAspect);
       ++histogram[cut < 0.05 ? 0 : cut < 0.10 ? 1 : cut < 0.15 ? 2 : cut < 0.25 ? 3 : 4];
-      if (cut - RiskThreshold(photoAspect, slotAspect) > RiskTolerance) flagged[size_t(i)] = true;
+      if (CropPairAtRisk(photoAspect, slotAspect)) flagged[size_t(i)] = true;
     }
   for (int i = 0; i < seqLen; ++i)
     if (flagged[size_t(i)]) ARisk.push_back(i);

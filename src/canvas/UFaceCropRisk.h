@@ -1,7 +1,8 @@
 #pragma once
-// Crop risk of an automatic layout plan: which planned photos would lose a
-// noticeable part of their area to the covering crop of their slot, so that
-// face analysis runs only where it can change the framing.
+// Crop risk of a photo in a slot, and of an automatic layout plan: which
+// planned photos would lose a noticeable part of their area to the covering
+// crop of their slot, so that face analysis runs only where it can change the
+// framing.
 
 #include <QString>
 #include <vector>
@@ -24,6 +25,12 @@ inline constexpr double FACE_ORIENT_EPS = 0.04;
 // slot of aspect ASlotAspect cuts away: 0..1, and 1 when either aspect is not
 // above 0.
 double CoverCropFraction(double APhotoAspect, double ASlotAspect);
+
+// Whether a photo of aspect APhotoAspect covering a slot of aspect ASlotAspect
+// loses strictly more than its threshold: FACE_CROP_RISK_MISMATCH when photo
+// and slot orientations disagree, else FACE_CROP_RISK_EXTREME for an extreme
+// slot, else FACE_CROP_RISK_NORMAL.
+bool CropPairAtRisk(double APhotoAspect, double ASlotAspect);
 
 // The real proportions (width / height in centimetres) of slot ASlot of a
 // planned spread: a synthesised rectangle or a slot of the plan's library

@@ -427,11 +427,9 @@ class TSpreadPlanner {
   // decoded with their EXIF orientation applied, so the crop is already in the
   // coordinates of the pixels the slot shows.
   static void FillSlotCropFromFaces(TSlotAssignment& a, const TPhotoFaceInfo& face, double slotAspect) {
-    TSafeCropResult crop;
     QString why;
-    FaceAssignFactor(face, slotAspect, FaceAssignCfg, crop, why);
     double zoom = 1, offX = 0, offY = 0;
-    if (!crop.FallbackUsed && SafeCropToSlotOffset(crop.CropNorm, face.OrientedRatio, slotAspect, 1, zoom, offX, offY)) {
+    if (FaceSafeSlotFraming(face, slotAspect, FaceAssignCfg, zoom, offX, offY, why)) {
       a.CropSet = true;
       a.CropZoom = zoom;
       a.CropOffX = offX;

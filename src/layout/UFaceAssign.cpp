@@ -114,3 +114,16 @@ bool SafeCropToSlotOffset(const TCropRectF& crop, double photoOrientedRatio, dou
   offsetY = 1 - ch > 1e-4 ? ClampD((cy - 0.5) * 2 / (1 - ch), -1, 1) : 0;
   return true;
 }
+
+bool FaceSafeSlotFraming(const TPhotoFaceInfo& photo, double slotAspect, const TFaceAssignConfig& config,
+                         double& zoom, double& offsetX, double& offsetY, QString& explanation) {
+  zoom = 1;
+  offsetX = 0;
+  offsetY = 0;
+  TSafeCropResult crop;
+  FaceAssignFactor(photo, slotAspect, config, crop, explanation);
+  // The faces and the ratio are of the upright photo, which is what a slot
+  // shows: the crop needs no further turn.
+  return !crop.FallbackUsed &&
+         SafeCropToSlotOffset(crop.CropNorm, photo.OrientedRatio, slotAspect, 1, zoom, offsetX, offsetY);
+}

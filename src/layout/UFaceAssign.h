@@ -33,3 +33,10 @@ double ExifRawRatio(double orientedRatio, std::int32_t orientation);
 // false with zoom 1 and offsets 0 otherwise and for degenerate input.
 bool SafeCropToSlotOffset(const TCropRectF& crop, double photoOrientedRatio, double slotAspect,
                           std::int32_t orientation, double& zoom, double& offsetX, double& offsetY);
+
+// The zoom and offsets that frame an upright photo's faces in a slot of that
+// aspect (the face-safe crop of FaceAssignFactor, turned into the slot's
+// framing). False, with zoom 1 and offsets 0, when the crop falls back or
+// cannot be turned. `explanation` receives FaceAssignFactor's summary.
+bool FaceSafeSlotFraming(const TPhotoFaceInfo& photo, double slotAspect, const TFaceAssignConfig& config,
+                         double& zoom, double& offsetX, double& offsetY, QString& explanation);

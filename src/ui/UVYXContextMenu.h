@@ -24,7 +24,8 @@ class TVYXContextMenu : public QObject {
   // The root item; its children are the menu's rows.
   TMenuItem& Items() { return *FItems; }
 
-  // Free for the caller to record which control opened the menu.
+  // Free for the caller to record which control opened the menu; null once
+  // that control is freed.
   QObject* PopupComponent() const { return FPopupComponent; }
   void SetPopupComponent(QObject* V) { FPopupComponent = V; }
 
@@ -57,7 +58,7 @@ class TVYXContextMenu : public QObject {
   bool ContainsItem(const TMenuItem* AItem) const;
 
   std::unique_ptr<TMenuItem> FItems;
-  QObject* FPopupComponent = nullptr;
+  QPointer<QObject> FPopupComponent;
   QPointer<TVYXContextMenuWindow> FRootWindow;
   bool FClosing = false;
 };

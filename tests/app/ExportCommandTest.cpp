@@ -279,14 +279,16 @@ TEST(VerifyAlbum, ReportsTheWholeAlbum) {
     EXPECT_TRUE(t.modals.Seen()[0].contains("2 lâmina(s) verificada(s)")) << t.modals.Seen()[0].toStdString();
     EXPECT_FALSE(t.w.Project()->Modified());
   }
-  // A project without a resolution is offered 300 for its export.
-  TExportWindow t(QStringLiteral("Festa"));
-  t.w.Project()->SetDpi(0);
-  t.modals.Then([](QWidget& modal) {
-    auto& form = dynamic_cast<TExportJpgForm&>(modal);
-    EXPECT_EQ(form.DpiEdit()->text(), "300");
-    form.CancelClick();
-  });
-  t.w.ExportJpgClick();
-  EXPECT_TRUE(t.modals.Done());
+  // The export is offered the project's resolution, 300 for a project without one.
+  for (const auto& [dpi, offered] : {std::pair{0, 300}, std::pair{254, 254}}) {
+    TExportWindow t(QStringLiteral("Festa"));
+    t.w.Project()->SetDpi(dpi);
+    t.modals.Then([offered = offered](QWidget& modal) {
+      auto& form = dynamic_cast<TExportJpgForm&>(modal);
+      EXPECT_EQ(form.DpiEdit()->text(), QString::number(offered));
+      form.CancelClick();
+    });
+    t.w.ExportJpgClick();
+    EXPECT_TRUE(t.modals.Done());
+  }
 }

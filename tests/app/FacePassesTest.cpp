@@ -10,6 +10,7 @@
 #include <map>
 #include <QPointer>
 
+#include "FaceTestKit.h"
 #include "ProjectTestKit.h"
 #include "app/UFaceAnalysisProgress.h"
 #include "layout/UEditorialProfile.h"
@@ -27,8 +28,9 @@ QByteArray PngOfSize(int width, int height) {
 }
 
 // Library of 1 to 3 equal frames of one shape (width x height as fractions of
-// a 60 x 30 cm spread).
+// a 60 x 30 cm spread), in place of the shipped set.
 void LoadFrameTemplates(TFrmMain& w, double frameW, double frameH) {
+  w.Templates().Items.clear();
   for (int n = 1; n <= 3; ++n) {
     auto tpl = std::make_unique<TAlbumTemplate>();
     tpl->Id = tpl->Name = QStringLiteral("quadros %1").arg(n);
@@ -278,45 +280,18 @@ TEST(ShadowEvaluation, OneLinePerLaidOutSpreadAndTheReportRewritten) {
   EXPECT_EQ(ShadowLines().size(), laidOut + 1);
 }
 
-namespace {
-
-// The part of the upright photo a frame shows, from the frame's zoom and
-// offsets (cover fit, then zoomed about the offset centre).
-TCropRectF VisiblePart(const TPhotoSlot& slot, double photoRatio, double slotAspect) {
-  double w = photoRatio >= slotAspect ? slotAspect / photoRatio : 1;
-  double h = photoRatio >= slotAspect ? 1 : photoRatio / slotAspect;
-  w /= slot.PhotoZoom;
-  h /= slot.PhotoZoom;
-  const double cx = 0.5 + slot.PhotoOffsetX * (1 - w) / 2;
-  const double cy = 0.5 + slot.PhotoOffsetY * (1 - h) / 2;
-  return {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
-}
-
-bool Inside(const TFaceInfo& face, const TCropRectF& part) {
-  constexpr double tol = 1e-6;
-  return face.X >= part.L - tol && face.Y >= part.T - tol && face.X + face.W <= part.R + tol &&
-         face.Y + face.H <= part.B + tol;
-}
-
-}  // namespace
-
 TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
   REQUIRE_SHARED_FILE(astronaut, QStringLiteral("photos/astronaut.jpg"));
   REQUIRE_SHARED_FILE(twoFaces, QStringLiteral("photos/two_faces.jpg"));
   REQUIRE_SHARED_FILE(turned, QStringLiteral("photos/astronaut_o6.jpg"));
-  const QString model = QCoreApplication::applicationDirPath() + QStringLiteral("/models/face_detection_yunet_2023mar.onnx");
-  const QString runtime = QCoreApplication::applicationDirPath() + QStringLiteral("/runtime/libonnxruntime.so.1");
-  if (!QFileInfo::exists(model) || !QFileInfo::exists(runtime)) {
-    if (qEnvironmentVariable("CI") == QLatin1String("true")) {
-      FAIL() << "model or runtime missing beside the test";
-    }
-    GTEST_SKIP() << "model or runtime missing beside the test";
-  }
+  REQUIRE_FACE_MODEL();
+  const QString model = FaceModelBesideTest(), runtime = FaceRuntimeBesideTest();
 
   TLibraryLayoutsOnly libraryOnly;
   TestEnv env;
   const QStringList photos{astronaut, twoFaces, turned};
   TFrmMain w;
+  w.Templates().Items.clear();
   auto tpl = std::make_unique<TAlbumTemplate>();
   tpl->Id = tpl->Name = QStringLiteral("estreito");
   tpl->AddSlot(0.4, 0.05, NarrowW, NarrowH);

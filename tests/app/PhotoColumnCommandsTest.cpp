@@ -372,6 +372,7 @@ TEST(PhotoColumnCommands, WheelOverATemplateCardScrollsTheTemplateStrip) {
   w.setWindowState(Qt::WindowNoState);
   w.resize(900, 600);
   w.SetProject(NewProject(QStringLiteral("Álbum")));
+  w.Templates().Items.clear();
   for (int n = 0; n < 12; ++n) {
     auto tpl = std::make_unique<TAlbumTemplate>();
     tpl->Id = tpl->Name = QStringLiteral("t%1").arg(n);

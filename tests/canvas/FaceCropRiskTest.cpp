@@ -47,11 +47,15 @@ TEST(FaceCropRisk, ThresholdsByOrientationAndSlotShape) {
       {"mismatch: square-ish portrait photo in a near-square landscape slot", 0.95, 1.05, true},
       {"within the orientation tolerance: no mismatch", 0.97, 1.03, false},
       {"unknown slot aspect cuts everything", 1.5, 0, true},
+      {"landscape in a slightly narrower landscape (0.067 cut)", 1.5, 1.4, false},
+      {"landscape in an extreme landscape (0.25 cut)", 1.5, 2.0, true},
   };
+  // A plan and a single photo-in-slot pair are judged by the same rule.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TIntArray risk = RiskOf({SynthSpread({c.slot}, 0)}, {c.photo}, {false});
     EXPECT_EQ(risk, c.atRisk ? TIntArray{0} : TIntArray{});
+    EXPECT_EQ(CropPairAtRisk(c.photo, c.slot), c.atRisk);
   }
 }
 

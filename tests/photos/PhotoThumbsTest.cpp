@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QThread>
 #include <QWheelEvent>
 
 #include "ThumbJpegs.h"
@@ -299,6 +300,35 @@ TEST(PhotoThumbs, RebuildAndDestructionMidLoadStopCleanly) {
   }
   // Results queued by the destroyed strip's loaders must not arrive anywhere.
   QCoreApplication::processEvents();
+}
+
+TEST(PhotoThumbs, ResultsOfAnEarlierListNeverLandInTheNewOne) {
+  TestEnv env;
+  const auto photos = [&](const QString& prefix, QRgb colour) {
+    QImage img(60, 40, QImage::Format_RGB32);
+    img.fill(colour);
+    QStringList out;
+    for (int i = 0; i < 8; ++i) {
+      out << env.Path(prefix + QString::number(i) + QStringLiteral(".png"));
+      EXPECT_TRUE(img.save(out.back(), "PNG"));
+    }
+    return out;
+  };
+  const QStringList a = photos(QStringLiteral("a"), qRgb(255, 0, 0)), b = photos(QStringLiteral("b"), qRgb(0, 0, 255));
+  TVYXPhotoThumbs s;
+  s.SetThreadCount(1);
+  s.SetItems(a, Range(0, 8));
+  // A's loader finishes with every result still queued.
+  const QDeadlineTimer deadline(60000);
+  while (s.ActiveLoaders() > 0 && !deadline.hasExpired()) QThread::msleep(1);
+  ASSERT_EQ(s.ActiveLoaders(), 0);
+  s.SetItems(b, Range(0, 8));
+  ASSERT_TRUE(WaitLoaded(s));
+  for (int i = 0; i < 8; ++i) {
+    const QImage thumb = s.Item(i).Bitmap;
+    ASSERT_FALSE(thumb.isNull()) << i;
+    EXPECT_EQ(thumb.pixel(thumb.rect().center()), qRgb(0, 0, 255)) << i;
+  }
 }
 
 TEST(PhotoThumbs, BadFilesEndAsErrorsAndLoadingGoesOn) {

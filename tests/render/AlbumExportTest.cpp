@@ -9,7 +9,6 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,6 +185,20 @@ TEST(AlbumExport, SpreadModeWritesTheCoverFirstThenEachSpreadAndThePdf) {
   EXPECT_EQ(pdf.count("/TrimBox"), 2);
 }
 
+TEST(AlbumExport, PdfPagesAreSizedAtTheExportResolution) {
+  // 600 x 300 pixels at 300 dpi become 300 x 150 at 150 dpi: still 2 x 1 inches.
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  const QString out = env.Path("150 dpi");
+  ASSERT_TRUE(QDir().mkpath(out));
+  TExportOptions o = Options(out, emSpreads, false, true);
+  o.Dpi = 150;
+  const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover);
+  ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+  const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
+  EXPECT_EQ(pdf.count("/MediaBox [0 0 144.0000 72.0000]"), 2) << pdf.mid(pdf.indexOf("/MediaBox"), 40).constData();
+}
+
 TEST(AlbumExport, PageModeWritesTwoPagesPerSpreadTrimmedOnTheirOuterEdge) {
   TestEnv env;
   auto p = TwoSpreads(env);
@@ -213,18 +226,16 @@ TEST(AlbumExport, PageModeWritesTwoPagesPerSpreadTrimmedOnTheirOuterEdge) {
   const QByteArray pdf = ReadTestFile(out + "/Álbum.pdf");
   EXPECT_EQ(pdf.count("/TrimBox [8.5039 5.6693 72.0000 66.3307]"), 2);
   EXPECT_EQ(pdf.count("/TrimBox [0.0000 5.6693 63.4961 66.3307]"), 2);
-  // An outside reader agrees, where one is installed.
-  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-  if (!pdfinfo.isEmpty()) {
-    QProcess proc;
-    proc.start(pdfinfo, {"-box", "-f", "1", "-l", "2", out + "/Álbum.pdf"});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+1\s+TrimBox:\s+8\.50\s+5\.67\s+72\.00\s+66\.33)")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+2\s+TrimBox:\s+0\.00\s+5\.67\s+63\.50\s+66\.33)")))
-        << text.toStdString();
-  }
+  // An outside reader agrees.
+  REQUIRE_OUTSIDE_TOOL(pdfinfo, "pdfinfo", "poppler-utils");
+  QProcess proc;
+  proc.start(pdfinfo, {"-box", "-f", "1", "-l", "2", out + "/Álbum.pdf"});
+  ASSERT_TRUE(proc.waitForFinished(60000));
+  const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+1\s+TrimBox:\s+8\.50\s+5\.67\s+72\.00\s+66\.33)")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(Page\s+2\s+TrimBox:\s+0\.00\s+5\.67\s+63\.50\s+66\.33)")))
+      << text.toStdString();
 }
 
 TEST(AlbumExport, CancelAfterARenderWritesNothingOfThatUnit) {

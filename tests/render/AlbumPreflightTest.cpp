@@ -28,6 +28,7 @@ TEST(AlbumPreflight, FrameGeometryFoldAndMissingPhotoIndex) {
     double x, w;
     int photo;
     QStringList expected;  // layout and integrity findings
+    double y = 0.1, h = 0.5;
   };
   const Case cases[] = {
       {"width 0 is skipped, not counted empty", 0.1, 0, -1,
@@ -37,6 +38,11 @@ TEST(AlbumPreflight, FrameGeometryFoldAndMissingPhotoIndex) {
        {Q("Lâmina 01-02 possui 1 quadro(s) sem fotografia."),
         Q("Lâmina 01-02 — quadro 1 ultrapassa os limites da lâmina.")}},
       {"right edge past 1.001", 0.8, 0.202, 0, {Q("Lâmina 01-02 — quadro 1 ultrapassa os limites da lâmina.")}},
+      {"Y -0.002 is outside", 0.1, 0.3, 0, {Q("Lâmina 01-02 — quadro 1 ultrapassa os limites da lâmina.")}, -0.002},
+      {"bottom edge past 1.001", 0.1, 0.3, 0, {Q("Lâmina 01-02 — quadro 1 ultrapassa os limites da lâmina.")}, 0.5,
+       0.502},
+      {"height 0 is skipped", 0.1, 0.3, 0,
+       {Q("Lâmina 01-02 — quadro 1 com geometria inválida (será ignorado na exportação).")}, 0.1, 0},
       {"fold 0.45-0.80 warns", 0.45, 0.35, 0,
        {Q("Lâmina 01-02 — quadro 1: borda da fotografia muito próxima da dobra central.")}},
       {"fold 0.40-0.80 does not", 0.40, 0.40, 0, {}},
@@ -47,7 +53,7 @@ TEST(AlbumPreflight, FrameGeometryFoldAndMissingPhotoIndex) {
     SCOPED_TRACE(c.name);
     PreflightAlbum a;
     a.AddPhoto(Q("a.png"));
-    a.AddFrame(0, c.photo, c.x, 0.1, c.w, 0.5);
+    a.AddFrame(0, c.photo, c.x, c.y, c.w, c.h);
     const auto r = a.Run();
     EXPECT_EQ(Messages(*r, pcLayout) + Messages(*r, pcIntegrity), c.expected);
   }
@@ -233,7 +239,7 @@ TEST(AlbumPreflight, SpreadBackgroundThatTheRendererCannotLoadIsAnError) {
   a.Project.Spreads()[1]->BackgroundImageFile = a.Env.Path(Q("bg.png"));
   a.Project.PhotoFiles().clear();
   const auto r = a.Run();
-  EXPECT_EQ(Messages(*r), (QStringList{Q("Lâmina 01-02 — imagem de fundo não encontrada: ") + a.Env.Path(Q("missing.png")),
+  ASSERT_EQ(Messages(*r), (QStringList{Q("Lâmina 01-02 — imagem de fundo não encontrada: ") + a.Env.Path(Q("missing.png")),
                                        Q("Lâmina 03-04 — imagem de fundo ilegível: bg.png")}));
   EXPECT_EQ(r->Items[1].SpreadIndex, 1);
   EXPECT_EQ(r->Items[1].Category, pcIntegrity);

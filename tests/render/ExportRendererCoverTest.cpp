@@ -269,6 +269,31 @@ TEST(CoverText, OutlineWidthInBothPaths) {
   }
 }
 
+TEST(CoverText, AlignmentPlacesTheInkInTheBox) {
+  // Side bearings of a few pixels at most, whatever the font: the ink of
+  // centred text has equal margins, right-aligned ink ends at the right edge.
+  const QRect box(40, 30, 220, 40);
+  for (TCoverTextAlign align : {ctaCenter, ctaRight}) {
+    QImage img = Canvas(300, 100);
+    TCoverObject o;
+    o.Kind = cokText;
+    o.Text = QStringLiteral("HIH");
+    o.FontName = QStringLiteral("DejaVu Sans");
+    o.FontSizePt = 20;  // 20 px: a board 2.54 cm wide drawn 72 px wide
+    o.Alignment = align;
+    {
+      QPainter p(&img);
+      DrawCoverText(&p, box, o, 2.54, 72);
+    }
+    const QRect ink = ChangedBox(img, kMarker);
+    ASSERT_FALSE(ink.isEmpty()) << int(align);
+    const int left = ink.left() - box.left(), right = box.right() - ink.right();
+    EXPECT_GE(std::min(left, right), 0) << int(align);
+    if (align == ctaCenter) EXPECT_LE(std::abs(left - right), 3) << left << " / " << right;
+    if (align == ctaRight) EXPECT_LE(right, 4) << right;
+  }
+}
+
 TEST(CoverAssets, BagKeepsTheFirstPictureAndMatchesPathsExactly) {
   TCoverAssetBag bag;
   QImage a(2, 2, QImage::Format_RGB32), b(3, 3, QImage::Format_RGB32);
@@ -402,6 +427,25 @@ TEST(RenderCover, PhotosAndBackgroundAreAreaAveraged) {
     grey.fill(qRgb(128, 128, 128));
     EXPECT_LT(MeanAbsDiff(out.Bitmap, grey), 3.0) << r.what;
   }
+}
+
+TEST(RenderCover, PhotoCarriesItsAdjustment) {
+  TestEnv env;
+  const QString path = env.Path("vermelha.png");
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(qRgb(220, 30, 30));
+  ASSERT_TRUE(red.save(path, "PNG"));
+  auto p = CoverProject();
+  AddObject(p->Cover(), cokPhoto, 0, 0, 1, 1).FilePath = path;
+  TPhotoAdjustment bw;
+  bw.BlackAndWhite = true;
+  p->SetPhotoAdjustment(path, &bw);
+  const TSpreadRender out = RenderCover(p.get(), 10);
+  ASSERT_TRUE(out.Ok) << out.ErrorMsg.toStdString();
+  const QRgb c = out.Bitmap.pixel(50, 25);
+  EXPECT_EQ(qRed(c), qGreen(c));
+  EXPECT_EQ(qGreen(c), qBlue(c));
+  EXPECT_LT(qRed(c), 200);  // the photo's grey, not the white board
 }
 
 TEST(RenderCover, ExifOrientedPhotoIsUpright) {

@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -175,8 +174,7 @@ TEST(JpegWriter, FailuresKeepTheEarlierFileAndLeaveNothingBehind) {
 }
 
 TEST(JpegWriter, ExiftoolReadsResolutionAndProfile) {
-  const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
-  if (exiftool.isEmpty()) GTEST_SKIP() << "exiftool not installed";
+  REQUIRE_OUTSIDE_TOOL(exiftool, "exiftool", "libimage-exiftool-perl");
   TestEnv env;
   const QString file = env.Path("lâmina.jpg");
   ASSERT_TRUE(WriteJpegWithICC(Picture(30, 20), file, 92, 300, SRGBProfileBytes()));

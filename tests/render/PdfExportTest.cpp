@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <clocale>
 #include <gtest/gtest.h>
 
@@ -274,12 +273,11 @@ TEST(PdfExport, JpegComponentsReadsTheFrameHeader) {
   for (const TCase& c : cases) EXPECT_EQ(JpegComponents(c.Data), c.Want) << c.Data.toHex().left(40).constData();
 }
 
-// Outside checkers, where installed.
+// Outside checkers read the file.
 TEST(PdfExport, OutsideToolsReadThePdf) {
-  const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
-  const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-  const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
-  if (qpdf.isEmpty() || pdfinfo.isEmpty() || pdfimages.isEmpty()) GTEST_SKIP() << "qpdf or poppler-utils not installed";
+  REQUIRE_OUTSIDE_TOOL(qpdf, "qpdf", "qpdf");
+  REQUIRE_OUTSIDE_TOOL(pdfinfo, "pdfinfo", "poppler-utils");
+  REQUIRE_OUTSIDE_TOOL(pdfimages, "pdfimages", "poppler-utils");
   TestEnv env;
   TTwoPages t = MakeTwoPages(env);
   t.Entries[0].TrimInsetLeftPt = t.Entries[0].TrimInsetVPt = 8.5039;

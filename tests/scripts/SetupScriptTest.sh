@@ -42,9 +42,12 @@ exit 1
 SH
 chmod +x "$bin"/dpkg-query "$bin"/id "$bin"/npm
 
-run() {  # run <env assignments...>: setup's stdout, stderr and exit code into out, err, rc
-  env -i PATH="$bin" HOME="$root/home" XDG_CACHE_HOME="$root/cache" FAKE_UID=0 MISSING_PACKAGES= "$@" \
-    bash "$setup" >"$root/out" 2>"$root/err"
+run() {  # run <env assignments...> [-- <setup arguments...>]: setup's stdout, stderr and exit code into out, err, rc
+  local vars=()
+  while (($#)) && [ "$1" != -- ]; do vars+=("$1"); shift; done
+  (($#)) && shift
+  env -i PATH="$bin" HOME="$root/home" XDG_CACHE_HOME="$root/cache" FAKE_UID=0 MISSING_PACKAGES= "${vars[@]}" \
+    bash "$setup" "$@" >"$root/out" 2>"$root/err"
   rc=$?
   out=$(cat "$root/out")
   err=$(cat "$root/err")
@@ -58,6 +61,20 @@ check "no sudo: one line" test "$(lines "$err")" -eq 1
 check "no sudo: names the step and the command" \
   grep -q "^setup: Debian packages: missing qt6-translations-l10n fonts-liberation2; not root and no sudo: .*apt-get install --no-install-recommends qt6-translations-l10n fonts-liberation2" <<<"$err"
 check "no sudo: no library path" test -z "$out"
+
+# The tests' outside tools are asked for only with --tests, after the build's
+# packages; the program's own list is unchanged.
+test_tools="qpdf poppler-utils libimage-exiftool-perl"
+run FAKE_UID=1000 MISSING_PACKAGES="cmake $test_tools"
+check "program: only the build's packages" \
+  grep -q "^setup: Debian packages: missing cmake; not root and no sudo: .*apt-get install --no-install-recommends cmake'" <<<"$err"
+run FAKE_UID=1000 MISSING_PACKAGES="cmake $test_tools" -- --tests
+check "tests: exit code" test "$rc" -ne 0
+check "tests: the outside tools too" \
+  grep -q "^setup: Debian packages: missing cmake $test_tools; not root and no sudo: .*apt-get install --no-install-recommends cmake $test_tools'" <<<"$err"
+run -- --test
+check "unknown option: exit code" test "$rc" -ne 0
+check "unknown option: one line naming it" test "$err" = "setup: arguments: unknown option --test (the only one is --tests)"
 
 # A cut library in the cache and an unreachable npm registry.
 lib="$root/cache/kelvora/onnxruntime-1.20.1/libonnxruntime.so.1.20.1"

@@ -2,10 +2,12 @@
 // Per-test environment: a temporary folder (with a space and an accent in its
 // name) that serves as LOCALAPPDATA and TMPDIR, and access to shared test data.
 
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
 
 class TestEnv {
  public:
@@ -29,15 +31,27 @@ class TestEnv {
 // ../shared/data from the source tree). Empty when it is missing.
 QString SharedDataFile(const QString& relative);
 
-// In a test body: resolves a shared file into `var`, or skips the test (fails
-// under CI, where the file must be there).
-#define REQUIRE_SHARED_FILE(var, relative)                                       \
-  const QString var = SharedDataFile(relative);                                  \
-  if (var.isEmpty()) {                                                           \
-    if (qEnvironmentVariable("CI") == QLatin1String("true"))                     \
-      FAIL() << "shared test file missing: " << QString(relative).toStdString(); \
-    GTEST_SKIP() << "shared test file missing: " << QString(relative).toStdString(); \
-  }
+// In a test body: ends the test for a missing prerequisite, skipped with the
+// reason, or failed under CI (CI=true), where every prerequisite must be there.
+#define SKIP_OR_FAIL_UNDER_CI(reason)                                        \
+  do {                                                                       \
+    const std::string why_ = (reason);                                       \
+    if (qEnvironmentVariable("CI") == QLatin1String("true")) FAIL() << why_; \
+    GTEST_SKIP() << why_;                                                    \
+  } while (0)
+
+// In a test body: resolves a shared file into `var`, or ends the test as above.
+#define REQUIRE_SHARED_FILE(var, relative)        \
+  const QString var = SharedDataFile(relative);   \
+  if (var.isEmpty())                              \
+    SKIP_OR_FAIL_UNDER_CI("shared test file missing: " + QString(relative).toStdString())
+
+// In a test body: resolves an outside program on PATH into `var`, or ends the
+// test as above. `package` is the Debian package that scripts/test.sh installs.
+#define REQUIRE_OUTSIDE_TOOL(var, program, package)                        \
+  const QString var = QStandardPaths::findExecutable(QStringLiteral(program)); \
+  if (var.isEmpty())                                                        \
+    SKIP_OR_FAIL_UNDER_CI(program " not installed (Debian package " package ")")
 
 // Pumps events until `predicate` holds or `timeoutMs` passes; returns the predicate.
 bool WaitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);

@@ -1,0 +1,27 @@
+#pragma once
+// The layout templates against a spread's frames: which library template has
+// exactly the spread's frame geometry, and replacing a spread's frames by a
+// template's.
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "model/UAlbumProject.h"
+#include "model/UTemplateLibrary.h"
+
+// The index of the first library template whose frames equal the list's
+// (each of X, Y, Width and Height within 0.0001; paired greedily in frame
+// order, so a permutation of a template's frames matches it). -1 for a missing
+// or empty list, for a list with a frame rotated by more than 0.01 degrees,
+// and when no template matches.
+int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots, const TTemplateLibrary& ALibrary);
+
+// Replaces the frames of spread ASpreadIndex by new frames with the geometry of
+// template ATemplateIndex, frame i holding APhotoIndexes[i] when there is one.
+// Frames beyond the photos stay empty; photos beyond the template's frames
+// leave the spread. Every other setting of a frame is a new frame's. Notes the
+// change for preference learning when it is on. False, with nothing changed,
+// for an unknown template or spread.
+bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALibrary, int ATemplateIndex,
+                           int ASpreadIndex, std::span<const int> APhotoIndexes);
