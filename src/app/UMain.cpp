@@ -151,8 +151,8 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     else FormResized();
   }
   // A new status text asks its parent for a layout.
-  if (watched == FBottom && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) && !FDestroying)
-    LayoutStatusLine();
+  const bool relayout = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show;
+  if (watched == FBottom && relayout && !FDestroying) LayoutStatusLine();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -343,7 +343,8 @@ void TFrmMain::BuildPagesStrip() {
   new TWheelHook(FPages->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
     PagesMouseWheel(sender, e, handled);
   });
-  FStatus = VYXMakeLabel(FBottom, StatusHeading, Silver, StatusHome, {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
+  FStatus = VYXMakeLabel(FBottom, StatusHeading, Silver, StatusHome,
+                         {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
   FStatus->setObjectName(QStringLiteral("FStatus"));
   AddButton(FBottom, QStringLiteral("+"), 70, 4, 28, 25)->setEnabled(false);
   AddButton(FBottom, QStringLiteral("-"), 102, 4, 28, 25)->setEnabled(false);

@@ -3,6 +3,7 @@
 #include "render/UExportRenderer.h"
 #include "ui/UVYXDialogs.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>

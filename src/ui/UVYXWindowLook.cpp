@@ -56,8 +56,9 @@ void TVYXElidedLabel::paintEvent(QPaintEvent*) {
   }
   QPainter p(this);
   const int m = margin();
-  style()->drawItemText(&p, contentsRect().adjusted(m, m, -m, -m), int(QStyle::visualAlignment(layoutDirection(), alignment())),
-                        palette(), isEnabled(), shown, foregroundRole());
+  const int align = int(QStyle::visualAlignment(layoutDirection(), alignment()));
+  style()->drawItemText(&p, contentsRect().adjusted(m, m, -m, -m), align, palette(), isEnabled(), shown,
+                        foregroundRole());
 }
 
 namespace {

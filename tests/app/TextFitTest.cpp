@@ -237,8 +237,8 @@ TEST(TextFit, MessageBoxesAndPromptsWithTheirLongestTexts) {
                            QStringLiteral("Usar a IA facial para proteger rostos nos cortes")},
                           {true, false});
   EXPECT_FITS(options, QStringLiteral("options prompt"));
-  TVYXInputForm input(nullptr, QStringLiteral("Novo Grupo"), QStringLiteral("Nome do Grupo (ex.: Aniversário, Casamento):"),
-                      LongName(300));
+  TVYXInputForm input(nullptr, QStringLiteral("Novo Grupo"),
+                      QStringLiteral("Nome do Grupo (ex.: Aniversário, Casamento):"), LongName(300));
   EXPECT_FITS(input, QStringLiteral("text prompt"));
   TVYXSpacingForm spacing(nullptr, 12.5, true);
   EXPECT_FITS(spacing, QStringLiteral("spacing prompt"));
