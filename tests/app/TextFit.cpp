@@ -216,7 +216,8 @@ QStringList TextFitOffenders(QWidget& AWindow, const QString& AWindowName) {
   QList<QWidget*> widgets = AWindow.findChildren<QWidget*>();
   widgets.prepend(&AWindow);
   for (QWidget* w : widgets) {
-    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+    // Only what is on show: a control scrolled out of its view shows nothing.
+    if (!w->isVisible() || w->visibleRegion().isEmpty()) continue;
     w->ensurePolished();
     if (auto* label = qobject_cast<QLabel*>(w)) CheckLabel(report, *label);
     else if (auto* button = qobject_cast<QAbstractButton*>(w)) CheckButton(report, *button);
