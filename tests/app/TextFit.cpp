@@ -10,7 +10,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
-#include <QTableView>
 #include <QTextDocument>
 #include <QTreeView>
 #include <algorithm>

@@ -142,7 +142,6 @@ TEST(TextFit, ExportWindows) {
 TEST(TextFit, PreflightReportInItsThreeModes) {
   TPreflightResult r;
   const TPfCategory cats[] = {pcUsage, pcQuality, pcRepetition, pcIntegrity, pcColor, pcLayout};
-  int n = 0;
   for (TPfCategory cat : cats)
     for (TPfSeverity sev : {pfError, pfWarn, pfInfo}) {
       TPreflightItem it;
@@ -154,7 +153,6 @@ TEST(TextFit, PreflightReportInItsThreeModes) {
       it.PhotoFile = QStringLiteral("/fotos/") + QString(240, u'f') + QStringLiteral(".jpg");
       it.Msg = QStringLiteral("Foto com resolução efetiva de 112 DPI (mínimo recomendado 180 DPI) no quadro 12");
       r.Items.push_back(it);
-      ++n;
     }
   r.ErrorCount = r.WarnCount = r.InfoCount = 6;
   r.SpreadCount = 60;
