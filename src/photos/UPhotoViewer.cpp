@@ -11,6 +11,7 @@
 
 #include "model/UImageOrientation.h"
 #include "model/UImageOrientationLCL.h"
+#include "platform/PictureFile.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenCursors.h"
 #include "render/UProxyDecode.h"
@@ -40,11 +41,10 @@ void ViewerWarning(const QString& AText) {
 
 bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage& AImage, QString& AError) {
   AImage = QImage();
-  QImageReader reader(APath);
+  TPictureReader file;
+  if (!file.Open(APath, {}, &AError)) return false;
+  QImageReader& reader = file.Reader();
   reader.setAutoTransform(false);
-  // The reader's own ceiling sits above ours, which is checked first with a
-  // clearer text.
-  reader.setAllocationLimit(static_cast<int>(MaxViewerPixels * 4 / (1024 * 1024)) + 1);
   const QSize size = reader.size();
   if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxViewerPixels) {
     AError = QStringLiteral("imagem grande demais (%1 x %2 px)").arg(size.width()).arg(size.height());

@@ -1,0 +1,59 @@
+#include "platform/PictureFile.h"
+
+#include "platform/JpegDecoder.h"
+#include "platform/RegularFile.h"
+
+namespace {
+
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+quint32 BigEndian32(const char* p) {
+  return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
+         quint32(quint8(p[3]));
+}
+
+bool WalkPngChunks(QIODevice& device) {
+  if (device.read(8) != QByteArray::fromRawData(kPngSignature, 8)) return true;
+  const qint64 size = device.size();
+  for (;;) {
+    char head[8];
+    if (device.read(head, 8) != 8) return true;  // an early end is the decoder's to report
+    const qint64 length = BigEndian32(head);
+    const bool ancillary = (quint8(head[4]) & 0x20) != 0;
+    // The data and its four-byte CRC must be in the file.
+    if (length + 4 > size - device.pos() || (ancillary && length > MaxPngAncillaryChunkBytes)) return false;
+    if (QByteArray::fromRawData(head + 4, 4) == "IEND") return true;
+    if (!device.seek(device.pos() + length + 4)) return false;
+  }
+}
+
+}  // namespace
+
+bool PngChunksSound(QIODevice& device) {
+  const qint64 start = device.pos();
+  if (!device.seek(0)) return false;
+  const bool sound = WalkPngChunks(device);
+  device.seek(start);
+  return sound;
+}
+
+int PictureAllocationLimitMb() { return int((MaxRGBImagePixels * 8) >> 20); }
+
+bool TPictureReader::Open(const QString& path, const QByteArray& format, QString* why) {
+  FReader.setDevice(nullptr);
+  QString error;
+  const TOpenFileResult opened = OpenRegularFile(path, FFile, &error);
+  if (opened != ofrOk) {
+    if (why) *why = OpenFileFailureText(opened, error);
+    return false;
+  }
+  if (!PngChunksSound(FFile)) {
+    if (why) *why = QStringLiteral("estrutura PNG inválida");
+    FFile.close();
+    return false;
+  }
+  FReader.setDevice(&FFile);
+  FReader.setFormat(format);
+  FReader.setAllocationLimit(PictureAllocationLimitMb());
+  return true;
+}
