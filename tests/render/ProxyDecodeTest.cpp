@@ -11,7 +11,11 @@
 #include "support/TestImages.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -177,4 +181,18 @@ TEST(ProxyDecode, HostileFilesAreRefusedOnEveryDecodingPath) {
     }
     EXPECT_TRUE(img.isNull());
   }
+}
+
+// The hostile files above claim gigabytes; refusing them costs next to
+// nothing. Measured as the peak memory of a process that runs only that test
+// (the test binary itself, started again).
+TEST(ProxyDecode, HostileFilesCostLittleMemory) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=ProxyDecode.HostileFilesAreRefusedOnEveryDecodingPath")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak KB";  // ru_maxrss is in kilobytes
 }
