@@ -80,27 +80,16 @@ TPictureProbe ProbeJpeg(QFile& f) {
 }
 
 TPictureProbe ProbePng(QFile& f) {
+  const TPngChunkWalk walk = WalkPngChunks(f);
   TPictureProbe p;
-  if (!PngChunksSound(f)) return With(pprIncomplete, p);
-  // Signature, then the header chunk: length, "IHDR", width, height.
-  const QByteArray head = f.read(24);
-  if (head.size() < 24 || head.mid(12, 4) != "IHDR") return With(pprNotImage, p);
-  p.W = int(std::min<std::uint32_t>(BigEndian32(head.constData() + 16), INT32_MAX));
-  p.H = int(std::min<std::uint32_t>(BigEndian32(head.constData() + 20), INT32_MAX));
+  if (walk.W > 0 && walk.H > 0) {
+    p.W = int(std::min<quint32>(walk.W, INT32_MAX));
+    p.H = int(std::min<quint32>(walk.H, INT32_MAX));
+  }
+  if (!walk.Sound) return With(pprIncomplete, p);
   if (p.W < 1 || p.H < 1) return With(pprNotImage, p);
   if (TooLarge(p)) return With(pprTooLarge, p);
-  // Image data present and the end chunk reached.
-  bool data = false;
-  qint64 pos = 8;
-  for (;;) {
-    if (!f.seek(pos)) return With(pprIncomplete, p);
-    const QByteArray chunk = f.read(8);
-    if (chunk.size() < 8) return With(pprIncomplete, p);
-    const QByteArray type = chunk.mid(4, 4);
-    if (type == "IDAT") data = true;
-    if (type == "IEND") return With(data ? pprOk : pprIncomplete, p);
-    pos += 12 + qint64(BigEndian32(chunk.constData()));
-  }
+  return With(walk.ImageData && walk.End ? pprOk : pprIncomplete, p);
 }
 
 TPictureProbe ProbeOther(const QString& path) {

@@ -12,30 +12,42 @@ quint32 BigEndian32(const char* p) {
          quint32(quint8(p[3]));
 }
 
-bool WalkPngChunks(QIODevice& device) {
-  if (device.read(8) != QByteArray::fromRawData(kPngSignature, 8)) return true;
-  const qint64 size = device.size();
-  for (;;) {
-    char head[8];
-    if (device.read(head, 8) != 8) return true;  // an early end is the decoder's to report
-    const qint64 length = BigEndian32(head);
-    const bool ancillary = (quint8(head[4]) & 0x20) != 0;
-    // The data and its four-byte CRC must be in the file.
-    if (length + 4 > size - device.pos() || (ancillary && length > MaxPngAncillaryChunkBytes)) return false;
-    if (QByteArray::fromRawData(head + 4, 4) == "IEND") return true;
-    if (!device.seek(device.pos() + length + 4)) return false;
-  }
-}
-
 }  // namespace
 
-bool PngChunksSound(QIODevice& device) {
+TPngChunkWalk WalkPngChunks(QIODevice& device) {
+  TPngChunkWalk walk;
   const qint64 start = device.pos();
-  if (!device.seek(0)) return false;
-  const bool sound = WalkPngChunks(device);
+  if (!device.seek(0)) {
+    walk.Sound = false;
+    return walk;
+  }
+  walk.Png = device.read(8) == QByteArray::fromRawData(kPngSignature, 8);
+  const qint64 size = device.size();
+  while (walk.Png) {
+    char head[8];
+    if (device.read(head, 8) != 8) break;  // an early end is the decoder's to report
+    const qint64 length = BigEndian32(head);
+    const QByteArray type = QByteArray::fromRawData(head + 4, 4);
+    const bool ancillary = (quint8(head[4]) & 0x20) != 0;
+    // The data and its four-byte CRC must be in the file.
+    if (length + 4 > size - device.pos() || (ancillary && length > MaxPngAncillaryChunkBytes)) {
+      walk.Sound = false;
+      break;
+    }
+    if (walk.Chunks++ == 0 && length >= 8 && type == "IHDR") {
+      char dims[8];
+      if (device.peek(dims, 8) == 8) walk.W = BigEndian32(dims), walk.H = BigEndian32(dims + 4);
+    }
+    walk.ImageData = walk.ImageData || type == "IDAT";
+    walk.End = type == "IEND";
+    if (walk.End) break;
+    if (!device.seek(device.pos() + length + 4)) break;
+  }
   device.seek(start);
-  return sound;
+  return walk;
 }
+
+bool PngChunksSound(QIODevice& device) { return WalkPngChunks(device).Sound; }
 
 int PictureAllocationLimitMb() { return int((MaxRGBImagePixels * 8) >> 20); }
 

@@ -18,10 +18,24 @@ int PictureAllocationLimitMb();
 // whatever length a chunk declares.
 constexpr qint64 MaxPngAncillaryChunkBytes = 8 << 20;
 
+// What a walk over a PNG's chunk headers found.
+struct TPngChunkWalk {
+  bool Png = false;        // the PNG signature is there
+  bool Sound = true;       // see PngChunksSound
+  int Chunks = 0;          // chunks walked
+  quint32 W = 0, H = 0;    // the size in a leading IHDR chunk
+  bool ImageData = false;  // an IDAT chunk was met
+  bool End = false;        // the walk reached IEND
+};
+
 // Walks the chunks of the PNG on `device` from its start, by their headers
-// alone; the device's position is restored. False when a chunk declares more
-// bytes than remain in the data, or an ancillary chunk is above
-// MaxPngAncillaryChunkBytes. Data that is not a PNG passes.
+// alone, up to IEND, an unsound chunk or the end of the data; the device's
+// position is restored.
+TPngChunkWalk WalkPngChunks(QIODevice& device);
+
+// False when a chunk of the PNG on `device` declares more bytes than remain in
+// the data, or an ancillary chunk is above MaxPngAncillaryChunkBytes. Data
+// that is not a PNG passes.
 bool PngChunksSound(QIODevice& device);
 
 class TPictureReader {

@@ -56,7 +56,7 @@ TEST(PictureProbe, FilesAreJudgedByTheDecodersRules) {
       {"so cabecalho.jpg", CutWithEnd(baseline, ScanDataStart(baseline)), pprIncomplete, 320, 240},
       {"sem ultima varredura.jpg", CutWithEnd(progressive, lastScan), pprIncomplete, 64, 48},
       {"enorme.jpg", WithFrameSize(baseline, 20000, 20000), pprTooLarge, 20000, 20000},
-      {"cortada.png", png.left(png.size() - 20), pprIncomplete, 0, 0},
+      {"cortada.png", png.left(png.size() - 20), pprIncomplete, 30, 20},
       {"texto enorme.png", PngHugeTextChunk(false), pprIncomplete, 0, 0},
   };
   for (const auto& c : cases) {
