@@ -45,13 +45,6 @@ void LoadColumnTemplates(TFrmMain& w) {
   }
 }
 
-QByteArray PngHeader(int width, int height) {
-  auto be32 = [](int v) {
-    return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
-  };
-  return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + be32(width) + be32(height) + QByteArray(9, 0);
-}
-
 // `count` photos listed in name order whose file dates follow another order;
 // returns the photo list in date order.
 QStringList WritePhotos(const TestEnv& env, int count, QStringList& listed) {
@@ -61,7 +54,7 @@ QStringList WritePhotos(const TestEnv& env, int count, QStringList& listed) {
   for (int i = 0; i < count; ++i) {
     const QString path = env.Path(QStringLiteral("fotos/IMG_%1.png").arg(i, 3, 10, QChar(u'0')));
     const int minute = (i * 17) % count;  // a permutation of 0..count-1
-    EXPECT_TRUE(WriteTestFile(path, i % 3 == 0 ? PngHeader(2000, 3000) : PngHeader(3000, 2000),
+    EXPECT_TRUE(WriteTestFile(path, i % 3 == 0 ? PngHeaderBytes(2000, 3000) : PngHeaderBytes(3000, 2000),
                               base.addSecs(60 * minute)));
     listed << path;
     dated.push_back({minute, path});
