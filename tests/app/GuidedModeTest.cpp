@@ -1,0 +1,275 @@
+// Guided mode through the real window: the switch and the menu item in step,
+// recomposing a spread from its photo set, the cycle of suggestions, filling a
+// page and moving a photo to another spread, with their undo steps, messages
+// and refusals.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "ProjectTestKit.h"
+#include "layout/UEditorialLayoutPlan.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+#include "ui/UVYXControls.h"
+
+namespace {
+
+// Layouts of 1 to 4 equal columns and a grid of 4 x 4.
+void LoadColumnTemplates(TFrmMain& w) {
+  for (int n = 1; n <= 4; ++n) {
+    auto tpl = std::make_unique<TAlbumTemplate>();
+    tpl->Id = tpl->Name = QStringLiteral("colunas %1").arg(n);
+    for (int c = 0; c < n; ++c) tpl->AddSlot(0.05 + c * 0.9 / n, 0.05, 0.9 / n * 0.95, 0.9);
+    w.Templates().Items.push_back(std::move(tpl));
+  }
+  auto grid = std::make_unique<TAlbumTemplate>();
+  grid->Id = grid->Name = QStringLiteral("grade 4x4");
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) grid->AddSlot(0.05 + c * 0.225, 0.05 + r * 0.225, 0.2, 0.2);
+  w.Templates().Items.push_back(std::move(grid));
+}
+
+// Only library layouts compete while it lives.
+struct TLibraryOnly {
+  const bool FSynth = LayoutSwitches.LayoutSynthEnabled;
+  TLibraryOnly() { LayoutSwitches.LayoutSynthEnabled = false; }
+  ~TLibraryOnly() { LayoutSwitches.LayoutSynthEnabled = FSynth; }
+};
+
+// A window in guided mode over a 60 x 30 cm album of `count` landscape photos
+// (3000 x 2000) with the column templates.
+struct TGuidedWindow {
+  TestEnv env;
+  TFrmMain w;
+  explicit TGuidedWindow(int count, int spreads = 3, bool templates = true) {
+    auto p = NewProject(QStringLiteral("Guiado"), spreads);
+    p->SetSpreadWidthCm(60);
+    p->SetSpreadHeightCm(30);
+    for (int i = 0; i < count; ++i) {
+      const QString file = env.Path(QStringLiteral("fotos/F%1.png").arg(i, 2, 10, QChar(u'0')));
+      EXPECT_TRUE(WriteTestFile(file, PngHeaderBytes(3000, 2000)));
+      p->PhotoFiles() << file;
+    }
+    if (templates) LoadColumnTemplates(w);
+    w.SetProject(std::move(p));
+    w.SetGuidedMode(true);
+  }
+  TAlbumSpread& Spread(int index) { return *w.Project()->Spreads()[size_t(index)]; }
+};
+
+TIntArray Range(int from, int to) {
+  TIntArray photos;
+  for (int i = from; i < to; ++i) photos.push_back(i);
+  return photos;
+}
+
+void AddFrame(TAlbumSpread& spread, int photo, double x, double width, int turn = 0, double straighten = 0) {
+  auto slot = std::make_unique<TPhotoSlot>();
+  slot->X = x;
+  slot->Width = width;
+  slot->PhotoIndex = photo;
+  slot->PhotoRotationDeg = turn;
+  slot->PhotoStraightenDeg = straighten;
+  spread.Slots().push_back(std::move(slot));
+}
+
+bool SameFrames(const TSlotGeomArray& a, const TSlotGeomArray& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!GeomEqual(a[i], b[i])) return false;
+  return true;
+}
+
+const QString kProtected = QStringLiteral("Lâmina protegida: Lâmina protegida | Esta lâmina está marcada como Pronta");
+
+}  // namespace
+
+TEST(GuidedMode, TheMenuItemAndTheSwitchStayInStepAndANewProjectTurnsTheModeOff) {
+  TGuidedWindow g(2);
+  TFrmMain& w = g.w;
+  auto* item = w.findChild<QAction*>(QStringLiteral("GuidedModeToggle"));
+  auto* toggle = w.findChild<TVYXToggleSwitch*>(QStringLiteral("FGuidedToggle"));
+  auto* actions = Child(w, "FGuidedActionsPanel");
+  ASSERT_TRUE(item && toggle && actions);
+  auto expectMode = [&](bool on) {
+    EXPECT_EQ(w.GuidedMode(), on);
+    EXPECT_EQ(item->isChecked(), on);
+    EXPECT_EQ(toggle->Checked(), on);
+    EXPECT_EQ(actions->isVisibleTo(actions->parentWidget()), on);
+    EXPECT_EQ(w.StatusText(), on ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
+                                 : QStringLiteral("Montagem Guiada desligada"));
+  };
+  expectMode(true);
+  item->trigger();  // the item checks itself, then its handler runs
+  expectMode(false);
+  toggle->SetChecked(true);
+  expectMode(true);
+  toggle->SetChecked(false);
+  expectMode(false);
+  item->trigger();
+  expectMode(true);
+
+  // A cycle exists on spread 0; another project ends it and the mode.
+  w.TryRecomposeGuidedSpread({0, 1});
+  w.GuidedNewSuggestionClick();
+  ASSERT_EQ(w.GuidedAltSpread(), 0);
+  w.SetProject(NewProject(QStringLiteral("Outro")));
+  EXPECT_FALSE(w.GuidedMode());
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(toggle->Checked());
+  EXPECT_EQ(w.GuidedAltSpread(), -1);
+  EXPECT_TRUE(w.GuidedAltPlans().empty());
+}
+
+TEST(GuidedMode, RecomposingRefusesASeventeenthPhotoAProtectedSpreadAndAnEmptyLibrary) {
+  TGuidedWindow g(17);
+  TFrmMain& w = g.w;
+  ModalDriver modals;
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(Range(0, 16)));
+  EXPECT_EQ(w.CurrentSpreadPhotoIndices().size(), 16u);
+  EXPECT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  montagem guiada: 16 fotos diagramadas"));
+  const TSlotGeomArray sixteen = SnapshotAllSlots(g.Spread(0));
+
+  modals.Click(QStringLiteral("OK"));
+  EXPECT_FALSE(w.TryRecomposeGuidedSpread(Range(0, 17)));
+  ASSERT_EQ(modals.Seen().size(), 1);
+  EXPECT_EQ(modals.Seen()[0], QStringLiteral("Aviso: Aviso | 17 fotos não cabem numa única lâmina. Nada foi alterado."));
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), sixteen));
+
+  g.Spread(0).Ready = true;
+  modals.Click(QStringLiteral("OK"));
+  EXPECT_FALSE(w.TryRecomposeGuidedSpread(Range(0, 3)));
+  ASSERT_EQ(modals.Seen().size(), 2);
+  EXPECT_TRUE(modals.Seen()[1].startsWith(kProtected)) << modals.Seen()[1].toStdString();
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), sixteen));
+
+  w.Templates().Items.clear();
+  EXPECT_FALSE(w.TryRecomposeGuidedSpread(1, Range(0, 3)));  // silently
+  EXPECT_TRUE(g.Spread(1).Slots().empty());
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(GuidedMode, EmptyingTheCurrentSpreadIsOneStepAndAnotherSpreadEmptiesTheHistory) {
+  TGuidedWindow g(4);
+  TFrmMain& w = g.w;
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(0, {0, 1}));
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(1, {2, 3}));
+  EXPECT_TRUE(w.UndoStack().empty());  // a recomposition records nothing
+
+  // The last photo of the current spread was cleared: every frame goes.
+  g.Spread(0).Slots()[1]->PhotoIndex = -1;
+  g.Spread(0).Slots()[0]->PhotoIndex = -1;
+  const TSlotGeomArray before = SnapshotAllSlots(g.Spread(0));
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(w.CurrentSpreadPhotoIndices()));
+  EXPECT_TRUE(g.Spread(0).Slots().empty());
+  EXPECT_EQ(w.StatusText(), QStringLiteral("Montagem guiada: lâmina vazia"));
+  ASSERT_EQ(w.UndoStack().size(), 1u);
+  const TUndoStep& step = *w.UndoStack()[0];
+  EXPECT_EQ(step.Kind, uskDelete);
+  EXPECT_EQ(step.SpreadIndex, 0);
+  EXPECT_EQ(step.SlotCount, int(before.size()));
+  EXPECT_EQ(step.Indices, Range(0, int(before.size())));
+  EXPECT_TRUE(SameFrames(step.Before, before));
+
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(1, {}));
+  EXPECT_TRUE(g.Spread(1).Slots().empty());
+  EXPECT_TRUE(w.UndoStack().empty());
+  EXPECT_TRUE(w.RedoStack().empty());
+}
+
+TEST(GuidedMode, EachInstanceKeepsItsQuarterTurnAndTheEngineSeesTheTurnedRatio) {
+  TGuidedWindow g(3);
+  TFrmMain& w = g.w;
+  // Photo 0 twice: the first instance turned and straightened, the second upright.
+  AddFrame(g.Spread(0), 0, 0.05, 0.2, 90, 2.5);
+  AddFrame(g.Spread(0), 1, 0.3, 0.2);
+  AddFrame(g.Spread(0), 0, 0.55, 0.2, 0, -1);
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread({0, 1, 0, 2}));
+  QList<QPair<int, double>> instances;
+  for (const auto& slot : g.Spread(0).Slots())
+    if (slot->PhotoIndex == 0) instances.append({slot->PhotoRotationDeg, slot->PhotoStraightenDeg});
+  EXPECT_EQ(instances, (QList<QPair<int, double>>{{90, 2.5}, {0, -1}}));
+
+  // A landscape photo turned upright in the one-column frame (landscape) is
+  // framed as a portrait (its top shown); unturned it is centred.
+  const TLibraryOnly libraryOnly;
+  w.Templates().Items.resize(1);
+  for (int turn : {0, 270}) {
+    g.Spread(1).Slots().clear();
+    AddFrame(g.Spread(1), 2, 0.05, 0.9, turn);
+    ASSERT_TRUE(w.TryRecomposeGuidedSpread(1, {2}));
+    ASSERT_EQ(g.Spread(1).Slots().size(), 1u);
+    const TPhotoSlot& slot = *g.Spread(1).Slots()[0];
+    ASSERT_GT(slot.Width * 60, slot.Height * 30);
+    EXPECT_EQ(slot.PhotoRotationDeg, turn);
+    EXPECT_EQ(slot.PhotoOffsetY, turn ? -1.0 : 0.0) << turn;
+  }
+}
+
+namespace {
+
+// Adds the layouts to the library.
+void AddTemplates(TFrmMain& w, const QList<QList<QRectF>>& layouts) {
+  for (const auto& rects : layouts) {
+    auto tpl = std::make_unique<TAlbumTemplate>();
+    tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(w.Templates().Count());
+    for (const QRectF& r : rects) tpl->AddSlot(r.x(), r.y(), r.width(), r.height());
+    w.Templates().Items.push_back(std::move(tpl));
+  }
+}
+
+}  // namespace
+
+TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
+  TGuidedWindow g(3);
+  TFrmMain& w = g.w;
+  const TLibraryOnly libraryOnly;
+  // Three layouts of two frames.
+  w.Templates().Items.clear();
+  AddTemplates(w, {{{0.05, 0.05, 0.42, 0.9}, {0.53, 0.05, 0.42, 0.9}},
+                   {{0.05, 0.05, 0.6, 0.9}, {0.7, 0.3, 0.25, 0.4}},
+                   {{0.05, 0.3, 0.25, 0.4}, {0.35, 0.05, 0.6, 0.9}}});
+  ModalDriver modals;
+
+  w.GuidedNewSuggestionClick();
+  EXPECT_EQ(w.StatusText(), QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
+  EXPECT_EQ(w.GuidedAltSpread(), -1);
+
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread({0, 1}));
+  // A turned photo keeps its turn through the cycle.
+  g.Spread(0).Slots()[0]->PhotoRotationDeg = 180;
+  const int turned = g.Spread(0).Slots()[0]->PhotoIndex;
+  QStringList seen, layouts;
+  for (int press = 0; press < 3; ++press) {
+    w.GuidedNewSuggestionClick();
+    seen << w.StatusText();
+    layouts << PlanFP(w.GuidedAltPlans()[size_t(w.GuidedAltIndex())], &w.Templates());
+    for (const auto& slot : g.Spread(0).Slots())
+      if (slot->PhotoIndex == turned) EXPECT_EQ(slot->PhotoRotationDeg, 180);
+  }
+  const QString sameSet = QStringLiteral(" (mesmo conjunto de 2 fotos)");
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("PÁGINAS  •  sugestão 2 de 3") + sameSet,
+                               QStringLiteral("PÁGINAS  •  sugestão 3 de 3") + sameSet,
+                               QStringLiteral("PÁGINAS  •  sugestão 1 de 3") + sameSet}));
+  EXPECT_EQ(QSet<QString>(layouts.begin(), layouts.end()).size(), 3);
+  EXPECT_TRUE(w.UndoStack().empty());
+
+  // A photo added to the spread starts a new cycle at its second layout (two
+  // layouts of three frames in the library now).
+  AddTemplates(w, {{{0.05, 0.05, 0.28, 0.9}, {0.36, 0.05, 0.28, 0.9}, {0.67, 0.05, 0.28, 0.9}},
+                   {{0.05, 0.05, 0.42, 0.9}, {0.53, 0.05, 0.42, 0.42}, {0.53, 0.53, 0.42, 0.42}}});
+  AddFrame(g.Spread(0), 2, 0.7, 0.2);
+  w.GuidedNewSuggestionClick();
+  EXPECT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  sugestão 2 de 2 (mesmo conjunto de 3 fotos)"));
+  EXPECT_EQ(w.CurrentSpreadPhotoIndices().size(), 3u);
+
+  g.Spread(0).Ready = true;
+  modals.Click(QStringLiteral("OK"));
+  const TSlotGeomArray before = SnapshotAllSlots(g.Spread(0));
+  w.GuidedNewSuggestionClick();
+  ASSERT_EQ(modals.Seen().size(), 1);
+  EXPECT_TRUE(modals.Seen()[0].startsWith(kProtected));
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), before));
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
