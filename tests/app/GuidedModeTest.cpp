@@ -6,7 +6,10 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 #include "ProjectTestKit.h"
+#include "canvas/UGuidedSpread.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -271,5 +274,133 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
   ASSERT_EQ(modals.Seen().size(), 1);
   EXPECT_TRUE(modals.Seen()[0].startsWith(kProtected));
   EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), before));
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(GuidedMode, FillPageRefusesOutsideTheModeAndAcrossTheSpineAndRecordsOneStep) {
+  TGuidedWindow g(2);
+  TFrmMain& w = g.w;
+  ModalDriver modals;
+  AddFrame(g.Spread(0), 0, 0.05, 0.4);   // left page
+  AddFrame(g.Spread(0), 1, 0.55, 0.4);   // right page
+  AddFrame(g.Spread(0), -1, 0.45, 0.1);  // empty, across the spine
+  const TSlotGeomArray before = SnapshotAllSlots(g.Spread(0));
+
+  const struct {
+    const char* name;
+    bool guided;
+    int selected;
+    QString seen;
+  } refusals[] = {
+      {"outside guided mode", false, 0,
+       QStringLiteral("Informação: Informação | Ative a Montagem Guiada para usar \"Preencher página\".")},
+      {"a frame without a photo", true, 2, QStringLiteral("Informação: Informação | Selecione um quadro com foto.")},
+      {"a frame across the spine", true, 0,
+       QStringLiteral("Aviso: Aviso | Há um quadro cruzando a lombada. Ajuste-o antes de preencher esta página — o VYX "
+                      "não corta quadros automaticamente.")},
+  };
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.name);
+    w.SetGuidedMode(c.guided);
+    w.RestoreSelectionSnapshot({c.selected}, c.selected);
+    modals.Click(QStringLiteral("OK"));
+    w.FillPageClick(1);
+    ASSERT_FALSE(modals.Seen().isEmpty());
+    EXPECT_EQ(modals.Seen().last(), c.seen);
+    EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), before));
+    EXPECT_TRUE(w.UndoStack().empty());
+  }
+
+  // The left page's photo fills the right page; the left page stays.
+  g.Spread(0).Slots().pop_back();
+  const TSlotGeomArray twoPages = SnapshotAllSlots(g.Spread(0));
+  w.RestoreSelectionSnapshot({0}, 0);
+  w.FillPageClick(1);
+  const auto& frames = g.Spread(0).Slots();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_TRUE(GeomEqual(*frames[0], twoPages[0]));
+  EXPECT_EQ(QRectF(frames[1]->X, frames[1]->Y, frames[1]->Width, frames[1]->Height), QRectF(0.5, 0, 0.5, 1));
+  EXPECT_EQ(frames[1]->PhotoIndex, 0);
+  EXPECT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  página direita preenchida (hero)"));
+  ASSERT_EQ(w.UndoStack().size(), 1u);
+  const TUndoStep& step = *w.UndoStack()[0];
+  EXPECT_EQ(step.Kind, uskPasteLamina);
+  EXPECT_EQ(step.SpreadIndex, 0);
+  EXPECT_TRUE(step.PasteLayout);
+  EXPECT_FALSE(step.PasteBg);
+  EXPECT_TRUE(SameFrames(step.Before, twoPages));
+  EXPECT_TRUE(SameFrames(step.After, SnapshotAllSlots(g.Spread(0))));
+  EXPECT_EQ(step.SelBefore, TIntArray{0});
+  EXPECT_EQ(step.ActiveBefore, 0);
+  EXPECT_TRUE(step.SelAfter.empty());
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(GuidedMode, AMovedPhotoIsOneStepOverBothSpreadsAndAFailedMoveChangesNothing) {
+  TGuidedWindow g(40, 3);
+  TFrmMain& w = g.w;
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(0, {0, 1, 2}));
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(1, {3, 4}));
+  TIntArray eighteen = Range(5, 23);  // more than a guided spread holds
+  for (int i = 0; i < int(eighteen.size()); ++i) AddFrame(g.Spread(2), eighteen[size_t(i)], 0.01 * i, 0.01);
+  // Turned and straightened photos in every spread.
+  g.Spread(0).Slots()[1]->PhotoRotationDeg = 90;
+  g.Spread(0).Slots()[1]->PhotoStraightenDeg = 3.5;
+  g.Spread(1).Slots()[0]->PhotoRotationDeg = 270;
+  g.Spread(2).Slots()[4]->PhotoRotationDeg = 90;
+  g.Spread(2).Slots()[4]->PhotoStraightenDeg = -2;
+  const int moved = g.Spread(0).Slots()[1]->PhotoIndex;
+  const TSlotGeomArray source = SnapshotAllSlots(g.Spread(0)), target = SnapshotAllSlots(g.Spread(1)),
+                       crowded = SnapshotAllSlots(g.Spread(2));
+
+  ModalDriver modals;
+  // 18 photos on spread 2: moving one away leaves 17 there; moving one in makes 19.
+  const struct {
+    int from, to, slot;
+  } failures[] = {{2, 1, 0}, {0, 2, 1}};
+  for (const auto& f : failures) {
+    modals.Click(QStringLiteral("OK"));
+    const int photo = g.Spread(f.from).Slots()[size_t(f.slot)]->PhotoIndex;
+    EXPECT_FALSE(w.DoGuidedMovePhoto(f.from, f.to, f.slot, photo));
+    ASSERT_FALSE(modals.Seen().isEmpty());
+    EXPECT_EQ(modals.Seen().last(),
+              QStringLiteral("Aviso: Aviso | A montagem guiada não conseguiu acomodar as fotos. Nada foi alterado."));
+    EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), source));
+    EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(1)), target));
+    EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(2)), crowded));
+  }
+  EXPECT_EQ(modals.Seen().size(), 2);
+
+  g.Spread(1).Ready = true;
+  modals.Click(QStringLiteral("OK"));
+  EXPECT_FALSE(w.DoGuidedMovePhoto(0, 1, 1, moved));
+  EXPECT_TRUE(modals.Seen().last().startsWith(kProtected));
+  g.Spread(1).Ready = false;
+
+  ASSERT_TRUE(w.DoGuidedMovePhoto(0, 1, 1, moved));
+  EXPECT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  foto movida da lâmina 1 para a 2"));
+  TIntArray sourcePhotos = CurrentSpreadPhotoIndices(w.Project(), 0), targetPhotos = CurrentSpreadPhotoIndices(w.Project(), 1);
+  std::sort(sourcePhotos.begin(), sourcePhotos.end());
+  std::sort(targetPhotos.begin(), targetPhotos.end());
+  EXPECT_EQ(sourcePhotos, (TIntArray{0, 2}));
+  EXPECT_EQ(targetPhotos, (TIntArray{1, 3, 4}));
+  // Each photo keeps its turn: the moved one from its old frame.
+  for (const auto& slot : g.Spread(1).Slots()) {
+    const int expected = slot->PhotoIndex == moved ? 90 : slot->PhotoIndex == 3 ? 270 : 0;
+    EXPECT_EQ(slot->PhotoRotationDeg, expected) << slot->PhotoIndex;
+    EXPECT_EQ(slot->PhotoStraightenDeg, slot->PhotoIndex == moved ? 3.5 : 0.0) << slot->PhotoIndex;
+  }
+  ASSERT_EQ(w.UndoStack().size(), 1u);
+  const TUndoStep& step = *w.UndoStack()[0];
+  EXPECT_EQ(step.Kind, uskGuidedLocalMove);
+  EXPECT_EQ(step.SpreadIndex, 0);
+  EXPECT_EQ(step.SpreadIndex2, 1);
+  EXPECT_EQ(step.MoveDelta, 0);
+  EXPECT_TRUE(SameFrames(step.Before, source));
+  EXPECT_TRUE(SameFrames(step.After, SnapshotAllSlots(g.Spread(0))));
+  EXPECT_TRUE(SameFrames(step.Before2, target));
+  EXPECT_TRUE(SameFrames(step.After2, SnapshotAllSlots(g.Spread(1))));
+  EXPECT_TRUE(modals.Done());
   EXPECT_EQ(modals.Unexpected(), 0);
 }
