@@ -87,7 +87,7 @@ void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
   FSelectedSlotIndex = -1;
   InvalidatePageThumbnail(ASpreadIndex);
   FProject->SetModified(true);
-  if (ASpreadIndex == FCurrentSpread) RefreshTemplateMatch();
+  if (ASpreadIndex == FCurrentSpread) RefreshTemplateMatch(false);
   RefreshPhotoUsage();
   if (FPages) FPages->update();
   if (FCanvas) FCanvas->update();

@@ -53,6 +53,8 @@ struct TGuidedWindow {
       EXPECT_TRUE(WriteTestFile(file, PngHeaderBytes(3000, 2000)));
       p->PhotoFiles() << file;
     }
+    // The tests' own layouts in place of the set a new user receives.
+    w.Templates().Items.clear();
     if (templates) LoadColumnTemplates(w);
     w.SetProject(std::move(p));
     w.SetGuidedMode(true);
@@ -87,7 +89,7 @@ const QString kProtected = QStringLiteral("Lâmina protegida: Lâmina protegida 
 
 }  // namespace
 
-TEST(GuidedMode, TheMenuItemAndTheSwitchStayInStepAndANewProjectTurnsTheModeOff) {
+TEST(GuidedMode, TheMenuItemAndTheSwitchStayInStepAndATemplateOrANewProjectEndsTheCycle) {
   TGuidedWindow g(2);
   TFrmMain& w = g.w;
   auto* item = w.findChild<QAction*>(QStringLiteral("GuidedModeToggle"));
@@ -112,10 +114,19 @@ TEST(GuidedMode, TheMenuItemAndTheSwitchStayInStepAndANewProjectTurnsTheModeOff)
   item->trigger();
   expectMode(true);
 
-  // A cycle exists on spread 0; another project ends it and the mode.
-  w.TryRecomposeGuidedSpread({0, 1});
-  w.GuidedNewSuggestionClick();
-  ASSERT_EQ(w.GuidedAltSpread(), 0);
+  // A cycle on spread 0 ends when a template is applied to it.
+  auto startCycle = [&] {
+    w.TryRecomposeGuidedSpread({0, 1});
+    w.GuidedNewSuggestionClick();
+    ASSERT_EQ(w.GuidedAltSpread(), 0);
+  };
+  startCycle();
+  QWidget card;
+  card.setProperty("Tag", 1);  // two columns
+  w.TemplateClick(card);
+  EXPECT_EQ(w.GuidedAltSpread(), -1);
+  // Another project ends the cycle and the mode.
+  startCycle();
   w.SetProject(NewProject(QStringLiteral("Outro")));
   EXPECT_FALSE(w.GuidedMode());
   EXPECT_FALSE(item->isChecked());
