@@ -17,19 +17,23 @@
 
 namespace {
 
-// Layouts of 1 to 4 equal columns and a grid of 4 x 4.
-void LoadColumnTemplates(TFrmMain& w) {
-  for (int n = 1; n <= 4; ++n) {
+// Adds the layouts to the library.
+void AddTemplates(TFrmMain& w, const QList<QList<QRectF>>& layouts) {
+  for (const auto& rects : layouts) {
     auto tpl = std::make_unique<TAlbumTemplate>();
-    tpl->Id = tpl->Name = QStringLiteral("colunas %1").arg(n);
-    for (int c = 0; c < n; ++c) tpl->AddSlot(0.05 + c * 0.9 / n, 0.05, 0.9 / n * 0.95, 0.9);
+    tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(w.Templates().Count());
+    for (const QRectF& r : rects) tpl->AddSlot(r.x(), r.y(), r.width(), r.height());
     w.Templates().Items.push_back(std::move(tpl));
   }
-  auto grid = std::make_unique<TAlbumTemplate>();
-  grid->Id = grid->Name = QStringLiteral("grade 4x4");
+}
+
+// The column layouts and a grid of 4 x 4, in place of the shipped set.
+void LoadGuidedTemplates(TFrmMain& w) {
+  LoadColumnTemplates(w);
+  QList<QRectF> grid;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) grid->AddSlot(0.05 + c * 0.225, 0.05 + r * 0.225, 0.2, 0.2);
-  w.Templates().Items.push_back(std::move(grid));
+    for (int c = 0; c < 4; ++c) grid.append(QRectF(0.05 + c * 0.225, 0.05 + r * 0.225, 0.2, 0.2));
+  AddTemplates(w, {grid});
 }
 
 // Only library layouts compete while it lives.
@@ -53,9 +57,10 @@ struct TGuidedWindow {
       EXPECT_TRUE(WriteTestFile(file, PngHeaderBytes(3000, 2000)));
       p->PhotoFiles() << file;
     }
-    // The tests' own layouts in place of the set a new user receives.
-    w.Templates().Items.clear();
-    if (templates) LoadColumnTemplates(w);
+    if (templates)
+      LoadGuidedTemplates(w);
+    else
+      w.Templates().Items.clear();
     w.SetProject(std::move(p));
     w.SetGuidedMode(true);
   }
@@ -220,20 +225,6 @@ TEST(GuidedMode, EachInstanceKeepsItsQuarterTurnAndTheEngineSeesTheTurnedRatio) 
     EXPECT_EQ(slot.PhotoOffsetY, turn ? -1.0 : 0.0) << turn;
   }
 }
-
-namespace {
-
-// Adds the layouts to the library.
-void AddTemplates(TFrmMain& w, const QList<QList<QRectF>>& layouts) {
-  for (const auto& rects : layouts) {
-    auto tpl = std::make_unique<TAlbumTemplate>();
-    tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(w.Templates().Count());
-    for (const QRectF& r : rects) tpl->AddSlot(r.x(), r.y(), r.width(), r.height());
-    w.Templates().Items.push_back(std::move(tpl));
-  }
-}
-
-}  // namespace
 
 TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
   TGuidedWindow g(3);
