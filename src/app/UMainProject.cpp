@@ -14,6 +14,7 @@
 #include "panels/UTemplateStrip.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
+#include "platform/PictureFile.h"
 #include "ui/UShortcutsSheet.h"
 #include "ui/UVYXControls.h"
 
@@ -101,8 +102,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FSelectedSlots.clear();
   FPhotoFilter = pfAll;
   if (FPhotoFilterCombo) FPhotoFilterCombo->SetItemIndex(0);
-  FGuidedMode = false;
-  if (FGuidedMenuItem) FGuidedMenuItem->setChecked(false);
+  SetGuidedMode(false);
   FCtxPositioned = false;
 
   FStartPanel->setVisible(false);
@@ -114,6 +114,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
     AddRecentProject(FProject->FileName());
   else
     FProject->SetModified(true);  // a new project starts with unsaved changes
+  InvalidateGuidedAltSession();
 }
 
 void TFrmMain::RefreshProject() {
@@ -126,7 +127,9 @@ void TFrmMain::RefreshProject() {
   for (const auto& spread : FProject->Spreads()) {
     const QString file = spread->BackgroundImageFile;
     QImage image;
-    if (!file.isEmpty() && !FBackgroundBitmaps.count(file) && image.load(file)) FBackgroundBitmaps[file] = image;
+    TPictureReader picture;
+    if (!file.isEmpty() && !FBackgroundBitmaps.count(file) && picture.Open(file, {}) && picture.Reader().read(&image))
+      FBackgroundBitmaps[file] = image;
   }
   LoadPageThumbnails();
   BuildTemplates();

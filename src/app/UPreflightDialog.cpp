@@ -177,6 +177,8 @@ void TPreflightForm::Build(const TPreflightResult& AResult, TPreflightDlgMode AM
       spread = QStringLiteral("CAPA");
     else if (it.SpreadIndex >= 0)
       spread = SpreadLabel(it.SpreadIndex);
+    else
+      spread = it.PlacedIn;
     const QString frame = it.SlotIndex >= 0 ? QString::number(it.SlotIndex + 1) : QString();
     auto* row = new QTreeWidgetItem(FList, {SevText(it.Severity), PfCategoryLabel(it.Category), spread, frame, it.Msg});
     row->setToolTip(4, it.Msg);  // a long finding is elided in its column

@@ -15,6 +15,7 @@
 #include "photos/UPhotoOrganizer.h"
 #include "photos/UVYXPhotoThumbs.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UVYXControls.h"
 #include "ui/UiTestKit.h"
 
@@ -91,6 +92,30 @@ TPhotoSlot& AddSlot(TFrmMain& w, int spread, int photo) {
 
 }  // namespace
 
+// Files no decoder could use are not imported: one warning names each with its
+// reason, and the others are imported as usual.
+TEST(PhotoColumnCommands, ImportRefusesUnreadableFilesWithOneWarning) {
+  TestEnv env;
+  SavePhoto(env, QStringLiteral("a.jpg"));
+  SavePhoto(env, QStringLiteral("b.jpg"));
+  ASSERT_TRUE(WriteTestFile(env.Path(QStringLiteral("vazia.jpg")), {}));
+  ASSERT_TRUE(WriteTestFile(env.Path(QStringLiteral("texto.jpg")), "isto não é uma foto"));
+  TFrmMain w;
+  ModalDriver modals;
+  OpenPhotos(w, {});
+  ChooseFiles(modals, env.Root(), {QStringLiteral("a.jpg"), QStringLiteral("vazia.jpg"), QStringLiteral("texto.jpg"),
+                                   QStringLiteral("b.jpg")});
+  modals.Click(QStringLiteral("OK"));
+  w.ImportPhotosClick();
+  EXPECT_EQ(w.Project()->PhotoFiles(),
+            (QStringList{env.Path(QStringLiteral("a.jpg")), env.Path(QStringLiteral("b.jpg"))}));
+  EXPECT_EQ(w.PhotoColumn()->FilterCombo()->Items().first(), QStringLiteral("Todas (2)"));
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(Seen(modals, QStringLiteral("vazia.jpg não pôde ser importado: arquivo vazio")), 1);
+  EXPECT_EQ(Seen(modals, QStringLiteral("texto.jpg não pôde ser importado: não é uma imagem")), 1);
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
 TEST(PhotoColumnCommands, ImportAppendsNewFilesAndTheFirstImportOffersTheAssembly) {
   TestEnv env;
   for (const char* n : {"b.jpg", "a.jpg", "IMG_1.JPG", "img_1.jpg", "c.jpg"}) SavePhoto(env, QString::fromLatin1(n));
@@ -158,7 +183,7 @@ TEST(PhotoColumnCommands, AnAlbumAlreadyLaidOutGetsNoAssemblyChoice) {
   EXPECT_EQ(modals.Unexpected(), 0);
 }
 
-TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerShowsThePhotosNotUsed) {
+TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerTurnsGuidedModeOnAndShowsThePhotosNotUsed) {
   TestEnv env;
   SavePhoto(env, QStringLiteral("a.jpg"));
   SavePhoto(env, QStringLiteral("b.jpg"));
@@ -175,6 +200,7 @@ TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerShowsThePhotosNotUs
     w.ImportPhotosClick();
     EXPECT_TRUE(modals.Done());
     EXPECT_EQ(w.PhotoFilter(), confirm ? pfUnused : pfAll);
+    EXPECT_EQ(w.GuidedMode(), confirm);
     EXPECT_EQ(w.PhotoColumn()->FilterCombo()->ItemIndex(), confirm ? 1 : 0);
     EXPECT_EQ(w.PhotoColumn()->FilterCombo()->Items()[1], QStringLiteral("Não utilizadas (2)"));
   }
