@@ -82,9 +82,10 @@ double FaceStageMs(int& analysed) {
   project->PhotoFiles() = gPhotos;
   project->SetEditorialUseFaceAI(true);
   w.SetProject(std::move(project));
-  // The progress window waits in its own loop until the batch is done.
+  // The progress window waits in its own loop until the batch is done,
+  // sleeping until the next event (a time limit would make it spin).
   VYXSetModalHook([](QDialog& dialog) {
-    while (dialog.result() != QDialog::Accepted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (dialog.result() != QDialog::Accepted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   });
   QElapsedTimer clock;
   clock.start();
