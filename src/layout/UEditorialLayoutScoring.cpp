@@ -320,10 +320,11 @@ double C15SlotSizeFactor(const TSynthSlotArr& rects, double spreadWidthCm, doubl
   return f < 0 ? 0.0 : f;
 }
 
-void C15VisualStats(const TSynthSlotArr& rects, double& largestEmpty, double& areaCV, double& dominantShare,
-                    double& skew) {
-  largestEmpty = areaCV = dominantShare = skew = 0;
-  if (rects.empty()) return;
+namespace {
+
+// The statistics of C15VisualStats without the grid; rects not empty.
+void ShapeStats(const TSynthSlotArr& rects, double& areaCV, double& dominantShare, double& skew) {
+  areaCV = dominantShare = skew = 0;
   const double n = double(rects.size());
 
   double sumA = 0, momentX = 0, momentY = 0, maxA = 0;
@@ -351,34 +352,52 @@ void C15VisualStats(const TSynthSlotArr& rects, double& largestEmpty, double& ar
     areaCV = std::sqrt(squares / n) / mean;
     dominantShare = maxA / sumA;
   }
+}
 
-  // Cell centres covered by a rectangle, row by row: only rectangles crossing
-  // the row are tested against its columns.
+// Largest empty block of the 32 x 32 grid, as a fraction of the spread.
+double LargestEmptyBlock(const TSynthSlotArr& rects) {
+  // A cell is covered when its centre lies in a rectangle: each rectangle's
+  // columns as a bit mask, OR-ed over the rectangles crossing a row.
+  static_assert(C15_VF_GRID <= 32);
   double centres[C15_VF_GRID];
   for (std::int32_t g = 0; g < C15_VF_GRID; ++g) centres[g] = (g + 0.5) / C15_VF_GRID;
+  std::vector<std::uint32_t> columns(rects.size(), 0);
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (std::int32_t gx = 0; gx < C15_VF_GRID; ++gx)
+      if (centres[gx] >= rects[i].X && centres[gx] <= rects[i].X + rects[i].Width) columns[i] |= 1u << gx;
   std::int32_t heights[C15_VF_GRID] = {};
   std::int32_t bestCells = 0;
   for (std::int32_t gy = 0; gy < C15_VF_GRID; ++gy) {
     const double cy = centres[gy];
-    bool covered[C15_VF_GRID] = {};
-    for (const TSynthSlotRec& r : rects) {
-      if (!(cy >= r.Y && cy <= r.Y + r.Height)) continue;
-      for (std::int32_t gx = 0; gx < C15_VF_GRID; ++gx)
-        covered[gx] = covered[gx] || (centres[gx] >= r.X && centres[gx] <= r.X + r.Width);
-    }
-    for (std::int32_t gx = 0; gx < C15_VF_GRID; ++gx) heights[gx] = covered[gx] ? 0 : heights[gx] + 1;
+    std::uint32_t covered = 0;
+    for (size_t i = 0; i < rects.size(); ++i)
+      if (cy >= rects[i].Y && cy <= rects[i].Y + rects[i].Height) covered |= columns[i];
+    for (std::int32_t gx = 0; gx < C15_VF_GRID; ++gx) heights[gx] = (covered >> gx) & 1u ? 0 : heights[gx] + 1;
     bestCells = std::max(bestCells, LargestRectangleUnder(heights));
   }
-  largestEmpty = bestCells * (1.0 / (C15_VF_GRID * C15_VF_GRID));
+  return bestCells * (1.0 / (C15_VF_GRID * C15_VF_GRID));
+}
+
+}  // namespace
+
+void C15VisualStats(const TSynthSlotArr& rects, double& largestEmpty, double& areaCV, double& dominantShare,
+                    double& skew) {
+  largestEmpty = areaCV = dominantShare = skew = 0;
+  if (rects.empty()) return;
+  ShapeStats(rects, areaCV, dominantShare, skew);
+  largestEmpty = LargestEmptyBlock(rects);
 }
 
 double C15VisualFillFactor(const TSynthSlotArr& rects, const TVisualFillConfig& cfg, QString* diagnostic) {
-  double largestEmpty, cv, dom, skew;
-  C15VisualStats(rects, largestEmpty, cv, dom, skew);
-  const double severity =
-      cfg.EmptyHi <= cfg.EmptyLo ? 0.0 : C15Clamp01((largestEmpty - cfg.EmptyLo) / (cfg.EmptyHi - cfg.EmptyLo));
+  double largestEmpty = 0, cv = 0, dom = 0, skew = 0;
+  if (!rects.empty()) ShapeStats(rects, cv, dom, skew);
   const double uniform = cfg.CVHi <= 0 ? 0.0 : C15Clamp01((cfg.CVHi - cv) / cfg.CVHi);
   const double noHero = cfg.DomHi <= 0 ? 0.0 : C15Clamp01((cfg.DomHi - dom) / cfg.DomHi);
+  // The empty block weighs only in a uniform layout without a hero: else the
+  // penalty is 0 whatever the grid says, and the grid is the costly part.
+  if (!rects.empty() && (diagnostic || (uniform != 0 && noHero != 0))) largestEmpty = LargestEmptyBlock(rects);
+  const double severity =
+      cfg.EmptyHi <= cfg.EmptyLo ? 0.0 : C15Clamp01((largestEmpty - cfg.EmptyLo) / (cfg.EmptyHi - cfg.EmptyLo));
   const double skewTerm = cfg.SkewHi <= cfg.SkewLo ? 0.0 : C15Clamp01((skew - cfg.SkewLo) / (cfg.SkewHi - cfg.SkewLo));
   const double deadBlock = std::max(skewTerm, cfg.SkewFloor) * severity * uniform * noHero;
   const double result = 1.0 - cfg.WFill * deadBlock;

@@ -244,6 +244,9 @@ TEST(EditorialScoring, VisualStatsAndFillFactor) {
   const double vf = C15VisualFillFactor(left, DefaultVisualFillConfig, &text);
   EXPECT_NEAR(vf, 1 - 0.85 * (0.28 - 1.0 / 6) / 0.28, 1e-9);
   EXPECT_EQ(text, "LE=0.688 CV=0.000 DOM=0.167 skew=0.690 | sev=1.00 unif=1.00 noHero=0.40 -> vf=0.6560");
+  // Without the text the grid is only looked at when it can weigh: same factors.
+  EXPECT_EQ(C15VisualFillFactor(left, DefaultVisualFillConfig, nullptr), vf);
+  EXPECT_EQ(C15VisualFillFactor(Rects({{0, 0, 0.5, 1}}), DefaultVisualFillConfig, nullptr), 1.0);
 }
 
 TEST(EditorialScoring, SortAndGeometryDistance) {
