@@ -159,7 +159,7 @@ double FaceStageMs(int& analysed) {
 }
 
 void BM_FaceStageAgainstDecodeAndInference(benchmark::State& state) {
-  double stage = 0, floor = 0;
+  double stage = 0, floorMs = 0;
   int analysed = 0;
   for (auto _ : state) {
     const double d = DecodeAndInferMs();
@@ -167,7 +167,7 @@ void BM_FaceStageAgainstDecodeAndInference(benchmark::State& state) {
       state.SkipWithError("ONNX Runtime or YuNet model unavailable");
       return;
     }
-    floor += d;
+    floorMs += d;
     stage += FaceStageMs(analysed);
   }
   if (analysed != PhotoCount) {
@@ -176,8 +176,8 @@ void BM_FaceStageAgainstDecodeAndInference(benchmark::State& state) {
   }
   const double n = double(state.iterations());
   state.counters["stage_ms"] = stage / n;
-  state.counters["floor_ms"] = floor / n;
-  state.counters["ratio"] = stage / floor;
+  state.counters["floor_ms"] = floorMs / n;
+  state.counters["ratio"] = stage / floorMs;
 }
 BENCHMARK(BM_FaceStageAgainstDecodeAndInference)->Iterations(2)->Unit(benchmark::kMillisecond);
 
