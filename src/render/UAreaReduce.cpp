@@ -28,22 +28,21 @@ std::vector<TAxisSpan> AxisSpans(int S, int D) {
   return spans;
 }
 
-// Divides by a fixed divisor with rounding to nearest (halves up), through a
-// reciprocal checked by one multiplication each way.
+// Divides by a fixed divisor d below 2^36 with rounding to nearest (halves
+// up), for dividends below 256 d: multiplying by ceil(2^80 / d) and shifting
+// errs by less than 256 d / 2^80, below 1 / d, the least distance of a
+// fraction x / d short of the next integer.
 class TRoundedDivider {
  public:
-  explicit TRoundedDivider(std::uint64_t d) : FD(d), FHalf(d / 2), FInv(1.0 / double(d)) {}
+  explicit TRoundedDivider(std::uint64_t d)
+      : FHalf(d / 2), FMul(((unsigned __int128)1 << 80) / d + 1) {}
   std::uint32_t operator()(std::uint64_t n) const {
-    const std::uint64_t x = n + FHalf;
-    std::uint64_t q = std::uint64_t(double(x) * FInv);
-    if (q * FD > x) --q;
-    else if ((q + 1) * FD <= x) ++q;
-    return std::uint32_t(q);
+    return std::uint32_t(((n + FHalf) * FMul) >> 80);
   }
 
  private:
-  std::uint64_t FD, FHalf;
-  double FInv;
+  std::uint64_t FHalf;
+  unsigned __int128 FMul;
 };
 
 }  // namespace
@@ -51,7 +50,8 @@ class TRoundedDivider {
 bool CanAreaReduce(const QImage& AImg, const QSize& ASize) {
   const QImage::Format f = AImg.format();
   return (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) && ASize.width() >= 1 &&
-         ASize.height() >= 1 && ASize.width() <= AImg.width() && ASize.height() <= AImg.height();
+         ASize.height() >= 1 && ASize.width() <= AImg.width() && ASize.height() <= AImg.height() &&
+         std::int64_t(AImg.width()) * AImg.height() < (std::int64_t(1) << 36);
 }
 
 QImage AreaReduce(const QImage& AImg, const QSize& ASize) {
@@ -61,13 +61,17 @@ QImage AreaReduce(const QImage& AImg, const QSize& ASize) {
   if (out.isNull()) return out;
   const std::vector<TAxisSpan> cols = AxisSpans(sw, dw);
   const size_t channels = size_t(sw) * 4;
-  // Columns of source rows summed with their vertical weights: at most
-  // 255 * sh each; the row being finished and the next one.
-  std::vector<std::uint32_t> cur(channels, 0), next(channels, 0);
+  // Columns of the source rows that fall into the output row being made:
+  // `whole` sums the rows lying entirely inside it (weight dh each, applied
+  // at the end), `cur` the weighted rows across its borders, `next` the
+  // shares of those rows that go to the following output row. Each stays
+  // below 255 * (sh + dh).
+  std::vector<std::uint32_t> whole(channels, 0), cur(channels, 0), next(channels, 0);
   const TRoundedDivider divide(std::uint64_t(sw) * std::uint64_t(sh));
 
   const auto finishRow = [&](int y) {
     auto* dst = reinterpret_cast<std::uint8_t*>(out.scanLine(y));
+    for (size_t k = 0; k < channels; ++k) cur[k] += whole[k] * std::uint32_t(dh);
     for (int x = 0; x < dw; ++x) {
       const TAxisSpan& span = cols[size_t(x)];
       std::uint64_t sum[4] = {0, 0, 0, 0};
@@ -87,18 +91,23 @@ QImage AreaReduce(const QImage& AImg, const QSize& ASize) {
   std::int64_t rowEnd = sh;  // end of output row y, in 1/dh source rows
   for (int i = 0; i < sh; ++i) {
     const std::int64_t lo = std::int64_t(i) * dh, hi = lo + dh;
-    const std::uint32_t wCur = std::uint32_t(std::min(hi, rowEnd) - lo);
-    const std::uint32_t wNext = std::uint32_t(dh) - wCur;
     const std::uint8_t* src = AImg.constScanLine(i);
-    for (size_t k = 0; k < channels; ++k) cur[k] += wCur * src[k];
-    if (wNext > 0)
-      for (size_t k = 0; k < channels; ++k) next[k] += wNext * src[k];
+    if (hi <= rowEnd) {
+      for (size_t k = 0; k < channels; ++k) whole[k] += src[k];
+    } else {
+      const std::uint32_t wCur = std::uint32_t(rowEnd - lo), wNext = std::uint32_t(dh) - wCur;
+      for (size_t k = 0; k < channels; ++k) {
+        cur[k] += wCur * src[k];
+        next[k] += wNext * src[k];
+      }
+    }
     if (hi >= rowEnd) {
       finishRow(y);
       ++y;
       rowEnd += sh;
       cur.swap(next);
       std::fill(next.begin(), next.end(), 0u);
+      std::fill(whole.begin(), whole.end(), 0u);
     }
   }
   return out;
