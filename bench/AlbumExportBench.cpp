@@ -1,7 +1,7 @@
 // Exporting an album of 60 x 30 cm spreads at 300 dpi into JPEG files, six
 // generated 24-megapixel photos per spread in the spread-rendering benchmark's
 // layout, beside a floor measured in the same run: for each spread, decoding
-// its six photos and encoding a spread of the same size with libjpeg directly.
+// its six photos and encoding the rendered spread's pixels with libjpeg directly.
 // Run by hand:
 //   build/bin/bench_album_export
 // Counters: per_spread_ms; ratio = time per spread over the floor's;
@@ -73,14 +73,20 @@ double FloorPerSpread = 0;
 void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
   Fixture& d = Data();
   const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));
-  const QImage spread(CmToPx(kSpreadWcm, kDpi), CmToPx(kSpreadHcm, kDpi), QImage::Format_RGB32);
+  // The pages the program renders, so the encoder gets the same pixels to compress.
+  const std::unique_ptr<TAlbumProject> album = Album(int(state.range(0)));
   double total = 0;
   int spreads = 0;
   for (auto _ : state) {
     for (int s = 0; s < int(state.range(0)); ++s) {
+      const TSpreadRender page = RenderSpread(album.get(), s, kDpi);  // outside the floor's own timing
+      if (!page.Ok) {
+        state.SkipWithError(qPrintable(page.ErrorMsg));
+        return;
+      }
       QStringList photos;
       for (int i = 0; i < kPerSpread; ++i) photos << d.Photos[PhotoOf(s, i)];
-      total += DecodePhotosEncodeOneSeconds(photos, spread, out, SRGBProfileBytes());
+      total += DecodePhotosEncodeOneSeconds(photos, page.Bitmap, out, SRGBProfileBytes());
       ++spreads;
     }
   }

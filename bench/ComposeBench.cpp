@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QRegularExpression>
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -88,8 +89,9 @@ double Binomial(int n, int k) {
   return c;
 }
 
-// Nodes the assignment search visits for k photos: the full permutation tree
-// up to MAX_PERM_SLOTS, else the greedy pass (k x k) plus one swap pass.
+// Size of the assignment search for k photos: the full permutation tree up to
+// MAX_PERM_SLOTS (which the pruned search visits a small part of), else the
+// greedy pass (k x k) plus one swap pass.
 double AssignmentNodes(int k) {
   if (k > MAX_PERM_SLOTS) return double(k) * k + double(k) * (k - 1) / 2;
   double nodes = 1, level = 1;
@@ -125,14 +127,33 @@ void SetCounters(benchmark::State& state, const TComposeRequest& request) {
   state.counters["photos_placed"] = PlanPlacedCount(plan);
 }
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The third argument, when 1, also times one layout with the assignment
+// search walking every permutation: exhaustive_ms and its ratio to this run.
 void RunCompose(benchmark::State& state, bool withFaces) {
   static const auto lib = GeneratedLibrary();
   const TComposeRequest request = Request(lib.get(), int(state.range(0)), int(state.range(1)), withFaces);
   TFaceSwitchesGuard faces(withFaces, withFaces);
   SetCounters(state, request);
+  double total = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     const TLayoutPlan plan = ComposeLayout(request, nullptr);
     benchmark::DoNotOptimize(plan.data());
+    total += Seconds(t0);
+  }
+  if (state.range(2) == 1) {
+    ExhaustiveAssignmentSearch = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    const double exhaustive = Seconds(t0);
+    ExhaustiveAssignmentSearch = false;
+    benchmark::DoNotOptimize(plan.data());
+    state.counters["exhaustive_ms"] = exhaustive * 1e3;
+    state.counters["exhaustive_x"] = exhaustive / (total / double(state.iterations()));
   }
 }
 
@@ -141,6 +162,18 @@ void BM_ComposeLayoutFaces(benchmark::State& state) { RunCompose(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_ComposeLayout)->Args({60, 20})->Args({300, 40})->Args({600, 60})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComposeLayoutFaces)->Args({300, 40})->Unit(benchmark::kMillisecond);
+// Photos, spreads, and whether to time the exhaustive search too. The 600-photo
+// cases run at 2, 4, 6, 7, 7.5, 8 and 10 photos per spread.
+BENCHMARK(BM_ComposeLayout)
+    ->Args({60, 20, 0})
+    ->Args({300, 40, 0})
+    ->Args({600, 300, 0})
+    ->Args({600, 150, 0})
+    ->Args({600, 100, 0})
+    ->Args({600, 86, 0})
+    ->Args({600, 80, 0})
+    ->Args({600, 75, 1})
+    ->Args({600, 60, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeLayoutFaces)->Args({300, 40, 0})->Args({600, 75, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // Rendering and saving a 60 x 30 cm cover at 300 dpi: a 24-megapixel
 // background photo, five 24-megapixel photo objects and two texts with shadow
 // and glow, beside a floor measured in the same run: decoding the six files
-// and encoding a cover of the same size with libjpeg directly. Run by hand:
+// and encoding the rendered cover's pixels with libjpeg directly. Run by hand:
 //   build/bin/bench_cover_render
 // Counter: ratio = time over the floor's.
 #include <benchmark/benchmark.h>
@@ -90,9 +90,14 @@ double FloorSeconds = 0;
 void BM_Floor_DecodeSixEncodeCover(benchmark::State& state) {
   CoverFixture& d = Data();
   const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));
-  const QImage cover(CmToPx(kBoardWcm, kDpi), CmToPx(kBoardHcm, kDpi), QImage::Format_RGB32);
+  // The board the program renders, so the encoder gets the same pixels to compress.
+  const TSpreadRender cover = RenderCover(d.Project.get(), kDpi);
+  if (!cover.Ok) {
+    state.SkipWithError(qPrintable(cover.ErrorMsg));
+    return;
+  }
   double total = 0;
-  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Files, cover, out, SRGBProfileBytes());
+  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Files, cover.Bitmap, out, SRGBProfileBytes());
   FloorSeconds = total / double(state.iterations());
 }
 

@@ -1,6 +1,6 @@
 // Rendering and saving a 60 x 30 cm spread at 300 dpi with six 24-megapixel
 // photos, beside a floor measured in the same run: decoding the six files and
-// encoding a spread of the same size with libjpeg directly. Run by hand:
+// encoding the rendered spread's pixels with libjpeg directly. Run by hand:
 //   build/bin/bench_export_render
 // Counters: ratio = time over the floor's; peak_MB = the highest resident size
 // during one render and save; peak_over_output_plus_photo = that peak over the
@@ -70,9 +70,14 @@ double FloorSeconds = 0;
 void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
   Fixture& d = Data();
   const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));
-  const QImage spread(CmToPx(kSpreadWcm, kDpi), CmToPx(kSpreadHcm, kDpi), QImage::Format_RGB32);
+  // The page the program renders, so the encoder gets the same pixels to compress.
+  const TSpreadRender page = RenderSpread(d.Project.get(), 0, kDpi);
+  if (!page.Ok) {
+    state.SkipWithError(qPrintable(page.ErrorMsg));
+    return;
+  }
   double total = 0;
-  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Photos, spread, out, SRGBProfileBytes());
+  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Photos, page.Bitmap, out, SRGBProfileBytes());
   FloorSeconds = total / double(state.iterations());
 }
 

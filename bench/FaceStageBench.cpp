@@ -1,7 +1,8 @@
 // The automatic layout's face stage over 40 risky 24-megapixel JPEGs, against
-// the floor of the same run: one detector analysing the same photos directly.
-// The ratio is what the passes, the observer thread and the progress window
-// add. Run by hand: build/bin/bench_face_stage (needs the model and the
+// the floor of the same run: libjpeg decoding the same photos at the stage's
+// scale and one bare inference each through the runtime. The ratio is what
+// the detector's own work, the passes, the observer thread and the progress
+// window add. Run by hand: build/bin/bench_face_stage (needs the model and the
 // runtime beside the executable, as the build places them).
 #include <benchmark/benchmark.h>
 
@@ -12,11 +13,15 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
 #include "app/UMain.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceDetection.h"
+#include "layout/UOnnxRuntime.h"
 #include "ui/UVYXDialogs.h"
+
+#include "JpegFloors.h"
 
 namespace {
 
@@ -44,22 +49,79 @@ void MakePhotos() {
   }
 }
 
-double DetectDirectlyMs() {
+// The floor: each photo decoded by libjpeg at the scale the stage decodes it
+// (1/4, its long side just above 1280), put into the model's input tensor by
+// the nearest pixel, and one inference through the runtime's own interface.
+// Any failure gives -1.
+double DecodeAndInferMs() {
+  TOrtLib ort;
+  if (!ort.Load(gRuntime)) return -1;
+  QFile modelFile(gModel);
+  if (!modelFile.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray model = modelFile.readAll();
+  OrtEnv* env = nullptr;
+  OrtSessionOptions* options = nullptr;
+  OrtSession* session = nullptr;
+  OrtMemoryInfo* memory = nullptr;
+  OrtAllocator* alloc = nullptr;
+  const auto ok = [&](OrtStatus* s) { return ort.CheckStatus(s).isEmpty(); };
+  bool ready = ok(ort.CreateEnv(ORT_LOGGING_LEVEL_WARNING, "floor", &env)) &&
+               ok(ort.CreateSessionOptions(&options)) && ok(ort.SetIntraOpNumThreads(options, 1)) &&
+               ok(ort.SetGraphOptLevel(options, ORT_ENABLE_ALL)) &&
+               ok(ort.CreateSessionFromArray(env, model.constData(), std::size_t(model.size()), options, &session)) &&
+               ok(ort.CreateCpuMemoryInfo(ORT_DEVICE_ALLOCATOR, ORT_MEMTYPE_DEFAULT, &memory)) &&
+               ok(ort.GetAllocatorWithDefaultOptions(&alloc));
+  std::size_t outputCount = 0;
+  std::vector<QByteArray> names;  // input, then outputs
+  ready = ready && ok(ort.SessionGetOutputCount(session, &outputCount));
+  for (std::size_t i = 0; ready && i <= outputCount; ++i) {
+    char* name = nullptr;
+    ready = ok(i == 0 ? ort.SessionGetInputName(session, 0, alloc, &name)
+                      : ort.SessionGetOutputName(session, i - 1, alloc, &name));
+    if (ready) names.emplace_back(name);
+    if (name) ort.CheckStatus(ort.AllocatorFree(alloc, name));
+  }
+  std::vector<const char*> outputNames;
+  for (std::size_t i = 1; i < names.size(); ++i) outputNames.push_back(names[i].constData());
+
   QElapsedTimer clock;
   clock.start();
-  TFaceDetector detector(gModel, gRuntime);
-  detector.SetIntraOpThreads(1);
-  if (!detector.Initialize(nullptr)) return -1;
-  TFaceDetectorConfig config = DefaultFaceDetectorConfig();
-  config.ScoreThreshold = 0.7f;
-  config.ApplyExifOrientation = true;
-  config.DecodeMode = fdmPreview;
-  config.PreviewTargetLong = 1280;
-  TFaceInfoArray faces;
-  TFaceDetectImageInfo info;
-  for (const QString& photo : gPhotos)
-    if (!detector.Detect(photo, config, faces, info, nullptr)) return -1;
-  return double(clock.nsecsElapsed()) / 1e6;
+  std::vector<float> tensor;
+  for (const QString& photo : gPhotos) {
+    if (!ready) break;
+    const QImage img = PlainDecode(FileBytes(photo), 4);
+    const TModelInputSize size = FreeModelInputSize(img.width(), img.height(), DefaultFaceDetectorConfig().MaxSide);
+    const std::size_t plane = std::size_t(size.PadW) * std::size_t(size.PadH);
+    tensor.assign(plane * 3, 0.0f);
+    for (int y = 0; y < size.InH; ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y * img.height() / size.InH));
+      for (int x = 0; x < size.InW; ++x) {
+        const QRgb c = row[x * img.width() / size.InW];
+        const std::size_t at = std::size_t(y) * std::size_t(size.PadW) + std::size_t(x);
+        tensor[at] = float(qBlue(c));
+        tensor[plane + at] = float(qGreen(c));
+        tensor[2 * plane + at] = float(qRed(c));
+      }
+    }
+    const std::int64_t shape[4] = {1, 3, size.PadH, size.PadW};
+    OrtValue* input = nullptr;
+    ready = ok(ort.CreateTensorWithData(memory, tensor.data(), tensor.size() * sizeof(float), shape, 4,
+                                        ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT, &input));
+    std::vector<OrtValue*> outputs(outputNames.size(), nullptr);
+    const char* inputName = names[0].constData();
+    const OrtValue* inputs[1] = {input};
+    ready = ready && ok(ort.Run(session, nullptr, &inputName, inputs, 1, outputNames.data(), outputNames.size(),
+                                outputs.data()));
+    for (OrtValue* v : outputs)
+      if (v) ort.ReleaseValue(v);
+    if (input) ort.ReleaseValue(input);
+  }
+  const double ms = double(clock.nsecsElapsed()) / 1e6;
+  if (memory) ort.ReleaseMemoryInfo(memory);
+  if (session) ort.ReleaseSession(session);
+  if (options) ort.ReleaseSessionOptions(options);
+  if (env) ort.ReleaseEnv(env);
+  return ready ? ms : -1;
 }
 
 // The whole automatic layout of the photos in tall frames, every photo at risk.
@@ -82,9 +144,10 @@ double FaceStageMs(int& analysed) {
   project->PhotoFiles() = gPhotos;
   project->SetEditorialUseFaceAI(true);
   w.SetProject(std::move(project));
-  // The progress window waits in its own loop until the batch is done.
+  // The progress window waits in its own loop until the batch is done,
+  // sleeping until the next event (a time limit would make it spin).
   VYXSetModalHook([](QDialog& dialog) {
-    while (dialog.result() != QDialog::Accepted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (dialog.result() != QDialog::Accepted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   });
   QElapsedTimer clock;
   clock.start();
@@ -95,16 +158,16 @@ double FaceStageMs(int& analysed) {
   return ms;
 }
 
-void BM_FaceStageAgainstDirectDetection(benchmark::State& state) {
-  double stage = 0, direct = 0;
+void BM_FaceStageAgainstDecodeAndInference(benchmark::State& state) {
+  double stage = 0, floorMs = 0;
   int analysed = 0;
   for (auto _ : state) {
-    const double d = DetectDirectlyMs();
+    const double d = DecodeAndInferMs();
     if (d < 0) {
       state.SkipWithError("ONNX Runtime or YuNet model unavailable");
       return;
     }
-    direct += d;
+    floorMs += d;
     stage += FaceStageMs(analysed);
   }
   if (analysed != PhotoCount) {
@@ -113,10 +176,10 @@ void BM_FaceStageAgainstDirectDetection(benchmark::State& state) {
   }
   const double n = double(state.iterations());
   state.counters["stage_ms"] = stage / n;
-  state.counters["direct_ms"] = direct / n;
-  state.counters["ratio_stage_vs_direct"] = stage / direct;
+  state.counters["floor_ms"] = floorMs / n;
+  state.counters["ratio"] = stage / floorMs;
 }
-BENCHMARK(BM_FaceStageAgainstDirectDetection)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaceStageAgainstDecodeAndInference)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Filling the photo column: 24-megapixel JPEGs without EXIF thumbnails
 // through the strip's loaders (1, 2 and 4), against the floor of djpeg
-// decoding the same files at 1/8, one process after another, times the number
-// of loaders. Reports photos per second and the ratio to that floor (goal at
-// least 0.9). KELVORA_BENCH_PHOTOS sets the number of files (300 by default).
+// decoding the same files at 1/8 with as many processes running at once as
+// there are loaders, measured just before each run. Reports photos per second
+// and the ratio to that floor (goal at least 0.9). KELVORA_BENCH_PHOTOS sets
+// the number of files (300 by default).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "photos/UVYXPhotoThumbs.h"
 #include "render/UJpegWriter.h"
@@ -25,7 +28,6 @@ namespace {
 struct TPhotoSet {
   QTemporaryDir Dir;
   QStringList Files;
-  double DjpegPerSecond = 0;  // one djpeg process after another
 };
 
 // One 6000 x 4000 picture with smooth gradients and fine texture, encoded
@@ -49,20 +51,31 @@ TPhotoSet& Photos() {
       if (::link(QFile::encodeName(first).constData(), QFile::encodeName(f).constData()) != 0) break;
       s.Files << f;
     }
-    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
-    if (djpeg.isEmpty()) return s;
-    QElapsedTimer t;
-    t.start();
-    for (const QString& f : s.Files) {
-      QProcess p;
-      p.setStandardOutputFile(QProcess::nullDevice());
-      p.start(djpeg, {QStringLiteral("-scale"), QStringLiteral("1/8"), f});
-      p.waitForFinished(-1);
-    }
-    s.DjpegPerSecond = double(s.Files.size()) / (double(t.nsecsElapsed()) / 1e9);
     return s;
   }();
   return set;
+}
+
+// Photos per second of djpeg decoding the files at 1/8 with `lanes` processes
+// running at once; 0 when djpeg is not installed.
+double DjpegPerSecond(const QStringList& files, int lanes) {
+  const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+  if (djpeg.isEmpty()) return 0;
+  QElapsedTimer t;
+  t.start();
+  std::vector<std::unique_ptr<QProcess>> running;
+  qsizetype next = 0;
+  while (next < files.size() || !running.empty()) {
+    while (next < files.size() && int(running.size()) < lanes) {
+      auto p = std::make_unique<QProcess>();
+      p->setStandardOutputFile(QProcess::nullDevice());
+      p->start(djpeg, {QStringLiteral("-scale"), QStringLiteral("1/8"), files[next++]});
+      running.push_back(std::move(p));
+    }
+    running.front()->waitForFinished(-1);
+    running.erase(running.begin());
+  }
+  return double(files.size()) / (double(t.nsecsElapsed()) / 1e9);
 }
 
 void BM_FillPhotoColumn(benchmark::State& state) {
@@ -74,8 +87,11 @@ void BM_FillPhotoColumn(benchmark::State& state) {
   const int loaders = int(state.range(0));
   QList<int> indices;
   for (int i = 0; i < set.Files.size(); ++i) indices << i;
-  double seconds = 0;
+  double seconds = 0, floorPerSecond = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    floorPerSecond += DjpegPerSecond(set.Files, loaders);
+    state.ResumeTiming();
     TVYXPhotoThumbs strip;
     strip.SetThreadCount(loaders);
     QElapsedTimer t;
@@ -94,9 +110,10 @@ void BM_FillPhotoColumn(benchmark::State& state) {
   }
   const double perSecond = double(set.Files.size()) * double(state.iterations()) / seconds;
   state.counters["photos_per_s"] = perSecond;
-  if (set.DjpegPerSecond > 0) {
-    state.counters["djpeg_floor_per_s"] = set.DjpegPerSecond * loaders;
-    state.counters["ratio"] = perSecond / (set.DjpegPerSecond * loaders);
+  if (floorPerSecond > 0) {
+    floorPerSecond /= double(state.iterations());
+    state.counters["djpeg_floor_per_s"] = floorPerSecond;
+    state.counters["ratio"] = perSecond / floorPerSecond;
   }
 }
 BENCHMARK(BM_FillPhotoColumn)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

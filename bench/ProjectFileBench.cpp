@@ -56,6 +56,17 @@ void BM_SaveProject(benchmark::State& state) {
   state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
+// Saving over the project's own earlier file, as every save after the first
+// does: the existing document is read and merged into.
+void BM_ResaveProject(benchmark::State& state) {
+  QTemporaryDir dir;
+  auto p = BigProject(int(state.range(0)));
+  const QString path = dir.filePath("bench.vyxa");
+  p->SaveToFile(path);
+  for (auto _ : state) p->SaveToFile(path);
+  state.counters["bytes"] = double(QFileInfo(path).size());
+}
+
 void BM_LoadProject(benchmark::State& state) {
   QTemporaryDir dir;
   const QString path = dir.filePath("bench.vyxa");
@@ -66,5 +77,6 @@ void BM_LoadProject(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SaveProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResaveProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

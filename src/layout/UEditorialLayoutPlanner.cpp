@@ -178,7 +178,7 @@ class TSpreadPlanner {
     const TSynthSlotArr filledRects = C15FilledRects(&tpl, fill);
     if (LayoutSwitches.VisualFillEnabled) {
       QString text;
-      const double vf = C15VisualFillFactor(filledRects, VisualFillCfg, text);
+      const double vf = C15VisualFillFactor(filledRects, VisualFillCfg, In.Diag ? &text : nullptr);
       tScore *= vf;
       if (vf < 0.9995 && In.Diag)
         Diag(QString::asprintf("    [C15.1-A] \"%s\"  %s", qUtf8Printable(tpl.Name), qUtf8Printable(text)));
@@ -393,6 +393,7 @@ class TSpreadPlanner {
     TDblMatrix factor(size_t(k), std::vector<double>(size_t(k), 0.0));
     const size_t n = static_cast<size_t>(k);
     std::vector<std::vector<QString>> why(n, std::vector<QString>(n));
+    bool facesWeigh = false;
     for (std::int32_t p = 0; p < k; ++p)
       for (std::int32_t q = 0; q < k; ++q) {
         const std::int32_t slot = Best.Fill[size_t(q)];
@@ -404,7 +405,10 @@ class TSpreadPlanner {
         base[size_t(p)][size_t(q)] = geom * ef;
         factor[size_t(p)][size_t(q)] = ff;
         mf[size_t(p)][size_t(q)] = geom * ef * ff;
+        facesWeigh = facesWeigh || ff != 1.0;
       }
+    // Factors of exactly 1 leave the matrix the winner was already solved on.
+    if (!facesWeigh) return {};
     TIntArr perm;
     double sum = 0;
     BestAssignment(k, mf, perm, sum);

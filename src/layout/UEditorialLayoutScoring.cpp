@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -13,42 +15,12 @@ double MatrixAt(const TDblMatrix& m, std::int32_t row, std::int32_t col) {
   return m[size_t(row)][size_t(col)];
 }
 
-// Exhaustive search over permutations; rows try free columns in ascending
-// order and only a strictly greater sum replaces the best, so the
-// lexicographically first optimum wins. Works on a dense copy of the matrix.
-class TPermutationSearch {
- public:
-  TPermutationSearch(std::int32_t k, const TDblMatrix& m) : FK(k), FCells(size_t(k) * size_t(k)), FCur(size_t(k)) {
-    for (std::int32_t row = 0; row < k; ++row)
-      for (std::int32_t col = 0; col < k; ++col) FCells[size_t(row * k + col)] = MatrixAt(m, row, col);
-    for (std::int32_t i = 0; i < k; ++i) FBestPerm.push_back(i);
-  }
-  void Run() { Visit(0, 0.0, 0u); }
-  const TIntArr& BestPerm() const { return FBestPerm; }
-
- private:
-  void Visit(std::int32_t row, double partial, std::uint32_t usedColumns) {
-    if (row == FK) {
-      if (partial > FBest) {
-        FBest = partial;
-        FBestPerm = FCur;
-      }
-      return;
-    }
-    const double* cells = &FCells[size_t(row * FK)];
-    for (std::int32_t col = 0; col < FK; ++col) {
-      if (usedColumns & (1u << col)) continue;
-      FCur[size_t(row)] = col;
-      Visit(row + 1, partial + cells[col], usedColumns | (1u << col));
-    }
-  }
-
-  std::int32_t FK;
-  std::vector<double> FCells;
-  TIntArr FCur;
-  TIntArr FBestPerm;
-  double FBest = -1;
-};
+// A permutation's sum, added row by row.
+double AssignmentSum(std::int32_t k, const TDblMatrix& m, const TIntArr& perm) {
+  double sum = 0;
+  for (std::int32_t p = 0; p < k; ++p) sum += MatrixAt(m, p, perm[size_t(p)]);
+  return sum;
+}
 
 void GreedyAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm) {
   perm.assign(size_t(k), -1);
@@ -78,6 +50,115 @@ void GreedyAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm) {
   }
 }
 
+// Depth-first search over permutations; rows try free columns in ascending
+// order and only a strictly greater sum replaces the best, so the
+// lexicographically first optimum wins. Works on a dense copy of the matrix.
+//
+// With pruning, the search starts from the sum of the greedy assignment (a
+// leaf it will meet: the first leaf reaching that sum is taken) and leaves a
+// branch when a bound shows that none of its leaves can be taken:
+// - the partial sum plus each remaining row's largest free cell, added in row
+//   order exactly as a leaf adds its cells: rounded addition is monotone, so
+//   no leaf below can compute more;
+// - the partial sum plus each free column's largest cell in the remaining
+//   rows, with a margin far above any rounding difference of a k-term sum.
+// Among columns with identical cells only the lowest free one is tried: the
+// others give the same sums later in the order, so they are never taken.
+// The result, permutation and sum, is bit for bit the exhaustive one.
+class TPermutationSearch {
+ public:
+  TPermutationSearch(std::int32_t k, const TDblMatrix& m, bool prune)
+      : FK(k), FPrune(prune), FCells(size_t(k) * size_t(k)), FCur(size_t(k)) {
+    double largest = 0;
+    for (std::int32_t row = 0; row < k; ++row)
+      for (std::int32_t col = 0; col < k; ++col) {
+        const double v = MatrixAt(m, row, col);
+        FCells[size_t(row * k + col)] = v;
+        largest = std::max(largest, std::abs(v));
+      }
+    for (std::int32_t i = 0; i < k; ++i) FBestPerm.push_back(i);
+    if (!FPrune) return;
+    for (std::int32_t col = 0; col < k; ++col)
+      for (std::int32_t before = 0; before < col; ++before)
+        if (SameColumns(before, col)) FSameBefore[size_t(col)] |= 1u << before;
+    // Non-finite cells keep only the exact row bound.
+    FColumnMargin = std::isfinite(largest) ? 1e-9 * (1 + k * largest) : -1;
+    TIntArr greedy;
+    GreedyAssignment(k, m, greedy);
+    const double seed = AssignmentSum(k, m, greedy);
+    if (seed > FBest) {
+      FBest = seed;
+      FFound = false;
+    }
+  }
+  void Run() { Visit(0, 0.0, 0u); }
+  const TIntArr& BestPerm() const { return FBestPerm; }
+
+ private:
+  bool SameColumns(std::int32_t a, std::int32_t b) const {
+    for (std::int32_t row = 0; row < FK; ++row)
+      if (std::memcmp(&FCells[size_t(row * FK + a)], &FCells[size_t(row * FK + b)], sizeof(double)) != 0)
+        return false;
+    return true;
+  }
+
+  // A leaf summing to `value` would be taken.
+  bool Takes(double value) const { return FFound ? value > FBest : value >= FBest; }
+
+  // Whether some leaf below this node may be taken (NaN cells never are and
+  // are skipped; a row without a usable cell bounds at minus infinity).
+  bool MayWin(std::int32_t row, double partial, std::uint32_t usedColumns) const {
+    double rowBound = partial;
+    for (std::int32_t r = row; r < FK; ++r) {
+      const double* cells = &FCells[size_t(r * FK)];
+      double best = -std::numeric_limits<double>::infinity();
+      for (std::int32_t col = 0; col < FK; ++col)
+        if (!(usedColumns & (1u << col)) && cells[col] > best) best = cells[col];
+      rowBound += best;
+    }
+    if (!Takes(rowBound)) return false;
+    if (FColumnMargin < 0) return true;
+    double columnBound = partial;
+    for (std::int32_t col = 0; col < FK; ++col) {
+      if (usedColumns & (1u << col)) continue;
+      double best = -std::numeric_limits<double>::infinity();
+      for (std::int32_t r = row; r < FK; ++r) best = std::max(best, FCells[size_t(r * FK + col)]);
+      columnBound += best;
+    }
+    return Takes(columnBound + FColumnMargin);
+  }
+
+  void Visit(std::int32_t row, double partial, std::uint32_t usedColumns) {
+    if (row == FK) {
+      if (Takes(partial)) {
+        FBest = partial;
+        FFound = true;
+        FBestPerm = FCur;
+      }
+      return;
+    }
+    if (FPrune && !MayWin(row, partial, usedColumns)) return;
+    const double* cells = &FCells[size_t(row * FK)];
+    for (std::int32_t col = 0; col < FK; ++col) {
+      if (usedColumns & (1u << col)) continue;
+      if (FSameBefore[size_t(col)] & ~usedColumns) continue;
+      FCur[size_t(row)] = col;
+      Visit(row + 1, partial + cells[col], usedColumns | (1u << col));
+    }
+  }
+
+  std::int32_t FK;
+  bool FPrune;
+  std::vector<double> FCells;
+  TIntArr FCur;
+  TIntArr FBestPerm;
+  double FBest = -1;           // the identity stays unless a leaf sums above -1
+  bool FFound = true;          // false while FBest is the greedy seed not yet met
+  double FColumnMargin = -1;   // < 0: no column bound
+  std::uint32_t FSameBefore[MAX_PERM_SLOTS] = {};  // lower columns with the same cells
+};
+
+
 double InverseLinear(double slope, double excess) { return 1.0 / (1.0 + slope * excess); }
 
 // Three-way comparison of two rectangles for C15SortSlots.
@@ -93,16 +174,16 @@ int CompareSlots(const TSynthSlotRec& a, const TSynthSlotRec& b) {
 // Area (in cells) of the largest rectangle under a histogram of column heights.
 std::int32_t LargestRectangleUnder(const std::int32_t (&heights)[C15_VF_GRID]) {
   std::int32_t best = 0;
-  std::vector<std::int32_t> stack;
+  std::int32_t stack[C15_VF_GRID + 1];
+  std::int32_t top = 0;  // entries in stack
   for (std::int32_t col = 0; col <= C15_VF_GRID; ++col) {
     const std::int32_t current = col < C15_VF_GRID ? heights[col] : 0;
-    while (!stack.empty() && heights[stack.back()] >= current) {
-      const std::int32_t height = heights[stack.back()];
-      stack.pop_back();
-      const std::int32_t width = stack.empty() ? col : col - (stack.back() + 1);
+    while (top > 0 && heights[stack[top - 1]] >= current) {
+      const std::int32_t height = heights[stack[--top]];
+      const std::int32_t width = top == 0 ? col : col - (stack[top - 1] + 1);
       if (height > 0 && width > 0) best = std::max(best, height * width);
     }
-    stack.push_back(col);
+    stack[top++] = col;
   }
   return best;
 }
@@ -181,13 +262,13 @@ void BestAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm, double& 
   sum = 0;
   if (k <= 0) return;
   if (k <= MAX_PERM_SLOTS) {
-    TPermutationSearch search(k, m);
+    TPermutationSearch search(k, m, !ExhaustiveAssignmentSearch);
     search.Run();
     perm = search.BestPerm();
   } else {
     GreedyAssignment(k, m, perm);
   }
-  for (std::int32_t p = 0; p < k; ++p) sum += MatrixAt(m, p, perm[size_t(p)]);
+  sum = AssignmentSum(k, m, perm);
 }
 
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,
@@ -239,10 +320,11 @@ double C15SlotSizeFactor(const TSynthSlotArr& rects, double spreadWidthCm, doubl
   return f < 0 ? 0.0 : f;
 }
 
-void C15VisualStats(const TSynthSlotArr& rects, double& largestEmpty, double& areaCV, double& dominantShare,
-                    double& skew) {
-  largestEmpty = areaCV = dominantShare = skew = 0;
-  if (rects.empty()) return;
+namespace {
+
+// The statistics of C15VisualStats without the grid; rects not empty.
+void ShapeStats(const TSynthSlotArr& rects, double& areaCV, double& dominantShare, double& skew) {
+  areaCV = dominantShare = skew = 0;
   const double n = double(rects.size());
 
   double sumA = 0, momentX = 0, momentY = 0, maxA = 0;
@@ -270,35 +352,58 @@ void C15VisualStats(const TSynthSlotArr& rects, double& largestEmpty, double& ar
     areaCV = std::sqrt(squares / n) / mean;
     dominantShare = maxA / sumA;
   }
+}
 
+// Largest empty block of the 32 x 32 grid, as a fraction of the spread.
+double LargestEmptyBlock(const TSynthSlotArr& rects) {
+  // A cell is covered when its centre lies in a rectangle: each rectangle's
+  // columns as a bit mask, OR-ed over the rectangles crossing a row.
+  static_assert(C15_VF_GRID <= 32);
+  double centres[C15_VF_GRID];
+  for (std::int32_t g = 0; g < C15_VF_GRID; ++g) centres[g] = (g + 0.5) / C15_VF_GRID;
+  std::vector<std::uint32_t> columns(rects.size(), 0);
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (std::int32_t gx = 0; gx < C15_VF_GRID; ++gx)
+      if (centres[gx] >= rects[i].X && centres[gx] <= rects[i].X + rects[i].Width) columns[i] |= 1u << gx;
   std::int32_t heights[C15_VF_GRID] = {};
   std::int32_t bestCells = 0;
   for (std::int32_t gy = 0; gy < C15_VF_GRID; ++gy) {
-    const double cy = (gy + 0.5) / C15_VF_GRID;
-    for (std::int32_t gx = 0; gx < C15_VF_GRID; ++gx) {
-      const double cx = (gx + 0.5) / C15_VF_GRID;
-      const bool covered = std::any_of(rects.begin(), rects.end(), [&](const TSynthSlotRec& r) {
-        return cx >= r.X && cx <= r.X + r.Width && cy >= r.Y && cy <= r.Y + r.Height;
-      });
-      heights[gx] = covered ? 0 : heights[gx] + 1;
-    }
+    const double cy = centres[gy];
+    std::uint32_t covered = 0;
+    for (size_t i = 0; i < rects.size(); ++i)
+      if (cy >= rects[i].Y && cy <= rects[i].Y + rects[i].Height) covered |= columns[i];
+    for (std::int32_t gx = 0; gx < C15_VF_GRID; ++gx) heights[gx] = (covered >> gx) & 1u ? 0 : heights[gx] + 1;
     bestCells = std::max(bestCells, LargestRectangleUnder(heights));
   }
-  largestEmpty = bestCells * (1.0 / (C15_VF_GRID * C15_VF_GRID));
+  return bestCells * (1.0 / (C15_VF_GRID * C15_VF_GRID));
 }
 
-double C15VisualFillFactor(const TSynthSlotArr& rects, const TVisualFillConfig& cfg, QString& diagnostic) {
-  double largestEmpty, cv, dom, skew;
-  C15VisualStats(rects, largestEmpty, cv, dom, skew);
-  const double severity =
-      cfg.EmptyHi <= cfg.EmptyLo ? 0.0 : C15Clamp01((largestEmpty - cfg.EmptyLo) / (cfg.EmptyHi - cfg.EmptyLo));
+}  // namespace
+
+void C15VisualStats(const TSynthSlotArr& rects, double& largestEmpty, double& areaCV, double& dominantShare,
+                    double& skew) {
+  largestEmpty = areaCV = dominantShare = skew = 0;
+  if (rects.empty()) return;
+  ShapeStats(rects, areaCV, dominantShare, skew);
+  largestEmpty = LargestEmptyBlock(rects);
+}
+
+double C15VisualFillFactor(const TSynthSlotArr& rects, const TVisualFillConfig& cfg, QString* diagnostic) {
+  double largestEmpty = 0, cv = 0, dom = 0, skew = 0;
+  if (!rects.empty()) ShapeStats(rects, cv, dom, skew);
   const double uniform = cfg.CVHi <= 0 ? 0.0 : C15Clamp01((cfg.CVHi - cv) / cfg.CVHi);
   const double noHero = cfg.DomHi <= 0 ? 0.0 : C15Clamp01((cfg.DomHi - dom) / cfg.DomHi);
+  // The empty block weighs only in a uniform layout without a hero: else the
+  // penalty is 0 whatever the grid says, and the grid is the costly part.
+  if (!rects.empty() && (diagnostic || (uniform != 0 && noHero != 0))) largestEmpty = LargestEmptyBlock(rects);
+  const double severity =
+      cfg.EmptyHi <= cfg.EmptyLo ? 0.0 : C15Clamp01((largestEmpty - cfg.EmptyLo) / (cfg.EmptyHi - cfg.EmptyLo));
   const double skewTerm = cfg.SkewHi <= cfg.SkewLo ? 0.0 : C15Clamp01((skew - cfg.SkewLo) / (cfg.SkewHi - cfg.SkewLo));
   const double deadBlock = std::max(skewTerm, cfg.SkewFloor) * severity * uniform * noHero;
   const double result = 1.0 - cfg.WFill * deadBlock;
-  diagnostic = QString::asprintf("LE=%.3f CV=%.3f DOM=%.3f skew=%.3f | sev=%.2f unif=%.2f noHero=%.2f -> vf=%.4f",
-                                 largestEmpty, cv, dom, skew, severity, uniform, noHero, result);
+  if (diagnostic)
+    *diagnostic = QString::asprintf("LE=%.3f CV=%.3f DOM=%.3f skew=%.3f | sev=%.2f unif=%.2f noHero=%.2f -> vf=%.4f",
+                                    largestEmpty, cv, dom, skew, severity, uniform, noHero, result);
   return result;
 }
 

@@ -61,6 +61,9 @@ inline constexpr double W_GEOM_ALIGN = 0.55;
 inline constexpr double W_PROM_ALIGN = 0.45;
 inline constexpr double EDITORIAL_FACTOR_FLOOR = 0.05;
 inline constexpr std::int32_t MAX_PERM_SLOTS = 8;
+// BestAssignment walks every permutation instead of pruning branches that
+// cannot win (same result; the reference the pruned search is measured against).
+inline bool ExhaustiveAssignmentSearch = false;
 inline constexpr std::int32_t C15_VF_GRID = 32;
 inline constexpr double W_TEMPLATE_FIT = 0.3;
 
@@ -80,7 +83,7 @@ TIntArr SelectBestSlotsForPhotos(std::span<const double> photoRatios, std::span<
                                  std::span<const double> slotProminences, std::int32_t k);
 
 // The permutation perm (photo p -> column perm[p]) maximising the sum of
-// M[p][perm[p]]: exhaustive for k <= 8 (lexicographically first optimum),
+// M[p][perm[p]]: exact for k <= 8 (lexicographically first optimum),
 // greedy with pairwise swaps above. Missing matrix entries count as 0.
 void BestAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm, double& sum);
 
@@ -101,8 +104,8 @@ double C15SlotSizeFactor(const TSynthSlotArr& rects, double spreadWidthCm, doubl
 void C15VisualStats(const TSynthSlotArr& rects, double& largestEmpty, double& areaCV, double& dominantShare,
                     double& skew);
 // 1 minus the dead-block penalty (one dominant empty block in an otherwise
-// uniform layout); the diagnostic text lists the terms.
-double C15VisualFillFactor(const TSynthSlotArr& rects, const TVisualFillConfig& cfg, QString& diagnostic);
+// uniform layout); the diagnostic text, when asked for, lists the terms.
+double C15VisualFillFactor(const TSynthSlotArr& rects, const TVisualFillConfig& cfg, QString* diagnostic);
 
 double C15Clamp01(double v);
 // Rectangles of the template slots named by the indices, in that order

@@ -56,7 +56,12 @@ class TSaveSteps {
   void Report(int step, const QString& text) const {
     if (FProgress) FProgress(step, FTotal, text);
   }
-  void Advance(const QString& text) { Report(++FStep, text); }
+  // `text` gives the step's caption; it is only made when someone listens.
+  template <typename TText>
+  void Advance(const TText& text) {
+    ++FStep;
+    if (FProgress) FProgress(FStep, FTotal, text());
+  }
 
  private:
   const TSaveProgressEvent& FProgress;
@@ -71,7 +76,7 @@ void WriteSpread(const TAlbumSpread& spread, int spreadNumber, TMemIniFile& ini,
   WriteFields(SpreadFields(), spread, ini, s, QString());
   for (int n = 0; n < int(spread.Slots().size()); ++n) {
     WriteFields(SlotFields(), *spread.Slots()[size_t(n)], ini, s, SlotPrefix(n));
-    steps.Advance(QStringLiteral("Salvando lâmina %1, quadro %2...").arg(spreadNumber + 1).arg(n + 1));
+    steps.Advance([&] { return QStringLiteral("Salvando lâmina %1, quadro %2...").arg(spreadNumber + 1).arg(n + 1); });
   }
   ini.WriteInteger(s, "ObjectCount", int(spread.Objects().size()));
   for (int n = 0; n < int(spread.Objects().size()); ++n)
@@ -117,13 +122,13 @@ void WriteProjectSections(const TAlbumProject& p, TMemIniFile& ini, TSaveSteps& 
   ini.WriteInteger(kPhotos, kCount, photoCount);
   for (int n = 0; n < photoCount; ++n) {
     ini.WriteString(kPhotos, Key4("Photo", n), p.PhotoFiles()[n]);
-    steps.Advance(QStringLiteral("Registrando foto %1 de %2...").arg(n + 1).arg(photoCount));
+    steps.Advance([&] { return QStringLiteral("Registrando foto %1 de %2...").arg(n + 1).arg(photoCount); });
   }
 
   const int spreadCount = int(p.Spreads().size());
   for (int n = 0; n < spreadCount; ++n) {
     WriteSpread(*p.Spreads()[size_t(n)], n, ini, steps);
-    steps.Advance(QStringLiteral("Concluindo lâmina %1 de %2...").arg(n + 1).arg(spreadCount));
+    steps.Advance([&] { return QStringLiteral("Concluindo lâmina %1 de %2...").arg(n + 1).arg(spreadCount); });
   }
 
   ini.EraseSection(kTags);

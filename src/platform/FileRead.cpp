@@ -13,8 +13,12 @@ TFileReadResult ReadFileUpTo(const QString& path, qint64 maxBytes, QByteArray& b
       return frrFailed;
     default: return frrMissing;
   }
-  if (f.size() > maxBytes) return frrTooLarge;
-  bytes = f.read(maxBytes + 1);
+  const qint64 size = f.size();
+  if (size > maxBytes) return frrTooLarge;
+  // One byte past the reported size shows a file that grew meanwhile; only
+  // then is the rest read, still up to one byte past the ceiling.
+  bytes = f.read(size + 1);
+  if (bytes.size() > size && f.error() == QFileDevice::NoError) bytes += f.read(maxBytes + 1 - bytes.size());
   if (f.error() != QFileDevice::NoError) {
     if (error) *error = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, f.errorString());
     bytes.clear();

@@ -17,18 +17,89 @@ struct TMemIniFile::TLine {
 
 struct TMemIniFile::TSection {
   QString Name;
-  std::vector<TLine> Lines;
-  TFoldIndex Index;  // first line of each key
 
-  void RebuildIndex() {
-    Index.clear();
-    for (int i = 0; i < int(Lines.size()); ++i)
-      if (Lines[i].IsKey) Index.emplace(Lines[i].Key, i);  // keeps the first
+  // A section read from a file keeps its text and makes its lines on first
+  // use: one that is erased unread (a save rewrites most of the file it read)
+  // never is.
+  void SetSource(const QString& text, qsizetype begin, qsizetype end) {
+    FSource = text;
+    FBegin = begin;
+    FEnd = end;
+  }
+  std::vector<TLine>& Lines() const {
+    if (!FSource.isNull()) ParseSource();
+    return FLines;
+  }
+
+  // The first line of each key, built on the first look-up.
+  const TFoldIndex& Index() const {
+    if (!FIndexed) {
+      const std::vector<TLine>& lines = Lines();
+      FIndex.reserve(lines.size());
+      for (int i = 0; i < int(lines.size()); ++i)
+        if (lines[size_t(i)].IsKey) FIndex.emplace(lines[size_t(i)].Key, i);  // keeps the first
+      FIndexed = true;
+    }
+    return FIndex;
+  }
+  void DropIndex() {
+    FIndex.clear();
+    FIndexed = false;
   }
   const TLine* Find(const QString& key) const {
-    const auto it = Index.find(key);
-    return it == Index.end() ? nullptr : &Lines[size_t(it->second)];
+    const auto it = Index().find(key);
+    return it == FIndex.end() ? nullptr : &FLines[size_t(it->second)];
   }
+  // Sets the value of the key's first line, or appends the key.
+  void Write(const QString& key, QString value) {
+    Index();
+    const auto [it, added] = FIndex.try_emplace(key, int(FLines.size()));
+    if (!added) {
+      FLines[size_t(it->second)].Value = std::move(value);
+      return;
+    }
+    TLine line;
+    line.IsKey = true;
+    line.Key = key;
+    line.Value = std::move(value);
+    FLines.push_back(std::move(line));
+  }
+
+ private:
+  // Lines without text are dropped; "Key=Value" needs a key that is not blank;
+  // comments and other lines are kept whole.
+  void ParseSource() const {
+    const QStringView text(FSource);
+    qsizetype pos = FBegin;
+    while (pos < FEnd) {
+      qsizetype end = pos;
+      while (end < FEnd && text[end] != u'\r' && text[end] != u'\n') ++end;
+      const QStringView line = text.mid(pos, end - pos);
+      pos = end;
+      if (pos < FEnd && text[pos] == u'\r') ++pos;
+      if (pos < FEnd && text[pos] == u'\n') ++pos;
+      const QStringView trimmed = Trim(line);
+      if (trimmed.isEmpty()) continue;
+      TLine entry;
+      const qsizetype eq = line.indexOf(u'=');
+      const QStringView key = eq > 0 ? Trim(line.left(eq)) : QStringView();
+      if (!trimmed.startsWith(u';') && !key.isEmpty()) {
+        entry.IsKey = true;
+        entry.Key = key.toString();
+        entry.Value = line.mid(eq + 1).toString();
+      } else {
+        entry.Value = line.toString();
+      }
+      FLines.push_back(std::move(entry));
+    }
+    FSource = QString();
+  }
+
+  mutable std::vector<TLine> FLines;
+  mutable QString FSource;  // the document's text while the lines are not made
+  qsizetype FBegin = 0, FEnd = 0;
+  mutable TFoldIndex FIndex;
+  mutable bool FIndexed = false;
 };
 
 namespace {
@@ -75,6 +146,7 @@ void TMemIniFile::Clear() {
   FHeader.clear();
   FSections.clear();
   FSectionIndex.clear();
+  FLastFound = nullptr;
 }
 
 bool TMemIniFile::Open(const QString& fileName, QString* error) {
@@ -96,58 +168,58 @@ void TMemIniFile::SetBytes(const QByteArray& bytes) {
   FHasBom = bytes.startsWith(kBom);
   const QString text = QString::fromUtf8(FHasBom ? bytes.mid(kBom.size()) : bytes);
 
+  // Only section headers are looked at here; each section's lines are made
+  // when it is first used.
   TSection* current = nullptr;
-  qsizetype pos = 0;
+  qsizetype pos = 0, body = 0;
   const qsizetype n = text.size();
   while (pos < n) {
+    const qsizetype start = pos;
     qsizetype end = pos;
     while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
-    const QString line = text.mid(pos, end - pos);
+    const QStringView line = QStringView(text).mid(pos, end - pos);
     pos = end;
     if (pos < n && text[pos] == u'\r') ++pos;
     if (pos < n && text[pos] == u'\n') ++pos;
 
-    const QString trimmed = Trim(line);
+    const QStringView trimmed = Trim(line);
     if (trimmed.isEmpty()) continue;
     if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+      if (current) current->SetSource(text, body, start);
       auto section = std::make_unique<TSection>();
-      section->Name = Trim(trimmed.mid(1, trimmed.size() - 2));
+      section->Name = Trim(trimmed.mid(1, trimmed.size() - 2)).toString();
+      body = pos;
       current = section.get();
       FSections.push_back(std::move(section));
       continue;
     }
-    TLine entry;
-    const qsizetype eq = line.indexOf(u'=');
-    if (!trimmed.startsWith(u';') && eq > 0 && !Trim(line.left(eq)).isEmpty()) {
-      entry.IsKey = true;
-      entry.Key = Trim(line.left(eq));
-      entry.Value = line.mid(eq + 1);
-    } else {
-      entry.Value = line;
-    }
-    if (current)
-      current->Lines.push_back(std::move(entry));
-    else
-      FHeader.append(line);
+    if (!current) FHeader.append(line.toString());
   }
-  for (auto& s : FSections) s->RebuildIndex();
+  if (current) current->SetSource(text, body, n);
   RebuildSectionIndex();
 }
 
 QByteArray TMemIniFile::ToBytes() const {
+  // The text is measured first and built in one block: growing it line by
+  // line copies the whole document again and again.
+  qsizetype length = 0;
+  for (const QString& line : FHeader) length += line.size() + 2;
+  for (const auto& s : FSections) {
+    length += s->Name.size() + 6;
+    for (const TLine& l : s->Lines()) length += (l.IsKey ? l.Key.size() + 1 : 0) + l.Value.size() + 2;
+  }
   QString text;
-  const QString crlf = QStringLiteral("\r\n");
-  for (const QString& line : FHeader) text += line + crlf;
+  text.reserve(length);
+  const QLatin1StringView crlf("\r\n");
+  for (const QString& line : FHeader) text.append(line).append(crlf);
   bool first = FHeader.isEmpty();
   for (const auto& s : FSections) {
-    if (!first) text += crlf;
+    if (!first) text.append(crlf);
     first = false;
-    text += u'[' + s->Name + u']' + crlf;
-    for (const TLine& l : s->Lines) {
-      if (l.IsKey)
-        text += l.Key + u'=' + l.Value + crlf;
-      else
-        text += l.Value + crlf;
+    text.append(u'[').append(s->Name).append(u']').append(crlf);
+    for (const TLine& l : s->Lines()) {
+      if (l.IsKey) text.append(l.Key).append(u'=');
+      text.append(l.Value).append(crlf);
     }
   }
   QByteArray bytes = text.toUtf8();
@@ -161,12 +233,17 @@ bool TMemIniFile::UpdateFile(QString* error) const {
 
 void TMemIniFile::RebuildSectionIndex() {
   FSectionIndex.clear();
+  FLastFound = nullptr;
   for (int i = 0; i < int(FSections.size()); ++i) FSectionIndex.emplace(FSections[size_t(i)]->Name, i);
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& section) const {
+  // Readers and writers go through one section's keys in a row.
+  if (FLastFound && FLastFound->Name == section) return FLastFound;
   const auto it = FSectionIndex.find(section);
-  return it == FSectionIndex.end() ? nullptr : FSections[size_t(it->second)].get();
+  if (it == FSectionIndex.end()) return nullptr;
+  FLastFound = FSections[size_t(it->second)].get();
+  return FLastFound;
 }
 
 TMemIniFile::TSection& TMemIniFile::SectionForWrite(const QString& section) {
@@ -206,18 +283,7 @@ bool TMemIniFile::ReadBool(const QString& section, const QString& key, bool def)
 }
 
 void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  TSection& s = SectionForWrite(section);
-  const auto it = s.Index.find(key);
-  if (it != s.Index.end()) {
-    s.Lines[size_t(it->second)].Value = OneLine(value);
-    return;
-  }
-  TLine line;
-  line.IsKey = true;
-  line.Key = key;
-  line.Value = OneLine(value);
-  s.Index.emplace(key, int(s.Lines.size()));
-  s.Lines.push_back(std::move(line));
+  SectionForWrite(section).Write(key, OneLine(value));
 }
 
 void TMemIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -247,8 +313,8 @@ void TMemIniFile::EraseSection(const QString& section) {
 void TMemIniFile::DeleteKey(const QString& section, const QString& key) {
   TSection* s = FindSection(section);
   if (!s || !s->Find(key)) return;
-  std::erase_if(s->Lines, [&](const TLine& l) { return l.IsKey && SameText(l.Key, key); });
-  s->RebuildIndex();
+  std::erase_if(s->Lines(), [&](const TLine& l) { return l.IsKey && SameText(l.Key, key); });
+  s->DropIndex();
 }
 
 QStringList TMemIniFile::ReadSections() const {
@@ -260,7 +326,7 @@ QStringList TMemIniFile::ReadSections() const {
 QStringList TMemIniFile::ReadSection(const QString& section) const {
   QStringList keys;
   if (const TSection* s = FindSection(section))
-    for (const TLine& l : s->Lines)
+    for (const TLine& l : s->Lines())
       if (l.IsKey) keys.append(l.Key);
   return keys;
 }

@@ -14,7 +14,8 @@
 // they were, as are other lines without "=". Reading accepts CRLF, LF or CR.
 //
 // Look-up of sections and keys folds A-Z only ("Ação" and "AÇÃO" differ); with
-// duplicates the first match wins. Writing a key updates it in place or appends it
+// duplicates the first match wins. A section's keys are indexed on its first
+// look-up, so one document is not read from several threads at once. Writing a key updates it in place or appends it
 // to its section; a new section is appended at the end of the document, so an
 // erased section that is written again comes back at the end. Text values are
 // kept verbatim (no trimming, no quoting); a CR or LF inside a value written by
@@ -104,6 +105,7 @@ class TMemIniFile {
   using TFoldIndex = std::unordered_map<QString, int, TFoldHash, TFoldEqual>;
 
   TFoldIndex FSectionIndex;  // first section of each name
+  mutable TSection* FLastFound = nullptr;  // the section FindSection gave last
 };
 
 // Numbered entries that exist, for readers that must not loop over a count

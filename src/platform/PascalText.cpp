@@ -10,11 +10,16 @@ char16_t FoldLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 
 
 }  // namespace
 
-QString Trim(const QString& s) {
+QStringView Trim(QStringView s) {
   qsizetype b = 0, e = s.size();
   while (b < e && IsTrimmed(s[b])) ++b;
   while (e > b && IsTrimmed(s[e - 1])) --e;
-  return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+  return s.mid(b, e - b);
+}
+
+QString Trim(const QString& s) {
+  const QStringView t = Trim(QStringView(s));
+  return t.size() == s.size() ? s : t.toString();
 }
 
 QString TrimLeft(const QString& s) {

@@ -6,6 +6,7 @@
 
 // Removes code units <= U+0020 at both ends (U+00A0 and other spaces are kept).
 QString Trim(const QString& s);
+QStringView Trim(QStringView s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
 

@@ -1,9 +1,19 @@
 #include "render/UAlbumExport.h"
 
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "platform/PascalText.h"
+#include "platform/SystemMemory.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 #include "render/UExportRendererCover.h"
@@ -12,11 +22,28 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
+const QString OutOfMemory = QStringLiteral("Memória insuficiente para exportar.");
+
 // Calls an optional callback.
 template <typename F, typename... A>
 void Notify(const F& AFn, A&&... args) {
   if (AFn) AFn(std::forward<A>(args)...);
 }
+
+// One spread as a worker leaves it: its files written under temporary names
+// next to their final ones, in writing order, and the first failure.
+struct TSpreadJob {
+  struct TFile {
+    QString Temp, Final;
+    int W = 0, H = 0;
+    TPdfTrim Trim = ptNone;
+  };
+  bool Ready = false;
+  bool Rendered = false;
+  QString Fail;
+  QString ColorNotes;
+  std::vector<TFile> Files;
+};
 
 // One run's state; the steps below share it.
 class TExportRun {
@@ -48,7 +75,10 @@ class TExportRun {
     AddPdfImg(R.PdfPages, O.MakePdf, path, ABmp.width(), ABmp.height(), ATrim, BleedHpt, BleedVpt);
     return true;
   }
-  bool WritePages(QImage& ASpread, int AFirst, int ALast);
+  int WorkerCount() const;
+  void RenderJob(int AK, const std::atomic<bool>& AStop, TSpreadJob& AJob) const;
+  bool WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim ATrim, TSpreadJob& AJob) const;
+  bool Commit(TSpreadJob& AJob);
 
   const TAlbumProject& P;
   const TExportOptions& O;
@@ -76,44 +106,152 @@ void TExportRun::Cover(const TCoverRenderer& ARender) {
   Notify(E.CompleteUnit, R.UnitsDone);
 }
 
-// The two pages of a spread, left then right; a failed left page stops the
-// right one. The spread bitmap is released as soon as both halves are taken.
-bool TExportRun::WritePages(QImage& ASpread, int AFirst, int ALast) {
-  Notify(E.Step, QString::asprintf("Gravando páginas %.2d e %.2d...", AFirst, ALast));
-  {
-    const QImage left = ExtractPageBitmap(ASpread, false);
-    if (!Write(left, PageFileName(O.BaseName, AFirst, QStringLiteral(".jpg")), ptLeftSide)) return false;
+// As many workers as processors, each holding one spread canvas and one
+// decoded photo (taken as large as the canvas), within what memory is free.
+int TExportRun::WorkerCount() const {
+  int workers = O.Workers > 0 ? O.Workers : QThread::idealThreadCount();
+  if (O.Workers <= 0) {
+    const double canvas = 4.0 * CmToPx(P.SpreadWidthCm() + 1, O.Dpi) * CmToPx(P.SpreadHeightCm() + 1, O.Dpi);
+    const std::int64_t free = AvailableMemoryBytes();
+    if (free > 0) workers = int(std::min<double>(workers, double(free) * 0.75 / (2 * canvas)));
   }
-  QImage right = ExtractPageBitmap(ASpread, true);
-  ASpread = QImage();
-  return Write(right, PageFileName(O.BaseName, ALast, QStringLiteral(".jpg")), ptRightSide);
+  return std::clamp(workers, 1, std::max(1, int(O.Spreads.size())));
 }
 
+bool TExportRun::WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim ATrim, TSpreadJob& AJob) const {
+  TSpreadJob::TFile file;
+  file.Final = Folder + AName;
+  file.Temp = Folder + u'.' + AName + QStringLiteral(".part");
+  if (!SaveBitmapAsJpeg(ABmp, file.Temp, O.Quality, O.Dpi)) {
+    AJob.Fail = QStringLiteral("Falha ao gravar ") + file.Final;
+    return false;
+  }
+  file.W = ABmp.width();
+  file.H = ABmp.height();
+  file.Trim = ATrim;
+  AJob.Files.push_back(file);
+  return true;
+}
+
+// Renders spread AK of the options and writes its files under temporary
+// names: the spread, or its two pages left then right (a failed left page
+// stops the right one). Nothing is written once the run stops.
+void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TSpreadJob& AJob) const {
+  const int index = O.Spreads[AK];
+  try {
+    TSpreadRender spread = RenderSpread(&P, index, O.Dpi);
+    if (!spread.Ok) {
+      AJob.Fail = spread.ErrorMsg;
+      return;
+    }
+    AJob.Rendered = true;
+    AJob.ColorNotes = spread.ColorNotes;
+    if (AStop) return;
+    if (O.Mode == emPages) {
+      int first = 0, last = 0;
+      SpreadPageNumbers(index, first, last);
+      {
+        const QImage left = ExtractPageBitmap(spread.Bitmap, false);
+        if (!WriteTemp(left, PageFileName(O.BaseName, first, QStringLiteral(".jpg")), ptLeftSide, AJob)) return;
+      }
+      const QImage right = ExtractPageBitmap(spread.Bitmap, true);
+      spread.Bitmap = QImage();
+      WriteTemp(right, PageFileName(O.BaseName, last, QStringLiteral(".jpg")), ptRightSide, AJob);
+    } else {
+      WriteTemp(spread.Bitmap, SpreadFileName(O.BaseName, index, QStringLiteral(".jpg")), ptBothSides, AJob);
+    }
+  } catch (const std::bad_alloc&) {
+    AJob.Fail = OutOfMemory;
+  } catch (const std::exception& e) {
+    AJob.Fail = QString::fromUtf8(e.what());
+  } catch (...) {
+    AJob.Fail = QStringLiteral("Erro inesperado.");
+  }
+}
+
+// Gives a job's files their final names in writing order; false with Fail
+// set at the first one that cannot take it.
+bool TExportRun::Commit(TSpreadJob& AJob) {
+  for (TSpreadJob::TFile& f : AJob.Files) {
+    if (std::rename(QFile::encodeName(f.Temp).constData(), QFile::encodeName(f.Final).constData()) != 0) {
+      R.Fail = QStringLiteral("Falha ao gravar ") + f.Final;
+      return false;
+    }
+    f.Temp.clear();
+    ++R.Done;
+    AddPdfImg(R.PdfPages, O.MakePdf, f.Final, f.W, f.H, f.Trim, BleedHpt, BleedVpt);
+  }
+  return AJob.Fail.isEmpty();
+}
+
+// Workers render and write the spreads ahead under temporary names; this
+// thread takes them in spread order, reports and looks at cancelling as a
+// single run does, and renames each spread's files to their final names.
+// The first failure in spread order ends the run; files of spreads not taken
+// are removed.
 void TExportRun::Spreads() {
+  const int count = int(O.Spreads.size());
+  if (count == 0) return;
   const int coverUnits = O.IncludeCover ? 1 : 0;
-  for (int k = 0; k < int(O.Spreads.size()); ++k) {
-    if (CancelNow()) return;
-    const int index = O.Spreads[k];
+  std::vector<TSpreadJob> jobs(static_cast<size_t>(count));
+  std::mutex lock;
+  std::condition_variable ready;
+  std::atomic<int> next{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> workers;
+  // However this thread leaves, the workers stop and what was not taken goes.
+  struct TPoolEnd {
+    std::atomic<bool>& Stop;
+    std::vector<std::thread>& Workers;
+    std::vector<TSpreadJob>& Jobs;
+    ~TPoolEnd() {
+      Stop = true;
+      for (std::thread& t : Workers) t.join();
+      for (const TSpreadJob& job : Jobs)
+        for (const TSpreadJob::TFile& f : job.Files)
+          if (!f.Temp.isEmpty()) QFile::remove(f.Temp);
+    }
+  } poolEnd{stop, workers, jobs};
+  const int workerCount = WorkerCount();
+  for (int w = 0; w < workerCount; ++w)
+    workers.emplace_back([&] {
+      for (int k = next++; k < count && !stop; k = next++) {
+        TSpreadJob job;
+        RenderJob(k, stop, job);
+        const std::lock_guard<std::mutex> guard(lock);
+        job.Ready = true;
+        jobs[size_t(k)] = std::move(job);
+        ready.notify_all();
+      }
+    });
+
+  for (int k = 0; k < count; ++k) {
+    if (CancelNow()) break;
     const int unit = coverUnits + k + 1;
     int first = 0, last = 0;
-    SpreadPageNumbers(index, first, last);
+    SpreadPageNumbers(O.Spreads[k], first, last);
     Notify(E.BeginSpread, unit, first, last);
     Notify(E.Step, QStringLiteral("Renderizando lâmina..."));
     Notify(E.Status, QStringLiteral("Exportando %1 de %2...").arg(unit).arg(R.Total));
-    TSpreadRender spread = RenderSpread(&P, index, O.Dpi);
-    if (!spread.Ok) {
-      R.Fail = spread.ErrorMsg;
-      return;
+    TSpreadJob* job = &jobs[size_t(k)];
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      ready.wait(guard, [&] { return job->Ready; });
     }
-    AccColor(R.Colors, spread.ColorNotes);
-    if (CancelNow()) return;
-    if (O.Mode == emPages) {
-      if (!WritePages(spread.Bitmap, first, last)) return;
-    } else {
+    if (!job->Rendered) {
+      R.Fail = job->Fail;
+      break;
+    }
+    AccColor(R.Colors, job->ColorNotes);
+    if (CancelNow()) break;
+    if (O.Mode == emPages)
+      Notify(E.Step, QString::asprintf("Gravando páginas %.2d e %.2d...", first, last));
+    else
       Notify(E.Step, QStringLiteral("Gravando JPG..."));
-      if (!Write(spread.Bitmap, SpreadFileName(O.BaseName, index, QStringLiteral(".jpg")), ptBothSides)) return;
+    if (!Commit(*job)) {
+      if (R.Fail.isEmpty()) R.Fail = job->Fail;
+      break;
     }
-    spread.Bitmap = QImage();
     ++R.UnitsDone;
     Notify(E.CompleteUnit, R.UnitsDone);
   }
@@ -183,7 +321,7 @@ TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportO
     if (run.R.Fail.isEmpty() && !run.R.Cancelled) run.Spreads();
     if (AOptions.MakePdf && run.R.Fail.isEmpty() && !run.R.Cancelled && !run.R.PdfPages.empty()) run.Pdf();
   } catch (const std::bad_alloc&) {
-    run.R.Fail = QStringLiteral("Memória insuficiente para exportar.");
+    run.R.Fail = OutOfMemory;
   } catch (const std::exception& e) {
     run.R.Fail = QString::fromUtf8(e.what());
   } catch (...) {

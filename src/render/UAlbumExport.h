@@ -77,8 +77,10 @@ struct TAlbumExportOutcome {
   std::vector<TPdfImageEntry> PdfPages;  // in writing order
 };
 
-// Runs the export into AOptions.Folder, which must exist. Cancelling is looked
-// at before and after each render; a cancelled unit writes nothing. Files
+// Runs the export into AOptions.Folder, which must exist. Spreads are rendered
+// by worker threads ahead of the calling thread, which alone calls the events;
+// files take their final names in spread order. Cancelling is looked at
+// before and after each unit's render; a cancelled unit writes nothing. Files
 // written before a failure stay. Never throws.
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
                                    const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover = {});

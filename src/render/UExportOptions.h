@@ -18,4 +18,5 @@ struct TExportOptions {
   bool IncludeCover = false;
   bool MakePdf = false;
   TExportDialogIntArray Spreads;  // ascending
+  int Workers = 0;  // spreads rendered at once; 0: one per processor, as memory allows
 };

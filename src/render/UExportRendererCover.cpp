@@ -77,8 +77,7 @@ void DrawObjBorder(QPainter& p, const QRect& od, const TCoverObject& O, double A
 // when it is not larger.
 QImage Reduced(const QImage& AImg, const QSize& ASize) {
   if (AImg.width() <= ASize.width() && AImg.height() <= ASize.height()) return AImg;
-  return AImg.scaled(std::min(AImg.width(), ASize.width()), std::min(AImg.height(), ASize.height()),
-                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return SmoothlyResized(AImg, QSize(std::min(AImg.width(), ASize.width()), std::min(AImg.height(), ASize.height())));
 }
 
 // A photo or image through the compositor.

@@ -1,5 +1,7 @@
 #include "render/UExportRendererRotation.h"
 
+#include "render/UAreaReduce.h"
+
 #include <QPainter>
 #include <cmath>
 #include <numbers>
@@ -38,17 +40,23 @@ double StraightenSafetyScale(int AWidth, int AHeight, double ADeg) {
   return k < 1.0 ? 1.0 : k;
 }
 
+QImage SmoothlyResized(const QImage& AImg, const QSize& ASize) {
+  if (CanAreaReduce(AImg, ASize)) return AreaReduce(AImg, ASize);
+  return AImg.scaled(ASize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 namespace {
 
 // Stretches the whole of AImg onto ATarget. High quality reduces by area
-// averaging first and then draws with bilinear filtering (which matters only
-// under a rotation); the fast form takes the nearest pixel.
+// averaging first (enlarging interpolates) and then draws with bilinear
+// filtering (which matters only under a rotation); the fast form takes the
+// nearest pixel.
 void StretchDraw(QPainter& p, const QRect& ATarget, const QImage& AImg, bool AHighQuality) {
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   if (AHighQuality && AImg.size() != ATarget.size())
-    p.drawImage(ATarget, AImg.scaled(ATarget.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(ATarget, SmoothlyResized(AImg, ATarget.size()));
   else
     p.drawImage(ATarget, AImg);
   p.restore();

@@ -31,6 +31,10 @@ void PopRotation(const TRotState& AState);
 // the same size turned by ADeg degrees.
 double StraightenSafetyScale(int AWidth, int AHeight, double ADeg);
 
+// AImg at ASize: reduced by exact area averaging where that applies (see
+// AreaReduce), else interpolated smoothly.
+QImage SmoothlyResized(const QImage& AImg, const QSize& ASize);
+
 // Draws ASrcRect of ASrc into ADestRect, mirrored as asked and turned by ADeg
 // about the frame's centre, enlarged so that the frame shows no empty corner.
 // AHighQuality averages areas when reducing and draws the turn bilinearly; the

@@ -49,27 +49,30 @@ void DestTerm(j_compress_ptr cinfo) {
   if (used > 0 && !d->Writer->Write(reinterpret_cast<const char*>(d->Buffer), used)) ERREXIT(cinfo, JERR_FILE_WRITE);
 }
 
-// Byte offsets of red, green and blue in a pixel, and the pixel's size.
+// How libjpeg reads a row of the picture as it lies in memory: colour space
+// (order of the bytes) and bytes per pixel.
 struct TPixelLayout {
-  int R, G, B, Bytes;
+  J_COLOR_SPACE Space;
+  int Bytes;
 };
 
 bool LayoutOf(QImage::Format f, TPixelLayout& l) {
+  constexpr bool little = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
   switch (f) {
-    case QImage::Format_RGB32:
+    case QImage::Format_RGB32:  // 0xffRRGGBB words
     case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: l = {2, 1, 0, 4}; return true;
+    case QImage::Format_ARGB32_Premultiplied: l = {little ? JCS_EXT_BGRX : JCS_EXT_XRGB, 4}; return true;
     case QImage::Format_RGBX8888:
     case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied: l = {0, 1, 2, 4}; return true;
-    case QImage::Format_RGB888: l = {0, 1, 2, 3}; return true;
-    case QImage::Format_BGR888: l = {2, 1, 0, 3}; return true;
+    case QImage::Format_RGBA8888_Premultiplied: l = {JCS_EXT_RGBX, 4}; return true;
+    case QImage::Format_RGB888: l = {JCS_RGB, 3}; return true;
+    case QImage::Format_BGR888: l = {JCS_EXT_BGR, 3}; return true;
     default: return false;
   }
 }
 
 // Compresses into the writer. Only plain data lives in this frame between
-// setjmp and the libjpeg calls; `row` and `dest` are freed on both paths.
+// setjmp and the libjpeg calls; `dest` is freed on both paths.
 bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int dpi, const QByteArray& icc,
             TAtomicFileWriter* writer) {
   jpeg_compress_struct cinfo;
@@ -77,11 +80,9 @@ bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int d
   cinfo.err = jpeg_std_error(&jerr.Mgr);
   jerr.Mgr.error_exit = JpegErrorExit;
   jerr.Mgr.output_message = EncOutputMessage;
-  JSAMPLE* row = nullptr;
   TAtomicDestination* dest = nullptr;
   if (setjmp(jerr.Jump)) {
     jpeg_destroy_compress(&cinfo);
-    delete[] row;
     delete dest;
     return false;
   }
@@ -96,8 +97,8 @@ bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int d
   const int w = bitmap.width(), h = bitmap.height();
   cinfo.image_width = JDIMENSION(w);
   cinfo.image_height = JDIMENSION(h);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = layout.Bytes;
+  cinfo.in_color_space = layout.Space;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
   cinfo.write_JFIF_header = TRUE;
@@ -120,20 +121,13 @@ bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int d
     for (unsigned i = 0; i < n; ++i) jpeg_write_m_byte(&cinfo, p[i]);
   }
 
-  row = new JSAMPLE[std::size_t(w) * 3];
+  // The rows go to libjpeg as they are; it reads the pixels in their own order.
   while (cinfo.next_scanline < cinfo.image_height) {
-    const std::uint8_t* in = bitmap.constScanLine(int(cinfo.next_scanline));
-    JSAMPLE* out = row;
-    for (int x = 0; x < w; ++x, in += layout.Bytes, out += 3) {
-      out[0] = in[layout.R];
-      out[1] = in[layout.G];
-      out[2] = in[layout.B];
-    }
-    jpeg_write_scanlines(&cinfo, &row, 1);
+    JSAMPROW in = const_cast<JSAMPLE*>(bitmap.constScanLine(int(cinfo.next_scanline)));
+    jpeg_write_scanlines(&cinfo, &in, 1);
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  delete[] row;
   delete dest;
   return true;
 }

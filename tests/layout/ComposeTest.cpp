@@ -1,5 +1,6 @@
 #include "ComposeFixture.h"
 
+#include <random>
 #include <stdexcept>
 
 using namespace compose_fixture;
@@ -414,4 +415,72 @@ TEST(FaceSwitchesGuard, RestoresOnEveryExit) {
   }
   EXPECT_EQ(LayoutSwitches.FaceAwareAssignmentEnabled, before.FaceAwareAssignmentEnabled);
   EXPECT_EQ(LayoutSwitches.FaceAwareCropEnabled, before.FaceAwareCropEnabled);
+}
+
+// A large album whose spreads take 8 photos: the pruned assignment search
+// plans exactly what walking every permutation plans, faces and framing on.
+TEST_F(PlannerTest, PrunedAssignmentPlansLikeExhaustiveSearch) {
+  std::mt19937 rng(4711);
+  std::uniform_real_distribution<double> share(0.3, 0.7), facePos(0.05, 0.7);
+  std::vector<TRects> layouts;
+  for (int n = 1; n <= 12; ++n)
+    for (int variant = 0; variant < 6; ++variant) {
+      const int rows = std::min(n, 1 + variant % 3);
+      const double first = rows == 1 ? 0.9 : 0.9 * share(rng);
+      TRects rects;
+      int placed = 0;
+      double y = 0.05;
+      for (int r = 0; r < rows; ++r) {
+        const double h = r == 0 ? first : (0.9 - first) / (rows - 1);
+        const int cells = (n - placed) / (rows - r);
+        for (int c = 0; c < cells; ++c) rects.push_back({0.05 + c * 0.9 / cells, y, 0.9 / cells * 0.95, h * 0.95});
+        placed += cells;
+        y += h;
+      }
+      layouts.push_back(rects);
+    }
+  auto lib = MakeLibrary(layouts);
+  std::vector<double> ratios;
+  std::vector<int> scores;
+  for (int i = 0; i < 600; ++i) {
+    ratios.push_back(std::vector<double>{1.5, 1.5, 2.0 / 3.0, 1.0, 1.5}[rng() % 5]);
+    scores.push_back(int(rng() % 4));
+  }
+  TComposeRequest request = MakeRequest(lib.get(), ratios, 75);
+  request.Seq = MakeSeq(600, {}, scores);
+  for (int i = 0; i < 600; ++i) {
+    TPhotoFaceInfo info = NoFaces();
+    info.OrientedRatio = ratios[size_t(i)];
+    if (i % 3 == 0) {
+      TFaceInfo face;
+      face.X = facePos(rng);
+      face.Y = facePos(rng);
+      face.W = 0.12;
+      face.H = 0.16;
+      face.Confidence = 0.9;
+      info.Faces.push_back(face);
+    }
+    request.PhotoFaces.push_back(info);
+  }
+  TFaceSwitchesGuard faces(true, true);
+  struct TExhaustiveGuard {
+    ~TExhaustiveGuard() { ExhaustiveAssignmentSearch = false; }
+  } guard;
+
+  auto describe = [](const TLayoutPlan& plan) {
+    std::vector<double> v;
+    for (const TSpreadPlan& sp : plan) {
+      v.insert(v.end(), {double(sp.TemplateIndex), double(sp.Origin), double(sp.SynthSlots.size())});
+      for (const TSlotAssignment& a : sp.Assignments)
+        v.insert(v.end(), {double(a.SlotIndex), double(a.SeqIndex), double(a.CropSet), a.CropZoom, a.CropOffX,
+                           a.CropOffY});
+    }
+    return v;
+  };
+  const TLayoutPlan pruned = ComposeLayout(request, nullptr);
+  ExhaustiveAssignmentSearch = true;
+  const TLayoutPlan exhaustive = ComposeLayout(request, nullptr);
+  ASSERT_EQ(PlanPlacedCount(pruned), 600);
+  EXPECT_EQ(SpreadSizes(pruned), std::vector<int>(75, 8));
+  EXPECT_EQ(describe(pruned), describe(exhaustive));
 }

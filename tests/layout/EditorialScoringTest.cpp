@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -88,20 +89,36 @@ TEST(EditorialScoring, SelectBestSlotsForPhotos) {
 }
 
 TEST(EditorialScoring, BestAssignmentMatchesBruteForceUpToEight) {
+  // Cells from a few values whose sums round differently by order, and copied
+  // rows and columns, so ties and near-ties are common and both the
+  // lexicographic rule and the summing order matter.
+  const double values[] = {0.1, 0.2, 0.3, 0.7 * 0.9, 1.0 / 3.0, 0.35 * 1.15, 0.6, 0.7};
+  struct TExhaustiveGuard {
+    ~TExhaustiveGuard() { ExhaustiveAssignmentSearch = false; }
+  } guard;
   std::mt19937 rng(20241212);
-  // Few distinct values, so ties are common and the lexicographic rule matters.
-  std::uniform_int_distribution<int> value(1, 4);
   for (int k = 1; k <= 8; ++k) {
-    for (int trial = 0; trial < (k <= 6 ? 40 : 6); ++trial) {
+    for (int trial = 0; trial < (k <= 6 ? 60 : 20); ++trial) {
+      std::uniform_int_distribution<int> pick(0, trial % 3 == 0 ? 2 : 7), index(0, k - 1);
       TDblMatrix m(static_cast<size_t>(k), std::vector<double>(static_cast<size_t>(k)));
       for (auto& row : m)
-        for (double& v : row) v = value(rng) * 0.25;
-      TIntArr expectedPerm, perm;
-      double expectedSum = 0, sum = 0;
+        for (double& v : row) v = values[pick(rng)];
+      if (trial % 2 == 1) m[size_t(index(rng))] = m[size_t(index(rng))];
+      if (trial % 4 == 1) {
+        const size_t from = size_t(index(rng)), to = size_t(index(rng));
+        for (auto& row : m) row[to] = row[from];
+      }
+      TIntArr expectedPerm;
+      double expectedSum = 0;
       BruteForce(m, expectedPerm, expectedSum);
-      BestAssignment(k, m, perm, sum);
-      ASSERT_EQ(perm, expectedPerm) << "k=" << k << " trial=" << trial;
-      ASSERT_EQ(sum, expectedSum);
+      for (const bool exhaustive : {false, true}) {
+        ExhaustiveAssignmentSearch = exhaustive;
+        TIntArr perm;
+        double sum = 0;
+        BestAssignment(k, m, perm, sum);
+        ASSERT_EQ(perm, expectedPerm) << "k=" << k << " trial=" << trial << " exhaustive=" << exhaustive;
+        ASSERT_EQ(std::memcmp(&sum, &expectedSum, sizeof sum), 0) << "k=" << k << " trial=" << trial;
+      }
     }
   }
 }
@@ -217,16 +234,19 @@ TEST(EditorialScoring, VisualStatsAndFillFactor) {
   EXPECT_NEAR(dom, 0.75, 1e-12);
 
   QString text;
-  EXPECT_EQ(C15VisualFillFactor(Rects({{0, 0, 0.5, 1}}), DefaultVisualFillConfig, text), 1.0);
+  EXPECT_EQ(C15VisualFillFactor(Rects({{0, 0, 0.5, 1}}), DefaultVisualFillConfig, &text), 1.0);
   EXPECT_EQ(text, "LE=0.500 CV=0.000 DOM=1.000 skew=0.500 | sev=1.00 unif=1.00 noHero=0.00 -> vf=1.0000");
 
   // Six equal slots packed on the left: one dominant empty block, no hero.
   TSynthSlotArr left;
   for (double x : {0.0, 0.16})
     for (double y : {0.0, 0.33, 0.66}) left.push_back({x, y, 0.15, 0.3});
-  const double vf = C15VisualFillFactor(left, DefaultVisualFillConfig, text);
+  const double vf = C15VisualFillFactor(left, DefaultVisualFillConfig, &text);
   EXPECT_NEAR(vf, 1 - 0.85 * (0.28 - 1.0 / 6) / 0.28, 1e-9);
   EXPECT_EQ(text, "LE=0.688 CV=0.000 DOM=0.167 skew=0.690 | sev=1.00 unif=1.00 noHero=0.40 -> vf=0.6560");
+  // Without the text the grid is only looked at when it can weigh: same factors.
+  EXPECT_EQ(C15VisualFillFactor(left, DefaultVisualFillConfig, nullptr), vf);
+  EXPECT_EQ(C15VisualFillFactor(Rects({{0, 0, 0.5, 1}}), DefaultVisualFillConfig, nullptr), 1.0);
 }
 
 TEST(EditorialScoring, SortAndGeometryDistance) {

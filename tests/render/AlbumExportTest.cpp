@@ -329,3 +329,105 @@ TEST(AlbumExport, SummaryListsFilesProfileAndColourCounts) {
   EXPECT_EQ(ExportDoneText(r, o), head + "\r\n\r\nPDF do álbum: Álbum.pdf");
   EXPECT_EQ(ExportDoneStatus(r, o), "Exportação concluída: 4 arquivo(s) em /fotos/saída/");
 }
+
+namespace {
+
+// Six spreads, each with its own photo in two frames, one of them turned.
+std::unique_ptr<TAlbumProject> SixSpreads(const TestEnv& env) {
+  auto p = TwoSpreads(env);
+  p->SetSpreadCount(6);
+  for (int s = 0; s < 6; ++s) {
+    QImage photo(90, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 90; ++x) photo.setPixel(x, y, qRgb((x * 3 + s * 40) % 256, (y * 4) % 256, 30 * s));
+    const QString path = env.Path(QStringLiteral("seis %1.png").arg(s));
+    EXPECT_TRUE(photo.save(path, "PNG"));
+    p->PhotoFiles().append(path);
+    p->Spreads()[s]->Slots().clear();
+    for (int f = 0; f < 2; ++f) {
+      auto slot = std::make_unique<TPhotoSlot>();
+      slot->X = 0.05 + 0.5 * f, slot->Y = 0.1, slot->Width = 0.4, slot->Height = 0.8;
+      slot->PhotoIndex = int(p->PhotoFiles().size()) - 1;
+      slot->RotationDeg = f == 1 ? 7 : 0;
+      p->Spreads()[s]->Slots().push_back(std::move(slot));
+    }
+  }
+  return p;
+}
+
+QStringList AllFiles(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+TEST(AlbumExport, WorkersWriteTheSameFilesInTheSameOrder) {
+  TestEnv env;
+  auto p = SixSpreads(env);
+  for (const TExportMode mode : {emSpreads, emPages}) {
+    QStringList reference;
+    std::vector<QByteArray> referenceBytes;
+    for (const int workers : {1, 2, 8}) {
+      const QString out = env.Path(QStringLiteral("w%1-%2").arg(workers).arg(int(mode)));
+      ASSERT_TRUE(QDir().mkpath(out));
+      TExportOptions o = Options(out, mode, true, true);
+      o.Spreads = {0, 1, 2, 3, 4, 5};
+      o.Workers = workers;
+      std::vector<int> completed;
+      TAlbumExportEvents ev;
+      ev.CompleteUnit = [&](int n) { completed.push_back(n); };
+      const TAlbumExportOutcome r = RunAlbumExport(*p, o, ev, FakeCover);
+      ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+      EXPECT_EQ(completed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+      EXPECT_EQ(r.Colors.Assumed, 12);
+      QStringList pages;
+      for (const TPdfImageEntry& e : r.PdfPages) pages << QFileInfo(e.JpegFile).fileName();
+      EXPECT_EQ(pages.size(), mode == emPages ? 13 : 7);
+      const QStringList files = AllFiles(out);
+      std::vector<QByteArray> bytes;  // of the JPEGs (the PDF carries its time of making)
+      for (const QString& f : files)
+        if (f.endsWith(".jpg")) bytes.push_back(ReadTestFile(out + u'/' + f));
+      if (reference.isEmpty()) {
+        reference = pages;
+        referenceBytes = bytes;
+        EXPECT_EQ(files.size(), pages.size() + 1);  // and the PDF; nothing else
+      } else {
+        EXPECT_EQ(pages, reference) << workers;
+        ASSERT_EQ(bytes.size(), referenceBytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i)
+          EXPECT_TRUE(bytes[i] == referenceBytes[i]) << workers << " " << i;
+      }
+    }
+  }
+}
+
+TEST(AlbumExport, ParallelCancelAndFailureKeepSpreadOrder) {
+  TestEnv env;
+  auto p = SixSpreads(env);
+  TExportOptions o = Options(QString(), emSpreads, false, false);
+  o.Spreads = {0, 1, 2, 3, 4, 5};
+  o.Workers = 8;
+  {  // Cancel before the third spread is taken: two spreads, no other file.
+    o.Folder = env.Path("cancelada");
+    ASSERT_TRUE(QDir().mkpath(o.Folder));
+    int polls = 0;
+    TAlbumExportEvents ev;
+    ev.CancelRequested = [&] { return ++polls >= 5; };
+    const TAlbumExportOutcome r = RunAlbumExport(*p, o, ev);
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_EQ(r.UnitsDone, 2);
+    EXPECT_EQ(AllFiles(o.Folder), (QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"}));
+  }
+  {  // The fourth and sixth spreads fail: the fourth is reported, nothing after it stays.
+    o.Folder = env.Path("falha");
+    ASSERT_TRUE(QDir().mkpath(o.Folder));
+    p->Spreads()[3]->Slots()[0]->PhotoIndex = 0;
+    p->Spreads()[5]->Slots()[0]->PhotoIndex = 1;
+    p->PhotoFiles()[0] = env.Path("sumiu 0.png");
+    p->PhotoFiles()[1] = env.Path("sumiu 1.png");
+    const TAlbumExportOutcome r = RunAlbumExport(*p, o, {});
+    EXPECT_TRUE(r.Fail.startsWith("Lâmina 4, quadro 1: ")) << r.Fail.toStdString();
+    EXPECT_EQ(r.UnitsDone, 3);
+    EXPECT_EQ(AllFiles(o.Folder), (QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg", "Álbum 05-06.jpg"}));
+  }
+}

@@ -113,19 +113,19 @@ TEST(JpegWriter, ClampsQualityAndResolutionAndKeepsDetail) {
   EXPECT_EQ(density(-5), 72);
   EXPECT_EQ(density(100000), 65535);
 
-  // Every input layout gives the same colours; PSNR at quality 95.
-  const QImage big = Picture(400, 300);
+  // Every input layout gives the same file as packed RGB rows; PSNR at quality 95.
+  const QImage big = Picture(401, 299);
+  const QString file = env.Path("psnr.jpg");
+  ASSERT_TRUE(WriteJpegWithICC(big.convertToFormat(QImage::Format_RGB888), file, 95, 300, {}));
+  const QByteArray packed = ReadTestFile(file);
+  for (const QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+                                 QImage::Format_BGR888, QImage::Format_RGBX8888, QImage::Format_RGBA8888}) {
+    ASSERT_TRUE(WriteJpegWithICC(big.convertToFormat(f), file, 95, 300, {})) << f;
+    EXPECT_EQ(ReadTestFile(file), packed) << f;
+  }
   QImage reference;
   QString err;
-  for (const QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
-                                 QImage::Format_BGR888, QImage::Format_RGBA8888}) {
-    const QString file = env.Path("psnr.jpg");
-    ASSERT_TRUE(WriteJpegWithICC(big.convertToFormat(f), file, 95, 300, {})) << f;
-    QImage back;
-    ASSERT_TRUE(DecodeJpegFileImage(file, {}, back, err)) << err.toStdString();
-    if (reference.isNull()) reference = back;
-    EXPECT_EQ(back, reference) << f;
-  }
+  ASSERT_TRUE(DecodeJpegFileImage(file, {}, reference, err)) << err.toStdString();
   double se = 0;
   for (int y = 0; y < big.height(); ++y)
     for (int x = 0; x < big.width(); ++x) {

@@ -160,7 +160,7 @@ TEST(Rotation, HighQualityAveragesWhenReducing) {
     }
     const int v = qGreen(canvas.pixel(1, 1));
     if (hq) {
-      EXPECT_NEAR(v, 128, 2);
+      EXPECT_EQ(v, 128);  // 127.5 rounds up
     } else {
       EXPECT_TRUE(v == 0 || v == 255) << v;
     }
