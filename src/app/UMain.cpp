@@ -79,6 +79,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   FTemplates.MigrateLegacyUserTemplates(base);
   FTemplates.LoadFromFolder(base);
   BuildTemplates();
+  LoadLearnPrefsSetting();
 
   LoadRecentProjects();
   BuildRecentProjects();
