@@ -57,14 +57,18 @@ void TFrmMain::LoadLearnPrefsSetting() {
 void TFrmMain::LearnPrefsToggle() {
   // The item has already flipped its check mark.
   const bool on = FLearnPrefsMenuItem->isChecked();
-  EditorialProfileEnabled = on;
-  // The other sections of the file are kept as they are; an unreadable file is
-  // not replaced.
+  // The other sections of the file are kept as they are. A file that cannot be
+  // read is not replaced, and a switch that cannot be remembered is not changed.
   TMemIniFile ini;
   QString error;
-  Check(ini.Open(SettingsIniPath(), &error), error);
-  ini.WriteBool(kSettingsSection, kLearnPrefsKey, on);
-  Check(ini.UpdateFile(&error), error);
+  bool written = ini.Open(SettingsIniPath(), &error);
+  if (written) {
+    ini.WriteBool(kSettingsSection, kLearnPrefsKey, on);
+    written = ini.UpdateFile(&error);
+  }
+  if (!written) FLearnPrefsMenuItem->setChecked(!on);
+  Check(written, error);
+  EditorialProfileEnabled = on;
   if (on)
     VYXInfo(QStringLiteral("O VYX vai registrar como você ajusta as sugestões de diagramação para aprender suas "
                            "preferências ao longo do tempo.\r\n\r\nTodos os dados ficam SOMENTE neste computador, na "

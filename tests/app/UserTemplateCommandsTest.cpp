@@ -152,6 +152,25 @@ TEST(UserTemplateCommands, TheSwitchIsReadAtStartAndWrittenKeepingTheRestOfTheFi
                            "nenhuma montagem — por enquanto é apenas observação."));
 }
 
+TEST(UserTemplateCommands, ASettingsFileThatCannotBeReadIsShownOnceAndLeftAlone) {
+  TLearningOff off;
+  TestEnv env;
+  // A folder where the settings file belongs can be neither read nor replaced.
+  ASSERT_TRUE(QDir().mkpath(SettingsIniPath()));
+  ModalDriver modals;
+  TFrmMain w;
+  EXPECT_FALSE(EditorialProfileEnabled);
+  modals.Click(QStringLiteral("OK"));
+  w.findChild<QAction*>(QStringLiteral("LearnPrefsToggle"))->trigger();
+  EXPECT_TRUE(modals.Done());
+  ASSERT_EQ(modals.Seen().size(), 1);
+  EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Erro: "))) << modals.Seen()[0].toStdString();
+  EXPECT_TRUE(QFileInfo(SettingsIniPath()).isDir());
+  // The switch stays as it is remembered.
+  EXPECT_FALSE(EditorialProfileEnabled);
+  EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("LearnPrefsToggle"))->isChecked());
+}
+
 TEST(UserTemplateCommands, OnlyAValueStartingWithOneTurnsLearningOn) {
   TLearningOff off;
   TestEnv env;
