@@ -76,6 +76,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(FDiagTimer, &QTimer::timeout, this, &TFrmMain::FlushDiagnosticLog);
 
   const QString base = VYXDataDir();
+  QString seedProblem;
+  SeedNativeTemplates(base, QCoreApplication::applicationDirPath(), &seedProblem);
+  if (!seedProblem.isEmpty()) DiagnosticLog(seedProblem);
   FTemplates.MigrateLegacyUserTemplates(base);
   FTemplates.LoadFromFolder(base);
   BuildTemplates();

@@ -9,6 +9,7 @@
 
 #include "app/UInitialAssembly.h"
 #include "app/UMain.h"
+#include "model/UPictureProbe.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UStripWheel.h"
 #include "photos/UPhotoViewer.h"
@@ -28,12 +29,16 @@ void TFrmMain::ImportPhotosClick() {
   if (!FProject || Busy()) return;
   FPhotoDialog->setDirectory(ProjectDialogFolder(FProject.get()));
   if (VYXExecModal(*FPhotoDialog) != QDialog::Accepted) return;
-  const QStringList files = FPhotoDialog->selectedFiles();
+  QStringList refused;
+  const QStringList files = ImportablePictures(FPhotoDialog->selectedFiles(), refused);
+  if (!files.isEmpty()) {
+    AppendNewPhotoFiles(*FProject, files);
+    // Also when every file was already there.
+    FProject->SetModified(true);
+    RefreshProject();
+  }
+  if (!refused.isEmpty()) VYXWarning(refused.join(QStringLiteral("\r\n")), QStringLiteral("Aviso"));
   if (files.isEmpty()) return;
-  AppendNewPhotoFiles(*FProject, files);
-  // Also when every file was already there.
-  FProject->SetModified(true);
-  RefreshProject();
   const bool awaited = FAwaitInitialImport;
   FAwaitInitialImport = false;
   if (awaited && !FProject->PhotoFiles().isEmpty() && !ProjectHasDiagramming()) RunInitialAssemblyChoice();

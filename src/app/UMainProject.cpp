@@ -14,6 +14,7 @@
 #include "panels/UTemplateStrip.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
+#include "platform/PictureFile.h"
 #include "ui/UShortcutsSheet.h"
 #include "ui/UVYXControls.h"
 
@@ -126,7 +127,9 @@ void TFrmMain::RefreshProject() {
   for (const auto& spread : FProject->Spreads()) {
     const QString file = spread->BackgroundImageFile;
     QImage image;
-    if (!file.isEmpty() && !FBackgroundBitmaps.count(file) && image.load(file)) FBackgroundBitmaps[file] = image;
+    TPictureReader picture;
+    if (!file.isEmpty() && !FBackgroundBitmaps.count(file) && picture.Open(file, {}) && picture.Reader().read(&image))
+      FBackgroundBitmaps[file] = image;
   }
   LoadPageThumbnails();
   BuildTemplates();

@@ -169,6 +169,8 @@ void TPreflightForm::Build(const TPreflightResult& AResult, TPreflightDlgMode AM
       spread = QStringLiteral("CAPA");
     else if (it.SpreadIndex >= 0)
       spread = SpreadLabel(it.SpreadIndex);
+    else
+      spread = it.PlacedIn;
     const QString frame = it.SlotIndex >= 0 ? QString::number(it.SlotIndex + 1) : QString();
     new QTreeWidgetItem(FList, {SevText(it.Severity), PfCategoryLabel(it.Category), spread, frame, it.Msg});
   }

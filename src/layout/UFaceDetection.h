@@ -53,7 +53,7 @@ using TRawFaceArr = std::vector<TRawFace>;
 // mode) or a PNG into `img`, not yet turned upright, reusing img's buffer.
 // Reports the file's EXIF orientation, the scale denominator and the stored
 // size. Errors in Portuguese; a JPEG whose data ends before its last row is an
-// error, as is an image whose header claims more than MaxImageHeaderPixels.
+// error, as is an image whose header claims more than MaxRGBImagePixels.
 bool DecodeImageRGB(const QString& fileName, TRGBImage& img, std::int32_t& exifOrientation,
                     std::int32_t& scaleDenom, std::int32_t& storedW, std::int32_t& storedH, TFaceDecodeMode mode,
                     std::int32_t targetLong, QString& error);

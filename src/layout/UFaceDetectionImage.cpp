@@ -3,12 +3,13 @@
 
 #include "model/UImageOrientation.h"
 #include "platform/PascalText.h"
+#include "platform/PictureFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Rounding.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +19,13 @@ namespace {
 constexpr qint64 JpegSizeScanBytes = 524288;
 
 bool DecodePng(const QString& fileName, TRGBImage& img, QString& error) {
-  QImageReader reader(fileName, "png");
+  TPictureReader picture;
+  QString why;
+  if (!picture.Open(fileName, "png", &why)) {
+    error = QStringLiteral("falha ao decodificar: ") + why;
+    return false;
+  }
+  QImageReader& reader = picture.Reader();
   const QSize size = reader.size();
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) {
     error = ImageTooLargeError();
@@ -81,8 +88,8 @@ bool ReadJpegSizeFromBytes(const QByteArray& head, std::int32_t& width, std::int
 bool ReadJpegSize(const QString& fileName, std::int32_t& width, std::int32_t& height) {
   width = 0;
   height = 0;
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  QFile f;
+  if (OpenRegularFile(fileName, f) != ofrOk) return false;
   return ReadJpegSizeFromBytes(f.read(JpegSizeScanBytes), width, height);
 }
 
@@ -113,9 +120,11 @@ bool DecodeImageRGB(const QString& fileName, TRGBImage& img, std::int32_t& exifO
     ReadJpegSize(fileName, storedW, storedH);
     if (mode == fdmPreview && targetLong > 0 && storedW > 0 && storedH > 0)
       scaleDenom = PreviewDenominator(storedW, storedH, targetLong);
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-      error = QStringLiteral("falha ao decodificar: ") + f.errorString();
+    QFile f;
+    QString why;
+    const TOpenFileResult opened = OpenRegularFile(fileName, f, &why);
+    if (opened != ofrOk) {
+      error = QStringLiteral("falha ao decodificar: ") + OpenFileFailureText(opened, why);
       return false;
     }
     TJpegDecodeOptions options;

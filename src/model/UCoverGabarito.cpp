@@ -3,6 +3,7 @@
 #include "model/UAlbumCover.h"
 #include "model/UPsdTemplate.h"
 #include "platform/PascalText.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +16,8 @@ QString LowerExtension(const QString& fileName) { return LowerCase(QFileInfo(fil
 TRawGuideArr ReadImageGuides(const QString& fileName) {
   TRawGuideArr guides;
   try {
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) ReadJpegPhotoshopGuides(file, guides);
+    QFile file;
+    if (OpenRegularFile(fileName, file) == ofrOk) ReadJpegPhotoshopGuides(file, guides);
   } catch (...) {
     guides.clear();
   }
@@ -30,8 +31,8 @@ bool ReadRasterSizeAndDpi(const QString& fileName, int& widthPx, int& heightPx, 
   dpiX = dpiY = 0;
   if (!QFileInfo(fileName).isFile()) return false;
   try {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (OpenRegularFile(fileName, file) != ofrOk) return false;
     if (LowerExtension(fileName) == QLatin1String("png"))
       ReadPngHeader(file, widthPx, heightPx, dpiX, dpiY);
     else

@@ -11,6 +11,7 @@
 #include "model/UImageOrientationLCL.h"
 #include "model/UJpegSegments.h"
 #include "platform/PascalText.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ bool ReadImageDimensions(const QString& AFileName, int& W, int& H) {
   const bool jpeg = ext == QLatin1String("jpg") || ext == QLatin1String("jpeg");
   if (!png && !bmp && !jpeg) return false;
   try {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (OpenRegularFile(AFileName, file) != ofrOk) return false;
     int w = 0, h = 0;
     const bool ok = png ? ReadPngSize(file, w, h) : bmp ? ReadBmpSize(file, w, h) : ReadJpegSize(file, w, h);
     if (!ok) return false;

@@ -1,6 +1,7 @@
 #include "model/UImageOrientation.h"
 
 #include "model/UJpegSegments.h"
+#include "platform/RegularFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -190,8 +191,8 @@ void ResolveEffectiveOrientation(TJpegOrientationInfo& info) {
 bool ReadJpegOrientationInfo(const QString& fileName, TJpegOrientationInfo& info) {
   InitOrientationInfo(info);
   try {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QFile file;
+    if (OpenRegularFile(fileName, file) != ofrOk) return false;
     TJpegOrientationInfo found;
     InitOrientationInfo(found);
     if (!ReadHeader(file, found)) return false;

@@ -2,6 +2,7 @@
 
 #include "model/UAlbumCover.h"
 #include "model/UJpegSegments.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -243,8 +244,8 @@ bool ParsePsd(const QString& fileName, TCoverTemplate& tpl, TPsdTemplateDiag& di
     return false;
   }
   try {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw EPsdReadError(QStringLiteral("não foi possível abrir o arquivo."));
+    QFile file;
+    if (OpenRegularFile(fileName, file) != ofrOk) throw EPsdReadError(QStringLiteral("não foi possível abrir o arquivo."));
     if (file.size() < 34) throw EPsdError(QStringLiteral("Arquivo pequeno demais para ser um PSD."));
     const TPsdContent psd = ReadPsd(file);
     diag = psd.Diag;

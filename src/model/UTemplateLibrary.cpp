@@ -28,6 +28,7 @@ const QString kLegacyIniName = QStringLiteral("templates.ini");
 const QString kManifestName = QStringLiteral("native-ids.txt");
 const QString kImportStagingName = QStringLiteral("Templates.import");
 const QString kImportAsideName = QStringLiteral("Templates.before-import");
+const QString kSeedStagingName = QStringLiteral("Templates.seed");
 
 // Ceilings of the older INI import: its counts never drive unbounded loops.
 constexpr int kMaxLegacyTemplates = 10000;
@@ -222,24 +223,43 @@ QString FreeSiblingName(const QString& path) {
   return candidate;
 }
 
-// Puts the templates imported from the older INI file in place as one set: they
-// are written to a sibling staging folder, which then takes the native folder's
-// name in one rename. A kill or a full disk part-way leaves the native folder
-// without templates, so the next start imports again instead of keeping a
-// partial set. Files that were in the native folder without giving a template
-// are moved aside, not deleted.
-bool InstallImportedTemplates(TTemplateLibrary& lib, const QString& base) {
+// Gives a filled staging folder beside "Templates" the native folder's name in
+// one rename, so a kill or a full disk part-way never leaves a partial set in
+// place. A native folder that is there without templates is removed when empty
+// and otherwise moved aside, not deleted. A staging folder that was not filled
+// or could not be put in place is removed.
+bool InstallStagedNativeFolder(const QString& staging, const QString& base, bool filled) {
   const QString native = NativeTemplatesFolder(base);
-  const QString staging = WithSlash(base) + kImportStagingName;
-  QDir(staging).removeRecursively();  // what an interrupted import left
   QDir dir;
   const bool installed =
-      lib.SaveJsonFolder(staging) &&
+      filled &&
       (!QFileInfo::exists(native) || dir.rmdir(native) ||
        dir.rename(native, FreeSiblingName(WithSlash(base) + kImportAsideName))) &&
       dir.rename(staging, native);
   if (!installed) QDir(staging).removeRecursively();
   return installed;
+}
+
+// Puts the templates imported from the older INI file in place as one set. A
+// failure leaves the native folder without templates, so the next start
+// imports again instead of keeping a partial set.
+bool InstallImportedTemplates(TTemplateLibrary& lib, const QString& base) {
+  const QString staging = WithSlash(base) + kImportStagingName;
+  QDir(staging).removeRecursively();  // what an interrupted import left
+  return InstallStagedNativeFolder(staging, base, lib.SaveJsonFolder(staging));
+}
+
+// Copies the files into a folder (created here). Plain writes, without a sync
+// per file: the folder is a staging folder that only a complete copy puts in
+// place.
+bool CopyFilesInto(const QFileInfoList& files, const QString& target) {
+  if (!QDir().mkpath(target)) return false;
+  return std::all_of(files.begin(), files.end(), [&](const QFileInfo& file) {
+    QByteArray bytes;
+    QFile copy(WithSlash(target) + file.fileName());
+    return ReadWholeFile(file.filePath(), bytes) && copy.open(QIODevice::WriteOnly) &&
+           copy.write(bytes) == bytes.size() && copy.flush();
+  });
 }
 
 }  // namespace
@@ -419,4 +439,27 @@ int TTemplateLibrary::MigrateLegacyUserTemplates(const QString& base) {
                   .arg(moved));
   WriteFileAtomically(WithSlash(userFolder) + kMarkerName, JoinLines(log), nullptr);
   return moved;
+}
+
+TNativeSeedResult SeedNativeTemplates(const QString& base, const QString& programFolder, QString* logLine) {
+  const QString staging = WithSlash(base) + kSeedStagingName;
+  QDir(staging).removeRecursively();  // what an interrupted seed left
+  TTemplateLibrary present;
+  present.LoadJsonFolderInto(NativeTemplatesFolder(base), false);
+  if (present.Count() > 0 || QFileInfo::exists(WithSlash(base) + kLegacyIniName)) return nsrNotNeeded;
+
+  const QString source = NativeTemplatesFolder(programFolder);
+  const QFileInfoList files = JsonFilesSorted(source);
+  if (files.isEmpty()) {
+    SetError(logLine, QStringLiteral("Templates nativos: nenhum template instalado em \"%1\"; a biblioteca fica vazia.")
+                          .arg(QDir::toNativeSeparators(source)));
+    return nsrNoSource;
+  }
+  if (!InstallStagedNativeFolder(staging, base, CopyFilesInto(files, staging))) {
+    SetError(logLine, QStringLiteral("Templates nativos: não foi possível copiar os templates para \"%1\"; a "
+                                     "biblioteca fica vazia.")
+                          .arg(QDir::toNativeSeparators(NativeTemplatesFolder(base))));
+    return nsrFailed;
+  }
+  return nsrSeeded;
 }

@@ -62,6 +62,25 @@ bool IsSafeTemplateId(const QString& id);
 // a larger file is skipped like an unreadable one, before it is read whole.
 constexpr qint64 kMaxTemplateFileBytes = 16LL * 1024 * 1024;
 
+// What SeedNativeTemplates did.
+enum TNativeSeedResult : int {
+  nsrNotNeeded = 0,  // the native folder already holds templates, or "templates.ini" will be imported
+  nsrSeeded = 1,     // the native folder was filled from the program's folder
+  nsrNoSource = 2,   // the program's folder has no native templates
+  nsrFailed = 3,     // the per-user folder refused the copy; nothing was left half-done
+};
+
+// Fills the native folder of a new user, at start-up and before the first
+// load, from the "Templates" folder installed in the program's folder. Only
+// when the native folder holds no template and B has no "templates.ini" to
+// import; so it happens once, and the user folder (the hidden list with it)
+// is never touched. The files are copied into a staging folder beside
+// "Templates" that then takes its name in one rename; a staging folder left by
+// an interrupted seed is removed first. For nsrNoSource and nsrFailed the
+// logLine (when given) receives a line for the diagnostic log.
+TNativeSeedResult SeedNativeTemplates(const QString& base, const QString& programFolder,
+                                      QString* logLine = nullptr);
+
 class TTemplateLibrary {
  public:
   // After a load: native templates first, then user templates, each group in

@@ -11,6 +11,7 @@
 
 #include "model/UImageOrientation.h"
 #include "model/UImageOrientationLCL.h"
+#include "platform/PictureFile.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenCursors.h"
 #include "render/UProxyDecode.h"
@@ -38,23 +39,42 @@ void ViewerWarning(const QString& AText) {
 
 }  // namespace
 
-bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage& AImage, QString& AError) {
-  AImage = QImage();
-  QImageReader reader(APath);
+namespace {
+
+// Any other picture through Qt's readers, at full size.
+bool ReadOtherPicture(const QString& APath, QImage& APicture, QString& AError) {
+  TPictureReader file;
+  if (!file.Open(APath, {}, &AError)) return false;
+  QImageReader& reader = file.Reader();
   reader.setAutoTransform(false);
-  // The reader's own ceiling sits above ours, which is checked first with a
-  // clearer text.
-  reader.setAllocationLimit(static_cast<int>(MaxViewerPixels * 4 / (1024 * 1024)) + 1);
   const QSize size = reader.size();
   if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MaxViewerPixels) {
     AError = QStringLiteral("imagem grande demais (%1 x %2 px)").arg(size.width()).arg(size.height());
     return false;
   }
-  QImage picture;
-  if (!reader.read(&picture) || picture.isNull()) {
+  if (!reader.read(&APicture) || APicture.isNull()) {
     AError = ReaderErrorText(reader);
     return false;
   }
+  return true;
+}
+
+// A JPEG through the program's decoder, so that a cut or oversized file is
+// refused here as everywhere else.
+bool ReadJpegPicture(const QString& APath, QImage& APicture, QString& AError) {
+  if (DecodeJpegFileImage(APath, {}, APicture, AError)) return true;
+  static const QString prefix = QStringLiteral("falha ao decodificar: ");
+  if (AError.startsWith(prefix)) AError = AError.mid(prefix.size());
+  return false;
+}
+
+}  // namespace
+
+bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage& AImage, QString& AError) {
+  AImage = QImage();
+  QImage picture;
+  if (!(IsJpegFileName(APath) ? ReadJpegPicture(APath, picture, AError) : ReadOtherPicture(APath, picture, AError)))
+    return false;
   if (AMode == iomExifCanonical && IsJpegFileName(APath)) {
     const int orientation = ReadJpegEffectiveOrientation(APath);
     if (orientation != 1) {

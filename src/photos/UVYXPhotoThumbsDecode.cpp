@@ -10,6 +10,8 @@
 #include "model/UImageOrientation.h"
 #include "model/UImageOrientationLCL.h"
 #include "platform/JpegDecoder.h"
+#include "platform/PictureFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Rounding.h"
 
 namespace {
@@ -48,8 +50,8 @@ QImage To32Bit(const QImage& img) {
 // The embedded thumbnail's bytes; the length the file states is held to the
 // bytes present and to one APP1 segment.
 QByteArray ReadThumbBytes(const QString& AFileName, const TImageParams& AParams) {
-  QFile f(AFileName);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  QFile f;
+  if (OpenRegularFile(AFileName, f) != ofrOk) return {};
   const std::int64_t present = f.size() - AParams.ThumbOffset;
   const std::int64_t len = std::min({AParams.ThumbSize, present, kMaxApp1Payload});
   if (len <= 0 || !f.seek(AParams.ThumbOffset)) return {};
@@ -231,7 +233,9 @@ QImage LoadIntfImageThreadSafe(const QString& AFileName, int AMaxW, int AMaxH, b
       if (AUnsupported) *AUnsupported = true;
       return {};
     }
-    QImageReader reader(AFileName, ext);
+    TPictureReader picture;
+    if (!picture.Open(AFileName, ext)) return {};
+    QImageReader& reader = picture.Reader();
     reader.setAutoTransform(false);
     const QImage img = reader.read();
     if (img.isNull()) return {};
@@ -244,7 +248,9 @@ QImage LoadIntfImageThreadSafe(const QString& AFileName, int AMaxW, int AMaxH, b
 
 QImage LoadGraphicAsBitmap(const QString& AFileName) {
   try {
-    QImageReader reader(AFileName);
+    TPictureReader picture;
+    if (!picture.Open(AFileName, {})) return {};
+    QImageReader& reader = picture.Reader();
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     const QImage img = reader.read();

@@ -1,15 +1,17 @@
 #include "platform/FileRead.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/RegularFile.h"
 
 TFileReadResult ReadFileUpTo(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* error) {
   bytes.clear();
-  if (!QFileInfo(path).isFile()) return frrMissing;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, f.errorString());
-    return frrFailed;
+  QFile f;
+  QString why;
+  switch (OpenRegularFile(path, f, &why)) {
+    case ofrOk: break;
+    case ofrFailed:
+      if (error) *error = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, why);
+      return frrFailed;
+    default: return frrMissing;
   }
   if (f.size() > maxBytes) return frrTooLarge;
   bytes = f.read(maxBytes + 1);

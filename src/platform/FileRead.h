@@ -8,7 +8,7 @@
 
 enum TFileReadResult : std::uint8_t {
   frrOk = 0,
-  frrMissing = 1,   // no such file
+  frrMissing = 1,   // no such regular file (missing, a folder, a FIFO...)
   frrTooLarge = 2,  // larger than the ceiling; nothing was read
   frrFailed = 3,    // exists but could not be read (error text given)
 };

@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "platform/JpegErrorManager.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -21,20 +22,46 @@ struct TEndOfDataWatch {
   bool Truncated = false;
 };
 
-// Warnings are ignored, except that the data ran out: libjpeg would go on
-// with grey filler for every missing row, so a cut file (or a header with no
-// image data at all) would pass for a whole photo. It stops the decode unless
-// the data ends within the last row of blocks of a single-scan file: a file
-// that lacks only its end marker keeps every pixel (the decoder reads ahead
-// into where the marker should be), and a cut there costs a few rows at most.
-// A progressive file missing any part is refused: its last scan may be absent.
+// Warnings are ignored, except that the image data ended early, either with
+// the file or at a marker (a cut file with an end marker put back): libjpeg
+// would go on with grey filler for every missing row, so a cut file (or a
+// header with no image data at all) would pass for a whole photo. It stops the
+// decode unless the data ends within the last row of blocks of a single-scan
+// file: a file that lacks only its end marker keeps every pixel (the decoder
+// reads ahead into where the marker should be), and a cut there costs a few
+// rows at most. A progressive file missing any part is refused: its last scan
+// may be absent.
 void JpegWarning(j_common_ptr cinfo, int level) {
   auto* watch = static_cast<TEndOfDataWatch*>(cinfo->client_data);
-  if (level >= 0 || cinfo->err->msg_code != JWRN_JPEG_EOF || watch->AllRowsRead) return;
+  const int code = cinfo->err->msg_code;
+  if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER) || watch->AllRowsRead) return;
   const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (watch->SingleScan && d->total_iMCU_rows > 0 && d->input_iMCU_row + 1 >= d->total_iMCU_rows) return;
   watch->Truncated = true;
   JpegErrorExit(cinfo);
+}
+
+// A progressive file whose scans stopped before every coefficient of every
+// component was refined to its last bit: scans are missing even though the
+// file ends properly. Valid after jpeg_start_decompress, which reads all scans.
+bool ProgressiveScansMissing(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode || !cinfo.coef_bits) return false;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    for (int k = 0; k < DCTSIZE2; ++k)
+      if (cinfo.coef_bits[c][k] != 0) return true;
+  return false;
+}
+
+// Every block of every component costs at least one bit of Huffman-coded data
+// (its DC code), so data shorter than that cannot hold the picture the header
+// claims: refused before anything is allocated for it. Arithmetic coding has
+// no such floor.
+bool ImageDataTooShort(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.arith_code) return false;
+  std::uint64_t blocks = 0;
+  for (int c = 0; c < cinfo.num_components; ++c)
+    blocks += std::uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+  return std::uint64_t(cinfo.src->bytes_in_buffer) * 8 < blocks;
 }
 
 std::uint8_t Clamp255(int v) { return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v)); }
@@ -83,19 +110,33 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
     delete[] cmykRow;
     if (target.Rgb) ClearRGB(*target.Rgb);
     if (target.Image) *target.Image = QImage();
-    error = watch.Truncated ? JpegIncompleteError()
-                            : QStringLiteral("falha ao decodificar: ") + QString::fromLocal8Bit(jerr.Message);
+    const int code = jerr.Mgr.msg_code;
+    if (watch.Truncated)
+      error = JpegIncompleteError();
+    else if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
+      error = ImageTooLargeError();  // above the decoder's memory cap
+    else
+      error = QStringLiteral("falha ao decodificar: ") + QString::fromLocal8Bit(jerr.Message);
     return false;
   }
   jpeg_create_decompress(&cinfo);
   cinfo.client_data = &watch;
+  // Whole-image buffers (a progressive file's coefficients at full size,
+  // whatever the output scale) beyond the cap fail the decode instead of
+  // being allocated.
+  cinfo.mem->max_memory_to_use = long(MaxJpegDecoderBytes);
   // An empty source is refused by libjpeg through the error manager.
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
                static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
-  if (std::uint64_t(cinfo.image_width) * cinfo.image_height > std::uint64_t(MaxImageHeaderPixels)) {
+  if (std::uint64_t(cinfo.image_width) * cinfo.image_height > std::uint64_t(MaxRGBImagePixels)) {
     jpeg_destroy_decompress(&cinfo);
     error = ImageTooLargeError();
+    return false;
+  }
+  if (ImageDataTooShort(cinfo)) {
+    jpeg_destroy_decompress(&cinfo);
+    error = JpegIncompleteError();
     return false;
   }
   watch.SingleScan = !jpeg_has_multiple_scans(&cinfo);
@@ -123,6 +164,13 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
     error = outW > 0 && outH > 0 ? ImageTooLargeError() : QStringLiteral("imagem vazia");
     return false;
   }
+  // A file of several scans is read whole here (within the memory cap), so a
+  // refused one costs no output buffer.
+  jpeg_start_decompress(&cinfo);
+  if (ProgressiveScansMissing(cinfo)) {
+    watch.Truncated = true;
+    JpegErrorExit(reinterpret_cast<j_common_ptr>(&cinfo));
+  }
   if (target.Rgb) {
     RGBAlloc(*target.Rgb, std::int32_t(outW), std::int32_t(outH));
   } else {
@@ -133,7 +181,6 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
       return false;
     }
   }
-  jpeg_start_decompress(&cinfo);
   const bool convertCmyk = info.Cmyk && !info.CmykSamples;
   if (convertCmyk) cmykRow = new std::uint8_t[std::size_t(outW) * 4];
   while (cinfo.output_scanline < cinfo.output_height) {
@@ -203,9 +250,11 @@ bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options,
 bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& options, QImage& img, QString& error,
                          TJpegDecodeInfo* info) {
   img = QImage();
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("falha ao decodificar: ") + f.errorString();
+  QFile f;
+  QString why;
+  const TOpenFileResult opened = OpenRegularFile(fileName, f, &why);
+  if (opened != ofrOk) {
+    error = QStringLiteral("falha ao decodificar: ") + OpenFileFailureText(opened, why);
     if (info) *info = TJpegDecodeInfo{};
     return false;
   }

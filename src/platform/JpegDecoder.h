@@ -17,13 +17,16 @@ struct TRGBImage {
   std::vector<std::uint8_t> Data;
 };
 
-// Largest buffer the decoder allocates, in pixels.
+// Largest image accepted (far above any camera's), in stored pixels as the
+// header claims: larger ones are refused before any pixel is decoded, whatever
+// the decoding scale, so a picture shown reduced is one the export can print.
+// The same ceiling bounds the decoder's buffer.
 constexpr std::int64_t MaxRGBImagePixels = 120'000'000;
 
-// Largest image the decoder accepts, in stored pixels as its header claims
-// (far above any camera's). Larger images are refused before any pixel is
-// decoded, whatever the decoding scale.
-constexpr std::int64_t MaxImageHeaderPixels = 200'000'000;
+// The most memory libjpeg may take for one decode: room for the coefficients
+// of a progressive colour file at the pixel ceiling (two bytes per sample);
+// a progressive CMYK file that needs more is refused as too large.
+constexpr std::int64_t MaxJpegDecoderBytes = std::int64_t(768) << 20;
 
 // The decoder's texts for an image above these ceilings and for a file whose
 // data ends early.
@@ -62,12 +65,13 @@ struct TJpegDecodeInfo {
 };
 
 // Decoding failures give "falha ao decodificar: " + libjpeg's message,
-// JpegIncompleteError() for a file whose data ends early, ImageTooLargeError()
-// above MaxImageHeaderPixels stored or MaxRGBImagePixels decoded, or "imagem
-// vazia". Data that ends within the last row of blocks of a single-scan file
-// (typically only the end marker missing) still decodes: every row or all but
-// a few are there. A progressive file missing any part is refused, since its
-// last scan may be absent. DecodeJpegRGB reuses img's buffer.
+// JpegIncompleteError() for a file whose image data ends early (with the file
+// or at a marker), ImageTooLargeError() above MaxRGBImagePixels stored or
+// MaxJpegDecoderBytes of decoder memory, or "imagem vazia". Data that ends
+// within the last row of blocks of a single-scan file (typically only the end
+// marker missing) still decodes: every row or all but a few are there. A
+// progressive file missing any part or any scan is refused. DecodeJpegRGB
+// reuses img's buffer.
 bool DecodeJpegRGB(const QByteArray& bytes, const TJpegDecodeOptions& options, TRGBImage& img, QString& error,
                    TJpegDecodeInfo* info = nullptr);
 bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options, QImage& img, QString& error,

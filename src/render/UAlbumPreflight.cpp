@@ -1,10 +1,13 @@
 #include "render/UAlbumPreflight.h"
 
+#include "model/UPictureProbe.h"
 #include "platform/PascalText.h"
+#include "platform/RegularFile.h"
 #include "platform/Rounding.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 #include "render/UExportRendererRotation.h"
+#include "render/UGradientObject.h"
 #include "render/UProxyDecode.h"
 
 #include <QColorSpace>
@@ -57,8 +60,8 @@ QByteArray Inflate(const QByteArray& AData) {
 // only when it can use it, so a profile it would drop counts as none here too.
 TJpegICCStatus ExtractPngICC(const QString& APath, QByteArray& AProfile) {
   AProfile.clear();
-  QFile f(APath);
-  if (!f.open(QIODevice::ReadOnly)) return jicNone;
+  QFile f;
+  if (OpenRegularFile(APath, f) != ofrOk) return jicNone;
   if (f.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8)) return jicNone;
   for (;;) {
     const QByteArray head = f.read(8);
@@ -112,8 +115,16 @@ class TPreflightRun {
   void Add(TPfSeverity ASev, TPfCategory ACat, const QString& AMsg, int ASpread = -1, int ASlot = -1,
            const QString& APhoto = QString(), double AValue = 0, bool ACover = false);
   bool DimsOf(int APhoto);
+  // An existing asset file's size when it passes the import's probe.
+  bool AssetDims(const QString& APath, int& W, int& H);
+  // The spreads in the scope whose frames show the file, in spread order.
+  QString PlacedIn(const QString& APath) const;
+  // The file passes the probe the import applies; the reason is reported once.
+  bool PhotoReadable(int APhoto);
   void CheckFrames();
   void CheckSpreadBackground(int ASpread);
+  // Image objects and masks of a spread, as the export will load them.
+  void CheckSpreadObjects(int ASpread);
   void CheckUsage();
   void CheckRepetition();
   void CheckPhotoFiles();
@@ -133,12 +144,23 @@ class TPreflightRun {
   std::vector<bool> FInScope;
   std::vector<int> FUsage;
   std::vector<int> FDimW, FDimH;  // -1 = not asked yet, 0 = invalid
+  std::vector<QString> FUnreadable;  // the probe's reason; empty when the file passed
   std::vector<TOccurrence> FOccurrences;
 };
 
 void TPreflightRun::Add(TPfSeverity ASev, TPfCategory ACat, const QString& AMsg, int ASpread, int ASlot,
                         const QString& APhoto, double AValue, bool ACover) {
   AddPreflightItem(R, ASev, ACat, AMsg, ASpread, ASlot, APhoto, AValue, ACover);
+  if (ASpread < 0 && !ACover && !APhoto.isEmpty()) R.Items.back().PlacedIn = PlacedIn(APhoto);
+}
+
+QString TPreflightRun::PlacedIn(const QString& APath) const {
+  QStringList labels;
+  for (const TOccurrence& o : FOccurrences) {
+    const QString label = SpreadLabel(o.Spread);
+    if (P.PhotoFiles()[o.Photo] == APath && !labels.contains(label)) labels.append(label);
+  }
+  return labels.join(QStringLiteral(", "));
 }
 
 bool TPreflightRun::DimsOf(int APhoto) {
@@ -161,6 +183,7 @@ void TPreflightRun::Run(const QVector<int>& AScope, bool AIncludeCover) {
   FUsage.assign(photos, 0);
   FDimW.assign(photos, -1);
   FDimH.assign(photos, 0);
+  FUnreadable.assign(photos, {});
 
   CheckFrames();
   CheckUsage();
@@ -183,9 +206,28 @@ void TPreflightRun::CheckSpreadBackground(int ASpread) {
   if (!FileExists(path))
     Add(pfError, pcIntegrity, QStringLiteral("Lâmina %1 — imagem de fundo não encontrada: %2").arg(label, path),
         ASpread, -1, path);
-  else if (!FReadDims || !FReadDims(path, w, h) || w <= 0 || h <= 0)
+  else if (!AssetDims(path, w, h))
     Add(pfError, pcIntegrity,
         QStringLiteral("Lâmina %1 — imagem de fundo ilegível: %2").arg(label, FileNameOf(path)), ASpread, -1, path);
+}
+
+void TPreflightRun::CheckSpreadObjects(int ASpread) {
+  const QString label = SpreadLabel(ASpread);
+  const auto& objects = P.Spreads()[ASpread]->Objects();
+  for (int i = 0; i < int(objects.size()); ++i) {
+    const TSpreadObject& o = *objects[i];
+    if (!o.Visible) continue;
+    const QString head = QStringLiteral("Lâmina %1 — objeto %2: ").arg(label, QString::number(i + 1));
+    int w = 0, h = 0;
+    if ((o.Kind == sokImage || o.Kind == sokText) && !o.MaskPng.isEmpty() && !VYXDecodeMask(o.MaskPng, w, h))
+      Add(pfError, pcIntegrity, head + QStringLiteral("máscara ilegível."), ASpread);
+    if (o.Kind != sokImage || o.FilePath.isEmpty()) continue;
+    if (!FileExists(o.FilePath))
+      Add(pfError, pcIntegrity, head + QStringLiteral("imagem não encontrada: ") + o.FilePath, ASpread, -1, o.FilePath);
+    else if (!AssetDims(o.FilePath, w, h))
+      Add(pfError, pcIntegrity, head + QStringLiteral("imagem ilegível: ") + FileNameOf(o.FilePath), ASpread, -1,
+          o.FilePath);
+  }
 }
 
 void TPreflightRun::CheckFrames() {
@@ -194,6 +236,7 @@ void TPreflightRun::CheckFrames() {
     if (!FInScope[s]) continue;
     const QString label = SpreadLabel(s);
     CheckSpreadBackground(s);
+    CheckSpreadObjects(s);
     int empty = 0;
     const auto& frames = P.Spreads()[s]->Slots();
     for (int i = 0; i < int(frames.size()); ++i) {
@@ -280,12 +323,29 @@ void TPreflightRun::CheckRepetition() {
   }
 }
 
+bool TPreflightRun::AssetDims(const QString& APath, int& W, int& H) {
+  W = H = 0;
+  return ProbePictureFile(APath).Result == pprOk && FReadDims && FReadDims(APath, W, H) && W > 0 && H > 0;
+}
+
+bool TPreflightRun::PhotoReadable(int APhoto) {
+  return FileExists(P.PhotoFiles()[APhoto]) && FUnreadable[APhoto].isEmpty() && DimsOf(APhoto);
+}
+
 void TPreflightRun::CheckPhotoFiles() {
   for (int photo = 0; photo < int(FUsage.size()); ++photo) {
     if (FUsage[photo] < 1) continue;
     const QString& path = P.PhotoFiles()[photo];
-    if (!FileExists(path))
+    if (!FileExists(path)) {
       Add(pfError, pcIntegrity, QStringLiteral("Fotografia original não encontrada: ") + path, -1, -1, path);
+      continue;
+    }
+    const TPictureProbe probe = ProbePictureFile(path);
+    FUnreadable[photo] = PictureProbeReason(probe);
+    if (probe.Result != pprOk)
+      Add(pfError, pcIntegrity,
+          QStringLiteral("Fotografia original ilegível: %1 — %2").arg(FileNameOf(path), FUnreadable[photo]), -1, -1,
+          path);
     else if (!DimsOf(photo))
       Add(pfError, pcIntegrity,
           QStringLiteral("Fotografia original ilegível ou com dimensões inválidas: ") + FileNameOf(path), -1, -1, path);
@@ -296,7 +356,7 @@ void TPreflightRun::CheckResolution() {
   const int dpi = R.OutputDpi;
   for (const TOccurrence& o : FOccurrences) {
     const QString& path = P.PhotoFiles()[o.Photo];
-    if (!FileExists(path) || !DimsOf(o.Photo)) continue;
+    if (!PhotoReadable(o.Photo)) continue;
     const double eff = EffectiveDpi(P, *P.Spreads()[o.Spread]->Slots()[o.Slot], FDimW[o.Photo], FDimH[o.Photo], dpi);
     if (eff <= 0 || eff >= PF_DPI_GOOD) continue;
     const QString head = QStringLiteral("Lâmina %1 — quadro %2 — %3: ")
@@ -347,7 +407,7 @@ void TPreflightRun::CheckRasterColor(const QString& APath, const QString& APrefi
 
 void TPreflightRun::CheckPhotoColors() {
   for (int photo = 0; photo < int(FUsage.size()); ++photo)
-    if (FUsage[photo] >= 1 && FileExists(P.PhotoFiles()[photo])) CheckRasterColor(P.PhotoFiles()[photo], {}, false);
+    if (FUsage[photo] >= 1 && PhotoReadable(photo)) CheckRasterColor(P.PhotoFiles()[photo], {}, false);
 }
 
 void TPreflightRun::ReportDpi(const QString& AName, const QString& APath, int ACropW, int ACropH, double APhysW,
@@ -370,7 +430,7 @@ bool TPreflightRun::CoverAssetReadable(const QString& APath, const QString& AMis
     Add(pfError, pcIntegrity, AMissing + APath, -1, -1, APath, 0, true);
     return false;
   }
-  if (!FReadDims || !FReadDims(APath, W, H) || W <= 0 || H <= 0) {
+  if (!AssetDims(APath, W, H)) {
     Add(pfError, pcIntegrity, AUnreadable + FileNameOf(APath), -1, -1, APath, 0, true);
     return false;
   }
@@ -404,6 +464,9 @@ void TPreflightRun::CheckCover() {
     if (o.X < GeomLow || o.Y < GeomLow || o.X + o.W > GeomHigh || o.Y + o.H > GeomHigh)
       Add(pfWarn, pcLayout, QStringLiteral("CAPA — objeto %1 ultrapassa a superfície da capa.").arg(i + 1), -1, -1, {},
           0, true);
+    int maskW = 0, maskH = 0;
+    if (o.Kind != cokGradient && !o.MaskPng.isEmpty() && !VYXDecodeMask(o.MaskPng, maskW, maskH))
+      Add(pfError, pcIntegrity, QStringLiteral("CAPA — objeto %1: máscara ilegível.").arg(i + 1), -1, -1, {}, 0, true);
     if (o.Kind == cokText) {
       const QString font = Trim(o.FontName);
       if (FFontInstalled && !font.isEmpty() && !FFontInstalled(font))

@@ -44,6 +44,9 @@ struct TPreflightItem {
   int SlotIndex = -1;    // frame index within the spread, -1 when none
   double MeasuredValue = 0;  // the effective resolution of resolution findings
   bool IsCover = false;
+  // For a finding about a photo file without a spread of its own: the spreads
+  // in the scope where that file is placed, e.g. "03-04, 19-20".
+  QString PlacedIn;
 };
 
 struct TPreflightUsage {

@@ -2,6 +2,7 @@
 
 #include "model/UJpegSegments.h"
 #include "platform/PascalText.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -230,8 +231,8 @@ TJpegICCStatus ExtractJpegICC(QIODevice& device, QByteArray& profile) {
 
 TJpegICCStatus ExtractJpegICC(const QString& fileName, QByteArray& profile) {
   profile.clear();
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return jicInvalid;
+  QFile f;
+  if (OpenRegularFile(fileName, f) != ofrOk) return jicInvalid;
   return ExtractJpegICC(f, profile);
 }
 
@@ -331,10 +332,12 @@ bool DecodeJpegSRGB(const QString& fileName, const TJpegDecodeOptions& options, 
   note.clear();
   err.clear();
   if (decodeFailed) *decodeFailed = false;
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
+  QFile f;
+  QString why;
+  const TOpenFileResult opened = OpenRegularFile(fileName, f, &why);
+  if (opened != ofrOk) {
     if (decodeFailed) *decodeFailed = true;
-    err = QStringLiteral("falha ao decodificar: ") + f.errorString();
+    err = QStringLiteral("falha ao decodificar: ") + OpenFileFailureText(opened, why);
     return false;
   }
   QByteArray profile;

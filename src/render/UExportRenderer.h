@@ -91,10 +91,11 @@ bool RenderBackgroundImage(QImage& ABmp, const TAlbumSpread& ASpread, int outW, 
 
 // Draws a decorative object whose geometry is in fractions of APage; nothing
 // outside APage is touched. Shadow and glow sizes are pixels at ARefDpi on a
-// board AUnitWidthCm wide. An image object whose file cannot be loaded is
-// left out.
-void RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* AObj, double AUnitWidthCm,
-                        int ARefDpi);
+// board AUnitWidthCm wide. An image object whose file cannot be loaded, or an
+// object whose mask cannot be read, is not drawn: false with the reason in
+// AErr (when given).
+bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* AObj, double AUnitWidthCm,
+                        int ARefDpi, QString* AErr = nullptr);
 
 // A copy of one page of a rendered spread: the left page is columns
 // 0..width div 2 - 1, the right page the rest. Empty for an empty source.

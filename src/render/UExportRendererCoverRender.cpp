@@ -2,10 +2,11 @@
 // painted by the cover surface.
 
 #include "platform/PascalText.h"
+#include "platform/PictureFile.h"
 #include "render/UExportRenderer.h"
+#include "render/UGradientObject.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <exception>
 
@@ -33,15 +34,19 @@ QString PngFailure(const QString& why) { return QStringLiteral("falha ao decodif
 // A PNG at full size with its alpha channel; its size is checked before the
 // pixels are allocated.
 bool LoadPngWithAlpha(const QString& APath, QImage& AGraphic, QString& ANote, QString& AErr) {
-  QImageReader reader(APath, "png");
+  TPictureReader picture;
+  QString why;
+  if (!picture.Open(APath, "png", &why)) {
+    AErr = PngFailure(why);
+    return false;
+  }
+  QImageReader& reader = picture.Reader();
   reader.setDecideFormatFromContent(false);
   const QSize size = reader.size();
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxSpreadPixels) {
     AErr = UnreadablePng(APath);
     return false;
   }
-  // The reader's own limit is lower than the largest picture accepted here.
-  reader.setAllocationLimit(int((MaxSpreadPixels * 4) >> 20) + 1);
   QImage img;
   if (!reader.read(&img)) {
     AErr = PngFailure(reader.errorString());
@@ -127,6 +132,11 @@ TSpreadRender RenderCover(const TAlbumProject* AProject, int ADpi) {
     }
     for (const auto& object : cover.Objects()) {
       const TCoverObject& O = *object;
+      int maskW = 0, maskH = 0;
+      if (O.Visible && O.Kind != cokGradient && !O.MaskPng.isEmpty() && !VYXDecodeMask(O.MaskPng, maskW, maskH)) {
+        out.ErrorMsg = QStringLiteral("Capa — objeto: máscara ilegível");
+        return out;
+      }
       if (!O.Visible || O.Kind == cokText || O.Kind == cokGradient || O.FilePath.isEmpty() ||
           bag.Contains(O.FilePath))
         continue;

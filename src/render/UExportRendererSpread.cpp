@@ -205,9 +205,13 @@ bool RenderBackgroundImage(QImage& ABmp, const TAlbumSpread& ASpread, int outW, 
   return true;
 }
 
-void RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* AObj, double AUnitWidthCm,
-                        int ARefDpi) {
-  if (!AObj || !AObj->Visible || APage.width() <= 0 || APage.height() <= 0) return;
+bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* AObj, double AUnitWidthCm,
+                        int ARefDpi, QString* AErr) {
+  const auto fail = [AErr](const QString& AText) {
+    if (AErr) *AErr = AText;
+    return false;
+  };
+  if (!AObj || !AObj->Visible || APage.width() <= 0 || APage.height() <= 0) return true;
   const int pw = APage.width();
   const QRect box = FractionRect(APage, AObj->X, AObj->Y, AObj->W, AObj->H);
 
@@ -220,8 +224,10 @@ void RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
   }
   int maskW = 0, maskH = 0;
   TMaskPlane mask;
-  if ((AObj->Kind == sokImage || AObj->Kind == sokText) && !AObj->MaskPng.isEmpty())
+  if ((AObj->Kind == sokImage || AObj->Kind == sokText) && !AObj->MaskPng.isEmpty()) {
     mask = VYXDecodeMask(AObj->MaskPng, maskW, maskH);
+    if (!mask) return fail(QStringLiteral("máscara ilegível"));
+  }
   const TVYXBlendMode blend = BlendModeOf(AObj->BlendMode);
 
   switch (AObj->Kind) {
@@ -230,10 +236,11 @@ void RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
                             AObj->Color1, AObj->Alpha1, AObj->Opacity, fx);
       break;
     case sokImage: {
-      if (AObj->FilePath.isEmpty() || !QFileInfo(AObj->FilePath).isFile()) return;
+      if (AObj->FilePath.isEmpty()) return true;
       QImage graphic;
       QString err;
-      if (!DecodeCoverAssetProxy(AObj->FilePath, graphic, err) || graphic.isNull()) return;
+      if (!DecodeCoverAssetProxy(AObj->FilePath, graphic, err)) return fail(err);
+      if (graphic.isNull()) return fail(QStringLiteral("Imagem ilegível: ") + AObj->FilePath);
       PaintObjectImageFx(ABmp, box, APage, AObj->RotationDeg, AObj->FlipH, AObj->FlipV, graphic, AObj->Opacity, blend,
                          fx, mask.get(), maskW, maskH);
       break;
@@ -251,9 +258,9 @@ void RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
       }
       // Text drawn straight onto the canvas is not clipped: it is drawn onto
       // a copy of the page, which then replaces the page.
-      if (page.isEmpty()) return;
+      if (page.isEmpty()) return true;
       QImage sheet = ABmp.copy(page);
-      if (sheet.isNull()) return;
+      if (sheet.isNull()) return true;
       paint(sheet, box.translated(-page.topLeft()), sheet.rect());
       QPainter painter(&ABmp);
       painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -261,6 +268,7 @@ void RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
       break;
     }
   }
+  return true;
 }
 
 TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int ADpi) {
@@ -298,7 +306,12 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
     const QRect page(0, 0, outW, outH);
     for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
       if (item.IsObject) {
-        RenderSpreadObject(bmp, page, spread.Objects()[item.Index].get(), AProject->SpreadWidthCm(), AProject->Dpi());
+        QString err;
+        if (!RenderSpreadObject(bmp, page, spread.Objects()[item.Index].get(), AProject->SpreadWidthCm(),
+                                AProject->Dpi(), &err)) {
+          out.ErrorMsg = QStringLiteral("Lâmina %1, objeto %2: %3").arg(ASpreadIndex + 1).arg(item.Index + 1).arg(err);
+          return out;
+        }
       } else if (!RenderSlot(bmp, *AProject, ASpreadIndex, item.Index, *spread.Slots()[item.Index], out)) {
         return out;
       }

@@ -142,7 +142,8 @@ void ComposeObjectLayer(QImage& ADest, const QRect& ADestRectPx, const QRect& AC
 QString VYXEncodeMask(const std::uint8_t* AMask, int AW, int AH);
 
 // The plane of a mask text, or null with AW = AH = 0 for an empty or invalid
-// text, a picture that is not PNG, or a PNG wider or taller than 8192 pixels.
+// text, a picture that is not PNG, a PNG that fails PngChunksSound, or one
+// wider or taller than 8192 pixels.
 TMaskPlane VYXDecodeMask(const QString& ABase64Png, int& AW, int& AH);
 
 // An RGBA layer of ASrcRect of a picture (the whole picture when the rectangle

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/PictureFile.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectPixels.h"
 
@@ -67,8 +68,10 @@ TMaskPlane VYXDecodeMask(const QString& ABase64Png, int& AW, int& AH) {
   QByteArray bytes = decoded.decoded;
   QBuffer buf(&bytes);
   buf.open(QIODevice::ReadOnly);
+  if (!PngChunksSound(buf)) return nullptr;
   QImageReader reader(&buf, "png");
   reader.setDecideFormatFromContent(false);
+  reader.setAllocationLimit(PictureAllocationLimitMb());
   if (!reader.canRead()) return nullptr;
   // The declared size is checked before anything is decoded.
   const QSize declared = reader.size();

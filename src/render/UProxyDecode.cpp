@@ -4,13 +4,14 @@
 #include "model/UImageOrientationLCL.h"
 #include "platform/JpegDecoder.h"
 #include "platform/PascalText.h"
+#include "platform/PictureFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Rounding.h"
 #include "render/UColorManagement.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -40,9 +41,13 @@ bool DecodePictureOnWhite(const QString& path, QImage& out, QByteArray& profile,
     err = QStringLiteral("Falha ao decodificar: imagem grande demais");
     return false;
   };
-  QImageReader reader(path);
-  // Room for the largest accepted picture at 16 bits per channel with alpha.
-  reader.setAllocationLimit(int((MaxRGBImagePixels * 8) >> 20));
+  TPictureReader picture;
+  QString why;
+  if (!picture.Open(path, {}, &why)) {
+    err = QStringLiteral("Falha ao decodificar: ") + why;
+    return false;
+  }
+  QImageReader& reader = picture.Reader();
   const QSize size = reader.size();
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) return refuseSize();
   const QImage image = reader.read();
@@ -78,9 +83,11 @@ bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err) {
   TJpegDecodeInfo info;
   QString note;
   if (jpeg) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-      err = QStringLiteral("Falha ao decodificar: ") + f.errorString();
+    QFile f;
+    QString why;
+    const TOpenFileResult opened = OpenRegularFile(path, f, &why);
+    if (opened != ofrOk) {
+      err = QStringLiteral("Falha ao decodificar: ") + OpenFileFailureText(opened, why);
       return false;
     }
     status = ExtractJpegICC(f, profile);
@@ -90,7 +97,6 @@ bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err) {
     options.Quality = jdqBest;
     // A CMYK profile converts the stored samples, before any reduction.
     options.KeepCmyk = status == jicOk && ICCColorSpace(profile) == "CMYK";
-    QString why;
     if (!DecodeJpegImage(f.readAll(), options, decoded, why, &info)) {
       err = DecodeFailure(why, path);
       return false;
@@ -129,7 +135,13 @@ bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
     return false;
   }
   if (LowerExtension(path) != QLatin1String(".png")) return DecodeProxySRGB(path, graphic, err);
-  QImageReader reader(path, "png");
+  TPictureReader picture;
+  QString why;
+  if (!picture.Open(path, "png", &why)) {
+    err = QStringLiteral("Falha ao decodificar PNG: ") + why;
+    return false;
+  }
+  QImageReader& reader = picture.Reader();
   const QSize size = reader.size();
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) {
     err = QStringLiteral("Falha ao decodificar PNG: imagem grande demais");

@@ -3,6 +3,7 @@
 // rollback of a failing commit.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
@@ -33,8 +34,9 @@ struct TFrmMainTestAccess {
 
 namespace {
 
-// Layouts of 1 to 4 equal columns.
+// Layouts of 1 to 4 equal columns, in place of the shipped set.
 void LoadColumnTemplates(TFrmMain& w) {
+  w.Templates().Items.clear();
   for (int n = 1; n <= 4; ++n) {
     auto tpl = std::make_unique<TAlbumTemplate>();
     tpl->Id = tpl->Name = QStringLiteral("colunas %1").arg(n);
@@ -129,6 +131,7 @@ TEST(AutoLayout, PreconditionsRefuseAndChangeNothing) {
     QStringList listed;
     WritePhotos(env, 6, listed);
     TFrmMain w;
+    w.Templates().Items.clear();
     if (c.templates) LoadColumnTemplates(w);
     w.SetProject(AlbumOf(c.photos ? listed : QStringList(), 4));
     if (c.inReview) w.Project()->Spreads()[2]->InReview = true;
@@ -201,6 +204,38 @@ TEST(AutoLayout, EachPhotoLandsInAFrameOfItsOrientation) {
       EXPECT_EQ(portraitFrame, portraitPhoto) << photo.toStdString();
     }
   EXPECT_EQ(placed, 40);
+}
+
+// A new user: the window fills the empty per-user folder with the templates
+// installed beside the program, and the automatic layout can run at once.
+TEST(AutoLayout, AFreshUserFolderLaysOutWithTheInstalledTemplates) {
+  TestEnv env;
+  QStringList listed;
+  WritePhotos(env, 60, listed);
+  TFrmMain w;
+  QStringList installed =
+      QString::fromUtf8(FileBytes(QCoreApplication::applicationDirPath() + QStringLiteral("/native-ids.txt")))
+          .split(u'\n');
+  installed.removeAll(QString());
+  ASSERT_FALSE(installed.isEmpty());
+  QStringList loaded;
+  for (const auto& tpl : w.Templates().Items) loaded << tpl->Id;
+  EXPECT_EQ(loaded, installed);
+
+  w.SetProject(AlbumOf(listed, 10));
+  ModalDriver modals;
+  w.AutoLayoutClick();
+  EXPECT_TRUE(modals.Seen().isEmpty()) << modals.Seen().join(u'\n').toStdString();
+  EXPECT_EQ(modals.Unexpected(), 0);
+  QList<int> placed;
+  for (const auto& spread : w.Project()->Spreads())
+    for (const auto& slot : spread->Slots())
+      if (slot->PhotoIndex >= 0) placed << slot->PhotoIndex;
+  std::sort(placed.begin(), placed.end());
+  QList<int> all(60);
+  std::iota(all.begin(), all.end(), 0);
+  EXPECT_EQ(placed, all);
+  EXPECT_EQ(w.StatusText(), QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas"));
 }
 
 TEST(AutoLayout, TooFewSpreadsIsExplainedAndChangesNothing) {

@@ -27,8 +27,9 @@ QByteArray PngOfSize(int width, int height) {
 }
 
 // Library of 1 to 3 equal frames of one shape (width x height as fractions of
-// a 60 x 30 cm spread).
+// a 60 x 30 cm spread), in place of the shipped set.
 void LoadFrameTemplates(TFrmMain& w, double frameW, double frameH) {
+  w.Templates().Items.clear();
   for (int n = 1; n <= 3; ++n) {
     auto tpl = std::make_unique<TAlbumTemplate>();
     tpl->Id = tpl->Name = QStringLiteral("quadros %1").arg(n);
@@ -288,6 +289,7 @@ TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
   TestEnv env;
   const QStringList photos{astronaut, twoFaces, turned};
   TFrmMain w;
+  w.Templates().Items.clear();
   auto tpl = std::make_unique<TAlbumTemplate>();
   tpl->Id = tpl->Name = QStringLiteral("estreito");
   tpl->AddSlot(0.4, 0.05, NarrowW, NarrowH);

@@ -15,6 +15,7 @@
 #include "photos/UPhotoOrganizer.h"
 #include "photos/UVYXPhotoThumbs.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UVYXControls.h"
 #include "ui/UiTestKit.h"
 
@@ -90,6 +91,30 @@ TPhotoSlot& AddSlot(TFrmMain& w, int spread, int photo) {
 }
 
 }  // namespace
+
+// Files no decoder could use are not imported: one warning names each with its
+// reason, and the others are imported as usual.
+TEST(PhotoColumnCommands, ImportRefusesUnreadableFilesWithOneWarning) {
+  TestEnv env;
+  SavePhoto(env, QStringLiteral("a.jpg"));
+  SavePhoto(env, QStringLiteral("b.jpg"));
+  ASSERT_TRUE(WriteTestFile(env.Path(QStringLiteral("vazia.jpg")), {}));
+  ASSERT_TRUE(WriteTestFile(env.Path(QStringLiteral("texto.jpg")), "isto não é uma foto"));
+  TFrmMain w;
+  ModalDriver modals;
+  OpenPhotos(w, {});
+  ChooseFiles(modals, env.Root(), {QStringLiteral("a.jpg"), QStringLiteral("vazia.jpg"), QStringLiteral("texto.jpg"),
+                                   QStringLiteral("b.jpg")});
+  modals.Click(QStringLiteral("OK"));
+  w.ImportPhotosClick();
+  EXPECT_EQ(w.Project()->PhotoFiles(),
+            (QStringList{env.Path(QStringLiteral("a.jpg")), env.Path(QStringLiteral("b.jpg"))}));
+  EXPECT_EQ(w.PhotoColumn()->FilterCombo()->Items().first(), QStringLiteral("Todas (2)"));
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(Seen(modals, QStringLiteral("vazia.jpg não pôde ser importado: arquivo vazio")), 1);
+  EXPECT_EQ(Seen(modals, QStringLiteral("texto.jpg não pôde ser importado: não é uma imagem")), 1);
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
 
 TEST(PhotoColumnCommands, ImportAppendsNewFilesAndTheFirstImportOffersTheAssembly) {
   TestEnv env;
@@ -372,6 +397,7 @@ TEST(PhotoColumnCommands, WheelOverATemplateCardScrollsTheTemplateStrip) {
   w.setWindowState(Qt::WindowNoState);
   w.resize(900, 600);
   w.SetProject(NewProject(QStringLiteral("Álbum")));
+  w.Templates().Items.clear();
   for (int n = 0; n < 12; ++n) {
     auto tpl = std::make_unique<TAlbumTemplate>();
     tpl->Id = tpl->Name = QStringLiteral("t%1").arg(n);

@@ -344,8 +344,8 @@ TEST(FaceImage, CutOrOversizedJpegsAreRefusedBeforeTheyPassForPhotos) {
       {"progressiva cortada.jpg", progressive.left(progressive.size() * 3 / 4), fdmPreview, incomplete},
       {"só cabeçalho.jpg", HeaderOnlyJpeg(10000, 10000), fdmPreview, incomplete},
       // The ceiling is on the stored size, whatever the decoding scale.
-      {"no limite.jpg", HeaderOnlyJpeg(20000, 10000), fdmPreview, incomplete},
-      {"acima do limite.jpg", HeaderOnlyJpeg(20000, 10001), fdmPreview, tooLarge},
+      {"no limite.jpg", HeaderOnlyJpeg(12000, 10000), fdmPreview, incomplete},
+      {"acima do limite.jpg", HeaderOnlyJpeg(12000, 10001), fdmPreview, tooLarge},
       {"enorme.jpg", HeaderOnlyJpeg(65500, 65500), fdmPreview, tooLarge},
       {"enorme cheia.jpg", HeaderOnlyJpeg(65500, 65500), fdmFull, tooLarge},
   };

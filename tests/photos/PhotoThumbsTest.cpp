@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QThread>
 #include <QWheelEvent>
+
+#include <sys/stat.h>
 
 #include "ThumbJpegs.h"
 #include "model/UAlbumProject.h"
@@ -347,4 +351,32 @@ TEST(PhotoThumbs, BadFilesEndAsErrorsAndLoadingGoesOn) {
   const TVYXThumbState expected[] = {mtsDone, mtsError, mtsError, mtsDone, mtsDone};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(s.Item(i).State, expected[i]) << i;
   EXPECT_EQ(s.Item(3).Bitmap.size(), QSize(128, 64));
+}
+
+// A FIFO (which no one writes) and folders under picture names end as errors
+// instead of holding a loader in open(), so replacing the list and closing the
+// strip return. Before the loaders refused them, this test hung.
+TEST(PhotoThumbs, FifosAndFoldersUnderPictureNamesEndAsErrors) {
+  TestEnv env;
+  const QStringList good = Pngs(env, 1);
+  QStringList odd;
+  for (const char* name : {"pipe.jpg", "pipe.png", "pipe.bmp"}) {
+    odd << env.Path(QString::fromLatin1(name));
+    ASSERT_EQ(mkfifo(QFile::encodeName(odd.back()).constData(), 0600), 0);
+  }
+  for (const char* name : {"folder.jpg", "folder.png"}) {
+    odd << env.Path(QString::fromLatin1(name));
+    ASSERT_TRUE(QDir().mkpath(odd.back()));
+  }
+  {
+    TVYXPhotoThumbs s;
+    s.show();
+    s.SetThreadCount(2);
+    s.SetItems(odd + good, Range(0, int(odd.size()) + 1));
+    ASSERT_TRUE(WaitLoaded(s));
+    for (int i = 0; i < int(odd.size()); ++i) EXPECT_EQ(s.Item(i).State, mtsError) << odd[i].toStdString();
+    EXPECT_EQ(s.Item(int(odd.size())).State, mtsDone);
+    s.SetItems(good + odd, Range(10, int(odd.size()) + 1));
+  }
+  QCoreApplication::processEvents();
 }

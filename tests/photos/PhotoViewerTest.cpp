@@ -206,6 +206,11 @@ TEST(PhotoViewer, MissingOrUnreadableFilesWarnAndOpenNothing) {
   const QString missing = env.Path(QStringLiteral("sumiu.jpg"));
   ASSERT_TRUE(WriteTestFile(garbage, QByteArray("nada de imagem aqui")));
   ASSERT_TRUE(WriteTestFile(huge, HugePngHeader()));
+  // A JPEG cut to a tenth with its end marker put back: refused, not shown grey.
+  const QString cut = env.Path(QStringLiteral("cortada.jpg"));
+  ASSERT_TRUE(Patterned(640, 480).save(cut, "JPEG", 90));
+  const QByteArray whole = ReadTestFile(cut);
+  ASSERT_TRUE(WriteTestFile(cut, whole.left(whole.size() / 10) + QByteArray("\xFF\xD9", 2)));
   const QString notFound = QStringLiteral("Arquivo da foto não encontrado:\r\n");
   const QString cannot = QStringLiteral("Não foi possível abrir a foto para visualização:\r\n");
   const struct {
@@ -217,6 +222,7 @@ TEST(PhotoViewer, MissingOrUnreadableFilesWarnAndOpenNothing) {
       {env.Root(), notFound + env.Root()},
       {garbage, cannot},
       {huge, cannot + QStringLiteral("imagem grande demais (20000 x 20000 px)")},
+      {cut, cannot + QStringLiteral("arquivo JPEG incompleto")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Path.toStdString());

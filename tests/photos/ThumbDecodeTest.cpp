@@ -4,6 +4,7 @@
 
 #include "ThumbJpegs.h"
 #include "photos/UVYXPhotoThumbsDecode.h"
+#include "support/HostilePictures.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -256,4 +257,27 @@ TEST(ThumbDecode, DarkBandsAreTrimmedOnlyAtTheEdges) {
   TrimDarkBands(img);
   EXPECT_EQ(img.size(), QSize(17, 6));
   EXPECT_EQ(img.pixel(7, 3), qRgb(0, 0, 0));
+}
+
+// The thumbnail's decoders refuse the files that ask for gigabytes.
+TEST(ThumbDecode, HostileFilesGiveNoThumbnail) {
+  using namespace hostile;
+  TestEnv env;
+  const QByteArray baseline = hostile::Jpeg(320, 240, false);
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } files[] = {
+      {"texto antes.png", PngHugeTextChunk(false)},
+      {"texto depois.png", PngHugeTextChunk(true)},
+      {"cmyk.jpg", WithFrameSize(hostile::Jpeg(64, 64, true, true), 14000, 14000)},
+      {"cabecalho.jpg", WithFrameSize(CutWithEnd(baseline, ScanDataStart(baseline)), 10950, 10950)},
+      {"cortada.jpg", CutWithEnd(baseline, baseline.size() / 10)},
+  };
+  for (const auto& f : files) {
+    const QString path = env.Path(QString::fromUtf8(f.Name));
+    ASSERT_TRUE(WriteTestFile(path, f.Bytes));
+    EXPECT_TRUE(LoadIntfImageThreadSafe(path, 128, 128).isNull()) << f.Name;
+    if (path.endsWith(QLatin1String(".png"))) EXPECT_TRUE(LoadGraphicAsBitmap(path).isNull()) << f.Name;
+  }
 }

@@ -1,4 +1,5 @@
 #include "platform/JpegDecoder.h"
+#include "support/HostilePictures.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -124,4 +125,59 @@ TEST(JpegDecoder, PackedBufferKeepsItsCapacityFromImageToImage) {
   EXPECT_EQ(rgb.W, 320);
   EXPECT_EQ(rgb.Data.size(), std::size_t(320) * 240 * 3);
   EXPECT_EQ(rgb.Data.data(), block);
+}
+
+// Files that claim far more than they hold are refused at every scale, before
+// the decoder allocates for what they claim.
+TEST(JpegDecoder, HostileHeadersAndCutsAreRefusedAtEveryScale) {
+  using namespace hostile;
+  const QByteArray baseline = Jpeg(320, 240, false);
+  const QByteArray progressive = Jpeg(64, 64, true);
+  const qsizetype lastScan = progressive.lastIndexOf(QByteArray("\xFF\xDA", 2));
+  // A megabyte of zero bytes (valid image data) before the end marker.
+  const auto padded = [](const QByteArray& jpeg) {
+    const QByteArray body = jpeg.left(jpeg.size() - 2) + QByteArray(1 << 20, 0);
+    return CutWithEnd(body, body.size());
+  };
+  const struct {
+    const char* What;
+    QByteArray Bytes;
+    QString Error;
+  } cases[] = {
+      // Above the pixel ceiling: refused even where a reduced decode would fit.
+      {"progressive CMYK claiming 14000 x 14000", WithFrameSize(Jpeg(64, 64, true, true), 14000, 14000),
+       ImageTooLargeError()},
+      // Under the pixel ceiling and long enough to be taken at its word, but
+      // its coefficients would pass the memory cap.
+      {"progressive CMYK claiming 10900 x 10900", WithFrameSize(padded(Jpeg(64, 64, true, true)), 10900, 10900),
+       ImageTooLargeError()},
+      {"progressive RGB claiming 10000 x 10000", WithFrameSize(progressive, 10000, 10000), JpegIncompleteError()},
+      {"progressive without its last scan", CutWithEnd(progressive, lastScan), JpegIncompleteError()},
+      {"header only, claiming 10950 x 10950", WithFrameSize(CutWithEnd(baseline, ScanDataStart(baseline)), 10950, 10950),
+       JpegIncompleteError()},
+      {"baseline claiming 10950 x 10950", WithFrameSize(baseline, 10950, 10950), JpegIncompleteError()},
+      {"90 % of the data missing, end marker put back", CutWithEnd(baseline, baseline.size() / 10),
+       JpegIncompleteError()},
+  };
+  for (const auto& c : cases) {
+    for (const int denom : {1, 2, 8}) {
+      TJpegDecodeOptions o;
+      o.ScaleDenom = denom;
+      QImage img;
+      TRGBImage rgb;
+      QString err;
+      EXPECT_FALSE(DecodeJpegImage(c.Bytes, o, img, err)) << c.What << " 1/" << denom;
+      EXPECT_EQ(err, c.Error) << c.What << " 1/" << denom;
+      EXPECT_TRUE(img.isNull());
+      EXPECT_FALSE(DecodeJpegRGB(c.Bytes, o, rgb, err)) << c.What;
+      EXPECT_EQ(err, c.Error) << c.What << " 1/" << denom;
+    }
+  }
+  // Cut inside the last row of blocks with the end marker put back: the
+  // earlier rule stands, the picture decodes.
+  QImage img;
+  QString err;
+  EXPECT_TRUE(DecodeJpegImage(CutWithEnd(baseline, baseline.size() - 40), {}, img, err)) << err.toStdString();
+  EXPECT_EQ(img.size(), QSize(320, 240));
+  EXPECT_TRUE(DecodeJpegImage(progressive, {}, img, err)) << err.toStdString();
 }

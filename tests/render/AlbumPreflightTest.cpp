@@ -2,6 +2,7 @@
 #include "PreflightTestKit.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRendererRotation.h"
+#include "support/HostilePictures.h"
 
 #include <QColorSpace>
 #include <gtest/gtest.h>
@@ -349,4 +350,74 @@ TEST(AlbumPreflight, LabelsAndCategoryTexts) {
   EXPECT_EQ(PfCategoryLabel(pcUsage), Q("Uso das fotos"));
   EXPECT_EQ(PfCategoryLabel(pcRepetition), Q("Repetições"));
   EXPECT_EQ(PfCategoryLabel(pcLayout), Q("Layout / área segura"));
+}
+
+// A spread's image objects and masks are checked as the export will load
+// them; an object without a file is left alone.
+TEST(AlbumPreflight, SpreadImageObjectsAndMasksThatCannotBeLoadedAreErrors) {
+  PreflightAlbum a(2);
+  a.AddPhoto(Q("ok.png"));
+  a.Project.PhotoFiles().clear();
+  ASSERT_TRUE(WriteTestFile(a.Env.Path(Q("texto.png")), "isto não é uma imagem"));
+  const auto add = [&](int spread, const QString& file, const QString& mask = {}) {
+    auto obj = std::make_unique<TSpreadObject>();
+    obj->Kind = sokImage;
+    obj->FilePath = file;
+    obj->MaskPng = mask;
+    a.Project.Spreads()[spread]->Objects().push_back(std::move(obj));
+  };
+  add(0, a.Env.Path(Q("ok.png")));
+  add(0, a.Env.Path(Q("ausente.png")));
+  add(0, {});
+  add(1, a.Env.Path(Q("texto.png")));
+  add(1, a.Env.Path(Q("ok.png")), QString::fromLatin1(hostile::PngHugeTextChunk(true).toBase64()));
+  a.Sizes[a.Env.Path(Q("texto.png"))] = {10, 10};  // the header reader alone would let it pass
+  const auto r = a.Run();
+  EXPECT_EQ(Messages(*r), (QStringList{Q("Lâmina 01-02 — objeto 2: imagem não encontrada: ") + a.Env.Path(Q("ausente.png")),
+                                       Q("Lâmina 03-04 — objeto 1: imagem ilegível: texto.png"),
+                                       Q("Lâmina 03-04 — objeto 2: máscara ilegível.")}));
+  EXPECT_EQ(r->ErrorCount, 3);
+  EXPECT_EQ(r->Items[1].SpreadIndex, 1);
+}
+
+// Every photo the export would refuse is an error naming its reason, without a
+// colour finding, and shows the spreads where it is placed.
+TEST(AlbumPreflight, UnreadablePhotosAreErrorsPlacedOnTheirSpreads) {
+  using namespace hostile;
+  PreflightAlbum a(3);
+  const QByteArray baseline = hostile::Jpeg(320, 240, false);
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Reason;
+  } photos[] = {
+      {"vazia.jpg", {}, "arquivo vazio"},
+      {"texto.jpg", "isto não é uma foto", "não é uma imagem"},
+      {"cortada.jpg", baseline.left(baseline.size() / 3), "arquivo incompleto"},
+      {"enorme.jpg", WithFrameSize(CutWithEnd(baseline, ScanDataStart(baseline) + 10), 20000, 20000),
+       "imagem grande demais (20000 x 20000 px)"},
+  };
+  QStringList expected;
+  for (const auto& p : photos) {
+    const int i = a.AddPhoto(Q(p.Name));
+    ASSERT_TRUE(WriteTestFile(a.Project.PhotoFiles()[i], p.Bytes));
+    a.AddFrame(0, i, 0.05 + 0.2 * i, 0.1, 0.1, 0.3);
+    a.AddFrame(2, i, 0.05 + 0.2 * i, 0.1, 0.1, 0.3);
+    expected << Q("Fotografia original ilegível: %1 — %2").arg(Q(p.Name), Q(p.Reason));
+  }
+  const auto r = a.Run();
+  QStringList errors;
+  for (const TPreflightItem& it : r->Items)
+    if (it.Severity == pfError) {
+      errors << it.Msg;
+      EXPECT_EQ(it.PlacedIn, Q("01-02, 05-06")) << it.Msg.toStdString();
+    }
+  expected.sort();  // findings of equal rank sort by their text
+  EXPECT_EQ(errors, expected);
+  EXPECT_TRUE(Messages(*r, pcColor).isEmpty());
+  EXPECT_EQ(r->Color.InvalidICC + r->Color.AssumedSRGB + r->Color.SRGB, 0);
+  // Within a scope, only the spreads in it are named.
+  const auto scoped = a.Run({2});
+  for (const TPreflightItem& it : scoped->Items)
+    if (it.Severity == pfError) EXPECT_EQ(it.PlacedIn, Q("05-06"));
 }

@@ -4,6 +4,7 @@
 #include "RenderCanvas.h"
 #include "model/UAlbumProject.h"
 #include "render/UExportRenderer.h"
+#include "support/HostilePictures.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/TestImages.h"
@@ -363,6 +364,12 @@ TEST(RenderCover, FailuresNameTheirCause) {
       {"frame too large",
        [&](TAlbumProject& p) { AddObject(p.Cover(), cokPhoto, 0, 0, 1e6, 1e6).FilePath = good; },
        QStringLiteral("Dimensões físicas / DPI inválidos para a capa.")},
+      {"mask",
+       [&](TAlbumProject& p) {
+         AddObject(p.Cover(), cokText, 0, 0, 0.5, 0.5).MaskPng =
+             QString::fromLatin1(hostile::PngHugeTextChunk(true).toBase64());
+       },
+       QStringLiteral("Capa — objeto: máscara ilegível")},
   };
   for (const Row& r : rows) {
     auto p = CoverProject();

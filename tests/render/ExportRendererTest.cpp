@@ -5,16 +5,20 @@
 #include "platform/Rounding.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
+#include "support/HostilePictures.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/TestImages.h"
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -513,7 +517,7 @@ TEST(ExportRenderer, TransparentPhotoAndBackgroundShowWhite) {
   EXPECT_EQ(r.Bitmap.pixel(140, 80), qRgb(0, 0, 0));        // the right page around it
 }
 
-TEST(ExportRenderer, ObjectsPaintInDrawOrderAndMissingImagesAreLeftOut) {
+TEST(ExportRenderer, ObjectsPaintInDrawOrderAndImageObjectsWithoutFileAreLeftOut) {
   TestEnv env;
   const QString photo = QuadrantsFile(env, "q.png", 40, 40);
   ASSERT_FALSE(photo.isEmpty());
@@ -524,7 +528,6 @@ TEST(ExportRenderer, ObjectsPaintInDrawOrderAndMissingImagesAreLeftOut) {
     grad.Color0 = grad.Color1 = RGBToColor(0, 0, 0);
     grad.Alpha0 = grad.Alpha1 = 255;
     grad.ZOrder = z;
-    AddObject(*p, sokImage, 0, 0, 200, 100).FilePath = env.Path("sem arquivo.png");
     AddObject(*p, sokImage, 0, 0, 200, 100);  // no file at all
     const TSpreadRender r = RenderSpread(p.get(), 0, 10);
     ASSERT_TRUE(r.Ok) << r.ErrorMsg.toStdString();
@@ -532,6 +535,45 @@ TEST(ExportRenderer, ObjectsPaintInDrawOrderAndMissingImagesAreLeftOut) {
     EXPECT_EQ(r.Bitmap.pixel(30, 30), z < 0 ? kYellow : qRgb(0, 0, 0)) << z;
     EXPECT_EQ(r.Bitmap.pixel(50, 50), qRgb(0, 0, 0)) << z;
     EXPECT_EQ(r.Bitmap.pixel(100, 80), qRgb(255, 255, 255)) << z;
+  }
+}
+
+// An image object or a mask that cannot be loaded fails the render with its
+// reason instead of leaving a hole in the print; a large valid PNG renders.
+TEST(ExportRenderer, ImageObjectsThatCannotBeLoadedFailTheRender) {
+  TestEnv env;
+  const QString big = env.Path("grande.png");  // 6000 x 6000 RGBA: 144 MB decoded
+  {
+    QImage img(6000, 6000, QImage::Format_ARGB32);
+    img.fill(QColor(0, 0, 255, 255));
+    ASSERT_TRUE(img.save(big, "PNG", 100));
+  }
+  const QString folder = env.Path("pasta.png"), fifo = env.Path("fila.png"), hostilePng = env.Path("texto.png");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(WriteTestFile(hostilePng, hostile::PngHugeTextChunk(false)));
+  const QString hostileMask = QString::fromLatin1(hostile::PngHugeTextChunk(true).toBase64());
+
+  const struct {
+    QString File, Mask, Error;  // Error after "Lâmina 1, objeto 2: "; empty when the render succeeds
+  } cases[] = {
+      {big, {}, {}},
+      {env.Path("ausente.png"), {}, "Arquivo não encontrado: " + env.Path("ausente.png")},
+      {folder, {}, "Arquivo não encontrado: " + folder},
+      {fifo, {}, "Arquivo não encontrado: " + fifo},
+      {hostilePng, {}, "Falha ao decodificar PNG: estrutura PNG inválida"},
+      {big, hostileMask, "máscara ilegível"},
+  };
+  for (const auto& c : cases) {
+    auto p = Project();
+    AddObject(*p, sokGradient, 0, 0, 20, 20);
+    TSpreadObject& obj = AddObject(*p, sokImage, 0, 0, 200, 100);
+    obj.FilePath = c.File;
+    obj.MaskPng = c.Mask;
+    const TSpreadRender r = RenderSpread(p.get(), 0, 10);
+    EXPECT_EQ(r.Ok, c.Error.isEmpty()) << c.File.toStdString();
+    EXPECT_EQ(r.ErrorMsg, c.Error.isEmpty() ? QString() : QStringLiteral("Lâmina 1, objeto 2: ") + c.Error);
+    if (r.Ok) EXPECT_EQ(r.Bitmap.pixel(100, 50), qRgb(0, 0, 255));
   }
 }
 

@@ -155,7 +155,7 @@ QByteArray SwappedCmykProfile() {
 }
 
 QByteArray WriteJpeg(int w, int h, int components, const std::function<void(int, int, unsigned char*)>& pixel,
-                     const QByteArray& icc, int chunkBytes, int quality) {
+                     const QByteArray& icc, int chunkBytes, int quality, bool progressive) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -170,6 +170,7 @@ QByteArray WriteJpeg(int w, int h, int components, const std::function<void(int,
   jpeg_set_defaults(&cinfo);
   if (components == 4) jpeg_set_colorspace(&cinfo, JCS_CMYK);  // with the Adobe marker
   jpeg_set_quality(&cinfo, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   const int chunks = int((icc.size() + chunkBytes - 1) / chunkBytes);
   for (int k = 0; k < chunks; ++k) {

@@ -24,8 +24,8 @@ QByteArray SwappedCmykProfile();
 
 // A JPEG of the given components (1 grey, 3 RGB, 4 CMYK with an Adobe marker),
 // the samples of each pixel from `pixel`, with `icc` split into APP2 chunks of
-// at most `chunkBytes`.
+// at most `chunkBytes`; progressive when asked.
 QByteArray WriteJpeg(int w, int h, int components, const std::function<void(int x, int y, unsigned char* out)>& pixel,
-                     const QByteArray& icc = {}, int chunkBytes = 65519, int quality = 95);
+                     const QByteArray& icc = {}, int chunkBytes = 65519, int quality = 95, bool progressive = false);
 
 }  // namespace lcmskit

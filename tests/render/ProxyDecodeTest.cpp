@@ -1,13 +1,21 @@
 #include "LcmsTestKit.h"
 #include "platform/JpegDecoder.h"
 #include "render/UColorManagement.h"
+#include "render/UExportRenderer.h"
+#include "render/UExportRendererCover.h"
+#include "render/UGradientObject.h"
 #include "render/UProxyDecode.h"
+#include "support/HostilePictures.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/TestImages.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -136,4 +144,55 @@ TEST(ProxyDecode, DisplayedProxyFollowsTheOrientationMode) {
   EXPECT_LT(MeanAbsDiff(canonical, reference), 4.0);
   EXPECT_GT(MeanAbsDiff(legacy, reference), 20.0);
   EXPECT_EQ(legacy, stored);
+}
+
+// Small files that ask the decoders for gigabytes are refused on every path
+// that decodes a photo or an asset, at screen size and for print alike.
+TEST(ProxyDecode, HostileFilesAreRefusedOnEveryDecodingPath) {
+  using namespace hostile;
+  TestEnv env;
+  const QByteArray baseline = hostile::Jpeg(320, 240, false);
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } files[] = {
+      {"texto antes.png", PngHugeTextChunk(false)},
+      {"texto depois.png", PngHugeTextChunk(true)},
+      {"texto longo.png", PngOversizedTextChunk()},
+      {"cmyk.jpg", WithFrameSize(hostile::Jpeg(64, 64, true, true), 14000, 14000)},
+      {"cabecalho.jpg", WithFrameSize(CutWithEnd(baseline, ScanDataStart(baseline)), 10950, 10950)},
+      {"cortada.jpg", CutWithEnd(baseline, baseline.size() / 10)},
+  };
+  for (const auto& f : files) {
+    const QString path = env.Path(QString::fromUtf8(f.Name));
+    ASSERT_TRUE(WriteTestFile(path, f.Bytes));
+    QImage img;
+    QString err, note;
+    QByteArray profile;
+    EXPECT_FALSE(DecodeProxySRGB(path, img, err)) << f.Name;
+    EXPECT_FALSE(DecodeCoverAssetProxy(path, img, err)) << f.Name;
+    EXPECT_FALSE(LoadOriginalBitmap(path, nullptr, iomExifCanonical, img, note, err)) << f.Name;
+    EXPECT_FALSE(LoadCoverAssetFull(path, nullptr, true, iomExifCanonical, img, note, err)) << f.Name;
+    if (!IsJpegFileName(path)) {
+      EXPECT_FALSE(DecodePictureOnWhite(path, img, profile, err)) << f.Name;
+      EXPECT_EQ(err, QStringLiteral("Falha ao decodificar: estrutura PNG inválida"));
+      int w = 0, h = 0;
+      EXPECT_FALSE(VYXDecodeMask(QString::fromLatin1(f.Bytes.toBase64()), w, h)) << f.Name;
+    }
+    EXPECT_TRUE(img.isNull());
+  }
+}
+
+// The hostile files above claim gigabytes; refusing them costs next to
+// nothing. Measured as the peak memory of a process that runs only that test
+// (the test binary itself, started again).
+TEST(ProxyDecode, HostileFilesCostLittleMemory) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=ProxyDecode.HostileFilesAreRefusedOnEveryDecodingPath")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak KB";  // ru_maxrss is in kilobytes
 }

@@ -1,0 +1,85 @@
+#include "support/HostilePictures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <zlib.h>
+
+#include "render/LcmsTestKit.h"
+
+namespace hostile {
+
+namespace {
+
+QByteArray BigEndian32(quint32 v) {
+  QByteArray b(4, 0);
+  for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xFF);
+  return b;
+}
+
+QByteArray SmallPng() {
+  QImage img(4, 4, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer b(&bytes);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "PNG");
+  return bytes;
+}
+
+// A chunk with its CRC; `declared` replaces the length field when given.
+QByteArray Chunk(const QByteArray& type, const QByteArray& data, qint64 declared = -1) {
+  const QByteArray body = type + data;
+  const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+  return BigEndian32(quint32(declared >= 0 ? declared : data.size())) + body + BigEndian32(crc);
+}
+
+// Inserts a chunk after IHDR (8 + 25 bytes) or before IEND (the last 12).
+QByteArray Insert(QByteArray png, const QByteArray& chunk, bool afterImageData) {
+  png.insert(afterImageData ? png.size() - 12 : 33, chunk);
+  return png;
+}
+
+qsizetype FrameHeader(const QByteArray& jpeg) {
+  for (qsizetype i = 2; i + 1 < jpeg.size(); ++i)
+    if (quint8(jpeg[i]) == 0xFF && (quint8(jpeg[i + 1]) == 0xC0 || quint8(jpeg[i + 1]) == 0xC2)) return i;
+  return -1;
+}
+
+}  // namespace
+
+QByteArray PngHugeTextChunk(bool afterImageData) {
+  return Insert(SmallPng(), Chunk("tEXt", "Comment", 0x6B000000), afterImageData);
+}
+
+QByteArray PngOversizedTextChunk() {
+  return Insert(SmallPng(), Chunk("tEXt", QByteArray("Comment\0", 8) + QByteArray((8 << 20) + 1, 'a')), false);
+}
+
+QByteArray Jpeg(int w, int h, bool progressive, bool cmyk) {
+  const int components = cmyk ? 4 : 3;
+  const auto pixel = [&](int x, int y, unsigned char* out) {
+    for (int c = 0; c < components; ++c) out[c] = (unsigned char)((x * 7 + y * 13 + c * 50) & 0xFF);
+  };
+  return lcmskit::WriteJpeg(w, h, components, pixel, {}, 65519, 90, progressive);
+}
+
+QByteArray WithFrameSize(const QByteArray& jpeg, int w, int h) {
+  QByteArray out = jpeg;
+  const qsizetype at = FrameHeader(out);
+  if (at < 0) return {};
+  // FF Cn, length (2), precision (1), height (2), width (2).
+  out[at + 5] = char(h >> 8), out[at + 6] = char(h & 0xFF);
+  out[at + 7] = char(w >> 8), out[at + 8] = char(w & 0xFF);
+  return out;
+}
+
+QByteArray CutWithEnd(const QByteArray& jpeg, qsizetype keep) { return jpeg.left(keep) + QByteArray("\xFF\xD9", 2); }
+
+qsizetype ScanDataStart(const QByteArray& jpeg) {
+  for (qsizetype i = 2; i + 3 < jpeg.size(); ++i)
+    if (quint8(jpeg[i]) == 0xFF && quint8(jpeg[i + 1]) == 0xDA)
+      return i + 2 + ((quint8(jpeg[i + 2]) << 8) | quint8(jpeg[i + 3]));
+  return -1;
+}
+
+}  // namespace hostile
