@@ -23,8 +23,16 @@ namespace {
 
 const QRectF kWide(0.1, 0.2, 0.8, 0.6), kLeft(0.05, 0.1, 0.4, 0.8), kRight(0.55, 0.1, 0.4, 0.8);
 
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
 // Writes the native templates template_0000 (one wide frame) and
-// template_0001 (left and right) into the per-user folder.
+// template_0001 (left and right) into the per-user folder, with the list of
+// native ids that tells them from user templates left among them.
 void SeedNatives() {
   TTemplateLibrary natives;
   for (const std::vector<QRectF>& frames : {std::vector<QRectF>{kWide}, std::vector<QRectF>{kLeft, kRight}}) {
@@ -33,14 +41,9 @@ void SeedNatives() {
     for (const QRectF& r : frames) tpl->AddSlot(r.x(), r.y(), r.width(), r.height());
     natives.Items.push_back(std::move(tpl));
   }
-  ASSERT_TRUE(natives.SaveJsonFolder(NativeTemplatesFolder(TFrmMain::TemplatesBaseFolder())));
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
+  const QString base = TFrmMain::TemplatesBaseFolder();
+  ASSERT_TRUE(natives.SaveJsonFolder(NativeTemplatesFolder(base)));
+  WriteBytes(base + QStringLiteral("/native-ids.txt"), "template_0000\r\ntemplate_0001\r\n");
 }
 
 QStringList UserFiles() {
@@ -233,6 +236,7 @@ TEST(UserTemplateCommands, ARefusedTemplateWriteIsShownOnceAndTheNextOneWorks) {
   TUserTemplateAlbum album({kRight});
   // A file where the user template folder belongs: the folder cannot be made.
   const QString folder = UserTemplatesFolder(TFrmMain::TemplatesBaseFolder());
+  ASSERT_TRUE(QDir(folder).removeRecursively());
   WriteBytes(folder, "x");
   album.AnswerName(QStringLiteral("Um"));
   album.modals.Click(QStringLiteral("OK"));
