@@ -303,6 +303,33 @@ class TFrmMain : public QMainWindow {
   // Sideways wheel scrolling of the pages strip (and its cards).
   void PagesMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
 
+  // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ------
+  bool GuidedMode() const { return FGuidedMode; }
+  // The suggestion cycle: its spread (-1 without a cycle), plans and the plan shown.
+  int GuidedAltSpread() const { return FGuidedAltSpread; }
+  int GuidedAltIndex() const { return FGuidedAltIndex; }
+  const TLayoutPlan& GuidedAltPlans() const { return FGuidedAltPlans; }
+  void GuidedModeToggle();
+  void GuidedToggleChange();
+  void SetGuidedMode(bool AValue);
+  void UpdateGuidedBar();
+  TIntArray CurrentSpreadPhotoIndices() const;
+  void GuidedRatiosScoresFor(int ASpreadIndex, std::span<const int> APhotos, TDblArray& ARatios,
+                             TIntArray& AScores) const;
+  void RestoreGuidedInstanceRotations(int ASpreadIndex, const TSlotGeomArray& ASnapshot);
+  // Recomposes the spread (the current one without an index) for the photos;
+  // true when it was changed.
+  bool TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos);
+  bool TryRecomposeGuidedSpread(const TIntArray& APhotos);
+  // Fills the right page with the selected frame's photo when ATag is 1, else the left page.
+  void FillPageClick(int ATag);
+  void GuidedPhotoMeta(int APhotoIndex, double& ARatio, int& AScore) const;
+  bool DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex);
+  QString GuidedPhotoSetFingerprint(std::span<const int> APhotos) const;
+  void InvalidateGuidedAltSession();
+  void UpdateGuidedSuggestAvailability();
+  void GuidedNewSuggestionClick();
+
   // --- verification and export (UMainExport.cpp) ------------------------------------
   void VerifyAlbumClick();
   void ExportJpgClick();
@@ -375,6 +402,10 @@ class TFrmMain : public QMainWindow {
   // Drops everything cached by photo index, after the photo list was reordered.
   void ForgetPhotoIndexCaches();
 
+  // After a guided change of a spread: no frame selected, its thumbnail
+  // dropped, the project modified and the views refreshed.
+  void RefreshAfterGuidedChange(int ASpreadIndex);
+
   // Lets the window's tests fill and inspect its caches.
   friend struct TFrmMainTestAccess;
 
@@ -399,6 +430,14 @@ class TFrmMain : public QMainWindow {
   bool FWaitCursor = false;
   bool FCtxPositioned = false;
   TPhotoFilter FPhotoFilter = pfAll;
+
+  // guided mode's suggestion cycle
+  TLayoutPlan FGuidedAltPlans;
+  int FGuidedAltIndex = 0;
+  TIntArray FGuidedAltSrcIdx;
+  TDblArray FGuidedAltRatios;
+  QString FGuidedAltSrcFP;
+  int FGuidedAltSpread = -1;
 
   // selection and gestures
   int FSelectedSlotIndex = -1;
@@ -526,6 +565,9 @@ class TFrmMain : public QMainWindow {
   QWidget* FGuidedBar = nullptr;
   TVYXToggleSwitch* FGuidedToggle = nullptr;
   QWidget* FGuidedActionsPanel = nullptr;
+  TVYXButton* FGuidedSuggestBtn = nullptr;
+  TVYXButton* FGuidedFillLeftBtn = nullptr;
+  TVYXButton* FGuidedFillRightBtn = nullptr;
   TVYXPaintBox* FCanvas = nullptr;
 
   // timers

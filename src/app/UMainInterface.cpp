@@ -156,10 +156,12 @@ void TFrmMain::BuildMainMenu() {
 
   QMenu* templates = top(QStringLiteral("Templates"), true);
   AddMenuAction(templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", [this] { AutoLayoutClick(); });
-  FGuidedMenuItem = AddMenuAction(templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle", nullptr);
+  // The item checks itself before its handler reads the check mark.
+  FGuidedMenuItem = AddMenuAction(templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle",
+                                  [this] { GuidedModeToggle(); });
   FGuidedMenuItem->setCheckable(true);
   FGuidedSuggestItem = AddMenuAction(templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
-                                     "GuidedNewSuggestionClick", nullptr);
+                                     "GuidedNewSuggestionClick", [this] { GuidedNewSuggestionClick(); });
   templates->addSeparator();
   AddMenuAction(templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick", nullptr);
   AddMenuAction(templates, QStringLiteral("Detectar quadros"), "DetectGuideClick", nullptr);
@@ -227,9 +229,9 @@ void TFrmMain::BuildSlotMenu() {
   TMenuItem& slot = FSlotPopup->Items();
   disabledItem(slot, QStringLiteral("Editar foto..."));
   slot.Add(QStringLiteral("Ver foto no tamanho real"), [this](TMenuItem&) { Guarded([this] { ViewSlotPhotoRealClick(); }); });
-  for (const char* caption : {"Trocar posição", "Limpar foto do quadro", "Preencher página esquerda",
-                              "Preencher página direita"})
-    disabledItem(slot, QString::fromUtf8(caption));
+  for (const char* caption : {"Trocar posição", "Limpar foto do quadro"}) disabledItem(slot, QString::fromUtf8(caption));
+  slot.Add(QStringLiteral("Preencher página esquerda"), [this](TMenuItem&) { Guarded([this] { FillPageClick(0); }); });
+  slot.Add(QStringLiteral("Preencher página direita"), [this](TMenuItem&) { Guarded([this] { FillPageClick(1); }); });
   TMenuItem* toBg = disabledItem(slot, QStringLiteral("Definir foto como fundo"));
   for (const char* caption : {"da página esquerda", "da página direita", "da lâmina inteira"})
     disabledItem(*toBg, QString::fromUtf8(caption));
@@ -364,14 +366,21 @@ void TFrmMain::BuildGuidedBar() {
   FGuidedBar->setFixedHeight(34);
   VYXMakeLabel(FGuidedBar, QStringLiteral("Livre"), Silver, QRect(12, 9, 32, 18));
   FGuidedToggle = new TVYXToggleSwitch(FGuidedBar);
+  FGuidedToggle->setObjectName(QStringLiteral("FGuidedToggle"));
   FGuidedToggle->setGeometry(48, 6, 40, 22);
-  FGuidedToggle->setEnabled(false);  // guided mode is not part of the program yet
+  FGuidedToggle->OnChange = [this](QWidget&) { Guarded([this] { GuidedToggleChange(); }); };
   VYXMakeLabel(FGuidedBar, QStringLiteral("Guiada"), Silver, QRect(94, 9, 44, 18));
   FGuidedActionsPanel = MakePanel(FGuidedBar, Dark, QStringLiteral("FGuidedActionsPanel"));
   FGuidedActionsPanel->setGeometry(156, 3, 360, 28);
-  AddButton(FGuidedActionsPanel, QStringLiteral("Nova sugestão"), 0, 0, 116, 27);
-  AddButton(FGuidedActionsPanel, QStringLiteral("Preencher esq."), 124, 0, 116, 27);
-  AddButton(FGuidedActionsPanel, QStringLiteral("Preencher dir."), 248, 0, 116, 27);
+  FGuidedSuggestBtn = AddButton(FGuidedActionsPanel, QStringLiteral("Nova sugestão"), 0, 0, 116, 27);
+  FGuidedSuggestBtn->setObjectName(QStringLiteral("FGuidedSuggestBtn"));
+  FGuidedSuggestBtn->OnClick = [this](QWidget&) { Guarded([this] { GuidedNewSuggestionClick(); }); };
+  FGuidedFillLeftBtn = AddButton(FGuidedActionsPanel, QStringLiteral("Preencher esq."), 124, 0, 116, 27);
+  FGuidedFillLeftBtn->setObjectName(QStringLiteral("FGuidedFillLeftBtn"));
+  FGuidedFillLeftBtn->OnClick = [this](QWidget&) { Guarded([this] { FillPageClick(0); }); };
+  FGuidedFillRightBtn = AddButton(FGuidedActionsPanel, QStringLiteral("Preencher dir."), 248, 0, 116, 27);
+  FGuidedFillRightBtn->setObjectName(QStringLiteral("FGuidedFillRightBtn"));
+  FGuidedFillRightBtn->OnClick = [this](QWidget&) { Guarded([this] { FillPageClick(1); }); };
   // Guided mode is off: its actions are hidden.
   FGuidedActionsPanel->setVisible(false);
 }

@@ -57,6 +57,7 @@ void TFrmMain::RunInitialAssemblyChoice() {
       const TOrgRunResult result = RunOrganizerModal();
       if (!result.Confirmed) return;
       if (result.Changed) FProject->SetModified(true);
+      SetGuidedMode(true);
       // The column offers the photos still to be placed.
       FPhotoFilter = pfUnused;
       if (FPhotoColumn) FPhotoColumn->SetFilter(cpfUnused);
@@ -64,8 +65,7 @@ void TFrmMain::RunInitialAssemblyChoice() {
       return;
     }
     default:
-      FGuidedMode = false;
-      if (FGuidedMenuItem) FGuidedMenuItem->setChecked(false);
+      SetGuidedMode(false);
       return;
   }
 }

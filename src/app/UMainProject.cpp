@@ -102,8 +102,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FSelectedSlots.clear();
   FPhotoFilter = pfAll;
   if (FPhotoFilterCombo) FPhotoFilterCombo->SetItemIndex(0);
-  FGuidedMode = false;
-  if (FGuidedMenuItem) FGuidedMenuItem->setChecked(false);
+  SetGuidedMode(false);
   FCtxPositioned = false;
 
   FStartPanel->setVisible(false);
@@ -115,6 +114,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
     AddRecentProject(FProject->FileName());
   else
     FProject->SetModified(true);  // a new project starts with unsaved changes
+  InvalidateGuidedAltSession();
 }
 
 void TFrmMain::RefreshProject() {

@@ -188,4 +188,5 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   RefreshTemplateMatch(false);
   RefreshPhotoUsage();
   if (FCanvas) FCanvas->update();
+  InvalidateGuidedAltSession();
 }

@@ -34,24 +34,6 @@ struct TFrmMainTestAccess {
 
 namespace {
 
-// Layouts of 1 to 4 equal columns, in place of the shipped set.
-void LoadColumnTemplates(TFrmMain& w) {
-  w.Templates().Items.clear();
-  for (int n = 1; n <= 4; ++n) {
-    auto tpl = std::make_unique<TAlbumTemplate>();
-    tpl->Id = tpl->Name = QStringLiteral("colunas %1").arg(n);
-    for (int c = 0; c < n; ++c) tpl->AddSlot(0.05 + c * 0.9 / n, 0.05, 0.9 / n * 0.95, 0.9);
-    w.Templates().Items.push_back(std::move(tpl));
-  }
-}
-
-QByteArray PngHeader(int width, int height) {
-  auto be32 = [](int v) {
-    return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
-  };
-  return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + be32(width) + be32(height) + QByteArray(9, 0);
-}
-
 // `count` photos listed in name order whose file dates follow another order;
 // returns the photo list in date order.
 QStringList WritePhotos(const TestEnv& env, int count, QStringList& listed) {
@@ -61,7 +43,7 @@ QStringList WritePhotos(const TestEnv& env, int count, QStringList& listed) {
   for (int i = 0; i < count; ++i) {
     const QString path = env.Path(QStringLiteral("fotos/IMG_%1.png").arg(i, 3, 10, QChar(u'0')));
     const int minute = (i * 17) % count;  // a permutation of 0..count-1
-    EXPECT_TRUE(WriteTestFile(path, i % 3 == 0 ? PngHeader(2000, 3000) : PngHeader(3000, 2000),
+    EXPECT_TRUE(WriteTestFile(path, i % 3 == 0 ? PngHeaderBytes(2000, 3000) : PngHeaderBytes(3000, 2000),
                               base.addSecs(60 * minute)));
     listed << path;
     dated.push_back({minute, path});

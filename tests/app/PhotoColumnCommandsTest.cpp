@@ -183,7 +183,7 @@ TEST(PhotoColumnCommands, AnAlbumAlreadyLaidOutGetsNoAssemblyChoice) {
   EXPECT_EQ(modals.Unexpected(), 0);
 }
 
-TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerShowsThePhotosNotUsed) {
+TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerTurnsGuidedModeOnAndShowsThePhotosNotUsed) {
   TestEnv env;
   SavePhoto(env, QStringLiteral("a.jpg"));
   SavePhoto(env, QStringLiteral("b.jpg"));
@@ -200,6 +200,7 @@ TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerShowsThePhotosNotUs
     w.ImportPhotosClick();
     EXPECT_TRUE(modals.Done());
     EXPECT_EQ(w.PhotoFilter(), confirm ? pfUnused : pfAll);
+    EXPECT_EQ(w.GuidedMode(), confirm);
     EXPECT_EQ(w.PhotoColumn()->FilterCombo()->ItemIndex(), confirm ? 1 : 0);
     EXPECT_EQ(w.PhotoColumn()->FilterCombo()->Items()[1], QStringLiteral("Não utilizadas (2)"));
   }

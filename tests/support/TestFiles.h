@@ -24,3 +24,10 @@ inline bool WriteTestFile(const QString& path, const QByteArray& bytes, const QD
   // Flushed first: a later flush would stamp the file with the current time.
   return f.flush() && f.setFileTime(modified, QFileDevice::FileModificationTime);
 }
+
+// The first bytes of a PNG file of that size: enough for its size to be read
+// from the header (the pixels are not there).
+inline QByteArray PngHeaderBytes(int width, int height) {
+  auto be32 = [](int v) { return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v); };
+  return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + be32(width) + be32(height) + QByteArray(9, 0);
+}

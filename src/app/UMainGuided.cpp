@@ -1,0 +1,356 @@
+// Guided mode: the mode switch and its bar, recomposing a spread from its
+// photo set, filling one page with one photo, moving a photo between spreads
+// and the cycle of alternative layouts of the same photos. The layout engine
+// does the arranging; these commands add the guards, each frame's quarter
+// turn, the undo steps, the messages and the refreshes.
+#include <QAction>
+#include <QLabel>
+#include <QScrollArea>
+
+#include "app/UMain.h"
+#include "canvas/UGuidedSpread.h"
+#include "layout/UEditorialProfile.h"
+#include "layout/UGuidedLocalOps.h"
+#include "ui/UVYXControls.h"
+#include "ui/UVYXDialogs.h"
+
+namespace {
+
+const QString WarningTitle = QStringLiteral("Aviso");
+const QString InfoTitle = QStringLiteral("Informação");
+
+// Most alternative layouts one suggestion cycle offers.
+constexpr int GuidedMaxAlternatives = 8;
+
+// Preference learning only observes: its errors never undo a layout.
+template <typename F>
+void Observe(F AObservation) {
+  if (!EditorialProfileEnabled) return;
+  try {
+    AObservation();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+// --- the mode ------------------------------------------------------------------
+
+void TFrmMain::GuidedModeToggle() { SetGuidedMode(FGuidedMenuItem->isChecked()); }
+
+void TFrmMain::GuidedToggleChange() {
+  if (FGuidedToggle->Checked() != FGuidedMode) SetGuidedMode(FGuidedToggle->Checked());
+}
+
+void TFrmMain::SetGuidedMode(bool AValue) {
+  FGuidedMode = AValue;
+  if (FGuidedMenuItem && FGuidedMenuItem->isChecked() != AValue) FGuidedMenuItem->setChecked(AValue);
+  UpdateGuidedBar();
+  if (FStatus)
+    FStatus->setText(AValue ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
+                            : QStringLiteral("Montagem Guiada desligada"));
+  InvalidateGuidedAltSession();
+}
+
+void TFrmMain::UpdateGuidedBar() {
+  if (!FGuidedBar) return;
+  // Setting the switch calls its handler, which finds it in agreement.
+  if (FGuidedToggle->Checked() != FGuidedMode) FGuidedToggle->SetChecked(FGuidedMode);
+  FGuidedActionsPanel->setVisible(FGuidedMode);
+}
+
+// --- reading the spread -------------------------------------------------------------
+
+TIntArray TFrmMain::CurrentSpreadPhotoIndices() const {
+  return ::CurrentSpreadPhotoIndices(FProject.get(), FCurrentSpread);
+}
+
+void TFrmMain::GuidedRatiosScoresFor(int ASpreadIndex, std::span<const int> APhotos, TDblArray& ARatios,
+                                     TIntArray& AScores) const {
+  ::GuidedRatiosScoresFor(FProject.get(), ASpreadIndex, APhotos, ARatios, AScores);
+}
+
+void TFrmMain::RestoreGuidedInstanceRotations(int ASpreadIndex, const TSlotGeomArray& ASnapshot) {
+  ::RestoreGuidedInstanceRotations(FProject.get(), ASpreadIndex, ASnapshot);
+}
+
+void TFrmMain::GuidedPhotoMeta(int APhotoIndex, double& ARatio, int& AScore) const {
+  ::GuidedPhotoMeta(FProject.get(), APhotoIndex, ARatio, AScore);
+}
+
+QString TFrmMain::GuidedPhotoSetFingerprint(std::span<const int> APhotos) const {
+  return ::GuidedPhotoSetFingerprint(FProject.get(), APhotos);
+}
+
+void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
+  FSelectedSlots.clear();
+  FSelectedSlotIndex = -1;
+  InvalidatePageThumbnail(ASpreadIndex);
+  FProject->SetModified(true);
+  if (ASpreadIndex == FCurrentSpread) RefreshTemplateMatch(false);
+  RefreshPhotoUsage();
+  if (FPages) FPages->update();
+  if (FCanvas) FCanvas->update();
+}
+
+// --- recomposing a spread -------------------------------------------------------------
+
+bool TFrmMain::TryRecomposeGuidedSpread(const TIntArray& APhotos) {
+  return TryRecomposeGuidedSpread(FCurrentSpread, APhotos);
+}
+
+bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos) {
+  if (!FProject || ASpreadIndex < 0 || ASpreadIndex >= int(FProject->Spreads().size())) return false;
+  if (!CanEditSpread(ASpreadIndex)) {
+    WarnSpreadProtected();
+    return false;
+  }
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(ASpreadIndex)];
+  const int n = int(APhotos.size());
+
+  if (n == 0) {
+    if (ASpreadIndex != FCurrentSpread) {
+      DiscardUndoHistory();
+      spread.Slots().clear();
+    } else if (!spread.Slots().empty()) {
+      // Emptying the current spread is one step that undo puts back.
+      CommitPendingSlotEdit(false);
+      TIntArray selBefore, positions;
+      int activeBefore = -1;
+      CopySelection(selBefore, activeBefore);
+      const TSlotGeomArray removed = SnapshotAllSlots(spread);
+      for (int i = 0; i < int(removed.size()); ++i) positions.push_back(i);
+      spread.Slots().clear();
+      FSelectedSlots.clear();
+      FSelectedSlotIndex = -1;
+      PushDeleteStep(ASpreadIndex, positions, removed, selBefore, activeBefore, int(removed.size()), true);
+    }
+    RefreshAfterGuidedChange(ASpreadIndex);
+    FStatus->setText(QStringLiteral("Montagem guiada: lâmina vazia"));
+    return true;
+  }
+  if (n > GuidedMaxPhotosPerSpread) {
+    VYXWarning(QStringLiteral("%1 fotos não cabem numa única lâmina. Nada foi alterado.").arg(n), WarningTitle);
+    return false;
+  }
+  if (FTemplates.Count() == 0) return false;
+
+  const TSlotGeomArray before = SnapshotAllSlots(spread);
+  TDblArray ratios;
+  TIntArray scores;
+  GuidedRatiosScoresFor(ASpreadIndex, APhotos, ratios, scores);
+  TSpreadPlan winner;
+  QStringList diag;
+  if (!GuidedComposeSpreadInPlace(FProject.get(), &FTemplates, ASpreadIndex, APhotos, ratios, scores, winner,
+                                  &diag)) {
+    VYXWarning(QStringLiteral("A montagem guiada não conseguiu acomodar as %1 fotos numa única lâmina. "
+                              "Nada foi alterado.")
+                   .arg(n),
+               WarningTitle);
+    return false;
+  }
+  RestoreGuidedInstanceRotations(ASpreadIndex, before);
+  DiscardUndoHistory();
+  Observe([&] {
+    EditorialProfileStageSuggestion(ASpreadIndex, winner, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
+                                    &spread.Slots(), ratios, scores);
+  });
+  RefreshAfterGuidedChange(ASpreadIndex);
+  FStatus->setText(QStringLiteral("PÁGINAS  •  montagem guiada: %1 fotos diagramadas").arg(n));
+  InvalidateGuidedAltSession();
+  return true;
+}
+
+// --- fill page ----------------------------------------------------------------------
+
+void TFrmMain::FillPageClick(int ATag) {
+  if (!FGuidedMode) {
+    VYXInfo(QStringLiteral("Ative a Montagem Guiada para usar \"Preencher página\"."), InfoTitle);
+    return;
+  }
+  if (!FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(FCurrentSpread)];
+  if (FSelectedSlotIndex < 0 || FSelectedSlotIndex >= int(spread.Slots().size())) return;
+  if (!CanEditSpread(FCurrentSpread)) {
+    WarnSpreadProtected();
+    return;
+  }
+  const int photo = spread.Slots()[size_t(FSelectedSlotIndex)]->PhotoIndex;
+  if (photo < 0) {
+    VYXInfo(QStringLiteral("Selecione um quadro com foto."), InfoTitle);
+    return;
+  }
+  const bool right = ATag == 1;
+  double ratio = 1.0;
+  int w = 0, h = 0;
+  if (photo < FProject->PhotoFiles().size() && ReadImageEffectiveDimensions(FProject->PhotoFiles()[photo], w, h) &&
+      h > 0)
+    ratio = double(w) / h;
+
+  CommitPendingSlotEdit(false);
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskPasteLamina;
+  step->SpreadIndex = FCurrentSpread;
+  step->PasteLayout = true;
+  step->PasteBg = false;
+  step->Before = SnapshotAllSlots(spread);
+  CopySelection(step->SelBefore, step->ActiveBefore);
+
+  switch (GuidedFillPage(FProject.get(), FCurrentSpread, right, photo, ratio)) {
+    case fprOk: break;
+    case fprRefusedSpanning:
+      VYXWarning(QStringLiteral("Há um quadro cruzando a lombada. Ajuste-o antes de preencher esta página — o VYX "
+                                "não corta quadros automaticamente."),
+                 WarningTitle);
+      return;
+    default:
+      VYXInfo(QStringLiteral("Não foi possível preencher a página."), InfoTitle);
+      return;
+  }
+
+  // The old frame indices mean nothing in the new layout: the step ends with
+  // the selection the command leaves, none.
+  FSelectedSlots.clear();
+  FSelectedSlotIndex = -1;
+  FSwapSourceSlot = -1;
+  step->After = SnapshotAllSlots(spread);
+  CopySelection(step->SelAfter, step->ActiveAfter);
+  RegisterUndoStep(std::move(step));
+  BuildTemplates();
+  RefreshAfterGuidedChange(FCurrentSpread);
+  InvalidateGuidedAltSession();
+  FStatus->setText(right ? QStringLiteral("PÁGINAS  •  página direita preenchida (hero)")
+                         : QStringLiteral("PÁGINAS  •  página esquerda preenchida (hero)"));
+}
+
+// --- moving a photo to another spread ---------------------------------------------------------
+
+bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex) {
+  const int spreads = FProject ? int(FProject->Spreads().size()) : 0;
+  if (ASourceSpread < 0 || ASourceSpread >= spreads || ATargetSpread < 0 || ATargetSpread >= spreads ||
+      ASourceSpread == ATargetSpread)
+    return false;
+  if (!CanEditSpread(ASourceSpread) || !CanEditSpread(ATargetSpread)) {
+    WarnSpreadProtected();
+    return false;
+  }
+  TAlbumSpread& source = *FProject->Spreads()[size_t(ASourceSpread)];
+  TAlbumSpread& target = *FProject->Spreads()[size_t(ATargetSpread)];
+  const TSlotGeomArray sourceBefore = SnapshotAllSlots(source);
+  const TSlotGeomArray targetBefore = SnapshotAllSlots(target);
+  // The moved photo takes its quarter turn along to the target.
+  TSlotGeomArray keep = targetBefore;
+  if (ASourceSlot >= 0 && ASourceSlot < int(sourceBefore.size())) keep.push_back(sourceBefore[size_t(ASourceSlot)]);
+
+  const TPhotoMetaProc meta = [this](std::int32_t photo, double& ratio, std::int32_t& score) {
+    GuidedPhotoMeta(photo, ratio, score);
+  };
+  if (!GuidedMovePhotoBetweenSpreads(FProject.get(), &FTemplates, ASourceSpread, ATargetSpread, ASourceSlot,
+                                     APhotoIndex, meta)) {
+    VYXWarning(QStringLiteral("A montagem guiada não conseguiu acomodar as fotos. Nada foi alterado."), WarningTitle);
+    return false;
+  }
+  RestoreGuidedInstanceRotations(ASourceSpread, sourceBefore);
+  RestoreGuidedInstanceRotations(ATargetSpread, keep);
+
+  DiscardUndoHistory();
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskGuidedLocalMove;
+  step->SpreadIndex = ASourceSpread;
+  step->Before = sourceBefore;
+  step->After = SnapshotAllSlots(source);
+  step->SpreadIndex2 = ATargetSpread;
+  step->Before2 = targetBefore;
+  step->After2 = SnapshotAllSlots(target);
+  step->MoveDelta = 0;
+  RegisterUndoStep(std::move(step));
+
+  if (!FProject->PhotoUsedInAlbum(APhotoIndex))
+    DiagnosticLog(QStringLiteral("[G4] foto %1 agora sem uso no álbum").arg(APhotoIndex));
+  FSwapSourceSlot = -1;
+  InvalidatePageThumbnail(ASourceSpread);
+  BuildTemplates();
+  RefreshAfterGuidedChange(ATargetSpread);
+  InvalidateGuidedAltSession();
+  FStatus->setText(
+      QStringLiteral("PÁGINAS  •  foto movida da lâmina %1 para a %2").arg(ASourceSpread + 1).arg(ATargetSpread + 1));
+  return true;
+}
+
+// --- the suggestion cycle ---------------------------------------------------------------
+
+void TFrmMain::InvalidateGuidedAltSession() {
+  FGuidedAltPlans.clear();
+  FGuidedAltSrcIdx.clear();
+  FGuidedAltRatios.clear();
+  FGuidedAltIndex = 0;
+  FGuidedAltSrcFP.clear();
+  FGuidedAltSpread = -1;
+  UpdateGuidedSuggestAvailability();
+}
+
+void TFrmMain::UpdateGuidedSuggestAvailability() {
+  if (!FGuidedSuggestItem) return;
+  bool available = FGuidedMode && FProject && FCurrentSpread >= 0 &&
+                   FCurrentSpread < int(FProject->Spreads().size()) && !CurrentSpreadPhotoIndices().empty() &&
+                   CanEditSpread(FCurrentSpread);
+  if (FGuidedAltSpread == FCurrentSpread && FGuidedAltPlans.size() == 1) available = false;
+  FGuidedSuggestItem->setEnabled(available);
+  if (FGuidedSuggestBtn) FGuidedSuggestBtn->setEnabled(available);
+}
+
+void TFrmMain::GuidedNewSuggestionClick() {
+  if (!FGuidedMode || !FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!CanEditSpread(FCurrentSpread)) {
+    WarnSpreadProtected();
+    return;
+  }
+  const TIntArray photos = CurrentSpreadPhotoIndices();
+  if (photos.empty()) {
+    FStatus->setText(QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
+    return;
+  }
+  const double widthCm = FProject->SpreadWidthCm(), heightCm = FProject->SpreadHeightCm();
+  const QString fingerprint = GuidedPhotoSetFingerprint(photos);
+  const bool newCycle =
+      FGuidedAltPlans.empty() || FGuidedAltSpread != FCurrentSpread || fingerprint != FGuidedAltSrcFP;
+  TIntArray scores;
+  if (newCycle) {
+    FGuidedAltSrcIdx = photos;
+    GuidedRatiosScoresFor(FCurrentSpread, photos, FGuidedAltRatios, scores);
+    FGuidedAltSpread = FCurrentSpread;
+    FGuidedAltSrcFP = fingerprint;
+    QStringList diag;
+    FGuidedAltPlans = ComposeGuidedAlternatives(FGuidedAltRatios, scores, &FTemplates, widthCm, heightCm,
+                                                GuidedMaxAlternatives, &diag);
+  }
+  // A set with a single layout stays as it is, on the first request and on any later one.
+  if (FGuidedAltPlans.size() < 2) {
+    FStatus->setText(QStringLiteral("Não há outra sugestão para este conjunto de fotos"));
+    UpdateGuidedSuggestAvailability();
+    return;
+  }
+  const int planCount = int(FGuidedAltPlans.size());
+  if (newCycle) {
+    Observe([&] {
+      EditorialProfileStageSuggestion(FCurrentSpread, FGuidedAltPlans.front(), widthCm, heightCm, nullptr,
+                                      FGuidedAltRatios, scores);
+      EditorialProfileStageAlternatives(FCurrentSpread, FGuidedAltPlans, &FTemplates);
+    });
+    FGuidedAltIndex = 1;  // the first alternative after the engine's winner
+  } else {
+    FGuidedAltIndex = (FGuidedAltIndex + 1) % planCount;
+  }
+  Observe([&] { EditorialProfileNoteAltCycled(FCurrentSpread, FGuidedAltIndex); });
+
+  const TSlotGeomArray before = SnapshotAllSlots(*FProject->Spreads()[size_t(FCurrentSpread)]);
+  DiscardUndoHistory();
+  MaterializeSpreadFromPlan(FCurrentSpread, FGuidedAltPlans[size_t(FGuidedAltIndex)], FGuidedAltSrcIdx,
+                            FGuidedAltRatios);
+  RestoreGuidedInstanceRotations(FCurrentSpread, before);
+  RefreshAfterGuidedChange(FCurrentSpread);
+  FStatus->setText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
+                       .arg(FGuidedAltIndex + 1)
+                       .arg(planCount)
+                       .arg(int(photos.size())));
+}
