@@ -218,7 +218,8 @@ void TFrmMain::BuildSlotMenu() {
   FTemplatePopup = new TVYXContextMenu(this);
   FTemplatePopup->setObjectName(QStringLiteral("FTemplatePopup"));
   const auto templateItem = [this](const QString& caption, void (TFrmMain::*command)()) {
-    FTemplatePopup->Items().Add(caption, [this, command](TMenuItem&) { Guarded([this, command] { (this->*command)(); }); });
+    FTemplatePopup->Items().Add(caption,
+                                [this, command](TMenuItem&) { Guarded([this, command] { (this->*command)(); }); });
   };
   templateItem(QStringLiteral("Aplicar espelhado"), &TFrmMain::TemplateMirrorClick);
   templateItem(QStringLiteral("Renomear..."), &TFrmMain::TemplateRenameClick);
