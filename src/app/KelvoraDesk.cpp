@@ -12,6 +12,7 @@
 #include "platform/FontSubstitutes.h"
 #include "ui/UVYXControlsHint.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXWindowLook.h"
 
 bool InstallQtTranslations(QTranslator& translator, const QString& folder) {
   const QString name = QStringLiteral("qtbase_pt_BR");
@@ -27,6 +28,7 @@ int RunKelvora(const std::function<void(TFrmMain&)>& onShown) {
   // instead of trapping.
   fedisableexcept(FE_ALL_EXCEPT);
   InstallFontSubstitutes();
+  VYXInstallAppPalette();
   QApplication::setWindowIcon(VYXAppIcon());
   // The window is made and destroyed inside the guard: an error of start-up
   // is shown in a box and ends the program with a failure code.

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/PascalText.h"
@@ -121,15 +122,34 @@ TExportJpgForm::TExportJpgForm(QWidget* AOwner, int ASpreadCount, int ACurrentSp
 }
 
 void TExportJpgForm::BuildUI(const TExportOptions& ADefaults) {
+  const QString pdfCaption = QStringLiteral("Gerar também um PDF do álbum (capa + lâminas na ordem, mesmo DPI/sRGB)");
+  const QString pdfNote =
+      QStringLiteral("O PDF embute os JPGs sem recomprimir; com sangria, marca a linha de corte (TrimBox).");
+  const QString profileNote = QStringLiteral("Perfil de saída:  sRGB IEC61966-2.1  (ICC incorporado no JPG e no PDF)");
+  const QString engineNote =
+      ColorEngineAvailable()
+          ? QStringLiteral("Fotos de outro perfil serão convertidas para sRGB (LittleCMS).")
+          : QStringLiteral("liblcms2.so.2 ausente: fotos de outro perfil que não sRGB farão a exportação falhar.");
+  // The window is 500 px wide, wider when the notes need it in this font; the
+  // full-width controls and the right-hand buttons follow.
+  const QFontMetrics fm(font());
+  const int checkIndent = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                          style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 4;
+  const int width = std::max({500, 30 + fm.horizontalAdvance(pdfNote) + 14,
+                              14 + checkIndent + fm.horizontalAdvance(pdfCaption) + 14,
+                              14 + fm.horizontalAdvance(profileNote) + 14, 14 + fm.horizontalAdvance(engineNote) + 14});
+  const int extra = width - 500;
+  setFixedSize(width, height());
+
   Label(this, QStringLiteral("Pasta de destino:"), 14, 12);
   FFolderEdit = new QLineEdit(ADefaults.Folder, this);
-  FFolderEdit->setGeometry(14, 32, 386, 26);
-  QPushButton* browse = Button(this, QStringLiteral("Procurar..."), 408, 31, 78, 28);
+  FFolderEdit->setGeometry(14, 32, 386 + extra, 26);
+  QPushButton* browse = Button(this, QStringLiteral("Procurar..."), 408 + extra, 31, 78, 28);
   connect(browse, &QPushButton::clicked, this, [this] { BrowseClick(); });
 
   Label(this, QStringLiteral("Nome base:"), 14, 66);
   FBaseEdit = new QLineEdit(ADefaults.BaseName, this);
-  FBaseEdit->setGeometry(14, 86, 472, 26);
+  FBaseEdit->setGeometry(14, 86, 472 + extra, 26);
 
   Label(this, QStringLiteral("Modo:"), 14, 120);
   FModeCombo = new QComboBox(this);
@@ -148,7 +168,7 @@ void TExportJpgForm::BuildUI(const TExportOptions& ADefaults) {
   FQualityCombo->setCurrentIndex(1);
 
   auto* box = new QGroupBox(QStringLiteral("O que exportar"), this);
-  box->setGeometry(14, 176, 472, 196);
+  box->setGeometry(14, 176, 472 + extra, 196);
   FCoverCheck = new QCheckBox(QStringLiteral("Incluir a capa  (arquivo \"… 00 Capa.jpg\")"), box);
   FCoverCheck->setGeometry(14, 26, 300, 20);
   FCoverCheck->setVisible(FHasCover);
@@ -181,22 +201,17 @@ void TExportJpgForm::BuildUI(const TExportOptions& ADefaults) {
   for (QRadioButton* r : {FScopeAll, FScopeCurrent, FScopeSelect, FScopeNone})
     connect(r, &QRadioButton::toggled, this, [this] { ScopeChanged(); });
 
-  FPdfCheck = new QCheckBox(QStringLiteral("Gerar também um PDF do álbum (capa + lâminas na ordem, mesmo DPI/sRGB)"), this);
-  FPdfCheck->setGeometry(14, 384, 472, 20);
+  FPdfCheck = new QCheckBox(pdfCaption, this);
+  FPdfCheck->setGeometry(14, 384, 472 + extra, 20);
   FPdfCheck->setChecked(ADefaults.MakePdf);
-  Label(this, QStringLiteral("O PDF embute os JPGs sem recomprimir; com sangria, marca a linha de corte (TrimBox)."), 30,
-        406);
-  Label(this, QStringLiteral("Perfil de saída:  sRGB IEC61966-2.1  (ICC incorporado no JPG e no PDF)"), 14, 430);
-  Label(this,
-        ColorEngineAvailable()
-            ? QStringLiteral("Fotos de outro perfil serão convertidas para sRGB (LittleCMS).")
-            : QStringLiteral("liblcms2.so.2 ausente: fotos de outro perfil que não sRGB farão a exportação falhar."),
-        14, 450);
+  Label(this, pdfNote, 30, 406, width - 30 - 10);
+  Label(this, profileNote, 14, 430, width - 28);
+  Label(this, engineNote, 14, 450, width - 28);
 
-  QPushButton* ok = Button(this, QStringLiteral("Exportar"), 300, 478, 90, 30);
+  QPushButton* ok = Button(this, QStringLiteral("Exportar"), 300 + extra, 478, 90, 30);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
-  QPushButton* cancel = Button(this, QStringLiteral("Cancelar"), 396, 478, 90, 30);
+  QPushButton* cancel = Button(this, QStringLiteral("Cancelar"), 396 + extra, 478, 90, 30);
   connect(cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
 
   RefreshScopeInfo();

@@ -38,7 +38,8 @@ TFaceAnalysisProgressForm::TFaceAnalysisProgressForm(QWidget* AOwner) : QDialog(
                               {.WordWrap = true, .Align = Qt::AlignLeft | Qt::AlignTop});
   FTrack = NewBar(this, VYXTheme.SurfaceAlt, QRect(24, 92, 472, 12));
   FFill = NewBar(FTrack, VYXTheme.Accent, QRect(0, 0, 0, 12));
-  FCountLabel = VYXMakeLabel(this, QStringLiteral("0 de 0 fotos"), VYXTheme.TextSecondary, QRect(24, 112, 330, 22));
+  // The counts may take the whole row (large batches give long numbers).
+  FCountLabel = VYXMakeLabel(this, QStringLiteral("0 de 0 fotos"), VYXTheme.TextSecondary, QRect(24, 112, 472, 22));
   FCancel = new TVYXButton(this);
   FCancel->SetCaption(CancelCaption);
   FCancel->setGeometry(384, 142, 112, 30);

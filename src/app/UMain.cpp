@@ -151,6 +151,9 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FStartPanel) LayoutStartScreen();
     else FormResized();
   }
+  // A new status text asks its parent for a layout.
+  const bool relayout = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show;
+  if (watched == FBottom && relayout && !FDestroying) LayoutStatusLine();
   return QMainWindow::eventFilter(watched, event);
 }
 

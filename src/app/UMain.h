@@ -120,6 +120,13 @@ class TFrmMain : public QMainWindow {
 
   // --- construction and resize ----------------------------------------------
   void FormResized();
+  // The status line keeps its corner of the pages strip while its text fits
+  // there; a longer text takes the strip's free room right of the spread
+  // tiles, elided (whole in the tooltip) when it is still too long.
+  void LayoutStatusLine();
+  // Puts the status line back to the strip's heading (a cancel that has no
+  // message of its own).
+  void ClearStatusLine();
   void LayoutStartScreen();
 
   // --- project lifecycle ----------------------------------------------------

@@ -169,6 +169,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
   if (!completed) {
     if (FFaceObserver) FFaceObserver->Clear();
     DiagnosticLog(QStringLiteral("RX-6B-LAZY análise cancelada pelo usuário"));
+    ClearStatusLine();  // no earlier command's result stays on show
     FFaceProgress.reset();
     return false;
   }

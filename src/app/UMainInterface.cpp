@@ -21,17 +21,20 @@
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
+#include "ui/UVYXWindowLook.h"
 
 namespace {
+
+// The status line's own place in the pages strip's left column.
+const QRect StatusHome(12, 8, 55, 20);
+const QString StatusHeading = QStringLiteral("PÁGINAS");
 
 // The menu bar and its menus in the window's dark colours.
 void SetMenuColors(QWidget* AMenu) {
   QPalette pal = AMenu->palette();
   for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, ToQColor(Dark2));
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, ToQColor(Silver));
-  pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-  pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-  pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+  VYXSetDisabledLook(pal);
   pal.setColor(QPalette::Highlight, QColor(0x4A, 0x46, 0x46));
   pal.setColor(QPalette::HighlightedText, Qt::white);
   AMenu->setPalette(pal);
@@ -349,7 +352,8 @@ void TFrmMain::BuildPagesStrip() {
   new TWheelHook(FPages->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
     PagesMouseWheel(sender, e, handled);
   });
-  FStatus = VYXMakeLabel(FBottom, QStringLiteral("PÁGINAS"), Silver, QRect(12, 8, 55, 20));
+  FStatus = VYXMakeLabel(FBottom, StatusHeading, Silver, StatusHome,
+                         {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
   FStatus->setObjectName(QStringLiteral("FStatus"));
   AddButton(FBottom, QStringLiteral("+"), 70, 4, 28, 25)->setEnabled(false);
   AddButton(FBottom, QStringLiteral("-"), 102, 4, 28, 25)->setEnabled(false);
@@ -425,12 +429,31 @@ void TFrmMain::FormResized() {
   if (FPages) {
     FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height() + 22);
     SetScrollContentWidth(FPages, FPages->widget()->width());
+    LayoutStatusLine();
   }
   if (FTemplateStrip) FTemplateStrip->setGeometry(FTop->rect());
   // The column lays out its filter and its strip.
   if (FPhotoColumn) FPhotoColumn->setGeometry(FLeft->rect());
   if (FCanvas) FCanvas->update();
 }
+
+void TFrmMain::LayoutStatusLine() {
+  if (!FStatus || !FPages) return;
+  QRect r = StatusHome;
+  if (FStatus->fontMetrics().horizontalAdvance(FStatus->text()) > r.width()) {
+    const QWidget* tiles = FPages->widget();
+    int left = FPages->x();
+    if (tiles && !tiles->childrenRect().isNull())
+      left = std::max(left, FPages->x() + tiles->mapTo(FPages, tiles->childrenRect().topRight()).x() + 1);
+    left += 8;
+    const int width = FBottom->width() - left - 12;
+    if (width > r.width()) r = QRect(left, r.top(), width, r.height());
+  }
+  if (FStatus->geometry() != r) FStatus->setGeometry(r);
+  FStatus->raise();
+}
+
+void TFrmMain::ClearStatusLine() { FStatus->setText(StatusHeading); }
 
 void TFrmMain::RightScrollSyncTick() {
   // The themed bars follow their scroll boxes (whose own bars are out of view).

@@ -119,8 +119,8 @@ void TFrmMain::BuildRecentProjects() {
       image->setPixmap(QPixmap::fromImage(thumb.scaled(174, 87, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
       parts.push_back(image);
     }
-    QLabel* name = VYXMakeLabel(card, info.completeBaseName(), 0xFFFFFF, QRect(8, 98, 174, 18));
-    name->setAlignment(Qt::AlignCenter);
+    QLabel* name = VYXMakeLabel(card, info.completeBaseName(), 0xFFFFFF, QRect(8, 98, 174, 18),
+                                {false, false, Qt::AlignCenter, true});
     SetFontSize(name, 9);
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     QLabel* date = VYXMakeLabel(

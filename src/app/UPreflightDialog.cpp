@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -72,16 +73,25 @@ QLabel* TPreflightForm::AddLabel(const QString& AText, int ALeft, int ATop, int 
   return l;
 }
 
-QPushButton* TPreflightForm::AddButton(const QString& ACaption, int ALeft, int AWidth, int AModalResult,
-                                       bool ADefault) {
+QPushButton* TPreflightForm::AddButton(const QString& ACaption, int AWidth, int AModalResult, bool ADefault) {
   auto* b = new QPushButton(ACaption, this);
-  b->setGeometry(ALeft, height() - 40, AWidth, 30);
+  // The design's width, wider when the caption needs it in this font.
+  b->resize(std::max(AWidth, b->sizeHint().width()), 30);
   b->setDefault(ADefault);
   b->setAutoDefault(ADefault);
   connect(b, &QPushButton::clicked, this, [this, AModalResult] { BtnClick(AModalResult); });
-  new TAnchors(this, b, false);
   FButtons.append(b);
   return b;
+}
+
+void TPreflightForm::PlaceButtons(int ARightMargin) {
+  int right = width() - ARightMargin;
+  for (auto it = FButtons.crbegin(); it != FButtons.crend(); ++it) {
+    QPushButton* b = *it;
+    b->move(right - b->width(), height() - 40);
+    new TAnchors(this, b, false);
+    right = b->x() - 8;
+  }
 }
 
 void TPreflightForm::BtnClick(int ATag) { done(ATag); }
@@ -159,8 +169,6 @@ void TPreflightForm::Build(const TPreflightResult& AResult, TPreflightDlgMode AM
                                       "border-bottom: 1px solid #d8d8d8; }"));
   FList->setHeaderLabels({QStringLiteral("Severidade"), QStringLiteral("Categoria"), QStringLiteral("Lâmina"),
                           QStringLiteral("Quadro"), QStringLiteral("Ocorrência")});
-  const int widths[] = {90, 130, 70, 60, 500};
-  for (int i = 0; i < 5; ++i) FList->setColumnWidth(i, widths[i]);
   new TAnchors(this, FList, true);
 
   for (const TPreflightItem& it : AResult.Items) {
@@ -172,17 +180,28 @@ void TPreflightForm::Build(const TPreflightResult& AResult, TPreflightDlgMode AM
     else
       spread = it.PlacedIn;
     const QString frame = it.SlotIndex >= 0 ? QString::number(it.SlotIndex + 1) : QString();
-    new QTreeWidgetItem(FList, {SevText(it.Severity), PfCategoryLabel(it.Category), spread, frame, it.Msg});
+    auto* row = new QTreeWidgetItem(FList, {SevText(it.Severity), PfCategoryLabel(it.Category), spread, frame, it.Msg});
+    row->setToolTip(4, it.Msg);  // a long finding is elided in its column
   }
   if (AResult.Items.empty())
     new QTreeWidgetItem(FList, {QStringLiteral("✓"), QString(), QString(), QString(),
                                 QStringLiteral("Nenhum problema encontrado.")});
 
+  // The first columns as wide as their contents (the design's widths at
+  // least); the findings take the rest of the row.
+  const int widths[] = {90, 130, 70, 60};
+  for (int i = 0; i < 4; ++i) {
+    FList->resizeColumnToContents(i);  // the cells' and the header's widths
+    FList->setColumnWidth(i, std::max(widths[i], FList->columnWidth(i)));
+  }
+
   if (AMode == pdExportWarn) {
-    AddButton(QStringLiteral("Voltar ao álbum"), ClientW - 300, 140, QDialog::Rejected, false);
-    AddButton(QStringLiteral("Exportar mesmo assim"), ClientW - 152, 140, QDialog::Accepted, true);
+    AddButton(QStringLiteral("Voltar ao álbum"), 140, QDialog::Rejected, false);
+    AddButton(QStringLiteral("Exportar mesmo assim"), 140, QDialog::Accepted, true);
+    PlaceButtons(12);
   } else {
-    AddButton(QStringLiteral("Fechar"), ClientW - 116, 100, QDialog::Rejected, true);
+    AddButton(QStringLiteral("Fechar"), 100, QDialog::Rejected, true);
+    PlaceButtons(16);
   }
 }
 

@@ -29,7 +29,10 @@ class TPreflightForm : public QDialog {
 
  private:
   QLabel* AddLabel(const QString& AText, int ALeft, int ATop, int AWidth, bool ABold = false);
-  QPushButton* AddButton(const QString& ACaption, int ALeft, int AWidth, int AModalResult, bool ADefault);
+  // A bottom button of at least AWidth; PlaceButtons lines them up from the
+  // right edge, ARightMargin from it, in the order they were added.
+  QPushButton* AddButton(const QString& ACaption, int AWidth, int AModalResult, bool ADefault);
+  void PlaceButtons(int ARightMargin);
   void BtnClick(int ATag);
 
   QTreeWidget* FList = nullptr;

@@ -45,9 +45,10 @@ void TTemplateStrip::Rebuild(const TTemplateLibrary& ALibrary, int AFilterCount)
     preview->setProperty("Tag", i);
     preview->setGeometry(5, 5, 140, 67);
     preview->OnPaint = [this](TVYXPaintBox& sender, QPainter& canvas) { PreviewPaint(sender, canvas); };
-    QLabel* name = VYXMakeLabel(card, tpl.Name, VYXTheme.TextPrimary, QRect(3, 76, 144, 18));
+    // A long name is elided, whole in the tooltip.
+    QLabel* name = VYXMakeLabel(card, tpl.Name, VYXTheme.TextPrimary, QRect(3, 76, 144, 18),
+                                {false, false, Qt::AlignCenter, true});
     name->setProperty("Tag", i);
-    name->setAlignment(Qt::AlignCenter);
     SetFontSize(name, 7);
     // A click on any part applies the template; a right click opens its menu.
     for (QWidget* part : {card, static_cast<QWidget*>(preview), static_cast<QWidget*>(name)})

@@ -150,6 +150,7 @@ void TPhotoOrganizerForm::BuildUI() {
   FTagList->setGeometry(12, 54, 244, 178);
   FTagList->setFrameShape(QFrame::NoFrame);
   FTagList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FTagList->setTextElideMode(Qt::ElideMiddle);  // the photo count at the end stays in view
   {
     QPalette pal = FTagList->palette();
     pal.setColor(QPalette::Base, ToQColor(clBg));
@@ -349,8 +350,12 @@ void TPhotoOrganizerForm::RefreshTagList() {
   const int keep = FTagList->currentRow();
   FTagList->setUpdatesEnabled(false);
   FTagList->clear();
-  for (const auto& t : FProject->PhotoTags())
-    FTagList->addItem(QStringLiteral("%1   (%2)").arg(t->Name).arg(TagPhotoCount(t.get())));
+  for (const auto& t : FProject->PhotoTags()) {
+    const QString text = QStringLiteral("%1   (%2)").arg(t->Name).arg(TagPhotoCount(t.get()));
+    FTagList->addItem(text);
+    // A long name is elided in the list; the tooltip holds it whole.
+    FTagList->item(FTagList->count() - 1)->setToolTip(text);
+  }
   FTagList->setUpdatesEnabled(true);
   if (keep >= 0 && keep < FTagList->count()) FTagList->setCurrentRow(keep);
   else if (FTagList->count() > 0) FTagList->setCurrentRow(0);

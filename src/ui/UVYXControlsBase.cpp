@@ -44,6 +44,17 @@ void VYXSetInnerColors(QWidget& AInner, TColor ABg, TColor AText) {
   AInner.setPalette(pal);
 }
 
+void VYXDrawCaption(QPainter& ACanvas, const TVYXCaptionPlace& APlace, bool ACentred) {
+  if (APlace.Text.isEmpty()) return;
+  const QFontMetrics fm(APlace.Font);
+  const QString shown = fm.elidedText(APlace.Text, Qt::ElideRight, APlace.Rect.width());
+  const int w = fm.horizontalAdvance(shown);
+  const int x = ACentred ? APlace.Rect.left() + (APlace.Rect.width() - w) / 2 : APlace.Rect.left();
+  const int y = APlace.Rect.top() + (APlace.Rect.height() - fm.height()) / 2;
+  ACanvas.setFont(APlace.Font);
+  ACanvas.drawText(x, y + fm.ascent(), shown);
+}
+
 int TVYXWheelSteps::Notches(const QWheelEvent& AEvent) {
   const QPoint d = AEvent.angleDelta();
   FAccum += d.y() != 0 ? d.y() : d.x();
@@ -208,10 +219,11 @@ void TVYXButton::paintEvent(QPaintEvent*) {
   const TVYXButtonColors c = VYXButtonColors(look);
   QPainter p(this);
   VYXPaintFrame(p, *this, c.Face, c.Border);
-  p.setFont(font());
   p.setPen(ToQColor(c.Text));
-  const QFontMetrics fm(font());
-  const int x = (width() - fm.horizontalAdvance(Caption())) / 2;
-  const int y = (height() - fm.height()) / 2;
-  p.drawText(x, y + fm.ascent(), Caption());
+  VYXDrawCaption(p, CaptionPlaces().constFirst(), true);
+}
+
+QVector<TVYXCaptionPlace> TVYXButton::CaptionPlaces() const {
+  const int inset = VYXScale(this, VYXTheme.BorderWidth + 2);
+  return {{Caption(), rect().adjusted(inset, 0, -inset, 0), font()}};
 }

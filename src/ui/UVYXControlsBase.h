@@ -6,6 +6,9 @@
 // control itself, also for controls that wrap a native Qt widget. Callers that
 // share one handler between controls compare &Sender with their pointers.
 
+#include <QFont>
+#include <QRect>
+#include <QVector>
 #include <QWidget>
 #include <functional>
 
@@ -45,6 +48,21 @@ class TVYXWheelSteps {
   int FAccum = 0;
 };
 
+// A text a control draws itself: the text, the rectangle it is drawn in, its
+// font, whether it wraps at the rectangle's width, and the tooltip shown over
+// it when that is not the control's own.
+struct TVYXCaptionPlace {
+  QString Text;
+  QRect Rect;
+  QFont Font;
+  bool WordWrap = false;
+  QString ToolTip;
+};
+
+// Draws a one-line caption in its place in the painter's pen: vertically
+// centred, left-aligned or centred, elided at the right when it is wider.
+void VYXDrawCaption(QPainter& ACanvas, const TVYXCaptionPlace& APlace, bool ACentred);
+
 // Hover and press tracking with a repaint on every change; a left press that is
 // released inside the control is a click (Click(), which fires OnClick).
 // Leaving the control, also while the button is held, clears the hover and the
@@ -63,6 +81,10 @@ class TVYXCustomControl : public QWidget {
   // A tab stop takes the focus by Tab and by click; otherwise by click only.
   bool TabStop() const { return focusPolicy() == Qt::StrongFocus; }
   void SetTabStop(bool V);
+
+  // The texts the control draws and where (none by default); its painting
+  // uses the same places, so text-fit checks can read them.
+  virtual QVector<TVYXCaptionPlace> CaptionPlaces() const { return {}; }
 
   TNotifyEvent OnClick;
 
@@ -133,6 +155,8 @@ class TVYXButton : public TVYXCustomControl {
 
   // Fires the click when enabled.
   void PerformClick();
+  // The caption, centred between the frame's sides.
+  QVector<TVYXCaptionPlace> CaptionPlaces() const override;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -112,7 +112,6 @@ void TVYXChoiceCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect();
   const int rad = VYXScale(this, VYXTheme.CornerRadius);
-  const int pad = VYXScale(this, 16);
 
   TColor bg = VYXTheme.SurfaceAlt, bc = VYXTheme.Border, tc = VYXTheme.TextPrimary;
   if (!isEnabled()) {
@@ -130,8 +129,7 @@ void TVYXChoiceCard::paintEvent(QPaintEvent*) {
   VYXDrawSurface(p, r, bg, bc, VYXParentColor(this), rad,
                  VYXScale(this, VYXTheme.BorderWidth) + (focused ? 1 : 0));
 
-  const QRect picture(QPoint(r.left() + pad, r.top() + pad),
-                      QPoint(r.right() + 1 - pad - 1, r.top() + pad + VYXScale(this, 56) - 1));
+  const QRect picture = PictureRect();
   const QImage png = OnboardingGlyphFor(FGlyph);
   if (!png.isNull())
     DrawFittedPng(p, picture, png);
@@ -139,21 +137,35 @@ void TVYXChoiceCard::paintEvent(QPaintEvent*) {
     PaintGlyph(p, picture, tc);
 
   p.setBrush(Qt::NoBrush);
+  const QVector<TVYXCaptionPlace> places = CaptionPlaces();
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+  p.setFont(places[0].Font);
+  p.setPen(ToQColor(tc));
+  p.drawText(places[0].Rect, flags, places[0].Text);
+  p.setFont(places[1].Font);
+  p.setPen(ToQColor(VYXTheme.TextSecondary));
+  p.drawText(places[1].Rect, flags, places[1].Text);
+}
+
+QRect TVYXChoiceCard::PictureRect() const {
+  const QRect r = rect();
+  const int pad = VYXScale(this, 16);
+  return QRect(QPoint(r.left() + pad, r.top() + pad),
+               QPoint(r.right() + 1 - pad - 1, r.top() + pad + VYXScale(this, 56) - 1));
+}
+
+QVector<TVYXCaptionPlace> TVYXChoiceCard::CaptionPlaces() const {
+  const QRect r = rect();
+  const int pad = VYXScale(this, 16);
   const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
   QFont bold = font();
   bold.setBold(true);
-  p.setFont(bold);
-  p.setPen(ToQColor(tc));
-  const QRect titleArea(QPoint(r.left() + pad, picture.bottom() + 1 + VYXScale(this, 10)),
+  const QRect titleArea(QPoint(r.left() + pad, PictureRect().bottom() + 1 + VYXScale(this, 10)),
                         QPoint(r.right() - pad, r.bottom() - pad));
-  const QRect titleUsed = p.boundingRect(titleArea, flags, FTitle);
-  p.drawText(titleArea, flags, FTitle);
-
-  p.setFont(font());
-  p.setPen(ToQColor(VYXTheme.TextSecondary));
+  const QRect titleUsed = QFontMetrics(bold).boundingRect(titleArea, flags, FTitle);
   const int titleBottom = FTitle.isEmpty() ? titleArea.top() : titleUsed.bottom() + 1;
   const QRect descArea(QPoint(r.left() + pad, titleBottom + VYXScale(this, 6)), QPoint(r.right() - pad, r.bottom() - pad));
-  p.drawText(descArea, flags, FDescription);
+  return {{FTitle, titleArea, bold, true}, {FDescription, descArea, font(), true}};
 }
 
 void TVYXChoiceCard::PaintGlyph(QPainter& ACanvas, const QRect& R, TColor AColor) const {

@@ -29,12 +29,15 @@ class TVYXChoiceCard : public TVYXCustomControl {
 
   // The vector picture of the glyph in AColor inside R.
   void PaintGlyph(QPainter& ACanvas, const QRect& R, TColor AColor) const;
+  // The bold title and below it the description, both wrapped.
+  QVector<TVYXCaptionPlace> CaptionPlaces() const override;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void paintEvent(QPaintEvent*) override;
 
  private:
+  QRect PictureRect() const;
   TVYXChoiceCardGlyph FGlyph = mccgNone;
   QString FTitle;
   QString FDescription;

@@ -153,6 +153,17 @@ void TVYXComboBox::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
+QVector<TVYXCaptionPlace> TVYXComboBox::CaptionPlaces() const {
+  const QString s = Text();
+  QFont f = font();
+  if (FPreviewItemFont && !s.isEmpty()) {
+    f = QFont(s);
+    f.setPointSizeF(font().pointSizeF() > 0 ? font().pointSizeF() : 9);
+  }
+  const int x = VYXScale(this, VYXTheme.PaddingH);
+  return {{s, QRect(QPoint(x, 0), QPoint(width() - VYXScale(this, 20) - 1, height() - 1)), f}};
+}
+
 void TVYXComboBox::paintEvent(QPaintEvent*) {
   const TVYXTheme& t = VYXTheme;
   TColor bg = t.Surface, border = t.Border, text = t.TextPrimary;
@@ -166,20 +177,8 @@ void TVYXComboBox::paintEvent(QPaintEvent*) {
   }
   QPainter p(this);
   VYXPaintFrame(p, *this, bg, border);
-  const QString s = Text();
-  QFont f = font();
-  if (FPreviewItemFont && !s.isEmpty()) {
-    f = QFont(s);
-    f.setPointSizeF(font().pointSizeF() > 0 ? font().pointSizeF() : 9);
-  }
-  p.setFont(f);
   p.setPen(ToQColor(text));
-  const QFontMetrics fm(f);
-  const int x = VYXScale(this, t.PaddingH);
-  p.save();
-  p.setClipRect(QRect(QPoint(x, 0), QPoint(width() - VYXScale(this, 20) - 1, height() - 1)));
-  p.drawText(x, (height() - fm.height()) / 2 + fm.ascent(), s);
-  p.restore();
+  VYXDrawCaption(p, CaptionPlaces().constFirst(), false);
   const int ah = VYXScale(this, 4), cx = width() - VYXScale(this, 12), cy = height() / 2 - ah / 2;
   QPen pen(ToQColor(text));
   pen.setWidth(VYXScale(this, 1));

@@ -25,6 +25,8 @@ class TVYXComboBox : public TVYXCustomControl {
   // The selected item's text; empty when none is selected or the index is past
   // the items.
   QString Text() const;
+  // The selected text, between the left padding and the chevron.
+  QVector<TVYXCaptionPlace> CaptionPlaces() const override;
   bool PreviewItemFont() const { return FPreviewItemFont; }
   void SetPreviewItemFont(bool V);
 

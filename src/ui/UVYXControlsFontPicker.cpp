@@ -233,6 +233,17 @@ void TVYXFontPicker::keyPressEvent(QKeyEvent* e) {
   TVYXCustomControl::keyPressEvent(e);
 }
 
+QVector<TVYXCaptionPlace> TVYXFontPicker::CaptionPlaces() const {
+  QFont f = font();
+  if (!FFontName.isEmpty()) {
+    f.setFamily(FFontName);
+    f.setBold(false);
+    f.setItalic(false);
+  }
+  const int left = VYXScale(this, VYXTheme.PaddingH);
+  return {{FFontName, QRect(QPoint(left, 0), QPoint(width() - 1 - VYXScale(this, 20), height() - 1)), f}};
+}
+
 void TVYXFontPicker::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect();
@@ -248,20 +259,8 @@ void TVYXFontPicker::paintEvent(QPaintEvent*) {
   VYXDrawSurface(p, r, bg, bc, VYXParentColor(this), VYXScale(this, VYXTheme.CornerRadius),
                  VYXScale(this, VYXTheme.BorderWidth));
 
-  QFont f = font();
-  if (!FFontName.isEmpty()) {
-    f.setFamily(FFontName);
-    f.setBold(false);
-    f.setItalic(false);
-  }
-  p.setFont(f);
   p.setPen(ToQColor(tc));
-  const int left = VYXScale(this, VYXTheme.PaddingH);
-  const QFontMetrics fm(f);
-  p.save();
-  p.setClipRect(QRect(QPoint(left, r.top()), QPoint(r.right() - VYXScale(this, 20), r.bottom())));
-  p.drawText(left, (height() - fm.height()) / 2 + fm.ascent(), FFontName);
-  p.restore();
+  VYXDrawCaption(p, CaptionPlaces().constFirst(), false);
 
   const int ah = VYXScale(this, 4);
   const int cx = r.right() + 1 - VYXScale(this, 12);

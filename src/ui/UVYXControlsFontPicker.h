@@ -85,6 +85,8 @@ class TVYXFontPicker : public TVYXCustomControl {
   QString SampleText() const { return FSampleText; }
   void SetSampleText(const QString& V) { FSampleText = V; }
   void OpenDialog();
+  // The family name in its own face, between the padding and the chevron.
+  QVector<TVYXCaptionPlace> CaptionPlaces() const override;
 
   TNotifyEvent OnChange;
 

@@ -1,6 +1,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 
 #include "ui/UVYXControlsToggles.h"
 
@@ -18,15 +19,20 @@ TIndicatorColors IndicatorColors(const TVYXCustomControl& c) {
           t.Accent};
 }
 
-// The caption in one line, left at x and centred on the height of "Ag".
-void DrawCaption(QPainter& p, const TVYXCustomControl& c, int x, TColor color) {
-  if (c.Caption().isEmpty()) return;
-  const QFontMetrics fm(c.font());
-  p.setFont(c.font());
+// The caption in one line, left at the place CaptionPlaces gives.
+void DrawCaption(QPainter& p, const TVYXCustomControl& c, TColor color) {
+  const QVector<TVYXCaptionPlace> places = c.CaptionPlaces();
+  if (places.isEmpty()) return;
   p.setPen(ToQColor(color));
   p.setBrush(Qt::NoBrush);
-  const int y = (c.height() - fm.height()) / 2;
-  p.drawText(x, y + fm.ascent(), c.Caption());
+  VYXDrawCaption(p, places.constFirst(), false);
+}
+
+// The caption's place right of an indicator AIndicatorW wide.
+QVector<TVYXCaptionPlace> CaptionRightOf(const TVYXCustomControl& c, int AIndicatorW) {
+  if (c.Caption().isEmpty()) return {};
+  const int x = AIndicatorW + VYXScale(&c, 8);
+  return {{c.Caption(), QRect(x, 0, std::max(0, c.width() - x), c.height()), c.font()}};
 }
 
 QPen SolidPen(TColor color, int width) {
@@ -88,7 +94,7 @@ void TVYXCheckBox::paintEvent(QPaintEvent*) {
     p.drawPolyline(pts, 3);
     p.setRenderHint(QPainter::Antialiasing, false);
   }
-  DrawCaption(p, *this, sz + VYXScale(this, 8), c.Text);
+  DrawCaption(p, *this, c.Text);
 }
 
 // ---- toggle switch ----
@@ -130,7 +136,7 @@ void TVYXToggleSwitch::paintEvent(QPaintEvent*) {
   p.setBrush(ToQColor(knob));
   p.drawEllipse(QRectF(kx + 0.5, ty + pad + 0.5, kd - 1, kd - 1));
   p.setRenderHint(QPainter::Antialiasing, false);
-  DrawCaption(p, *this, tw + VYXScale(this, 8), text);
+  DrawCaption(p, *this, text);
 }
 
 // ---- radio button ----
@@ -224,5 +230,17 @@ void TVYXRadioButton::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRect((d - dot) / 2, top + (d - dot) / 2, dot, dot));
   }
   p.setRenderHint(QPainter::Antialiasing, false);
-  DrawCaption(p, *this, d + VYXScale(this, 8), c.Text);
+  DrawCaption(p, *this, c.Text);
+}
+
+QVector<TVYXCaptionPlace> TVYXCheckBox::CaptionPlaces() const {
+  return CaptionRightOf(*this, VYXScale(this, VYXTheme.IndicatorSize));
+}
+
+QVector<TVYXCaptionPlace> TVYXToggleSwitch::CaptionPlaces() const {
+  return CaptionRightOf(*this, VYXScale(this, VYXTheme.SwitchWidth));
+}
+
+QVector<TVYXCaptionPlace> TVYXRadioButton::CaptionPlaces() const {
+  return CaptionRightOf(*this, VYXScale(this, VYXTheme.IndicatorSize));
 }

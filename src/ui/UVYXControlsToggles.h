@@ -29,6 +29,7 @@ class TVYXCheckBox : public TVYXTwoStateControl {
   Q_OBJECT
  public:
   explicit TVYXCheckBox(QWidget* AParent = nullptr);
+  QVector<TVYXCaptionPlace> CaptionPlaces() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -38,6 +39,7 @@ class TVYXToggleSwitch : public TVYXTwoStateControl {
   Q_OBJECT
  public:
   explicit TVYXToggleSwitch(QWidget* AParent = nullptr);
+  QVector<TVYXCaptionPlace> CaptionPlaces() const override;
 
  protected:
   bool IsToggleKey(int AKey) const override;
@@ -53,6 +55,7 @@ class TVYXRadioButton : public TVYXCustomControl {
   bool Checked() const { return FChecked; }
   void SetChecked(bool V);
   int GroupIndex() const { return FGroupIndex; }
+  QVector<TVYXCaptionPlace> CaptionPlaces() const override;
   TNotifyEvent OnChange;
 
   // Unchecks the other checked buttons of the group (each fires its OnChange).

@@ -1,9 +1,11 @@
 #include "ui/UVYXControlsTreeView.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -362,19 +364,53 @@ void TVYXTreeView::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
-void TVYXTreeView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  VYXDrawSurface(p, rect(), kTreeBackground, hasFocus() ? VYXTheme.BorderFocus : VYXTheme.Border,
-                 VYXParentColor(this), VYXScale(this, VYXTheme.CornerRadius), VYXScale(this, VYXTheme.BorderWidth));
+void TVYXTreeView::ForEachShownRow(const std::function<void(int, const QRect&)>& AVisit) const {
   const QRect cr = ContentRect();
   const int rh = RowHeight();
   const int bottom = cr.y() + cr.height();
   int y = cr.y();
   for (int i = std::max(FTopIndex, 0); i < RowCount(); ++i) {
     if (y + rh > bottom + 1) break;
-    PaintRow(p, FRows[size_t(i)], i, QRect(cr.x(), y, cr.width(), rh));
+    AVisit(i, QRect(cr.x(), y, cr.width(), rh));
     y += rh;
   }
+}
+
+TVYXCaptionPlace TVYXTreeView::RowCaption(const TVYXTreeNode* ANode, const QRect& R) const {
+  const int x = R.x() + VYXScale(this, 6) + ANode->Level() * IndentWidth() + GlyphWidth() +
+                VYXScale(this, VYXTheme.IndicatorSize - 2) + VYXScale(this, 6);
+  QFont f = font();
+  f.setBold(ANode->Level() == 0 || ANode->Bold());
+  const QRect r(x, R.y(), std::max(0, R.x() + R.width() - VYXScale(this, 4) - x), R.height());
+  const bool elided = QFontMetrics(f).horizontalAdvance(ANode->Text()) > r.width();
+  return {ANode->Text(), r, f, false, elided ? ANode->Text() : QString()};
+}
+
+QVector<TVYXCaptionPlace> TVYXTreeView::CaptionPlaces() const {
+  QVector<TVYXCaptionPlace> places;
+  ForEachShownRow([&](int AIndex, const QRect& R) { places.append(RowCaption(FRows[size_t(AIndex)], R)); });
+  return places;
+}
+
+bool TVYXTreeView::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    QString tip;
+    ForEachShownRow([&](int AIndex, const QRect& R) {
+      if (R.contains(help->pos())) tip = RowCaption(FRows[size_t(AIndex)], R).ToolTip;
+    });
+    if (tip.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+  }
+  return TVYXCustomControl::event(e);
+}
+
+void TVYXTreeView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  VYXDrawSurface(p, rect(), kTreeBackground, hasFocus() ? VYXTheme.BorderFocus : VYXTheme.Border,
+                 VYXParentColor(this), VYXScale(this, VYXTheme.CornerRadius), VYXScale(this, VYXTheme.BorderWidth));
+  ForEachShownRow([&](int AIndex, const QRect& R) { PaintRow(p, FRows[size_t(AIndex)], AIndex, R); });
 }
 
 void TVYXTreeView::PaintRow(QPainter& p, const TVYXTreeNode* ANode, int AIndex, const QRect& R) {
@@ -423,12 +459,7 @@ void TVYXTreeView::PaintRow(QPainter& p, const TVYXTreeNode* ANode, int AIndex, 
     p.drawLine(x + 22 * s / 100, mid, boxRight - 22 * s / 100, mid);
   }
   p.setRenderHint(QPainter::Antialiasing, false);
-  x += s + S(6);
 
-  QFont f = font();
-  f.setBold(ANode->Level() == 0 || ANode->Bold());
-  p.setFont(f);
   p.setPen(ToQColor(kTreeText));
-  const QFontMetrics fm(f);
-  p.drawText(x, (top + bottom - fm.height()) / 2 + fm.ascent(), ANode->Text());
+  VYXDrawCaption(p, RowCaption(ANode, R), false);
 }

@@ -120,6 +120,9 @@ class TVYXTreeView : public TVYXCustomControl {
   int RowAtY(int Y) const;
   TVYXTreeHitZone HitZoneAt(const TVYXTreeNode* ANode, int ALocalX) const;
   TVYXScrollBar& ScrollBar() const { return *FBar; }
+  // Each shown row's text, elided in painting when it is too long; the row's
+  // tooltip then holds it whole.
+  QVector<TVYXCaptionPlace> CaptionPlaces() const override;
 
   TVYXTreeNodeEvent OnChange;
   TVYXTreeNodeEvent OnCheckChanged;
@@ -132,6 +135,7 @@ class TVYXTreeView : public TVYXCustomControl {
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void paintEvent(QPaintEvent*) override;
+  bool event(QEvent* e) override;
 
  private:
   friend class TVYXTreeNode;
@@ -145,6 +149,10 @@ class TVYXTreeView : public TVYXCustomControl {
   void BarChange();
   int RowIndexOf(const TVYXTreeNode* ANode) const;
   void PaintRow(QPainter& p, const TVYXTreeNode* ANode, int AIndex, const QRect& R);
+  // Calls AVisit with the index and rectangle of every row that is shown whole.
+  void ForEachShownRow(const std::function<void(int, const QRect&)>& AVisit) const;
+  // Where a row's text goes inside its rectangle R.
+  TVYXCaptionPlace RowCaption(const TVYXTreeNode* ANode, const QRect& R) const;
 
   std::unique_ptr<TVYXTreeNodes> FRootNodes;
   std::vector<TVYXTreeNode*> FRows;

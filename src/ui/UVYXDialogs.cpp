@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include "ui/UVYXDialogsShared.h"
@@ -84,6 +85,24 @@ void VYXFixClientSize(QDialog& AForm, int AWidth, int AHeight) {
   }
 }
 
+namespace {
+
+// AText with every word wider than AWidth pixels shortened in its middle
+// ("…"), so that wrapping at AWidth can show it.
+QString ElideLongWords(const QString& AText, const QFontMetrics& AMetrics, int AWidth) {
+  QString out = AText;
+  static const QRegularExpression word(QStringLiteral("\\S+"));
+  QList<QRegularExpressionMatch> words;
+  for (auto it = word.globalMatch(AText); it.hasNext();) words.append(it.next());
+  // From the last word back, so that earlier positions stay valid.
+  for (auto w = words.crbegin(); w != words.crend(); ++w)
+    if (AMetrics.horizontalAdvance(w->captured()) > AWidth)
+      out.replace(w->capturedStart(), w->capturedLength(), AMetrics.elidedText(w->captured(), Qt::ElideMiddle, AWidth));
+  return out;
+}
+
+}  // namespace
+
 // ---- message dialogs ----
 
 TVYXDialogForm::TVYXDialogForm(TVYXDlgKind AKind, TVYXDlgButtons AButtons, const QString& AMsg,
@@ -102,15 +121,19 @@ void TVYXDialogForm::BuildUI(const QString& AMsg, const QString& ATitle) {
   FIconBox->OnPaint = [this](TVYXPaintBox&, QPainter& p) { IconPaint(p); };
 
   VYXMakeLabel(this, ATitle, VYXTheme.TextPrimary, QRect(contentLeft, S(18), contentW, S(20)),
-               {true, false, Qt::AlignLeft | Qt::AlignTop});
+               {true, false, Qt::AlignLeft | Qt::AlignTop, true});
+  // A word wider than the message (a long path) cannot wrap: it is shortened
+  // and the whole message is in the tooltip.
+  const QString shown = ElideLongWords(AMsg, QFontMetrics(font()), contentW);
   // An empty message has no line to measure (Qt would give one line of the
   // font's height): it keeps the 16-pixel minimum whatever the font.
-  const QRect measured = AMsg.isEmpty()
+  const QRect measured = shown.isEmpty()
                              ? QRect()
-                             : QFontMetrics(font()).boundingRect(QRect(0, 0, contentW, 0), Qt::TextWordWrap, AMsg);
+                             : QFontMetrics(font()).boundingRect(QRect(0, 0, contentW, 0), Qt::TextWordWrap, shown);
   const int msgH = std::max(measured.height(), S(16));
-  FMessage = VYXMakeLabel(this, AMsg, VYXTheme.TextSecondary, QRect(contentLeft, S(44), contentW, msgH),
+  FMessage = VYXMakeLabel(this, shown, VYXTheme.TextSecondary, QRect(contentLeft, S(44), contentW, msgH),
                           {false, true, Qt::AlignLeft | Qt::AlignTop});
+  if (shown != AMsg) FMessage->setToolTip(AMsg);
 
   const int y = std::max(S(20) + S(32), S(44) + msgH) + S(24);
   const int btnH = std::max(S(28), S(VYXTheme.ControlHeight)), btnW = S(96), gap = S(10);

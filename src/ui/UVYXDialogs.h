@@ -107,6 +107,9 @@ class TVYXPromptForm : public QDialog {
   // Both buttons at the top AY (already scaled); sets the client height.
   void AddButtons(int AY, const QString& AConfirmCaption);
   int S(int APx96) const { return VYXScale(this, APx96); }
+  // Makes the window wide enough for AContentW pixels beside the logo (before
+  // the frame and the buttons are built).
+  void WidenContent(int AContentW);
   // Left edge and width of everything beside the logo.
   int Tx() const { return S(20 + 44 + 14); }
   int ContentW() const { return FClientW - Tx() - S(20); }

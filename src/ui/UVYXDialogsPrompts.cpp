@@ -35,9 +35,11 @@ TVYXPromptForm::TVYXPromptForm(QWidget* AOwner, int AClientW96) : QDialog(AOwner
   };
 }
 
+void TVYXPromptForm::WidenContent(int AContentW) { FClientW = std::max(FClientW, Tx() + AContentW + S(kMargin)); }
+
 void TVYXPromptForm::BuildFrame(const QString& ATitle, int ATitleH96) {
   FTitle = VYXMakeLabel(this, ATitle, VYXTheme.TextPrimary, QRect(Tx(), S(16), ContentW(), S(ATitleH96)),
-                        {true, false, Qt::AlignLeft | Qt::AlignTop});
+                        {true, false, Qt::AlignLeft | Qt::AlignTop, true});
 }
 
 void TVYXPromptForm::AddButtons(int AY, const QString& AConfirmCaption) {
@@ -68,6 +70,10 @@ TVYXOptionsForm::TVYXOptionsForm(QWidget* AOwner, const QString& ATitle, const Q
                                  const QStringList& ALabels, const QVector<bool>& ADefaultChecked)
     : TVYXPromptForm(AOwner, 360) {
   setWindowTitle(ATitle);
+  // Wide enough for the longest option beside its box.
+  const QFontMetrics fm(font());
+  for (const QString& label : ALabels)
+    WidenContent(S(VYXTheme.IndicatorSize) + S(8) + fm.horizontalAdvance(label));
   BuildFrame(ATitle, 20);
   int y = S(46);
   for (int i = 0; i < ALabels.size(); ++i) {

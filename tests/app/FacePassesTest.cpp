@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <algorithm>
 #include <map>
 #include <QPointer>
@@ -194,9 +195,11 @@ TEST(FacePasses, CancelOrCloseBoxEndsTheRunBeforeAnyCommit) {
       if (closeBox) window.close();
     });
     if (!closeBox) modals.Click(QStringLiteral("Cancelar"));
+    w.findChild<QLabel*>(QStringLiteral("FStatus"))->setText(QStringLiteral("Exportação concluída."));
     w.AutoLayoutClick();
     EXPECT_TRUE(modals.Done());
     EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B-LAZY análise cancelada pelo usuário")), 1);
+    EXPECT_EQ(w.StatusText(), QStringLiteral("PÁGINAS")) << "the last command's result outlived the cancel";
     EXPECT_EQ(album.LogLines(QStringLiteral("lote concluído")), 0);
     // The observer was destroyed, its thread joined, before the command ended.
     EXPECT_TRUE(observer.isNull());

@@ -1,0 +1,243 @@
+// Every window and dialog the program builds shows its texts whole, with the
+// fonts this machine has (run at several QT_SCALE_FACTOR values by ctest).
+// Names are the longest the program meets: a project and a tag of 300
+// characters, a photo file name of 255 bytes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QTreeWidget>
+
+#include "TextFit.h"
+#include "app/UExportDialog.h"
+#include "app/UFaceAnalysisProgress.h"
+#include "app/UMain.h"
+#include "app/UNewProject.h"
+#include "app/UPreflightDialog.h"
+#include "model/UGlobalTags.h"
+#include "photos/UGlobalTagsDialog.h"
+#include "photos/UPhotoEditor.h"
+#include "photos/UPhotoOrganizer.h"
+#include "photos/UPhotoViewer.h"
+#include "support/TestEnv.h"
+#include "ui/UShortcutsSheet.h"
+#include "ui/UVYXColorDialog.h"
+#include "ui/UVYXControlsFontPicker.h"
+#include "ui/UVYXDialogs.h"
+#include "ui/UVYXWindowLook.h"
+
+namespace {
+
+// A name of ALength characters made of words, as a user might type it.
+QString LongName(int ALength) {
+  QString s;
+  while (s.size() < ALength) s += QStringLiteral("Casamento de Ana e João ");
+  return s.left(ALength).trimmed();
+}
+
+// A photo whose file name is 255 bytes long (the longest a file system takes).
+QString LongPhoto(const TestEnv& AEnv) {
+  const QString name = QString(251 - 5, u'f') + QStringLiteral("çã.jpg");  // 246 + 4 + 4 + 1 bytes
+  const QString path = AEnv.Path(name);
+  QImage img(64, 48, QImage::Format_RGB32);
+  img.fill(Qt::darkCyan);
+  img.save(path, "JPG");
+  return path;
+}
+
+// Shows the window at its size, lets it lay itself out and lists what does not fit.
+QStringList Offenders(QWidget& AWindow, const QString& AName) {
+  AWindow.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const QStringList out = TextFitOffenders(AWindow, AName);
+  AWindow.hide();
+  return out;
+}
+
+#define EXPECT_FITS(window, name)                                         \
+  do {                                                                    \
+    const QStringList offenders = Offenders(window, name);                \
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString(); \
+  } while (0)
+
+std::unique_ptr<TAlbumProject> LongProject(const TestEnv& AEnv) {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetName(LongName(300));
+  p->SetSpreadCount(6);
+  p->PhotoFiles() << LongPhoto(AEnv);
+  return p;
+}
+
+}  // namespace
+
+TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
+  for (const QSize size : {QSize(1400, 850), QSize(1920, 1080)}) {
+    const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+    TestEnv env;
+    // Recent projects with the longest names.
+    {
+      TFrmMain seed;
+      for (int i = 0; i < 3; ++i) {
+        TAlbumProject project;
+        project.SetName(LongName(300 - i));
+        project.SetSpreadCount(4);
+        const QString file = env.Path(QStringLiteral("%1 %2.vyxa").arg(i).arg(LongName(200)));
+        project.SaveToFile(file);
+        seed.AddRecentProject(file);
+      }
+    }
+    TFrmMain w;
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(size);
+    EXPECT_FITS(w, QStringLiteral("start screen") + at);
+    w.SetProject(LongProject(env));
+    EXPECT_FITS(w, QStringLiteral("workspace") + at);
+    // A command's result gets the strip's room, not the heading's corner.
+    auto* status = w.findChild<TVYXElidedLabel*>(QStringLiteral("FStatus"));
+    ASSERT_NE(status, nullptr);
+    for (const QString& text : {QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas"),
+                                QStringLiteral("Exportação cancelada: 12 de 61 item(ns).")}) {
+      status->setText(text);
+      EXPECT_FITS(w, QStringLiteral("workspace") + at);
+      EXPECT_EQ(status->ShownText(), text);
+    }
+  }
+}
+
+TEST(TextFit, ProjectDialogs) {
+  TestEnv env;
+  TFrmNewProject created;
+  EXPECT_FITS(created, QStringLiteral("new project"));
+  TFrmNewProject props;
+  props.PrepareEditMode(*LongProject(env));
+  EXPECT_FITS(props, QStringLiteral("project properties"));
+}
+
+TEST(TextFit, ExportWindows) {
+  TExportOptions defaults;
+  defaults.Folder = QStringLiteral("/tmp/") + LongName(200);
+  defaults.BaseName = LongName(300);
+  for (bool cover : {false, true}) {
+    TExportJpgForm options(nullptr, 30, 4, cover, cover);
+    options.BuildUI(defaults);
+    EXPECT_FITS(options, QStringLiteral("export options"));
+  }
+  TPickSpreadsForm pick(nullptr, 60, {1, 2});
+  EXPECT_FITS(pick, QStringLiteral("spread picker"));
+
+  std::unique_ptr<TExportProgressForm> progress(TExportProgressForm::CreateForExport(nullptr, 60));
+  progress->BeginSpread(58, 116, 117);
+  progress->SetStep(QStringLiteral("Gravando JPG da lâmina 58..."));
+  for (int tip = 0; tip < 7; ++tip) {
+    progress->NextTip();
+    EXPECT_FITS(*progress, QStringLiteral("export progress, tip %1").arg(progress->TipIndex()));
+  }
+  progress->BeginCover();
+  EXPECT_FITS(*progress, QStringLiteral("export progress, cover"));
+}
+
+TEST(TextFit, PreflightReportInItsThreeModes) {
+  TPreflightResult r;
+  const TPfCategory cats[] = {pcUsage, pcQuality, pcRepetition, pcIntegrity, pcColor, pcLayout};
+  for (TPfCategory cat : cats)
+    for (TPfSeverity sev : {pfError, pfWarn, pfInfo}) {
+      TPreflightItem it;
+      it.Severity = sev;
+      it.Category = cat;
+      it.SpreadIndex = 58;
+      it.PageNumber = 116;
+      it.SlotIndex = 11;
+      it.PhotoFile = QStringLiteral("/fotos/") + QString(240, u'f') + QStringLiteral(".jpg");
+      it.Msg = QStringLiteral("Foto com resolução efetiva de 112 DPI (mínimo recomendado 180 DPI) no quadro 12");
+      r.Items.push_back(it);
+    }
+  r.ErrorCount = r.WarnCount = r.InfoCount = 6;
+  r.SpreadCount = 60;
+  r.CoverVerified = true;
+  r.Usage = {1200, 1100, 100, 40, 1250};
+  r.Color.SRGB = 1000;
+  r.Color.AssumedSRGB = 100;
+  r.Color.ToConvert = 50;
+  r.Color.InvalidICC = 20;
+  r.Color.ConversionUnavailable = 30;
+  r.Color.EngineInfo = QStringLiteral("LittleCMS 2.14 (perfil de saída sRGB IEC61966-2.1)");
+  for (TPreflightDlgMode mode : {pdView, pdExportBlocked, pdExportWarn}) {
+    TPreflightForm f(nullptr);
+    f.Build(r, mode);
+    EXPECT_FITS(f, QStringLiteral("preflight mode %1").arg(int(mode)));
+  }
+}
+
+TEST(TextFit, FaceAnalysisProgress) {
+  TFaceAnalysisProgressForm f;
+  f.BeginAnalysis(12000);
+  f.UpdateProgress(11999, 23456, 1234);
+  EXPECT_FITS(f, QStringLiteral("face progress"));
+}
+
+TEST(TextFit, OrganizerAndTagLibrary) {
+  TestEnv env;
+  auto project = LongProject(env);
+  TPhotoTag* tag = project->AddTag(LongName(300));
+  project->SetPhotoClassification(project->PhotoFiles()[0], tag, 5);
+  TPhotoOrganizerForm organizer(nullptr, project.get(), TOrgThumbEvent(), TOrgThumbRequest(), 4);
+  EXPECT_FITS(organizer, QStringLiteral("organizer"));
+
+  TGlobalTagLibrary lib;
+  TTagGroup* group = lib.AddGroup(LongName(300));
+  TGlobalTag* global = lib.Add(LongName(299));
+  lib.AddTagToGroup(group->Id, global->Id);
+  TGlobalTagsForm tags(nullptr, &lib, project.get(), TCopyGlobalTagFunc());
+  EXPECT_FITS(tags, QStringLiteral("tag library"));
+}
+
+TEST(TextFit, PhotoEditorAndViewer) {
+  TestEnv env;
+  auto project = LongProject(env);
+  TPhotoEditorForm editor;
+  ASSERT_TRUE(editor.Setup(*project, project->PhotoFiles()[0]));
+  EXPECT_FITS(editor, QStringLiteral("photo editor"));
+  QImage picture(800, 600, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  TPhotoViewerForm viewer(picture, project->PhotoFiles()[0], QRect(0, 0, 1400, 850));
+  EXPECT_FITS(viewer, QStringLiteral("viewer"));
+}
+
+TEST(TextFit, ColourPickerFontChooserAndShortcuts) {
+  const QStringList colours{QStringLiteral("#FFFFFF"), QStringLiteral("#102030")};
+  TVYXColorDialog colour(nullptr, RGBToColor(200, 40, 40), QStringLiteral("Cor do texto"), &colours);
+  EXPECT_FITS(colour, QStringLiteral("colour picker"));
+  TVYXFontDlgForm font(nullptr, QStringLiteral("DejaVu Sans"), QStringLiteral("Casamento de Ana e João"),
+                       QFontDatabase::families());
+  EXPECT_FITS(font, QStringLiteral("font chooser"));
+  TShortcutsForm shortcuts;
+  EXPECT_FITS(shortcuts, QStringLiteral("shortcuts sheet"));
+}
+
+TEST(TextFit, MessageBoxesAndPromptsWithTheirLongestTexts) {
+  const QString longest =
+      QStringLiteral("Com estas configurações, a montagem automática editorial precisa de PELO MENOS 120 lâmina(s) "
+                     "para caber todas as fotos respeitando a capacidade física dos layouts, as Tags e o limite "
+                     "por lâmina, mas o projeto tem 60.\r\n\r\nAumente o número de lâminas em \"Projeto → "
+                     "Propriedades do Projeto\" ou revise as Tags / o máximo de fotos por lâmina.");
+  const QString withPath = QStringLiteral("Não foi possível acessar a pasta de destino:\r\n/home/fotografo/") +
+                           QString(251, u'f') + QStringLiteral("/álbuns");
+  for (const QString& msg : {longest, withPath})
+    for (TVYXDlgButtons buttons : {vyxdbOK, vyxdbYesNo, vyxdbYesNoCancel}) {
+      TVYXDialogForm box(vyxdkWarning, buttons, msg, LongName(300));
+      EXPECT_FITS(box, QStringLiteral("message box %1").arg(int(buttons)));
+    }
+  TVYXOptionsForm options(nullptr, QStringLiteral("Opções de remontagem"), QStringLiteral("Remontar"),
+                          {QStringLiteral("Manter as fotos fixadas nas lâminas onde estão"),
+                           QStringLiteral("Usar a IA facial para proteger rostos nos cortes")},
+                          {true, false});
+  EXPECT_FITS(options, QStringLiteral("options prompt"));
+  TVYXInputForm input(nullptr, QStringLiteral("Novo Grupo"),
+                      QStringLiteral("Nome do Grupo (ex.: Aniversário, Casamento):"), LongName(300));
+  EXPECT_FITS(input, QStringLiteral("text prompt"));
+  TVYXSpacingForm spacing(nullptr, 12.5, true);
+  EXPECT_FITS(spacing, QStringLiteral("spacing prompt"));
+}
