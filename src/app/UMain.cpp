@@ -82,6 +82,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   FTemplates.MigrateLegacyUserTemplates(base);
   FTemplates.LoadFromFolder(base);
   BuildTemplates();
+  LoadLearnPrefsSetting();
 
   LoadRecentProjects();
   BuildRecentProjects();

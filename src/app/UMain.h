@@ -184,6 +184,23 @@ class TFrmMain : public QMainWindow {
   // in order; not undoable (the undo history is discarded).
   void ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes);
 
+  // --- user templates and the learning switch (UMainUserTemplates.cpp) ----------
+  // The switch from settings.ini ([VYX] LearnPreferences), with the menu tick.
+  void LoadLearnPrefsSetting();
+  void LearnPrefsToggle();
+  // The library index of the card the template menu was opened on, or -1.
+  int PopupTemplateIndex() const;
+  void SaveTemplateClick();
+  // Every spread whose frames match no template becomes a learned template.
+  void LearnNovelTemplatesOnSave();
+  // The template at AIndex, a native one replaced by its user copy; null
+  // outside the library.
+  TAlbumTemplate* EnsureUserEditableTemplate(int AIndex);
+  void TemplateMirrorClick();
+  void TemplateRenameClick();
+  void TemplateUpdateClick();
+  void TemplateDeleteClick();
+
   // --- editing half (src/canvas) ------------------------------------------------
   QRect CanvasPageRect() const;
   void InvalidatePageThumbnail(int ASpreadIndex);

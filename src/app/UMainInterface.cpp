@@ -170,7 +170,8 @@ void TFrmMain::BuildMainMenu() {
   AddMenuAction(templates, QStringLiteral("Detectar quadros"), "DetectGuideClick", nullptr);
   AddMenuAction(templates, QStringLiteral("Remover imagem-guia"), "RemoveGuideClick", nullptr);
   templates->addSeparator();
-  AddMenuAction(templates, QStringLiteral("Salvar lâmina como template..."), "SaveTemplateClick", nullptr);
+  AddMenuAction(templates, QStringLiteral("Salvar lâmina como template..."), "SaveTemplateClick",
+                [this] { SaveTemplateClick(); });
 
   QMenu* photos = top(QStringLiteral("Fotos"), true);
   AddMenuAction(photos, QStringLiteral("Incluir fotos no projeto...\tCtrl+I"), "ImportPhotosClick",
@@ -183,7 +184,7 @@ void TFrmMain::BuildMainMenu() {
   AddMenuAction(settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", nullptr);
   settings->addSeparator();
   FLearnPrefsMenuItem = AddMenuAction(settings, QStringLiteral("Aprender minhas preferências de diagramação"),
-                                      "LearnPrefsToggle", nullptr);
+                                      "LearnPrefsToggle", [this] { LearnPrefsToggle(); });
   FLearnPrefsMenuItem->setCheckable(true);
 
   QMenu* help = top(QStringLiteral("Ajuda"), false);
@@ -219,8 +220,14 @@ void TFrmMain::BuildSlotMenu() {
   };
   FTemplatePopup = new TVYXContextMenu(this);
   FTemplatePopup->setObjectName(QStringLiteral("FTemplatePopup"));
-  for (const char* caption : {"Aplicar espelhado", "Renomear...", "Atualizar com a lâmina atual", "Excluir"})
-    disabledItem(FTemplatePopup->Items(), QString::fromUtf8(caption));
+  const auto templateItem = [this](const QString& caption, void (TFrmMain::*command)()) {
+    FTemplatePopup->Items().Add(caption,
+                                [this, command](TMenuItem&) { Guarded([this, command] { (this->*command)(); }); });
+  };
+  templateItem(QStringLiteral("Aplicar espelhado"), &TFrmMain::TemplateMirrorClick);
+  templateItem(QStringLiteral("Renomear..."), &TFrmMain::TemplateRenameClick);
+  templateItem(QStringLiteral("Atualizar com a lâmina atual"), &TFrmMain::TemplateUpdateClick);
+  templateItem(QStringLiteral("Excluir"), &TFrmMain::TemplateDeleteClick);
 
   FSlotPopup = new TVYXContextMenu(this);
   TMenuItem& slot = FSlotPopup->Items();

@@ -64,6 +64,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
     AddRecentProject(fileName);
     result = true;
     // The file is written: an error from here on is reported, but the save stands.
+    LearnNovelTemplatesOnSave();
     QString learnError;
     if (EditorialProfileEnabled && !EditorialProfileFlush(FProject.get(), &learnError))
       throw std::runtime_error(learnError.toStdString());

@@ -1,7 +1,7 @@
 #pragma once
 // The layout templates against a spread's frames: which library template has
 // exactly the spread's frame geometry, and replacing a spread's frames by a
-// template's.
+// template's, as it is or mirrored.
 
 #include <memory>
 #include <span>
@@ -16,6 +16,10 @@
 // or empty list, for a list with a frame rotated by more than 0.01 degrees,
 // and when no template matches.
 int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots, const TTemplateLibrary& ALibrary);
+// The same comparison of the frames' rectangles with their rotation ignored (a
+// template has none): -1 only for an empty list or when no template matches.
+int TemplateIndexForFrameGeometry(const std::vector<std::unique_ptr<TPhotoSlot>>& AFrames,
+                                  const TTemplateLibrary& ALibrary);
 
 // Replaces the frames of spread ASpreadIndex by new frames with the geometry of
 // template ATemplateIndex, frame i holding APhotoIndexes[i] when there is one.
@@ -25,3 +29,9 @@ int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots
 // for an unknown template or spread.
 bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALibrary, int ATemplateIndex,
                            int ASpreadIndex, std::span<const int> APhotoIndexes);
+
+// Replaces the spread's frames by new frames with the template's geometry
+// mirrored left to right (X becomes 1 - (X + Width)); the photos of the old
+// frames fill the new ones in frame order. Records nothing for preference
+// learning.
+void ApplyTemplateMirrored(TAlbumSpread& ASpread, const TAlbumTemplate& ATemplate);

@@ -11,5 +11,7 @@ QString VYXDataDir() {
   return root + QStringLiteral("VYX/Kelvora/");
 }
 
+QString SettingsIniPath() { return VYXDataDir() + QStringLiteral("settings.ini"); }
+
 QString VYXNewGuidStr() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower(); }
 

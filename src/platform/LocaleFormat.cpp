@@ -20,3 +20,12 @@ QChar DecimalSeparator() {
 
 void SetDecimalSeparator(QChar sep) { g_override.store(sep.unicode()); }
 
+
+QChar DateSeparator() {
+  static const QChar system = [] {
+    for (const QChar c : QLocale::system().dateFormat(QLocale::ShortFormat))
+      if (c == u'/' || c == u'.' || c == u'-') return c;
+    return QChar(u'/');
+  }();
+  return system;
+}

@@ -10,3 +10,8 @@ QChar DecimalSeparator();
 // Overrides the separator (tests); a null QChar restores the system's.
 void SetDecimalSeparator(QChar sep);
 
+
+// The user's date separator: the first character between the day, month and
+// year fields of the system locale's short date form; "/" when that form has
+// none of "/", ".", "-".
+QChar DateSeparator();

@@ -212,6 +212,7 @@ TEST(FacePasses, CancelOrCloseBoxEndsTheRunBeforeAnyCommit) {
 
 namespace {
 
+// Learning on; made after the window, which reads the switch from the settings.
 struct TLearning {
   TLearning() { EditorialProfileEnabled = true; }
   ~TLearning() { EditorialProfileEnabled = false; }
@@ -248,8 +249,8 @@ TEST(ShadowEvaluation, LearningOffWritesNothing) {
 }
 
 TEST(ShadowEvaluation, OneLinePerLaidOutSpreadAndTheReportRewritten) {
-  TLearning learning;
   TFaceAlbum album(5, LandW, LandH, false, 8);
+  TLearning learning;
   TFrmMain& w = album.w;
   w.Project()->SetEditorialUseFaceAI(false);
   ASSERT_TRUE(QDir().mkpath(ShadowDataDir()));

@@ -9,6 +9,7 @@
 TEST(DataDir, FollowsLocalAppDataThenXdg) {
   TestEnv env;
   EXPECT_EQ(VYXDataDir(), env.Root() + QStringLiteral("/VYX/Kelvora/"));
+  EXPECT_EQ(SettingsIniPath(), env.Root() + QStringLiteral("/VYX/Kelvora/settings.ini"));
 
   qputenv("LOCALAPPDATA", "/tmp/x/");
   EXPECT_EQ(VYXDataDir(), QStringLiteral("/tmp/x/VYX/Kelvora/"));

@@ -1,0 +1,179 @@
+// The user's own templates and the preference-learning switch: a spread saved
+// as a template, the templates learned at every save, the template menu of the
+// strip (mirrored application, rename, redraw, delete) and the switch kept in
+// the settings file.
+#include <QAction>
+#include <QDate>
+#include <QInputDialog>
+#include <QScrollArea>
+#include <stdexcept>
+
+#include "app/UMain.h"
+#include "canvas/UTemplateApply.h"
+#include "canvas/UUserTemplates.h"
+#include "layout/UEditorialProfile.h"
+#include "platform/DataDir.h"
+#include "platform/IniFile.h"
+#include "platform/LocaleFormat.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXDialogs.h"
+#include "ui/UVYXPanels.h"
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("VYX");
+const QString kLearnPrefsKey = QStringLiteral("LearnPreferences");
+
+// A refused write reaches the command's error handling.
+void Check(bool AWritten, const QString& AError) {
+  if (!AWritten) throw std::runtime_error(AError.toStdString());
+}
+
+// Asks for a template name in the plain text query. False when cancelled or
+// when the trimmed answer is empty.
+bool AskTemplateName(QWidget* AOwner, const QString& ACaption, const QString& APrompt, const QString& AInitial,
+                     QString& AName) {
+  QInputDialog query(AOwner);
+  query.setInputMode(QInputDialog::TextInput);
+  query.setWindowTitle(ACaption);
+  query.setLabelText(APrompt);
+  query.setTextValue(AInitial);
+  if (VYXExecModal(query) != QDialog::Accepted) return false;
+  AName = query.textValue().trimmed();
+  return !AName.isEmpty();
+}
+
+}  // namespace
+
+void TFrmMain::LoadLearnPrefsSetting() {
+  // A missing or unreadable file, a missing key or an empty value: off.
+  TMemIniFile ini;
+  const bool on = ini.Open(SettingsIniPath()) &&
+                  ini.ReadString(kSettingsSection, kLearnPrefsKey, QString()).startsWith(u'1');
+  EditorialProfileEnabled = on;
+  if (FLearnPrefsMenuItem) FLearnPrefsMenuItem->setChecked(on);
+}
+
+void TFrmMain::LearnPrefsToggle() {
+  // The item has already flipped its check mark.
+  const bool on = FLearnPrefsMenuItem->isChecked();
+  // The other sections of the file are kept as they are. A file that cannot be
+  // read is not replaced, and a switch that cannot be remembered is not changed.
+  TMemIniFile ini;
+  QString error;
+  bool written = ini.Open(SettingsIniPath(), &error);
+  if (written) {
+    ini.WriteBool(kSettingsSection, kLearnPrefsKey, on);
+    written = ini.UpdateFile(&error);
+  }
+  if (!written) FLearnPrefsMenuItem->setChecked(!on);
+  Check(written, error);
+  EditorialProfileEnabled = on;
+  if (on)
+    VYXInfo(QStringLiteral("O VYX vai registrar como você ajusta as sugestões de diagramação para aprender suas "
+                           "preferências ao longo do tempo.\r\n\r\nTodos os dados ficam SOMENTE neste computador, na "
+                           "pasta do VYX, e nunca são enviados a lugar nenhum.\r\n\r\nIsso não altera nenhuma "
+                           "montagem — por enquanto é apenas observação."),
+            QStringLiteral("Informação"));
+  else
+    VYXInfo(QStringLiteral("O aprendizado de preferências foi desativado. Os dados já registrados continuam na pasta "
+                           "do VYX; você pode apagá-los na pasta \"profile\" a qualquer momento."),
+            QStringLiteral("Informação"));
+}
+
+int TFrmMain::PopupTemplateIndex() const {
+  const QObject* part = FTemplatePopup ? FTemplatePopup->PopupComponent() : nullptr;
+  if (!part) return -1;
+  bool tagged = false;
+  const int index = part->property("Tag").toInt(&tagged);
+  return tagged && index >= 0 && index < FTemplates.Count() ? index : -1;
+}
+
+void TFrmMain::SaveTemplateClick() {
+  if (!FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size()) ||
+      FProject->Spreads()[FCurrentSpread]->Slots().empty()) {
+    VYXInfo(QStringLiteral("A lâmina precisa ter pelo menos um quadro."), QStringLiteral("Informação"));
+    return;
+  }
+  QString name;
+  if (!AskTemplateName(this, QStringLiteral("Salvar como template"), QStringLiteral("Nome do template:"),
+                       QStringLiteral("Novo template"), name))
+    return;
+  QString error;
+  Check(AddUserTemplate(FTemplates, NewUserTemplateFromSpread(*FProject->Spreads()[FCurrentSpread], name),
+                        TemplatesBaseFolder(), &error),
+        error);
+  BuildTemplates();
+}
+
+void TFrmMain::LearnNovelTemplatesOnSave() {
+  if (!FProject) return;
+  const TLearnResult learned =
+      LearnNovelTemplates(*FProject, FTemplates, TemplatesBaseFolder(), QDate::currentDate(), DateSeparator());
+  if (learned.Added > 0) BuildTemplates();
+  Check(learned.Error.isEmpty(), learned.Error);
+}
+
+TAlbumTemplate* TFrmMain::EnsureUserEditableTemplate(int AIndex) {
+  QString error;
+  TAlbumTemplate* tpl = ::EnsureUserEditableTemplate(FTemplates, AIndex, TemplatesBaseFolder(), &error);
+  Check(tpl || error.isEmpty(), error);
+  return tpl;
+}
+
+void TFrmMain::TemplateMirrorClick() {
+  const int index = PopupTemplateIndex();
+  if (index < 0 || !FProject || Busy() || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size()))
+    return;
+  DiscardUndoHistory();  // the mirrored application cannot be undone
+  ApplyTemplateMirrored(*FProject->Spreads()[FCurrentSpread], *FTemplates.Items[size_t(index)]);
+  FSelectedSlotIndex = -1;
+  FSelectedSlots.clear();
+  FProject->SetModified(true);
+  InvalidatePageThumbnail(FCurrentSpread);
+  BuildTemplates();
+  RefreshPhotoUsage();
+  if (FPages) FPages->update();
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::TemplateRenameClick() {
+  const int index = PopupTemplateIndex();
+  if (index < 0) return;
+  QString name;
+  if (!AskTemplateName(this, QStringLiteral("Renomear template"), QStringLiteral("Novo nome:"),
+                       FTemplates.Items[size_t(index)]->Name, name))
+    return;
+  TAlbumTemplate* tpl = EnsureUserEditableTemplate(index);
+  if (!tpl) return;
+  QString error;
+  const bool written = RenameUserTemplate(FTemplates, *tpl, name, TemplatesBaseFolder(), &error);
+  BuildTemplates();  // a native has become its user copy even when the rename failed
+  Check(written, error);
+}
+
+void TFrmMain::TemplateUpdateClick() {
+  const int index = PopupTemplateIndex();
+  if (index < 0 || !FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
+  if (VYXConfirm(QStringLiteral("Substituir o desenho deste template pela lâmina atual?"),
+                 QStringLiteral("Confirmação")) != vyxrYes)
+    return;
+  TAlbumTemplate* tpl = EnsureUserEditableTemplate(index);
+  if (!tpl) return;
+  QString error;
+  const bool written =
+      RedrawUserTemplate(FTemplates, *tpl, *FProject->Spreads()[FCurrentSpread], TemplatesBaseFolder(), &error);
+  BuildTemplates();  // a native has become its user copy even when the redraw failed
+  Check(written, error);
+}
+
+void TFrmMain::TemplateDeleteClick() {
+  const int index = PopupTemplateIndex();
+  if (index < 0) return;
+  if (VYXConfirm(QStringLiteral("Excluir o template \"%1\"?").arg(FTemplates.Items[size_t(index)]->Name),
+                 QStringLiteral("Confirmação")) != vyxrYes)
+    return;
+  QString error;
+  Check(DeleteLibraryTemplate(FTemplates, index, TemplatesBaseFolder(), &error), error);
+  BuildTemplates();
+}
