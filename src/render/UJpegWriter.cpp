@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -68,32 +69,30 @@ bool LayoutOf(QImage::Format f, TPixelLayout& l) {
   }
 }
 
-// Compresses into the writer. Only plain data lives in this frame between
-// setjmp and the libjpeg calls; `row` and `dest` are freed on both paths.
+// Compresses into the writer. The row and the destination are allocated
+// before setjmp and their pointers never change after it, so they are freed
+// on both paths, a longjmp out of libjpeg included.
 bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int dpi, const QByteArray& icc,
             TAtomicFileWriter* writer) {
+  const int w = bitmap.width(), h = bitmap.height();
+  const std::unique_ptr<JSAMPLE[]> rowBuffer(new JSAMPLE[std::size_t(w) * 3]);
+  const std::unique_ptr<TAtomicDestination> dest(new TAtomicDestination);
   jpeg_compress_struct cinfo;
   TJpegError jerr;
   cinfo.err = jpeg_std_error(&jerr.Mgr);
   jerr.Mgr.error_exit = JpegErrorExit;
   jerr.Mgr.output_message = EncOutputMessage;
-  JSAMPLE* row = nullptr;
-  TAtomicDestination* dest = nullptr;
   if (setjmp(jerr.Jump)) {
     jpeg_destroy_compress(&cinfo);
-    delete[] row;
-    delete dest;
     return false;
   }
   jpeg_create_compress(&cinfo);
-  dest = new TAtomicDestination;
   dest->Writer = writer;
   dest->Mgr.init_destination = DestInit;
   dest->Mgr.empty_output_buffer = DestEmpty;
   dest->Mgr.term_destination = DestTerm;
   cinfo.dest = &dest->Mgr;
 
-  const int w = bitmap.width(), h = bitmap.height();
   cinfo.image_width = JDIMENSION(w);
   cinfo.image_height = JDIMENSION(h);
   cinfo.input_components = 3;
@@ -120,7 +119,7 @@ bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int d
     for (unsigned i = 0; i < n; ++i) jpeg_write_m_byte(&cinfo, p[i]);
   }
 
-  row = new JSAMPLE[std::size_t(w) * 3];
+  JSAMPLE* row = rowBuffer.get();
   while (cinfo.next_scanline < cinfo.image_height) {
     const std::uint8_t* in = bitmap.constScanLine(int(cinfo.next_scanline));
     JSAMPLE* out = row;
@@ -133,8 +132,6 @@ bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int d
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  delete[] row;
-  delete dest;
   return true;
 }
 
