@@ -1,8 +1,10 @@
 #include "render/UAlbumExport.h"
 
+#include <chrono>
 #include <exception>
 #include <new>
 
+#include "platform/AtomicFile.h"
 #include "platform/PascalText.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
@@ -40,8 +42,9 @@ class TExportRun {
   // Writes one bitmap; false with Fail set when it could not be written.
   bool Write(const QImage& ABmp, const QString& AName, TPdfTrim ATrim) {
     const QString path = Folder + AName;
-    if (!SaveBitmapAsJpeg(ABmp, path, O.Quality, O.Dpi)) {
-      R.Fail = QStringLiteral("Falha ao gravar ") + path;
+    QString cause;
+    if (!SaveBitmapAsJpeg(ABmp, path, O.Quality, O.Dpi, &cause)) {
+      R.Fail = QStringLiteral("Falha ao gravar ") + path + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
       return false;
     }
     ++R.Done;
@@ -130,6 +133,18 @@ void TExportRun::Pdf() {
     ++R.Done;
 }
 
+// Partial copies that earlier exports of these files left in the folder when
+// they were killed where the file system has no anonymous temporary files.
+void RemoveExportLeftovers(const TExportOptions& O) {
+  const QString prefix = O.BaseName + u' ', pdf = O.BaseName + QStringLiteral(".pdf");
+  RemoveStalePartialCopiesIn(
+      O.Folder,
+      [&](const QString& name) {
+        return (name.startsWith(prefix) && name.endsWith(QStringLiteral(".jpg"))) || name == pdf;
+      },
+      false, std::chrono::seconds(0));
+}
+
 }  // namespace
 
 int Occurrences(const QString& S, const QString& Sub) {
@@ -178,6 +193,7 @@ QString WithTrailingSlash(const QString& AFolder) {
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
                                    const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover) {
   TExportRun run(AProject, AOptions, AEvents);
+  RemoveExportLeftovers(AOptions);
   try {
     if (AOptions.IncludeCover) run.Cover(ARenderCover);
     if (run.R.Fail.isEmpty() && !run.R.Cancelled) run.Spreads();

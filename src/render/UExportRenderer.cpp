@@ -93,6 +93,6 @@ QImage ExtractPageBitmap(const QImage& ASpread, bool ARightHalf) {
   return ASpread.copy(half).convertToFormat(QImage::Format_RGB32);
 }
 
-bool SaveBitmapAsJpeg(const QImage& ABitmap, const QString& AFileName, int AQuality, int ADpi) {
-  return WriteJpegWithICC(ABitmap, AFileName, AQuality, ADpi, SRGBProfileBytes());
+bool SaveBitmapAsJpeg(const QImage& ABitmap, const QString& AFileName, int AQuality, int ADpi, QString* ACause) {
+  return WriteJpegWithICC(ABitmap, AFileName, AQuality, ADpi, SRGBProfileBytes(), ACause);
 }

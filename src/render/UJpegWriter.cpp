@@ -137,7 +137,8 @@ bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int d
 
 }  // namespace
 
-bool WriteJpegWithICC(const QImage& bitmap, const QString& fileName, int quality, int dpi, const QByteArray& icc) {
+bool WriteJpegWithICC(const QImage& bitmap, const QString& fileName, int quality, int dpi, const QByteArray& icc,
+                      QString* cause) {
   if (bitmap.isNull() || bitmap.width() <= 0 || bitmap.height() <= 0) return false;
   TPixelLayout layout;
   if (!LayoutOf(bitmap.format(), layout)) return false;  // "formato de pixel não suportado"
@@ -145,7 +146,9 @@ bool WriteJpegWithICC(const QImage& bitmap, const QString& fileName, int quality
   if (dpi < 1) dpi = 72;
   dpi = std::min(dpi, 65535);
   TAtomicFileWriter writer(fileName);
-  if (!writer.Open()) return false;
-  if (!Encode(bitmap, layout, quality, dpi, icc, &writer)) return false;  // the writer drops its temporary file
-  return writer.Commit() && QFileInfo::exists(fileName);
+  // The writer drops its temporary file on every failure.
+  if (writer.Open() && Encode(bitmap, layout, quality, dpi, icc, &writer) && writer.Commit())
+    return QFileInfo::exists(fileName);
+  if (cause) *cause = writer.Cause();
+  return false;
 }
