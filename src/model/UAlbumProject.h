@@ -26,12 +26,6 @@ enum TTagDensityMode : std::uint8_t {
   dmCustom = 1      // MinPhotos and MaxPhotos apply
 };
 
-// Ceilings on lengths read from files, far above any real album (the editor's
-// borders reach 5 mm, print bleeds a few millimetres): larger values are
-// brought down to them, negative ones up to 0.
-constexpr double kMaxBorderWidthMm = 100;
-constexpr double kMaxBleedMm = 100;
-
 // Every stored setting of a photo frame, the record the project file keeps of
 // it. The undo history holds value copies of it. Geometry is in fractions of
 // the whole spread.

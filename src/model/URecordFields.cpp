@@ -1,6 +1,7 @@
 #include "model/URecordFields.h"
 
 #include "model/UObjectLineCodec.h"
+#include "model/UProjectFile.h"
 #include "platform/PascalText.h"
 
 int NumberedRecordsPresent(const QStringList& keys, const QString& prefix) {

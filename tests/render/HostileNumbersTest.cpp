@@ -1,6 +1,7 @@
 // Hostile numbers in a project file, through load, preflight and export. Under
 // the sanitizer build (scripts/sanitize.sh) any overflow on the way fails here.
 #include "model/UAlbumProject.h"
+#include "model/UProjectFile.h"
 #include "platform/IniFile.h"
 #include "render/UAlbumExport.h"
 #include "render/UAlbumPreflight.h"
