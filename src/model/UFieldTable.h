@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <type_traits>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct TRecordField {
   TFieldKind Kind = fkNumber;
   TFieldDefault Default = 0.0;
   int Lo = INT_MIN, Hi = INT_MAX;  // integers read are clamped to Lo..Hi
+  double NumberLo = -HUGE_VAL, NumberHi = HUGE_VAL;  // numbers read are clamped to this range
   bool LowByte = false;            // integers read keep their low 8 bits
   TFieldTextForm TextForm = tfPlain;
   bool HexInLine = true;           // texts of the one-line form are hexadecimal
@@ -61,6 +63,12 @@ struct TRecordField {
     TRecordField f = *this;
     f.Lo = lo;
     f.Hi = hi;
+    return f;
+  }
+  TRecordField ClampNumber(double lo, double hi) const {
+    TRecordField f = *this;
+    f.NumberLo = lo;
+    f.NumberHi = hi;
     return f;
   }
   TRecordField KeepLowByte() const {
@@ -90,6 +98,8 @@ struct TRecordField {
   }
   // An integer as read from a file, limited as the field says.
   int Limited(int v) const { return LowByte ? (v & 0xFF) : std::clamp(v, Lo, Hi); }
+  // A number as read from a file, limited as the field says.
+  double Limited(double v) const { return std::clamp(v, NumberLo, NumberHi); }
   bool IsWritten(const R& r) const {
     if (WrittenWhen && !WrittenWhen(r)) return false;
     return !(OnlyWhenNotEmpty && GetText(r).isEmpty());
@@ -169,7 +179,7 @@ void ReadFields(const TFieldTable<R>& fields, std::type_identity_t<R>& r, const 
   for (const TRecordField<R>& f : fields) {
     const QString key = prefix + f.Key;
     switch (f.Kind) {
-      case fkNumber: f.SetNumber(r, ini.ReadFloat(section, key, f.Default.Number)); break;
+      case fkNumber: f.SetNumber(r, f.Limited(ini.ReadFloat(section, key, f.Default.Number))); break;
       case fkInteger: f.SetInteger(r, f.Limited(ini.ReadInteger(section, key, int(f.Default.Number)))); break;
       case fkBool: f.SetInteger(r, ini.ReadBool(section, key, f.Default.Number != 0)); break;
       case fkText:

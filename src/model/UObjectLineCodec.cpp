@@ -137,7 +137,7 @@ void TSpreadObject::FromLine(const QString& line) {
   const TLineItems it(line);
   for (const TRecordField<TSpreadObject>& f : SpreadObjectLineFields()) {
     switch (f.Kind) {
-      case fkNumber: f.SetNumber(*this, it.GF(f.LineKey, f.Default.Number)); break;
+      case fkNumber: f.SetNumber(*this, f.Limited(it.GF(f.LineKey, f.Default.Number))); break;
       case fkInteger: f.SetInteger(*this, f.Limited(it.GI(f.LineKey, int(f.Default.Number)))); break;
       case fkBool: f.SetInteger(*this, it.GI(f.LineKey, int(f.Default.Number)) != 0); break;
       case fkText:

@@ -247,8 +247,8 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini) {
   p.SetIdentityClientId(ini.ReadString(kIdentity, "ClientId", QString()));
   p.SetIdentityName(ini.ReadString(kIdentity, "Name", QString()));
   p.SetIdentityLogoFile(ini.ReadString(kIdentity, "LogoFile", QString()));
-  p.SetBleedHMm(ini.ReadFloat(kProduction, "BleedHMm", 0));
-  p.SetBleedVMm(ini.ReadFloat(kProduction, "BleedVMm", 0));
+  p.SetBleedHMm(std::clamp(ini.ReadFloat(kProduction, "BleedHMm", 0), 0.0, kMaxBleedMm));
+  p.SetBleedVMm(std::clamp(ini.ReadFloat(kProduction, "BleedVMm", 0), 0.0, kMaxBleedMm));
 
   p.SetSpreadCount(std::min(ini.ReadInteger(kAlbum, "SpreadCount", 10), kMaxSpreads));
 
@@ -258,7 +258,7 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini) {
   p.SetDpi(ini.ReadInteger(kOutput, "Dpi", 300));
   p.SetColorSpace(ini.ReadString(kOutput, "ColorSpace", QStringLiteral("sRGB")));
   p.SetColorProfile(ini.ReadString(kOutput, "ColorProfile", QStringLiteral("sRGB IEC61966-2.1")));
-  p.SetBleedMm(ini.ReadFloat(kProduction, "BleedMm", 3));
+  p.SetBleedMm(std::clamp(ini.ReadFloat(kProduction, "BleedMm", 3), 0.0, kMaxBleedMm));
   p.SetSafeMarginMm(ini.ReadFloat(kProduction, "SafeMarginMm", 5));
   p.SetPhotoGapMm(ini.ReadFloat(kProduction, "PhotoGapMm", 0));
   p.SetAlbumExportCounted(ini.ReadBool(kTelemetry, "AlbumExportCounted", false));

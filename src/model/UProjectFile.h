@@ -28,6 +28,12 @@ constexpr int kMaxSlotsPerSpread = 500;
 constexpr int kMaxObjectsPerSpread = 500;
 constexpr int kMaxFramesAndObjects = 100000;  // over all spreads together
 
+// Ceilings on lengths read from a file, far above any real album (the editor's
+// borders reach 5 mm, print bleeds a few millimetres): larger values are
+// brought down to them, negative ones up to 0.
+constexpr double kMaxBorderWidthMm = 100;
+constexpr double kMaxBleedMm = 100;
+
 // The largest project file read: far above any real album (500 photos take
 // about 0.5 MB), so that a wrong file is refused before it is read whole.
 constexpr qint64 kMaxProjectFileBytes = 64LL * 1024 * 1024;

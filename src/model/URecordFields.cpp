@@ -1,6 +1,7 @@
 #include "model/URecordFields.h"
 
 #include "model/UObjectLineCodec.h"
+#include "model/UProjectFile.h"
 #include "platform/PascalText.h"
 
 int NumberedRecordsPresent(const QStringList& keys, const QString& prefix) {
@@ -134,7 +135,7 @@ const TFieldTable<TSlotGeom>& SlotFields() {
       F::Member<&S::PhotoZoom>("Zoom", nullptr, 1),
       F::Member<&S::PhotoOffsetX>("OffsetX", nullptr, 0),
       F::Member<&S::PhotoOffsetY>("OffsetY", nullptr, 0),
-      F::Member<&S::BorderWidthMm>("BorderWidthMm", nullptr, 0),
+      F::Member<&S::BorderWidthMm>("BorderWidthMm", nullptr, 0).ClampNumber(0, kMaxBorderWidthMm),
       F::Member<&S::BorderColor>("BorderColor", nullptr, 0),
       F::Member<&S::RotationDeg>("Rotation", nullptr, 0),
       F::Member<&S::FlipH>("FlipH", nullptr, false),
@@ -199,7 +200,7 @@ const TFieldTable<TCoverObject>& CoverObjectFields() {
           F::Member<&O::Zoom>("Zoom", nullptr, 1),
           F::Member<&O::OffsetX>("OffsetX", nullptr, 0),
           F::Member<&O::OffsetY>("OffsetY", nullptr, 0),
-          F::Member<&O::BorderWidthMm>("BorderWidthMm", nullptr, 0),
+          F::Member<&O::BorderWidthMm>("BorderWidthMm", nullptr, 0).ClampNumber(0, kMaxBorderWidthMm),
           F::Member<&O::BorderColor>("BorderColor", nullptr, 0),
           F::Member<&O::Text>("Text", nullptr, "").Escaped(tfEscapedCRLF),
           F::Member<&O::FontName>("FontName", nullptr, "Arial"),

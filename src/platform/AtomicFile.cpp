@@ -52,6 +52,20 @@ int RemoveMatching(const QString& folder, bool recursive, std::chrono::seconds m
 
 }  // namespace
 
+QString WriteErrorCause(int code) {
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("disco cheio");
+    case EFBIG: return QStringLiteral("arquivo grande demais para este disco");
+    case EACCES:
+    case EPERM: return QStringLiteral("sem permissão de escrita");
+    case EROFS: return QStringLiteral("somente leitura");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("caminho inexistente");
+    default: return {};
+  }
+}
+
 bool IsPartialCopyName(const QString& name, const QString& target) {
   return !target.isEmpty() && PartialCopyTarget(name) == target;
 }
@@ -81,22 +95,32 @@ TAtomicFileWriter::TAtomicFileWriter(const QString& fileName) : FFileName(fileNa
 TAtomicFileWriter::~TAtomicFileWriter() { Cancel(); }
 
 bool TAtomicFileWriter::Fail(const QString& why) {
-  if (!FFailed) FError = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(FFileName, why);
+  if (!FFailed) {
+    FCause = why;
+    FError = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(FFileName, why);
+  }
   FFailed = true;
   Cancel();
   return false;
 }
 
+bool TAtomicFileWriter::FailWithCode(int code, const QString& fallback) {
+  const QString cause = WriteErrorCause(code);
+  return Fail(cause.isEmpty() ? fallback : cause);
+}
+
 bool TAtomicFileWriter::Open() {
   if (FFailed) return false;
   if (FFileName.isEmpty()) return Fail(QStringLiteral("nome de arquivo vazio"));
+  errno = 0;
   if (!QDir().mkpath(QFileInfo(FFileName).absolutePath()))
-    return Fail(QStringLiteral("a pasta não pôde ser criada"));
+    return FailWithCode(errno, QStringLiteral("a pasta não pôde ser criada"));
   RemoveStalePartialCopies(FFileName);
   delete FFile;
   FFile = new QSaveFile(FFileName);
   // Unbuffered, so that every short write is seen here and not lost in a flush.
-  if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Fail(FFile->errorString());
+  errno = 0;
+  if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return FailWithCode(errno, FFile->errorString());
   return true;
 }
 
@@ -104,10 +128,12 @@ bool TAtomicFileWriter::Write(const char* data, qint64 size) {
   if (FFailed || !FFile) return false;
   qint64 done = 0;
   while (done < size) {
+    errno = 0;
     const qint64 n = FFile->write(data + done, size - done);
     if (n <= 0) {
+      const int code = errno;
       const QString why = FFile->errorString();
-      return Fail(why.isEmpty() ? QStringLiteral("disco cheio") : why);
+      return FailWithCode(code, why.isEmpty() ? QStringLiteral("disco cheio") : why);
     }
     done += n;
   }
@@ -117,12 +143,17 @@ bool TAtomicFileWriter::Write(const char* data, qint64 size) {
 bool TAtomicFileWriter::Commit() {
   if (FFailed || !FFile) return false;
   // The data reach the disk before the temporary file takes the target's name.
-  if (::fsync(FFile->handle()) != 0) return Fail(QString::fromLocal8Bit(std::strerror(errno)));
+  if (::fsync(FFile->handle()) != 0) {
+    const int code = errno;
+    return FailWithCode(code, QString::fromLocal8Bit(std::strerror(code)));
+  }
+  errno = 0;
   const bool ok = FFile->commit();
+  const int code = errno;
   const QString why = FFile->errorString();
   delete FFile;
   FFile = nullptr;
-  return ok ? true : Fail(why);
+  return ok ? true : FailWithCode(code, why);
 }
 
 void TAtomicFileWriter::Cancel() {

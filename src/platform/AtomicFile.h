@@ -19,6 +19,11 @@ class QSaveFile;
 // committed.
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
+// The cause of a failed write in Portuguese, from the system's error code:
+// "disco cheio", "sem permissão de escrita", "somente leitura", "caminho
+// inexistente", "arquivo grande demais para este disco"; empty for any other code.
+QString WriteErrorCause(int code);
+
 // Where the file system has no anonymous temporary files (FAT and exFAT drives,
 // network shares), an interrupted write leaves its temporary copy beside the
 // file as "<name>.XXXXXX" (six letters or digits). A copy younger than this may
@@ -59,12 +64,16 @@ class TAtomicFileWriter {
   void Cancel();
   // The Portuguese text of the first failure, naming the file.
   QString Error() const { return FError; }
+  // Its cause alone ("disco cheio", ...).
+  QString Cause() const { return FCause; }
 
  private:
   bool Fail(const QString& why);
+  // Fails with the cause of the system error `code`, or `fallback` when it has no text of its own.
+  bool FailWithCode(int code, const QString& fallback);
 
   QString FFileName;
-  QString FError;
+  QString FError, FCause;
   QSaveFile* FFile = nullptr;
   bool FFailed = false;
 };

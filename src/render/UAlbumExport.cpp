@@ -1,10 +1,12 @@
 #include "render/UAlbumExport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <condition_variable>
 #include <exception>
@@ -12,6 +14,7 @@
 #include <new>
 #include <thread>
 
+#include "platform/AtomicFile.h"
 #include "platform/PascalText.h"
 #include "platform/SystemMemory.h"
 #include "render/UColorManagement.h"
@@ -67,8 +70,9 @@ class TExportRun {
   // Writes one bitmap; false with Fail set when it could not be written.
   bool Write(const QImage& ABmp, const QString& AName, TPdfTrim ATrim) {
     const QString path = Folder + AName;
-    if (!SaveBitmapAsJpeg(ABmp, path, O.Quality, O.Dpi)) {
-      R.Fail = QStringLiteral("Falha ao gravar ") + path;
+    QString cause;
+    if (!SaveBitmapAsJpeg(ABmp, path, O.Quality, O.Dpi, &cause)) {
+      R.Fail = QStringLiteral("Falha ao gravar ") + path + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
       return false;
     }
     ++R.Done;
@@ -122,8 +126,9 @@ bool TExportRun::WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim AT
   TSpreadJob::TFile file;
   file.Final = Folder + AName;
   file.Temp = Folder + u'.' + AName + QStringLiteral(".part");
-  if (!SaveBitmapAsJpeg(ABmp, file.Temp, O.Quality, O.Dpi)) {
-    AJob.Fail = QStringLiteral("Falha ao gravar ") + file.Final;
+  QString cause;
+  if (!SaveBitmapAsJpeg(ABmp, file.Temp, O.Quality, O.Dpi, &cause)) {
+    AJob.Fail = QStringLiteral("Falha ao gravar ") + file.Final + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
     return false;
   }
   file.W = ABmp.width();
@@ -268,6 +273,26 @@ void TExportRun::Pdf() {
     ++R.Done;
 }
 
+// Files that earlier exports under this base name left in the folder when
+// they were killed: a spread's hidden ".<name>.part" rendering, and the partial
+// copies "<name>.XXXXXX" of either where the file system has no anonymous
+// temporary files.
+void RemoveExportLeftovers(const TExportOptions& O) {
+  const QString prefix = O.BaseName + u' ', pdf = O.BaseName + QStringLiteral(".pdf");
+  const auto ownJpeg = [&](const QString& name) {
+    return name.startsWith(prefix) && name.endsWith(QStringLiteral(".jpg"));
+  };
+  const auto ownPart = [&](const QString& name) {
+    return name.startsWith(u'.') && name.endsWith(QStringLiteral(".part")) && ownJpeg(name.mid(1, name.size() - 6));
+  };
+  RemoveStalePartialCopiesIn(
+      O.Folder, [&](const QString& name) { return ownJpeg(name) || ownPart(name) || name == pdf; }, false,
+      std::chrono::seconds(0));
+  QDir folder(O.Folder);
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (ownPart(name)) folder.remove(name);
+}
+
 }  // namespace
 
 int Occurrences(const QString& S, const QString& Sub) {
@@ -316,6 +341,7 @@ QString WithTrailingSlash(const QString& AFolder) {
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
                                    const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover) {
   TExportRun run(AProject, AOptions, AEvents);
+  RemoveExportLeftovers(AOptions);
   try {
     if (AOptions.IncludeCover) run.Cover(ARenderCover);
     if (run.R.Fail.isEmpty() && !run.R.Cancelled) run.Spreads();

@@ -50,10 +50,8 @@ QImage RotateBitmapCW(const QImage& ASrc, int AQuarterTurns) {
 
 void DrawSlotFrame(QPainter* ACanvas, const QRect& ARect, int ABorderPx, TColor AColor) {
   if (!ACanvas || ABorderPx < 1) return;
-  int w = ABorderPx;
-  if (ARect.width() < 2 * w) w = ARect.width() / 2;
-  if (ARect.height() < 2 * w) w = ARect.height() / 2;
-  w = std::max(w, 1);
+  // A frame wider than half the rectangle is narrowed to half its smaller side.
+  const int w = std::max(1, std::min({ABorderPx, ARect.width() / 2, ARect.height() / 2}));
   const int l = ARect.x(), t = ARect.y(), r = ARect.x() + ARect.width(), b = ARect.y() + ARect.height();
   const QColor c = ToQColor(AColor);
   const auto band = [&](int x0, int y0, int x1, int y1) {
@@ -95,6 +93,6 @@ QImage ExtractPageBitmap(const QImage& ASpread, bool ARightHalf) {
   return ASpread.copy(half).convertToFormat(QImage::Format_RGB32);
 }
 
-bool SaveBitmapAsJpeg(const QImage& ABitmap, const QString& AFileName, int AQuality, int ADpi) {
-  return WriteJpegWithICC(ABitmap, AFileName, AQuality, ADpi, SRGBProfileBytes());
+bool SaveBitmapAsJpeg(const QImage& ABitmap, const QString& AFileName, int AQuality, int ADpi, QString* ACause) {
+  return WriteJpegWithICC(ABitmap, AFileName, AQuality, ADpi, SRGBProfileBytes(), ACause);
 }

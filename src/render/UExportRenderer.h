@@ -101,8 +101,10 @@ bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
 // 0..width div 2 - 1, the right page the rest. Empty for an empty source.
 QImage ExtractPageBitmap(const QImage& ASpread, bool ARightHalf);
 
-// Writes the bitmap as a JPEG carrying the built-in sRGB profile and ADpi.
-bool SaveBitmapAsJpeg(const QImage& ABitmap, const QString& AFileName, int AQuality, int ADpi);
+// Writes the bitmap as a JPEG carrying the built-in sRGB profile and ADpi;
+// ACause as WriteJpegWithICC gives it.
+bool SaveBitmapAsJpeg(const QImage& ABitmap, const QString& AFileName, int AQuality, int ADpi,
+                      QString* ACause = nullptr);
 
 // The cover renderer and its shared painter.
 #include "render/UExportRendererCover.h"

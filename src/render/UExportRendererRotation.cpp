@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+double ReducedDegrees(double ADeg) { return std::isfinite(ADeg) ? std::fmod(ADeg, 360.0) : 0.0; }
+
 TRotState PushRotation(QPainter* ACanvas, const QRect& R, double ADeg) {
   TRotState st;
   st.Painter = ACanvas;
@@ -14,7 +16,7 @@ TRotState PushRotation(QPainter* ACanvas, const QRect& R, double ADeg) {
   st.Saved = ACanvas->worldTransform();
 
   // The transform is kept in single precision, as the device stores it.
-  const float a = float(ADeg * std::numbers::pi / 180.0);
+  const float a = float(ReducedDegrees(ADeg) * std::numbers::pi / 180.0);
   const float s = std::sin(a), c = std::cos(a);
   const float cx = float(R.left() + (R.x() + R.width())) * 0.5f;
   const float cy = float(R.top() + (R.y() + R.height())) * 0.5f;
@@ -32,6 +34,7 @@ void PopRotation(const TRotState& AState) {
 }
 
 double StraightenSafetyScale(int AWidth, int AHeight, double ADeg) {
+  ADeg = ReducedDegrees(ADeg);
   if (AWidth <= 0 || AHeight <= 0 || std::fabs(ADeg) < 0.0001) return 1.0;
   const double a = ADeg * std::numbers::pi / 180.0;
   const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));

@@ -18,6 +18,12 @@ struct TRotState {
   QTransform Saved;             // the world transform before the call
 };
 
+// ADeg reduced modulo 360 (the sign kept); 0 for a value that is not finite.
+// Every turn is reduced before its sine and cosine are taken, so that angles
+// read from a file cannot reach the pixel arithmetic as overflowing values;
+// whether a turn is made at all still follows the angle as given.
+double ReducedDegrees(double ADeg);
+
 // Installs a world transform turning everything drawn afterwards by ADeg degrees
 // about the centre of R (positive = clockwise on the page, y pointing down). It
 // replaces the painter's transform; nothing is installed without an active

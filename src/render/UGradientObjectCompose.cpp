@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/Rounding.h"
+#include "render/UExportRendererRotation.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectPixels.h"
 
@@ -30,7 +31,7 @@ bool TRotatedPlacement::Place(const QRect& ADestRectPx, const QRect& AClipPx, do
   if (FOw < 1 || FOh < 1) return false;
   FRotated = std::fabs(ARotationDeg) > 0.05;
   if (FRotated) {
-    const double t = ARotationDeg * std::numbers::pi / 180.0;
+    const double t = ReducedDegrees(ARotationDeg) * std::numbers::pi / 180.0;
     FCos = std::cos(t);
     FSin = std::sin(t);
     const double hw = FOw / 2.0, hh = FOh / 2.0;

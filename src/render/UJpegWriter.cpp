@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -71,30 +72,29 @@ bool LayoutOf(QImage::Format f, TPixelLayout& l) {
   }
 }
 
-// Compresses into the writer. Only plain data lives in this frame between
-// setjmp and the libjpeg calls; `dest` is freed on both paths.
+// Compresses into the writer. The destination is allocated before setjmp and
+// its pointer never changes after it, so it is freed on both paths, a longjmp
+// out of libjpeg included.
 bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int dpi, const QByteArray& icc,
             TAtomicFileWriter* writer) {
+  const int w = bitmap.width(), h = bitmap.height();
+  const std::unique_ptr<TAtomicDestination> dest(new TAtomicDestination);
   jpeg_compress_struct cinfo;
   TJpegError jerr;
   cinfo.err = jpeg_std_error(&jerr.Mgr);
   jerr.Mgr.error_exit = JpegErrorExit;
   jerr.Mgr.output_message = EncOutputMessage;
-  TAtomicDestination* dest = nullptr;
   if (setjmp(jerr.Jump)) {
     jpeg_destroy_compress(&cinfo);
-    delete dest;
     return false;
   }
   jpeg_create_compress(&cinfo);
-  dest = new TAtomicDestination;
   dest->Writer = writer;
   dest->Mgr.init_destination = DestInit;
   dest->Mgr.empty_output_buffer = DestEmpty;
   dest->Mgr.term_destination = DestTerm;
   cinfo.dest = &dest->Mgr;
 
-  const int w = bitmap.width(), h = bitmap.height();
   cinfo.image_width = JDIMENSION(w);
   cinfo.image_height = JDIMENSION(h);
   cinfo.input_components = layout.Bytes;
@@ -128,13 +128,13 @@ bool Encode(const QImage& bitmap, const TPixelLayout& layout, int quality, int d
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  delete dest;
   return true;
 }
 
 }  // namespace
 
-bool WriteJpegWithICC(const QImage& bitmap, const QString& fileName, int quality, int dpi, const QByteArray& icc) {
+bool WriteJpegWithICC(const QImage& bitmap, const QString& fileName, int quality, int dpi, const QByteArray& icc,
+                      QString* cause) {
   if (bitmap.isNull() || bitmap.width() <= 0 || bitmap.height() <= 0) return false;
   TPixelLayout layout;
   if (!LayoutOf(bitmap.format(), layout)) return false;  // "formato de pixel não suportado"
@@ -142,7 +142,9 @@ bool WriteJpegWithICC(const QImage& bitmap, const QString& fileName, int quality
   if (dpi < 1) dpi = 72;
   dpi = std::min(dpi, 65535);
   TAtomicFileWriter writer(fileName);
-  if (!writer.Open()) return false;
-  if (!Encode(bitmap, layout, quality, dpi, icc, &writer)) return false;  // the writer drops its temporary file
-  return writer.Commit() && QFileInfo::exists(fileName);
+  // The writer drops its temporary file on every failure.
+  if (writer.Open() && Encode(bitmap, layout, quality, dpi, icc, &writer) && writer.Commit())
+    return QFileInfo::exists(fileName);
+  if (cause) *cause = writer.Cause();
+  return false;
 }

@@ -75,6 +75,13 @@ class TPdfSink {
   bool FOk = true;
 };
 
+// Whether the trim box the insets cut from a w x h pt page lies inside it
+// and keeps some of it.
+bool TrimInsidePage(const TPdfImageEntry& e, double w, double h) {
+  const double left = e.TrimInsetLeftPt, right = e.TrimInsetRightPt, v = e.TrimInsetVPt;
+  return left >= 0 && right >= 0 && v >= 0 && left + right < w && 2 * v < h;
+}
+
 QString ReadJpeg(const QString& APath, QByteArray& AData) {
   if (!QFileInfo::exists(APath)) return QStringLiteral("JPG não encontrado: ") + APath;
   QFile f(APath);
@@ -137,6 +144,10 @@ QString BuildAlbumPdf(const QString& AOutFile, const std::vector<TPdfImageEntry>
                       const QByteArray& ASrgbIcc, const QString& ATitle) {
   if (AImages.empty()) return QStringLiteral("Nenhuma imagem para o PDF.");
   const double dpi = ADpi < 1 ? 300.0 : ADpi;
+  for (size_t i = 0; i < AImages.size(); ++i)
+    if (!TrimInsidePage(AImages[i], AImages[i].WidthPx / dpi * 72.0, AImages[i].HeightPx / dpi * 72.0))
+      return QStringLiteral("A sangria não cabe na página %1 do PDF: a área de corte ficaria fora da página.")
+          .arg(i + 1);
   const qint64 n = static_cast<qint64>(AImages.size());
   const qint64 iccObj = 1, pagesObj = 3 * n + 2, catalogObj = 3 * n + 3, infoObj = 3 * n + 4, total = 3 * n + 4;
   std::vector<qint64> offsets(static_cast<size_t>(total + 1), 0);

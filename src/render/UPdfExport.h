@@ -21,8 +21,9 @@ struct TPdfImageEntry {
 // earlier file and leaves nothing partial behind). Page sizes come from the
 // pixel sizes and ADpi (below 1 → 300); ASrgbIcc is the profile of the shared
 // colour space, ATitle the document title. Pages with an inset above 0.01 pt
-// get a BleedBox (the whole page) and a TrimBox. Returns an empty text on
-// success, else the error.
+// get a BleedBox (the whole page) and a TrimBox; a page whose insets are
+// negative or leave no page between them is refused before anything is
+// written. Returns an empty text on success, else the error.
 QString BuildAlbumPdf(const QString& AOutFile, const std::vector<TPdfImageEntry>& AImages, int ADpi,
                       const QByteArray& ASrgbIcc, const QString& ATitle);
 

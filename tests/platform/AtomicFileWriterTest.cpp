@@ -4,6 +4,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,11 +49,34 @@ TEST(AtomicFileWriter, FullDiskKeepsTheOldFile) {
     EXPECT_FALSE(ok);
   }
   EXPECT_FALSE(w.Commit());
-  EXPECT_TRUE(w.Error().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") + file));
+  EXPECT_EQ(w.Error(), QStringLiteral("Não foi possível gravar o arquivo \"") + file +
+                           QStringLiteral("\": arquivo grande demais para este disco"));
+  EXPECT_EQ(w.Cause(), QStringLiteral("arquivo grande demais para este disco"));
   EXPECT_EQ(ReadTestFile(file), "old");
   EXPECT_EQ(FilesIn(env.Path("x")), QStringList{QStringLiteral("y.bin")});
   // The whole-buffer form shares the path and the message.
   QString err;
   EXPECT_TRUE(WriteFileAtomically(file, "whole", &err));
   EXPECT_EQ(ReadTestFile(file), "whole");
+}
+
+TEST(AtomicFileWriter, FailuresNameTheirCause) {
+  struct TCase {
+    int Code;
+    const char* Cause;
+  } cases[] = {
+      {ENOSPC, "disco cheio"},           {EDQUOT, "disco cheio"},
+      {EACCES, "sem permissão de escrita"}, {EPERM, "sem permissão de escrita"},
+      {EROFS, "somente leitura"},        {ENOENT, "caminho inexistente"},
+      {ENOTDIR, "caminho inexistente"},  {EFBIG, "arquivo grande demais para este disco"},
+      {EIO, ""},                         {0, ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(WriteErrorCause(c.Code), QString::fromUtf8(c.Cause)) << c.Code;
+
+  // A folder below a file cannot be made: a component of the path is no folder.
+  TestEnv env;
+  ASSERT_TRUE(WriteTestFile(env.Path("arquivo"), "x"));
+  TAtomicFileWriter w(env.Path("arquivo/pasta/a.jpg"));
+  EXPECT_FALSE(w.Open());
+  EXPECT_EQ(w.Cause(), QStringLiteral("caminho inexistente"));
 }

@@ -1,6 +1,7 @@
 #include "model/UAlbumProject.h"
 #include "render/UAlbumExport.h"
 #include "render/UColorManagement.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -65,7 +66,8 @@ TSpreadRender FakeCover(const TAlbumProject&, int) {
   return r;
 }
 
-QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+// Every file of the folder, hidden ones included.
+QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 // Pixel size, resolution and embedded profile of a written JPEG.
 void ExpectPrintJpeg(const QString& path, QSize size) {
@@ -289,14 +291,24 @@ TEST(AlbumExport, FailuresStopTheRunAndKeepWhatWasWritten) {
     EXPECT_EQ(r.Fail, "Capa sem modelo.");
     EXPECT_TRUE(Files(out).isEmpty());
   }
-  {  // A JPEG that cannot be written names its path.
+  {  // A JPEG that cannot be written names its path and the cause.
     auto p = TwoSpreads(env);
     ASSERT_TRUE(WriteTestFile(env.Path("arquivo"), "x"));
     const QString out = env.Path("arquivo/saída");
     const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emPages, false, false), {}, FakeCover);
-    EXPECT_EQ(r.Fail, "Falha ao gravar " + out + "/Álbum Página 01.jpg");
+    EXPECT_EQ(r.Fail, "Falha ao gravar " + out + "/Álbum Página 01.jpg: caminho inexistente");
     EXPECT_EQ(r.Done, 0);
     EXPECT_FALSE(QFileInfo::exists(out));
+  }
+  {  // A disk that fills up during the first JPEG.
+    auto p = TwoSpreads(env);
+    const QString out = env.Path("cheio");
+    ASSERT_TRUE(QDir().mkpath(out));
+    FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.Active());
+    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, false), {}, FakeCover);
+    EXPECT_EQ(r.Fail, "Falha ao gravar " + out + "/Álbum 01-02.jpg: arquivo grande demais para este disco");
+    EXPECT_TRUE(Files(out).isEmpty());
   }
   {  // The PDF cannot replace a folder of its name: the JPEGs stay and are said to.
     auto p = TwoSpreads(env);
@@ -310,6 +322,23 @@ TEST(AlbumExport, FailuresStopTheRunAndKeepWhatWasWritten) {
     EXPECT_EQ(Files(out), (QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"}));
     EXPECT_EQ(ExportFailedText(r), "Exportação interrompida — NÃO concluída.\r\n\r\n" + r.Fail);
   }
+}
+
+TEST(AlbumExport, LeftoversOfKilledExportsGoAtTheNextExportIntoTheFolder) {
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  const QString out = env.Path("saída");
+  const QStringList ours = {"Álbum 01-02.jpg.a1B2c3", "Álbum Página 07.jpg.Zz9xY8", "Álbum.pdf.000000",
+                            ".Álbum 05-06.jpg.part", ".Álbum 05-06.jpg.part.a1B2c3"};
+  const QStringList others = {"Álbum 01-02.jpg.a1B2c",   "Álbum 01-02.jpg.tmp-12", "Outro 01-02.jpg.a1B2c3",
+                              "foto.jpg.a1B2c3",         "Álbum 01-02.png.a1B2c3", "Álbum.pdf.a1B2c3d",
+                              ".Outro 01-02.jpg.part",   ".Álbum 01-02.jpg.partial"};
+  for (const QString& name : ours + others) ASSERT_TRUE(WriteTestFile(out + u'/' + name, "parcial"));
+  const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, false), {}, FakeCover);
+  ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+  QStringList expected = others + QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"};
+  expected.sort();
+  EXPECT_EQ(Files(out), expected);
 }
 
 TEST(AlbumExport, SummaryListsFilesProfileAndColourCounts) {

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 
 #include <sys/stat.h>
@@ -162,17 +164,19 @@ TEST(ExportRenderer, RotateBitmapCWMovesEveryPixel) {
 }
 
 TEST(ExportRenderer, SlotFrameLiesInsideAndNarrowsToHalfTheSmallerSide) {
-  QImage canvas = Canvas(12, 9);
-  {
-    QPainter p(&canvas);
-    DrawSlotFrame(&p, QRect(1, 1, 10, 7), 5, clBlack);  // 7 high: narrowed to 3
-  }
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 12; ++x) {
-      const bool inside = x >= 1 && x < 11 && y >= 1 && y < 8;
-      const bool band = inside && (y < 4 || y >= 5 || x < 4 || x >= 8);
-      EXPECT_EQ(canvas.pixel(x, y), band ? qRgb(0, 0, 0) : kMarker) << x << "," << y;
+  for (const int width : {5, INT_MAX}) {  // 7 high: narrowed to 3
+    QImage canvas = Canvas(12, 9);
+    {
+      QPainter p(&canvas);
+      DrawSlotFrame(&p, QRect(1, 1, 10, 7), width, clBlack);
     }
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const bool inside = x >= 1 && x < 11 && y >= 1 && y < 8;
+        const bool band = inside && (y < 4 || y >= 5 || x < 4 || x >= 8);
+        EXPECT_EQ(canvas.pixel(x, y), band ? qRgb(0, 0, 0) : kMarker) << x << "," << y << " width " << width;
+      }
+  }
   QImage untouched = Canvas(4, 4);
   {
     QPainter p(&untouched);

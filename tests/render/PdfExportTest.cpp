@@ -239,6 +239,18 @@ TEST(PdfExport, FailuresKeepTheEarlierPdfAndLeaveNothingBehind) {
   EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Álbum.pdf")});
   t.Entries.pop_back();
 
+  // Insets that would put the trim box outside the page (850.32 x 566.88 pt).
+  for (const TPdfImageEntry& bad : {TPdfImageEntry{t.Rgb, 3543, 2362, -1, 0, 0}, TPdfImageEntry{t.Rgb, 3543, 2362, 0, 0, -0.5},
+                                    TPdfImageEntry{t.Rgb, 3543, 2362, 500, 351, 0},
+                                    TPdfImageEntry{t.Rgb, 3543, 2362, 0, 0, 284}}) {
+    t.Entries.push_back(bad);
+    EXPECT_EQ(Build(t), QStringLiteral("A sangria não cabe na página 3 do PDF: a área de corte ficaria fora da página."))
+        << bad.TrimInsetLeftPt << " " << bad.TrimInsetRightPt << " " << bad.TrimInsetVPt;
+    t.Entries.pop_back();
+  }
+  EXPECT_EQ(ReadTestFile(t.Pdf), "earlier");
+  EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Álbum.pdf")});
+
   // A full disk in the middle of the first image.
   {
     FileSizeLimit limit(t.RgbBytes.size() / 2);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/UExportRendererRotation.h"
+#include "render/UGradientObject.h"
 
 namespace {
 
@@ -80,6 +81,25 @@ TEST(Rotation, StraightenSafetyScale) {
   };
   for (const Case& c : cases)
     EXPECT_NEAR(StraightenSafetyScale(c.w, c.h, c.deg), c.want, c.tol) << c.w << "x" << c.h << " " << c.deg;
+}
+
+TEST(Rotation, TurnsAreReducedModuloAFullTurnBeforeUse) {
+  EXPECT_EQ(ReducedDegrees(725), 5);
+  EXPECT_EQ(ReducedDegrees(-725), -5);
+  EXPECT_EQ(ReducedDegrees(HUGE_VAL), 0);
+  EXPECT_EQ(ReducedDegrees(std::nan("")), 0);
+  // Angles far beyond a turn, as a damaged file may hold them, draw as their remainder.
+  for (const double huge : {1e308, -1e308, 3.5e10}) {
+    const double rest = std::fmod(huge, 360.0);
+    QImage turned = Canvas(40, 40), reduced = Canvas(40, 40);
+    PaintLinearGradient(turned, QRect(10, 12, 20, 12), turned.rect(), huge, 30, RGBToColor(0, 200, 10), 255,
+                        RGBToColor(250, 0, 40), 255, 255);
+    PaintLinearGradient(reduced, QRect(10, 12, 20, 12), reduced.rect(), rest, 30, RGBToColor(0, 200, 10), 255,
+                        RGBToColor(250, 0, 40), 255, 255);
+    EXPECT_NE(turned, Canvas(40, 40)) << huge;
+    EXPECT_EQ(turned, reduced) << huge;
+    EXPECT_EQ(StraightenSafetyScale(300, 200, huge), StraightenSafetyScale(300, 200, rest)) << huge;
+  }
 }
 
 TEST(Rotation, StraightenedPhotoCoversItsFrame) {

@@ -65,7 +65,7 @@ TEST_F(AppCursors, OnlyThePresentFileIsCustomWithOrWithoutTrailingSeparator) {
 
 TEST_F(AppCursors, CorruptOrWrongKindFilesFallBackOneByOne) {
   ASSERT_TRUE(QFile::copy(CommittedCursor("openhand.cur"), env.Path("openhand.cur")));
-  ASSERT_TRUE(WriteTestFile(env.Path("closedhand.cur"), QByteArray("\0\0\2\0\1\0garbage", 15)));
+  ASSERT_TRUE(WriteTestFile(env.Path("closedhand.cur"), QByteArray("\0\0\2\0\1\0garbage", 13)));
   QFile png(QStringLiteral(KELVORA_RESOURCES_DIR "/icons/vyx_more.png"));
   ASSERT_TRUE(png.open(QIODevice::ReadOnly));
   ASSERT_TRUE(WriteTestFile(env.Path("eyedropper.cur"), png.readAll()));  // a PNG under a cursor's name
