@@ -22,16 +22,6 @@ namespace {
 
 constexpr int kArrowStep = 80;
 
-QString ReaderErrorText(const QImageReader& AReader) {
-  switch (AReader.error()) {
-    case QImageReader::FileNotFoundError: return QStringLiteral("arquivo não encontrado");
-    case QImageReader::DeviceError: return QStringLiteral("falha ao ler o arquivo");
-    case QImageReader::UnsupportedFormatError: return QStringLiteral("formato de imagem não suportado");
-    case QImageReader::InvalidDataError: return QStringLiteral("dados de imagem inválidos ou incompletos");
-    default: return QStringLiteral("falha ao decodificar a imagem");
-  }
-}
-
 void ViewerWarning(const QString& AText) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Aviso"), AText, QMessageBox::Ok);
   VYXExecModal(box);
@@ -53,7 +43,7 @@ bool ReadOtherPicture(const QString& APath, QImage& APicture, QString& AError) {
     return false;
   }
   if (!reader.read(&APicture) || APicture.isNull()) {
-    AError = ReaderErrorText(reader);
+    AError = PictureReadErrorText(reader);
     return false;
   }
   return true;

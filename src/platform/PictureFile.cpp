@@ -51,6 +51,16 @@ bool PngChunksSound(QIODevice& device) { return WalkPngChunks(device).Sound; }
 
 int PictureAllocationLimitMb() { return int((MaxRGBImagePixels * 8) >> 20); }
 
+QString PictureReadErrorText(const QImageReader& reader) {
+  switch (reader.error()) {
+    case QImageReader::FileNotFoundError: return QStringLiteral("arquivo não encontrado");
+    case QImageReader::DeviceError: return QStringLiteral("falha ao ler o arquivo");
+    case QImageReader::UnsupportedFormatError: return QStringLiteral("formato de imagem não suportado");
+    case QImageReader::InvalidDataError: return QStringLiteral("dados de imagem inválidos ou incompletos");
+    default: return QStringLiteral("falha ao decodificar a imagem");
+  }
+}
+
 bool TPictureReader::Open(const QString& path, const QByteArray& format, QString* why) {
   FReader.setDevice(nullptr);
   QString error;

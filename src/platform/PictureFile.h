@@ -38,6 +38,10 @@ TPngChunkWalk WalkPngChunks(QIODevice& device);
 // that is not a PNG passes.
 bool PngChunksSound(QIODevice& device);
 
+// Why the reader gave no picture, as a short Portuguese reason ("formato de
+// imagem não suportado", ...).
+QString PictureReadErrorText(const QImageReader& reader);
+
 class TPictureReader {
  public:
   // Opens `path` and sets the reader on it: `format` names the reader ("png"),
