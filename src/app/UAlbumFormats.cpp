@@ -1,6 +1,5 @@
 #include "app/UAlbumFormats.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

@@ -1,6 +1,5 @@
 #include "app/UStudioIdentity.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
