@@ -1,7 +1,6 @@
 // Building and destroying the main window with a library of 200 templates.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include "app/UMain.h"
@@ -26,12 +25,3 @@ static void BM_MainWindowCreateDestroy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MainWindowCreateDestroy)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

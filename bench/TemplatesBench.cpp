@@ -6,14 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <chrono>
-#include <functional>
 
+#include "BenchTiming.h"
 #include "model/UTemplateLibrary.h"
 #include "panels/UTemplateStrip.h"
 
@@ -46,12 +45,6 @@ void BM_LoadFromFolder300(benchmark::State& state) {
   state.counters["templates"] = lib.Count();
 }
 BENCHMARK(BM_LoadFromFolder300)->Unit(benchmark::kMillisecond);
-
-double SecondsPer(int reps, const std::function<void()>& body) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) body();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reps;
-}
 
 // The cards of the last pass freed, as the event loop frees them.
 void FreeDeferred() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -99,12 +92,3 @@ void BM_TemplateStripRebuild(benchmark::State& state) {
 BENCHMARK(BM_TemplateStripRebuild)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -14,9 +14,8 @@
 #include <QDir>
 #include <QRectF>
 #include <QTemporaryDir>
-#include <chrono>
-#include <functional>
 
+#include "BenchTiming.h"
 #include "canvas/UUserTemplates.h"
 #include "model/UProjectFile.h"
 
@@ -59,12 +58,6 @@ void FillLibrary(TTemplateLibrary& library) {
     }
     library.Items.push_back(std::move(tpl));
   }
-}
-
-double SecondsPer(int reps, const std::function<void()>& body) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) body();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reps;
 }
 
 void BM_LearnAtASave(benchmark::State& state) {

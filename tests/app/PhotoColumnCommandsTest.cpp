@@ -31,14 +31,6 @@ struct TFrmMainTestAccess {
 
 namespace {
 
-QString SavePhoto(const TestEnv& env, const QString& name, int w = 60, int h = 40) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(QColor(40, 120, 200));
-  const QString path = env.Path(name);
-  EXPECT_TRUE(img.save(path, "JPEG", 90));
-  return path;
-}
-
 // Answers the photo dialog with these files of one folder, in this order.
 void ChooseFiles(ModalDriver& modals, const QString& folder, const QStringList& names) {
   modals.Then([folder, names](QWidget& modal) {

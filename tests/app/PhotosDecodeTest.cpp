@@ -22,14 +22,6 @@ struct TFrmMainTestAccess {
 
 namespace {
 
-QString SavePhoto(const TestEnv& env, const QString& name, int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(QColor(230, 120, 10));
-  const QString path = env.Path(name);
-  EXPECT_TRUE(img.save(path, "JPEG", 90));
-  return path;
-}
-
 // A saved (unmodified) project holding these photos.
 void OpenPhotos(TFrmMain& w, const QStringList& photos) {
   auto project = NewProject(QStringLiteral("Álbum"));

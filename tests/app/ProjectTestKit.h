@@ -1,7 +1,10 @@
 #pragma once
 // Helpers shared by the main window's tests.
 
+#include <gtest/gtest.h>
+
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QString>
 #include <memory>
@@ -9,6 +12,7 @@
 #include "ModalDriver.h"
 #include "app/UMain.h"
 #include "model/UAlbumProject.h"
+#include "support/TestEnv.h"
 
 // A named control of the window.
 inline QWidget* Child(const TFrmMain& w, const char* name) {
@@ -33,6 +37,15 @@ inline std::unique_ptr<TAlbumProject> NewProject(const QString& name, int spread
   p->SetName(name);
   p->SetSpreadCount(spreads);
   return p;
+}
+
+// A flat JPEG photo of w x h saved in the test folder; its path.
+inline QString SavePhoto(const TestEnv& env, const QString& name, int w = 60, int h = 40) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(QColor(40, 120, 200));
+  const QString path = env.Path(name);
+  EXPECT_TRUE(img.save(path, "JPEG", 90));
+  return path;
 }
 
 inline QByteArray FileBytes(const QString& path) {

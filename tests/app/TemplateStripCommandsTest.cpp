@@ -28,14 +28,6 @@ void AddTemplate(TFrmMain& w, std::initializer_list<QRectF> frames) {
   w.Templates().Items.push_back(std::move(tpl));
 }
 
-QString SaveJpeg(const TestEnv& env, const QString& name, int width, int height) {
-  QImage img(width, height, QImage::Format_RGB32);
-  img.fill(QColor(90, 140, 60));
-  const QString path = env.Path(name);
-  EXPECT_TRUE(img.save(path, "JPEG", 85));
-  return path;
-}
-
 // Every frame's settings as text, to compare a spread before and after.
 QString FramesOf(const TAlbumSpread& spread) {
   QStringList out;
@@ -142,8 +134,8 @@ TEST(TemplateStrip, AClickOnAnyPartOfACardAppliesItsTemplate) {
   for (const int part : {0, 1, 2}) {
     SCOPED_TRACE(part);
     TestEnv env;
-    const QStringList photos{SaveJpeg(env, QStringLiteral("a.jpg"), 60, 40),
-                             SaveJpeg(env, QStringLiteral("b.jpg"), 60, 40)};
+    const QStringList photos{SavePhoto(env, QStringLiteral("a.jpg"), 60, 40),
+                             SavePhoto(env, QStringLiteral("b.jpg"), 60, 40)};
     TTemplateAlbum album(photos, {{0.1, 0.1, 0.3, 0.3}, {0.5, 0.5, 0.3, 0.3}});
     AddTemplate(album.w, {a, b});
     AddTemplate(album.w, {{0.05, 0.05, 0.9, 0.4}, {0.05, 0.55, 0.9, 0.4}});
@@ -160,7 +152,7 @@ TEST(TemplateStrip, AClickOnAnyPartOfACardAppliesItsTemplate) {
 TEST(TemplateStrip, ApplyingPlacesThePhotosInOrderAndResetsTheFrames) {
   TestEnv env;
   QStringList photos;
-  for (int i = 0; i < 4; ++i) photos << SaveJpeg(env, QStringLiteral("foto%1.jpg").arg(i), 60, 40);
+  for (int i = 0; i < 4; ++i) photos << SavePhoto(env, QStringLiteral("foto%1.jpg").arg(i), 60, 40);
   TTemplateAlbum album(photos, {{0, 0, 0.2, 0.5}, {0.25, 0, 0.2, 0.5}, {0.5, 0, 0.2, 0.5}, {0.75, 0, 0.2, 0.5}});
   for (int i = 0; i < 4; ++i) {
     TPhotoSlot& s = *album.Spread().Slots()[size_t(i)];
@@ -199,7 +191,7 @@ TEST(TemplateStrip, ApplyingPlacesThePhotosInOrderAndResetsTheFrames) {
 
 TEST(TemplateStrip, AProtectedSpreadIsLeftAsItIs) {
   TestEnv env;
-  TTemplateAlbum album({SaveJpeg(env, QStringLiteral("a.jpg"), 60, 40)}, {{0.1, 0.1, 0.3, 0.3}});
+  TTemplateAlbum album({SavePhoto(env, QStringLiteral("a.jpg"), 60, 40)}, {{0.1, 0.1, 0.3, 0.3}});
   AddTemplate(album.w, {{0.05, 0.1, 0.4, 0.8}});
   album.w.BuildTemplates();
   album.Spread().Ready = true;
@@ -225,7 +217,7 @@ constexpr QRectF WideFrame{0.1, 0.1, 0.3, 0.4};
 // one-frame template of the given shape.
 struct TFaceClick : TTemplateAlbum {
   explicit TFaceClick(const TestEnv& env, const QRectF& templateFrame)
-      : TTemplateAlbum({SaveJpeg(env, QStringLiteral("rosto.jpg"), 300, 200)}, {WideFrame}) {
+      : TTemplateAlbum({SavePhoto(env, QStringLiteral("rosto.jpg"), 300, 200)}, {WideFrame}) {
     w.Project()->SetEditorialUseFaceAI(true);
     AddTemplate(w, {templateFrame});
     w.BuildTemplates();

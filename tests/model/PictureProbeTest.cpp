@@ -11,20 +11,6 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
-namespace {
-
-QByteArray Png(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::green);
-  QByteArray bytes;
-  QBuffer b(&bytes);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "PNG");
-  return bytes;
-}
-
-}  // namespace
-
 // The probe judges files by the decoders' rules without decoding them (a JPEG
 // only when its end is missing or it is progressive).
 TEST(PictureProbe, FilesAreJudgedByTheDecodersRules) {

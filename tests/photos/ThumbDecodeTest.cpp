@@ -263,18 +263,7 @@ TEST(ThumbDecode, DarkBandsAreTrimmedOnlyAtTheEdges) {
 TEST(ThumbDecode, HostileFilesGiveNoThumbnail) {
   using namespace hostile;
   TestEnv env;
-  const QByteArray baseline = hostile::Jpeg(320, 240, false);
-  const struct {
-    const char* Name;
-    QByteArray Bytes;
-  } files[] = {
-      {"texto antes.png", PngHugeTextChunk(false)},
-      {"texto depois.png", PngHugeTextChunk(true)},
-      {"cmyk.jpg", WithFrameSize(hostile::Jpeg(64, 64, true, true), 14000, 14000)},
-      {"cabecalho.jpg", WithFrameSize(CutWithEnd(baseline, ScanDataStart(baseline)), 10950, 10950)},
-      {"cortada.jpg", CutWithEnd(baseline, baseline.size() / 10)},
-  };
-  for (const auto& f : files) {
+  for (const auto& f : Files()) {
     const QString path = env.Path(QString::fromUtf8(f.Name));
     ASSERT_TRUE(WriteTestFile(path, f.Bytes));
     EXPECT_TRUE(LoadIntfImageThreadSafe(path, 128, 128).isNull()) << f.Name;

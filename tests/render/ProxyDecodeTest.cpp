@@ -151,19 +151,7 @@ TEST(ProxyDecode, DisplayedProxyFollowsTheOrientationMode) {
 TEST(ProxyDecode, HostileFilesAreRefusedOnEveryDecodingPath) {
   using namespace hostile;
   TestEnv env;
-  const QByteArray baseline = hostile::Jpeg(320, 240, false);
-  const struct {
-    const char* Name;
-    QByteArray Bytes;
-  } files[] = {
-      {"texto antes.png", PngHugeTextChunk(false)},
-      {"texto depois.png", PngHugeTextChunk(true)},
-      {"texto longo.png", PngOversizedTextChunk()},
-      {"cmyk.jpg", WithFrameSize(hostile::Jpeg(64, 64, true, true), 14000, 14000)},
-      {"cabecalho.jpg", WithFrameSize(CutWithEnd(baseline, ScanDataStart(baseline)), 10950, 10950)},
-      {"cortada.jpg", CutWithEnd(baseline, baseline.size() / 10)},
-  };
-  for (const auto& f : files) {
+  for (const auto& f : Files()) {
     const QString path = env.Path(QString::fromUtf8(f.Name));
     ASSERT_TRUE(WriteTestFile(path, f.Bytes));
     QImage img;

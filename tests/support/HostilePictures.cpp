@@ -16,16 +16,6 @@ QByteArray BigEndian32(quint32 v) {
   return b;
 }
 
-QByteArray SmallPng() {
-  QImage img(4, 4, QImage::Format_RGB32);
-  img.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer b(&bytes);
-  b.open(QIODevice::WriteOnly);
-  img.save(&b, "PNG");
-  return bytes;
-}
-
 // A chunk with its CRC; `declared` replaces the length field when given.
 QByteArray Chunk(const QByteArray& type, const QByteArray& data, qint64 declared = -1) {
   const QByteArray body = type + data;
@@ -47,12 +37,22 @@ qsizetype FrameHeader(const QByteArray& jpeg) {
 
 }  // namespace
 
+QByteArray Png(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer b(&bytes);
+  b.open(QIODevice::WriteOnly);
+  img.save(&b, "PNG");
+  return bytes;
+}
+
 QByteArray PngHugeTextChunk(bool afterImageData) {
-  return Insert(SmallPng(), Chunk("tEXt", "Comment", 0x6B000000), afterImageData);
+  return Insert(Png(4, 4), Chunk("tEXt", "Comment", 0x6B000000), afterImageData);
 }
 
 QByteArray PngOversizedTextChunk() {
-  return Insert(SmallPng(), Chunk("tEXt", QByteArray("Comment\0", 8) + QByteArray((8 << 20) + 1, 'a')), false);
+  return Insert(Png(4, 4), Chunk("tEXt", QByteArray("Comment\0", 8) + QByteArray((8 << 20) + 1, 'a')), false);
 }
 
 QByteArray Jpeg(int w, int h, bool progressive, bool cmyk) {
@@ -80,6 +80,18 @@ qsizetype ScanDataStart(const QByteArray& jpeg) {
     if (quint8(jpeg[i]) == 0xFF && quint8(jpeg[i + 1]) == 0xDA)
       return i + 2 + ((quint8(jpeg[i + 2]) << 8) | quint8(jpeg[i + 3]));
   return -1;
+}
+
+std::vector<THostileFile> Files() {
+  const QByteArray baseline = Jpeg(320, 240, false);
+  return {
+      {"texto antes.png", PngHugeTextChunk(false)},
+      {"texto depois.png", PngHugeTextChunk(true)},
+      {"texto longo.png", PngOversizedTextChunk()},
+      {"cmyk.jpg", WithFrameSize(Jpeg(64, 64, true, true), 14000, 14000)},
+      {"cabecalho.jpg", WithFrameSize(CutWithEnd(baseline, ScanDataStart(baseline)), 10950, 10950)},
+      {"cortada.jpg", CutWithEnd(baseline, baseline.size() / 10)},
+  };
 }
 
 }  // namespace hostile

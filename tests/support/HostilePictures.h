@@ -5,8 +5,12 @@
 // Built from real encodings, so everything but the hostile part is valid.
 
 #include <QByteArray>
+#include <vector>
 
 namespace hostile {
+
+// A plain w x h PNG.
+QByteArray Png(int w, int h);
 
 // A 4 x 4 PNG with a text chunk declaring ~1.8 GB right after its header
 // (before the image data) or right before its end (after the image data).
@@ -22,5 +26,12 @@ QByteArray WithFrameSize(const QByteArray& jpeg, int w, int h);
 QByteArray CutWithEnd(const QByteArray& jpeg, qsizetype keep);
 // Offset of the first byte of image data (after the first start of scan).
 qsizetype ScanDataStart(const QByteArray& jpeg);
+
+// One of each kind above, named for the file it is saved as.
+struct THostileFile {
+  const char* Name;
+  QByteArray Bytes;
+};
+std::vector<THostileFile> Files();
 
 }  // namespace hostile
