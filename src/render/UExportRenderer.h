@@ -91,6 +91,7 @@ bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TIma
 struct TRenderBuffers {
   QImage Canvas;  // hand the rendered bitmap back here once it has been written
   QImage Photo;
+  QImage Part;    // the shown part of a photo that is turned
 };
 
 // Renders spread ASpreadIndex of the project at ADpi. Never throws. With

@@ -125,10 +125,10 @@ int TurnedOrientation(int AOrientation, int AQuarterTurns) {
   return AOrientation;
 }
 
-// The part ARect of APhoto turned by AOrientation (ARect in turned
-// coordinates), taken from the stored pixels without turning the rest; null
-// when it cannot be allocated.
-QImage OrientedPart(const QImage& APhoto, int AOrientation, const QRect& ARect) {
+// Sets APart to the part ARect of APhoto turned by AOrientation (ARect in
+// turned coordinates), taken from the stored pixels without turning the rest
+// and into APart's own buffer when it fits; false when it cannot be allocated.
+bool OrientedPart(const QImage& APhoto, int AOrientation, const QRect& ARect, QImage& APart) {
   const TOrientationMapping m = OrientationMapping(AOrientation, APhoto.width(), APhoto.height());
   // The map's linear part is a signed permutation: its inverse is its transpose.
   const auto stored = [&m](int ox, int oy) {
@@ -139,16 +139,18 @@ QImage OrientedPart(const QImage& APhoto, int AOrientation, const QRect& ARect) 
   const QPoint a = stored(ARect.left(), ARect.top()), b = stored(ARect.right(), ARect.bottom());
   const QRect part(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                    QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-  if (APhoto.depth() != 32 || !APhoto.rect().contains(part))
-    return OrientBitmapByExif(APhoto, AOrientation).copy(ARect);
+  if (APhoto.depth() != 32 || !APhoto.rect().contains(part)) {
+    APart = OrientBitmapByExif(APhoto, AOrientation).copy(ARect);
+    return !APart.isNull();
+  }
   const QImage view(APhoto.constScanLine(part.y()) + 4 * qsizetype(part.x()), part.width(), part.height(),
                     APhoto.bytesPerLine(), APhoto.format());
-  return OrientBitmapByExif(view, AOrientation);
+  return OrientBitmapByExifInto(view, AOrientation, APart);
 }
 
 // One photo frame; false with ErrorMsg set when its photo cannot be loaded.
 bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int slotIndex, const TPhotoSlot& slot,
-                QImage& photo, TSpreadRender& out) {
+                TRenderBuffers& buffers, TSpreadRender& out) {
   const int outW = bmp.width();
   const QRect r = FractionRect(bmp.rect(), slot.X, slot.Y, slot.Width, slot.Height);
   if (r.width() < 1 || r.height() < 1) return true;
@@ -162,6 +164,7 @@ bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int 
       return false;
     }
     const QString path = project.PhotoFiles().at(slot.PhotoIndex);
+    QImage& photo = buffers.Photo;
     QString note, err;
     int orientation = 1;
     if (!LoadOriginalBitmap(path, project.AdjustmentOf(path), project.ImageOrientationMode(), photo, note, err,
@@ -177,17 +180,16 @@ bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int 
     const bool swap = ExifOrientationSwapsAxes(orientation);
     const QRect src = SlotSourceCrop(swap ? photo.height() : photo.width(), swap ? photo.width() : photo.height(),
                                      r.width(), r.height(), slot.PhotoZoom, slot.PhotoOffsetX, slot.PhotoOffsetY);
-    QImage part;
-    if (orientation != 1) {
-      part = OrientedPart(photo, orientation, src);
-      if (part.isNull()) {
+    const bool turned = orientation != 1;
+    if (turned) {
+      if (!OrientedPart(photo, orientation, src, buffers.Part)) {
         out.ErrorMsg = Located(spreadIndex, slotIndex, QStringLiteral("Falha ao aplicar orientação EXIF: ") + path);
         return false;
       }
     }
     QPainter painter(&bmp);
     const TRotState rot = rotated ? PushRotation(&painter, r, slot.RotationDeg) : TRotState{};
-    PaintStraightenedBitmap(&painter, r, part.isNull() ? photo : part, part.isNull() ? src : part.rect(),
+    PaintStraightenedBitmap(&painter, r, turned ? buffers.Part : photo, turned ? buffers.Part.rect() : src,
                             slot.FlipH, slot.FlipV, slot.PhotoStraightenDeg, true);
     PopRotation(rot);
   }
@@ -369,8 +371,8 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
       return out;
 
     const QRect page(0, 0, outW, outH);
-    QImage ownPhoto;
-    QImage& photo = ABuffers ? ABuffers->Photo : ownPhoto;
+    TRenderBuffers ownBuffers;
+    TRenderBuffers& buffers = ABuffers ? *ABuffers : ownBuffers;
     for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
       if (item.IsObject) {
         QString err;
@@ -379,7 +381,7 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
           out.ErrorMsg = QStringLiteral("Lâmina %1, objeto %2: %3").arg(ASpreadIndex + 1).arg(item.Index + 1).arg(err);
           return out;
         }
-      } else if (!RenderSlot(bmp, *AProject, ASpreadIndex, item.Index, *spread.Slots()[item.Index], photo,
+      } else if (!RenderSlot(bmp, *AProject, ASpreadIndex, item.Index, *spread.Slots()[item.Index], buffers,
                                     out)) {
         return out;
       }
