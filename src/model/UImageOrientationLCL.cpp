@@ -68,14 +68,29 @@ void CopyPixelIndices(const QImage& source, QImage& result, const TOrientationMa
 }  // namespace
 
 QImage OrientBitmapByExif(const QImage& source, int orientation) {
-  if (source.isNull() || source.width() <= 0 || source.height() <= 0) return QImage();
+  QImage result;
+  OrientBitmapByExifInto(source, orientation, result);
+  return result;
+}
+
+bool OrientBitmapByExifInto(const QImage& source, int orientation, QImage& result) {
+  if (source.isNull() || source.width() <= 0 || source.height() <= 0) {
+    result = QImage();
+    return false;
+  }
   orientation = NormalizeExifOrientation(orientation);
-  if (orientation == 1) return source.copy();
+  if (orientation == 1) {
+    result = source.copy();
+    return !result.isNull();
+  }
 
   const bool swap = ExifOrientationSwapsAxes(orientation);
-  QImage result(swap ? source.height() : source.width(), swap ? source.width() : source.height(),
-                source.format());
-  if (result.isNull()) return QImage();
+  const QSize size = swap ? source.size().transposed() : source.size();
+  if (result.size() != size || result.format() != source.format() || !result.isDetached()) {
+    result = QImage();  // the old buffer goes before the new one is taken
+    result = QImage(size, source.format());
+    if (result.isNull()) return false;
+  }
   result.setColorTable(source.colorTable());
   result.setColorSpace(source.colorSpace());
   result.setDotsPerMeterX(swap ? source.dotsPerMeterY() : source.dotsPerMeterX());
@@ -86,5 +101,5 @@ QImage OrientBitmapByExif(const QImage& source, int orientation) {
     MoveWholePixels(source, result, m);
   else
     CopyPixelIndices(source, result, m);
-  return result;
+  return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/JpegDecoder.h"
 
+#include <QColorSpace>
 #include <QFile>
 
 #include <algorithm>
@@ -174,8 +175,15 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
   if (target.Rgb) {
     RGBAlloc(*target.Rgb, std::int32_t(outW), std::int32_t(outH));
   } else {
-    *target.Image = QImage(int(outW), int(outH), QImage::Format_RGB32);
-    if (target.Image->isNull()) {
+    QImage& img = *target.Image;
+    if (options.ReuseImage && img.width() == outW && img.height() == outH && img.format() == QImage::Format_RGB32 &&
+        img.isDetached()) {
+      img.setColorSpace(QColorSpace());
+    } else {
+      img = QImage();  // the old buffer goes before the new one is taken
+      img = QImage(int(outW), int(outH), QImage::Format_RGB32);
+    }
+    if (img.isNull()) {
       jpeg_destroy_decompress(&cinfo);
       error = ImageTooLargeError();
       return false;
@@ -239,7 +247,7 @@ bool DecodeJpegRGB(const QByteArray& bytes, const TJpegDecodeOptions& options, T
 
 bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options, QImage& img, QString& error,
                      TJpegDecodeInfo* info) {
-  img = QImage();
+  if (!options.ReuseImage) img = QImage();
   error.clear();
   TJpegDecodeInfo seen;
   const bool ok = DecodeInto(bytes, options, {nullptr, &img, options.KeepCmyk}, error, seen);
@@ -249,7 +257,7 @@ bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options,
 
 bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& options, QImage& img, QString& error,
                          TJpegDecodeInfo* info) {
-  img = QImage();
+  if (!options.ReuseImage) img = QImage();
   QFile f;
   QString why;
   const TOpenFileResult opened = OpenRegularFile(fileName, f, &why);

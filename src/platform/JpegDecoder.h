@@ -53,6 +53,11 @@ struct TJpegDecodeOptions {
   // conversion; true keeps the stored C, M, Y, K samples, one byte each, in the
   // four bytes of every RGB32 pixel (QImage result only) for a colour engine.
   bool KeepCmyk = false;
+  // QImage result only: an image passed in that already has the output's
+  // size in RGB32 and shares its pixels with no other image is decoded into
+  // in place, so that a caller decoding photo after photo does not have a new
+  // buffer allocated (and cleared by the system) for each one.
+  bool ReuseImage = false;
 };
 
 // What the decoder saw in the file besides the pixels.

@@ -80,7 +80,7 @@ class TExportRun {
     return true;
   }
   int WorkerCount() const;
-  void RenderJob(int AK, const std::atomic<bool>& AStop, TSpreadJob& AJob) const;
+  void RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffers& ABuffers, TSpreadJob& AJob) const;
   bool WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim ATrim, TSpreadJob& AJob) const;
   bool Commit(TSpreadJob& AJob);
 
@@ -140,11 +140,12 @@ bool TExportRun::WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim AT
 
 // Renders spread AK of the options and writes its files under temporary
 // names: the spread, or its two pages left then right (a failed left page
-// stops the right one). Nothing is written once the run stops.
-void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TSpreadJob& AJob) const {
+// stops the right one). Nothing is written once the run stops. The canvas
+// goes back to the worker's buffers once written.
+void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffers& ABuffers, TSpreadJob& AJob) const {
   const int index = O.Spreads[AK];
   try {
-    TSpreadRender spread = RenderSpread(&P, index, O.Dpi);
+    TSpreadRender spread = RenderSpread(&P, index, O.Dpi, &ABuffers);
     if (!spread.Ok) {
       AJob.Fail = spread.ErrorMsg;
       return;
@@ -160,10 +161,11 @@ void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TSpreadJob& A
         if (!WriteTemp(left, PageFileName(O.BaseName, first, QStringLiteral(".jpg")), ptLeftSide, AJob)) return;
       }
       const QImage right = ExtractPageBitmap(spread.Bitmap, true);
-      spread.Bitmap = QImage();
+      ABuffers.Canvas = std::move(spread.Bitmap);
       WriteTemp(right, PageFileName(O.BaseName, last, QStringLiteral(".jpg")), ptRightSide, AJob);
     } else {
       WriteTemp(spread.Bitmap, SpreadFileName(O.BaseName, index, QStringLiteral(".jpg")), ptBothSides, AJob);
+      ABuffers.Canvas = std::move(spread.Bitmap);
     }
   } catch (const std::bad_alloc&) {
     AJob.Fail = OutOfMemory;
@@ -220,9 +222,10 @@ void TExportRun::Spreads() {
   const int workerCount = WorkerCount();
   for (int w = 0; w < workerCount; ++w)
     workers.emplace_back([&] {
+      TRenderBuffers buffers;
       for (int k = next++; k < count && !stop; k = next++) {
         TSpreadJob job;
-        RenderJob(k, stop, job);
+        RenderJob(k, stop, buffers, job);
         const std::lock_guard<std::mutex> guard(lock);
         job.Ready = true;
         jobs[size_t(k)] = std::move(job);

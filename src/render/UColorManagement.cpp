@@ -328,7 +328,7 @@ bool ApplyColorPolicyToSRGB(QImage& bmp, const QString& fileName, QString& note,
 
 bool DecodeJpegSRGB(const QString& fileName, const TJpegDecodeOptions& options, QImage& bmp, QString& note,
                     QString& err, bool* decodeFailed) {
-  bmp = QImage();
+  if (!options.ReuseImage) bmp = QImage();
   note.clear();
   err.clear();
   if (decodeFailed) *decodeFailed = false;

@@ -77,11 +77,27 @@ QString CoverFileName(const QString& ABaseName, const QString& AExt);
 // through the same policy when it carries an ICC profile. Then the active
 // adjustment. On success ABmp is RGB32 and ANote may hold a colour note; on
 // failure ABmp is null and AErr says why.
+//
+// With AOrientationLeft given, ABmp's own pixels are decoded into when they
+// fit (a caller loading photo after photo keeps one buffer), and a JPEG
+// without an active adjustment is left as stored: *AOrientationLeft is then
+// the EXIF orientation (1..8) that makes it upright, else 1.
 bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TImageOrientationMode AOrientationMode,
-                        QImage& ABmp, QString& ANote, QString& AErr);
+                        QImage& ABmp, QString& ANote, QString& AErr, int* AOrientationLeft = nullptr);
 
-// Renders spread ASpreadIndex of the project at ADpi. Never throws.
-TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int ADpi);
+// What one caller rendering spread after spread keeps between them, so that
+// the canvas and the decoded photo are not allocated (and cleared by the
+// system) again for each spread. Belongs to one thread.
+struct TRenderBuffers {
+  QImage Canvas;  // hand the rendered bitmap back here once it has been written
+  QImage Photo;
+  QImage Part;    // the shown part of a photo that is turned
+};
+
+// Renders spread ASpreadIndex of the project at ADpi. Never throws. With
+// ABuffers, their canvas and photo are used when they fit.
+TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int ADpi,
+                           TRenderBuffers* ABuffers = nullptr);
 
 // Draws the spread's background image into its target (left page, right page
 // or the whole spread) of an outW x outH bitmap whose fold is at mid. False

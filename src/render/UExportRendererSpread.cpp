@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -27,12 +28,15 @@ QString ReadFailure(const QString& path, const QString& why) {
   return QStringLiteral("Falha ao ler a foto original ") + path + QStringLiteral(": ") + why;
 }
 
-// A JPEG at full size in sRGB, upright when the mode asks for it.
-bool LoadOriginalJpeg(const QString& APath, TImageOrientationMode AMode, QImage& ABmp, QString& ANote,
-                      QString& AErr) {
+// A JPEG at full size in sRGB, upright when the mode asks for it; with
+// AOrientationLeft given, the turn is left to the caller. AReuse decodes into
+// ABmp's own buffer when it fits.
+bool LoadOriginalJpeg(const QString& APath, TImageOrientationMode AMode, bool AReuse, QImage& ABmp,
+                      int* AOrientationLeft, QString& ANote, QString& AErr) {
   TJpegDecodeOptions options;
   options.ScaleDenom = 1;
   options.Quality = jdqBest;
+  options.ReuseImage = AReuse;
   bool decodeFailed = false;
   QString why;
   if (!DecodeJpegSRGB(APath, options, ABmp, ANote, why, &decodeFailed)) {
@@ -51,6 +55,10 @@ bool LoadOriginalJpeg(const QString& APath, TImageOrientationMode AMode, QImage&
   if (AMode != iomExifCanonical) return true;
   const int orientation = ReadJpegEffectiveOrientation(APath);
   if (orientation == 1) return true;
+  if (AOrientationLeft) {
+    *AOrientationLeft = orientation;
+    return true;
+  }
   QImage upright = OrientBitmapByExif(ABmp, orientation);
   ABmp = QImage();  // freed before anything else is allocated
   if (upright.isNull() || upright.width() < 1 || upright.height() < 1) {
@@ -101,9 +109,48 @@ QString Located(int spread, int slot, const QString& text) {
   return QStringLiteral("Lâmina %1, quadro %2: %3").arg(spread + 1).arg(slot + 1).arg(text);
 }
 
+// The linear part of an orientation's map of stored to oriented pixels.
+std::array<int, 4> TurnMatrix(int AOrientation) {
+  const TOrientationMapping m = OrientationMapping(AOrientation, 2, 2);
+  return {m.XfromX, m.XfromY, m.YfromX, m.YfromY};
+}
+
+// The orientation that makes a picture upright by AOrientation and then turns
+// it AQuarterTurns times clockwise.
+int TurnedOrientation(int AOrientation, int AQuarterTurns) {
+  std::array<int, 4> t = TurnMatrix(AOrientation);
+  for (int k = ((AQuarterTurns % 4) + 4) % 4; k > 0; --k) t = {-t[2], -t[3], t[0], t[1]};  // (x, y) -> (-y, x)
+  for (int o = 1; o <= 8; ++o)
+    if (TurnMatrix(o) == t) return o;
+  return AOrientation;
+}
+
+// Sets APart to the part ARect of APhoto turned by AOrientation (ARect in
+// turned coordinates), taken from the stored pixels without turning the rest
+// and into APart's own buffer when it fits; false when it cannot be allocated.
+bool OrientedPart(const QImage& APhoto, int AOrientation, const QRect& ARect, QImage& APart) {
+  const TOrientationMapping m = OrientationMapping(AOrientation, APhoto.width(), APhoto.height());
+  // The map's linear part is a signed permutation: its inverse is its transpose.
+  const auto stored = [&m](int ox, int oy) {
+    ox -= m.X0;
+    oy -= m.Y0;
+    return QPoint(m.XfromX * ox + m.YfromX * oy, m.XfromY * ox + m.YfromY * oy);
+  };
+  const QPoint a = stored(ARect.left(), ARect.top()), b = stored(ARect.right(), ARect.bottom());
+  const QRect part(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                   QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+  if (APhoto.depth() != 32 || !APhoto.rect().contains(part)) {
+    APart = OrientBitmapByExif(APhoto, AOrientation).copy(ARect);
+    return !APart.isNull();
+  }
+  const QImage view(APhoto.constScanLine(part.y()) + 4 * qsizetype(part.x()), part.width(), part.height(),
+                    APhoto.bytesPerLine(), APhoto.format());
+  return OrientBitmapByExifInto(view, AOrientation, APart);
+}
+
 // One photo frame; false with ErrorMsg set when its photo cannot be loaded.
 bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int slotIndex, const TPhotoSlot& slot,
-                TSpreadRender& out) {
+                TRenderBuffers& buffers, TSpreadRender& out) {
   const int outW = bmp.width();
   const QRect r = FractionRect(bmp.rect(), slot.X, slot.Y, slot.Width, slot.Height);
   if (r.width() < 1 || r.height() < 1) return true;
@@ -117,28 +164,33 @@ bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int 
       return false;
     }
     const QString path = project.PhotoFiles().at(slot.PhotoIndex);
-    QImage photo;
+    QImage& photo = buffers.Photo;
     QString note, err;
-    if (!LoadOriginalBitmap(path, project.AdjustmentOf(path), project.ImageOrientationMode(), photo, note, err)) {
+    int orientation = 1;
+    if (!LoadOriginalBitmap(path, project.AdjustmentOf(path), project.ImageOrientationMode(), photo, note, err,
+                            &orientation)) {
       out.ErrorMsg = Located(spreadIndex, slotIndex, err);
       return false;
     }
     if (!note.isEmpty())
       out.ColorNotes += QStringLiteral("  L%1/Q%2  %3\r\n").arg(spreadIndex + 1).arg(slotIndex + 1).arg(note);
-    if (slot.PhotoRotationDeg != 0) {
-      QImage turned = RotateBitmapCW(photo, slot.PhotoRotationDeg / 90);
-      photo = QImage();
-      if (turned.isNull()) {
-        out.ErrorMsg = Located(spreadIndex, slotIndex, UnreadableError(path));
+    // The EXIF turn and the frame's own quarter turns are applied to the
+    // shown part only.
+    orientation = TurnedOrientation(orientation, slot.PhotoRotationDeg / 90);
+    const bool swap = ExifOrientationSwapsAxes(orientation);
+    const QRect src = SlotSourceCrop(swap ? photo.height() : photo.width(), swap ? photo.width() : photo.height(),
+                                     r.width(), r.height(), slot.PhotoZoom, slot.PhotoOffsetX, slot.PhotoOffsetY);
+    const bool turned = orientation != 1;
+    if (turned) {
+      if (!OrientedPart(photo, orientation, src, buffers.Part)) {
+        out.ErrorMsg = Located(spreadIndex, slotIndex, QStringLiteral("Falha ao aplicar orientação EXIF: ") + path);
         return false;
       }
-      photo = std::move(turned);
     }
     QPainter painter(&bmp);
     const TRotState rot = rotated ? PushRotation(&painter, r, slot.RotationDeg) : TRotState{};
-    const QRect src = SlotSourceCrop(photo.width(), photo.height(), r.width(), r.height(), slot.PhotoZoom,
-                                     slot.PhotoOffsetX, slot.PhotoOffsetY);
-    PaintStraightenedBitmap(&painter, r, photo, src, slot.FlipH, slot.FlipV, slot.PhotoStraightenDeg, true);
+    PaintStraightenedBitmap(&painter, r, turned ? buffers.Part : photo, turned ? buffers.Part.rect() : src,
+                            slot.FlipH, slot.FlipV, slot.PhotoStraightenDeg, true);
     PopRotation(rot);
   }
 
@@ -160,8 +212,11 @@ TVYXBlendMode BlendModeOf(std::uint8_t stored) {
 }  // namespace
 
 bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TImageOrientationMode AOrientationMode,
-                        QImage& ABmp, QString& ANote, QString& AErr) {
-  ABmp = QImage();
+                        QImage& ABmp, QString& ANote, QString& AErr, int* AOrientationLeft) {
+  if (AOrientationLeft)
+    *AOrientationLeft = 1;
+  else
+    ABmp = QImage();
   ANote.clear();
   AErr.clear();
   if (!QFileInfo(APath).isFile()) {
@@ -169,16 +224,21 @@ bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TIma
     return false;
   }
   try {
-    const bool ok = IsJpegFileName(APath) ? LoadOriginalJpeg(APath, AOrientationMode, ABmp, ANote, AErr)
+    // Adjustments see the upright photo: with one active, the photo is turned here.
+    int* const left = HasActiveAdjustments(AAdj) ? nullptr : AOrientationLeft;
+    const bool ok = IsJpegFileName(APath) ? LoadOriginalJpeg(APath, AOrientationMode, AOrientationLeft != nullptr,
+                                                             ABmp, left, ANote, AErr)
                                           : LoadOriginalPicture(APath, ABmp, ANote, AErr);
     if (!ok) {
       ABmp = QImage();
+      if (AOrientationLeft) *AOrientationLeft = 1;
       return false;
     }
     if (HasActiveAdjustments(AAdj)) ApplyPhotoAdjustments(&ABmp, AAdj);
     return true;
   } catch (const std::exception& e) {
     ABmp = QImage();
+    if (AOrientationLeft) *AOrientationLeft = 1;
     ANote.clear();
     AErr = ReadFailure(APath, QString::fromLocal8Bit(e.what()));
     return false;
@@ -271,7 +331,7 @@ bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
   return true;
 }
 
-TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int ADpi) {
+TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int ADpi, TRenderBuffers* ABuffers) {
   TSpreadRender out;
   if (!AProject || ASpreadIndex < 0 || ASpreadIndex >= AProject->SpreadCount() ||
       ASpreadIndex >= int(AProject->Spreads().size())) {
@@ -288,7 +348,14 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
   }
 
   try {
-    QImage bmp(outW, outH, QImage::Format_RGB32);
+    // Both page colours cover the whole canvas, so a kept one needs no clearing.
+    QImage bmp;
+    if (ABuffers && ABuffers->Canvas.size() == QSize(outW, outH) &&
+        ABuffers->Canvas.format() == QImage::Format_RGB32 && ABuffers->Canvas.isDetached())
+      bmp = std::move(ABuffers->Canvas);
+    else if (ABuffers)
+      ABuffers->Canvas = QImage();
+    if (bmp.isNull()) bmp = QImage(outW, outH, QImage::Format_RGB32);
     if (bmp.isNull()) {
       out.ErrorMsg = badSize;
       return out;
@@ -304,6 +371,8 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
       return out;
 
     const QRect page(0, 0, outW, outH);
+    TRenderBuffers ownBuffers;
+    TRenderBuffers& buffers = ABuffers ? *ABuffers : ownBuffers;
     for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
       if (item.IsObject) {
         QString err;
@@ -312,7 +381,8 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
           out.ErrorMsg = QStringLiteral("Lâmina %1, objeto %2: %3").arg(ASpreadIndex + 1).arg(item.Index + 1).arg(err);
           return out;
         }
-      } else if (!RenderSlot(bmp, *AProject, ASpreadIndex, item.Index, *spread.Slots()[item.Index], out)) {
+      } else if (!RenderSlot(bmp, *AProject, ASpreadIndex, item.Index, *spread.Slots()[item.Index], buffers,
+                                    out)) {
         return out;
       }
     }

@@ -1,4 +1,5 @@
 #include "LcmsTestKit.h"
+#include "layout/FaceTestPhotos.h"
 #include "RenderCanvas.h"
 #include "model/JpegBytes.h"
 #include "model/UAlbumProject.h"
@@ -345,6 +346,68 @@ TEST(ExportRenderer, ExifOrientationFollowsTheProjectMode) {
   EXPECT_GT(MeanAbsDiff(raw, reference), 20.0);
   // As stored: the upright picture turned a quarter counter-clockwise.
   EXPECT_LT(MeanAbsDiff(raw, RotateBitmapCW(reference, -1)), 2.0);
+}
+
+// Only the shown part of an EXIF-turned photo is turned, together with the
+// frame's own quarter turns; the spread must come out exactly as when the
+// whole photo is turned first, also when the canvas and photo buffers of
+// earlier renders are reused.
+TEST(ExportRenderer, ExifTurnedPhotosRenderLikeThePhotoTurnedWhole) {
+  TestEnv env;
+  QImage stored(181, 120, QImage::Format_RGB32);
+  for (int y = 0; y < stored.height(); ++y)
+    for (int x = 0; x < stored.width(); ++x) stored.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, (x * y) % 256));
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && stored.save(&buffer, "JPG", 95));
+  }
+  struct Case {
+    int photoTurnDeg;
+    bool flipH;
+    double zoom, ox, oy, straightenDeg;
+  };
+  const Case cases[] = {{0, false, 1, 0, 0, 0},      {0, true, 1.4, 0.5, -0.3, 0},   {90, false, 1.7, -0.8, 0.6, 0},
+                        {270, true, 1.2, 1, 1, 0},   {180, false, 1.3, -1, 0.2, 7.5}};
+  TRenderBuffers buffers;
+  const uchar* canvasPixels = nullptr;
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    QByteArray tagged = jpeg;
+    InsertExifOrientation(tagged, orientation);
+    const QString file = env.Path(QStringLiteral("o%1.jpg").arg(orientation));
+    ASSERT_TRUE(WriteTestFile(file, tagged));
+    // The reference: the photo decoded upright as a whole.
+    QImage upright;
+    QString note, err;
+    ASSERT_TRUE(LoadOriginalBitmap(file, nullptr, iomExifCanonical, upright, note, err)) << err.toStdString();
+    for (const Case& c : cases) {
+      const QString reference = env.Path(QStringLiteral("o%1_%2.png").arg(orientation).arg(c.photoTurnDeg));
+      ASSERT_TRUE(RotateBitmapCW(upright, c.photoTurnDeg / 90).save(reference, "PNG"));
+      const auto render = [&c, orientation](const QString& photo, int photoTurnDeg, TRenderBuffers* reuse) {
+        auto p = Project({photo});
+        Spread(*p).LeftBackgroundColor = TColor(0x101010 * orientation);
+        TPhotoSlot& slot = AddSlot(*p, 0, 30, 10, 50, 70);
+        slot.PhotoRotationDeg = photoTurnDeg;
+        slot.FlipH = c.flipH;
+        slot.PhotoZoom = c.zoom, slot.PhotoOffsetX = c.ox, slot.PhotoOffsetY = c.oy;
+        slot.PhotoStraightenDeg = c.straightenDeg;
+        AddSlot(*p, 0, 120, 20, 60, 40).PhotoRotationDeg = photoTurnDeg;
+        TSpreadRender r = RenderSpread(p.get(), 0, 10, reuse);
+        EXPECT_TRUE(r.Ok) << r.ErrorMsg.toStdString();
+        return r.Bitmap;
+      };
+      const QImage expected = render(reference, 0, nullptr);
+      SCOPED_TRACE(testing::Message() << "orientation " << orientation << " turn " << c.photoTurnDeg);
+      EXPECT_EQ(render(file, c.photoTurnDeg, nullptr), expected);
+      QImage reused = render(file, c.photoTurnDeg, &buffers);
+      EXPECT_EQ(reused, expected);
+      if (canvasPixels) {
+        EXPECT_EQ(reused.constBits(), canvasPixels);  // the canvas was kept, not allocated again
+      }
+      canvasPixels = reused.constBits();
+      buffers.Canvas = std::move(reused);
+    }
+  }
 }
 
 TEST(ExportRenderer, ColourNotesOnePerFrame) {
