@@ -175,6 +175,9 @@ TEST(ProxyDecode, HostileFilesAreRefusedOnEveryDecodingPath) {
 // nothing. Measured as the peak memory of a process that runs only that test
 // (the test binary itself, started again).
 TEST(ProxyDecode, HostileFilesCostLittleMemory) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer's shadow memory and quarantine swamp the decoder's own peak";
+#endif
   QProcess child;
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=ProxyDecode.HostileFilesAreRefusedOnEveryDecodingPath")});
