@@ -7,7 +7,6 @@
 
 #include "app/UInitialAssembly.h"
 #include "app/UStudioIdentity.h"
-#include "platform/FileFilters.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
@@ -182,10 +181,7 @@ QString TIdentityForm::ChooseLogo() {
   // before when a path is typed.
   QFileDialog dialog(this, QStringLiteral("Selecionar logo (PNG com transparência)"));
   dialog.setObjectName(QStringLiteral("FDlg"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(QStringLiteral("Imagem PNG (*.png)|*.png")));
+  SetupOpenFileDialog(dialog, QStringLiteral("Imagem PNG (*.png)|*.png"));
   if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }

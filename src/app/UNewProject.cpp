@@ -14,7 +14,6 @@
 #include "model/UAlbumProject.h"
 #include "model/UCoverGabaritoDialog.h"
 #include "model/UPsdTemplate.h"
-#include "platform/FileFilters.h"
 #include "platform/LocaleFormat.h"
 #include "platform/NumberText.h"
 #include "platform/PascalText.h"
@@ -175,21 +174,11 @@ void TFrmNewProject::CenterOnOwner(QWidget* TheOwner) {
 
 void TFrmNewProject::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setPen(QPen(ToQColor(VYXTheme.Border), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(rect().adjusted(1, 1, -2, -2));
-  p.setPen(QPen(ToQColor(FCloseHot ? VYXTheme.TextPrimary : VYXTheme.TextSecondary), std::max(1, VYXScale(this, 2))));
-  const QRect& r = FCloseRect;
-  p.drawLine(r.topLeft(), r.bottomRight() + QPoint(1, 1));
-  p.drawLine(QPoint(r.right() + 1, r.top()), QPoint(r.left(), r.bottom() + 1));
+  PaintFramelessFrame(p, *this, FCloseRect, FCloseHot);
 }
 
 void TFrmNewProject::mouseMoveEvent(QMouseEvent* e) {
-  const bool hot = FCloseRect.contains(e->position().toPoint());
-  if (hot != FCloseHot) {
-    FCloseHot = hot;
-    update();
-  }
+  if (TrackCloseHot(FCloseRect, e->position().toPoint(), FCloseHot)) update();
   QDialog::mouseMoveEvent(e);
 }
 
@@ -420,10 +409,7 @@ void TFrmNewProject::UpdateCoverRow() {
 void TFrmNewProject::SelCoverClicked() {
   QFileDialog dialog(this, QStringLiteral("Gabarito da capa da encadernadora"));
   dialog.setObjectName(QStringLiteral("CoverTemplateDialog"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(COVER_GABARITO_FILTER));
+  SetupOpenFileDialog(dialog, COVER_GABARITO_FILTER);
   if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   // The import fills a template of its own, so a failure keeps the one chosen before.
   TCoverTemplate imported;

@@ -13,6 +13,7 @@
 #include "app/UStudioIdentity.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"
+#include "support/TestImages.h"
 #include "ui/UVYXControls.h"
 
 namespace {
@@ -28,13 +29,6 @@ QString LabelText(const QWidget& w, const char* name) {
 }
 TVYXListBox* Clients(const QWidget& w) { return w.findChild<TVYXListBox*>(QStringLiteral("FClientList")); }
 
-QString WriteLogo(const TestEnv& env, const QString& name) {
-  QImage image(40, 20, QImage::Format_RGB32);
-  image.fill(Qt::darkBlue);
-  const QString path = env.Path(name);
-  EXPECT_TRUE(image.save(path, "PNG"));
-  return path;
-}
 
 // Answers the client-name box with the text.
 std::function<void(QWidget&)> TypeName(const QString& name) {
@@ -95,7 +89,7 @@ TEST(IdentityWindow, TheProfileIsStoredAndShowsItsPage) {
 
 TEST(IdentityWindow, StudioLogoIsSetAndRemoved) {
   TestEnv env;
-  const QString logo = WriteLogo(env, QStringLiteral("estudio.png"));
+  const QString logo = SaveFlatPng(env.Path(QStringLiteral("estudio.png")));
   const QString notAPicture = env.Path(QStringLiteral("texto.png"));
   QFile f(notAPicture);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -156,7 +150,7 @@ TEST(IdentityWindow, ClientsAreAddedRenamedAndDeleted) {
   list->SetItemIndex(0);
   EXPECT_EQ(LabelText(w, "FClInfo"), QStringLiteral("Cliente sem logo (opcional)."));
   EXPECT_FALSE(Button(w, QStringLiteral("Remover logo"))->isEnabled());
-  modals.ChooseFile(WriteLogo(env, QStringLiteral("ana.png")));
+  modals.ChooseFile(SaveFlatPng(env.Path(QStringLiteral("ana.png"))));
   w.ClSetClick();
   EXPECT_EQ(LabelText(w, "FClInfo"), QStringLiteral("Logo: ") + ClientByIndex(0)->Id + QStringLiteral(".png"));
   EXPECT_TRUE(Button(w, QStringLiteral("Remover logo"))->isEnabled());

@@ -19,6 +19,7 @@
 #include "platform/DataDir.h"
 #include "platform/LocaleFormat.h"
 #include "support/TestEnv.h"
+#include "support/TestImages.h"
 #include "support/TestFiles.h"
 #include "ui/UVYXControls.h"
 
@@ -88,13 +89,6 @@ QString WriteJpegTemplate(const TestEnv& env) {
   return path;
 }
 
-QString WriteLogo(const TestEnv& env, const QString& name) {
-  QImage image(40, 20, QImage::Format_RGB32);
-  image.fill(Qt::darkRed);
-  const QString path = env.Path(name);
-  EXPECT_TRUE(image.save(path, "PNG"));
-  return path;
-}
 
 }  // namespace
 
@@ -244,7 +238,7 @@ TEST(NewProjectDialog, BuildsTheProjectWithTheChosenCoverTemplate) {
   TestEnv env;
   CommaSeparator comma;
   QString error;
-  ASSERT_TRUE(SetStudioLogo(WriteLogo(env, QStringLiteral("logo.png")), &error));
+  ASSERT_TRUE(SetStudioLogo(SaveFlatPng(env.Path(QStringLiteral("logo.png"))), &error));
   const QString psd = WritePsd(env, QStringLiteral("capa.psd"));
   const QString jpeg = WriteJpegTemplate(env);
   const QString broken = env.Path(QStringLiteral("quebrado.psd"));
@@ -471,7 +465,7 @@ TEST(NewProjectDialog, LayouterProfileChoosesTheClient) {
   TVYXClient* ana = AddClient(QStringLiteral("Ana"));
   AddClient(QStringLiteral("Bia"));
   QString error;
-  const QString source = WriteLogo(env, QStringLiteral("ana.png"));
+  const QString source = SaveFlatPng(env.Path(QStringLiteral("ana.png")));
   ASSERT_TRUE(SetClientLogo(ana->Id, source, &error));
   const QString anaId = ana->Id;
 

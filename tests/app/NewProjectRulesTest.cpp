@@ -11,16 +11,10 @@
 #include "platform/DataDir.h"
 #include "platform/LocaleFormat.h"
 #include "support/TestEnv.h"
+#include "support/TestImages.h"
 
 namespace {
 
-QString WriteLogo(const TestEnv& env, const QString& name) {
-  const QString path = env.Path(name);
-  QImage image(40, 20, QImage::Format_RGB32);
-  image.fill(Qt::darkGreen);
-  EXPECT_TRUE(image.save(path, "PNG"));
-  return path;
-}
 
 TPhotoSlot* AddSlot(TAlbumProject& p, double x, double w) {
   auto slot = std::make_unique<TPhotoSlot>();
@@ -125,11 +119,11 @@ TEST(NewProjectRules, ExportedSizeAndCoverRowTexts) {
 TEST(NewProjectRules, IdentityOfANewProjectFollowsTheProfile) {
   TestEnv env;
   QString error;
-  ASSERT_TRUE(SetStudioLogo(WriteLogo(env, QStringLiteral("estudio.png")), &error));
+  ASSERT_TRUE(SetStudioLogo(SaveFlatPng(env.Path(QStringLiteral("estudio.png"))), &error));
   ReloadClients();
   TVYXClient* ana = AddClient(QStringLiteral("Ana"));
   AddClient(QStringLiteral("Bia"));
-  ASSERT_TRUE(SetClientLogo(ana->Id, WriteLogo(env, QStringLiteral("ana.png")), &error));
+  ASSERT_TRUE(SetClientLogo(ana->Id, SaveFlatPng(env.Path(QStringLiteral("ana.png"))), &error));
 
   const TProjectIdentity studio = IdentityForNewProject(mpStudio, 1);
   EXPECT_TRUE(studio.ClientId.isEmpty());
@@ -159,7 +153,7 @@ TEST(NewProjectRules, BuildsTheProjectWithItsIdentityAndCover) {
   values.Format.Dpi = 240;
   values.Spreads = 12;
   TProjectIdentity identity{QStringLiteral("11111111-2222-3333-4444-555555555555"), QStringLiteral("Ana"),
-                            WriteLogo(env, QStringLiteral("logo.png"))};
+                            SaveFlatPng(env.Path(QStringLiteral("logo.png")))};
 
   const auto plain = BuildNewProject(values, identity, nullptr);
   EXPECT_EQ(plain->Name(), QStringLiteral("Ensaio"));
