@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
 
 #include "app/UInitialAssembly.h"
 #include "app/UNewProjectRules.h"
@@ -301,7 +300,6 @@ bool TFrmNewProject::ReadFormat(TFmtRec& AValues) {
                        : bad == FBleedH ? QStringLiteral("sangria horizontal")
                        : bad == FBleedV ? QStringLiteral("sangria vertical")
                                         : QStringLiteral("área segura");
-  bad->InnerEdit()->setFocus();
   VYXWarning(QStringLiteral("Informe um valor válido para ") + name + u'.', QStringLiteral("Aviso"));
   bad->InnerEdit()->setFocus();
   return false;
