@@ -22,6 +22,24 @@ QRect OwnerScreenBounds(const QWidget* AOwner) {
   return primary ? primary->availableGeometry() : QRect();
 }
 
+void PaintFramelessFrame(QPainter& APainter, const QWidget& AWindow, const QRect& ACloseRect, bool AHot) {
+  APainter.setPen(QPen(ToQColor(VYXTheme.Border), 1));
+  APainter.setBrush(Qt::NoBrush);
+  APainter.drawRect(AWindow.rect().adjusted(1, 1, -2, -2));
+  APainter.setPen(QPen(ToQColor(AHot ? VYXTheme.TextPrimary : VYXTheme.TextSecondary),
+                       std::max(1, VYXScale(&AWindow, 2))));
+  const QRect& r = ACloseRect;
+  APainter.drawLine(r.topLeft(), r.bottomRight() + QPoint(1, 1));
+  APainter.drawLine(QPoint(r.right() + 1, r.top()), QPoint(r.left(), r.bottom() + 1));
+}
+
+bool TrackCloseHot(const QRect& ACloseRect, const QPoint& APos, bool& AHot) {
+  const bool hot = ACloseRect.contains(APos);
+  if (hot == AHot) return false;
+  AHot = hot;
+  return true;
+}
+
 // ---- lightbox ----
 
 TChoiceLightboxForm::TChoiceLightboxForm(QWidget* AOwner) : QWidget(AOwner ? AOwner->window() : nullptr) {
@@ -133,22 +151,11 @@ TAssemblyChoice TInitialAssemblyForm::ChoiceForResult(int AModalResult) {
 
 void TInitialAssemblyForm::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setPen(QPen(ToQColor(VYXTheme.Border), 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(rect().adjusted(1, 1, -2, -2));
-  QPen mark(ToQColor(FCloseHot ? VYXTheme.TextPrimary : VYXTheme.TextSecondary), std::max(1, S(2)));
-  p.setPen(mark);
-  const QRect& r = FCloseRect;
-  p.drawLine(r.topLeft(), r.bottomRight() + QPoint(1, 1));
-  p.drawLine(QPoint(r.right() + 1, r.top()), QPoint(r.left(), r.bottom() + 1));
+  PaintFramelessFrame(p, *this, FCloseRect, FCloseHot);
 }
 
 void TInitialAssemblyForm::mouseMoveEvent(QMouseEvent* e) {
-  const bool hot = FCloseRect.contains(e->position().toPoint());
-  if (hot != FCloseHot) {
-    FCloseHot = hot;
-    update();
-  }
+  if (TrackCloseHot(FCloseRect, e->position().toPoint(), FCloseHot)) update();
   QDialog::mouseMoveEvent(e);
 }
 

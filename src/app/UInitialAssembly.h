@@ -4,11 +4,13 @@
 // first photos were imported (automatic, guided or free).
 
 #include <QDialog>
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 
+class QPainter;
 class TVYXChoiceCard;
 
 // A screen rectangle to cover for AOwner: the work area of its monitor when
@@ -28,6 +30,12 @@ class TChoiceLightboxForm : public QWidget {
   void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 };
+
+// The frame of the borderless dialogs: a 1 px border inside the window and the
+// close glyph (an X) in ACloseRect, brighter while the pointer is over it.
+void PaintFramelessFrame(QPainter& APainter, const QWidget& AWindow, const QRect& ACloseRect, bool AHot);
+// Follows the pointer over the close glyph; true when AHot changed (repaint).
+bool TrackCloseHot(const QRect& ACloseRect, const QPoint& APos, bool& AHot);
 
 // A new, hidden lightbox over AOwner's window; the caller shows and frees it.
 std::unique_ptr<TChoiceLightboxForm> CreateLightbox(QWidget* AOwner);

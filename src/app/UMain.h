@@ -140,6 +140,8 @@ class TFrmMain : public QMainWindow {
   void WarnSpreadProtected();
 
   void NewProjectClick();
+  // The identity settings: profile, studio logo and clients.
+  void StudioLogoClick();
   void OpenProjectClick();
   void ProjectPropertiesClick();
   void CloseProjectClick();

@@ -181,7 +181,7 @@ void TFrmMain::BuildMainMenu() {
                 [this] { OrganizePhotosClick(); });
 
   QMenu* settings = top(QStringLiteral("Configurações"), false);
-  AddMenuAction(settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", nullptr);
+  AddMenuAction(settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", [this] { StudioLogoClick(); });
   settings->addSeparator();
   FLearnPrefsMenuItem = AddMenuAction(settings, QStringLiteral("Aprender minhas preferências de diagramação"),
                                       "LearnPrefsToggle", [this] { LearnPrefsToggle(); });

@@ -9,6 +9,7 @@
 #include "app/UMain.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXBuildKit.h"
+#include "app/UIdentitySettings.h"
 #include "app/UNewProject.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UTemplateStrip.h"
@@ -159,6 +160,8 @@ void TFrmMain::NewProjectClick() {
   }
   SetProject(std::move(project));
 }
+
+void TFrmMain::StudioLogoClick() { ShowIdentitySettings(this); }
 
 void TFrmMain::OpenProjectClick() {
   if (Busy()) return;

@@ -3,17 +3,28 @@
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/LocaleFormat.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
+
+// The numbers are typed with the user's decimal separator, like every other
+// number field, and without group separators.
+QLocale SeparatorLocale() {
+  QLocale locale = DecimalSeparator() == u',' ? QLocale(QLocale::Portuguese, QLocale::Brazil) : QLocale::c();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+  return locale;
+}
 
 QDoubleSpinBox* MakeSizeEdit(QWidget* parent, const QRect& geometry, double value, double fallback) {
   auto* edit = new QDoubleSpinBox(parent);
   edit->setGeometry(geometry);
   edit->setRange(1, 300);
+  edit->setLocale(SeparatorLocale());
   edit->setDecimals(2);
   edit->setValue(value > 0 ? value : fallback);
   return edit;

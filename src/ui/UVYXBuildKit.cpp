@@ -1,11 +1,13 @@
 #include "ui/UVYXBuildKit.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "platform/FileFilters.h"
 #include "ui/UVYXControls.h"
 
 namespace {
@@ -104,6 +106,13 @@ void SyncHScrollBar(QScrollArea* ABox, TVYXScrollBar* ABar) {
 void SetScrollContentWidth(QScrollArea* ABox, int AWidth) {
   // The content is as tall as the visible area (the box less its hidden bar).
   ABox->widget()->resize(std::max(0, AWidth), std::max(0, ABox->height() - 22));
+}
+
+void SetupOpenFileDialog(QFileDialog& ADialog, const QString& AFilter) {
+  ADialog.setOption(QFileDialog::DontUseNativeDialog);
+  ADialog.setAcceptMode(QFileDialog::AcceptOpen);
+  ADialog.setFileMode(QFileDialog::ExistingFile);
+  ADialog.setNameFilters(QtNameFilters(AFilter));
 }
 
 void FreeChildrenLater(QWidget* AParent) {

@@ -11,6 +11,7 @@
 #include "platform/Colors.h"
 #include "ui/UVYXWindowLook.h"
 
+class QFileDialog;
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -35,6 +36,10 @@ TVYXScrollBar* MakeHScrollBar(QWidget* AParent, QScrollArea* ABox);
 void SyncHScrollBar(QScrollArea* ABox, TVYXScrollBar* ABar);
 // Gives the box's content that width and the height of the visible area.
 void SetScrollContentWidth(QScrollArea* ABox, int AWidth);
+
+// Sets up Qt's own dialog (not the desktop's) to open one existing file, its
+// filters given as "description|patterns" pairs.
+void SetupOpenFileDialog(QFileDialog& ADialog, const QString& AFilter);
 
 // Takes every child widget out of AParent at once and frees it once the
 // current event has been handled (the control being clicked may be among them).

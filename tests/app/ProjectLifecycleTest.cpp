@@ -208,8 +208,8 @@ TEST(ProjectLifecycle, ChangedPropertiesDropThePageThumbnails) {
   const QString thumbFile = TFrmMain::PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png");
   ASSERT_TRUE(QFile::exists(thumbFile));
 
-  // Unchanged values: nothing happens.
-  modals.Click(QStringLiteral("Aplicar"));
+  // Cancelled: nothing happens.
+  modals.Click(QStringLiteral("Cancelar"));
   w.ProjectPropertiesClick();
   EXPECT_FALSE(w.Project()->Modified());
   EXPECT_FALSE(w.PageThumbnail(1).isNull());

@@ -13,6 +13,7 @@
 #include "app/UMain.h"
 #include "model/UAlbumProject.h"
 #include "support/TestEnv.h"
+#include "ui/UVYXControls.h"
 
 // A named control of the window.
 inline QWidget* Child(const TFrmMain& w, const char* name) {
@@ -57,7 +58,9 @@ inline QByteArray FileBytes(const QString& path) {
 inline void AnswerNewProject(ModalDriver& modals, const QString& name,
                              const QString& button = QStringLiteral("Criar")) {
   modals.Then([name](QWidget& dialog) {
-    dialog.findChild<QLineEdit*>(QStringLiteral("FNameEdit"))->setText(name);
+    auto* edit = dialog.findChild<TVYXEdit*>(QStringLiteral("FNameEdit"));
+    ASSERT_NE(edit, nullptr) << DescribeWindow(dialog).toStdString();
+    edit->SetText(name);
   });
   modals.Click(button);
 }

@@ -11,11 +11,16 @@
 #include <QTreeWidget>
 
 #include "TextFit.h"
+#include "app/UAlbumFormats.h"
 #include "app/UExportDialog.h"
+#include "app/UIdentitySettings.h"
 #include "app/UFaceAnalysisProgress.h"
 #include "app/UMain.h"
 #include "app/UNewProject.h"
 #include "app/UPreflightDialog.h"
+#include "app/UStudioIdentity.h"
+#include "model/UAlbumCover.h"
+#include "platform/LocaleFormat.h"
 #include "model/UGlobalTags.h"
 #include "photos/UGlobalTagsDialog.h"
 #include "photos/UPhotoEditor.h"
@@ -109,11 +114,61 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
 
 TEST(TextFit, ProjectDialogs) {
   TestEnv env;
-  TFrmNewProject created;
-  EXPECT_FITS(created, QStringLiteral("new project"));
-  TFrmNewProject props;
-  props.PrepareEditMode(*LongProject(env));
-  EXPECT_FITS(props, QStringLiteral("project properties"));
+  SetDecimalSeparator(u',');
+  // A model with a long name and a cover template with one.
+  TFmtRec model;
+  model.TrimW = 123.456789;
+  model.TrimH = 98.7654321;
+  model.BleedH = model.BleedV = 12.3456;
+  model.Safe = 10.25;
+  TCoverTemplate tpl;
+  tpl.SourceName = LongName(200) + QStringLiteral(".psd");
+  tpl.BoardWidthCm = 123.45;
+  tpl.BoardHeightCm = 67.8;
+  ASSERT_TRUE(WriteUserModel(LongName(120), model, &tpl, true));
+  for (const TVYXProfile profile : {mpStudio, mpLayouter}) {
+    const QString in = profile == mpLayouter ? QStringLiteral(" (layouter)") : QString();
+    ASSERT_TRUE(SetVYXProfile(profile));
+    ReloadClients();
+    AddClient(LongName(150));
+    TFrmNewProject created;
+    EXPECT_FITS(created, QStringLiteral("new project") + in);
+    auto* preset = created.findChild<TVYXComboBox*>(QStringLiteral("FPreset"));
+    preset->SetItemIndex(2);  // the long model with its template
+    if (auto* client = created.findChild<TVYXComboBox*>(QStringLiteral("FClientCombo"))) client->SetItemIndex(1);
+    EXPECT_FITS(created, QStringLiteral("new project with a model") + in);
+    auto project = LongProject(env);
+    project->SetIdentityName(LongName(160));
+    TFrmNewProject props;
+    props.PrepareEditMode(*project);
+    EXPECT_FITS(props, QStringLiteral("project properties") + in);
+  }
+  SetDecimalSeparator(QChar());
+}
+
+TEST(TextFit, IdentityWindowOnBothPages) {
+  TestEnv env;
+  QImage logo(300, 80, QImage::Format_RGB32);
+  logo.fill(Qt::darkCyan);
+  const QString logoFile = env.Path(QStringLiteral("logo.png"));
+  ASSERT_TRUE(logo.save(logoFile));
+  QString error;
+  ASSERT_TRUE(SetStudioLogo(logoFile, &error));
+  TIdentityForm studio;
+  studio.BuildUI();
+  EXPECT_FITS(studio, QStringLiteral("identity, studio logo"));
+  ClearStudioLogo();
+  TIdentityForm noLogo;
+  noLogo.BuildUI();
+  EXPECT_FITS(noLogo, QStringLiteral("identity, no studio logo"));
+
+  ASSERT_TRUE(SetVYXProfile(mpLayouter));
+  ReloadClients();
+  for (int i = 0; i < 12; ++i) AddClient(LongName(100 + i));
+  ASSERT_TRUE(SetClientLogo(ClientByIndex(0)->Id, logoFile, &error));
+  TIdentityForm clients;
+  clients.BuildUI();
+  EXPECT_FITS(clients, QStringLiteral("identity, clients"));
 }
 
 TEST(TextFit, ExportWindows) {

@@ -7,6 +7,7 @@
 #include "model/UCoverGabarito.h"
 #include "model/UCoverGabaritoDialog.h"
 #include "model/UPsdTemplate.h"
+#include "platform/LocaleFormat.h"
 #include "support/ModalAnswer.h"
 #include "support/TestEnv.h"
 
@@ -14,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -581,4 +583,25 @@ TEST(CoverBoardSizeDialog, ConfirmAndCancelFromTheImport) {
   EXPECT_FALSE(AskCoverBoardSizeCm(nullptr, w, h));
   EXPECT_EQ(w, 70);
   EXPECT_EQ(h, 35);
+}
+
+TEST(CoverBoardSizeDialog, SizesAreTypedWithTheUsersDecimalSeparator) {
+  struct Case {
+    QChar sep;
+    const char* typed;
+    bool read;  // the text reads as 2.5
+  };
+  const Case cases[] = {{u',', "2,5", true}, {u',', "2.5", false}, {u'.', "2.5", true}, {u'.', "2,5", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetDecimalSeparator(c.sep);
+    TCoverBoardSizeDialog dialog(nullptr, 0, 0);
+    QLineEdit* edit = dialog.WidthEdit()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    dialog.WidthEdit()->interpretText();
+    EXPECT_EQ(dialog.WidthEdit()->value() == 2.5, c.read) << dialog.WidthEdit()->value();
+  }
+  SetDecimalSeparator(QChar());
 }

@@ -2,6 +2,7 @@
 // Comparing decoded pictures in tests.
 
 #include <QImage>
+#include <QString>
 #include <cstdlib>
 
 // Mean absolute difference of the red, green and blue channels of two pictures
@@ -14,4 +15,11 @@ inline double MeanAbsDiff(const QImage& a, const QImage& b) {
       sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
     }
   return sum / (3.0 * a.width() * a.height());
+}
+
+// A small flat PNG (a logo) saved at `path`; the path.
+inline QString SaveFlatPng(const QString& path, Qt::GlobalColor color = Qt::darkBlue) {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(color);
+  return image.save(path, "PNG") ? path : QString();
 }
