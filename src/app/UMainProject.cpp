@@ -10,6 +10,7 @@
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXBuildKit.h"
 #include "app/UNewProject.h"
+#include "panels/UObjectPanel.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UTemplateStrip.h"
 #include "layout/UEditorialProfile.h"
@@ -122,6 +123,7 @@ void TFrmMain::RefreshProject() {
   FViewingCover = false;
   FSelectedGradient = -1;
   FGradDragKind = 0;
+  if (FGradientPanel) FGradientPanel->hide();
   ClearProjectCaches();
   if (!FProject) return;
   for (const auto& spread : FProject->Spreads()) {

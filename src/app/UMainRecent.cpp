@@ -144,12 +144,7 @@ void TFrmMain::BuildRecentProjects() {
 
 void TFrmMain::UpdateRecentScrollBar() {
   SetScrollContentWidth(FRecentScroll, 200 * int(FRecentProjects.size()) + 8);
-  const int clientWidth = FRecentScroll->width();
-  const int max = std::max(0, 200 * int(FRecentProjects.size()) + 8 - clientWidth);
-  FRecentHScroll->SetMax(max);
-  FRecentHScroll->SetPageSize(std::max(1, clientWidth));
-  FRecentHScroll->SetPosition(0);
-  FRecentHScroll->setVisible(max > 0);
+  SyncHScrollBar(FRecentScroll, FRecentHScroll);
 }
 
 void TFrmMain::OpenRecentProject(const QString& APath) {

@@ -148,8 +148,8 @@ TEST(MainWindow, StartScreenIsCentredInThePanel) {
     EXPECT_EQ(Child(w, "FBtnOpen")->geometry(), c.btnOpen) << c.width;
     EXPECT_EQ(Child(w, "FStartHint")->geometry(), c.hint) << c.width;
     EXPECT_EQ(Child(w, "FRecentHost")->geometry(), c.recent) << c.width;
-    // The scroll box is 22 px taller than its host, hiding its native bar.
-    EXPECT_EQ(Child(w, "FRecentScroll")->geometry(), QRect(0, 0, c.recent.width(), 180)) << c.width;
+    // The scroll box fills its host exactly.
+    EXPECT_EQ(Child(w, "FRecentScroll")->geometry(), QRect(0, 0, c.recent.width(), c.recent.height())) << c.width;
   }
 }
 
