@@ -10,8 +10,8 @@ inline constexpr int RTAB_COUNT = 3;
 inline constexpr int RTAB_W = 46;
 // Tab heights at 96 DPI: inspector, objects tree, elements library.
 inline constexpr std::array<int, RTAB_COUNT> RTAB_HS{132, 104, 142};
-inline const std::array<QString, RTAB_COUNT> RTAB_LABELS{
-    QStringLiteral("Propriedades"), QStringLiteral("Objetos"), QStringLiteral("Meus Elementos")};
+inline const std::array<QString, RTAB_COUNT> RTAB_LABELS{QStringLiteral("Propriedades"), QStringLiteral("Objetos"),
+                                                         QStringLiteral("Meus Elementos")};
 
 // The height of tab ATab scaled from 96 DPI to ADpi (half away from zero).
 int RightTabHeight(int ATab, int ADpi);

@@ -2,11 +2,11 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
-#include "ui/UVYXControlsSlider.h"
-#include "ui/UVYXControlsSpin.h"
-#include "ui/UVYXPanels.h"
+#include "ui/UVYXBuildKit.h"
+#include "ui/UVYXControls.h"
 #include "ui/UVYXTheme.h"
 #include "ui/UVYXWindowLook.h"
 
@@ -48,11 +48,51 @@ TVYXShape* AddInspectorIsland(QWidget* AParent, int ALeft, int ATop, int AHeight
   return island;
 }
 
-QLabel* AddInspectorLabel(QWidget* AParent, const QString& ACaption, const QRect& ABounds, bool ABold,
-                          TColor AColor) {
+QLabel* AddInspectorLabel(QWidget* AParent, const QString& ACaption, const QRect& ABounds, bool ABold, TColor AColor) {
   TVYXLabelLook look;
   look.Bold = ABold;
   return VYXMakeLabel(AParent, ACaption, AColor, ABounds, look);
+}
+
+TVYXButton* AddInspectorButton(QWidget* AParent, const QString& AName, const QString& ACaption, const QRect& ABounds,
+                               const TNotifyEvent& AOnClick, int ATag) {
+  TVYXButton* button =
+      Named(AddButton(AParent, ACaption, ABounds.left(), ABounds.top(), ABounds.width(), ABounds.height()), AName);
+  button->setProperty("Tag", ATag);
+  button->OnClick = ForwardTo(AOnClick);
+  return button;
+}
+
+TVYXComboBox* AddInspectorCombo(QWidget* AParent, const QString& AName, const QRect& ABounds, const QStringList& AItems,
+                                int AItemIndex) {
+  auto* combo = Named(new TVYXComboBox(AParent), AName);
+  combo->setGeometry(ABounds);
+  combo->Items() = AItems;
+  combo->SetItemIndex(AItemIndex);
+  return combo;
+}
+
+TVYXSpinEdit* AddInspectorSpin(QWidget* AParent, const QString& AName, const QRect& ABounds, int AMin, int AMax,
+                               int AIncrement) {
+  auto* spin = Named(new TVYXSpinEdit(AParent), AName);
+  spin->setGeometry(ABounds);
+  spin->SetMax(AMax);
+  spin->SetMin(AMin);
+  spin->SetIncrement(AIncrement);
+  return spin;
+}
+
+TVYXEdit* AddTaggedEdit(QWidget* AParent, const QString& AName, const QRect& ABounds, int ATag,
+                        const TNotifyEvent& AOnDone, const TKeyEvent& AOnKey) {
+  auto* edit = Named(new TVYXEdit(AParent), AName);
+  edit->setGeometry(ABounds);
+  edit->setProperty("Tag", ATag);
+  edit->InnerEdit()->setProperty("Tag", ATag);
+  edit->OnEditingFinished = ForwardTo(AOnDone);
+  edit->OnKeyDown = [&AOnKey](QWidget& sender, int& key, Qt::KeyboardModifiers shift) {
+    if (AOnKey) AOnKey(sender, key, shift);
+  };
+  return edit;
 }
 
 void ForwardMouseButton(QWidget* AControl, const TNotifyEvent* AOnMouseDown, const TNotifyEvent* AOnMouseUp) {
@@ -68,11 +108,7 @@ TFxRow MakeFxRow(QWidget* AParent, int AY, const QString& ACaption, int AMin, in
   row.Slider->SetMax(AMax);
   row.Slider->SetMin(AMin);
   row.Slider->OnChange = ForwardTo(AOnSliderChange);
-  row.Spin = new TVYXSpinEdit(AParent);
-  row.Spin->setGeometry(166, AY - 2, 76, 22);
-  row.Spin->SetMax(AMax);
-  row.Spin->SetMin(AMin);
-  row.Spin->SetIncrement(AIncrement);
+  row.Spin = AddInspectorSpin(AParent, QString(), QRect(166, AY - 2, 76, 22), AMin, AMax, AIncrement);
   row.Spin->OnChange = ForwardTo(AOnSpinChange);
   return row;
 }

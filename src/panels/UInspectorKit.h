@@ -5,13 +5,18 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "platform/Colors.h"
 #include "ui/UVYXControlsBase.h"
+#include "ui/UVYXControlsText.h"
 
 class QLabel;
 class QWidget;
+class TVYXButton;
+class TVYXComboBox;
 class TVYXShape;
+class TVYXSpinEdit;
 
 // The colour of the inspector's labels.
 inline constexpr TColor InspectorLabelColor = 0xE9E7E7;
@@ -24,6 +29,35 @@ TVYXShape* AddInspectorIsland(QWidget* AParent, int ALeft, int ATop, int AHeight
 // given), bold when asked.
 QLabel* AddInspectorLabel(QWidget* AParent, const QString& ACaption, const QRect& ABounds, bool ABold = false,
                           TColor AColor = InspectorLabelColor);
+
+// Gives a control the name it is known by; returns it.
+template <class T>
+T* Named(T* AControl, const QString& AName) {
+  AControl->setObjectName(AName);
+  return AControl;
+}
+// A check box or switch with that caption and those bounds.
+template <class T>
+T* AddTwoState(QWidget* AParent, const QString& AName, const QString& ACaption, const QRect& ABounds) {
+  auto* control = Named(new T(AParent), AName);
+  control->SetCaption(ACaption);
+  control->setGeometry(ABounds);
+  return control;
+}
+// A push button reporting to AOnClick, with ATag as its "Tag" property.
+TVYXButton* AddInspectorButton(QWidget* AParent, const QString& AName, const QString& ACaption, const QRect& ABounds,
+                               const TNotifyEvent& AOnClick, int ATag = 0);
+// A combo box with those items, AItemIndex selected.
+TVYXComboBox* AddInspectorCombo(QWidget* AParent, const QString& AName, const QRect& ABounds, const QStringList& AItems,
+                                int AItemIndex = -1);
+// A spin edit over AMin..AMax in steps of AIncrement.
+TVYXSpinEdit* AddInspectorSpin(QWidget* AParent, const QString& AName, const QRect& ABounds, int AMin, int AMax,
+                               int AIncrement);
+// A one-line edit whose number the handlers tell by ATag (the "Tag" property
+// of the edit and of its inner edit): finished editing goes to AOnDone, keys
+// to AOnKey.
+TVYXEdit* AddTaggedEdit(QWidget* AParent, const QString& AName, const QRect& ABounds, int ATag,
+                        const TNotifyEvent& AOnDone, const TKeyEvent& AOnKey);
 
 // A handler that hands the control's notification on to AEvent when it is
 // set (the event may be set after the control was built).
@@ -39,7 +73,6 @@ inline TNotifyEvent ForwardTo(const TNotifyEvent& AEvent) {
 void ForwardMouseButton(QWidget* AControl, const TNotifyEvent* AOnMouseDown, const TNotifyEvent* AOnMouseUp);
 
 class TVYXSlider;
-class TVYXSpinEdit;
 
 // One effect row: its caption, slider and spin edit.
 struct TFxRow {

@@ -1,51 +1,13 @@
 #include "panels/UObjectPanel.h"
 
-#include <QLabel>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsFontPicker.h"
 #include "ui/UVYXWindowLook.h"
-
-namespace {
-
-// A checkable control with a caption at those bounds.
-template <class T>
-T* AddTwoState(QWidget* AParent, const QString& AName, const QString& ACaption, const QRect& ABounds) {
-  auto* control = new T(AParent);
-  control->setObjectName(AName);
-  control->SetCaption(ACaption);
-  control->setGeometry(ABounds);
-  return control;
-}
-
-TVYXSpinEdit* AddSpin(QWidget* AParent, const QString& AName, const QRect& ABounds, int AMin, int AMax,
-                      int AIncrement) {
-  auto* spin = new TVYXSpinEdit(AParent);
-  spin->setObjectName(AName);
-  spin->setGeometry(ABounds);
-  spin->SetMax(AMax);
-  spin->SetMin(AMin);
-  spin->SetIncrement(AIncrement);
-  return spin;
-}
-
-TVYXComboBox* AddCombo(QWidget* AParent, const QString& AName, const QRect& ABounds, const QStringList& AItems) {
-  auto* combo = new TVYXComboBox(AParent);
-  combo->setObjectName(AName);
-  combo->setGeometry(ABounds);
-  combo->Items() = AItems;
-  return combo;
-}
-
-QLabel* Named(QLabel* ALabel, const QString& AName) {
-  ALabel->setObjectName(AName);
-  return ALabel;
-}
-
-}  // namespace
 
 TObjectPanel::TObjectPanel(QWidget* AParent) : QWidget(AParent) {
   setObjectName(QStringLiteral("FGradientPanel"));
@@ -68,32 +30,23 @@ TObjectPanel::TObjectPanel(QWidget* AParent) : QWidget(AParent) {
 
 QList<QWidget*> TObjectPanel::KindControls(TSpreadObjectKind AKind) const {
   switch (AKind) {
-    case sokGradient: return FGradientBlock;
-    case sokImage: return FImageBlock;
-    case sokText: return FTextBlock;
+    case sokGradient:
+      return FGradientBlock;
+    case sokImage:
+      return FImageBlock;
+    case sokText:
+      return FTextBlock;
   }
   return {};
 }
 
 TVYXEdit* TObjectPanel::AddGradEdit(const QString& AName, int ALeft, int ATop, int AWidth, int ATag) {
-  auto* edit = new TVYXEdit(this);
-  edit->setObjectName(AName);
-  edit->setGeometry(ALeft, ATop, AWidth, 25);
-  edit->InnerEdit()->setProperty("Tag", ATag);
-  edit->setProperty("Tag", ATag);
-  edit->OnEditingFinished = ForwardTo(OnGradEditDone);
-  edit->OnKeyDown = [this](QWidget& sender, int& key, Qt::KeyboardModifiers shift) {
-    if (OnGradEditKeyPress) OnGradEditKeyPress(sender, key, shift);
-  };
-  return edit;
+  return AddTaggedEdit(this, AName, QRect(ALeft, ATop, AWidth, 25), ATag, OnGradEditDone, OnGradEditKeyPress);
 }
 
 TVYXButton* TObjectPanel::AddPanelButton(const QString& AName, const QString& ACaption, const QRect& ABounds,
                                          const TNotifyEvent& AOnClick) {
-  TVYXButton* button = AddButton(this, ACaption, ABounds.left(), ABounds.top(), ABounds.width(), ABounds.height());
-  button->setObjectName(AName);
-  button->OnClick = ForwardTo(AOnClick);
-  return button;
+  return AddInspectorButton(this, AName, ACaption, ABounds, AOnClick);
 }
 
 QWidget* TObjectPanel::AddSwatch(const QString& AName, const QRect& ABounds) {
@@ -108,8 +61,7 @@ QWidget* TObjectPanel::AddSwatch(const QString& AName, const QRect& ABounds) {
 }
 
 void TObjectPanel::BuildGeometry() {
-  Named(AddInspectorLabel(this, QStringLiteral("OBJETO"), QRect(6, 4, 220, 18), true),
-        QStringLiteral("FObjHdrLabel"));
+  Named(AddInspectorLabel(this, QStringLiteral("OBJETO"), QRect(6, 4, 220, 18), true), QStringLiteral("FObjHdrLabel"));
   AddInspectorLabel(this, QStringLiteral("X (cm)"), QRect(6, 26, 110, 16));
   AddInspectorLabel(this, QStringLiteral("Y (cm)"), QRect(130, 26, 110, 16));
   FGradXEdit = AddGradEdit(QStringLiteral("FGradXEdit"), 6, 44, 110, oetX);
@@ -136,8 +88,7 @@ void TObjectPanel::BuildKindBlocks() {
                      OnGradColor0Click),
       AddSwatch(QStringLiteral("FGradColor0Swatch"), QRect(132, 216, 26, 26)),
       AddGradEdit(QStringLiteral("FGradAlpha0Edit"), 166, 216, 74, oetStartAlpha),
-      Named(AddInspectorLabel(this, QStringLiteral("COR FINAL"), QRect(6, 250, 120, 16)),
-            QStringLiteral("FGradC1Lbl")),
+      Named(AddInspectorLabel(this, QStringLiteral("COR FINAL"), QRect(6, 250, 120, 16)), QStringLiteral("FGradC1Lbl")),
       AddPanelButton(QStringLiteral("FGradColor1Btn"), QStringLiteral("Escolher..."), QRect(6, 268, 120, 26),
                      OnGradColor1Click),
       AddSwatch(QStringLiteral("FGradColor1Swatch"), QRect(132, 268, 26, 26)),
@@ -164,20 +115,19 @@ void TObjectPanel::BuildKindBlocks() {
   font->setObjectName(QStringLiteral("FObjFontPicker"));
   font->setGeometry(6, 300, 236, 25);
   font->OnChange = ForwardTo(OnObjTextPropChange);
-  FObjSizeEdit = AddSpin(this, QStringLiteral("FObjSizeEdit"), QRect(120, 331, 70, 24), 4, 400, 1);
+  FObjSizeEdit = AddInspectorSpin(this, QStringLiteral("FObjSizeEdit"), QRect(120, 331, 70, 24), 4, 400, 1);
   FObjSizeEdit->OnChange = ForwardTo(OnObjSizePtChange);
-  auto* bold = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjBold"), QStringLiteral("Negrito"),
-                                         QRect(6, 391, 80, 20));
+  auto* bold =
+      AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjBold"), QStringLiteral("Negrito"), QRect(6, 391, 80, 20));
   bold->OnClick = ForwardTo(OnObjTextPropChange);
-  auto* italic = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjItalic"), QStringLiteral("Itálico"),
-                                           QRect(92, 391, 80, 20));
+  auto* italic =
+      AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjItalic"), QStringLiteral("Itálico"), QRect(92, 391, 80, 20));
   italic->OnClick = ForwardTo(OnObjTextPropChange);
-  FObjAlignCombo = AddCombo(this, QStringLiteral("FObjAlignCombo"), QRect(100, 414, 142, 24),
-                            {QStringLiteral("Esquerda"), QStringLiteral("Centro"), QStringLiteral("Direita")});
+  FObjAlignCombo = AddInspectorCombo(this, QStringLiteral("FObjAlignCombo"), QRect(100, 414, 142, 24),
+                                     {QStringLiteral("Esquerda"), QStringLiteral("Centro"), QStringLiteral("Direita")});
   FObjAlignCombo->OnChange = ForwardTo(OnObjTextPropChange);
   FTextBlock = {
-      Named(AddInspectorLabel(this, QStringLiteral("Conteúdo"), QRect(6, 198, 236, 16)),
-            QStringLiteral("FObjTextLbl")),
+      Named(AddInspectorLabel(this, QStringLiteral("Conteúdo"), QRect(6, 198, 236, 16)), QStringLiteral("FObjTextLbl")),
       memo,
       Named(AddInspectorLabel(this, QStringLiteral("Fonte"), QRect(6, 282, 236, 16)), QStringLiteral("FObjFontLbl")),
       font,
@@ -198,13 +148,14 @@ void TObjectPanel::BuildKindBlocks() {
 void TObjectPanel::BuildCommonRows() {
   Named(AddInspectorLabel(this, QStringLiteral("Opacidade (%)"), QRect(6, 348, 120, 16)),
         QStringLiteral("FObjOpacityLbl"));
-  FObjOpacityEdit = AddSpin(this, QStringLiteral("FObjOpacityEdit"), QRect(6, 366, 92, 26), 0, 100, 5);
+  FObjOpacityEdit = AddInspectorSpin(this, QStringLiteral("FObjOpacityEdit"), QRect(6, 366, 92, 26), 0, 100, 5);
   FObjOpacityEdit->OnChange = ForwardTo(OnObjOpacityChange);
   Named(AddInspectorLabel(this, QStringLiteral("Mesclagem"), QRect(6, 396, 120, 16)), QStringLiteral("FObjBlendLbl"));
   // In the order of the blend modes.
-  FObjBlendCombo = AddCombo(this, QStringLiteral("FObjBlendCombo"), QRect(6, 414, 236, 25),
-                            {QStringLiteral("Normal"), QStringLiteral("Multiplicar"), QStringLiteral("Clarear (Screen)"),
-                             QStringLiteral("Sobrepor (Overlay)"), QStringLiteral("Luz suave")});
+  FObjBlendCombo =
+      AddInspectorCombo(this, QStringLiteral("FObjBlendCombo"), QRect(6, 414, 236, 25),
+                        {QStringLiteral("Normal"), QStringLiteral("Multiplicar"), QStringLiteral("Clarear (Screen)"),
+                         QStringLiteral("Sobrepor (Overlay)"), QStringLiteral("Luz suave")});
   FObjBlendCombo->OnChange = ForwardTo(OnObjBlendChange);
 
   Named(AddInspectorLabel(this, QStringLiteral("Ordem entre os objetos da lâmina"), QRect(6, 446, 240, 16)),
@@ -237,7 +188,7 @@ void TObjectPanel::BuildEffects() {
   dial->setObjectName(QStringLiteral("FShDial"));
   dial->setGeometry(6, 632, 44, 44);
   dial->OnChange = ForwardTo(OnShDialChange);
-  FShAngle = AddSpin(this, QStringLiteral("FShAngle"), QRect(60, 644, 64, 22), 0, 360, 5);
+  FShAngle = AddInspectorSpin(this, QStringLiteral("FShAngle"), QRect(60, 644, 64, 22), 0, 360, 5);
   FShAngle->OnChange = ForwardTo(OnObjFxChange);
   FShDist = fxRow(716, QStringLiteral("Distância px"), 600, 4);
   FShSize = fxRow(756, QStringLiteral("Tamanho px"), 200, 2);

@@ -65,14 +65,14 @@ void TRightTabStrip::PaintIcon(QPainter& ACanvas, int ATab, int AMid, int ATop) 
       break;
     case 1:  // two stacked diamonds: the object layers
       for (int dy : {0, 7}) {
-        const QPoint diamond[] = {{AMid, Y + 18 + dy}, {AMid + 9, Y + 23 + dy}, {AMid, Y + 28 + dy},
-                                  {AMid - 9, Y + 23 + dy}};
+        const QPoint diamond[] = {
+            {AMid, Y + 18 + dy}, {AMid + 9, Y + 23 + dy}, {AMid, Y + 28 + dy}, {AMid - 9, Y + 23 + dy}};
         ACanvas.drawPolygon(diamond, 4);
       }
       break;
     default: {  // a page with a folded corner: the elements
-      const QPoint page[] = {{AMid - 8, Y + 18}, {AMid + 4, Y + 18}, {AMid + 8, Y + 22}, {AMid + 8, Y + 34},
-                             {AMid - 8, Y + 34}};
+      const QPoint page[] = {
+          {AMid - 8, Y + 18}, {AMid + 4, Y + 18}, {AMid + 8, Y + 22}, {AMid + 8, Y + 34}, {AMid - 8, Y + 34}};
       ACanvas.drawPolygon(page, 5);
       const QPoint fold[] = {{AMid + 4, Y + 18}, {AMid + 4, Y + 22}, {AMid + 8, Y + 22}};
       ACanvas.drawPolyline(fold, 3);

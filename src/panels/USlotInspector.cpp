@@ -17,29 +17,6 @@ namespace {
 constexpr int InfoTop = 46, GeometryTop = 176, FramingTop = 608, BordersTop = 938, BackgroundTop = 1110,
               BgFramingTop = 1296, EndTop = 1496;
 
-QLabel* Named(QLabel* ALabel, const QString& AName) {
-  ALabel->setObjectName(AName);
-  return ALabel;
-}
-
-TVYXCheckBox* AddCheck(QWidget* AParent, const QString& AName, const QString& ACaption, const QRect& ABounds) {
-  auto* check = new TVYXCheckBox(AParent);
-  check->setObjectName(AName);
-  check->SetCaption(ACaption);
-  check->setGeometry(ABounds);
-  return check;
-}
-
-TVYXComboBox* AddCombo(QWidget* AParent, const QString& AName, const QRect& ABounds, const QStringList& AItems,
-                       int AItemIndex) {
-  auto* combo = new TVYXComboBox(AParent);
-  combo->setObjectName(AName);
-  combo->setGeometry(ABounds);
-  combo->Items() = AItems;
-  combo->SetItemIndex(AItemIndex);
-  return combo;
-}
-
 }  // namespace
 
 TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
@@ -61,26 +38,8 @@ TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
   AddInspectorIsland(this, 6, BgFramingTop - 4, EndTop - BgFramingTop + 4);
 }
 
-TVYXButton* TSlotInspector::AddInspectorButton(const QString& AName, const QString& ACaption, const QRect& ABounds,
-                                               const TNotifyEvent& AOnClick, int ATag) {
-  TVYXButton* button = AddButton(this, ACaption, ABounds.left(), ABounds.top(), ABounds.width(), ABounds.height());
-  button->setObjectName(AName);
-  button->setProperty("Tag", ATag);
-  button->OnClick = ForwardTo(AOnClick);
-  return button;
-}
-
 TVYXEdit* TSlotInspector::AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag) {
-  auto* edit = new TVYXEdit(this);
-  edit->setObjectName(AName);
-  edit->setGeometry(ABounds);
-  edit->setProperty("Tag", ATag);
-  edit->InnerEdit()->setProperty("Tag", ATag);
-  edit->OnEditingFinished = ForwardTo(OnGeometryEditDone);
-  edit->OnKeyDown = [this](QWidget& sender, int& key, Qt::KeyboardModifiers shift) {
-    if (OnGeometryEditKeyPress) OnGeometryEditKeyPress(sender, key, shift);
-  };
-  return edit;
+  return AddTaggedEdit(this, AName, ABounds, ATag, OnGeometryEditDone, OnGeometryEditKeyPress);
 }
 
 TVYXSlider* TSlotInspector::AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax) {
@@ -95,9 +54,10 @@ TVYXSlider* TSlotInspector::AddTrack(const QString& AName, const QRect& ABounds,
 
 void TSlotInspector::BuildInfoAndGeometry() {
   AddInspectorLabel(this, QStringLiteral("PROPRIEDADES"), QRect(12, 14, 130, 22));
-  FPhotoInfo = Named(AddInspectorLabel(this, QStringLiteral("Selecione uma foto ou um quadro para ver suas propriedades."),
-                                       QRect(12, InfoTop, 236, 108), false, 0x808080),
-                     QStringLiteral("FPhotoInfo"));
+  FPhotoInfo =
+      Named(AddInspectorLabel(this, QStringLiteral("Selecione uma foto ou um quadro para ver suas propriedades."),
+                              QRect(12, InfoTop, 236, 108), false, 0x808080),
+            QStringLiteral("FPhotoInfo"));
   FPhotoInfo->setWordWrap(true);
   FPhotoInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -124,34 +84,37 @@ void TSlotInspector::BuildInfoAndGeometry() {
   QLabel* degrees = Named(AddInspectorLabel(this, QStringLiteral("°"), QRect(100, 358, 16, 28)),
                           QStringLiteral("FGeometryRotationDegLbl"));
   SetFontSize(degrees, 11);
-  AddCheck(this, QStringLiteral("FSlotFlipH"), QStringLiteral("Espelhar H"), QRect(124, 358, 112, 22))->OnClick =
-      ForwardTo(OnSlotFlipClick);
-  AddCheck(this, QStringLiteral("FSlotFlipV"), QStringLiteral("Espelhar V"), QRect(124, 396, 112, 22))->OnClick =
-      ForwardTo(OnSlotFlipClick);
-  FGeometryLockCheck = AddCheck(this, QStringLiteral("FGeometryLockCheck"), QStringLiteral("Proporção"),
-                                QRect(12, 396, 110, 22));
+  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipH"), QStringLiteral("Espelhar H"), QRect(124, 358, 112, 22))
+      ->OnClick = ForwardTo(OnSlotFlipClick);
+  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipV"), QStringLiteral("Espelhar V"), QRect(124, 396, 112, 22))
+      ->OnClick = ForwardTo(OnSlotFlipClick);
+  FGeometryLockCheck = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FGeometryLockCheck"),
+                                                 QStringLiteral("Proporção"), QRect(12, 396, 110, 22));
   FGeometryLockCheck->SetChecked(true);
 
   Named(AddInspectorLabel(this, QStringLiteral("Ordem entre os quadros da lâmina"), QRect(12, 442, 236, 16)),
         QStringLiteral("FSlotZLbl"));
-  AddInspectorButton(QStringLiteral("FSlotZBack"), QStringLiteral("Trás"), QRect(12, 470, 56, 28), OnSlotZBackClick);
-  AddInspectorButton(QStringLiteral("FSlotZBwd"), QStringLiteral("Recuar"), QRect(72, 470, 56, 28), OnSlotZBwdClick);
-  AddInspectorButton(QStringLiteral("FSlotZFwd"), QStringLiteral("Avançar"), QRect(132, 470, 56, 28), OnSlotZFwdClick);
-  AddInspectorButton(QStringLiteral("FSlotZFront"), QStringLiteral("Frente"), QRect(192, 470, 56, 28),
+  AddInspectorButton(this, QStringLiteral("FSlotZBack"), QStringLiteral("Trás"), QRect(12, 470, 56, 28),
+                     OnSlotZBackClick);
+  AddInspectorButton(this, QStringLiteral("FSlotZBwd"), QStringLiteral("Recuar"), QRect(72, 470, 56, 28),
+                     OnSlotZBwdClick);
+  AddInspectorButton(this, QStringLiteral("FSlotZFwd"), QStringLiteral("Avançar"), QRect(132, 470, 56, 28),
+                     OnSlotZFwdClick);
+  AddInspectorButton(this, QStringLiteral("FSlotZFront"), QStringLiteral("Frente"), QRect(192, 470, 56, 28),
                      OnSlotZFrontClick);
   Named(AddInspectorLabel(this, QStringLiteral("Alinhar selecionados (2+)   L / R / T / B"), QRect(12, 524, 236, 16)),
         QStringLiteral("FSlotAlignLbl"));
   const char* alignNames[] = {"FSlotAlignL", "FSlotAlignR", "FSlotAlignT", "FSlotAlignB"};
   const char* alignCaptions[] = {"Esq.", "Dir.", "Topo", "Base"};
   for (int i = 0; i < 4; ++i)
-    AddInspectorButton(QString::fromLatin1(alignNames[i]), QString::fromUtf8(alignCaptions[i]),
+    AddInspectorButton(this, QString::fromLatin1(alignNames[i]), QString::fromUtf8(alignCaptions[i]),
                        QRect(12 + 60 * i, 552, 56, 28), OnSlotAlignClick, i);
 }
 
 void TSlotInspector::BuildPhotoFraming() {
   AddInspectorLabel(this, QStringLiteral("ENQUADRAMENTO DA FOTO"), QRect(12, FramingTop, 236, 16), true);
-  TVYXCheckBox* editPhoto = AddCheck(this, QStringLiteral("FEditPhotoCheck"),
-                                     QStringLiteral("Editar foto dentro do quadro"), QRect(12, 638, 236, 22));
+  TVYXCheckBox* editPhoto = AddTwoState<TVYXCheckBox>(
+      this, QStringLiteral("FEditPhotoCheck"), QStringLiteral("Editar foto dentro do quadro"), QRect(12, 638, 236, 22));
   editPhoto->OnClick = ForwardTo(OnEditPhotoCheckClick);
   AddInspectorLabel(this, QStringLiteral("Zoom da foto: --"), QRect(12, 682, 180, 20));
   FZoomTrack = AddTrack(QStringLiteral("FZoomTrack"), QRect(8, 712, 240, 36), 0, 300);
@@ -162,15 +125,15 @@ void TSlotInspector::BuildPhotoFraming() {
   FPhotoStraightenTrack = AddTrack(QStringLiteral("FPhotoStraightenTrack"), QRect(8, 792, 240, 36), -150, 150);
   FPhotoStraightenTrack->OnChange = ForwardTo(OnStraightenTrackChange);
   ForwardMouseButton(FPhotoStraightenTrack, &OnStraightenTrackMouseDown, &OnStraightenTrackMouseUp);
-  TVYXButton* resetStraighten = AddInspectorButton(QStringLiteral("FResetStraightenButton"),
-                                                   QStringLiteral("Zerar horizonte"), QRect(12, 836, 112, 28),
-                                                   OnResetStraightenClick);
-  TVYXButton* resetCrop = AddInspectorButton(QStringLiteral("FResetCropButton"),
-                                             QStringLiteral("Centralizar e redefinir recorte"), QRect(12, 876, 236, 32),
-                                             OnResetPhotoCropClick);
+  TVYXButton* resetStraighten =
+      AddInspectorButton(this, QStringLiteral("FResetStraightenButton"), QStringLiteral("Zerar horizonte"),
+                         QRect(12, 836, 112, 28), OnResetStraightenClick);
+  TVYXButton* resetCrop =
+      AddInspectorButton(this, QStringLiteral("FResetCropButton"), QStringLiteral("Centralizar e redefinir recorte"),
+                         QRect(12, 876, 236, 32), OnResetPhotoCropClick);
   // Enabled by the editing half from the selection.
-  for (QWidget* control : std::initializer_list<QWidget*>{editPhoto, FZoomTrack, FPhotoStraightenTrack,
-                                                          resetStraighten, resetCrop})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{editPhoto, FZoomTrack, FPhotoStraightenTrack, resetStraighten, resetCrop})
     control->setEnabled(false);
 }
 
@@ -180,28 +143,29 @@ void TSlotInspector::BuildBorders() {
   FBorderTrack = AddTrack(QStringLiteral("FBorderTrack"), QRect(8, 1002, 240, 32), 0, 50);
   FBorderTrack->OnChange = ForwardTo(OnBorderTrackChange);
   ForwardMouseButton(FBorderTrack, &OnBorderTrackMouseDown, &OnBorderTrackMouseUp);
-  TVYXButton* color = AddInspectorButton(QStringLiteral("FBorderColorButton"), QStringLiteral("Cor da borda..."),
+  TVYXButton* color = AddInspectorButton(this, QStringLiteral("FBorderColorButton"), QStringLiteral("Cor da borda..."),
                                          QRect(12, 1050, 110, 30), OnBorderColorClick);
-  FBorderScope = AddCombo(this, QStringLiteral("FBorderScope"), QRect(130, 1050, 118, 28),
-                          {QStringLiteral("Selecionados"), QStringLiteral("Toda a lâmina")}, 0);
+  FBorderScope = AddInspectorCombo(this, QStringLiteral("FBorderScope"), QRect(130, 1050, 118, 28),
+                                   {QStringLiteral("Selecionados"), QStringLiteral("Toda a lâmina")}, 0);
   FBorderScope->OnChange = ForwardTo(OnBorderScopeChange);
-  for (QWidget* control : std::initializer_list<QWidget*>{FBorderTrack, color, FBorderScope}) control->setEnabled(false);
+  for (QWidget* control : std::initializer_list<QWidget*>{FBorderTrack, color, FBorderScope})
+    control->setEnabled(false);
 }
 
 void TSlotInspector::BuildBackground() {
   AddInspectorLabel(this, QStringLiteral("FUNDO"), QRect(12, BackgroundTop, 200, 20), true);
-  AddInspectorButton(QStringLiteral("FBgLeftColorButton"), QStringLiteral("Fundo esq."), QRect(12, 1146, 74, 30),
+  AddInspectorButton(this, QStringLiteral("FBgLeftColorButton"), QStringLiteral("Fundo esq."), QRect(12, 1146, 74, 30),
                      OnSetBackgroundColorClick, 0);
-  AddInspectorButton(QStringLiteral("FBgRightColorButton"), QStringLiteral("Fundo dir."), QRect(92, 1146, 74, 30),
+  AddInspectorButton(this, QStringLiteral("FBgRightColorButton"), QStringLiteral("Fundo dir."), QRect(92, 1146, 74, 30),
                      OnSetBackgroundColorClick, 1);
-  AddInspectorButton(QStringLiteral("FBgSpreadColorButton"), QStringLiteral("Lâmina"), QRect(172, 1146, 76, 30),
+  AddInspectorButton(this, QStringLiteral("FBgSpreadColorButton"), QStringLiteral("Lâmina"), QRect(172, 1146, 76, 30),
                      OnSetBackgroundColorClick, 2);
-  FBackgroundScope = AddCombo(
+  FBackgroundScope = AddInspectorCombo(
       this, QStringLiteral("FBackgroundScope"), QRect(12, 1192, 236, 28),
       {QStringLiteral("Página esquerda"), QStringLiteral("Página direita"), QStringLiteral("Lâmina inteira")}, 2);
-  AddInspectorButton(QStringLiteral("FLoadBackgroundButton"), QStringLiteral("Carregar fundo..."),
+  AddInspectorButton(this, QStringLiteral("FLoadBackgroundButton"), QStringLiteral("Carregar fundo..."),
                      QRect(12, 1236, 115, 30), OnLoadBackgroundImageClick);
-  AddInspectorButton(QStringLiteral("FRemoveBackgroundButton"), QStringLiteral("Remover fundo"),
+  AddInspectorButton(this, QStringLiteral("FRemoveBackgroundButton"), QStringLiteral("Remover fundo"),
                      QRect(133, 1236, 115, 30), OnRemoveBackgroundClick);
 
   Named(AddInspectorLabel(this, QStringLiteral("FUNDO DA LÂMINA"), QRect(12, BgFramingTop, 200, 20), true),
@@ -217,6 +181,6 @@ void TSlotInspector::BuildBackground() {
   FBgZoomTrack = framingTrack(QStringLiteral("Zoom"), QStringLiteral("FBgZoomTrack"), 1332, 0);
   FBgOffXTrack = framingTrack(QStringLiteral("Horizontal"), QStringLiteral("FBgOffXTrack"), 1372, -100);
   FBgOffYTrack = framingTrack(QStringLiteral("Vertical"), QStringLiteral("FBgOffYTrack"), 1412, -100);
-  AddInspectorButton(QStringLiteral("FBgResetBtn"), QStringLiteral("Redefinir"), QRect(12, 1458, 110, 28),
+  AddInspectorButton(this, QStringLiteral("FBgResetBtn"), QStringLiteral("Redefinir"), QRect(12, 1458, 110, 28),
                      OnBgFramingResetClick);
 }

@@ -69,8 +69,6 @@ class TSlotInspector : public QWidget {
   TNotifyEvent OnBgFramingResetClick;
 
  private:
-  TVYXButton* AddInspectorButton(const QString& AName, const QString& ACaption, const QRect& ABounds,
-                                 const TNotifyEvent& AOnClick, int ATag = 0);
   TVYXEdit* AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag);
   TVYXSlider* AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax);
   void BuildInfoAndGeometry();

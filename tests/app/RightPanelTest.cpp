@@ -138,7 +138,8 @@ TEST(RightPanel, RecentRowWheelMovesNinetyPixelsPerWholeNotch) {
     const char* Name;
     std::vector<int> Deltas;
     int Moved;
-  } cases[] = {{"one notch away", {120}, -90}, {"six touchpad events of 20 towards", {-20, -20, -20, -20, -20, -20}, 90}};
+  } cases[] = {{"one notch away", {120}, -90},
+               {"six touchpad events of 20 towards", {-20, -20, -20, -20, -20, -20}, 90}};
   for (const auto& c : cases) {
     row->horizontalScrollBar()->setValue(200);
     for (const int d : c.Deltas) SendWheel(row->viewport(), d, QPoint(10, 10));
