@@ -143,8 +143,10 @@ void TFrmMain::BuildRecentProjects() {
 }
 
 void TFrmMain::UpdateRecentScrollBar() {
-  SetScrollContentWidth(FRecentScroll, 200 * int(FRecentProjects.size()) + 8);
-  SyncHScrollBar(FRecentScroll, FRecentHScroll);
+  const int width = 200 * int(FRecentProjects.size()) + 8;
+  SetScrollContentWidth(FRecentScroll, width);
+  // Also before the row is first shown, when its own bar has no range yet.
+  SyncScrollBar(FRecentHScroll, width, FRecentScroll->width(), FRecentScroll->horizontalScrollBar()->value());
 }
 
 void TFrmMain::OpenRecentProject(const QString& APath) {

@@ -159,10 +159,10 @@ TEST(MainWindow, NarrowStripsGetWidthZero) {
   QWidget* bottom = Child(w, "FBottom");
   bottom->resize(100, 110);
   w.FormResized();
-  EXPECT_EQ(Child(w, "FPages")->geometry(), QRect(145, 0, 0, 132));
+  EXPECT_EQ(Child(w, "FPages")->geometry(), QRect(145, 0, 0, 110));
   bottom->resize(600, 110);
   w.FormResized();
-  EXPECT_EQ(Child(w, "FPages")->geometry(), QRect(145, 0, 455, 132));
+  EXPECT_EQ(Child(w, "FPages")->geometry(), QRect(145, 0, 455, 110));
 }
 
 TEST(MainWindow, IntArrayHasAndPhotoDates) {

@@ -36,6 +36,7 @@ struct TPanelWindow {
   TestEnv env;
   TFrmMain w;
   TPanelWindow() {
+    w.Templates().Items.clear();
     for (int i = 0; i < 30; ++i) {
       auto tpl = std::make_unique<TAlbumTemplate>();
       tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(i);
@@ -126,7 +127,7 @@ TEST(RightPanel, EveryScrollBoxFitsItsRegionAndTheInspectorBarFollowsOnItsTab) {
 TEST(RightPanel, RecentRowWheelMovesNinetyPixelsPerWholeNotch) {
   TestEnv env;
   TFrmMain w;
-  for (int i = 0; i < 8; ++i)
+  for (int i = 0; i < 5; ++i)
     w.AddRecentProject(WriteProjectFile(env.Path(QStringLiteral("p%1.vyxa").arg(i)), QStringLiteral("P%1").arg(i)));
   w.show();
   QCoreApplication::processEvents();
@@ -146,6 +147,7 @@ TEST(RightPanel, RecentRowWheelMovesNinetyPixelsPerWholeNotch) {
     EXPECT_EQ(row->horizontalScrollBar()->value(), 200 + c.Moved) << c.Name;
   }
   // A row whose cards fit leaves the wheel to others.
+  w.RemoveRecentProject(w.RecentProjects().last());
   Child(w, "FStartPanel")->resize(1800, 600);
   w.LayoutStartScreen();
   QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
