@@ -617,8 +617,6 @@ class TFrmMain : public QMainWindow {
   TRightTabStrip* FRightTabsBox = nullptr;
   TVYXButton* FElAddBtn = nullptr;
   TVYXButton* FElGroupBtn = nullptr;
-  QFileDialog* FElImgDialog = nullptr;
-  QFileDialog* FObjTrocaImgDialog = nullptr;
   TVYXContextMenu* FElGroupPopup = nullptr;
   TVYXContextMenu* FElCtxPopup = nullptr;
   TVYXWheelSteps FRecentWheel;

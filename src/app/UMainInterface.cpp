@@ -281,12 +281,6 @@ void TFrmMain::BuildFileDialogs() {
   FPhotoDialog = make(QStringLiteral("FPhotoDialog"), images, QFileDialog::AcceptOpen);
   FPhotoDialog->setFileMode(QFileDialog::ExistingFiles);
   FBackgroundDialog = make(QStringLiteral("FBackgroundDialog"), images, QFileDialog::AcceptOpen);
-  FElImgDialog = make(QStringLiteral("FElImgDialog"),
-                      QStringLiteral("Imagens (PNG, JPG) (*.png *.jpg *.jpeg);;Imagem PNG (*.png)"),
-                      QFileDialog::AcceptOpen);
-  FElImgDialog->setWindowTitle(QStringLiteral("Adicionar imagem à biblioteca"));
-  FObjTrocaImgDialog = make(QStringLiteral("FObjTrocaImgDialog"), QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp)"),
-                            QFileDialog::AcceptOpen);
 }
 
 void TFrmMain::BuildWorkspace() {
