@@ -1,10 +1,12 @@
-// Building and destroying the main window with a library of 200 templates.
+// Building and destroying the main window with a library of 200 templates,
+// and the right panel's inspector alone.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include "app/UMain.h"
 #include "model/UTemplateLibrary.h"
+#include "panels/USlotInspector.h"
 #include "platform/DataDir.h"
 
 static void BM_MainWindowCreateDestroy(benchmark::State& state) {
@@ -25,3 +27,12 @@ static void BM_MainWindowCreateDestroy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MainWindowCreateDestroy)->Unit(benchmark::kMillisecond);
+
+// The right panel's inspector with its object panel, built once per window.
+static void BM_SlotInspectorCreateDestroy(benchmark::State& state) {
+  for (auto _ : state) {
+    TSlotInspector inspector;
+    benchmark::DoNotOptimize(inspector.ObjectPanel());
+  }
+}
+BENCHMARK(BM_SlotInspectorCreateDestroy)->Unit(benchmark::kMillisecond);

@@ -41,6 +41,9 @@ class TFaceObserver;
 class TFaceAnalysisProgressForm;
 class TPhotoColumn;
 class TTemplateStrip;
+class TObjectPanel;
+class TRightTabStrip;
+class TSlotInspector;
 class TExportProgressForm;
 struct TExportOptions;
 class TPreflightResult;
@@ -339,6 +342,26 @@ class TFrmMain : public QMainWindow {
   void UpdateGuidedSuggestAvailability();
   void GuidedNewSuggestionClick();
 
+  // --- right panel and spread navigation (UMainRightPanel.cpp) -----------------------
+  // The right panel's view: 0 inspector, 1 objects tree, 2 elements library.
+  int RightTab() const { return FRightTab; }
+  // Shows view ATab; nothing outside 0..2 or for the view already shown.
+  void SetRightTab(int ATab);
+  // Shows spread ASpread on the canvas with nothing selected; nothing without
+  // a project or for an index outside the spreads.
+  void NavigateToSpread(int ASpread);
+  // A row chosen in the objects tree: the cover (ASpread -1), a spread's own
+  // row (AItemIndex < 0), or one of its frames or objects.
+  void ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex);
+  // Sideways wheel scrolling of the recent-projects row.
+  void RecentMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
+  TSlotInspector* SlotInspector() const { return FSlotInspector; }
+  bool ViewingCover() const { return FViewingCover; }
+  int SelectedSlotIndex() const { return FSelectedSlotIndex; }
+  const TIntArray& SelectedSlots() const { return FSelectedSlots; }
+  int SwapSourceSlot() const { return FSwapSourceSlot; }
+  int SelectedGradient() const { return FSelectedGradient; }
+
   // --- verification and export (UMainExport.cpp) ------------------------------------
   void VerifyAlbumClick();
   void ExportJpgClick();
@@ -374,6 +397,9 @@ class TFrmMain : public QMainWindow {
   void BuildGuidedBar();
   void BuildCanvas();
   void BuildSaveOverlay();
+  void BuildRightPanel();
+  void BuildElementsView();
+  void LayoutRightPanel();
   void StartLogoPaint(QPainter& ACanvas);
   void RightScrollSyncTick();
   void ViewToggleClick(QAction* AItem);
@@ -453,7 +479,7 @@ class TFrmMain : public QMainWindow {
   TIntArray FSelectedSlots;
   int FSelectedPhotoIndex = -1;
   QString FSelectedPhotoFile;
-  int FSelectedGradient = 0;
+  int FSelectedGradient = -1;
   int FGradDragKind = 0;
   int FSwapSourceSlot = -1;
   int FDragHoverSlot = -1;
@@ -578,6 +604,29 @@ class TFrmMain : public QMainWindow {
   TVYXButton* FGuidedFillLeftBtn = nullptr;
   TVYXButton* FGuidedFillRightBtn = nullptr;
   TVYXPaintBox* FCanvas = nullptr;
+
+  // right panel: the inspector (tab 0), the objects view (tab 1), the
+  // elements view (tab 2) and the tab strip
+  int FRightTab = 0;
+  bool FRightScrollSync = false;
+  QScrollArea* FRightScroll = nullptr;
+  TVYXScrollBar* FRightVScroll = nullptr;
+  TSlotInspector* FSlotInspector = nullptr;
+  TObjectPanel* FGradientPanel = nullptr;
+  QWidget* FObjectsHost = nullptr;
+  QWidget* FElementsHost = nullptr;
+  QWidget* FRightTabsHost = nullptr;
+  TRightTabStrip* FRightTabsBox = nullptr;
+  TVYXButton* FElAddBtn = nullptr;
+  TVYXButton* FElGroupBtn = nullptr;
+  TVYXContextMenu* FElGroupPopup = nullptr;
+  TVYXContextMenu* FElCtxPopup = nullptr;
+  TVYXWheelSteps FRecentWheel;
+  // the mask brush of the object panel
+  int FMaskEditGrad = -1;
+  bool FMaskErase = true;
+  int FMaskBrushPx = 40;
+  int FMaskHardPct = 60;
 
   // timers
   QTimer* FRightScrollTimer = nullptr;

@@ -269,7 +269,8 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
     DiagnosticLog(QStringLiteral("[G4] foto %1 agora sem uso no álbum").arg(APhotoIndex));
   FSwapSourceSlot = -1;
   InvalidatePageThumbnail(ASourceSpread);
-  BuildTemplates();
+  // The window follows the photo to its new spread (the template strip is rebuilt for it).
+  NavigateToSpread(ATargetSpread);
   RefreshAfterGuidedChange(ATargetSpread);
   InvalidateGuidedAltSession();
   FStatus->setText(

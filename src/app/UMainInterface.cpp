@@ -57,6 +57,7 @@ void TFrmMain::BuildInterface() {
 
   BuildStartScreen();
   BuildWorkspace();
+  BuildRightPanel();
   BuildTemplateStrip();
   BuildPhotoColumn();
   BuildPagesStrip();
@@ -347,7 +348,7 @@ void TFrmMain::BuildPhotoColumn() {
 
 void TFrmMain::BuildPagesStrip() {
   FPages = MakeScrollBox(FBottom, Dark2, QStringLiteral("FPages"));
-  FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height() + 22);
+  FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height());
   FPagesHScroll = MakeHScrollBar(FBottom, FPages);
   new TWheelHook(FPages->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
     PagesMouseWheel(sender, e, handled);
@@ -427,11 +428,12 @@ void TFrmMain::BuildSaveOverlay() {
 void TFrmMain::FormResized() {
   LayoutStartScreen();
   if (FPages) {
-    FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height() + 22);
+    FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height());
     SetScrollContentWidth(FPages, FPages->widget()->width());
     LayoutStatusLine();
   }
   if (FTemplateStrip) FTemplateStrip->setGeometry(FTop->rect());
+  LayoutRightPanel();
   // The column lays out its filter and its strip.
   if (FPhotoColumn) FPhotoColumn->setGeometry(FLeft->rect());
   if (FCanvas) FCanvas->update();
@@ -454,12 +456,5 @@ void TFrmMain::LayoutStatusLine() {
 }
 
 void TFrmMain::ClearStatusLine() { FStatus->setText(StatusHeading); }
-
-void TFrmMain::RightScrollSyncTick() {
-  // The themed bars follow their scroll boxes (whose own bars are out of view).
-  SyncHScrollBar(FRecentScroll, FRecentHScroll);
-  if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
-  SyncHScrollBar(FPages, FPagesHScroll);
-}
 
 QString TFrmMain::StatusText() const { return FStatus ? FStatus->text() : QString(); }

@@ -11,6 +11,7 @@
 #include "ui/UVYXBuildKit.h"
 #include "app/UIdentitySettings.h"
 #include "app/UNewProject.h"
+#include "panels/UObjectPanel.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UTemplateStrip.h"
 #include "layout/UEditorialProfile.h"
@@ -123,6 +124,7 @@ void TFrmMain::RefreshProject() {
   FViewingCover = false;
   FSelectedGradient = -1;
   FGradDragKind = 0;
+  if (FGradientPanel) FGradientPanel->hide();
   ClearProjectCaches();
   if (!FProject) return;
   for (const auto& spread : FProject->Spreads()) {

@@ -143,13 +143,10 @@ void TFrmMain::BuildRecentProjects() {
 }
 
 void TFrmMain::UpdateRecentScrollBar() {
-  SetScrollContentWidth(FRecentScroll, 200 * int(FRecentProjects.size()) + 8);
-  const int clientWidth = FRecentScroll->width();
-  const int max = std::max(0, 200 * int(FRecentProjects.size()) + 8 - clientWidth);
-  FRecentHScroll->SetMax(max);
-  FRecentHScroll->SetPageSize(std::max(1, clientWidth));
-  FRecentHScroll->SetPosition(0);
-  FRecentHScroll->setVisible(max > 0);
+  const int width = 200 * int(FRecentProjects.size()) + 8;
+  SetScrollContentWidth(FRecentScroll, width);
+  // Also before the row is first shown, when its own bar has no range yet.
+  SyncScrollBar(FRecentHScroll, width, FRecentScroll->width(), FRecentScroll->horizontalScrollBar()->value());
 }
 
 void TFrmMain::OpenRecentProject(const QString& APath) {

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 #include "app/UMain.h"
+#include "panels/UStripWheel.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsHint.h"
@@ -46,6 +47,9 @@ void TFrmMain::BuildStartScreen() {
   FRecentScroll = MakeScrollBox(FRecentHost, Dark2, QStringLiteral("FRecentScroll"));
   FRecentScroll->resize(FRecentScroll->width(), 158);
   FRecentHScroll = MakeHScrollBar(FRecentHost, FRecentScroll);
+  new TWheelHook(FRecentScroll->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
+    RecentMouseWheel(sender, e, handled);
+  });
 }
 
 void TFrmMain::LayoutStartScreen() {
@@ -65,7 +69,7 @@ void TFrmMain::LayoutStartScreen() {
   FStartHint->setGeometry(0, centerY + 35, W, 24);
   // A panel narrower than 40 px gives the row width 0, never a negative one.
   FRecentHost->setGeometry(std::max(20, (W - 960) / 2), centerY + 70, std::max(0, std::min(W - 40, 960)), 158);
-  FRecentScroll->setGeometry(0, 0, FRecentHost->width(), FRecentHost->height() + 22);
+  FRecentScroll->setGeometry(FRecentHost->rect());
   UpdateRecentScrollBar();
   FStartLogoImg->update();
 }

@@ -16,7 +16,7 @@
 TTemplateStrip::TTemplateStrip(QWidget* AParent, TColor AColor) : QWidget(AParent) {
   setObjectName(QStringLiteral("FTemplateStrip"));
   FTemplateScroll = MakeScrollBox(this, AColor, QStringLiteral("FTemplateScroll"));
-  FTemplateScroll->setGeometry(0, 0, width(), height() + 22);
+  FTemplateScroll->setGeometry(rect());
   FTplHScroll = MakeHScrollBar(this, FTemplateScroll);
   new TWheelHook(FTemplateScroll->viewport(), [this](QWidget&, const QWheelEvent& e, bool& handled) {
     MouseWheel(e, handled);
@@ -25,8 +25,7 @@ TTemplateStrip::TTemplateStrip(QWidget* AParent, TColor AColor) : QWidget(AParen
 
 void TTemplateStrip::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
-  // The box's own bar lies below the strip, out of view.
-  FTemplateScroll->setGeometry(0, 0, width(), height() + 22);
+  FTemplateScroll->setGeometry(rect());
   SetScrollContentWidth(FTemplateScroll, FTemplateScroll->widget()->width());
 }
 

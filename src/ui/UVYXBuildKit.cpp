@@ -41,6 +41,42 @@ class TBottomDock : public QObject {
   QWidget* FBar;
 };
 
+// The link between a box's native bar and its themed bar (owned by the bar).
+class TBarMirror : public QObject {
+ public:
+  TBarMirror(QScrollArea* ABox, QScrollBar* ANative, TVYXScrollBar* ABar)
+      : QObject(ABar), FBox(ABox), FNative(ANative), FBar(ABar) {
+    connect(ANative, &QScrollBar::rangeChanged, this, [this] { FromNative(); });
+    connect(ANative, &QScrollBar::valueChanged, this, [this] { FromNative(); });
+    ABox->installEventFilter(this);
+    ABar->OnChange = [this](QWidget&) { ToNative(); };
+    FromNative();
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    // The page follows the visible area.
+    if (e->type() == QEvent::Resize) FromNative();
+    return false;
+  }
+
+ private:
+  void FromNative() {
+    if (FSyncing) return;
+    FSyncing = true;
+    SyncScrollBar(FBar, FBox, FNative);
+    FSyncing = false;
+  }
+  void ToNative() {
+    if (FSyncing) return;
+    FSyncing = true;
+    FNative->setValue(FBar->Position());
+    FSyncing = false;
+  }
+  QScrollArea* FBox;
+  QScrollBar* FNative;
+  TVYXScrollBar* FBar;
+  bool FSyncing = false;
+};
+
 }  // namespace
 
 inline namespace VYXBuild {
@@ -71,7 +107,7 @@ QScrollArea* MakeScrollBox(QWidget* AParent, TColor AColor, const QString& AName
   box->setObjectName(AName);
   box->setFrameShape(QFrame::NoFrame);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   box->setWidgetResizable(false);
   auto* content = new QWidget;
   Fill(content, AColor);
@@ -88,24 +124,38 @@ TVYXScrollBar* MakeHScrollBar(QWidget* AParent, QScrollArea* ABox) {
   bar->SetMax(0);
   bar->SetPageSize(1);
   bar->SetPosition(0);
-  bar->OnChange = [ABox, bar](QWidget&) { ABox->horizontalScrollBar()->setValue(bar->Position()); };
   new TBottomDock(AParent, bar);
+  MirrorScrollBar(ABox, ABox->horizontalScrollBar(), bar);
   return bar;
 }
 
-void SyncHScrollBar(QScrollArea* ABox, TVYXScrollBar* ABar) {
-  if (!ABox || !ABar) return;
-  const QScrollBar* native = ABox->horizontalScrollBar();
-  const int max = std::max(0, native->maximum());
+void MirrorScrollBar(QScrollArea* ABox, QScrollBar* ANative, TVYXScrollBar* ABar) {
+  new TBarMirror(ABox, ANative, ABar);
+}
+
+void SyncScrollBar(TVYXScrollBar* ABar, int ARange, int APage, int APosition) {
+  if (!ABar) return;
+  const int max = std::max(0, ARange - APage);
   if (ABar->Max() != max) ABar->SetMax(max);
-  const int page = std::max(1, ABox->viewport()->width());
+  const int page = std::max(1, APage);
   if (ABar->PageSize() != page) ABar->SetPageSize(page);
-  if (!ABar->Dragging() && ABar->Position() != native->value()) ABar->SetPosition(native->value());
+  if (!ABar->Dragging() && ABar->Position() != APosition) ABar->SetPosition(APosition);
+  ABar->setVisible(max > 0);
+}
+
+void SyncScrollBar(TVYXScrollBar* ABar, QScrollArea* ABox, const QScrollBar* ANative) {
+  if (!ABar || !ABox || !ANative) return;
+  const int page = ANative->pageStep();
+  SyncScrollBar(ABar, std::max(0, ANative->maximum()) + page, page, ANative->value());
+  if (ABox->isHidden()) ABar->setVisible(false);
+}
+
+void SyncHScrollBar(QScrollArea* ABox, TVYXScrollBar* ABar) {
+  if (ABox) SyncScrollBar(ABar, ABox, ABox->horizontalScrollBar());
 }
 
 void SetScrollContentWidth(QScrollArea* ABox, int AWidth) {
-  // The content is as tall as the visible area (the box less its hidden bar).
-  ABox->widget()->resize(std::max(0, AWidth), std::max(0, ABox->height() - 22));
+  ABox->widget()->resize(std::max(0, AWidth), std::max(0, ABox->height()));
 }
 
 void SetupOpenFileDialog(QFileDialog& ADialog, const QString& AFilter) {

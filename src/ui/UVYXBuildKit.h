@@ -1,8 +1,8 @@
 #pragma once
 // Small construction helpers of the windows built in code (main window, cover
-// and photo windows): plain coloured panels, themed buttons, horizontally
-// scrolling boxes whose native bar is pushed out of view and replaced by a
-// themed one, and the mouse of clickable cards.
+// and photo windows): plain coloured panels, themed buttons, scrolling boxes
+// whose native bars are off and whose scrolling a themed bar mirrors, and the
+// mouse of clickable cards.
 
 #include <QObject>
 #include <QString>
@@ -14,6 +14,7 @@
 class QFileDialog;
 class QLabel;
 class QScrollArea;
+class QScrollBar;
 class QWidget;
 class TVYXButton;
 class TVYXScrollBar;
@@ -26,15 +27,27 @@ QWidget* MakePanel(QWidget* AParent, TColor AColor, const QString& AName = QStri
 TVYXButton* AddButton(QWidget* AParent, const QString& ACaption, int ALeft, int ATop, int AWidth, int AHeight);
 void SetFontSize(QWidget* AControl, int APointSize, bool ABold = false);
 
-// A borderless box scrolling sideways over a content widget (its vertical bar
-// hidden); the caller gives it 22 px more height than its area so that the
-// native horizontal bar lies outside the area.
+// A borderless box over a content widget, as large as its area: both native
+// bars are off; the box still scrolls through them (position set by code, by a
+// themed bar or by the wheel).
 QScrollArea* MakeScrollBox(QWidget* AParent, TColor AColor, const QString& AName);
-// The themed horizontal bar along the bottom of AParent that scrolls ABox.
+// Keeps ABar in step with the native bar ANative of ABox both ways: range,
+// page and position follow the native bar's signals, and moving ABar moves
+// the box; neither move echoes back. ABar shows only while the box has
+// something to scroll.
+void MirrorScrollBar(QScrollArea* ABox, QScrollBar* ANative, TVYXScrollBar* ABar);
+// The themed horizontal bar along the bottom of AParent that mirrors ABox.
 TVYXScrollBar* MakeHScrollBar(QWidget* AParent, QScrollArea* ABox);
-// Range, page and position of the themed bar from the box's own bar.
+// The bar's largest position becomes max(0, ARange - APage), its page APage
+// and its position APosition (clamped); it shows only when its largest
+// position is above 0. Nothing without a bar.
+void SyncScrollBar(TVYXScrollBar* ABar, int ARange, int APage, int APosition);
+// The same from a native bar of a box (range = its maximum plus its page);
+// the bar is hidden while the box itself is hidden.
+void SyncScrollBar(TVYXScrollBar* ABar, QScrollArea* ABox, const QScrollBar* ANative);
+// SyncScrollBar from the box's horizontal bar.
 void SyncHScrollBar(QScrollArea* ABox, TVYXScrollBar* ABar);
-// Gives the box's content that width and the height of the visible area.
+// Gives the box's content that width and the height of the box.
 void SetScrollContentWidth(QScrollArea* ABox, int AWidth);
 
 // Sets up Qt's own dialog (not the desktop's) to open one existing file, its

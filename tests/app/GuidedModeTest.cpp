@@ -380,7 +380,10 @@ TEST(GuidedMode, AMovedPhotoIsOneStepOverBothSpreadsAndAFailedMoveChangesNothing
   EXPECT_TRUE(modals.Seen().last().startsWith(kProtected));
   g.Spread(1).Ready = false;
 
+  ASSERT_EQ(w.CurrentSpread(), 0);
   ASSERT_TRUE(w.DoGuidedMovePhoto(0, 1, 1, moved));
+  // The window follows the photo to its new spread.
+  EXPECT_EQ(w.CurrentSpread(), 1);
   EXPECT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  foto movida da lâmina 1 para a 2"));
   TIntArray sourcePhotos = CurrentSpreadPhotoIndices(w.Project(), 0), targetPhotos = CurrentSpreadPhotoIndices(w.Project(), 1);
   std::sort(sourcePhotos.begin(), sourcePhotos.end());

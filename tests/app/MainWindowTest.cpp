@@ -148,8 +148,8 @@ TEST(MainWindow, StartScreenIsCentredInThePanel) {
     EXPECT_EQ(Child(w, "FBtnOpen")->geometry(), c.btnOpen) << c.width;
     EXPECT_EQ(Child(w, "FStartHint")->geometry(), c.hint) << c.width;
     EXPECT_EQ(Child(w, "FRecentHost")->geometry(), c.recent) << c.width;
-    // The scroll box is 22 px taller than its host, hiding its native bar.
-    EXPECT_EQ(Child(w, "FRecentScroll")->geometry(), QRect(0, 0, c.recent.width(), 180)) << c.width;
+    // The scroll box fills its host exactly.
+    EXPECT_EQ(Child(w, "FRecentScroll")->geometry(), QRect(0, 0, c.recent.width(), c.recent.height())) << c.width;
   }
 }
 
@@ -159,10 +159,10 @@ TEST(MainWindow, NarrowStripsGetWidthZero) {
   QWidget* bottom = Child(w, "FBottom");
   bottom->resize(100, 110);
   w.FormResized();
-  EXPECT_EQ(Child(w, "FPages")->geometry(), QRect(145, 0, 0, 132));
+  EXPECT_EQ(Child(w, "FPages")->geometry(), QRect(145, 0, 0, 110));
   bottom->resize(600, 110);
   w.FormResized();
-  EXPECT_EQ(Child(w, "FPages")->geometry(), QRect(145, 0, 455, 132));
+  EXPECT_EQ(Child(w, "FPages")->geometry(), QRect(145, 0, 455, 110));
 }
 
 TEST(MainWindow, IntArrayHasAndPhotoDates) {

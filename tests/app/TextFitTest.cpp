@@ -22,6 +22,8 @@
 #include "model/UAlbumCover.h"
 #include "platform/LocaleFormat.h"
 #include "model/UGlobalTags.h"
+#include "panels/UObjectPanel.h"
+#include "panels/USlotInspector.h"
 #include "photos/UGlobalTagsDialog.h"
 #include "photos/UPhotoEditor.h"
 #include "photos/UPhotoOrganizer.h"
@@ -109,6 +111,27 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
       EXPECT_FITS(w, QStringLiteral("workspace") + at);
       EXPECT_EQ(status->ShownText(), text);
     }
+  }
+}
+
+TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
+  TestEnv env;
+  TFrmMain w;
+  w.setWindowState(Qt::WindowNoState);
+  w.resize(1400, 850);
+  w.SetProject(LongProject(env));
+  for (int tab : {1, 2}) {
+    w.SetRightTab(tab);
+    EXPECT_FITS(w, QStringLiteral("right panel, tab %1").arg(tab));
+  }
+  // The whole inspector, not only what its box shows.
+  TSlotInspector inspector;
+  EXPECT_FITS(inspector, QStringLiteral("slot inspector"));
+  TObjectPanel panel;
+  for (const TSpreadObjectKind kind : {sokGradient, sokImage, sokText}) {
+    for (const TSpreadObjectKind other : {sokGradient, sokImage, sokText})
+      for (QWidget* control : panel.KindControls(other)) control->setVisible(other == kind);
+    EXPECT_FITS(panel, QStringLiteral("object panel, kind %1").arg(int(kind)));
   }
 }
 

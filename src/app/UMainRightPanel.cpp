@@ -1,0 +1,150 @@
+// The right panel: the slot inspector, the objects view and the elements view
+// under the vertical tab strip; the themed bars that follow the scrolling
+// areas; and the navigation to a spread.
+#include <QFileDialog>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "app/UMain.h"
+#include "canvas/URightTabs.h"
+#include "panels/UObjectPanel.h"
+#include "panels/URightTabStrip.h"
+#include "panels/USlotInspector.h"
+#include "panels/UStripWheel.h"
+#include "panels/UTemplateStrip.h"
+#include "ui/UVYXBuildKit.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXControls.h"
+#include "ui/UVYXControlsHint.h"
+#include "ui/UVYXWindowLook.h"
+
+void TFrmMain::BuildRightPanel() {
+  FRightTab = 0;
+  FSelectedGradient = -1;
+  FGradDragKind = 0;
+  FMaskEditGrad = -1;
+  FMaskErase = true;
+  FMaskBrushPx = MaskBrushDefaultPx;
+  FMaskHardPct = MaskHardnessDefaultPct;
+
+  FRightScroll = MakeScrollBox(FRight, VYXTheme.Background, QStringLiteral("FRightScroll"));
+  FSlotInspector = new TSlotInspector;
+  FRightScroll->setWidget(FSlotInspector);
+  FGradientPanel = FSlotInspector->ObjectPanel();
+  FPhotoInfo = FSlotInspector->PhotoInfo();
+
+  FRightVScroll = new TVYXScrollBar(FRight);
+  FRightVScroll->setObjectName(QStringLiteral("FRightVScroll"));
+  FRightVScroll->SetKind(vyxsbVertical);
+  FRightVScroll->SetMinDirect(0);
+  FRightVScroll->SetMax(0);
+  FRightVScroll->SetPageSize(1);
+  FRightVScroll->SetPosition(0);
+  MirrorScrollBar(FRightScroll, FRightScroll->verticalScrollBar(), FRightVScroll);
+
+  FObjectsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FObjectsHost"));
+  FObjectsHost->setVisible(false);
+  FElementsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FElementsHost"));
+  FElementsHost->setVisible(false);
+  BuildElementsView();
+
+  FRightTabsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FRightTabsHost"));
+  FRightTabsBox = new TRightTabStrip(FRightTabsHost);
+  FRightTabsBox->SetActiveTab(FRightTab);
+  FRightTabsBox->OnSelectTab = [this](TRightTabStrip&, int tab) { Guarded([this, tab] { SetRightTab(tab); }); };
+  FRight->installEventFilter(this);
+  LayoutRightPanel();
+}
+
+void TFrmMain::BuildElementsView() {
+  const int H = VYXTheme.ControlHeight;
+  FElAddBtn = AddButton(FElementsHost, QStringLiteral("+ Adicionar imagem"), 6, 6, 168, H);
+  FElAddBtn->setObjectName(QStringLiteral("FElAddBtn"));
+  FElGroupBtn = AddButton(FElementsHost, QStringLiteral("Grupos ▾"), 178, 6, 92, H);
+  FElGroupBtn->setObjectName(QStringLiteral("FElGroupBtn"));
+  VYXMakeLabel(FElementsHost, QStringLiteral("Duplo clique num item para inserir na lâmina"), VYXTheme.TextSecondary,
+               QRect(6, H + 12, 264, 16))
+      ->setObjectName(QStringLiteral("FElHintLabel"));
+  // Their items are filled each time they open.
+  FElGroupPopup = new TVYXContextMenu(this);
+  FElGroupPopup->setObjectName(QStringLiteral("FElGroupPopup"));
+  FElCtxPopup = new TVYXContextMenu(this);
+  FElCtxPopup->setObjectName(QStringLiteral("FElCtxPopup"));
+}
+
+void TFrmMain::LayoutRightPanel() {
+  if (!FRightScroll) return;
+  const int h = FRight->height();
+  FRightScroll->setGeometry(0, 0, InspectorWidth, h);
+  FRightVScroll->setGeometry(InspectorWidth - VYXTheme.ScrollBarSize, 0, VYXTheme.ScrollBarSize, h);
+  FRightVScroll->raise();
+  FObjectsHost->setGeometry(0, 0, InspectorWidth, h);
+  FElementsHost->setGeometry(0, 0, InspectorWidth, h);
+  FRightTabsHost->setGeometry(InspectorWidth, 0, FRight->width() - InspectorWidth, h);
+  FRightTabsBox->setGeometry(FRightTabsHost->rect());
+}
+
+void TFrmMain::SetRightTab(int ATab) {
+  if (ATab < 0 || ATab >= RTAB_COUNT || ATab == FRightTab) return;
+  VYXHideHint();
+  FRightTab = ATab;
+  FRightScroll->setVisible(ATab == 0);
+  FObjectsHost->setVisible(ATab == 1);
+  FElementsHost->setVisible(ATab == 2);
+  FRightVScroll->setVisible(ATab == 0 && FRightVScroll->Max() > 0);
+  FRightTabsBox->SetActiveTab(ATab);
+}
+
+void TFrmMain::RightScrollSyncTick() {
+  // Each themed bar also follows its area's own bar through its signals;
+  // the tick catches anything those signals did not carry.
+  if (FRightScrollSync) return;
+  FRightScrollSync = true;
+  if (FRightScroll && FRightTab == 0) SyncScrollBar(FRightVScroll, FRightScroll, FRightScroll->verticalScrollBar());
+  if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
+  SyncHScrollBar(FPages, FPagesHScroll);
+  if (FRecentHost && FRecentHost->isVisible()) SyncHScrollBar(FRecentScroll, FRecentHScroll);
+  FRightScrollSync = false;
+}
+
+void TFrmMain::RecentMouseWheel(QWidget&, const QWheelEvent& AEvent, bool& Handled) {
+  Handled = StripWheelScroll(FRecentScroll, FRecentWheel, AEvent);
+}
+
+void TFrmMain::NavigateToSpread(int ASpread) {
+  if (!FProject || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
+  ClearSelectedPhoto();
+  if (FSlotHintTimer) FSlotHintTimer->stop();
+  VYXHideHint();
+  FViewingCover = false;
+  FCurrentSpread = ASpread;
+  FSelectedSlotIndex = -1;
+  FSelectedSlots.clear();
+  FSwapSourceSlot = -1;
+  FSelectedGradient = -1;
+  FGradDragKind = 0;
+  if (FGradientPanel) FGradientPanel->hide();
+  BuildTemplates();
+  CenterTemplateStripOnMatch();
+  if (FCanvas) FCanvas->update();
+  InvalidateGuidedAltSession();
+}
+
+void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
+  if (!FProject) return;
+  ClearSelectedPhoto();
+  // The cover's row while the cover shows, or a row of no spread: nothing more.
+  if (ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
+  if (FViewingCover || ASpread != FCurrentSpread) NavigateToSpread(ASpread);
+  if (AItemIndex < 0 || AIsObject) return;
+  const TAlbumSpread& spread = *FProject->Spreads()[size_t(FCurrentSpread)];
+  if (AItemIndex >= int(spread.Slots().size())) return;
+  FSelectedGradient = -1;
+  if (FGradientPanel) FGradientPanel->hide();
+  FSelectedSlotIndex = AItemIndex;
+  FSelectedSlots = {AItemIndex};
+  FSwapSourceSlot = -1;
+  if (FCanvas) FCanvas->update();
+}

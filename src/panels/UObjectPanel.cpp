@@ -1,0 +1,221 @@
+#include "panels/UObjectPanel.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/UVYXBuildKit.h"
+#include "ui/UVYXControls.h"
+#include "ui/UVYXControlsFontPicker.h"
+#include "ui/UVYXWindowLook.h"
+
+TObjectPanel::TObjectPanel(QWidget* AParent) : QWidget(AParent) {
+  setObjectName(QStringLiteral("FGradientPanel"));
+  VYXSetBackground(*this, VYXTheme.Background);
+  setGeometry(6, 608, 250, 1280);
+  BuildGeometry();
+  BuildKindBlocks();
+  BuildCommonRows();
+  BuildEffects();
+  BuildMask();
+  AddPanelButton(QStringLiteral("FObjRemoveBtn"), QStringLiteral("Remover objeto (Del)"), QRect(6, 1244, 236, 28),
+                 OnRemoveGradientClick);
+  // Behind the geometry, the kind block with opacity, blend and order, the
+  // shadow, the glow, and the mask with the remove button.
+  for (const QRect& r : {QRect(0, -2, 250, 196), QRect(0, 198, 250, 296), QRect(0, 496, 250, 334),
+                         QRect(0, 832, 250, 196), QRect(0, 1030, 250, 246)})
+    AddInspectorIsland(this, r.left(), r.top(), r.height());
+  setVisible(false);
+}
+
+QList<QWidget*> TObjectPanel::KindControls(TSpreadObjectKind AKind) const {
+  switch (AKind) {
+    case sokGradient:
+      return FGradientBlock;
+    case sokImage:
+      return FImageBlock;
+    case sokText:
+      return FTextBlock;
+  }
+  return {};
+}
+
+TVYXEdit* TObjectPanel::AddGradEdit(const QString& AName, int ALeft, int ATop, int AWidth, int ATag) {
+  return AddTaggedEdit(this, AName, QRect(ALeft, ATop, AWidth, 25), ATag, OnGradEditDone, OnGradEditKeyPress);
+}
+
+TVYXButton* TObjectPanel::AddPanelButton(const QString& AName, const QString& ACaption, const QRect& ABounds,
+                                         const TNotifyEvent& AOnClick) {
+  return AddInspectorButton(this, AName, ACaption, ABounds, AOnClick);
+}
+
+QWidget* TObjectPanel::AddSwatch(const QString& AName, const QRect& ABounds) {
+  // A colour sample in a lowered frame; the editing half fills it.
+  auto* swatch = new QFrame(this);
+  swatch->setObjectName(AName);
+  swatch->setFrameShape(QFrame::Panel);
+  swatch->setFrameShadow(QFrame::Sunken);
+  swatch->setGeometry(ABounds);
+  swatch->setAutoFillBackground(true);
+  return swatch;
+}
+
+void TObjectPanel::BuildGeometry() {
+  Named(AddInspectorLabel(this, QStringLiteral("OBJETO"), QRect(6, 4, 220, 18), true), QStringLiteral("FObjHdrLabel"));
+  AddInspectorLabel(this, QStringLiteral("X (cm)"), QRect(6, 26, 110, 16));
+  AddInspectorLabel(this, QStringLiteral("Y (cm)"), QRect(130, 26, 110, 16));
+  FGradXEdit = AddGradEdit(QStringLiteral("FGradXEdit"), 6, 44, 110, oetX);
+  AddGradEdit(QStringLiteral("FGradYEdit"), 130, 44, 110, oetY);
+  AddInspectorLabel(this, QStringLiteral("L (cm)"), QRect(6, 74, 110, 16));
+  AddInspectorLabel(this, QStringLiteral("A (cm)"), QRect(130, 74, 110, 16));
+  AddGradEdit(QStringLiteral("FGradWEdit"), 6, 92, 110, oetWidth);
+  AddGradEdit(QStringLiteral("FGradHEdit"), 130, 92, 110, oetHeight);
+  AddInspectorLabel(this, QStringLiteral("Inclinação (°)"), QRect(6, 122, 120, 16));
+  AddGradEdit(QStringLiteral("FGradRotEdit"), 6, 140, 110, oetRotation);
+  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjFlipH"), QStringLiteral("Espelhar H"), QRect(6, 172, 116, 20))
+      ->OnClick = ForwardTo(OnObjFlipClick);
+  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjFlipV"), QStringLiteral("Espelhar V"), QRect(126, 172, 116, 20))
+      ->OnClick = ForwardTo(OnObjFlipClick);
+}
+
+void TObjectPanel::BuildKindBlocks() {
+  FGradientBlock = {
+      Named(AddInspectorLabel(this, QStringLiteral("COR INICIAL"), QRect(6, 198, 120, 16)),
+            QStringLiteral("FGradC0Lbl")),
+      Named(AddInspectorLabel(this, QStringLiteral("Alpha 0-100"), QRect(166, 198, 80, 16)),
+            QStringLiteral("FGradAlphaLbl")),
+      AddPanelButton(QStringLiteral("FGradColor0Btn"), QStringLiteral("Escolher..."), QRect(6, 216, 120, 26),
+                     OnGradColor0Click),
+      AddSwatch(QStringLiteral("FGradColor0Swatch"), QRect(132, 216, 26, 26)),
+      AddGradEdit(QStringLiteral("FGradAlpha0Edit"), 166, 216, 74, oetStartAlpha),
+      Named(AddInspectorLabel(this, QStringLiteral("COR FINAL"), QRect(6, 250, 120, 16)), QStringLiteral("FGradC1Lbl")),
+      AddPanelButton(QStringLiteral("FGradColor1Btn"), QStringLiteral("Escolher..."), QRect(6, 268, 120, 26),
+                     OnGradColor1Click),
+      AddSwatch(QStringLiteral("FGradColor1Swatch"), QRect(132, 268, 26, 26)),
+      AddGradEdit(QStringLiteral("FGradAlpha1Edit"), 166, 268, 74, oetEndAlpha),
+      Named(AddInspectorLabel(this, QStringLiteral("Ângulo (°)   0 = horizontal"), QRect(6, 300, 236, 16)),
+            QStringLiteral("FGradAngLbl")),
+  };
+  FGradAngleEdit = AddGradEdit(QStringLiteral("FGradAngleEdit"), 6, 318, 110, oetAngle);
+  FGradientBlock << FGradAngleEdit;
+
+  FImageBlock = {
+      Named(AddInspectorLabel(this, QStringLiteral("(sem arquivo)"), QRect(6, 198, 236, 16)),
+            QStringLiteral("FObjImgName")),
+      AddPanelButton(QStringLiteral("FObjImgBtn"), QStringLiteral("Trocar imagem..."), QRect(6, 218, 236, 26),
+                     OnObjImgTrocarClick),
+  };
+
+  auto* memo = new TVYXMemo(this);
+  memo->setObjectName(QStringLiteral("FObjTextMemo"));
+  memo->setGeometry(6, 216, 236, 58);
+  memo->OnChange = ForwardTo(OnObjTextPropChange);
+  memo->OnEditExit = ForwardTo(OnObjTextMemoExit);
+  auto* font = new TVYXFontPicker(this);
+  font->setObjectName(QStringLiteral("FObjFontPicker"));
+  font->setGeometry(6, 300, 236, 25);
+  font->OnChange = ForwardTo(OnObjTextPropChange);
+  FObjSizeEdit = AddInspectorSpin(this, QStringLiteral("FObjSizeEdit"), QRect(120, 331, 70, 24), 4, 400, 1);
+  FObjSizeEdit->OnChange = ForwardTo(OnObjSizePtChange);
+  auto* bold =
+      AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjBold"), QStringLiteral("Negrito"), QRect(6, 391, 80, 20));
+  bold->OnClick = ForwardTo(OnObjTextPropChange);
+  auto* italic =
+      AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjItalic"), QStringLiteral("Itálico"), QRect(92, 391, 80, 20));
+  italic->OnClick = ForwardTo(OnObjTextPropChange);
+  FObjAlignCombo = AddInspectorCombo(this, QStringLiteral("FObjAlignCombo"), QRect(100, 414, 142, 24),
+                                     {QStringLiteral("Esquerda"), QStringLiteral("Centro"), QStringLiteral("Direita")});
+  FObjAlignCombo->OnChange = ForwardTo(OnObjTextPropChange);
+  FTextBlock = {
+      Named(AddInspectorLabel(this, QStringLiteral("Conteúdo"), QRect(6, 198, 236, 16)), QStringLiteral("FObjTextLbl")),
+      memo,
+      Named(AddInspectorLabel(this, QStringLiteral("Fonte"), QRect(6, 282, 236, 16)), QStringLiteral("FObjFontLbl")),
+      font,
+      Named(AddInspectorLabel(this, QStringLiteral("Tamanho (pt)"), QRect(6, 333, 110, 16)),
+            QStringLiteral("FObjSizeLbl")),
+      FObjSizeEdit,
+      AddPanelButton(QStringLiteral("FObjTextColorBtn"), QStringLiteral("Cor do texto..."), QRect(6, 360, 120, 26),
+                     OnObjTextColorClick),
+      AddSwatch(QStringLiteral("FObjTextColorSwatch"), QRect(132, 360, 26, 26)),
+      bold,
+      italic,
+      Named(AddInspectorLabel(this, QStringLiteral("Alinhamento"), QRect(6, 416, 90, 16)),
+            QStringLiteral("FObjAlignLbl")),
+      FObjAlignCombo,
+  };
+}
+
+void TObjectPanel::BuildCommonRows() {
+  Named(AddInspectorLabel(this, QStringLiteral("Opacidade (%)"), QRect(6, 348, 120, 16)),
+        QStringLiteral("FObjOpacityLbl"));
+  FObjOpacityEdit = AddInspectorSpin(this, QStringLiteral("FObjOpacityEdit"), QRect(6, 366, 92, 26), 0, 100, 5);
+  FObjOpacityEdit->OnChange = ForwardTo(OnObjOpacityChange);
+  Named(AddInspectorLabel(this, QStringLiteral("Mesclagem"), QRect(6, 396, 120, 16)), QStringLiteral("FObjBlendLbl"));
+  // In the order of the blend modes.
+  FObjBlendCombo =
+      AddInspectorCombo(this, QStringLiteral("FObjBlendCombo"), QRect(6, 414, 236, 25),
+                        {QStringLiteral("Normal"), QStringLiteral("Multiplicar"), QStringLiteral("Clarear (Screen)"),
+                         QStringLiteral("Sobrepor (Overlay)"), QStringLiteral("Luz suave")});
+  FObjBlendCombo->OnChange = ForwardTo(OnObjBlendChange);
+
+  Named(AddInspectorLabel(this, QStringLiteral("Ordem entre os objetos da lâmina"), QRect(6, 446, 240, 16)),
+        QStringLiteral("FObjZLbl"));
+  AddPanelButton(QStringLiteral("FObjZBack"), QStringLiteral("Trás"), QRect(6, 464, 56, 26), OnGradZBackClick);
+  AddPanelButton(QStringLiteral("FObjZBwd"), QStringLiteral("Recuar"), QRect(66, 464, 56, 26), OnGradZBwdClick);
+  AddPanelButton(QStringLiteral("FObjZFwd"), QStringLiteral("Avançar"), QRect(126, 464, 56, 26), OnGradZFwdClick);
+  AddPanelButton(QStringLiteral("FObjZFront"), QStringLiteral("Frente"), QRect(186, 464, 56, 26), OnGradZFrontClick);
+}
+
+void TObjectPanel::BuildEffects() {
+  const auto fxRow = [this](int y, const QString& caption, int max, int increment) {
+    return MakeFxRow(this, y, caption, 0, max, increment, OnFxSliderChange, OnObjFxChange);
+  };
+  const auto header = [this](const QString& name, const QString& caption, int y, int width, const QString& switchName,
+                             const QString& colorName, const QString& swatchName, const TNotifyEvent& onColor) {
+    Named(AddInspectorLabel(this, caption, QRect(6, y, width, 16), true), name);
+    AddTwoState<TVYXToggleSwitch>(this, switchName, QString(), QRect(198, y - 3, 44, 22))->OnClick =
+        ForwardTo(OnObjFxChange);
+    AddPanelButton(colorName, QStringLiteral("Cor..."), QRect(6, y + 26, 88, 24), onColor);
+    AddSwatch(swatchName, QRect(100, y + 26, 26, 24));
+  };
+
+  header(QStringLiteral("FShHdr"), QStringLiteral("SOMBRA"), 504, 90, QStringLiteral("FShOn"),
+         QStringLiteral("FShColorBtn"), QStringLiteral("FShSwatch"), OnShColorClick);
+  FShOpa = fxRow(584, QStringLiteral("Opacidade %"), 100, 5);
+  Named(AddInspectorLabel(this, QStringLiteral("Direção da luz"), QRect(6, 616, 120, 14), false, 0xC0C0C0),
+        QStringLiteral("FShAngLbl"));
+  auto* dial = new TVYXAngleDial(this);
+  dial->setObjectName(QStringLiteral("FShDial"));
+  dial->setGeometry(6, 632, 44, 44);
+  dial->OnChange = ForwardTo(OnShDialChange);
+  FShAngle = AddInspectorSpin(this, QStringLiteral("FShAngle"), QRect(60, 644, 64, 22), 0, 360, 5);
+  FShAngle->OnChange = ForwardTo(OnObjFxChange);
+  FShDist = fxRow(716, QStringLiteral("Distância px"), 600, 4);
+  FShSize = fxRow(756, QStringLiteral("Tamanho px"), 200, 2);
+  FShBlur = fxRow(796, QStringLiteral("Suavizar px"), 400, 4);
+
+  header(QStringLiteral("FGlHdr"), QStringLiteral("BRILHO EXTERNO"), 840, 150, QStringLiteral("FGlOn"),
+         QStringLiteral("FGlColorBtn"), QStringLiteral("FGlSwatch"), OnGlColorClick);
+  FGlOpa = fxRow(920, QStringLiteral("Opacidade %"), 100, 5);
+  FGlSize = fxRow(960, QStringLiteral("Tamanho px"), 300, 2);
+  FGlBlur = fxRow(1000, QStringLiteral("Suavizar px"), 400, 4);
+}
+
+void TObjectPanel::BuildMask() {
+  Named(AddInspectorLabel(this, QStringLiteral("MÁSCARA"), QRect(6, 1036, 110, 16), true), QStringLiteral("FMkHdr"));
+  AddPanelButton(QStringLiteral("FMkEditBtn"), QStringLiteral("Editar máscara"), QRect(6, 1056, 150, 26),
+                 OnMaskEditClick);
+  AddPanelButton(QStringLiteral("FMkClearBtn"), QStringLiteral("Limpar"), QRect(162, 1056, 80, 26), OnMaskClearClick);
+  FMkBrush = MakeFxRow(this, 1110, QStringLiteral("Raio do pincel px"), 2, 400, 4, OnMaskBrushChange, OnObjFxChange);
+  FMkHard = MakeFxRow(this, 1150, QStringLiteral("Dureza %"), 0, 100, 10, OnMaskBrushChange, OnObjFxChange);
+  // The brush rows start at the brush's first values and report to the mask.
+  FMkBrush.Spin->SetValue(MaskBrushDefaultPx);
+  FMkHard.Spin->SetValue(MaskHardnessDefaultPct);
+  FMkBrush.Spin->OnChange = ForwardTo(OnMaskBrushChange);
+  FMkHard.Spin->OnChange = ForwardTo(OnMaskBrushChange);
+  FMkModeBtn = AddPanelButton(QStringLiteral("FMkModeBtn"), QStringLiteral("Modo: Apagar"), QRect(6, 1178, 150, 24),
+                              OnMaskModeClick);
+  QLabel* info = AddInspectorLabel(this, QString(), QRect(6, 1208, 240, 30), false, 0x808080);
+  info->setObjectName(QStringLiteral("FMkInfoLbl"));
+  info->setWordWrap(true);
+}

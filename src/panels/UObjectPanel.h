@@ -1,0 +1,103 @@
+#pragma once
+// The object panel of the right panel's inspector: every control for a
+// selected spread object (gradient, image or text): geometry, the block of
+// its kind, opacity and blend mode, stacking order, shadow, outer glow and
+// mask. It is built hidden with all three kind blocks; the editing half
+// shows it, fills it from the object and hides what does not belong to the
+// object's kind. The user's acts are reported through the events.
+
+#include <QList>
+#include <QWidget>
+
+#include "model/UAlbumProject.h"
+#include "panels/UInspectorKit.h"
+#include "ui/UVYXControlsBase.h"
+#include "ui/UVYXControlsText.h"
+
+class QLabel;
+class TVYXAngleDial;
+class TVYXButton;
+class TVYXCheckBox;
+class TVYXComboBox;
+class TVYXEdit;
+class TVYXFontPicker;
+class TVYXMemo;
+class TVYXSpinEdit;
+class TVYXToggleSwitch;
+
+// Tags of the object panel's number edits: which value an edit holds.
+enum TObjEditTag : int {
+  oetX = 200,
+  oetY = 201,
+  oetWidth = 202,
+  oetHeight = 203,
+  oetRotation = 204,
+  oetStartAlpha = 205,
+  oetEndAlpha = 206,
+  oetAngle = 207
+};
+
+// First values of the mask brush.
+inline constexpr int MaskBrushDefaultPx = 40;
+inline constexpr int MaskHardnessDefaultPct = 60;
+
+class TObjectPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TObjectPanel(QWidget* AParent = nullptr);
+
+  // The controls of one object kind's block (rows from 198 down).
+  QList<QWidget*> KindControls(TSpreadObjectKind AKind) const;
+
+  TVYXEdit* GradXEdit() const { return FGradXEdit; }
+  TVYXEdit* GradAngleEdit() const { return FGradAngleEdit; }
+  TVYXSpinEdit* ObjSizeEdit() const { return FObjSizeEdit; }
+  TVYXSpinEdit* ObjOpacityEdit() const { return FObjOpacityEdit; }
+  TVYXComboBox* ObjBlendCombo() const { return FObjBlendCombo; }
+  TVYXComboBox* ObjAlignCombo() const { return FObjAlignCombo; }
+  TVYXSpinEdit* ShAngle() const { return FShAngle; }
+  const TFxRow& ShOpacity() const { return FShOpa; }
+  const TFxRow& ShDistance() const { return FShDist; }
+  const TFxRow& ShSize() const { return FShSize; }
+  const TFxRow& ShSoftness() const { return FShBlur; }
+  const TFxRow& GlOpacity() const { return FGlOpa; }
+  const TFxRow& GlSize() const { return FGlSize; }
+  const TFxRow& GlSoftness() const { return FGlBlur; }
+  const TFxRow& MaskBrush() const { return FMkBrush; }
+  const TFxRow& MaskHardness() const { return FMkHard; }
+  TVYXButton* MaskModeButton() const { return FMkModeBtn; }
+
+  // Number edits (the edit is the sender; its inner edit's "Tag" property
+  // holds a TObjEditTag): editing finished, and a key pressed in it.
+  TNotifyEvent OnGradEditDone;
+  TKeyEvent OnGradEditKeyPress;
+  TNotifyEvent OnObjFlipClick;
+  TNotifyEvent OnGradColor0Click, OnGradColor1Click;
+  TNotifyEvent OnObjImgTrocarClick;
+  TNotifyEvent OnObjTextPropChange, OnObjTextMemoExit, OnObjSizePtChange, OnObjTextColorClick;
+  TNotifyEvent OnObjOpacityChange, OnObjBlendChange;
+  TNotifyEvent OnGradZBackClick, OnGradZBwdClick, OnGradZFwdClick, OnGradZFrontClick;
+  // Any effect value (switches, spin edits, light direction) and an effect slider.
+  TNotifyEvent OnObjFxChange, OnFxSliderChange;
+  TNotifyEvent OnShColorClick, OnShDialChange, OnGlColorClick;
+  TNotifyEvent OnMaskEditClick, OnMaskClearClick, OnMaskBrushChange, OnMaskModeClick;
+  TNotifyEvent OnRemoveGradientClick;
+
+ private:
+  TVYXEdit* AddGradEdit(const QString& AName, int ALeft, int ATop, int AWidth, int ATag);
+  TVYXButton* AddPanelButton(const QString& AName, const QString& ACaption, const QRect& ABounds,
+                             const TNotifyEvent& AOnClick);
+  QWidget* AddSwatch(const QString& AName, const QRect& ABounds);
+  void BuildGeometry();
+  void BuildKindBlocks();
+  void BuildCommonRows();
+  void BuildEffects();
+  void BuildMask();
+
+  TVYXEdit *FGradXEdit = nullptr, *FGradAngleEdit = nullptr;
+  TVYXSpinEdit *FObjSizeEdit = nullptr, *FObjOpacityEdit = nullptr, *FShAngle = nullptr;
+  TVYXComboBox *FObjBlendCombo = nullptr, *FObjAlignCombo = nullptr;
+  TVYXButton* FMkModeBtn = nullptr;
+  TFxRow FShOpa, FShDist, FShSize, FShBlur, FGlOpa, FGlSize, FGlBlur, FMkBrush, FMkHard;
+  QList<QWidget*> FGradientBlock, FImageBlock, FTextBlock;
+};

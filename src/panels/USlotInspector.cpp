@@ -1,0 +1,186 @@
+#include "panels/USlotInspector.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <iterator>
+
+#include "panels/UInspectorKit.h"
+#include "panels/UObjectPanel.h"
+#include "ui/UVYXBuildKit.h"
+#include "ui/UVYXControls.h"
+#include "ui/UVYXWindowLook.h"
+
+namespace {
+
+// Tops of the sections (the islands behind them follow from these) and the
+// end of the content.
+constexpr int InfoTop = 46, GeometryTop = 176, FramingTop = 608, BordersTop = 938, BackgroundTop = 1110,
+              BgFramingTop = 1296, EndTop = 1496;
+
+}  // namespace
+
+TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
+  setObjectName(QStringLiteral("FSlotInspector"));
+  VYXSetBackground(*this, VYXTheme.Background);
+  resize(InspectorWidth, InspectorHeight);
+  BuildInfoAndGeometry();
+  // Between the geometry and the photo framing: shown over the sections below.
+  FGradientPanel = new TObjectPanel(this);
+  FGradientPanel->move(6, FramingTop);
+  BuildPhotoFraming();
+  BuildBorders();
+  BuildBackground();
+  // Makes the scrollable height reach its end.
+  AddInspectorLabel(this, QString(), QRect(12, EndTop + 3, 1, 1))->setObjectName(QStringLiteral("FInspectorEnd"));
+
+  const int tops[] = {InfoTop, GeometryTop, FramingTop, BordersTop, BackgroundTop, BgFramingTop};
+  for (size_t i = 0; i + 1 < std::size(tops); ++i) AddInspectorIsland(this, 6, tops[i] - 4, tops[i + 1] - tops[i] - 6);
+  AddInspectorIsland(this, 6, BgFramingTop - 4, EndTop - BgFramingTop + 4);
+}
+
+TVYXEdit* TSlotInspector::AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag) {
+  return AddTaggedEdit(this, AName, ABounds, ATag, OnGeometryEditDone, OnGeometryEditKeyPress);
+}
+
+TVYXSlider* TSlotInspector::AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax) {
+  auto* track = new TVYXSlider(this);
+  track->setObjectName(AName);
+  track->setGeometry(ABounds);
+  track->SetMax(AMax);
+  track->SetMin(AMin);
+  track->SetPosition(0);
+  return track;
+}
+
+void TSlotInspector::BuildInfoAndGeometry() {
+  AddInspectorLabel(this, QStringLiteral("PROPRIEDADES"), QRect(12, 14, 130, 22));
+  FPhotoInfo =
+      Named(AddInspectorLabel(this, QStringLiteral("Selecione uma foto ou um quadro para ver suas propriedades."),
+                              QRect(12, InfoTop, 236, 108), false, 0x808080),
+            QStringLiteral("FPhotoInfo"));
+  FPhotoInfo->setWordWrap(true);
+  FPhotoInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  AddInspectorLabel(this, QStringLiteral("GEOMETRIA DO QUADRO"), QRect(12, GeometryTop, 190, 20), true);
+  AddInspectorLabel(this, QStringLiteral("X (cm)"), QRect(12, 210, 104, 18));
+  AddInspectorLabel(this, QStringLiteral("Y (cm)"), QRect(132, 210, 104, 18));
+  AddGeometryEdit(QStringLiteral("FGeometryXEdit"), QRect(12, 230, 104, 28), setX);
+  AddGeometryEdit(QStringLiteral("FGeometryYEdit"), QRect(132, 230, 104, 28), setY);
+  Named(AddInspectorLabel(this, QStringLiteral("Largura (cm)"), QRect(12, 274, 104, 18)),
+        QStringLiteral("FGeometryWidthLabel"));
+  Named(AddInspectorLabel(this, QStringLiteral("Altura (cm)"), QRect(132, 274, 104, 18)),
+        QStringLiteral("FGeometryHeightLabel"));
+  AddGeometryEdit(QStringLiteral("FGeometryWidthEdit"), QRect(12, 294, 104, 28), setWidth);
+  AddGeometryEdit(QStringLiteral("FGeometryHeightEdit"), QRect(132, 294, 104, 28), setHeight);
+  Named(AddInspectorLabel(this, QStringLiteral("Inclinação"), QRect(12, 338, 104, 18)),
+        QStringLiteral("FGeometryRotationLabel"));
+  auto* icon = new TVYXPaintBox(this);
+  icon->setObjectName(QStringLiteral("FGeometryRotationIcon"));
+  icon->setGeometry(12, 358, 24, 28);
+  icon->OnPaint = [this](TVYXPaintBox& sender, QPainter& canvas) {
+    if (OnRotateIconPaint) OnRotateIconPaint(sender, canvas);
+  };
+  AddGeometryEdit(QStringLiteral("FGeometryRotationEdit"), QRect(40, 358, 56, 28), setRotation);
+  QLabel* degrees = Named(AddInspectorLabel(this, QStringLiteral("°"), QRect(100, 358, 16, 28)),
+                          QStringLiteral("FGeometryRotationDegLbl"));
+  SetFontSize(degrees, 11);
+  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipH"), QStringLiteral("Espelhar H"), QRect(124, 358, 112, 22))
+      ->OnClick = ForwardTo(OnSlotFlipClick);
+  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipV"), QStringLiteral("Espelhar V"), QRect(124, 396, 112, 22))
+      ->OnClick = ForwardTo(OnSlotFlipClick);
+  FGeometryLockCheck = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FGeometryLockCheck"),
+                                                 QStringLiteral("Proporção"), QRect(12, 396, 110, 22));
+  FGeometryLockCheck->SetChecked(true);
+
+  Named(AddInspectorLabel(this, QStringLiteral("Ordem entre os quadros da lâmina"), QRect(12, 442, 236, 16)),
+        QStringLiteral("FSlotZLbl"));
+  AddInspectorButton(this, QStringLiteral("FSlotZBack"), QStringLiteral("Trás"), QRect(12, 470, 56, 28),
+                     OnSlotZBackClick);
+  AddInspectorButton(this, QStringLiteral("FSlotZBwd"), QStringLiteral("Recuar"), QRect(72, 470, 56, 28),
+                     OnSlotZBwdClick);
+  AddInspectorButton(this, QStringLiteral("FSlotZFwd"), QStringLiteral("Avançar"), QRect(132, 470, 56, 28),
+                     OnSlotZFwdClick);
+  AddInspectorButton(this, QStringLiteral("FSlotZFront"), QStringLiteral("Frente"), QRect(192, 470, 56, 28),
+                     OnSlotZFrontClick);
+  Named(AddInspectorLabel(this, QStringLiteral("Alinhar selecionados (2+)   L / R / T / B"), QRect(12, 524, 236, 16)),
+        QStringLiteral("FSlotAlignLbl"));
+  const char* alignNames[] = {"FSlotAlignL", "FSlotAlignR", "FSlotAlignT", "FSlotAlignB"};
+  const char* alignCaptions[] = {"Esq.", "Dir.", "Topo", "Base"};
+  for (int i = 0; i < 4; ++i)
+    AddInspectorButton(this, QString::fromLatin1(alignNames[i]), QString::fromUtf8(alignCaptions[i]),
+                       QRect(12 + 60 * i, 552, 56, 28), OnSlotAlignClick, i);
+}
+
+void TSlotInspector::BuildPhotoFraming() {
+  AddInspectorLabel(this, QStringLiteral("ENQUADRAMENTO DA FOTO"), QRect(12, FramingTop, 236, 16), true);
+  TVYXCheckBox* editPhoto = AddTwoState<TVYXCheckBox>(
+      this, QStringLiteral("FEditPhotoCheck"), QStringLiteral("Editar foto dentro do quadro"), QRect(12, 638, 236, 22));
+  editPhoto->OnClick = ForwardTo(OnEditPhotoCheckClick);
+  AddInspectorLabel(this, QStringLiteral("Zoom da foto: --"), QRect(12, 682, 180, 20));
+  FZoomTrack = AddTrack(QStringLiteral("FZoomTrack"), QRect(8, 712, 240, 36), 0, 300);
+  FZoomTrack->OnChange = ForwardTo(OnZoomTrackChange);
+  ForwardMouseButton(FZoomTrack, &OnZoomTrackMouseDown, &OnZoomTrackMouseUp);
+  Named(AddInspectorLabel(this, QStringLiteral("Horizonte: 0,0°"), QRect(12, 764, 180, 20)),
+        QStringLiteral("FPhotoStraightenLabel"));
+  FPhotoStraightenTrack = AddTrack(QStringLiteral("FPhotoStraightenTrack"), QRect(8, 792, 240, 36), -150, 150);
+  FPhotoStraightenTrack->OnChange = ForwardTo(OnStraightenTrackChange);
+  ForwardMouseButton(FPhotoStraightenTrack, &OnStraightenTrackMouseDown, &OnStraightenTrackMouseUp);
+  TVYXButton* resetStraighten =
+      AddInspectorButton(this, QStringLiteral("FResetStraightenButton"), QStringLiteral("Zerar horizonte"),
+                         QRect(12, 836, 112, 28), OnResetStraightenClick);
+  TVYXButton* resetCrop =
+      AddInspectorButton(this, QStringLiteral("FResetCropButton"), QStringLiteral("Centralizar e redefinir recorte"),
+                         QRect(12, 876, 236, 32), OnResetPhotoCropClick);
+  // Enabled by the editing half from the selection.
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{editPhoto, FZoomTrack, FPhotoStraightenTrack, resetStraighten, resetCrop})
+    control->setEnabled(false);
+}
+
+void TSlotInspector::BuildBorders() {
+  AddInspectorLabel(this, QStringLiteral("BORDAS"), QRect(12, BordersTop, 200, 20), true);
+  Named(AddInspectorLabel(this, QStringLiteral("Borda: --"), QRect(12, 972, 180, 20)), QStringLiteral("FBorderLabel"));
+  FBorderTrack = AddTrack(QStringLiteral("FBorderTrack"), QRect(8, 1002, 240, 32), 0, 50);
+  FBorderTrack->OnChange = ForwardTo(OnBorderTrackChange);
+  ForwardMouseButton(FBorderTrack, &OnBorderTrackMouseDown, &OnBorderTrackMouseUp);
+  TVYXButton* color = AddInspectorButton(this, QStringLiteral("FBorderColorButton"), QStringLiteral("Cor da borda..."),
+                                         QRect(12, 1050, 110, 30), OnBorderColorClick);
+  FBorderScope = AddInspectorCombo(this, QStringLiteral("FBorderScope"), QRect(130, 1050, 118, 28),
+                                   {QStringLiteral("Selecionados"), QStringLiteral("Toda a lâmina")}, 0);
+  FBorderScope->OnChange = ForwardTo(OnBorderScopeChange);
+  for (QWidget* control : std::initializer_list<QWidget*>{FBorderTrack, color, FBorderScope})
+    control->setEnabled(false);
+}
+
+void TSlotInspector::BuildBackground() {
+  AddInspectorLabel(this, QStringLiteral("FUNDO"), QRect(12, BackgroundTop, 200, 20), true);
+  AddInspectorButton(this, QStringLiteral("FBgLeftColorButton"), QStringLiteral("Fundo esq."), QRect(12, 1146, 74, 30),
+                     OnSetBackgroundColorClick, 0);
+  AddInspectorButton(this, QStringLiteral("FBgRightColorButton"), QStringLiteral("Fundo dir."), QRect(92, 1146, 74, 30),
+                     OnSetBackgroundColorClick, 1);
+  AddInspectorButton(this, QStringLiteral("FBgSpreadColorButton"), QStringLiteral("Lâmina"), QRect(172, 1146, 76, 30),
+                     OnSetBackgroundColorClick, 2);
+  FBackgroundScope = AddInspectorCombo(
+      this, QStringLiteral("FBackgroundScope"), QRect(12, 1192, 236, 28),
+      {QStringLiteral("Página esquerda"), QStringLiteral("Página direita"), QStringLiteral("Lâmina inteira")}, 2);
+  AddInspectorButton(this, QStringLiteral("FLoadBackgroundButton"), QStringLiteral("Carregar fundo..."),
+                     QRect(12, 1236, 115, 30), OnLoadBackgroundImageClick);
+  AddInspectorButton(this, QStringLiteral("FRemoveBackgroundButton"), QStringLiteral("Remover fundo"),
+                     QRect(133, 1236, 115, 30), OnRemoveBackgroundClick);
+
+  Named(AddInspectorLabel(this, QStringLiteral("FUNDO DA LÂMINA"), QRect(12, BgFramingTop, 200, 20), true),
+        QStringLiteral("FBgFrameLbl"));
+  const auto framingTrack = [this](const QString& caption, const QString& name, int top, int min) {
+    AddInspectorLabel(this, caption, QRect(12, top + 4, 66, 18));
+    TVYXSlider* track = AddTrack(name, QRect(80, top, 168, 26), min, min < 0 ? 100 : 300);
+    if (min < 0) track->SetNeutral(0);
+    track->OnChange = ForwardTo(OnBgFramingChange);
+    ForwardMouseButton(track, nullptr, &OnBgFramingCommit);
+    return track;
+  };
+  FBgZoomTrack = framingTrack(QStringLiteral("Zoom"), QStringLiteral("FBgZoomTrack"), 1332, 0);
+  FBgOffXTrack = framingTrack(QStringLiteral("Horizontal"), QStringLiteral("FBgOffXTrack"), 1372, -100);
+  FBgOffYTrack = framingTrack(QStringLiteral("Vertical"), QStringLiteral("FBgOffYTrack"), 1412, -100);
+  AddInspectorButton(this, QStringLiteral("FBgResetBtn"), QStringLiteral("Redefinir"), QRect(12, 1458, 110, 28),
+                     OnBgFramingResetClick);
+}
