@@ -1,13 +1,15 @@
 // The automatic layout's whole-album frame snapshot and its rollback: 60
 // spreads of 12 frames. Each benchmark also times, in the same run, a floor
 // that moves the same number of bytes with a plain memcpy and reports
-// "x_floor", its own time over the floor's.
+// "x_floor", its own time over the floor's. The whole-album re-spacing of the
+// same album reports "x_snapshot", its time over the whole-album snapshot's.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 
+#include "canvas/USlotSpacing.h"
 #include "canvas/UUndoHistory.h"
 
 namespace {
@@ -77,6 +79,37 @@ void BM_RestoreAllSpreadSlots(benchmark::State& state) {
   if (p->Spreads().back()->Slots().size() != size_t(FramesPerSpread)) state.SkipWithError("restore lost frames");
 }
 BENCHMARK(BM_RestoreAllSpreadSlots)->Unit(benchmark::kMicrosecond);
+
+// Seconds per whole-album snapshot of the album.
+double SnapshotSeconds(const TAlbumProject& AProject) {
+  constexpr int reps = 2000;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < reps; ++i) {
+    TSpreadSlotSnapshotArray snapshot = SnapshotAllSpreadSlots(&AProject);
+    benchmark::DoNotOptimize(snapshot.data());
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reps;
+}
+
+// Every spread re-spaced; the gap alternates so that every pass moves frames.
+void BM_ReflowSpreadGaps(benchmark::State& state) {
+  const auto p = Album();
+  const double snapshot = SnapshotSeconds(*p);
+  bool wide = false;
+  int moved = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    wide = !wide;
+    for (auto& spread : p->Spreads())
+      if (ReflowSpreadGaps(*spread, {}, wide ? 0.03 : 0.01, wide ? 0.03 : 0.01)) ++moved;
+  }
+  const double own = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                     double(state.iterations());
+  state.counters["x_snapshot"] = own / snapshot;
+  state.SetItemsProcessed(state.iterations() * Spreads * FramesPerSpread);
+  if (moved != int(state.iterations()) * Spreads) state.SkipWithError("a pass left a spread unchanged");
+}
+BENCHMARK(BM_ReflowSpreadGaps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

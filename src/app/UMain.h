@@ -362,6 +362,29 @@ class TFrmMain : public QMainWindow {
   int SwapSourceSlot() const { return FSwapSourceSlot; }
   int SelectedGradient() const { return FSelectedGradient; }
 
+  // --- frame operations, spacing, alignment and frame order (UMainCommandsSlots.cpp) --
+  void AddEmptySlotClick();
+  void DuplicateSlotClick();
+  // The selected frames, else the active one; in guided mode the spread is
+  // recomposed without their photos.
+  void DeleteSelectedSlots();
+  // Removes every frame of the spread after a confirmation; not undoable.
+  void ClearSpreadClick();
+  // Asks the photo gap and where to apply it now.
+  void SpacerBtnClick();
+  // Re-spaces one spread with the project's gap (AOnlyIdx: the frames taking
+  // part, empty for all) as one undo step; true when a frame moved.
+  bool ReflowSpreadGaps(int ASpreadIndex, const TIntArray& AOnlyIdx);
+  // An align button; its "Tag" property is the edge.
+  void SlotAlignClick(QWidget& Sender);
+  // Aligns the selected frames: 0 left, 1 right, 2 top, 3 bottom.
+  void AlignSelectedSlots(int AEdge);
+  void MoveSlotInSpread(int ASpread, int ACur, int ATarget);
+  // The objects tree's edits; the cover is spread -1.
+  void ObjTreeMoveSlot(int ASpread, int AFrom, int ATo);
+  void ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ);
+  void ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName);
+
   // --- verification and export (UMainExport.cpp) ------------------------------------
   void VerifyAlbumClick();
   void ExportJpgClick();
@@ -436,6 +459,22 @@ class TFrmMain : public QMainWindow {
   void ShowPhotoInfo(const QString& AText, TColor AColor);
   // Drops everything cached by photo index, after the photo list was reordered.
   void ForgetPhotoIndexCaches();
+
+  // The current spread for a frame command: null without one, and after the
+  // protected-spread notice when it may not be edited.
+  TAlbumSpread* EditableCurrentSpread();
+  // After a frame command changed a spread: the project modified, the
+  // spread's thumbnail dropped, the strips and the canvas repainted; the
+  // template strip rebuilt and the photo usage refreshed when asked.
+  void RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsage);
+  // Appends an empty frame (ASource -1) or a copy of frame ASource to the
+  // current spread as one add step; the new frame is selected alone.
+  void AppendSlotStep(TAlbumSpread& ASpread, int ASource);
+  // A whole-layout undo step of a spread: opened with the frames and the
+  // selection before (the selection only on the current spread), committed
+  // with them after.
+  std::unique_ptr<TUndoStep> BeginLayoutStep(int ASpreadIndex) const;
+  void CommitLayoutStep(std::unique_ptr<TUndoStep> AStep);
 
   // After a guided change of a spread: no frame selected, its thumbnail
   // dropped, the project modified and the views refreshed.

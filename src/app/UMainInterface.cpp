@@ -119,15 +119,15 @@ void TFrmMain::BuildMainMenu() {
   AddMenuAction(file, QStringLiteral("Sair"), "ExitClick", [this] { ExitClick(); });
 
   QMenu* edit = top(QStringLiteral("Editar"), true);
-  AddMenuAction(edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick", nullptr);
+  AddMenuAction(edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick", [this] { DuplicateSlotClick(); });
   edit->addSeparator();
   FRotateLeftMenuItem =
       AddMenuAction(edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick", nullptr);
   FRotateRightMenuItem =
       AddMenuAction(edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick", nullptr);
   edit->addSeparator();
-  AddMenuAction(edit, QStringLiteral("Limpar lâmina"), "ClearSpreadClick", nullptr);
-  AddMenuAction(edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", nullptr);
+  AddMenuAction(edit, QStringLiteral("Limpar lâmina"), "ClearSpreadClick", [this] { ClearSpreadClick(); });
+  AddMenuAction(edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", [this] { SpacerBtnClick(); });
 
   // The view flags start on, with their check marks set.
   FShowSafeArea = FShowFold = FShowRulers = FShowCutLine = FShowSnap = true;
@@ -147,7 +147,7 @@ void TFrmMain::BuildMainMenu() {
   FSnapMenuItem = viewItem(QStringLiteral("Magnetismo"), 4);
 
   QMenu* insert = top(QStringLiteral("Inserir"), true);
-  AddMenuAction(insert, QStringLiteral("Quadro vazio"), "AddEmptySlotClick", nullptr);
+  AddMenuAction(insert, QStringLiteral("Quadro vazio"), "AddEmptySlotClick", [this] { AddEmptySlotClick(); });
   insert->addSeparator();
   AddMenuAction(insert, QStringLiteral("Imagem / PNG..."), "InsertObjPopupClick", nullptr)->setData(int(sokImage));
   AddMenuAction(insert, QStringLiteral("Texto"), "InsertObjPopupClick", nullptr)->setData(int(sokText));

@@ -34,6 +34,7 @@ void TFrmMain::BuildRightPanel() {
   FRightScroll->setWidget(FSlotInspector);
   FGradientPanel = FSlotInspector->ObjectPanel();
   FPhotoInfo = FSlotInspector->PhotoInfo();
+  FSlotInspector->OnSlotAlignClick = [this](QWidget& ASender) { Guarded([&] { SlotAlignClick(ASender); }); };
 
   FRightVScroll = new TVYXScrollBar(FRight);
   FRightVScroll->setObjectName(QStringLiteral("FRightVScroll"));

@@ -12,11 +12,7 @@ constexpr int kMargin = 20;
 constexpr int kLogoSide = 44;
 
 // The gap as the field shows it: at most one decimal, comma as separator.
-QString FormatGap(double AGapMm) {
-  QString s = VYXFormatFixed(AGapMm, 1, QLatin1Char(','));
-  if (s.endsWith(QLatin1String(",0"))) s.chop(2);
-  return s;
-}
+QString FormatGap(double AGapMm) { return VYXFormatOneDecimal(AGapMm, QLatin1Char(',')); }
 
 }  // namespace
 

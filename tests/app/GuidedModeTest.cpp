@@ -409,3 +409,18 @@ TEST(GuidedMode, AMovedPhotoIsOneStepOverBothSpreadsAndAFailedMoveChangesNothing
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(modals.Unexpected(), 0);
 }
+
+TEST(GuidedMode, DeletingAFrameRecomposesTheSpreadWithoutEveryInstanceOfItsPhoto) {
+  TGuidedWindow g(4);
+  TFrmMain& w = g.w;
+  AddFrame(g.Spread(0), 0, 0.05, 0.2);
+  AddFrame(g.Spread(0), 1, 0.3, 0.2);
+  AddFrame(g.Spread(0), 0, 0.55, 0.2);  // photo 0 a second time
+  AddFrame(g.Spread(0), 2, 0.8, 0.15);
+  w.RestoreSelectionSnapshot({2}, 2);
+  w.DeleteSelectedSlots();
+  EXPECT_EQ(w.CurrentSpreadPhotoIndices(), (TIntArray{1, 2}));
+  EXPECT_EQ(g.Spread(0).Slots().size(), 2u);
+  EXPECT_EQ(w.SelectedSlotIndex(), -1);
+  EXPECT_TRUE(w.SelectedSlots().empty());
+}

@@ -136,6 +136,18 @@ TEST(FloatSpinEdit, FixedFormat) {
   for (const Case& c : cases) EXPECT_EQ(VYXFormatFixed(c.v, c.dec, QLatin1Char(',')), QString::fromLatin1(c.want)) << c.v;
 }
 
+TEST(FloatSpinEdit, OneDecimalAtMost) {
+  struct Case {
+    double v;
+    QChar sep;
+    const char* want;
+  } cases[] = {
+      {3.5, u',', "3,5"}, {3.5, u'.', "3.5"}, {12, u',', "12"},
+      {2.96, u',', "3"},  {0.04, u'.', "0"},  {10.05, u',', "10,1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VYXFormatOneDecimal(c.v, c.sep), QString::fromLatin1(c.want)) << c.v;
+}
+
 TEST(FloatSpinEdit, ToleranceAndBounds) {
   TVYXFloatSpinEdit s;
   s.SetValue(10);
