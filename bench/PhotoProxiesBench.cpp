@@ -17,15 +17,6 @@
 
 namespace {
 
-QImage Proxy(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x) line[x] = qRgb((x * 7 + y) & 255, (y * 3) & 255, ((x ^ y) * 5) & 255);
-  }
-  return img;
-}
-
 void Report(benchmark::State& s, double mine, double floor, int runs) {
   s.counters["ms"] = mine / runs * 1e3;
   s.counters["floor_ms"] = floor / runs * 1e3;
@@ -36,7 +27,9 @@ void BM_ProxyReadyWithColourPolicy(benchmark::State& s) {
   const QString photo = QStringLiteral(KELVORA_SHARED_DATA_DIR "/photos/rocket.jpg");
   TAlbumProject project;
   project.PhotoFiles().append(photo);
-  const QImage proxy = Proxy(1000, 750);
+  // The photo's own pixels at proxy size.
+  const QImage proxy = QImage(photo).scaled(1000, 750).convertToFormat(QImage::Format_RGB32);
+  if (proxy.isNull()) s.SkipWithError("rocket.jpg not found");
   double mine = 0, floor = 0;
   int runs = 0;
   for (auto _ : s) {
@@ -63,7 +56,8 @@ void BM_PrepareCachedSpread(benchmark::State& s) {
   for (int k = 0; k < 2000; ++k) project.PhotoFiles().append(QStringLiteral("/fotos/foto%1.png").arg(k));
   TPhotoProxyCache cache;
   std::map<int, QImage> floorMap;
-  const QImage tiny = Proxy(4, 3);
+  QImage tiny(4, 3, QImage::Format_RGB32);
+  tiny.fill(Qt::gray);
   for (int f = 0; f < 12; ++f) {
     auto slot = std::make_unique<TPhotoSlot>();
     slot->PhotoIndex = 150 * f + 7;

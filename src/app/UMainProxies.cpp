@@ -6,6 +6,7 @@
 #include "app/UMain.h"
 #include "canvas/UWorkPhotoFiles.h"
 #include "panels/UPhotoColumn.h"
+#include "ui/UVYXPanels.h"
 
 void TFrmMain::PrepareSpreadProxies(int ASpread) {
   FProxies.PrepareSpreadProxies(FProject.get(), ASpread, FEdit.ProjectGeneration,
