@@ -12,8 +12,11 @@
 #include <span>
 #include <vector>
 
+#include "canvas/UCanvasGeometry.h"
+#include "canvas/UPhotoProxyCache.h"
 #include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
+#include "canvas/USpreadEditState.h"
 #include "canvas/UUndoHistory.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
@@ -101,14 +104,14 @@ class TFrmMain : public QMainWindow {
   static QString DiagnosticLogPath();
 
   // Set by the canvas painting code; log flushes wait while it is set.
-  bool InCanvasPaint() const { return FInCanvasPaint; }
-  void SetInCanvasPaint(bool value) { FInCanvasPaint = value; }
+  bool InCanvasPaint() const { return FEdit.InCanvasPaint; }
+  void SetInCanvasPaint(bool value) { FEdit.InCanvasPaint = value; }
 
   // --- state read by other parts and by tests --------------------------------
   TAlbumProject* Project() const { return FProject.get(); }
   TTemplateLibrary& Templates() { return FTemplates; }
-  int ProjectGeneration() const { return FProjectGeneration; }
-  int CurrentSpread() const { return FCurrentSpread; }
+  int ProjectGeneration() const { return FEdit.ProjectGeneration; }
+  int CurrentSpread() const { return FEdit.CurrentSpread; }
   bool SaveInProgress() const { return FSaveInProgress; }
   bool AwaitInitialImport() const { return FAwaitInitialImport; }
   const QStringList& RecentProjects() const { return FRecentProjects; }
@@ -207,7 +210,7 @@ class TFrmMain : public QMainWindow {
   void TemplateDeleteClick();
 
   // --- editing half (src/canvas) ------------------------------------------------
-  QRect CanvasPageRect() const;
+  TCanvasRect CanvasPageRect() const;
   void InvalidatePageThumbnail(int ASpreadIndex);
   void LoadPageThumbnails();
   void SavePageThumbnail(int ASpreadIndex, const QImage& ABitmap);
@@ -262,8 +265,19 @@ class TFrmMain : public QMainWindow {
   void RequestThumbnail(int AIndex);
   // A decoded photo for the organizer, on the main thread.
   void OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage);
+  // --- photo proxies (UMainProxies.cpp; the caches are TPhotoProxyCache) ----------
+  // Queues the missing proxies of a spread's photos and refreshes the
+  // adjusted ones of those decoded.
+  void PrepareSpreadProxies(int ASpread);
   // A decoded canvas proxy, on the main thread.
   void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
+  void EnsureAdjustedProxy(int AIndex);
+  // The picture to draw for a photo, or null (grey).
+  const QImage* AdjustedOrRawProxy(int AIndex) const;
+  // After a photo's adjustment changed (AFile is the same photo as AIndex).
+  void InvalidatePhotoCaches(int AIndex, const QString& AFile);
+  QString WorkPhotoFile(int AIndex) const;
+  QString CachedPhotoFile(int AIndex) const;
   TOrgRunResult RunOrganizerModal();
   void OrganizePhotosClick();
 
@@ -293,8 +307,8 @@ class TFrmMain : public QMainWindow {
   // --- photo column (UMainPhotos.cpp; the widget is TPhotoColumn) ------------------
   TPhotoColumn* PhotoColumn() const { return FPhotoColumn; }
   TPhotoFilter PhotoFilter() const { return FPhotoFilter; }
-  int SelectedPhotoIndex() const { return FSelectedPhotoIndex; }
-  const QString& SelectedPhotoFile() const { return FSelectedPhotoFile; }
+  int SelectedPhotoIndex() const { return FEdit.SelectedPhotoIndex; }
+  const QString& SelectedPhotoFile() const { return FEdit.SelectedPhotoFile; }
   // The photo information text last shown (also without the label).
   const QString& PhotoInfoText() const { return FPhotoInfoText; }
   void ImportPhotosClick();
@@ -356,11 +370,11 @@ class TFrmMain : public QMainWindow {
   // Sideways wheel scrolling of the recent-projects row.
   void RecentMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
   TSlotInspector* SlotInspector() const { return FSlotInspector; }
-  bool ViewingCover() const { return FViewingCover; }
-  int SelectedSlotIndex() const { return FSelectedSlotIndex; }
-  const TIntArray& SelectedSlots() const { return FSelectedSlots; }
-  int SwapSourceSlot() const { return FSwapSourceSlot; }
-  int SelectedGradient() const { return FSelectedGradient; }
+  bool ViewingCover() const { return FEdit.ViewingCover; }
+  int SelectedSlotIndex() const { return FEdit.SelectedSlotIndex; }
+  const TIntArray& SelectedSlots() const { return FEdit.SelectedSlots; }
+  int SwapSourceSlot() const { return FEdit.SwapSourceSlot; }
+  int SelectedGradient() const { return FEdit.SelectedGradient; }
 
   // --- frame operations, spacing, alignment and frame order (UMainCommandsSlots.cpp) --
   void AddEmptySlotClick();
@@ -484,7 +498,6 @@ class TFrmMain : public QMainWindow {
   friend struct TFrmMainTestAccess;
 
   bool FKeyPreview = true;
-  bool FInCanvasPaint = false;
   bool FDestroying = false;
   bool FResizeReady = false;
   QStringList FDiagnostics;
@@ -492,10 +505,8 @@ class TFrmMain : public QMainWindow {
 
   // project and view state
   std::unique_ptr<TAlbumProject> FProject;
-  int FCurrentSpread = 0;
-  bool FViewingCover = false;
+  TSpreadEditState FEdit;
   bool FGuidedMode = false;
-  int FProjectGeneration = 0;
   bool FAwaitInitialImport = false;
   bool FSaveInProgress = false;
   bool FBusyOverlay = false;
@@ -513,30 +524,15 @@ class TFrmMain : public QMainWindow {
   QString FGuidedAltSrcFP;
   int FGuidedAltSpread = -1;
 
-  // selection and gestures
-  int FSelectedSlotIndex = -1;
-  TIntArray FSelectedSlots;
-  int FSelectedPhotoIndex = -1;
-  QString FSelectedPhotoFile;
-  int FSelectedGradient = -1;
-  int FGradDragKind = 0;
-  int FSwapSourceSlot = -1;
-  int FDragHoverSlot = -1;
+  // gestures outside the editing state
   int FDraggingPhotoIndex = -1;
-  bool FDraggingSlot = false, FResizingSlot = false, FMarqueeSelecting = false, FGroupResizing = false;
   int FResizeHandle = -1;
-  int FLastPropsSlot = -1;
-  double FSnapGuideX = -1.0, FSnapGuideY = -1.0;
   bool FPageMayDrag = false;
   int FPageDragIndex = -1, FPageDropIndex = -1;
   int FPendingPageSource = -1, FPendingPageTarget = -1;
   int FFramingSlot = -1;
   TCursor FCurHandOpen = crHandPoint;
   TCursor FCurHandGrab = crSizeAll;
-
-  // view flags of the "Exibir" menu
-  bool FShowSafeArea = false, FShowFold = false, FShowRulers = false, FShowCutLine = false,
-       FShowSnap = false;
 
   QStringList FRecentProjects;
   QString FRecentContextPath;
@@ -553,11 +549,7 @@ class TFrmMain : public QMainWindow {
 
   // bitmap caches
   std::map<int, QImage> FPhotoBitmaps;
-  std::map<int, QImage> FWorkBitmaps;
-  std::vector<int> FWorkCacheOrder;
-  std::map<int, QImage> FAdjustedBitmaps;
-  std::vector<int> FAdjustedOrder;
-  std::map<int, QImage> FRotatedPhotoCache;
+  TPhotoProxyCache FProxies;
   std::map<int, QImage> FPageThumbnails;
   std::map<QString, QImage> FBackgroundBitmaps;
   std::map<QString, QImage> FCoverObjProxies;

@@ -38,7 +38,7 @@ bool TFrmMain::FontInstalled(const QString& AName) { return ::FontInstalled(ANam
 
 void TFrmMain::AutoLayoutClick() {
   if (!FProject || Busy()) return;
-  FViewingCover = false;
+  FEdit.ViewingCover = false;
   if (FProject->PhotoFiles().isEmpty()) {
     VYXInfo(QStringLiteral("Importe as fotos antes de iniciar a montagem automática."), QStringLiteral("Informação"));
     return;
@@ -170,7 +170,7 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
                                     const TDblArray& ARatios, int& APlaced) {
   APlaced = 0;
   if (!FProject) return false;
-  TSlotSelection selection{FSelectedSlots, FSelectedSlotIndex};
+  TSlotSelection selection{FEdit.SelectedSlots, FEdit.SelectedSlotIndex};
   const TLayoutCommitSnapshot snapshot = SnapshotForLayoutCommit(FProject.get(), selection);
 
   QString error;
@@ -185,14 +185,14 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
     failed = true;
     error = QStringLiteral("Erro inesperado.");
   }
-  FSelectedSlots = selection.Slots;
-  FSelectedSlotIndex = selection.Active;
+  FEdit.SelectedSlots = selection.Slots;
+  FEdit.SelectedSlotIndex = selection.Active;
 
   if (failed) {
     APlaced = 0;
-    RollbackLayoutCommit(FProject.get(), FCurrentSpread, snapshot, selection);
-    FSelectedSlots = std::move(selection.Slots);
-    FSelectedSlotIndex = selection.Active;
+    RollbackLayoutCommit(FProject.get(), FEdit.CurrentSpread, snapshot, selection);
+    FEdit.SelectedSlots = std::move(selection.Slots);
+    FEdit.SelectedSlotIndex = selection.Active;
     // The album is whole again; a failing refresh must not hide that.
     try {
       for (int s = 0; s < int(FProject->Spreads().size()); ++s) InvalidatePageThumbnail(s);
@@ -208,7 +208,7 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
   if (FProject->PhotoFiles() != snapshot.PhotoFiles) {
     // Photo indices now name other files: nothing computed for an old index
     // may be shown or saved again, nor a late decoder result accepted.
-    ++FProjectGeneration;
+    ++FEdit.ProjectGeneration;
     ForgetPhotoIndexCaches();
   }
   DiscardUndoHistory();
@@ -220,11 +220,7 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
 
 void TFrmMain::ForgetPhotoIndexCaches() {
   FPhotoBitmaps.clear();
-  FWorkBitmaps.clear();
-  FWorkCacheOrder.clear();
-  FAdjustedBitmaps.clear();
-  FAdjustedOrder.clear();
-  FRotatedPhotoCache.clear();
-  FSelectedPhotoIndex = -1;
-  FSelectedPhotoFile.clear();
+  FProxies.Clear();
+  FEdit.SelectedPhotoIndex = -1;
+  FEdit.SelectedPhotoFile.clear();
 }

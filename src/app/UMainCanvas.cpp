@@ -7,28 +7,20 @@
 #include <stdexcept>
 
 #include "app/UMain.h"
+#include "canvas/UWorkPhotoFiles.h"
 #include "platform/AtomicFile.h"
 #include "ui/UVYXPanels.h"
 
-QRect TFrmMain::CanvasPageRect() const {
-  if (!FCanvas || !FProject) return {};
-  const int availW = FCanvas->width() - 100, availH = FCanvas->height() - 100;
-  const double aspect = FProject->SpreadHeightCm() > 0 ? FProject->SpreadWidthCm() / FProject->SpreadHeightCm() : 1.0;
-  if (availW <= 0 || availH <= 0 || aspect <= 0) return {};
-  int w = availW, h = int(std::nearbyint(w / aspect));
-  if (h > availH) {
-    h = availH;
-    w = int(std::nearbyint(h * aspect));
-  }
-  return {(FCanvas->width() - w) / 2, (FCanvas->height() - h) / 2, w, h};
+TCanvasRect TFrmMain::CanvasPageRect() const {
+  return FCanvas ? ::CanvasPageRect(FProject.get(), FCanvas->size()) : TCanvasRect{};
 }
 
 void TFrmMain::CanvasPaint(QPainter& ACanvas) {
-  FInCanvasPaint = true;
+  FEdit.InCanvasPaint = true;
   ACanvas.fillRect(FCanvas->rect(), ToQColor(Dark));
-  if (FProject && !FViewingCover && FCurrentSpread >= 0 && FCurrentSpread < int(FProject->Spreads().size())) {
-    const TAlbumSpread& spread = *FProject->Spreads()[FCurrentSpread];
-    const QRect page = CanvasPageRect();
+  if (FProject && !FEdit.ViewingCover && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size())) {
+    const TAlbumSpread& spread = *FProject->Spreads()[FEdit.CurrentSpread];
+    const QRect page = CanvasPageRect().ToQRect();
     if (!page.isEmpty()) {
       // The fold lies at width div 2; an odd width gives the right page the extra column.
       const int half = page.width() / 2;
@@ -44,12 +36,11 @@ void TFrmMain::CanvasPaint(QPainter& ACanvas) {
       }
     }
   }
-  FInCanvasPaint = false;
+  FEdit.InCanvasPaint = false;
 }
 
 QString TFrmMain::PageThumbnailFolder(const QString& AProjectFile) {
-  const QFileInfo info(AProjectFile);
-  return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".thumbs/ThumbsLaminas");
+  return ProjectCacheFolder(AProjectFile) + QStringLiteral("/ThumbsLaminas");
 }
 
 static QString PageThumbnailFile(const QString& AProjectFile, int ASpreadIndex) {

@@ -28,12 +28,12 @@ QString GapText(double AGapMm) { return VYXFormatOneDecimal(AGapMm, DecimalSepar
 }  // namespace
 
 TAlbumSpread* TFrmMain::EditableCurrentSpread() {
-  if (!FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return nullptr;
-  if (!CanEditSpread(FCurrentSpread)) {
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return nullptr;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
     WarnSpreadProtected();
     return nullptr;
   }
-  return FProject->Spreads()[size_t(FCurrentSpread)].get();
+  return FProject->Spreads()[size_t(FEdit.CurrentSpread)].get();
 }
 
 void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsage) {
@@ -52,13 +52,13 @@ std::unique_ptr<TUndoStep> TFrmMain::BeginLayoutStep(int ASpreadIndex) const {
   step->PasteLayout = true;
   step->PasteBg = false;
   step->Before = SnapshotAllSlots(*FProject->Spreads()[size_t(ASpreadIndex)]);
-  if (ASpreadIndex == FCurrentSpread) CopySelection(step->SelBefore, step->ActiveBefore);
+  if (ASpreadIndex == FEdit.CurrentSpread) CopySelection(step->SelBefore, step->ActiveBefore);
   return step;
 }
 
 void TFrmMain::CommitLayoutStep(std::unique_ptr<TUndoStep> AStep) {
   AStep->After = SnapshotAllSlots(*FProject->Spreads()[size_t(AStep->SpreadIndex)]);
-  if (AStep->SpreadIndex == FCurrentSpread) CopySelection(AStep->SelAfter, AStep->ActiveAfter);
+  if (AStep->SpreadIndex == FEdit.CurrentSpread) CopySelection(AStep->SelAfter, AStep->ActiveAfter);
   RegisterUndoStep(std::move(AStep));
 }
 
@@ -70,12 +70,12 @@ void TFrmMain::AppendSlotStep(TAlbumSpread& ASpread, int ASource) {
   int activeBefore = -1;
   CopySelection(selBefore, activeBefore);
   const int added = ASource < 0 ? AppendEmptySlot(ASpread) : AppendDuplicateSlot(ASpread, ASource);
-  FSelectedSlotIndex = added;
-  FSelectedSlots = {added};
-  PushAddStep(FCurrentSpread, added, *ASpread.Slots()[size_t(added)], selBefore, activeBefore);
-  FSwapSourceSlot = -1;
+  FEdit.SelectedSlotIndex = added;
+  FEdit.SelectedSlots = {added};
+  PushAddStep(FEdit.CurrentSpread, added, *ASpread.Slots()[size_t(added)], selBefore, activeBefore);
+  FEdit.SwapSourceSlot = -1;
   // Only a copy can hold a photo.
-  RefreshAfterSlotEdit(FCurrentSpread, false, ASource >= 0);
+  RefreshAfterSlotEdit(FEdit.CurrentSpread, false, ASource >= 0);
 }
 
 void TFrmMain::AddEmptySlotClick() {
@@ -84,23 +84,23 @@ void TFrmMain::AddEmptySlotClick() {
 
 void TFrmMain::DuplicateSlotClick() {
   TAlbumSpread* spread = EditableCurrentSpread();
-  if (spread && FSelectedSlotIndex >= 0 && FSelectedSlotIndex < int(spread->Slots().size()))
-    AppendSlotStep(*spread, FSelectedSlotIndex);
+  if (spread && FEdit.SelectedSlotIndex >= 0 && FEdit.SelectedSlotIndex < int(spread->Slots().size()))
+    AppendSlotStep(*spread, FEdit.SelectedSlotIndex);
 }
 
 void TFrmMain::DeleteSelectedSlots() {
   TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread) return;
-  if (FSelectedSlots.empty() && FSelectedSlotIndex >= 0) FSelectedSlots.push_back(FSelectedSlotIndex);
-  const TIntArray positions = SelectedSlotPositions(*spread, FSelectedSlots);
+  if (FEdit.SelectedSlots.empty() && FEdit.SelectedSlotIndex >= 0) FEdit.SelectedSlots.push_back(FEdit.SelectedSlotIndex);
+  const TIntArray positions = SelectedSlotPositions(*spread, FEdit.SelectedSlots);
   if (positions.empty()) return;
   CommitPendingSlotEdit(false);
 
   if (FGuidedMode) {
     const TIntArray kept = GuidedPhotosAfterRemoval(*spread, positions, int(FProject->PhotoFiles().size()));
-    FSelectedSlots.clear();
-    FSelectedSlotIndex = -1;
-    FSwapSourceSlot = -1;
+    FEdit.SelectedSlots.clear();
+    FEdit.SelectedSlotIndex = -1;
+    FEdit.SwapSourceSlot = -1;
     TryRecomposeGuidedSpread(kept);
     return;
   }
@@ -112,11 +112,11 @@ void TFrmMain::DeleteSelectedSlots() {
   const TSlotGeomArray removed = RemoveSlots(*spread, positions);
   const bool usageChanged =
       std::any_of(removed.begin(), removed.end(), [](const TSlotGeom& g) { return g.PhotoIndex >= 0; });
-  FSelectedSlots.clear();
-  FSelectedSlotIndex = -1;
-  FSwapSourceSlot = -1;
-  PushDeleteStep(FCurrentSpread, positions, removed, selBefore, activeBefore, countBefore, usageChanged);
-  RefreshAfterSlotEdit(FCurrentSpread, true, true);
+  FEdit.SelectedSlots.clear();
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SwapSourceSlot = -1;
+  PushDeleteStep(FEdit.CurrentSpread, positions, removed, selBefore, activeBefore, countBefore, usageChanged);
+  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
 }
 
 void TFrmMain::ClearSpreadClick() {
@@ -126,22 +126,22 @@ void TFrmMain::ClearSpreadClick() {
     return;
   DiscardUndoHistory();  // clearing a spread cannot be undone
   spread->Slots().clear();
-  FSelectedSlots.clear();
-  FSelectedSlotIndex = -1;
-  FSwapSourceSlot = -1;
-  RefreshAfterSlotEdit(FCurrentSpread, true, true);
+  FEdit.SelectedSlots.clear();
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SwapSourceSlot = -1;
+  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
 }
 
 // --- spacing -------------------------------------------------------------------------------
 
 void TFrmMain::SpacerBtnClick() {
-  if (!FProject || FViewingCover) return;
-  const bool current = FCurrentSpread >= 0 && FCurrentSpread < int(FProject->Spreads().size());
-  const bool hasSlots = current && !FProject->Spreads()[size_t(FCurrentSpread)]->Slots().empty();
+  if (!FProject || FEdit.ViewingCover) return;
+  const bool current = FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size());
+  const bool hasSlots = current && !FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots().empty();
   double gap = FProject->PhotoGapMm();
   int scope = 0;
   if (!VYXSpacingPrompt(this, gap, scope, hasSlots)) return;
-  if (scope == 1 && !CanEditSpread(FCurrentSpread)) {
+  if (scope == 1 && !CanEditSpread(FEdit.CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
@@ -153,18 +153,18 @@ void TFrmMain::SpacerBtnClick() {
     FStatus->setText(QStringLiteral("Espaço entre fotos definido: %1 mm.").arg(GapText(gap)));
     return;
   }
-  const TIntArray sel = FSelectedSlots.size() > 1 ? FSelectedSlots : TIntArray();
+  const TIntArray sel = FEdit.SelectedSlots.size() > 1 ? FEdit.SelectedSlots : TIntArray();
   int changed = 0;
   if (scope == 1) {
-    if (ReflowSpreadGaps(FCurrentSpread, sel)) ++changed;
+    if (ReflowSpreadGaps(FEdit.CurrentSpread, sel)) ++changed;
   } else {
     for (int i = 0; i < int(FProject->Spreads().size()); ++i)
-      if (ReflowSpreadGaps(i, i == FCurrentSpread ? sel : TIntArray())) ++changed;
+      if (ReflowSpreadGaps(i, i == FEdit.CurrentSpread ? sel : TIntArray())) ++changed;
   }
 
-  FSelectedSlots.clear();
-  FSelectedSlotIndex = -1;
-  FSwapSourceSlot = -1;
+  FEdit.SelectedSlots.clear();
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SwapSourceSlot = -1;
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
   BuildTemplates();
   RefreshPhotoUsage();
@@ -194,20 +194,20 @@ bool TFrmMain::ReflowSpreadGaps(int ASpreadIndex, const TIntArray& AOnlyIdx) {
 void TFrmMain::SlotAlignClick(QWidget& Sender) { AlignSelectedSlots(Sender.property("Tag").toInt()); }
 
 void TFrmMain::AlignSelectedSlots(int AEdge) {
-  if (FViewingCover) return;
+  if (FEdit.ViewingCover) return;
   TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread) return;
   const TIntArray idx =
-      SelectedSlotPositions(*spread, FSelectedSlots.empty() ? TIntArray{FSelectedSlotIndex} : FSelectedSlots);
+      SelectedSlotPositions(*spread, FEdit.SelectedSlots.empty() ? TIntArray{FEdit.SelectedSlotIndex} : FEdit.SelectedSlots);
   if (idx.size() < 2) {
     FStatus->setText(QStringLiteral("Selecione 2 ou mais quadros para alinhar."));
     return;
   }
   CommitPendingSlotEdit(false);
-  auto step = BeginLayoutStep(FCurrentSpread);
+  auto step = BeginLayoutStep(FEdit.CurrentSpread);
   AlignSlots(*spread, idx, AEdge);
   CommitLayoutStep(std::move(step));
-  RefreshAfterSlotEdit(FCurrentSpread, false, false);
+  RefreshAfterSlotEdit(FEdit.CurrentSpread, false, false);
   RefreshTemplateMatch(false);
   FStatus->setText(QStringLiteral("Quadros alinhados."));
 }
@@ -225,10 +225,10 @@ void TFrmMain::MoveSlotInSpread(int ASpread, int ACur, int ATarget) {
   int activeBefore = -1;
   CopySelection(selBefore, activeBefore);
   MoveSlotInOrder(spread, ACur, ATarget);
-  if (ASpread == FCurrentSpread) {
-    FSelectedSlotIndex = ATarget;
-    FSelectedSlots = {ATarget};
-    FSwapSourceSlot = -1;
+  if (ASpread == FEdit.CurrentSpread) {
+    FEdit.SelectedSlotIndex = ATarget;
+    FEdit.SelectedSlots = {ATarget};
+    FEdit.SwapSourceSlot = -1;
   }
   PushSlotMoveStep(ASpread, ACur, ATarget, selBefore, activeBefore);
   RefreshAfterSlotEdit(ASpread, false, false);
@@ -237,13 +237,13 @@ void TFrmMain::MoveSlotInSpread(int ASpread, int ACur, int ATarget) {
 void TFrmMain::ObjTreeMoveSlot(int ASpread, int AFrom, int ATo) { MoveSlotInSpread(ASpread, AFrom, ATo); }
 
 void TFrmMain::ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ) {
-  if (!FProject || ASpread != FCurrentSpread || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
+  if (!FProject || ASpread != FEdit.CurrentSpread || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
   auto& objects = FProject->Spreads()[size_t(ASpread)]->Objects();
   if (AIndex < 0 || AIndex >= int(objects.size())) return;
   TSpreadObject& object = *objects[size_t(AIndex)];
   if (std::abs(object.ZOrder - ANewZ) < ZOrderTolerance) return;
   object.ZOrder = ANewZ;
-  FSelectedGradient = AIndex;
+  FEdit.SelectedGradient = AIndex;
   FProject->SetModified(true);
   if (FCanvas) FCanvas->update();
 }
@@ -258,10 +258,10 @@ void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName
     FProject->SetModified(true);
     return;
   }
-  if (ASpread != FCurrentSpread || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
+  if (ASpread != FEdit.CurrentSpread || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
   auto& objects = FProject->Spreads()[size_t(ASpread)]->Objects();
   if (AIndex < 0 || AIndex >= int(objects.size()) || objects[size_t(AIndex)]->DisplayName == AName) return;
   objects[size_t(AIndex)]->DisplayName = AName;
-  FSelectedGradient = AIndex;
+  FEdit.SelectedGradient = AIndex;
   FProject->SetModified(true);
 }

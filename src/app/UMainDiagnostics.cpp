@@ -24,7 +24,7 @@ void TFrmMain::DiagnosticLog(const QString& msg) {
 }
 
 void TFrmMain::FlushDiagnosticLog() {
-  if (FInCanvasPaint) return;  // tried again at the next tick
+  if (FEdit.InCanvasPaint) return;  // tried again at the next tick
   FDiagTimer->stop();
   QByteArray bytes;
   for (const QString& line : std::as_const(FDiagnostics)) bytes += line.toUtf8() + "\r\n";

@@ -78,8 +78,8 @@ void TFrmMain::ExportJpgClick() {
     return;
   }
   TExportOptions opts;
-  if (!TExportJpgForm::Execute(this, ExportDefaults(), int(FProject->Spreads().size()), FCurrentSpread, hasCover,
-                               FViewingCover, opts))
+  if (!TExportJpgForm::Execute(this, ExportDefaults(), int(FProject->Spreads().size()), FEdit.CurrentSpread, hasCover,
+                               FEdit.ViewingCover, opts))
     return;
   if ((opts.IncludeCover ? 1 : 0) + opts.Spreads.size() == 0) return;
 

@@ -145,7 +145,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
         FFaceObsFaces += int(cached.Faces.size());
         FFaceProgress->UpdateProgress(FFaceObsDone, FFaceObsFaces, FFaceObsFailed);
       } else {
-        FFaceObserver->Enqueue(file, FProjectGeneration);
+        FFaceObserver->Enqueue(file, FEdit.ProjectGeneration);
       }
     } else {
       ++FFaceObsDone;
@@ -200,7 +200,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
 void TFrmMain::FaceObserverResult(TFaceObserver& ASender, const QString& AFileName, std::int32_t AGeneration,
                                   bool ASuccess, std::int32_t AFaceCount, const QString& AError) {
   // Only the running command's observer, for the open project, while a batch runs.
-  if (&ASender != FFaceObserver.get() || AGeneration != FProjectGeneration || FFaceObsDone >= FFaceObsTotal) return;
+  if (&ASender != FFaceObserver.get() || AGeneration != FEdit.ProjectGeneration || FFaceObsDone >= FFaceObsTotal) return;
   ++FFaceObsDone;
   if (ASuccess) {
     FFaceObsFaces += AFaceCount;

@@ -62,7 +62,7 @@ void TFrmMain::UpdateGuidedBar() {
 // --- reading the spread -------------------------------------------------------------
 
 TIntArray TFrmMain::CurrentSpreadPhotoIndices() const {
-  return ::CurrentSpreadPhotoIndices(FProject.get(), FCurrentSpread);
+  return ::CurrentSpreadPhotoIndices(FProject.get(), FEdit.CurrentSpread);
 }
 
 void TFrmMain::GuidedRatiosScoresFor(int ASpreadIndex, std::span<const int> APhotos, TDblArray& ARatios,
@@ -83,11 +83,13 @@ QString TFrmMain::GuidedPhotoSetFingerprint(std::span<const int> APhotos) const 
 }
 
 void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
-  FSelectedSlots.clear();
-  FSelectedSlotIndex = -1;
+  FEdit.ClearSlotSelection();
   InvalidatePageThumbnail(ASpreadIndex);
   FProject->SetModified(true);
-  if (ASpreadIndex == FCurrentSpread) RefreshTemplateMatch(false);
+  if (ASpreadIndex == FEdit.CurrentSpread) {
+    RefreshTemplateMatch(false);
+    PrepareSpreadProxies(ASpreadIndex);
+  }
   RefreshPhotoUsage();
   if (FPages) FPages->update();
   if (FCanvas) FCanvas->update();
@@ -96,7 +98,7 @@ void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
 // --- recomposing a spread -------------------------------------------------------------
 
 bool TFrmMain::TryRecomposeGuidedSpread(const TIntArray& APhotos) {
-  return TryRecomposeGuidedSpread(FCurrentSpread, APhotos);
+  return TryRecomposeGuidedSpread(FEdit.CurrentSpread, APhotos);
 }
 
 bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos) {
@@ -109,7 +111,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
   const int n = int(APhotos.size());
 
   if (n == 0) {
-    if (ASpreadIndex != FCurrentSpread) {
+    if (ASpreadIndex != FEdit.CurrentSpread) {
       DiscardUndoHistory();
       spread.Slots().clear();
     } else if (!spread.Slots().empty()) {
@@ -121,8 +123,8 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
       const TSlotGeomArray removed = SnapshotAllSlots(spread);
       for (int i = 0; i < int(removed.size()); ++i) positions.push_back(i);
       spread.Slots().clear();
-      FSelectedSlots.clear();
-      FSelectedSlotIndex = -1;
+      FEdit.SelectedSlots.clear();
+      FEdit.SelectedSlotIndex = -1;
       PushDeleteStep(ASpreadIndex, positions, removed, selBefore, activeBefore, int(removed.size()), true);
     }
     RefreshAfterGuidedChange(ASpreadIndex);
@@ -168,14 +170,14 @@ void TFrmMain::FillPageClick(int ATag) {
     VYXInfo(QStringLiteral("Ative a Montagem Guiada para usar \"Preencher página\"."), InfoTitle);
     return;
   }
-  if (!FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(FCurrentSpread)];
-  if (FSelectedSlotIndex < 0 || FSelectedSlotIndex >= int(spread.Slots().size())) return;
-  if (!CanEditSpread(FCurrentSpread)) {
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
+  if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= int(spread.Slots().size())) return;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
-  const int photo = spread.Slots()[size_t(FSelectedSlotIndex)]->PhotoIndex;
+  const int photo = spread.Slots()[size_t(FEdit.SelectedSlotIndex)]->PhotoIndex;
   if (photo < 0) {
     VYXInfo(QStringLiteral("Selecione um quadro com foto."), InfoTitle);
     return;
@@ -190,13 +192,13 @@ void TFrmMain::FillPageClick(int ATag) {
   CommitPendingSlotEdit(false);
   auto step = std::make_unique<TUndoStep>();
   step->Kind = uskPasteLamina;
-  step->SpreadIndex = FCurrentSpread;
+  step->SpreadIndex = FEdit.CurrentSpread;
   step->PasteLayout = true;
   step->PasteBg = false;
   step->Before = SnapshotAllSlots(spread);
   CopySelection(step->SelBefore, step->ActiveBefore);
 
-  switch (GuidedFillPage(FProject.get(), FCurrentSpread, right, photo, ratio)) {
+  switch (GuidedFillPage(FProject.get(), FEdit.CurrentSpread, right, photo, ratio)) {
     case fprOk: break;
     case fprRefusedSpanning:
       VYXWarning(QStringLiteral("Há um quadro cruzando a lombada. Ajuste-o antes de preencher esta página — o VYX "
@@ -210,14 +212,14 @@ void TFrmMain::FillPageClick(int ATag) {
 
   // The old frame indices mean nothing in the new layout: the step ends with
   // the selection the command leaves, none.
-  FSelectedSlots.clear();
-  FSelectedSlotIndex = -1;
-  FSwapSourceSlot = -1;
+  FEdit.SelectedSlots.clear();
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SwapSourceSlot = -1;
   step->After = SnapshotAllSlots(spread);
   CopySelection(step->SelAfter, step->ActiveAfter);
   RegisterUndoStep(std::move(step));
   BuildTemplates();
-  RefreshAfterGuidedChange(FCurrentSpread);
+  RefreshAfterGuidedChange(FEdit.CurrentSpread);
   InvalidateGuidedAltSession();
   FStatus->setText(right ? QStringLiteral("PÁGINAS  •  página direita preenchida (hero)")
                          : QStringLiteral("PÁGINAS  •  página esquerda preenchida (hero)"));
@@ -267,7 +269,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
 
   if (!FProject->PhotoUsedInAlbum(APhotoIndex))
     DiagnosticLog(QStringLiteral("[G4] foto %1 agora sem uso no álbum").arg(APhotoIndex));
-  FSwapSourceSlot = -1;
+  FEdit.SwapSourceSlot = -1;
   InvalidatePageThumbnail(ASourceSpread);
   // The window follows the photo to its new spread (the template strip is rebuilt for it).
   NavigateToSpread(ATargetSpread);
@@ -292,17 +294,17 @@ void TFrmMain::InvalidateGuidedAltSession() {
 
 void TFrmMain::UpdateGuidedSuggestAvailability() {
   if (!FGuidedSuggestItem) return;
-  bool available = FGuidedMode && FProject && FCurrentSpread >= 0 &&
-                   FCurrentSpread < int(FProject->Spreads().size()) && !CurrentSpreadPhotoIndices().empty() &&
-                   CanEditSpread(FCurrentSpread);
-  if (FGuidedAltSpread == FCurrentSpread && FGuidedAltPlans.size() == 1) available = false;
+  bool available = FGuidedMode && FProject && FEdit.CurrentSpread >= 0 &&
+                   FEdit.CurrentSpread < int(FProject->Spreads().size()) && !CurrentSpreadPhotoIndices().empty() &&
+                   CanEditSpread(FEdit.CurrentSpread);
+  if (FGuidedAltSpread == FEdit.CurrentSpread && FGuidedAltPlans.size() == 1) available = false;
   FGuidedSuggestItem->setEnabled(available);
   if (FGuidedSuggestBtn) FGuidedSuggestBtn->setEnabled(available);
 }
 
 void TFrmMain::GuidedNewSuggestionClick() {
-  if (!FGuidedMode || !FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
-  if (!CanEditSpread(FCurrentSpread)) {
+  if (!FGuidedMode || !FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
@@ -314,12 +316,12 @@ void TFrmMain::GuidedNewSuggestionClick() {
   const double widthCm = FProject->SpreadWidthCm(), heightCm = FProject->SpreadHeightCm();
   const QString fingerprint = GuidedPhotoSetFingerprint(photos);
   const bool newCycle =
-      FGuidedAltPlans.empty() || FGuidedAltSpread != FCurrentSpread || fingerprint != FGuidedAltSrcFP;
+      FGuidedAltPlans.empty() || FGuidedAltSpread != FEdit.CurrentSpread || fingerprint != FGuidedAltSrcFP;
   TIntArray scores;
   if (newCycle) {
     FGuidedAltSrcIdx = photos;
-    GuidedRatiosScoresFor(FCurrentSpread, photos, FGuidedAltRatios, scores);
-    FGuidedAltSpread = FCurrentSpread;
+    GuidedRatiosScoresFor(FEdit.CurrentSpread, photos, FGuidedAltRatios, scores);
+    FGuidedAltSpread = FEdit.CurrentSpread;
     FGuidedAltSrcFP = fingerprint;
     QStringList diag;
     FGuidedAltPlans = ComposeGuidedAlternatives(FGuidedAltRatios, scores, &FTemplates, widthCm, heightCm,
@@ -334,22 +336,22 @@ void TFrmMain::GuidedNewSuggestionClick() {
   const int planCount = int(FGuidedAltPlans.size());
   if (newCycle) {
     Observe([&] {
-      EditorialProfileStageSuggestion(FCurrentSpread, FGuidedAltPlans.front(), widthCm, heightCm, nullptr,
+      EditorialProfileStageSuggestion(FEdit.CurrentSpread, FGuidedAltPlans.front(), widthCm, heightCm, nullptr,
                                       FGuidedAltRatios, scores);
-      EditorialProfileStageAlternatives(FCurrentSpread, FGuidedAltPlans, &FTemplates);
+      EditorialProfileStageAlternatives(FEdit.CurrentSpread, FGuidedAltPlans, &FTemplates);
     });
     FGuidedAltIndex = 1;  // the first alternative after the engine's winner
   } else {
     FGuidedAltIndex = (FGuidedAltIndex + 1) % planCount;
   }
-  Observe([&] { EditorialProfileNoteAltCycled(FCurrentSpread, FGuidedAltIndex); });
+  Observe([&] { EditorialProfileNoteAltCycled(FEdit.CurrentSpread, FGuidedAltIndex); });
 
-  const TSlotGeomArray before = SnapshotAllSlots(*FProject->Spreads()[size_t(FCurrentSpread)]);
+  const TSlotGeomArray before = SnapshotAllSlots(*FProject->Spreads()[size_t(FEdit.CurrentSpread)]);
   DiscardUndoHistory();
-  MaterializeSpreadFromPlan(FCurrentSpread, FGuidedAltPlans[size_t(FGuidedAltIndex)], FGuidedAltSrcIdx,
+  MaterializeSpreadFromPlan(FEdit.CurrentSpread, FGuidedAltPlans[size_t(FGuidedAltIndex)], FGuidedAltSrcIdx,
                             FGuidedAltRatios);
-  RestoreGuidedInstanceRotations(FCurrentSpread, before);
-  RefreshAfterGuidedChange(FCurrentSpread);
+  RestoreGuidedInstanceRotations(FEdit.CurrentSpread, before);
+  RefreshAfterGuidedChange(FEdit.CurrentSpread);
   FStatus->setText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
                        .arg(FGuidedAltIndex + 1)
                        .arg(planCount)

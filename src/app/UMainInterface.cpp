@@ -130,7 +130,7 @@ void TFrmMain::BuildMainMenu() {
   AddMenuAction(edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", [this] { SpacerBtnClick(); });
 
   // The view flags start on, with their check marks set.
-  FShowSafeArea = FShowFold = FShowRulers = FShowCutLine = FShowSnap = true;
+  FEdit.ShowSafeArea = FEdit.ShowFold = FEdit.ShowRulers = FEdit.ShowCutLine = FEdit.ShowSnap = true;
   QMenu* view = top(QStringLiteral("Exibir"), true);
   auto viewItem = [&](const QString& caption, int tag) {
     QAction* item = AddMenuAction(view, caption, "ViewToggleClick", [] {});
@@ -195,11 +195,11 @@ void TFrmMain::BuildMainMenu() {
 void TFrmMain::ViewToggleClick(QAction* AItem) {
   const bool on = AItem->isChecked();
   switch (AItem->data().toInt()) {
-    case 0: FShowSafeArea = on; break;
-    case 1: FShowFold = on; break;
-    case 2: FShowRulers = on; break;
-    case 3: FShowCutLine = on; break;
-    case 4: FShowSnap = on; break;
+    case 0: FEdit.ShowSafeArea = on; break;
+    case 1: FEdit.ShowFold = on; break;
+    case 2: FEdit.ShowRulers = on; break;
+    case 3: FEdit.ShowCutLine = on; break;
+    case 4: FEdit.ShowSnap = on; break;
     default: break;
   }
   if (FCanvas) FCanvas->update();

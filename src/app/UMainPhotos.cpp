@@ -113,8 +113,8 @@ void TFrmMain::ShowPhotoInfo(const QString& AText, TColor AColor) {
 void TFrmMain::PhotoThumbSelect(const QString& AFileName) {
   if (!FProject) return;
   const int index = FindPhotoIndex(*FProject, AFileName);
-  FSelectedPhotoIndex = index;
-  FSelectedPhotoFile = AFileName;
+  FEdit.SelectedPhotoIndex = index;
+  FEdit.SelectedPhotoFile = AFileName;
   ShowPhotoInfo(QStringLiteral("FOTO SELECIONADA\r\n%1\r\n\r\nPosição cronológica: %2 de %3\r\n"
                                "Utilizações no álbum: %4")
                     .arg(QFileInfo(AFileName).fileName())
@@ -125,23 +125,23 @@ void TFrmMain::PhotoThumbSelect(const QString& AFileName) {
 }
 
 void TFrmMain::ClearSelectedPhoto() {
-  FSelectedPhotoIndex = -1;
-  FSelectedPhotoFile.clear();
+  FEdit.SelectedPhotoIndex = -1;
+  FEdit.SelectedPhotoFile.clear();
   if (FPhotos) FPhotos->SetItemIndex(-1);
   ShowPhotoInfo(kNoSelectionHint, kHintColor);
 }
 
 void TFrmMain::PhotoThumbDblClick() {
-  if (!FProject || FViewingCover) return;
-  if (FSelectedPhotoIndex < 0 && !QFileInfo::exists(FSelectedPhotoFile)) return;
+  if (!FProject || FEdit.ViewingCover) return;
+  if (FEdit.SelectedPhotoIndex < 0 && !QFileInfo::exists(FEdit.SelectedPhotoFile)) return;
   const auto& spreads = FProject->Spreads();
-  const bool onSpread = FCurrentSpread >= 0 && FCurrentSpread < int(spreads.size());
-  const int slotCount = onSpread ? int(spreads[FCurrentSpread]->Slots().size()) : 0;
-  if (FSelectedSlotIndex < 0 || FSelectedSlotIndex >= slotCount) {
+  const bool onSpread = FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(spreads.size());
+  const int slotCount = onSpread ? int(spreads[FEdit.CurrentSpread]->Slots().size()) : 0;
+  if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= slotCount) {
     FStatus->setText(QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
     return;
   }
-  if (spreads[FCurrentSpread]->Slots()[FSelectedSlotIndex]->PhotoIndex >= 0) {
+  if (spreads[FEdit.CurrentSpread]->Slots()[FEdit.SelectedSlotIndex]->PhotoIndex >= 0) {
     FStatus->setText(
         QStringLiteral("O quadro selecionado já tem foto — escolha um quadro vazio ou arraste para substituir."));
     return;
@@ -150,23 +150,23 @@ void TFrmMain::PhotoThumbDblClick() {
 }
 
 void TFrmMain::AddSelectedPhotoClick() {
-  if (!FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
   QStringList& photos = FProject->PhotoFiles();
-  if (FSelectedPhotoIndex < 0 && !FSelectedPhotoFile.isEmpty() && QFileInfo::exists(FSelectedPhotoFile)) {
-    photos.append(QDir::cleanPath(QFileInfo(FSelectedPhotoFile).absoluteFilePath()));
-    FSelectedPhotoIndex = photos.size() - 1;
-    FSelectedPhotoFile = photos.last();
+  if (FEdit.SelectedPhotoIndex < 0 && !FEdit.SelectedPhotoFile.isEmpty() && QFileInfo::exists(FEdit.SelectedPhotoFile)) {
+    photos.append(QDir::cleanPath(QFileInfo(FEdit.SelectedPhotoFile).absoluteFilePath()));
+    FEdit.SelectedPhotoIndex = photos.size() - 1;
+    FEdit.SelectedPhotoFile = photos.last();
     FProject->SetModified(true);
     RefreshPhotoList();
   }
-  if (FSelectedPhotoIndex < 0 || FSelectedPhotoIndex >= photos.size()) return;
+  if (FEdit.SelectedPhotoIndex < 0 || FEdit.SelectedPhotoIndex >= photos.size()) return;
 
-  auto& frames = FProject->Spreads()[FCurrentSpread]->Slots();
-  const bool reuse = FSelectedSlotIndex >= 0 && FSelectedSlotIndex < int(frames.size()) &&
-                     frames[FSelectedSlotIndex]->PhotoIndex < 0;
+  auto& frames = FProject->Spreads()[FEdit.CurrentSpread]->Slots();
+  const bool reuse = FEdit.SelectedSlotIndex >= 0 && FEdit.SelectedSlotIndex < int(frames.size()) &&
+                     frames[FEdit.SelectedSlotIndex]->PhotoIndex < 0;
   TIntArray selBefore;
   int activeBefore = -1;
-  int slotIndex = FSelectedSlotIndex;
+  int slotIndex = FEdit.SelectedSlotIndex;
   if (reuse) {
     BeginPendingSlotEditSet({slotIndex});
   } else {
@@ -174,24 +174,23 @@ void TFrmMain::AddSelectedPhotoClick() {
     CopySelection(selBefore, activeBefore);
     frames.push_back(std::make_unique<TPhotoSlot>(NewPhotoSlot(int(frames.size()))));
     slotIndex = int(frames.size()) - 1;
-    FSelectedSlotIndex = slotIndex;
+    FEdit.SelectedSlotIndex = slotIndex;
   }
   TPhotoSlot& slot = *frames[std::size_t(slotIndex)];
   int w = 0, h = 0;
-  if (!ReadImageEffectiveDimensions(photos[FSelectedPhotoIndex], w, h)) w = h = 0;
-  PlacePhotoInSlot(slot, FSelectedPhotoIndex, w, h, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+  if (!ReadImageEffectiveDimensions(photos[FEdit.SelectedPhotoIndex], w, h)) w = h = 0;
+  PlacePhotoInSlot(slot, FEdit.SelectedPhotoIndex, w, h, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
   if (reuse)
     CommitPendingSlotEdit(true);
   else
-    PushAddStep(FCurrentSpread, slotIndex, slot, selBefore, activeBefore);
+    PushAddStep(FEdit.CurrentSpread, slotIndex, slot, selBefore, activeBefore);
 
-  FSelectedSlots = {slotIndex};
-  FSelectedSlotIndex = slotIndex;
-  FSwapSourceSlot = -1;
+  FEdit.SelectedSlots = {slotIndex};
+  FEdit.SelectedSlotIndex = slotIndex;
+  FEdit.SwapSourceSlot = -1;
   FProject->SetModified(true);
-  InvalidatePageThumbnail(FCurrentSpread);
-  if (FProxyWorker && !FWorkBitmaps.count(FSelectedPhotoIndex))
-    FProxyWorker->Enqueue(FSelectedPhotoIndex, FProjectGeneration, photos[FSelectedPhotoIndex], pjkCanvasProxy);
+  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  PrepareSpreadProxies(FEdit.CurrentSpread);
   BuildTemplates();
   RefreshPhotoUsage();
   if (FPages) FPages->update();
@@ -208,10 +207,10 @@ void TFrmMain::ViewColumnPhotoRealClick() {
 }
 
 void TFrmMain::ViewSlotPhotoRealClick() {
-  if (!FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
-  const auto& frames = FProject->Spreads()[FCurrentSpread]->Slots();
-  if (FSelectedSlotIndex < 0 || FSelectedSlotIndex >= int(frames.size())) return;
-  const int r = frames[FSelectedSlotIndex]->PhotoIndex;
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  const auto& frames = FProject->Spreads()[FEdit.CurrentSpread]->Slots();
+  if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= int(frames.size())) return;
+  const int r = frames[FEdit.SelectedSlotIndex]->PhotoIndex;
   if (r < 0 || r >= FProject->PhotoFiles().size()) return;
   ShowPhotoViewer(FProject->PhotoFiles()[r], FProject->ImageOrientationMode());
 }
@@ -236,10 +235,10 @@ void TFrmMain::RemovePhotoFromProjectClick() {
   RemovePhotoFromProject(*FProject, r);
   FProject->SetModified(true);
   DiscardUndoHistory();
-  FSelectedPhotoIndex = -1;
-  FSelectedPhotoFile.clear();
+  FEdit.SelectedPhotoIndex = -1;
+  FEdit.SelectedPhotoFile.clear();
   ShowPhotoInfo(kNoSelectionHint, kHintColor);
-  ++FProjectGeneration;
+  ++FEdit.ProjectGeneration;
   RefreshProject();
 }
 

@@ -19,26 +19,19 @@ void TFrmMain::RequestThumbnail(int AIndex) {
   if (!FProject || !FProxyWorker || AIndex < 0 || AIndex >= FProject->PhotoFiles().size() ||
       FPhotoBitmaps.count(AIndex))
     return;
-  // The photo's own file; its orientation is applied on arrival.
-  const QString file = FProject->PhotoFiles().at(AIndex);
-  if (QFileInfo(file).isFile()) FProxyWorker->Enqueue(AIndex, FProjectGeneration, file, pjkOrganizerThumb);
+  // A pre-decoded copy in the legacy mode when one exists, else the photo's
+  // own file; its orientation is applied on arrival.
+  QString file = FProject->ImageOrientationMode() == iomExifCanonical ? QString() : CachedPhotoFile(AIndex);
+  if (file.isEmpty() || !QFileInfo(file).isFile()) file = FProject->PhotoFiles().at(AIndex);
+  if (QFileInfo(file).isFile()) FProxyWorker->Enqueue(AIndex, FEdit.ProjectGeneration, file, pjkOrganizerThumb);
 }
 
 void TFrmMain::OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage) {
-  if (AGeneration != FProjectGeneration || AImage.isNull() || !FProject || FPhotoBitmaps.count(AIndex)) return;
+  if (AGeneration != FEdit.ProjectGeneration || AImage.isNull() || !FProject || FPhotoBitmaps.count(AIndex)) return;
   QImage src = AImage;
   ApplyProjectOrientationToPhotoBitmap(AIndex, src);
   FPhotoBitmaps[AIndex] = MakeOrganizerThumbnail(src);
   if (FOrgThumbReadyProc) FOrgThumbReadyProc(AIndex);
-}
-
-void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {
-  if (AGeneration != FProjectGeneration || AImage.isNull() || !FProject || FWorkBitmaps.count(AIndex)) return;
-  QImage proxy = AImage;
-  ApplyProjectOrientationToPhotoBitmap(AIndex, proxy);
-  FWorkBitmaps[AIndex] = proxy;
-  FWorkCacheOrder.push_back(AIndex);
-  if (FCanvas) FCanvas->update();
 }
 
 TOrgRunResult TFrmMain::RunOrganizerModal() {

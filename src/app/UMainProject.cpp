@@ -74,11 +74,7 @@ void TFrmMain::ClearProjectCaches() {
   FSpreadObjRGBA.clear();
   FSpreadObjMasks.clear();
   FPhotoBitmaps.clear();
-  FWorkBitmaps.clear();
-  FAdjustedBitmaps.clear();
-  FAdjustedOrder.clear();
-  FWorkCacheOrder.clear();
-  FRotatedPhotoCache.clear();
+  FProxies.Clear();
   FPageThumbnails.clear();
   FBackgroundBitmaps.clear();
 }
@@ -89,19 +85,19 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   AProject->SetColorSpace(QStringLiteral("sRGB"));
   AProject->SetColorProfile(QStringLiteral("sRGB IEC61966-2.1"));
   if (EditorialProfileEnabled) EditorialProfileResetSession();
-  ++FProjectGeneration;
+  ++FEdit.ProjectGeneration;
 
   if (FProject) FProject->SetOnModifiedChanged(nullptr);
   FProject = std::move(AProject);
-  FCurrentSpread = 0;
+  FEdit.CurrentSpread = 0;
   FProject->SetOnModifiedChanged([this](TAlbumProject&) { ProjectModifiedChanged(); });
   FAwaitInitialImport = FProject->FileName().isEmpty();
 
   DiscardUndoHistory();
-  FSelectedSlotIndex = -1;
-  FSelectedPhotoIndex = -1;
-  FSelectedPhotoFile.clear();
-  FSelectedSlots.clear();
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SelectedPhotoIndex = -1;
+  FEdit.SelectedPhotoFile.clear();
+  FEdit.SelectedSlots.clear();
   FPhotoFilter = pfAll;
   if (FPhotoFilterCombo) FPhotoFilterCombo->SetItemIndex(0);
   SetGuidedMode(false);
@@ -121,9 +117,9 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
 
 void TFrmMain::RefreshProject() {
   UpdateWindowTitle();
-  FViewingCover = false;
-  FSelectedGradient = -1;
-  FGradDragKind = 0;
+  FEdit.ViewingCover = false;
+  FEdit.SelectedGradient = -1;
+  FEdit.GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
   ClearProjectCaches();
   if (!FProject) return;
@@ -138,6 +134,7 @@ void TFrmMain::RefreshProject() {
   BuildTemplates();
   CenterTemplateStripOnMatch();
   RefreshPhotoList();
+  PrepareSpreadProxies(FEdit.CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 
@@ -186,9 +183,9 @@ void TFrmMain::ProjectPropertiesClick() {
   }
   if (!changed) return;
   DiscardUndoHistory();
-  FSelectedSlotIndex = -1;
-  FSelectedSlots.clear();
-  FSwapSourceSlot = -1;
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SelectedSlots.clear();
+  FEdit.SwapSourceSlot = -1;
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
   FBackgroundBitmaps.clear();
   RefreshProject();
@@ -198,16 +195,16 @@ void TFrmMain::ProjectPropertiesClick() {
 
 void TFrmMain::CloseProjectClick() {
   if (!FProject || Busy() || !ConfirmProjectChanges()) return;
-  ++FProjectGeneration;
-  FViewingCover = false;
+  ++FEdit.ProjectGeneration;
+  FEdit.ViewingCover = false;
   ClearProjectCaches();
   FGuideBitmap = QImage();
   DiscardUndoHistory();
-  FSelectedSlotIndex = -1;
-  FSelectedPhotoIndex = -1;
-  FSelectedPhotoFile.clear();
-  FSelectedSlots.clear();
-  FSwapSourceSlot = -1;
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SelectedPhotoIndex = -1;
+  FEdit.SelectedPhotoFile.clear();
+  FEdit.SelectedSlots.clear();
+  FEdit.SwapSourceSlot = -1;
   FAwaitInitialImport = false;
 
   FProject->SetOnModifiedChanged(nullptr);

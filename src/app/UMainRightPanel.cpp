@@ -22,8 +22,8 @@
 
 void TFrmMain::BuildRightPanel() {
   FRightTab = 0;
-  FSelectedGradient = -1;
-  FGradDragKind = 0;
+  FEdit.SelectedGradient = -1;
+  FEdit.GradDragKind = 0;
   FMaskEditGrad = -1;
   FMaskErase = true;
   FMaskBrushPx = MaskBrushDefaultPx;
@@ -119,16 +119,16 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   ClearSelectedPhoto();
   if (FSlotHintTimer) FSlotHintTimer->stop();
   VYXHideHint();
-  FViewingCover = false;
-  FCurrentSpread = ASpread;
-  FSelectedSlotIndex = -1;
-  FSelectedSlots.clear();
-  FSwapSourceSlot = -1;
-  FSelectedGradient = -1;
-  FGradDragKind = 0;
+  FEdit.ViewingCover = false;
+  FEdit.CurrentSpread = ASpread;
+  FEdit.ClearSlotSelection();
+  FEdit.SwapSourceSlot = -1;
+  FEdit.SelectedGradient = -1;
+  FEdit.GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
   BuildTemplates();
   CenterTemplateStripOnMatch();
+  PrepareSpreadProxies(ASpread);
   if (FCanvas) FCanvas->update();
   InvalidateGuidedAltSession();
 }
@@ -138,14 +138,14 @@ void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
   ClearSelectedPhoto();
   // The cover's row while the cover shows, or a row of no spread: nothing more.
   if (ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
-  if (FViewingCover || ASpread != FCurrentSpread) NavigateToSpread(ASpread);
+  if (FEdit.ViewingCover || ASpread != FEdit.CurrentSpread) NavigateToSpread(ASpread);
   if (AItemIndex < 0 || AIsObject) return;
-  const TAlbumSpread& spread = *FProject->Spreads()[size_t(FCurrentSpread)];
+  const TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
   if (AItemIndex >= int(spread.Slots().size())) return;
-  FSelectedGradient = -1;
+  FEdit.SelectedGradient = -1;
   if (FGradientPanel) FGradientPanel->hide();
-  FSelectedSlotIndex = AItemIndex;
-  FSelectedSlots = {AItemIndex};
-  FSwapSourceSlot = -1;
+  FEdit.SelectedSlotIndex = AItemIndex;
+  FEdit.SelectedSlots = {AItemIndex};
+  FEdit.SwapSourceSlot = -1;
   if (FCanvas) FCanvas->update();
 }

@@ -103,8 +103,8 @@ TTemplateStrip* TFrmMain::TemplateStrip() const { return FTemplateStrip; }
 
 void TFrmMain::BuildTemplates() {
   int filterCount = 0;
-  if (FProject && FCurrentSpread >= 0 && FCurrentSpread < int(FProject->Spreads().size()))
-    for (const auto& slot : FProject->Spreads()[FCurrentSpread]->Slots())
+  if (FProject && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size()))
+    for (const auto& slot : FProject->Spreads()[FEdit.CurrentSpread]->Slots())
       if (slot->PhotoIndex >= 0) ++filterCount;
   FTemplateStrip->Rebuild(FTemplates, filterCount);
   RefreshTemplateMatch(false);
@@ -115,8 +115,8 @@ int TFrmMain::TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot
 }
 
 int TFrmMain::CurrentSpreadTemplateMatch() const {
-  if (!FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return -1;
-  return TemplateIndexForSlots(&FProject->Spreads()[FCurrentSpread]->Slots());
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return -1;
+  return TemplateIndexForSlots(&FProject->Spreads()[FEdit.CurrentSpread]->Slots());
 }
 
 void TFrmMain::RefreshTemplateMatch(bool AScroll) {
@@ -144,13 +144,13 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   bool tagged = false;
   const int templateIndex = ASender.property("Tag").toInt(&tagged);
   if (!tagged || templateIndex < 0 || templateIndex >= FTemplates.Count()) return;
-  if (FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
-  if (!CanEditSpread(FCurrentSpread)) {
+  if (FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
 
-  TAlbumSpread& spread = *FProject->Spreads()[FCurrentSpread];
+  TAlbumSpread& spread = *FProject->Spreads()[FEdit.CurrentSpread];
   TIntArray photos;
   TDblArray straightens;
   for (const auto& slot : spread.Slots())
@@ -164,7 +164,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   // A failure part-way puts the spread's frames back as they were.
   const TSlotGeomArray before = SnapshotAllSlots(spread);
   try {
-    ApplyTemplateToSpread(templateIndex, FCurrentSpread, photos);
+    ApplyTemplateToSpread(templateIndex, FEdit.CurrentSpread, photos);
     // A photo keeps its place in the order and its straighten angle, and
     // takes its face-safe framing.
     const auto& frames = spread.Slots();
@@ -181,12 +181,13 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
     throw;
   }
 
-  FSelectedSlotIndex = -1;
-  FSelectedSlots.clear();
-  InvalidatePageThumbnail(FCurrentSpread);
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SelectedSlots.clear();
+  InvalidatePageThumbnail(FEdit.CurrentSpread);
   FProject->SetModified(true);
   RefreshTemplateMatch(false);
   RefreshPhotoUsage();
+  PrepareSpreadProxies(FEdit.CurrentSpread);
   if (FCanvas) FCanvas->update();
   InvalidateGuidedAltSession();
 }

@@ -3,7 +3,7 @@
 #include "app/UMain.h"
 
 TUndoContext TFrmMain::UndoContext() const {
-  return {FProject.get(), FCurrentSpread, {FSelectedSlots, FSelectedSlotIndex}};
+  return {FProject.get(), FEdit.CurrentSpread, {FEdit.SelectedSlots, FEdit.SelectedSlotIndex}};
 }
 
 void TFrmMain::DiscardUndoHistory() { FUndoHistory.DiscardUndoHistory(); }
@@ -11,15 +11,15 @@ void TFrmMain::DiscardUndoHistory() { FUndoHistory.DiscardUndoHistory(); }
 void TFrmMain::RegisterUndoStep(std::unique_ptr<TUndoStep> AStep) { FUndoHistory.RegisterUndoStep(std::move(AStep)); }
 
 void TFrmMain::CopySelection(TIntArray& AList, int& AActive) const {
-  AList = FSelectedSlots;
-  AActive = FSelectedSlotIndex;
+  AList = FEdit.SelectedSlots;
+  AActive = FEdit.SelectedSlotIndex;
 }
 
 void TFrmMain::RestoreSelectionSnapshot(const TIntArray& AList, int AActive) {
   TSlotSelection selection;
-  ::RestoreSelectionSnapshot(FProject.get(), FCurrentSpread, AList, AActive, selection);
-  FSelectedSlots = std::move(selection.Slots);
-  FSelectedSlotIndex = selection.Active;
+  ::RestoreSelectionSnapshot(FProject.get(), FEdit.CurrentSpread, AList, AActive, selection);
+  FEdit.SelectedSlots = std::move(selection.Slots);
+  FEdit.SelectedSlotIndex = selection.Active;
 }
 
 TSpreadSlotSnapshotArray TFrmMain::SnapshotAllSpreadSlots() const { return ::SnapshotAllSpreadSlots(FProject.get()); }

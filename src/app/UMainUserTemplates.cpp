@@ -90,8 +90,8 @@ int TFrmMain::PopupTemplateIndex() const {
 }
 
 void TFrmMain::SaveTemplateClick() {
-  if (!FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size()) ||
-      FProject->Spreads()[FCurrentSpread]->Slots().empty()) {
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size()) ||
+      FProject->Spreads()[FEdit.CurrentSpread]->Slots().empty()) {
     VYXInfo(QStringLiteral("A lâmina precisa ter pelo menos um quadro."), QStringLiteral("Informação"));
     return;
   }
@@ -100,7 +100,7 @@ void TFrmMain::SaveTemplateClick() {
                        QStringLiteral("Novo template"), name))
     return;
   QString error;
-  Check(AddUserTemplate(FTemplates, NewUserTemplateFromSpread(*FProject->Spreads()[FCurrentSpread], name),
+  Check(AddUserTemplate(FTemplates, NewUserTemplateFromSpread(*FProject->Spreads()[FEdit.CurrentSpread], name),
                         TemplatesBaseFolder(), &error),
         error);
   BuildTemplates();
@@ -123,16 +123,17 @@ TAlbumTemplate* TFrmMain::EnsureUserEditableTemplate(int AIndex) {
 
 void TFrmMain::TemplateMirrorClick() {
   const int index = PopupTemplateIndex();
-  if (index < 0 || !FProject || Busy() || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size()))
+  if (index < 0 || !FProject || Busy() || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size()))
     return;
   DiscardUndoHistory();  // the mirrored application cannot be undone
-  ApplyTemplateMirrored(*FProject->Spreads()[FCurrentSpread], *FTemplates.Items[size_t(index)]);
-  FSelectedSlotIndex = -1;
-  FSelectedSlots.clear();
+  ApplyTemplateMirrored(*FProject->Spreads()[FEdit.CurrentSpread], *FTemplates.Items[size_t(index)]);
+  FEdit.SelectedSlotIndex = -1;
+  FEdit.SelectedSlots.clear();
   FProject->SetModified(true);
-  InvalidatePageThumbnail(FCurrentSpread);
+  InvalidatePageThumbnail(FEdit.CurrentSpread);
   BuildTemplates();
   RefreshPhotoUsage();
+  PrepareSpreadProxies(FEdit.CurrentSpread);
   if (FPages) FPages->update();
   if (FCanvas) FCanvas->update();
 }
@@ -154,7 +155,7 @@ void TFrmMain::TemplateRenameClick() {
 
 void TFrmMain::TemplateUpdateClick() {
   const int index = PopupTemplateIndex();
-  if (index < 0 || !FProject || FCurrentSpread < 0 || FCurrentSpread >= int(FProject->Spreads().size())) return;
+  if (index < 0 || !FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
   if (VYXConfirm(QStringLiteral("Substituir o desenho deste template pela lâmina atual?"),
                  QStringLiteral("Confirmação")) != vyxrYes)
     return;
@@ -162,7 +163,7 @@ void TFrmMain::TemplateUpdateClick() {
   if (!tpl) return;
   QString error;
   const bool written =
-      RedrawUserTemplate(FTemplates, *tpl, *FProject->Spreads()[FCurrentSpread], TemplatesBaseFolder(), &error);
+      RedrawUserTemplate(FTemplates, *tpl, *FProject->Spreads()[FEdit.CurrentSpread], TemplatesBaseFolder(), &error);
   BuildTemplates();  // a native has become its user copy even when the redraw failed
   Check(written, error);
 }

@@ -18,17 +18,16 @@
 // Reaches the window's caches keyed by photo index.
 struct TFrmMainTestAccess {
   static void FillPhotoCaches(TFrmMain& w) {
-    const QImage proxy(4, 4, QImage::Format_RGB32);
-    w.FPhotoBitmaps[0] = w.FWorkBitmaps[0] = w.FAdjustedBitmaps[1] = w.FRotatedPhotoCache[2] = proxy;
-    w.FWorkCacheOrder = {0};
-    w.FAdjustedOrder = {1};
-    w.FSelectedPhotoIndex = 3;
-    w.FSelectedPhotoFile = QStringLiteral("x.png");
+    QImage proxy(4, 4, QImage::Format_RGB32);
+    proxy.fill(Qt::gray);
+    w.FPhotoBitmaps[0] = w.FProxies.RotatedPhotoCache()[2] = proxy;
+    EXPECT_TRUE(w.FProxies.ProxyReady(w.Project(), 0, w.FEdit.ProjectGeneration, w.FEdit.ProjectGeneration, proxy));
+    w.FEdit.SelectedPhotoIndex = 3;
+    w.FEdit.SelectedPhotoFile = QStringLiteral("x.png");
   }
   static bool PhotoCachesEmpty(const TFrmMain& w) {
-    return w.FPhotoBitmaps.empty() && w.FWorkBitmaps.empty() && w.FAdjustedBitmaps.empty() &&
-           w.FRotatedPhotoCache.empty() && w.FWorkCacheOrder.empty() && w.FAdjustedOrder.empty() &&
-           w.FSelectedPhotoIndex == -1 && w.FSelectedPhotoFile.isEmpty();
+    return w.FPhotoBitmaps.empty() && w.FProxies.Empty() &&
+           w.FEdit.SelectedPhotoIndex == -1 && w.FEdit.SelectedPhotoFile.isEmpty();
   }
 };
 

@@ -22,11 +22,11 @@
 // Sets the window's frame selection and reads its undo steps.
 struct TFrmMainTestAccess {
   static void SelectSlot(TFrmMain& w, int AIndex) {
-    w.FSelectedSlotIndex = AIndex;
-    w.FSelectedSlots = AIndex >= 0 ? TIntArray{AIndex} : TIntArray{};
+    w.FEdit.SelectedSlotIndex = AIndex;
+    w.FEdit.SelectedSlots = AIndex >= 0 ? TIntArray{AIndex} : TIntArray{};
   }
-  static int SelectedSlot(const TFrmMain& w) { return w.FSelectedSlotIndex; }
-  static void SetCurrentSpread(TFrmMain& w, int AIndex) { w.FCurrentSpread = AIndex; }
+  static int SelectedSlot(const TFrmMain& w) { return w.FEdit.SelectedSlotIndex; }
+  static void SetCurrentSpread(TFrmMain& w, int AIndex) { w.FEdit.CurrentSpread = AIndex; }
 };
 
 namespace {

@@ -11,13 +11,14 @@
 
 #include "ProjectTestKit.h"
 #include "app/UInitialAssembly.h"
+#include "model/UPhotoAdjustments.h"
 #include "photos/UPhotoOrganizer.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
 // Reaches the window's canvas proxies.
 struct TFrmMainTestAccess {
-  static bool HasCanvasProxy(const TFrmMain& w, int AIndex) { return w.FWorkBitmaps.count(AIndex) > 0; }
+  static bool HasCanvasProxy(const TFrmMain& w, int AIndex) { return w.FProxies.CachedWorkBitmapOnly(AIndex) != nullptr; }
 };
 
 namespace {
@@ -162,4 +163,36 @@ TEST(PhotosDecode, ClosingTheWindowWithJobsQueuedEndsTheThread) {
   w.reset();
   EXPECT_TRUE(finished);
   QCoreApplication::processEvents();  // deliveries already posted find no window
+}
+
+// The current spread's photos are decoded when a project opens and when
+// another spread is shown; an adjustment gets its own proxy at once.
+TEST(PhotosDecode, ShownSpreadsQueueTheirProxies) {
+  TestEnv env;
+  TFrmMain w;
+  auto project = NewProject(QStringLiteral("Álbum"), 2);
+  project->PhotoFiles() = {SavePhoto(env, QStringLiteral("a.jpg"), 400, 300),
+                           SavePhoto(env, QStringLiteral("b.jpg"), 400, 300)};
+  for (int s = 0; s < 2; ++s) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->PhotoIndex = s;
+    project->Spreads()[size_t(s)]->Slots().push_back(std::move(slot));
+  }
+  w.SetProject(std::move(project));
+  ASSERT_TRUE(WaitUntil([&] { return TFrmMainTestAccess::HasCanvasProxy(w, 0); }, 20000));
+  EXPECT_EQ(w.Diagnostics().filter(QStringLiteral("  Proxy background foto 0 pronto: 100x75")).size(), 1);
+  EXPECT_FALSE(TFrmMainTestAccess::HasCanvasProxy(w, 1)) << "only the spread shown";
+
+  w.NavigateToSpread(1);
+  ASSERT_TRUE(WaitUntil([&] { return TFrmMainTestAccess::HasCanvasProxy(w, 1); }, 20000));
+  const QImage* raw = w.AdjustedOrRawProxy(1);
+  ASSERT_NE(raw, nullptr);
+
+  TPhotoAdjustment adj;
+  adj.Exposure = 1.0;
+  w.Project()->SetPhotoAdjustment(w.Project()->PhotoFiles()[1], &adj);
+  EXPECT_EQ(w.AdjustedOrRawProxy(1), nullptr) << "grey until its adjusted proxy exists";
+  w.InvalidatePhotoCaches(1, w.Project()->PhotoFiles()[1]);
+  ASSERT_NE(w.AdjustedOrRawProxy(1), nullptr);
+  EXPECT_NE(w.AdjustedOrRawProxy(1)->pixelColor(50, 37), raw->pixelColor(50, 37));
 }

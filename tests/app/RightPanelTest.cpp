@@ -18,11 +18,11 @@
 // Puts the window's editing state where a test needs it.
 struct TFrmMainTestAccess {
   static void Select(TFrmMain& w, int ASlot, const TIntArray& ASlots, int ASwapSource, int AGradient, bool ACover) {
-    w.FSelectedSlotIndex = ASlot;
-    w.FSelectedSlots = ASlots;
-    w.FSwapSourceSlot = ASwapSource;
-    w.FSelectedGradient = AGradient;
-    w.FViewingCover = ACover;
+    w.FEdit.SelectedSlotIndex = ASlot;
+    w.FEdit.SelectedSlots = ASlots;
+    w.FEdit.SwapSourceSlot = ASwapSource;
+    w.FEdit.SelectedGradient = AGradient;
+    w.FEdit.ViewingCover = ACover;
   }
 };
 
