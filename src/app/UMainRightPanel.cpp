@@ -36,14 +36,7 @@ void TFrmMain::BuildRightPanel() {
   FPhotoInfo = FSlotInspector->PhotoInfo();
   FSlotInspector->OnSlotAlignClick = [this](QWidget& ASender) { Guarded([&] { SlotAlignClick(ASender); }); };
 
-  FRightVScroll = new TVYXScrollBar(FRight);
-  FRightVScroll->setObjectName(QStringLiteral("FRightVScroll"));
-  FRightVScroll->SetKind(vyxsbVertical);
-  FRightVScroll->SetMinDirect(0);
-  FRightVScroll->SetMax(0);
-  FRightVScroll->SetPageSize(1);
-  FRightVScroll->SetPosition(0);
-  MirrorScrollBar(FRightScroll, FRightScroll->verticalScrollBar(), FRightVScroll);
+  FRightVScroll = MakeVScrollBar(FRight, FRightScroll, QStringLiteral("FRightVScroll"));
 
   FObjectsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FObjectsHost"));
   FObjectsHost->setVisible(false);

@@ -116,17 +116,33 @@ QScrollArea* MakeScrollBox(QWidget* AParent, TColor AColor, const QString& AName
   return box;
 }
 
-TVYXScrollBar* MakeHScrollBar(QWidget* AParent, QScrollArea* ABox) {
+namespace {
+
+// A themed bar of that kind at position 0 of nothing, mirroring ANative of ABox.
+TVYXScrollBar* NewMirrorBar(QWidget* AParent, QScrollArea* ABox, QScrollBar* ANative, TVYXScrollKind AKind,
+                            const QString& AName) {
   auto* bar = new TVYXScrollBar(AParent);
-  bar->setObjectName(ABox->objectName() + QStringLiteral("HScroll"));
-  bar->SetKind(vyxsbHorizontal);
+  bar->setObjectName(AName);
+  bar->SetKind(AKind);
   bar->SetMinDirect(0);
   bar->SetMax(0);
   bar->SetPageSize(1);
   bar->SetPosition(0);
-  new TBottomDock(AParent, bar);
-  MirrorScrollBar(ABox, ABox->horizontalScrollBar(), bar);
+  MirrorScrollBar(ABox, ANative, bar);
   return bar;
+}
+
+}  // namespace
+
+TVYXScrollBar* MakeHScrollBar(QWidget* AParent, QScrollArea* ABox) {
+  TVYXScrollBar* bar = NewMirrorBar(AParent, ABox, ABox->horizontalScrollBar(), vyxsbHorizontal,
+                                    ABox->objectName() + QStringLiteral("HScroll"));
+  new TBottomDock(AParent, bar);
+  return bar;
+}
+
+TVYXScrollBar* MakeVScrollBar(QWidget* AParent, QScrollArea* ABox, const QString& AName) {
+  return NewMirrorBar(AParent, ABox, ABox->verticalScrollBar(), vyxsbVertical, AName);
 }
 
 void MirrorScrollBar(QScrollArea* ABox, QScrollBar* ANative, TVYXScrollBar* ABar) {
@@ -145,7 +161,10 @@ void SyncScrollBar(TVYXScrollBar* ABar, int ARange, int APage, int APosition) {
 
 void SyncScrollBar(TVYXScrollBar* ABar, QScrollArea* ABox, const QScrollBar* ANative) {
   if (!ABar || !ABox || !ANative) return;
-  const int page = ANative->pageStep();
+  // The page is the visible area: the native bar's page step is set only
+  // after its range has changed, so it may still be the old one here.
+  const QWidget* view = ABox->viewport();
+  const int page = ANative->orientation() == Qt::Vertical ? view->height() : view->width();
   SyncScrollBar(ABar, std::max(0, ANative->maximum()) + page, page, ANative->value());
   if (ABox->isHidden()) ABar->setVisible(false);
 }

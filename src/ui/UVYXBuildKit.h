@@ -38,11 +38,14 @@ QScrollArea* MakeScrollBox(QWidget* AParent, TColor AColor, const QString& AName
 void MirrorScrollBar(QScrollArea* ABox, QScrollBar* ANative, TVYXScrollBar* ABar);
 // The themed horizontal bar along the bottom of AParent that mirrors ABox.
 TVYXScrollBar* MakeHScrollBar(QWidget* AParent, QScrollArea* ABox);
+// A themed vertical bar named AName that mirrors ABox; the caller places it.
+TVYXScrollBar* MakeVScrollBar(QWidget* AParent, QScrollArea* ABox, const QString& AName);
 // The bar's largest position becomes max(0, ARange - APage), its page APage
 // and its position APosition (clamped); it shows only when its largest
 // position is above 0. Nothing without a bar.
 void SyncScrollBar(TVYXScrollBar* ABar, int ARange, int APage, int APosition);
-// The same from a native bar of a box (range = its maximum plus its page);
+// The same from a native bar of a box (page = the box's visible width or
+// height along the bar, range = the bar's maximum plus that page);
 // the bar is hidden while the box itself is hidden.
 void SyncScrollBar(TVYXScrollBar* ABar, QScrollArea* ABox, const QScrollBar* ANative);
 // SyncScrollBar from the box's horizontal bar.

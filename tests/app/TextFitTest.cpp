@@ -19,6 +19,7 @@
 #include "app/UNewProject.h"
 #include "app/UPreflightDialog.h"
 #include "app/UStudioIdentity.h"
+#include "cover/UCoverEditor.h"
 #include "model/UAlbumCover.h"
 #include "platform/LocaleFormat.h"
 #include "model/UGlobalTags.h"
@@ -215,6 +216,31 @@ TEST(TextFit, ExportWindows) {
   }
   progress->BeginCover();
   EXPECT_FITS(*progress, QStringLiteral("export progress, cover"));
+}
+
+TEST(TextFit, CoverDesignerWithEachObjectKindSelected) {
+  TestEnv env;
+  TAlbumProject project;
+  TAlbumCover& cover = project.Cover();
+  cover.Template().SourceName = LongName(300);
+  cover.Template().BoardWidthCm = 1234.56;
+  cover.Template().BoardHeightCm = 987.65;
+  cover.Template().ReferenceDpiX = cover.Template().ReferenceDpiY = 2400;
+  cover.Background().ImagePath = LongPhoto(env);
+  for (TCoverObjectKind kind : {cokPhoto, cokImage, cokText, cokGradient}) {
+    auto o = std::make_unique<TCoverObject>();
+    o->Kind = kind;
+    o->FilePath = LongPhoto(env);
+    o->Text = LongName(300);
+    o->FontName = LongName(60);  // not installed: the red line at its longest
+    o->RotationDeg = -359.95;
+    cover.Objects().push_back(std::move(o));
+  }
+  TCoverEditorForm f(nullptr, &project);
+  for (int sel = -1; sel < 4; ++sel) {
+    f.SelectObject(sel);
+    EXPECT_FITS(f, QStringLiteral("cover designer, object %1").arg(sel));
+  }
 }
 
 TEST(TextFit, PreflightReportInItsThreeModes) {

@@ -55,6 +55,18 @@ TEST(ScrollBox, ThemedBarHidesWhileTheContentFits) {
   EXPECT_FALSE(h.bar->isHidden());
 }
 
+TEST(ScrollBox, ThemedBarsPageFollowsTheBoxsSize) {
+  TBoxHost h;
+  h.SetContentWidth(1000);
+  for (const int width : {500, 220}) {
+    h.host.resize(width, 100);
+    h.box->setGeometry(h.host.rect());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.bar->PageSize(), width);
+    EXPECT_EQ(h.bar->Max(), 1000 - width);
+  }
+}
+
 TEST(ScrollBox, BarAndBoxMoveEachOtherWithoutEcho) {
   TBoxHost h;
   h.SetContentWidth(1000);

@@ -1,0 +1,274 @@
+#pragma once
+// The cover designer: a modal window that edits a private copy of the album's
+// cover on its board and hands it back to the project only on "Concluir".
+// Its implementation spreads over several files: the window, its copy and
+// commit (UCoverEditor.cpp), the side panel's construction
+// (UCoverEditorPanel.cpp), the panel's fill from the copy
+// (UCoverEditorSync.cpp), and the routines the stage, history, proxies and
+// effects fill in (UCoverEditorLater.cpp).
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "model/UAlbumCover.h"
+
+class QKeyEvent;
+class QLabel;
+class QMouseEvent;
+class QPainter;
+class QScrollArea;
+class QWheelEvent;
+class QWidget;
+class TAlbumProject;
+class TMenuItem;
+class TVYXButton;
+class TVYXCheckBox;
+class TVYXComboBox;
+class TVYXContextMenu;
+class TVYXEdit;
+class TVYXFloatSpinEdit;
+class TVYXFontPicker;
+class TVYXMemo;
+class TVYXPaintBox;
+class TVYXScrollBar;
+class TVYXSlider;
+class TVYXSpinEdit;
+
+// The stage's pointer gesture.
+enum TCoverIMode : std::uint8_t {
+  imNone = 0,    // no gesture running
+  imPan = 1,     // the view is being panned
+  imMove = 2,    // the selected object is being moved
+  imResize = 3,  // the selected object is being resized by a handle
+  imRotate = 4,  // the selected object is being rotated by its handle
+  imGuide = 5,   // a template guide is being dragged
+  imMask = 6,    // the mask brush is active on the selected object
+};
+
+class TCoverEditorForm : public QDialog {
+  Q_OBJECT
+ public:
+  // Builds the window over a working copy of AProject's cover (Z renumbered,
+  // panel filled, history reset); the project's cover is not touched.
+  TCoverEditorForm(QWidget* AOwner, TAlbumProject* AProject);
+  ~TCoverEditorForm() override;
+
+  // Runs the designer modally on the project's cover. True when the user
+  // confirmed with "Concluir": the working copy then replaces the project's
+  // cover, which becomes enabled. The window is freed in every case, also
+  // when an exception leaves it, and then the project's cover is untouched.
+  static bool Edit(QWidget* AOwner, TAlbumProject* AProject);
+
+  // Handlers of the bottom bar's closing buttons.
+  void OkClick();
+  void CancelClick();
+
+  // Selects the object at AIndex, or nothing when it is outside the list.
+  void SelectObject(int AIndex);
+  // Fill of the side panel from the working copy.
+  void SyncControls();
+  void UpdateInfo();
+  void UpdateObjPanel();
+
+  // The working copy and the selection (for the window's owner and tests).
+  TAlbumCover& Working() { return *FWorking; }
+  int Sel() const { return FSel; }
+  QScrollArea* RightBox() const { return FRight; }
+  TVYXScrollBar* VScroll() const { return FVScroll; }
+  TVYXContextMenu* ObjectPopup() const { return FPopup; }
+  TVYXContextMenu* StagePopup() const { return FStagePopup; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  class TKeyPreview;
+
+  // ---- construction (UCoverEditorPanel.cpp) ----
+  void BuildUI();
+  void BuildFrame();
+  // Places the stage, the side panel and the bottom bar in the window.
+  void LayoutFrame();
+  void BuildTemplateAndGuideSections(QWidget* P);
+  void BuildBackgroundSection(QWidget* P);
+  void BuildObjectSection(QWidget* P);
+  void BuildTextGroup();
+  void BuildGradientGroup();
+  void BuildBottomBar();
+  void BuildMenus();
+  TVYXButton* NewBtn(QWidget* AParent, int ALeft, int ATop, int AWidth, const QString& ACaption,
+                     void (TCoverEditorForm::*AHandler)());
+  QLabel* NewLbl(QWidget* AParent, int ALeft, int ATop, const QString& ACaption);
+  static QLabel* Bold(QLabel* ALabel);
+  void AddMI(const QString& ACaption, void (TCoverEditorForm::*AHandler)(), int ATag);
+  // Gives the scroll box's content the height of its lowest visible control.
+  void FitPanelContent();
+
+  // ---- routines filled in by the stage, history, geometry, proxies and
+  // effects of the designer (UCoverEditorLater.cpp) ----
+  void NormalizeZ();
+  TCoverObject* FramingObj() const;
+  void HistoryReset();
+  void CommitPending();
+  void UndoClick();
+  void RedoClick();
+  void ContentExit();
+  void SliderCommit();
+  void RebuildProxies();
+  void UpdateFxPanel(TCoverObject& AObject);
+  void ExitMaskEdit();
+  void FreeMaskBuffers();
+  void CanvasPaint(QPainter& ACanvas);
+  void CanvasMouseDown(QMouseEvent& AEvent);
+  void CanvasMouseMove(QMouseEvent& AEvent);
+  void CanvasMouseUp(QMouseEvent& AEvent);
+  void CanvasMouseWheel(QWheelEvent& AEvent);
+  bool FormKey(QKeyEvent& AEvent);
+  bool FormKeyUp(QKeyEvent& AEvent);
+  void FormDeactivate();
+  void DoResize();
+  void GuideChkChange();
+  void GuideImgChkChange();
+  void ZoomBarChange();
+  void FitClick();
+  void GuidePosExit();
+  void SwapTemplateClick();
+  void ColorClick();
+  void SelImgClick();
+  void RemImgClick();
+  void ImgFramingChange();
+  void ResetImgClick();
+  void InsPhotoClick();
+  void InsImgClick();
+  void InsTextClick();
+  void InsGradClick();
+  void InsLogoClick();
+  void DupClick();
+  void DelClick();
+  void FrontClick();
+  void BackClick();
+  void FwdClick();
+  void BwdClick();
+  void OpacityChange();
+  void Rot0Click();
+  void TextPropChange();
+  void TextColorClick();
+  void StrokeColorClick();
+  void GradPropChange();
+  void GradC0Click();
+  void GradC1Click();
+  void EditPhotoClick();
+  void EditTextClick();
+  void PopupPop();
+  void MIGuideEditClick();
+  void MIGuideRemImgClick();
+  void MIGuideDelLineClick();
+
+  // ---- document and history ----
+  TAlbumProject* FProject;
+  std::unique_ptr<TAlbumCover> FWorking;
+  std::vector<std::unique_ptr<TAlbumCover>> FHistory;
+  int FHistPos = 0;
+  bool FDirty = false;
+  bool FRestoring = false;
+  std::map<QString, QImage> FObjProxies;
+  std::unique_ptr<QImage> FBgProxy;
+  QString FBgProxyPath;
+  std::unique_ptr<QImage> FGuideImgProxy;
+  QString FGuideImgProxyPath;
+
+  // ---- view and selection ----
+  double FZoom = 1.0;
+  double FPanX = 0, FPanY = 0;
+  int FSel = -1;
+  bool FSyncing = false;
+
+  // ---- pointer gesture ----
+  TCoverIMode FMode = imNone;
+  bool FSpacePan = false, FSpacePanning = false;
+  int FDownX = 0, FDownY = 0;
+  double FD0X = 0, FD0Y = 0, FD0W = 0, FD0H = 0, FD0Rot = 0, FD0Font = 0;
+  int FHX = 0, FHV = 0;
+
+  // ---- guide editing ----
+  bool FGuideEditMode = false;
+  int FDragGuide = -1;
+  int FHotGuide = -1;
+  double FDragGuideOrigCm = 0;
+  bool FGuideJustCreated = false;
+
+  // ---- mask brush ----
+  bool FMaskEdit = false;
+  bool FMaskErase = true;
+  int FMaskBrushPx = 40;
+  int FMaskHardPct = 60;
+  std::vector<std::uint8_t> FMaskBuf;
+  int FMaskBufW = 0, FMaskBufH = 0;
+  std::vector<std::uint32_t> FMaskRGBA;
+  int FMaskRGBAW = 0, FMaskRGBAH = 0;
+  bool FMaskPainting = false;
+  QPoint FMaskLastPt, FMaskCursorPt;
+  bool FMaskCursorShow = false;
+
+  // ---- controls (owned by the window) ----
+  TVYXPaintBox* FCanvas = nullptr;
+  QWidget* FRightHost = nullptr;
+  QScrollArea* FRight = nullptr;
+  TVYXScrollBar* FVScroll = nullptr;
+  QWidget* FBottom = nullptr;
+  TVYXCheckBox *FGuideChk = nullptr, *FRulerChk = nullptr, *FGuideImgChk = nullptr;
+  TVYXSlider* FZoomBar = nullptr;
+  TVYXButton *FBtnFit = nullptr, *FBtnOk = nullptr, *FBtnCancel = nullptr;
+  TVYXButton *FBtnUndo = nullptr, *FBtnRedo = nullptr;
+  QLabel *FLblSource = nullptr, *FLblSize = nullptr, *FLblDpi = nullptr, *FLblGuides = nullptr;
+  TVYXButton* FBtnSwap = nullptr;
+  TVYXEdit *FGuideX = nullptr, *FGuideY = nullptr;
+  TVYXButton* FBtnColor = nullptr;
+  QWidget* FColorSample = nullptr;
+  TVYXButton *FBtnSelImg = nullptr, *FBtnRemImg = nullptr;
+  QLabel *FLblImgName = nullptr, *FLblFraming = nullptr;
+  TVYXSlider *FImgZoom = nullptr, *FImgH = nullptr, *FImgV = nullptr;
+  TVYXButton* FBtnResetImg = nullptr;
+  TVYXButton *FBtnInsPhoto = nullptr, *FBtnInsImg = nullptr, *FBtnInsText = nullptr, *FBtnInsGrad = nullptr,
+             *FBtnInsLogo = nullptr;
+  QLabel* FLblObj = nullptr;
+  TVYXButton *FBtnDup = nullptr, *FBtnDel = nullptr, *FBtnFront = nullptr, *FBtnBack = nullptr, *FBtnFwd = nullptr,
+             *FBtnBwd = nullptr;
+  QLabel* FLblOpa = nullptr;
+  TVYXSlider* FOpaBar = nullptr;
+  TVYXButton* FBtnRot0 = nullptr;
+  QWidget* FTxtGrp = nullptr;
+  TVYXMemo* FTxtContent = nullptr;
+  TVYXFontPicker* FTxtFont = nullptr;
+  TVYXSpinEdit* FTxtSize = nullptr;
+  TVYXButton* FTxtColorBtn = nullptr;
+  QWidget* FTxtColorSample = nullptr;
+  TVYXCheckBox *FTxtBold = nullptr, *FTxtItalic = nullptr;
+  TVYXComboBox* FTxtAlign = nullptr;
+  QLabel* FLblFontMissing = nullptr;
+  TVYXCheckBox* FTxtStrokeChk = nullptr;
+  TVYXButton* FTxtStrokeColorBtn = nullptr;
+  QWidget* FTxtStrokeSample = nullptr;
+  TVYXFloatSpinEdit* FTxtStrokeW = nullptr;
+  QWidget* FGradGrp = nullptr;
+  TVYXButton *FGradC0Btn = nullptr, *FGradC1Btn = nullptr;
+  QWidget *FGradC0Sample = nullptr, *FGradC1Sample = nullptr;
+  TVYXSpinEdit *FGradA0 = nullptr, *FGradA1 = nullptr;
+  TVYXFloatSpinEdit* FGradAngle = nullptr;
+  QWidget* FFxGrp = nullptr;  // the effects group, built with the effects panel
+  int FSubPanelY = 0;
+  TVYXContextMenu* FPopup = nullptr;
+  TVYXContextMenu* FStagePopup = nullptr;
+  TMenuItem *FMIGuideEdit = nullptr, *FMIGuideRemImg = nullptr, *FMIGuideDelLine = nullptr;
+  TKeyPreview* FKeyPreview = nullptr;
+  std::function<void(QWidget&)> FSliderCommitEvent;  // the sliders' mouse-up
+};

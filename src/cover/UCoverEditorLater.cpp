@@ -1,0 +1,72 @@
+// The cover designer's routines that its history, board geometry, proxies,
+// stage, background and object commands, effects and mask brush fill in.
+// Until then they do nothing, except what opening the window and filling the
+// side panel already need: the stacking renumbering and the framed photo.
+#include "cover/UCoverBoard.h"
+#include "cover/UCoverEditor.h"
+
+void TCoverEditorForm::NormalizeZ() { NormalizeCoverZ(*FWorking); }
+TCoverObject* TCoverEditorForm::FramingObj() const { return CoverFramingObject(*FWorking, FSel); }
+
+// History.
+void TCoverEditorForm::HistoryReset() {}
+void TCoverEditorForm::CommitPending() {}
+void TCoverEditorForm::UndoClick() {}
+void TCoverEditorForm::RedoClick() {}
+void TCoverEditorForm::ContentExit() {}
+void TCoverEditorForm::SliderCommit() {}
+
+// Proxies, effects and mask brush.
+void TCoverEditorForm::RebuildProxies() {}
+void TCoverEditorForm::UpdateFxPanel(TCoverObject&) {}
+void TCoverEditorForm::ExitMaskEdit() {}
+void TCoverEditorForm::FreeMaskBuffers() {}
+
+// Stage, keys and view.
+void TCoverEditorForm::CanvasPaint(QPainter&) {}
+void TCoverEditorForm::CanvasMouseDown(QMouseEvent&) {}
+void TCoverEditorForm::CanvasMouseMove(QMouseEvent&) {}
+void TCoverEditorForm::CanvasMouseUp(QMouseEvent&) {}
+void TCoverEditorForm::CanvasMouseWheel(QWheelEvent&) {}
+bool TCoverEditorForm::FormKey(QKeyEvent&) { return false; }
+bool TCoverEditorForm::FormKeyUp(QKeyEvent&) { return false; }
+void TCoverEditorForm::FormDeactivate() {}
+void TCoverEditorForm::DoResize() {}
+void TCoverEditorForm::GuideChkChange() {}
+void TCoverEditorForm::GuideImgChkChange() {}
+void TCoverEditorForm::ZoomBarChange() {}
+void TCoverEditorForm::FitClick() {}
+void TCoverEditorForm::GuidePosExit() {}
+void TCoverEditorForm::MIGuideEditClick() {}
+void TCoverEditorForm::MIGuideRemImgClick() {}
+void TCoverEditorForm::MIGuideDelLineClick() {}
+
+// Template, background and object commands.
+void TCoverEditorForm::SwapTemplateClick() {}
+void TCoverEditorForm::ColorClick() {}
+void TCoverEditorForm::SelImgClick() {}
+void TCoverEditorForm::RemImgClick() {}
+void TCoverEditorForm::ImgFramingChange() {}
+void TCoverEditorForm::ResetImgClick() {}
+void TCoverEditorForm::InsPhotoClick() {}
+void TCoverEditorForm::InsImgClick() {}
+void TCoverEditorForm::InsTextClick() {}
+void TCoverEditorForm::InsGradClick() {}
+void TCoverEditorForm::InsLogoClick() {}
+void TCoverEditorForm::DupClick() {}
+void TCoverEditorForm::DelClick() {}
+void TCoverEditorForm::FrontClick() {}
+void TCoverEditorForm::BackClick() {}
+void TCoverEditorForm::FwdClick() {}
+void TCoverEditorForm::BwdClick() {}
+void TCoverEditorForm::OpacityChange() {}
+void TCoverEditorForm::Rot0Click() {}
+void TCoverEditorForm::TextPropChange() {}
+void TCoverEditorForm::TextColorClick() {}
+void TCoverEditorForm::StrokeColorClick() {}
+void TCoverEditorForm::GradPropChange() {}
+void TCoverEditorForm::GradC0Click() {}
+void TCoverEditorForm::GradC1Click() {}
+void TCoverEditorForm::EditPhotoClick() {}
+void TCoverEditorForm::EditTextClick() {}
+void TCoverEditorForm::PopupPop() {}
