@@ -4,20 +4,16 @@
 // second picture shows the first of them opened.
 #include <QApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/UMain.h"
 #include "platform/DataDir.h"
-#include "platform/FontSubstitutes.h"
+#include "support/ReviewToolEnv.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  InstallFontSubstitutes();  // as the program entry does
+  const TReviewToolEnv env;
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("start-screen.png");
-  QTemporaryDir dir;
-  qputenv("LOCALAPPDATA", dir.path().toUtf8());
-  qputenv("TMPDIR", dir.path().toUtf8());
   QStringList names{QStringLiteral("Casamento Ana e João"), QStringLiteral("Formatura 2026"),
                     QStringLiteral("Ensaio gestante")};
   {
@@ -26,7 +22,7 @@ int main(int argc, char** argv) {
       TAlbumProject project;
       project.SetName(name);
       project.SetSpreadCount(4);
-      const QString file = dir.path() + u'/' + name + QStringLiteral(".vyxa");
+      const QString file = env.Path() + u'/' + name + QStringLiteral(".vyxa");
       project.SaveToFile(file);
       seed.AddRecentProject(file);
     }

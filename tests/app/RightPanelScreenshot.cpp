@@ -5,20 +5,16 @@
 // object kind (object-gradient/image/text.png).
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include "app/UMain.h"
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
-#include "platform/FontSubstitutes.h"
+#include "support/ReviewToolEnv.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  InstallFontSubstitutes();  // as the program entry does
+  const TReviewToolEnv env;
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-  QTemporaryDir dir;
-  qputenv("LOCALAPPDATA", dir.path().toUtf8());
-  qputenv("TMPDIR", dir.path().toUtf8());
   bool ok = true;
   {
     TFrmMain w;

@@ -7,19 +7,15 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include "cover/UCoverEditor.h"
 #include "model/UAlbumProject.h"
-#include "platform/FontSubstitutes.h"
+#include "support/ReviewToolEnv.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  InstallFontSubstitutes();  // as the program entry does
+  const TReviewToolEnv env;
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-  QTemporaryDir dir;
-  qputenv("LOCALAPPDATA", dir.path().toUtf8());
-  qputenv("TMPDIR", dir.path().toUtf8());
 
   TAlbumProject project;
   TAlbumCover& cover = project.Cover();
