@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas/UCanvasGeometry.h"
+#include "canvas/UContextBarState.h"
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
@@ -38,6 +39,8 @@ class TVYXButton;
 class TVYXComboBox;
 class TVYXContextMenu;
 class TVYXPaintBox;
+class TContextBar;
+class QPainter;
 class TVYXScrollBar;
 class TVYXToggleSwitch;
 class TFaceObserver;
@@ -399,6 +402,30 @@ class TFrmMain : public QMainWindow {
   void ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ);
   void ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName);
 
+  // --- floating context bar (UMainContextBar.cpp; its logic is canvas/UContextBarState) --
+  TContextBar* ContextBar() const { return FContextBar; }
+  TContextBarState ComputeContextBarState() const;
+  // Shows, fills and sizes the bar for the current selection; places it under
+  // the spread the first time for a project, else keeps it inside the centre area.
+  void UpdateContextBar();
+  void ContextBarAutoPosition();
+  void ContextBarReposition();
+  void ContextDeleteClick();
+  void ContextMoreClick();
+
+  // --- guide image (UMainGuide.cpp; reduction and detection are canvas/UGuideImage) ---
+  const QImage& GuideBitmap() const { return FGuideBitmap; }
+  void LoadGuideClick();
+  void RemoveGuideClick();
+  void DetectGuideClick();
+  // Replaces the current spread's frames by the guide's regions (not undoable).
+  void DetectGuideRegions(bool ADetectDark);
+  // The guide stretched over R (the whole spread); nothing without a guide.
+  void DrawGuideImage(QPainter& ACanvas, const QRect& R) const;
+  // Loads a guide from a file (the dialog's choice); false with "Erro" shown
+  // and the guide kept when the file cannot be used.
+  bool LoadGuideFile(const QString& AFileName);
+
   // --- verification and export (UMainExport.cpp) ------------------------------------
   void VerifyAlbumClick();
   void ExportJpgClick();
@@ -432,6 +459,7 @@ class TFrmMain : public QMainWindow {
   void BuildPhotoColumn();
   void BuildPagesStrip();
   void BuildGuidedBar();
+  void BuildContextBar();
   void BuildCanvas();
   void BuildSaveOverlay();
   void BuildRightPanel();
@@ -635,6 +663,7 @@ class TFrmMain : public QMainWindow {
   TVYXButton* FGuidedFillLeftBtn = nullptr;
   TVYXButton* FGuidedFillRightBtn = nullptr;
   TVYXPaintBox* FCanvas = nullptr;
+  TContextBar* FContextBar = nullptr;
 
   // right panel: the inspector (tab 0), the objects view (tab 1), the
   // elements view (tab 2) and the tab strip

@@ -27,6 +27,7 @@ void TFrmMain::CanvasPaint(QPainter& ACanvas) {
       ACanvas.fillRect(QRect(page.left(), page.top(), half, page.height()), ToQColor(spread.LeftBackgroundColor));
       ACanvas.fillRect(QRect(page.left() + half, page.top(), page.width() - half, page.height()),
                        ToQColor(spread.RightBackgroundColor));
+      DrawGuideImage(ACanvas, page);
       ACanvas.setBrush(Qt::NoBrush);
       ACanvas.setPen(QColor(0x80, 0x80, 0x80));
       for (const auto& slot : spread.Slots()) {

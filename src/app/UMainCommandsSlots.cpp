@@ -43,6 +43,7 @@ void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsa
   if (AUsage) RefreshPhotoUsage();
   if (FPages) FPages->update();
   if (FCanvas) FCanvas->update();
+  UpdateContextBar();
 }
 
 std::unique_ptr<TUndoStep> TFrmMain::BeginLayoutStep(int ASpreadIndex) const {

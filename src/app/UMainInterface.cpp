@@ -63,6 +63,7 @@ void TFrmMain::BuildInterface() {
   BuildPagesStrip();
   BuildGuidedBar();
   BuildCanvas();
+  BuildContextBar();
   BuildSaveOverlay();
   UpdateMenuForProject(false);
 }
@@ -167,9 +168,9 @@ void TFrmMain::BuildMainMenu() {
   FGuidedSuggestItem = AddMenuAction(templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
                                      "GuidedNewSuggestionClick", [this] { GuidedNewSuggestionClick(); });
   templates->addSeparator();
-  AddMenuAction(templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick", nullptr);
-  AddMenuAction(templates, QStringLiteral("Detectar quadros"), "DetectGuideClick", nullptr);
-  AddMenuAction(templates, QStringLiteral("Remover imagem-guia"), "RemoveGuideClick", nullptr);
+  AddMenuAction(templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick", [this] { LoadGuideClick(); });
+  AddMenuAction(templates, QStringLiteral("Detectar quadros"), "DetectGuideClick", [this] { DetectGuideClick(); });
+  AddMenuAction(templates, QStringLiteral("Remover imagem-guia"), "RemoveGuideClick", [this] { RemoveGuideClick(); });
   templates->addSeparator();
   AddMenuAction(templates, QStringLiteral("Salvar lâmina como template..."), "SaveTemplateClick",
                 [this] { SaveTemplateClick(); });
@@ -437,6 +438,7 @@ void TFrmMain::FormResized() {
   // The column lays out its filter and its strip.
   if (FPhotoColumn) FPhotoColumn->setGeometry(FLeft->rect());
   if (FCanvas) FCanvas->update();
+  ContextBarReposition();
 }
 
 void TFrmMain::LayoutStatusLine() {

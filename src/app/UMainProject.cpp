@@ -122,7 +122,10 @@ void TFrmMain::RefreshProject() {
   FEdit.GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
   ClearProjectCaches();
-  if (!FProject) return;
+  if (!FProject) {
+    UpdateContextBar();
+    return;
+  }
   for (const auto& spread : FProject->Spreads()) {
     const QString file = spread->BackgroundImageFile;
     QImage image;
@@ -136,6 +139,7 @@ void TFrmMain::RefreshProject() {
   RefreshPhotoList();
   PrepareSpreadProxies(FEdit.CurrentSpread);
   if (FCanvas) FCanvas->update();
+  UpdateContextBar();
 }
 
 void TFrmMain::OpenProjectFile(const QString& AFileName) {
@@ -220,6 +224,7 @@ void TFrmMain::CloseProjectClick() {
   BuildRecentProjects();
   LayoutStartScreen();
   FStartHint->setText(QStringLiteral("Nenhum projeto carregado"));
+  UpdateContextBar();
 }
 
 void TFrmMain::ExitClick() { close(); }

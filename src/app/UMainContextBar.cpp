@@ -1,0 +1,64 @@
+// The floating context bar: building it, showing it for the selection,
+// placing it under the spread and keeping it inside the centre area.
+
+#include "app/UMain.h"
+#include "panels/UContextBar.h"
+#include "ui/UVYXPanels.h"
+
+void TFrmMain::BuildContextBar() {
+  FContextBar = new TContextBar(FCenter);
+  // The centre area's own resizes keep the bar inside it.
+  FCenter->installEventFilter(this);
+  FContextBar->OnCommand = [this](TContextBarItem AItem) {
+    Guarded([this, AItem] {
+      switch (AItem) {
+        case cbiFrame: AddEmptySlotClick(); break;
+        case cbiSpacer: SpacerBtnClick(); break;
+        case cbiDuplicate: DuplicateSlotClick(); break;
+        case cbiAlignLeft:
+        case cbiAlignTop:
+        case cbiAlignRight:
+        case cbiAlignBottom: SlotAlignClick(*FContextBar->Item(AItem)); break;
+        case cbiDelete: ContextDeleteClick(); break;
+        default: break;  // the photo and object commands join with their own windows
+      }
+    });
+  };
+  FContextBar->OnMore = [this] { Guarded([this] { ContextMoreClick(); }); };
+}
+
+TContextBarState TFrmMain::ComputeContextBarState() const { return ::ComputeContextBarState(FProject.get(), FEdit); }
+
+void TFrmMain::UpdateContextBar() {
+  if (!FContextBar) return;
+  FContextBar->Refresh(ComputeContextBarState());
+  if (!FContextBar->isVisible()) return;
+  FContextBar->raise();
+  if (FCtxPositioned)
+    ContextBarReposition();
+  else
+    ContextBarAutoPosition();
+}
+
+void TFrmMain::ContextBarAutoPosition() {
+  if (!FContextBar || !FCanvas) return;
+  FContextBar->AutoPosition(CanvasPageRect().ToQRect().translated(FCanvas->pos()));
+  FCtxPositioned = true;
+}
+
+void TFrmMain::ContextBarReposition() {
+  if (FContextBar) FContextBar->Reposition();
+}
+
+void TFrmMain::ContextDeleteClick() {
+  const TContextBarKind kind = ComputeContextBarState().Kind;
+  if (kind == cbkSlot || kind == cbkMultiSlot) DeleteSelectedSlots();
+}
+
+void TFrmMain::ContextMoreClick() {
+  if (!FContextBar) return;
+  const TContextBarState st = ComputeContextBarState();
+  const bool active = st.HasProject && FEdit.SelectedSlotIndex >= 0 &&
+                      FEdit.SelectedSlotIndex < int(FProject->Spreads()[FEdit.CurrentSpread]->Slots().size());
+  FContextBar->PopUpMore(st, active);
+}

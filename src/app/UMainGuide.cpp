@@ -1,0 +1,84 @@
+// The guide image: loading, removing and drawing it, and replacing the
+// current spread's frames by the boxes found on it.
+
+#include <QFileDialog>
+#include <QPainter>
+#include <QScrollArea>
+
+#include "app/UMain.h"
+#include "canvas/UGuideImage.h"
+#include "ui/UVYXDialogs.h"
+#include "ui/UVYXPanels.h"
+
+void TFrmMain::LoadGuideClick() {
+  if (!FProject) return;
+  FBackgroundDialog->setWindowTitle(QStringLiteral("Carregar imagem-guia para detectar quadros"));
+  if (VYXExecModal(*FBackgroundDialog) != QDialog::Accepted || FBackgroundDialog->selectedFiles().isEmpty()) return;
+  LoadGuideFile(FBackgroundDialog->selectedFiles().constFirst());
+}
+
+bool TFrmMain::LoadGuideFile(const QString& AFileName) {
+  QString error;
+  QImage guide = LoadGuideImage(AFileName, error);
+  if (guide.isNull()) {
+    ShowError(error);
+    return false;
+  }
+  FGuideBitmap = std::move(guide);
+  if (FCanvas) FCanvas->update();
+  return true;
+}
+
+void TFrmMain::RemoveGuideClick() {
+  FGuideBitmap = QImage();
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::DrawGuideImage(QPainter& ACanvas, const QRect& R) const {
+  if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) return;
+  ACanvas.save();
+  ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+  ACanvas.drawImage(R, FGuideBitmap);
+  ACanvas.restore();
+}
+
+void TFrmMain::DetectGuideClick() {
+  if (!FProject) return;
+  if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) {
+    VYXInfo(QStringLiteral("Carregue uma imagem-guia primeiro."), QStringLiteral("Informação"));
+    return;
+  }
+  const TVYXDlgResult answer =
+      VYXConfirmCancel(QStringLiteral("Os espaços destinados às fotos são pretos?\r\n\r\n"
+                                      "Sim: detectar regiões escuras\r\nNão: detectar regiões claras"),
+                       QStringLiteral("Confirmação"));
+  if (answer == vyxrYes)
+    DetectGuideRegions(true);
+  else if (answer == vyxrNo)
+    DetectGuideRegions(false);
+}
+
+void TFrmMain::DetectGuideRegions(bool ADetectDark) {
+  if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) return;
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  TAlbumSpread& spread = *FProject->Spreads()[FEdit.CurrentSpread];
+  if (!spread.Slots().empty() &&
+      VYXConfirm(QStringLiteral("Substituir os quadros atuais pelos quadros detectados?"), QStringLiteral("Confirmação")) !=
+          vyxrYes)
+    return;
+  DiscardUndoHistory();  // a detection cannot be undone
+  const std::vector<QRectF> regions = ::DetectGuideRegions(FGuideBitmap, ADetectDark);
+  spread.Slots().clear();
+  for (const QRectF& r : regions) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = r.x();
+    slot->Y = r.y();
+    slot->Width = r.width();
+    slot->Height = r.height();
+    slot->PhotoIndex = -1;
+    spread.Slots().push_back(std::move(slot));
+  }
+  FEdit.ClearSlotSelection();
+  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
+  VYXInfo(QStringLiteral("%1 quadro(s) detectado(s).").arg(regions.size()), QStringLiteral("Informação"));
+}

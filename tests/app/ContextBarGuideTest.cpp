@@ -1,0 +1,175 @@
+// The context bar and the guide image through the real window: the bar
+// follows the project and the selection and stays in the centre area; a guide
+// is loaded reduced, and its boxes replace the spread's frames.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ProjectTestKit.h"
+#include "canvas/UGuideImage.h"
+#include "panels/UContextBar.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+struct TBarWindow {
+  TestEnv env;
+  TFrmMain w;
+  TBarWindow() {
+    w.resize(1400, 900);
+    w.show();
+    QCoreApplication::processEvents();
+    w.SetProject(NewProject(QStringLiteral("Barra"), 3));
+    QCoreApplication::processEvents();
+  }
+  TContextBar& Bar() const { return *w.ContextBar(); }
+  TAlbumSpread& Spread() const { return *w.Project()->Spreads()[0]; }
+  // The spread's rectangle in the bar's parent.
+  QRect SpreadRect() const {
+    return w.CanvasPageRect().ToQRect().translated(Child(w, "FCanvas")->pos());
+  }
+  void Click(TContextBarItem item) {
+    QWidget* b = Bar().Item(item);
+    const QPointF c = b->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, c, b->mapToGlobal(c), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, c, b->mapToGlobal(c), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &press);
+    QApplication::sendEvent(b, &release);
+  }
+  QString SaveImage(const QString& name, const QImage& image) const {
+    const QString path = env.Path(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+};
+
+void ExpectCentredUnderTheSpread(const TBarWindow& t) {
+  const QRect r = t.SpreadRect();
+  EXPECT_NEAR(t.Bar().x() + t.Bar().width() / 2, r.center().x(), 2);
+  EXPECT_EQ(t.Bar().y(), r.top() + r.height() + 15);
+}
+
+}  // namespace
+
+TEST(ContextBarWindow, FollowsTheProjectAndTheSelectionAndStaysInTheCentreArea) {
+  TBarWindow t;
+  ASSERT_TRUE(t.Bar().isVisible());
+  ExpectCentredUnderTheSpread(t);
+  EXPECT_TRUE(t.Bar().Item(cbiFrame)->isVisible());
+
+  // The bar's own buttons reach the frame commands, and the bar follows the selection.
+  t.Click(cbiFrame);
+  ASSERT_EQ(t.Spread().Slots().size(), 1u);
+  EXPECT_TRUE(t.Bar().Item(cbiDuplicate)->isVisible());
+  EXPECT_FALSE(t.Bar().Item(cbiEditPhoto)->isEnabled());
+  t.Click(cbiDuplicate);
+  EXPECT_EQ(t.Spread().Slots().size(), 2u);
+  t.Click(cbiDelete);
+  EXPECT_EQ(t.Spread().Slots().size(), 1u);
+  EXPECT_TRUE(t.Bar().Item(cbiFrame)->isVisible());
+
+  // A bar dragged off to the right comes back inside when the window narrows.
+  t.Bar().move(5000, -30);
+  t.w.resize(1000, 900);
+  QCoreApplication::processEvents();
+  QWidget* center = t.Bar().parentWidget();
+  // (the area may pass through narrower sizes while the window lays out)
+  EXPECT_GE(t.Bar().x(), 0);
+  EXPECT_LE(t.Bar().x() + t.Bar().width(), center->width());
+  EXPECT_EQ(t.Bar().y(), 0);
+  // It keeps its place on later updates ...
+  t.w.AddEmptySlotClick();
+  EXPECT_EQ(t.Bar().y(), 0);
+  // ... until another project is opened.
+  t.w.SetProject(NewProject(QStringLiteral("Outro"), 2));
+  ExpectCentredUnderTheSpread(t);
+
+  t.w.Project()->SetModified(false);
+  t.w.CloseProjectClick();
+  EXPECT_FALSE(t.Bar().isVisible());
+}
+
+TEST(GuideWindow, LoadingReducesTheGuideAndKeepsItWhenAFileIsBad) {
+  TBarWindow t;
+  QImage big(4000, 3000, QImage::Format_RGB32);
+  big.fill(Qt::white);
+  ASSERT_TRUE(t.w.LoadGuideFile(t.SaveImage("big.png", big)));
+  EXPECT_EQ(t.w.GuideBitmap().size(), QSize(1200, 900));
+  QImage small(800, 600, QImage::Format_RGB32);
+  small.fill(Qt::gray);
+  ASSERT_TRUE(t.w.LoadGuideFile(t.SaveImage("small.png", small)));
+  EXPECT_EQ(t.w.GuideBitmap().size(), QSize(800, 600));
+
+  const QString bad = t.env.Path("bad.png");
+  QFile f(bad);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\x89PNG\r\n\x1a\n broken");
+  f.close();
+  ModalDriver modals;
+  modals.Click(QStringLiteral("OK"));
+  EXPECT_FALSE(t.w.LoadGuideFile(bad));
+  ASSERT_EQ(modals.Seen().size(), 1);
+  EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Erro: "))) << modals.Seen()[0].toStdString();
+  EXPECT_EQ(t.w.GuideBitmap().size(), QSize(800, 600));
+
+  t.w.RemoveGuideClick();
+  EXPECT_TRUE(t.w.GuideBitmap().isNull());
+  modals.Click(QStringLiteral("OK"));
+  t.w.DetectGuideClick();
+  ASSERT_EQ(modals.Seen().size(), 2);
+  EXPECT_TRUE(modals.Seen()[1].contains(QStringLiteral("Carregue uma imagem-guia primeiro.")));
+  EXPECT_TRUE(t.Spread().Slots().empty());
+  EXPECT_TRUE(modals.Done());
+}
+
+TEST(GuideWindow, DetectionReplacesTheFramesAfterTheQuestions) {
+  TBarWindow t;
+  QImage page(400, 300, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    for (const QRect& r : {QRect(220, 160, 150, 100), QRect(20, 20, 150, 100), QRect(20, 159, 150, 100), QRect(220, 30, 150, 100)})
+      p.fillRect(r, Qt::black);
+  }
+  ASSERT_TRUE(t.w.LoadGuideFile(t.SaveImage("guia.png", page)));
+  ModalDriver modals;
+
+  // A spread without frames is not asked about replacing them.
+  modals.Click(QStringLiteral("Sim"));
+  modals.Click(QStringLiteral("OK"));
+  t.w.DetectGuideClick();
+  ASSERT_EQ(modals.Seen().size(), 2);
+  EXPECT_TRUE(modals.Seen()[1].contains(QStringLiteral("4 quadro(s) detectado(s).")));
+  ASSERT_EQ(t.Spread().Slots().size(), 4u);
+  const double tops[] = {20 / 300.0, 30 / 300.0, 159 / 300.0, 160 / 300.0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(t.Spread().Slots()[i]->Y, tops[i], 1e-12);
+    EXPECT_EQ(t.Spread().Slots()[i]->PhotoIndex, -1);
+  }
+
+  // "Não" to the replacement question and Cancel to the first one change nothing.
+  t.w.AddEmptySlotClick();
+  ASSERT_EQ(t.w.UndoStack().size(), 1u);
+  modals.Click(QStringLiteral("Sim"));
+  modals.Click(QStringLiteral("Não"));
+  t.w.DetectGuideClick();
+  modals.Click(QStringLiteral("Cancelar"));
+  t.w.DetectGuideClick();
+  EXPECT_EQ(t.Spread().Slots().size(), 5u);
+  EXPECT_EQ(t.w.UndoStack().size(), 1u);
+  EXPECT_EQ(t.w.SelectedSlotIndex(), 4);
+
+  // "Sim" replaces them, drops the undo history and the selection.
+  modals.Click(QStringLiteral("Sim"));
+  modals.Click(QStringLiteral("Sim"));
+  modals.Click(QStringLiteral("OK"));
+  t.w.DetectGuideClick();
+  EXPECT_EQ(t.Spread().Slots().size(), 4u);
+  EXPECT_TRUE(t.w.UndoStack().empty());
+  EXPECT_EQ(t.w.SelectedSlotIndex(), -1);
+  EXPECT_TRUE(t.w.Project()->Modified());
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
