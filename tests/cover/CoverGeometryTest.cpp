@@ -107,6 +107,8 @@ TEST(CoverGeometry, ObjectHitFollowsRotationStackingVisibilityAndInclusiveEdges)
       {90, 200, 240, 0},  // only inside the turned box
       {90, 290, 150, -1}, // only inside the unturned box
       {45, 299, 199, -1},
+      {30, 282, 198, 0},  // on the long axis turned clockwise
+      {30, 282, 102, -1}, // on the long axis turned the other way
   };
   for (const Case& c : alone) {
     cover.Objects()[0]->RotationDeg = c.rot;
