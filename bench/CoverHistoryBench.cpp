@@ -1,7 +1,7 @@
 // The cover designer's history and hit test. A snapshot of a cover with 20
 // objects, 5 of them masked, reports "x_clone", its time over a bare clone of
-// the same cover in the same run, and "history_MB", the resident growth of a
-// full history of 101 snapshots, each after an edit of one object's place
+// the same cover in the same run, and "history_MB", the heap held by a full history
+// of 101 snapshots, each after an edit of one object's place
 // (the mask texts stay shared). The hit test over 200 objects at 1000 points
 // reports "x_one", its time over the same points tested on one object.
 
@@ -10,7 +10,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "PeakMemory.h"
+#include <malloc.h>
+
 #include "cover/UCoverGeometry.h"
 #include "cover/UCoverHistory.h"
 
@@ -53,13 +54,12 @@ void BM_CoverPushHistory(benchmark::State& state) {
   });
   TCoverHistory history;
   history.Reset(*cover);
-  ResetPeak();
-  const double before = PeakResidentBytes();
+  const double before = double(mallinfo2().uordblks);
   for (int i = 0; i < TCoverHistory::MaxSnapshots; ++i) {
     cover->Objects()[std::size_t(i % 20)]->X += 0.001;
     history.Push(*cover);
   }
-  state.counters["history_MB"] = (PeakResidentBytes() - before) / (1024.0 * 1024.0);
+  state.counters["history_MB"] = (double(mallinfo2().uordblks) - before) / (1024.0 * 1024.0);
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     cover->Objects()[0]->X += 0.001;
