@@ -22,6 +22,14 @@ TCoverObject* CoverObjectAt(const TAlbumCover& ACover, int AIndex) {
   return objects[std::size_t(AIndex)].get();
 }
 
+int CoverObjectIndexById(const TAlbumCover& ACover, const QString& AId) {
+  if (AId.isEmpty()) return -1;
+  const auto& objects = ACover.Objects();
+  for (int i = 0; i < int(objects.size()); ++i)
+    if (objects[std::size_t(i)]->Id == AId) return i;
+  return -1;
+}
+
 TCoverObject* CoverFramingObject(const TAlbumCover& ACover, int AIndex) {
   TCoverObject* o = CoverObjectAt(ACover, AIndex);
   return o && o->Kind == cokPhoto ? o : nullptr;

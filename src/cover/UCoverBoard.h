@@ -14,6 +14,8 @@ void NormalizeCoverZ(TAlbumCover& ACover);
 
 // The object at AIndex, or null when the index is outside the list.
 TCoverObject* CoverObjectAt(const TAlbumCover& ACover, int AIndex);
+// The index of the first object with the id AId; -1 for an empty id or none.
+int CoverObjectIndexById(const TAlbumCover& ACover, const QString& AId);
 // The object at AIndex when it is a photo, else null.
 TCoverObject* CoverFramingObject(const TAlbumCover& ACover, int AIndex);
 

@@ -45,7 +45,7 @@ TCoverEditorForm::~TCoverEditorForm() {
   // The key preview goes first: no key may reach a window being taken apart.
   qApp->removeEventFilter(FKeyPreview);
   FreeMaskBuffers();
-  FHistory.clear();
+  FHistory = TCoverHistory();
   FObjProxies.clear();
   FBgProxy.reset();
   FGuideImgProxy.reset();
@@ -61,7 +61,7 @@ bool TCoverEditorForm::Edit(QWidget* AOwner, TAlbumProject* AProject) {
   TAlbumCover& cover = AProject->Cover();
   cover.Assign(form->FWorking.get());
   cover.Enabled = true;
-  if (form->FHistPos > 0) AProject->SetModified(true);
+  if (form->FHistory.Pos() > 0) AProject->SetModified(true);
   return true;
 }
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "cover/UCoverGeometry.h"
+#include "cover/UCoverHistory.h"
 #include "model/UAlbumCover.h"
 
 class QKeyEvent;
@@ -77,6 +79,34 @@ class TCoverEditorForm : public QDialog {
   void UpdateInfo();
   void UpdateObjPanel();
 
+  // ---- history (UCoverEditorHistory.cpp) ----
+  // Records the working copy as a new undo step after the current one.
+  void PushHistory();
+  // Records a pending side-panel change, if there is one.
+  void CommitPending();
+  // A side-panel change not recorded yet; the next commit point records it.
+  void MarkPending() { FHistory.MarkDirty(); }
+  // Handlers of "Desfazer" and "Refazer" (and of the stage's undo keys).
+  void UndoClick();
+  void RedoClick();
+  const TCoverHistory& History() const { return FHistory; }
+
+  // ---- board geometry of the stage (UCoverEditorBoard.cpp) ----
+  // The stage's size and the view's zoom and pan.
+  TCoverView View() const;
+  TCoverPxRect BoardRect() const;
+  void ClampPan();
+  TCoverPxRect ObjRectPx(const TCoverObject& O) const;
+  QPoint ObjCenterPx(const TCoverObject& O) const;
+  static QPoint RotPt(QPoint P, QPoint C, double ADeg) { return CoverRotPt(P, C, ADeg); }
+  // The selected object's resize handle / rotation handle under the pointer.
+  bool HandleAt(int mx, int my, int& hx, int& hv) const;
+  bool RotHandleAt(int mx, int my) const;
+  // The frontmost visible object under the pointer, or -1.
+  int ObjectAt(int mx, int my) const;
+  int MaxZ() const;
+  int MinZ() const;
+
   // The working copy and the selection (for the window's owner and tests).
   TAlbumCover& Working() { return *FWorking; }
   int Sel() const { return FSel; }
@@ -118,11 +148,13 @@ class TCoverEditorForm : public QDialog {
   void NormalizeZ();
   TCoverObject* FramingObj() const;
   void HistoryReset();
-  void CommitPending();
-  void UndoClick();
-  void RedoClick();
+  void RestoreFromHistory();
+  void UpdateUndoButtons();
+  void SnapshotSel();
   void ContentExit();
   void SliderCommit();
+  void UpdateGuidePanel();
+  bool EnsureMaskBuf();
   void RebuildProxies();
   void UpdateFxPanel(TCoverObject& AObject);
   void ExitMaskEdit();
@@ -176,10 +208,8 @@ class TCoverEditorForm : public QDialog {
   // ---- document and history ----
   TAlbumProject* FProject;
   std::unique_ptr<TAlbumCover> FWorking;
-  std::vector<std::unique_ptr<TAlbumCover>> FHistory;
-  int FHistPos = 0;
-  bool FDirty = false;
-  bool FRestoring = false;
+  TCoverHistory FHistory;
+  bool FRestoring = false;  // a snapshot is being restored
   std::map<QString, QImage> FObjProxies;
   std::unique_ptr<QImage> FBgProxy;
   QString FBgProxyPath;

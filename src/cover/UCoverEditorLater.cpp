@@ -1,25 +1,16 @@
-// The cover designer's routines that its history, board geometry, proxies,
-// stage, background and object commands, effects and mask brush fill in.
-// Until then they do nothing, except what opening the window and filling the
-// side panel already need: the stacking renumbering and the framed photo.
-#include "cover/UCoverBoard.h"
+// The cover designer's routines that its proxies, stage, guides, background
+// and object commands, effects and mask brush fill in. Until then they do
+// nothing.
 #include "cover/UCoverEditor.h"
 
-void TCoverEditorForm::NormalizeZ() { NormalizeCoverZ(*FWorking); }
-TCoverObject* TCoverEditorForm::FramingObj() const { return CoverFramingObject(*FWorking, FSel); }
-
-// History.
-void TCoverEditorForm::HistoryReset() {}
-void TCoverEditorForm::CommitPending() {}
-void TCoverEditorForm::UndoClick() {}
-void TCoverEditorForm::RedoClick() {}
-void TCoverEditorForm::ContentExit() {}
-void TCoverEditorForm::SliderCommit() {}
+// Guide panel.
+void TCoverEditorForm::UpdateGuidePanel() {}
 
 // Proxies, effects and mask brush.
 void TCoverEditorForm::RebuildProxies() {}
 void TCoverEditorForm::UpdateFxPanel(TCoverObject&) {}
 void TCoverEditorForm::ExitMaskEdit() {}
+bool TCoverEditorForm::EnsureMaskBuf() { return false; }
 void TCoverEditorForm::FreeMaskBuffers() {}
 
 // Stage, keys and view.

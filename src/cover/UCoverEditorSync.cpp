@@ -7,6 +7,7 @@
 
 #include "cover/UCoverBoard.h"
 #include "cover/UCoverEditor.h"
+#include "platform/FlagScope.h"
 #include "platform/InstalledFonts.h"
 #include "platform/LocaleFormat.h"
 #include "platform/Rounding.h"
@@ -15,18 +16,6 @@
 #include "ui/UVYXWindowLook.h"
 
 namespace {
-
-// Sets a flag for the life of a scope (cleared also on an exception).
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& FFlag;
-};
 
 // The value clamped to ALo..AHi, then to the nearest integer.
 int NearestIn(double AValue, double ALo, double AHi) { return RoundToInt(std::clamp(AValue, ALo, AHi)); }

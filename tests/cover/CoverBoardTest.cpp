@@ -35,6 +35,7 @@ TEST(CoverBoard, NormalizeZKeepsTheStackingOrderAndTheListOrder) {
       {{10, -3, 7}, {2, 0, 1}},             // gaps and negatives
       {{2, 2, 1, 2}, {1, 2, 0, 3}},         // equal Z keeps the list order
       {{0, 1, 2}, {0, 1, 2}},               // already normal
+      {{5, -3, 5, 9}, {1, 0, 2, 3}},
       {{INT32_MAX, INT32_MIN, 0}, {2, 0, 1}},
   };
   for (const Case& c : cases) {

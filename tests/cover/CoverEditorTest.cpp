@@ -327,3 +327,117 @@ TEST_F(CoverEditorPanel, ThemedBarFollowsTheSidePanelsOwnScrolling) {
   QApplication::processEvents();
   EXPECT_FALSE(bar->isVisible());
 }
+
+// ---- undo history through the window ----
+
+TEST_F(CoverEditorPanel, UndoAndRedoRestoreTheCopyAndKeepTheSelectionById) {
+  FillCover(FProject.Cover());
+  TCoverEditorForm f(nullptr, &FProject);
+  auto* undo = Find<TVYXButton>(f, "FBtnUndo");
+  auto* redo = Find<TVYXButton>(f, "FBtnRedo");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+
+  // Delete the text object: the photo moves from index 1 to index 0.
+  f.Working().Objects().erase(f.Working().Objects().begin());
+  f.PushHistory();
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  f.SelectObject(0);
+  ASSERT_EQ(f.Working().Objects()[0]->Kind, cokPhoto);
+
+  Press(f, "FBtnUndo");
+  ASSERT_EQ(f.Working().Objects().size(), 3u);
+  EXPECT_EQ(f.Sel(), 1);  // the same photo, found by its id
+  EXPECT_EQ(LabelText(f, "FLblObj"), QStringLiteral("Foto: praia.jpg"));
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+
+  Press(f, "FBtnRedo");
+  EXPECT_EQ(f.Working().Objects().size(), 2u);
+  EXPECT_EQ(f.Sel(), 0);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+
+  // Undoing the insertion of the selected object leaves nothing selected.
+  AddObject(f.Working(), cokGradient, 2);
+  f.PushHistory();
+  f.SelectObject(2);
+  Press(f, "FBtnUndo");
+  EXPECT_EQ(f.Working().Objects().size(), 2u);
+  EXPECT_EQ(f.Sel(), -1);
+  EXPECT_EQ(LabelText(f, "FLblObj"), QStringLiteral("(nenhum objeto selecionado)"));
+
+  // A new edit after undo: nothing left to redo.
+  f.Working().Background().BaseColor = 0x112233;
+  f.PushHistory();
+  EXPECT_FALSE(redo->isEnabled());
+  EXPECT_EQ(f.History().Count(), 3);
+}
+
+TEST_F(CoverEditorPanel, APendingPanelChangeIsRecordedBeforeUndoAndRedo) {
+  FillCover(FProject.Cover());
+  TCoverEditorForm f(nullptr, &FProject);
+  f.SelectObject(1);
+  TCoverObject& photo = *f.Working().Objects()[1];
+  photo.Opacity = 128;
+  f.MarkPending();
+  f.UndoClick();  // records the change, then undoes it
+  EXPECT_EQ(f.History().Count(), 2);
+  EXPECT_EQ(f.Working().Objects()[1]->Opacity, 255);
+  EXPECT_EQ(LabelText(f, "FLblOpa"), QStringLiteral("Opacidade: 100%"));
+  EXPECT_TRUE(Find<TVYXButton>(f, "FBtnRedo")->isEnabled());
+
+  f.Working().Objects()[1]->Opacity = 64;
+  f.MarkPending();
+  f.RedoClick();  // the pending change drops the redo step: nothing to redo
+  EXPECT_EQ(f.Working().Objects()[1]->Opacity, 64);
+  EXPECT_EQ(f.History().Pos(), 1);
+  EXPECT_FALSE(Find<TVYXButton>(f, "FBtnRedo")->isEnabled());
+
+  // Selecting an object is a commit point too.
+  f.Working().Objects()[1]->Opacity = 32;
+  f.MarkPending();
+  f.SelectObject(-1);
+  EXPECT_EQ(f.History().Count(), 3);
+  EXPECT_FALSE(f.History().Dirty());
+}
+
+TEST_F(CoverEditorPanel, ConcluirAfterARecordedOrPendingEditMarksTheProjectModified) {
+  for (const bool pending : {false, true}) {
+    TAlbumProject project;
+    FillCover(project.Cover());
+    project.SetModified(false);
+    ModalAnswer answer([pending](TCoverEditorForm& f) {
+      f.Working().Background().BaseColor = 0x445566;
+      pending ? f.MarkPending() : f.PushHistory();
+      f.OkClick();
+    });
+    ASSERT_TRUE(TCoverEditorForm::Edit(nullptr, &project));
+    EXPECT_TRUE(project.Modified()) << pending;
+    EXPECT_EQ(project.Cover().Background().BaseColor, 0x445566u);
+  }
+}
+
+TEST_F(CoverEditorPanel, HandlesBelongToTheSelectedObjectOnly) {
+  FillCover(FProject.Cover());
+  TCoverEditorForm f(nullptr, &FProject);
+  f.resize(1000, 700);
+  f.show();
+  QApplication::processEvents();
+  ASSERT_FALSE(f.BoardRect().IsEmpty());
+  f.SelectObject(1);
+  const TCoverPxRect r = f.ObjRectPx(*f.Working().Objects()[1]);
+  int hx = 0, hv = 0;
+  const QPoint c = f.ObjCenterPx(*f.Working().Objects()[1]);
+  EXPECT_EQ(c, CoverRectCenter(r));
+  EXPECT_TRUE(f.HandleAt(r.Right, r.Bottom, hx, hv));
+  EXPECT_TRUE(f.RotHandleAt(c.x(), r.Top - CoverRotHandleGap));
+  for (int none : {-1, 7}) {
+    f.SelectObject(none);
+    hx = hv = 5;
+    EXPECT_FALSE(f.HandleAt(r.Right, r.Bottom, hx, hv));
+    EXPECT_EQ(hx, 0);
+    EXPECT_FALSE(f.RotHandleAt(c.x(), r.Top - CoverRotHandleGap));
+  }
+}
