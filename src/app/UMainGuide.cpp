@@ -34,13 +34,7 @@ void TFrmMain::RemoveGuideClick() {
   if (FCanvas) FCanvas->update();
 }
 
-void TFrmMain::DrawGuideImage(QPainter& ACanvas, const QRect& R) const {
-  if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) return;
-  ACanvas.save();
-  ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
-  ACanvas.drawImage(R, FGuideBitmap);
-  ACanvas.restore();
-}
+void TFrmMain::DrawGuideImage(QPainter& ACanvas, const QRect& R) const { ::DrawGuideImage(ACanvas, R, FGuideBitmap); }
 
 void TFrmMain::DetectGuideClick() {
   if (!FProject) return;
