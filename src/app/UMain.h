@@ -422,8 +422,6 @@ class TFrmMain : public QMainWindow {
   void DetectGuideClick();
   // Replaces the current spread's frames by the guide's regions (not undoable).
   void DetectGuideRegions(bool ADetectDark);
-  // The guide stretched over R (the whole spread); nothing without a guide.
-  void DrawGuideImage(QPainter& ACanvas, const QRect& R) const;
   // Loads a guide from a file (the dialog's choice); false with "Erro" shown
   // and the guide kept when the file cannot be used.
   bool LoadGuideFile(const QString& AFileName);

@@ -2,7 +2,6 @@
 // current spread's frames by the boxes found on it.
 
 #include <QFileDialog>
-#include <QPainter>
 #include <QScrollArea>
 
 #include "app/UMain.h"
@@ -33,8 +32,6 @@ void TFrmMain::RemoveGuideClick() {
   FGuideBitmap = QImage();
   if (FCanvas) FCanvas->update();
 }
-
-void TFrmMain::DrawGuideImage(QPainter& ACanvas, const QRect& R) const { ::DrawGuideImage(ACanvas, R, FGuideBitmap); }
 
 void TFrmMain::DetectGuideClick() {
   if (!FProject) return;

@@ -75,8 +75,8 @@ void DrawSelectionFrame(QPainter& p, const TCanvasRect& SR, double ADeg, TColor 
   if (!Unrotated(ADeg)) {
     const QPoint c((SR.Left + SR.Right) / 2, (SR.Top + SR.Bottom) / 2);
     QPolygon poly;
-    for (const QPoint corner : {QPoint(SR.Left, SR.Top), QPoint(SR.Right, SR.Top), QPoint(SR.Right, SR.Bottom),
-                                QPoint(SR.Left, SR.Bottom)})
+    for (const QPoint corner :
+         {QPoint(SR.Left, SR.Top), QPoint(SR.Right, SR.Top), QPoint(SR.Right, SR.Bottom), QPoint(SR.Left, SR.Bottom)})
       poly << RotatePt(corner, c, ADeg);
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(poly);
@@ -86,7 +86,7 @@ void DrawSelectionFrame(QPainter& p, const TCanvasRect& SR, double ADeg, TColor 
   OutlineRect(p, SR);
   if (AHandles) {
     const int mx = (SR.Left + SR.Right) / 2, my = (SR.Top + SR.Bottom) / 2;
-    const QPoint handles[] = {{SR.Left, SR.Top},    {mx, SR.Top},    {SR.Right, SR.Top}, {SR.Right, my},
+    const QPoint handles[] = {{SR.Left, SR.Top},     {mx, SR.Top},    {SR.Right, SR.Top},   {SR.Right, my},
                               {SR.Right, SR.Bottom}, {mx, SR.Bottom}, {SR.Left, SR.Bottom}, {SR.Left, my}};
     for (const QPoint h : handles) DrawHandle(p, h.x(), h.y(), AHandleBorderWidth);
   }
@@ -233,8 +233,8 @@ void TSpreadPainter::PaintSelection(QPainter& ACanvas, const TCanvasRect& R) con
     if (any) {
       SetPen(ACanvas, SelectionColor, 2, Qt::DashLine);
       OutlineRect(ACanvas, G);
-      for (const QPoint h : {QPoint(G.Left, G.Top), QPoint(G.Right, G.Top), QPoint(G.Right, G.Bottom),
-                             QPoint(G.Left, G.Bottom)})
+      for (const QPoint h :
+           {QPoint(G.Left, G.Top), QPoint(G.Right, G.Top), QPoint(G.Right, G.Bottom), QPoint(G.Left, G.Bottom)})
         ACanvas.fillRect(QRect(h.x() - 5, h.y() - 5, 11, 11), ToQColor(SelectionColor));
     }
   }

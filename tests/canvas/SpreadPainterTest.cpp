@@ -182,10 +182,10 @@ TEST(SpreadPainter, PhotoIsTurnedMirroredAndStraightenedLikeThePrint) {
     SCOPED_TRACE(interactive ? "fast" : "high quality");
     f.State.InteractiveRendering = interactive;
     const QImage img = f.Paint();
-    EXPECT_EQ(At(img, sr.Left + 30, sr.Top + 60), 0x0000FFu);     // red
-    EXPECT_EQ(At(img, sr.Left + 90, sr.Top + 60), 0xFF0000u);     // blue
-    EXPECT_EQ(At(img, sr.Left + 30, sr.Top + 180), 0x00FF00u);    // green
-    EXPECT_EQ(At(img, sr.Left + 90, sr.Top + 180), 0x00FFFFu);    // yellow
+    EXPECT_EQ(At(img, sr.Left + 30, sr.Top + 60), 0x0000FFu);   // red
+    EXPECT_EQ(At(img, sr.Left + 90, sr.Top + 60), 0xFF0000u);   // blue
+    EXPECT_EQ(At(img, sr.Left + 30, sr.Top + 180), 0x00FF00u);  // green
+    EXPECT_EQ(At(img, sr.Left + 90, sr.Top + 180), 0x00FFFFu);  // yellow
   }
 
   // Straightened: enlarged so that no corner of the frame is left empty.
