@@ -58,10 +58,8 @@ struct TSpreadScene {
     TSpreadPainter p;
     p.Project = &Project;
     p.State = &State;
-    p.Proxy = [this](int AIndex) -> const QImage* {
-      const auto it = Proxies.find(AIndex);
-      return it == Proxies.end() ? nullptr : &it->second;
-    };
+    // Every frame's proxy is decoded.
+    p.Proxy = [this](int AIndex) { return &Proxies.at(AIndex); };
     return p;
   }
 };
