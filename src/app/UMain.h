@@ -18,6 +18,7 @@
 #include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
 #include "canvas/USpreadEditState.h"
+#include "canvas/USpreadPainter.h"
 #include "canvas/UUndoHistory.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
@@ -25,6 +26,7 @@
 #include "model/UTemplateLibrary.h"
 #include "platform/Colors.h"
 #include "platform/ScreenCursors.h"
+#include "panels/USpreadCanvas.h"
 #include "photos/UPhotoOrganizer.h"
 #include "ui/UVYXControlsBase.h"
 
@@ -420,8 +422,6 @@ class TFrmMain : public QMainWindow {
   void DetectGuideClick();
   // Replaces the current spread's frames by the guide's regions (not undoable).
   void DetectGuideRegions(bool ADetectDark);
-  // The guide stretched over R (the whole spread); nothing without a guide.
-  void DrawGuideImage(QPainter& ACanvas, const QRect& R) const;
   // Loads a guide from a file (the dialog's choice); false with "Erro" shown
   // and the guide kept when the file cannot be used.
   bool LoadGuideFile(const QString& AFileName);
@@ -491,6 +491,11 @@ class TFrmMain : public QMainWindow {
   void OpenProjectFile(const QString& AFileName);
 
   void CanvasPaint(QPainter& ACanvas);
+  // The painter of the current spread over the window's project, state,
+  // proxies and guide image.
+  TSpreadPainter SpreadPainter();
+  // The photo-edit switch is ticked and enabled.
+  bool PhotoEditMode() const;
   void ProjectModifiedChanged();
   // The project, current spread and slot selection the undo recorders read.
   TUndoContext UndoContext() const;
@@ -662,7 +667,7 @@ class TFrmMain : public QMainWindow {
   TVYXButton* FGuidedSuggestBtn = nullptr;
   TVYXButton* FGuidedFillLeftBtn = nullptr;
   TVYXButton* FGuidedFillRightBtn = nullptr;
-  TVYXPaintBox* FCanvas = nullptr;
+  TSpreadCanvas* FCanvas = nullptr;
   TContextBar* FContextBar = nullptr;
 
   // right panel: the inspector (tab 0), the objects view (tab 1), the

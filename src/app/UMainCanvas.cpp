@@ -1,5 +1,5 @@
 // Editing half of the main window: the spread canvas and the page thumbnails.
-// The canvas shows the spread's pages and frame outlines.
+// The canvas is painted by TSpreadPainter.
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -9,36 +9,34 @@
 #include "app/UMain.h"
 #include "canvas/UWorkPhotoFiles.h"
 #include "platform/AtomicFile.h"
-#include "ui/UVYXPanels.h"
+#include "panels/UObjectPanel.h"
+#include "panels/USlotInspector.h"
+#include "ui/UVYXControlsToggles.h"
 
 TCanvasRect TFrmMain::CanvasPageRect() const {
   return FCanvas ? ::CanvasPageRect(FProject.get(), FCanvas->size()) : TCanvasRect{};
 }
 
-void TFrmMain::CanvasPaint(QPainter& ACanvas) {
-  FEdit.InCanvasPaint = true;
-  ACanvas.fillRect(FCanvas->rect(), ToQColor(Dark));
-  if (FProject && !FEdit.ViewingCover && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size())) {
-    const TAlbumSpread& spread = *FProject->Spreads()[FEdit.CurrentSpread];
-    const QRect page = CanvasPageRect().ToQRect();
-    if (!page.isEmpty()) {
-      // The fold lies at width div 2; an odd width gives the right page the extra column.
-      const int half = page.width() / 2;
-      ACanvas.fillRect(QRect(page.left(), page.top(), half, page.height()), ToQColor(spread.LeftBackgroundColor));
-      ACanvas.fillRect(QRect(page.left() + half, page.top(), page.width() - half, page.height()),
-                       ToQColor(spread.RightBackgroundColor));
-      DrawGuideImage(ACanvas, page);
-      ACanvas.setBrush(Qt::NoBrush);
-      ACanvas.setPen(QColor(0x80, 0x80, 0x80));
-      for (const auto& slot : spread.Slots()) {
-        const QRectF r(page.left() + slot->X * page.width(), page.top() + slot->Y * page.height(),
-                       slot->Width * page.width(), slot->Height * page.height());
-        ACanvas.drawRect(r);
-      }
-    }
-  }
-  FEdit.InCanvasPaint = false;
+TSpreadPainter TFrmMain::SpreadPainter() {
+  TSpreadPainter painter;
+  painter.Project = FProject.get();
+  painter.State = &FEdit;
+  painter.Proxy = [this](int AIndex) { return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex); };
+  painter.Guide = &FGuideBitmap;
+  painter.PhotoEditMode = PhotoEditMode();
+  painter.Log = [this](const QString& ALine) { DiagnosticLog(ALine); };
+  painter.OnObjectSelectionReset = [this] {
+    if (FGradientPanel) FGradientPanel->setVisible(false);
+  };
+  return painter;
 }
+
+bool TFrmMain::PhotoEditMode() const {
+  const TVYXCheckBox* check = FSlotInspector ? FSlotInspector->EditPhotoCheck() : nullptr;
+  return check && check->Checked() && check->isEnabled();
+}
+
+void TFrmMain::CanvasPaint(QPainter& ACanvas) { SpreadPainter().CanvasPaint(ACanvas, FCanvas->size()); }
 
 QString TFrmMain::PageThumbnailFolder(const QString& AProjectFile) {
   return ProjectCacheFolder(AProjectFile) + QStringLiteral("/ThumbsLaminas");

@@ -2,7 +2,6 @@
 // current spread's frames by the boxes found on it.
 
 #include <QFileDialog>
-#include <QPainter>
 #include <QScrollArea>
 
 #include "app/UMain.h"
@@ -32,14 +31,6 @@ bool TFrmMain::LoadGuideFile(const QString& AFileName) {
 void TFrmMain::RemoveGuideClick() {
   FGuideBitmap = QImage();
   if (FCanvas) FCanvas->update();
-}
-
-void TFrmMain::DrawGuideImage(QPainter& ACanvas, const QRect& R) const {
-  if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) return;
-  ACanvas.save();
-  ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
-  ACanvas.drawImage(R, FGuideBitmap);
-  ACanvas.restore();
 }
 
 void TFrmMain::DetectGuideClick() {

@@ -393,9 +393,9 @@ void TFrmMain::BuildGuidedBar() {
 }
 
 void TFrmMain::BuildCanvas() {
-  FCanvas = new TVYXPaintBox(FCenter);
+  FCanvas = new TSpreadCanvas(FCenter);
   FCanvas->setObjectName(QStringLiteral("FCanvas"));
-  FCanvas->OnPaint = [this](TVYXPaintBox&, QPainter& canvas) { CanvasPaint(canvas); };
+  FCanvas->OnPaint = [this](TSpreadCanvas&, QPainter& canvas) { CanvasPaint(canvas); };
   auto* layout = new QVBoxLayout(FCenter);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -20,10 +20,22 @@ TCanvasRect CanvasPageRect(const TAlbumProject* AProject, QSize ACanvas) {
   return {(cw - pw) / 2, (ch - ph) / 2, (cw + pw) / 2, (ch + ph) / 2};
 }
 
-TCanvasRect SlotCanvasRect(const TCanvasRect& APage, const TPhotoSlot& ASlot) {
+namespace {
+
+TCanvasRect FractionCanvasRect(const TCanvasRect& APage, double AX, double AY, double AW, double AH) {
   const int pw = APage.Width(), ph = APage.Height();
-  return {APage.Left + RoundToInt(pw * ASlot.X), APage.Top + RoundToInt(ph * ASlot.Y),
-          APage.Left + RoundToInt(pw * (ASlot.X + ASlot.Width)), APage.Top + RoundToInt(ph * (ASlot.Y + ASlot.Height))};
+  return {APage.Left + RoundToInt(pw * AX), APage.Top + RoundToInt(ph * AY), APage.Left + RoundToInt(pw * (AX + AW)),
+          APage.Top + RoundToInt(ph * (AY + AH))};
+}
+
+}  // namespace
+
+TCanvasRect SlotCanvasRect(const TCanvasRect& APage, const TPhotoSlot& ASlot) {
+  return FractionCanvasRect(APage, ASlot.X, ASlot.Y, ASlot.Width, ASlot.Height);
+}
+
+TCanvasRect GradientCanvasRect(const TCanvasRect& APage, const TSpreadObject& AObject) {
+  return FractionCanvasRect(APage, AObject.X, AObject.Y, AObject.W, AObject.H);
 }
 
 QPoint RotatePt(QPoint AP, QPoint ACenter, double ADeg) {

@@ -9,6 +9,7 @@
 
 class TAlbumProject;
 class TPhotoSlot;
+class TSpreadObject;
 
 // A rectangle in canvas pixels; Right and Bottom lie just outside it.
 struct TCanvasRect {
@@ -27,6 +28,9 @@ TCanvasRect CanvasPageRect(const TAlbumProject* AProject, QSize ACanvas);
 // The slot's unrotated rectangle on the page; right and bottom come from the
 // summed fractions.
 TCanvasRect SlotCanvasRect(const TCanvasRect& APage, const TPhotoSlot& ASlot);
+
+// The spread object's unrotated box on the page, by the same rule.
+TCanvasRect GradientCanvasRect(const TCanvasRect& APage, const TSpreadObject& AObject);
 
 // AP turned about ACenter by ADeg degrees (clockwise on the screen).
 QPoint RotatePt(QPoint AP, QPoint ACenter, double ADeg);

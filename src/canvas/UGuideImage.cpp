@@ -3,6 +3,7 @@
 #include "platform/PictureFile.h"
 
 #include <QColor>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,14 @@ QImage ReduceGuideImage(const QImage& AImage) {
   if (size == rgb.size()) return rgb;
   // Qt's smooth down-scaling averages every source pixel under a target pixel.
   return rgb.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void DrawGuideImage(QPainter& ACanvas, const QRect& R, const QImage& AGuide) {
+  if (AGuide.width() < 1 || AGuide.height() < 1) return;
+  ACanvas.save();
+  ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+  ACanvas.drawImage(R, AGuide);
+  ACanvas.restore();
 }
 
 QImage LoadGuideImage(const QString& APath, QString& AError) {

@@ -3,10 +3,13 @@
 // and finding its uniform dark (or light) boxes as frame rectangles.
 
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <vector>
+
+class QPainter;
 
 // Longest side, in pixels, of a stored guide (never enlarged).
 constexpr int MaxGuideSide = 1200;
@@ -21,6 +24,10 @@ QImage ReduceGuideImage(const QImage& AImage);
 // Reads the picture at APath and reduces it. A null image with a Portuguese
 // reason in AError when the file cannot be read or has no valid size.
 QImage LoadGuideImage(const QString& APath, QString& AError);
+
+// The guide stretched over R (the whole spread) with smooth resampling;
+// nothing for an empty guide.
+void DrawGuideImage(QPainter& ACanvas, const QRect& R, const QImage& AGuide);
 
 // The regions of target pixels (luma below 128 in dark mode, above 127 in light
 // mode) that pass the size, background, thinness and fill tests, as rectangles

@@ -113,9 +113,9 @@ void TSlotInspector::BuildInfoAndGeometry() {
 
 void TSlotInspector::BuildPhotoFraming() {
   AddInspectorLabel(this, QStringLiteral("ENQUADRAMENTO DA FOTO"), QRect(12, FramingTop, 236, 16), true);
-  TVYXCheckBox* editPhoto = AddTwoState<TVYXCheckBox>(
+  FEditPhotoCheck = AddTwoState<TVYXCheckBox>(
       this, QStringLiteral("FEditPhotoCheck"), QStringLiteral("Editar foto dentro do quadro"), QRect(12, 638, 236, 22));
-  editPhoto->OnClick = ForwardTo(OnEditPhotoCheckClick);
+  FEditPhotoCheck->OnClick = ForwardTo(OnEditPhotoCheckClick);
   AddInspectorLabel(this, QStringLiteral("Zoom da foto: --"), QRect(12, 682, 180, 20));
   FZoomTrack = AddTrack(QStringLiteral("FZoomTrack"), QRect(8, 712, 240, 36), 0, 300);
   FZoomTrack->OnChange = ForwardTo(OnZoomTrackChange);
@@ -133,7 +133,7 @@ void TSlotInspector::BuildPhotoFraming() {
                          QRect(12, 876, 236, 32), OnResetPhotoCropClick);
   // Enabled by the editing half from the selection.
   for (QWidget* control :
-       std::initializer_list<QWidget*>{editPhoto, FZoomTrack, FPhotoStraightenTrack, resetStraighten, resetCrop})
+       std::initializer_list<QWidget*>{FEditPhotoCheck, FZoomTrack, FPhotoStraightenTrack, resetStraighten, resetCrop})
     control->setEnabled(false);
 }
 

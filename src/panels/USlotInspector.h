@@ -44,6 +44,7 @@ class TSlotInspector : public QWidget {
   TVYXComboBox* BorderScope() const { return FBorderScope; }
   TVYXComboBox* BackgroundScope() const { return FBackgroundScope; }
   TVYXCheckBox* GeometryLockCheck() const { return FGeometryLockCheck; }
+  TVYXCheckBox* EditPhotoCheck() const { return FEditPhotoCheck; }
 
   // Geometry edits (the edit is the sender; its inner edit's "Tag" property
   // holds a TSlotEditTag): editing finished, and a key pressed in it.
@@ -82,4 +83,5 @@ class TSlotInspector : public QWidget {
   TVYXSlider *FBgZoomTrack = nullptr, *FBgOffXTrack = nullptr, *FBgOffYTrack = nullptr;
   TVYXComboBox *FBorderScope = nullptr, *FBackgroundScope = nullptr;
   TVYXCheckBox* FGeometryLockCheck = nullptr;
+  TVYXCheckBox* FEditPhotoCheck = nullptr;
 };

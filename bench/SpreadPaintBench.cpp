@@ -1,0 +1,102 @@
+// One canvas paint of a 12-frame spread at 1600 x 900 from 1500-pixel proxies
+// of the shared photos, run by hand:  build/bin/bench_spread_paint
+// - fast mode (during a gesture) against the floor of QPainter::drawImage of
+//   the same twelve proxies into their frames, unsmoothed;
+// - high quality (after a gesture) against the same floor with smooth
+//   resampling.
+// Counters: ms per paint, floor_ms, ratio = paint over floor, and budget = the
+// paint's share of one 60 Hz frame (16.7 ms).
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QPainter>
+#include <map>
+
+#include "BenchTiming.h"
+#include "canvas/USpreadEditState.h"
+#include "canvas/USpreadPainter.h"
+#include "model/UAlbumProject.h"
+
+namespace {
+
+constexpr QSize CanvasSize(1600, 900);
+
+struct TSpreadScene {
+  TAlbumProject Project;
+  TSpreadEditState State;
+  std::map<int, QImage> Proxies;
+  std::vector<QRect> Frames;
+  bool Ok = false;
+
+  TSpreadScene() {
+    const QDir dir(QStringLiteral(KELVORA_SHARED_DATA_DIR "/photos"));
+    const QStringList names = {"astronaut.jpg", "grace_hopper.jpg", "rocket.jpg",
+                               "two_faces.jpg", "coffee.png",       "camera.png"};
+    Project.SetSpreadWidthCm(50);
+    Project.SetSpreadHeightCm(25);
+    Project.SetSpreadCount(1);
+    for (int k = 0; k < 12; ++k) {
+      const QString file = dir.filePath(names[k % names.size()]);
+      const QImage photo = QImage(file).convertToFormat(QImage::Format_RGB32);
+      if (photo.isNull()) return;
+      // Each frame its own 1500-pixel proxy (its own pixels, as decoded proxies are).
+      Proxies[k] = photo.scaled(1500, 1500, Qt::KeepAspectRatio, Qt::SmoothTransformation).copy();
+      Project.PhotoFiles().append(file);
+      auto slot = std::make_unique<TPhotoSlot>();
+      slot->X = 0.02 + 0.245 * (k % 4);
+      slot->Y = 0.03 + 0.325 * (k / 4);
+      slot->Width = 0.225;
+      slot->Height = 0.3;
+      slot->PhotoIndex = k;
+      Frames.push_back(SlotCanvasRect(CanvasPageRect(&Project, CanvasSize), *slot).ToQRect());
+      Project.Spreads()[0]->Slots().push_back(std::move(slot));
+    }
+    Ok = true;
+  }
+
+  TSpreadPainter Painter() {
+    TSpreadPainter p;
+    p.Project = &Project;
+    p.State = &State;
+    // Every frame's proxy is decoded.
+    p.Proxy = [this](int AIndex) { return &Proxies.at(AIndex); };
+    return p;
+  }
+};
+
+void PaintAgainstFloor(benchmark::State& s, bool AHighQuality) {
+  TSpreadScene scene;
+  if (!scene.Ok) {
+    s.SkipWithError("shared photos not found (KELVORA_SHARED_DATA)");
+    return;
+  }
+  scene.State.InteractiveRendering = !AHighQuality;
+  const TSpreadPainter painter = scene.Painter();
+  QImage canvas(CanvasSize, QImage::Format_RGB32);
+  double mine = 0, floor = 0;
+  int runs = 0;
+  for (auto _ : s) {
+    floor += SecondsPer(1, [&] {
+      QPainter p(&canvas);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
+      for (int k = 0; k < 12; ++k) p.drawImage(scene.Frames[size_t(k)], scene.Proxies[k]);
+    });
+    mine += SecondsPer(1, [&] {
+      QPainter p(&canvas);
+      painter.CanvasPaint(p, CanvasSize);
+    });
+    benchmark::DoNotOptimize(canvas.constBits());
+    ++runs;
+  }
+  s.counters["ms"] = mine / runs * 1e3;
+  s.counters["floor_ms"] = floor / runs * 1e3;
+  s.counters["ratio"] = mine / floor;
+  s.counters["budget"] = mine / runs * 1e3 / 16.7;
+}
+
+void BM_CanvasPaintFast(benchmark::State& s) { PaintAgainstFloor(s, false); }
+void BM_CanvasPaintHighQuality(benchmark::State& s) { PaintAgainstFloor(s, true); }
+BENCHMARK(BM_CanvasPaintFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasPaintHighQuality)->Unit(benchmark::kMillisecond);
+
+}  // namespace

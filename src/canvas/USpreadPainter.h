@@ -1,0 +1,60 @@
+#pragma once
+// Painting the current spread on the canvas: the workspace, the page colours,
+// the guide image, the photo slots in draw order, the page frame, the fold,
+// safe-area and cut-line overlays and the selection, swap, drop and marquee
+// feedback. Nothing is cached between paints; photos come from the decoded
+// proxies and are never decoded here. Outlines follow the pixel convention of
+// the page rectangles: a rectangle (L, T, R, B) is outlined on the pixels L..R-1
+// and T..B-1, and a line ends one pixel before its end point.
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+#include "canvas/UCanvasGeometry.h"
+
+class QPainter;
+class TAlbumProject;
+class TPhotoSlot;
+struct TSpreadEditState;
+
+// The picture to draw for a photo index (the adjusted proxy of a photo with an
+// active adjustment, else its decoded proxy), or null when there is none yet.
+using TProxySource = std::function<const QImage*(int APhotoIndex)>;
+
+class TSpreadPainter {
+ public:
+  const TAlbumProject* Project = nullptr;
+  // Read for the spread, the selection, the toggles and the gestures; the
+  // paint sets InCanvasPaint while it runs and drops a stale object selection.
+  TSpreadEditState* State = nullptr;
+  TProxySource Proxy;
+  const QImage* Guide = nullptr;  // the guide image, when one is loaded
+  // Photo-edit mode: the switch is ticked and enabled.
+  bool PhotoEditMode = false;
+  // One line of the diagnostic log (also arms its flush).
+  std::function<void(const QString&)> Log;
+  // Called when a stale object selection was dropped (the object panel hides).
+  std::function<void()> OnObjectSelectionReset;
+
+  // Paints the whole picture on a canvas of ASize. An exception inside ends
+  // the paint quietly: InCanvasPaint is cleared and no transform is left.
+  void CanvasPaint(QPainter& ACanvas, QSize ASize) const;
+
+  // One slot in its unrotated rectangle R, turned by its rotation: the grey
+  // fill, the photo, the empty outline and the border, whose width scales with
+  // APageWidth (the page rectangle's width).
+  void DrawPhotoSlot(QPainter& ACanvas, const QRect& R, const TPhotoSlot& S, int APageWidth) const;
+
+ private:
+  void PaintSpread(QPainter& ACanvas, QSize ASize) const;
+  void PaintOverlays(QPainter& ACanvas, const TCanvasRect& R) const;
+  void PaintSelection(QPainter& ACanvas, const TCanvasRect& R) const;
+  void WriteLog(const QString& ALine) const;
+};
+
+// A 10 x 10 grid over R turned by ADeg about its centre; nothing when R is
+// narrower or lower than 20 pixels.
+void DrawStraightenGrid(QPainter& ACanvas, const QRect& R, double ADeg);
