@@ -60,6 +60,18 @@ TCoverObject& Add(TAlbumCover& c, TCoverObjectKind kind, double x, double y, dou
   return *c.Objects().back();
 }
 
+// A white two-line title with shadow and glow.
+TCoverObject& AddTitle(TAlbumCover& c, double x, double y, double w, double h) {
+  TCoverObject& text = Add(c, cokText, x, y, w, h);
+  text.Text = QStringLiteral("Álbum de família\n2026");
+  text.FontName = QStringLiteral("DejaVu Sans");
+  text.FontSizePt = 36;
+  text.FontColor = 0xFFFFFF;
+  text.ShadowEnabled = true;
+  text.GlowEnabled = true;
+  return text;
+}
+
 CoverFixture& Data() {
   static CoverFixture* f = [] {
     auto* fx = new CoverFixture;
@@ -81,15 +93,7 @@ CoverFixture& Data() {
       photo.BorderWidthMm = 1;
       photo.RotationDeg = i == 3 ? 4 : 0;
     }
-    for (int i = 0; i < 2; ++i) {
-      TCoverObject& text = Add(c, cokText, 0.1 + 0.5 * i, 0.08, 0.3, 0.15);
-      text.Text = QStringLiteral("Álbum de família\n2026");
-      text.FontName = QStringLiteral("DejaVu Sans");
-      text.FontSizePt = 36;
-      text.FontColor = 0xFFFFFF;
-      text.ShadowEnabled = true;
-      text.GlowEnabled = true;
-    }
+    for (int i = 0; i < 2; ++i) AddTitle(c, 0.1 + 0.5 * i, 0.08, 0.3, 0.15);
     return fx;
   }();
   return *f;
@@ -167,16 +171,7 @@ StageFixture& Stage() {
       photo.BorderWidthMm = 1;
       fx->Proxies.Put(photo.FilePath, Proxy(i + 1, 600, 900));
     }
-    for (int i = 0; i < 2; ++i) {
-      TCoverObject& text = Add(c, cokText, 0.55 + 0.2 * i, 0.08, 0.2, 0.1);
-      text.Text = QStringLiteral("Álbum de família\n2026");
-      text.FontName = QStringLiteral("DejaVu Sans");
-      text.FontSizePt = 36;
-      text.FontColor = 0xFFFFFF;
-      text.ShadowEnabled = true;
-      text.GlowEnabled = true;
-      MeasureCoverText(text, c.Template());
-    }
+    for (int i = 0; i < 2; ++i) MeasureCoverText(AddTitle(c, 0.55 + 0.2 * i, 0.08, 0.2, 0.1), c.Template());
     TCoverObject& grad = Add(c, cokGradient, 0.5, 0.0, 0.5, 1.0);
     grad.GradAlpha0 = 0;
     grad.GradAlpha1 = 200;

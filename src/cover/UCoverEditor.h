@@ -185,6 +185,8 @@ class TCoverEditorForm : public QDialog {
   // The selected object, or null when the selection is not valid.
   TCoverObject* SelObj() const;
   void MeasureText(TCoverObject& AObject);
+  // Moves the view by the pointer's movement since the last step.
+  void PanStep(int mx, int my);
   void DragSelected(int mx, int my, bool AShift);
   void HoverCursor(int mx, int my);
   void ZoomTo(double AZoom, QPointF APointer);

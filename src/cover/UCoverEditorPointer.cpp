@@ -90,12 +90,7 @@ void TCoverEditorForm::CanvasMouseMove(QMouseEvent& AEvent) {
   const bool leftHeld = AEvent.buttons() & Qt::LeftButton;
   if (FSpacePan) {
     if (FSpacePanning && leftHeld) {
-      FPanX += x - FDownX;
-      FPanY += y - FDownY;
-      FDownX = x;
-      FDownY = y;
-      ClampPan();
-      FCanvas->update();
+      PanStep(x, y);
       SetStageCursor(HandGrabCursor);
     } else {
       SetStageCursor(HandOpenCursor);
@@ -105,12 +100,7 @@ void TCoverEditorForm::CanvasMouseMove(QMouseEvent& AEvent) {
   TCoverObject* o = SelObj();
   switch (FMode) {
     case imPan:
-      FPanX += x - FDownX;
-      FPanY += y - FDownY;
-      FDownX = x;
-      FDownY = y;
-      ClampPan();
-      FCanvas->update();
+      PanStep(x, y);
       break;
     case imMove:
       if (o) {
@@ -136,6 +126,15 @@ void TCoverEditorForm::CanvasMouseMove(QMouseEvent& AEvent) {
     default:
       break;
   }
+}
+
+void TCoverEditorForm::PanStep(int mx, int my) {
+  FPanX += mx - FDownX;
+  FPanY += my - FDownY;
+  FDownX = mx;
+  FDownY = my;
+  ClampPan();
+  FCanvas->update();
 }
 
 void TCoverEditorForm::DragSelected(int mx, int my, bool AShift) {
