@@ -1,23 +1,33 @@
 // Rendering and saving a 60 x 30 cm cover at 300 dpi: a 24-megapixel
 // background photo, five 24-megapixel photo objects and two texts with shadow
 // and glow, beside a floor measured in the same run: decoding the six files
-// and encoding the rendered cover's pixels with libjpeg directly. Run by hand:
+// and encoding the rendered cover's pixels with libjpeg directly.
+// The cover designer's stage at 820 x 694: a whole repaint (stage, board,
+// regions, border) beside the cover painter alone into the same image, and a
+// 200-step drag of a text's corner (font, measured box and repaint per step)
+// beside 200 repaints alone. Run by hand:
 //   build/bin/bench_cover_render
 // Counter: ratio = time over the floor's.
 #include <benchmark/benchmark.h>
 
+#include "cover/UCoverGestures.h"
+#include "cover/UCoverStage.h"
 #include "model/UAlbumProject.h"
+#include "render/UExportRendererCover.h"
+#include "render/UGradientObject.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 
 #include "JpegFloors.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,6 +60,18 @@ TCoverObject& Add(TAlbumCover& c, TCoverObjectKind kind, double x, double y, dou
   return *c.Objects().back();
 }
 
+// A white two-line title with shadow and glow.
+TCoverObject& AddTitle(TAlbumCover& c, double x, double y, double w, double h) {
+  TCoverObject& text = Add(c, cokText, x, y, w, h);
+  text.Text = QStringLiteral("Álbum de família\n2026");
+  text.FontName = QStringLiteral("DejaVu Sans");
+  text.FontSizePt = 36;
+  text.FontColor = 0xFFFFFF;
+  text.ShadowEnabled = true;
+  text.GlowEnabled = true;
+  return text;
+}
+
 CoverFixture& Data() {
   static CoverFixture* f = [] {
     auto* fx = new CoverFixture;
@@ -71,15 +93,7 @@ CoverFixture& Data() {
       photo.BorderWidthMm = 1;
       photo.RotationDeg = i == 3 ? 4 : 0;
     }
-    for (int i = 0; i < 2; ++i) {
-      TCoverObject& text = Add(c, cokText, 0.1 + 0.5 * i, 0.08, 0.3, 0.15);
-      text.Text = QStringLiteral("Álbum de família\n2026");
-      text.FontName = QStringLiteral("DejaVu Sans");
-      text.FontSizePt = 36;
-      text.FontColor = 0xFFFFFF;
-      text.ShadowEnabled = true;
-      text.GlowEnabled = true;
-    }
+    for (int i = 0; i < 2; ++i) AddTitle(c, 0.1 + 0.5 * i, 0.08, 0.3, 0.15);
     return fx;
   }();
   return *f;
@@ -117,7 +131,138 @@ void BM_RenderAndSaveCover(benchmark::State& state) {
   if (FloorSeconds > 0) state.counters["ratio"] = total / double(state.iterations()) / FloorSeconds;
 }
 
+// ---- the designer's stage ----
+
+constexpr int kStageW = 820, kStageH = 694, kDragSteps = 200;
+
+struct StageFixture {
+  TAlbumCover Cover;
+  TCoverAssetBag Proxies;
+  QImage Bg;
+  QImage Image;   // the stage's off-screen picture
+  QImage Screen;  // what the stage's widget shows
+  TCoverStageSources Sources;
+  const TCoverView View{kStageW, kStageH, 1.0, 0, 0};
+};
+
+// Proxies of screen size, as the designer keeps them.
+QImage Proxy(int seed, int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = qRgb((x * (2 + seed) ^ y) & 255, (x + y * (5 + seed)) & 255, (x * y) & 255);
+  }
+  return img;
+}
+
+StageFixture& Stage() {
+  static StageFixture* f = [] {
+    auto* fx = new StageFixture;
+    TAlbumCover& c = fx->Cover;
+    c.Template().BoardWidthCm = kBoardWcm;
+    c.Template().BoardHeightCm = kBoardHcm;
+    c.Template().ReferenceDpiX = 300;
+    c.Background().ImagePath = QStringLiteral("/capa/fundo.jpg");
+    fx->Bg = Proxy(0, 1600, 800);
+    for (int i = 0; i < 8; ++i) {
+      TCoverObject& photo = Add(c, cokPhoto, 0.02 + (i % 4) * 0.12, 0.3 + (i / 4) * 0.33, 0.1, 0.3);
+      photo.FilePath = QStringLiteral("/capa/foto %1.jpg").arg(i);
+      photo.RotationDeg = i == 5 ? 6 : 0;
+      photo.BorderWidthMm = 1;
+      fx->Proxies.Put(photo.FilePath, Proxy(i + 1, 600, 900));
+    }
+    for (int i = 0; i < 2; ++i) MeasureCoverText(AddTitle(c, 0.55 + 0.2 * i, 0.08, 0.2, 0.1), c.Template());
+    TCoverObject& grad = Add(c, cokGradient, 0.5, 0.0, 0.5, 1.0);
+    grad.GradAlpha0 = 0;
+    grad.GradAlpha1 = 200;
+    TCoverObject& masked = Add(c, cokImage, 0.6, 0.4, 0.3, 0.45);
+    masked.FilePath = QStringLiteral("/capa/ornamento.jpg");
+    fx->Proxies.Put(masked.FilePath, Proxy(9, 800, 1200));
+    std::vector<std::uint8_t> mask(1024 * 1536);
+    for (int y = 0; y < 1536; ++y)
+      for (int x = 0; x < 1024; ++x) mask[std::size_t(y) * 1024 + x] = std::uint8_t(x * 255 / 1023);
+    masked.MaskPng = VYXEncodeMask(mask.data(), 1024, 1536);
+    fx->Sources.BgProxy = &fx->Bg;
+    fx->Sources.ResolveProxy = fx->Proxies.Resolver();
+    fx->Image = QImage(kStageW, kStageH, QImage::Format_ARGB32_Premultiplied);
+    fx->Screen = QImage(kStageW, kStageH, QImage::Format_ARGB32_Premultiplied);
+    return fx;
+  }();
+  return *f;
+}
+
+// One repaint as the stage does it: the picture, then onto the screen.
+void RepaintStage(StageFixture& d) {
+  PaintCoverStage(d.Image, d.Cover, d.View, d.Sources);
+  QPainter screen(&d.Screen);
+  screen.drawImage(0, 0, d.Image);
+}
+
+double SurfaceSeconds = 0, RepaintSeconds = 0;
+
+void BM_Floor_CoverSurfaceOnStage(benchmark::State& state) {
+  StageFixture& d = Stage();
+  const TCoverPxRect b = CoverBoardRect(d.Cover, d.View);
+  const QRect board(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    PaintCoverSurface(d.Image, board, &d.Cover, d.Sources.BgProxy, d.Sources.ResolveProxy, {});
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  SurfaceSeconds = total / double(state.iterations());
+}
+
+void BM_StageRepaint(benchmark::State& state) {
+  StageFixture& d = Stage();
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    RepaintStage(d);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  RepaintSeconds = total / double(state.iterations());
+  if (SurfaceSeconds > 0) state.counters["ratio"] = RepaintSeconds / SurfaceSeconds;
+}
+
+double RepaintsSeconds = 0;
+
+void BM_Floor_StageRepaints(benchmark::State& state) {
+  StageFixture& d = Stage();
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kDragSteps; ++i) RepaintStage(d);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  RepaintsSeconds = total / double(state.iterations());
+}
+
+void BM_TextCornerDrag(benchmark::State& state) {
+  StageFixture& d = Stage();
+  TCoverObject& text = *d.Cover.Objects()[8];
+  const TCoverBox b0{text.X, text.Y, text.W, text.H};
+  const double font0 = text.FontSizePt;
+  const TCoverPxRect b = CoverBoardRect(d.Cover, d.View);
+  const double bw = b.Right - b.Left, bh = b.Bottom - b.Top;
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 1; i <= kDragSteps; ++i) {
+      const QPointF m = CoverDragInObjectAxes(i, i / 2, text.RotationDeg, bw, bh);
+      CoverResizeText(text, d.Cover.Template(), b0, font0, 1, 1, m.x());
+      RepaintStage(d);
+    }
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  if (RepaintsSeconds > 0) state.counters["ratio"] = total / double(state.iterations()) / RepaintsSeconds;
+}
+
 }  // namespace
 
+BENCHMARK(BM_Floor_CoverSurfaceOnStage)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_StageRepaint)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_Floor_StageRepaints)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextCornerDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Floor_DecodeSixEncodeCover)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderAndSaveCover)->Unit(benchmark::kMillisecond)->Iterations(3);

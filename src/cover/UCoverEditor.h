@@ -19,6 +19,7 @@
 
 #include "cover/UCoverGeometry.h"
 #include "cover/UCoverHistory.h"
+#include "ui/UVYXControlsBase.h"
 #include "model/UAlbumCover.h"
 
 class QKeyEvent;
@@ -107,9 +108,16 @@ class TCoverEditorForm : public QDialog {
   int MaxZ() const;
   int MinZ() const;
 
-  // The working copy and the selection (for the window's owner and tests).
+  // The working copy, the selection and the view (for the window's owner
+  // and tests).
   TAlbumCover& Working() { return *FWorking; }
   int Sel() const { return FSel; }
+  double Zoom() const { return FZoom; }
+  double PanX() const { return FPanX; }
+  double PanY() const { return FPanY; }
+  TCoverIMode Mode() const { return FMode; }
+  bool SpacePan() const { return FSpacePan; }
+  TVYXPaintBox* Stage() const { return FCanvas; }
   QScrollArea* RightBox() const { return FRight; }
   TVYXScrollBar* VScroll() const { return FVScroll; }
   TVYXContextMenu* ObjectPopup() const { return FPopup; }
@@ -119,6 +127,7 @@ class TCoverEditorForm : public QDialog {
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   class TKeyPreview;
@@ -159,14 +168,28 @@ class TCoverEditorForm : public QDialog {
   void UpdateFxPanel(TCoverObject& AObject);
   void ExitMaskEdit();
   void FreeMaskBuffers();
+  int GuideAt(int mx, int my) const;
+  void ShowStagePopup(QPoint AScreenPos);
+
+  // ---- the stage (UCoverEditorStage.cpp, UCoverEditorPointer.cpp) ----
   void CanvasPaint(QPainter& ACanvas);
   void CanvasMouseDown(QMouseEvent& AEvent);
   void CanvasMouseMove(QMouseEvent& AEvent);
   void CanvasMouseUp(QMouseEvent& AEvent);
-  void CanvasMouseWheel(QWheelEvent& AEvent);
+  void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
   bool FormKey(QKeyEvent& AEvent);
   bool FormKeyUp(QKeyEvent& AEvent);
   void FormDeactivate();
+  void EndSpacePan();
+  void SetStageCursor(std::int16_t ACursor);
+  // The selected object, or null when the selection is not valid.
+  TCoverObject* SelObj() const;
+  void MeasureText(TCoverObject& AObject);
+  // Moves the view by the pointer's movement since the last step.
+  void PanStep(int mx, int my);
+  void DragSelected(int mx, int my, bool AShift);
+  void HoverCursor(int mx, int my);
+  void ZoomTo(double AZoom, QPointF APointer);
   void DoResize();
   void GuideChkChange();
   void GuideImgChkChange();
@@ -228,6 +251,8 @@ class TCoverEditorForm : public QDialog {
   int FDownX = 0, FDownY = 0;
   double FD0X = 0, FD0Y = 0, FD0W = 0, FD0H = 0, FD0Rot = 0, FD0Font = 0;
   int FHX = 0, FHV = 0;
+  TVYXWheelSteps FWheel;  // whole notches of the stage's wheel
+  QImage FStageImage;     // the stage's off-screen picture
 
   // ---- guide editing ----
   bool FGuideEditMode = false;

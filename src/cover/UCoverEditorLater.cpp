@@ -1,7 +1,8 @@
-// The cover designer's routines that its proxies, stage, guides, background
-// and object commands, effects and mask brush fill in. Until then they do
+// The cover designer's routines that its proxies, guides, background and
+// object commands, effects and mask brush fill in. Until then they do
 // nothing.
 #include "cover/UCoverEditor.h"
+#include "ui/UVYXContextMenu.h"
 
 // Guide panel.
 void TCoverEditorForm::UpdateGuidePanel() {}
@@ -13,20 +14,10 @@ void TCoverEditorForm::ExitMaskEdit() {}
 bool TCoverEditorForm::EnsureMaskBuf() { return false; }
 void TCoverEditorForm::FreeMaskBuffers() {}
 
-// Stage, keys and view.
-void TCoverEditorForm::CanvasPaint(QPainter&) {}
-void TCoverEditorForm::CanvasMouseDown(QMouseEvent&) {}
-void TCoverEditorForm::CanvasMouseMove(QMouseEvent&) {}
-void TCoverEditorForm::CanvasMouseUp(QMouseEvent&) {}
-void TCoverEditorForm::CanvasMouseWheel(QWheelEvent&) {}
-bool TCoverEditorForm::FormKey(QKeyEvent&) { return false; }
-bool TCoverEditorForm::FormKeyUp(QKeyEvent&) { return false; }
-void TCoverEditorForm::FormDeactivate() {}
-void TCoverEditorForm::DoResize() {}
-void TCoverEditorForm::GuideChkChange() {}
+// Guides on the stage.
+int TCoverEditorForm::GuideAt(int, int) const { return -1; }
+void TCoverEditorForm::ShowStagePopup(QPoint AScreenPos) { FStagePopup->PopUp(AScreenPos.x(), AScreenPos.y()); }
 void TCoverEditorForm::GuideImgChkChange() {}
-void TCoverEditorForm::ZoomBarChange() {}
-void TCoverEditorForm::FitClick() {}
 void TCoverEditorForm::GuidePosExit() {}
 void TCoverEditorForm::MIGuideEditClick() {}
 void TCoverEditorForm::MIGuideRemImgClick() {}

@@ -9,6 +9,7 @@
 #include "cover/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "panels/UInspectorKit.h"
+#include "panels/UStripWheel.h"
 #include "platform/MenuItems.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
@@ -132,6 +133,8 @@ void TCoverEditorForm::BuildFrame() {
   FCanvas->OnMouseDown = [this](TVYXPaintBox&, QMouseEvent& e) { CanvasMouseDown(e); };
   FCanvas->OnMouseMove = [this](TVYXPaintBox&, QMouseEvent& e) { CanvasMouseMove(e); };
   FCanvas->OnMouseUp = [this](TVYXPaintBox&, QMouseEvent& e) { CanvasMouseUp(e); };
+  FCanvas->setMouseTracking(true);
+  new TWheelHook(FCanvas, [this](QWidget&, const QWheelEvent& e, bool& handled) { CanvasMouseWheel(e, handled); });
 
   // The side panel: a box with its own bars off, the themed bar over the
   // host's right edge following the box's scrolling both ways.

@@ -33,10 +33,14 @@ int Offset(int ABase, double ADelta) {
 }
 }  // namespace
 
-TCoverPxRect CoverObjRectPx(const TCoverPxRect& ABoard, const TCoverObject& AObject) {
+TCoverPxRect CoverFractionRectPx(const TCoverPxRect& ABoard, double AX, double AY, double AW, double AH) {
   const double bw = double(ABoard.Right) - ABoard.Left, bh = double(ABoard.Bottom) - ABoard.Top;
-  return {Offset(ABoard.Left, bw * AObject.X), Offset(ABoard.Top, bh * AObject.Y),
-          Offset(ABoard.Left, bw * (AObject.X + AObject.W)), Offset(ABoard.Top, bh * (AObject.Y + AObject.H))};
+  return {Offset(ABoard.Left, bw * AX), Offset(ABoard.Top, bh * AY), Offset(ABoard.Left, bw * (AX + AW)),
+          Offset(ABoard.Top, bh * (AY + AH))};
+}
+
+TCoverPxRect CoverObjRectPx(const TCoverPxRect& ABoard, const TCoverObject& AObject) {
+  return CoverFractionRectPx(ABoard, AObject.X, AObject.Y, AObject.W, AObject.H);
 }
 
 QPoint CoverRectCenter(const TCoverPxRect& ARect) {

@@ -38,6 +38,9 @@ TCoverPxRect CoverBoardRect(const TAlbumCover& ACover, const TCoverView& AView);
 // Keeps the pan within the limits of the stage size.
 void ClampCoverPan(TCoverView& AView);
 
+// The box (AX, AY, AW, AH), in fractions of the board ABoard, in stage pixels;
+// edges saturate instead of overflowing.
+TCoverPxRect CoverFractionRectPx(const TCoverPxRect& ABoard, double AX, double AY, double AW, double AH);
 // The object's unrotated box on the board ABoard.
 TCoverPxRect CoverObjRectPx(const TCoverPxRect& ABoard, const TCoverObject& AObject);
 // The centre of a box (integer halves truncated towards zero).

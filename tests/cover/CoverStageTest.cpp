@@ -1,0 +1,140 @@
+// The cover stage's picture, probed pixel by pixel without a window.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "cover/UCoverStage.h"
+#include "model/UAlbumCover.h"
+
+namespace {
+
+constexpr int kW = 820, kH = 694;
+
+void FillCover(TAlbumCover& ACover) {
+  ACover.Template().BoardWidthCm = 60;
+  ACover.Template().BoardHeightCm = 30;
+  ACover.Background().BaseColor = 0x336699;
+  auto grad = std::make_unique<TCoverObject>();
+  grad->Kind = cokGradient;
+  grad->X = 0.1, grad->Y = 0.1, grad->W = 0.5, grad->H = 0.6;
+  grad->GradColor0 = 0xFF0000;  // blue
+  grad->GradColor1 = 0x00FF00;
+  grad->GradAlpha0 = grad->GradAlpha1 = 255;
+  ACover.Objects().push_back(std::move(grad));
+}
+
+QRgb Px(const QImage& AImage, int x, int y) { return AImage.pixel(x, y) & 0xFFFFFF; }
+
+TEST(CoverStage, BoardIsTheCoverPainterOnTheStageWithABorder) {
+  TAlbumCover cover;
+  FillCover(cover);
+  const TCoverView view{kW, kH, 1.0, 20, -15};
+  QImage stage(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  PaintCoverStage(stage, cover, view, {});
+  const TCoverPxRect b = CoverBoardRect(cover, view);
+  ASSERT_FALSE(b.IsEmpty());
+
+  // The same painter into the same rectangle of a plain image.
+  QImage plain(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  plain.fill(Qt::black);
+  PaintCoverSurface(plain, QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top), &cover, nullptr, {}, {});
+  int differing = 0;
+  for (int y = b.Top + 1; y < b.Bottom - 1; ++y)
+    for (int x = b.Left + 1; x < b.Right - 1; ++x) differing += stage.pixel(x, y) != plain.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+
+  const int midY = (b.Top + b.Bottom) / 2, midX = (b.Left + b.Right) / 2;
+  for (const QPoint p :
+       {QPoint(b.Left, midY), QPoint(b.Right - 1, midY), QPoint(midX, b.Top), QPoint(midX, b.Bottom - 1)})
+    EXPECT_EQ(Px(stage, p.x(), p.y()), 0x808080u) << p.x() << "," << p.y();
+  for (const QPoint p : {QPoint(0, 0), QPoint(b.Left - 1, midY), QPoint(midX, b.Bottom), QPoint(kW - 1, kH - 1)})
+    EXPECT_EQ(Px(stage, p.x(), p.y()), 0x2B2B2Bu) << p.x() << "," << p.y();
+}
+
+TEST(CoverStage, RegionsLieAboveTheObjectsAndTheGuideImageAboveThem) {
+  TAlbumCover cover;
+  FillCover(cover);
+  auto region = std::make_unique<TCoverBackgroundRegion>();
+  region->RectX = 0.2, region->RectY = 0.2, region->RectW = 0.2, region->RectH = 0.2;
+  region->FilePath = QStringLiteral("/fotos/região.jpg");
+  cover.Background().Regions().push_back(std::move(region));
+  // Stored rectangles beyond any stage draw nothing and overflow nothing.
+  for (const double bad : {1e300, -1e300, std::nan("")}) {
+    auto r = std::make_unique<TCoverBackgroundRegion>();
+    r->RectX = bad;
+    r->RectW = std::abs(bad);
+    r->FilePath = QStringLiteral("/fotos/região.jpg");
+    cover.Background().Regions().push_back(std::move(r));
+  }
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  TCoverStageSources sources;
+  sources.ResolveProxy = [&red](const QString& APath) { return APath.endsWith(u"região.jpg") ? &red : nullptr; };
+  const TCoverView view{kW, kH, 1.0, 0, 0};
+  QImage stage(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  PaintCoverStage(stage, cover, view, sources);
+  const TCoverPxRect b = CoverBoardRect(cover, view);
+  const double bw = b.Right - b.Left, bh = b.Bottom - b.Top;
+  // Inside the region, over the gradient: the region's picture.
+  EXPECT_EQ(Px(stage, b.Left + int(bw * 0.3), b.Top + int(bh * 0.3)), 0xFF0000u);
+  // Outside it, the gradient still shows.
+  EXPECT_NE(Px(stage, b.Left + int(bw * 0.5), b.Top + int(bh * 0.6)), 0xFF0000u);
+
+  // A guide image is stretched over the whole board, under the border.
+  QImage guide(8, 4, QImage::Format_RGB32);
+  guide.fill(QColor(255, 255, 0));
+  sources.GuideImage = &guide;
+  PaintCoverStage(stage, cover, view, sources);
+  EXPECT_EQ(Px(stage, b.Left + int(bw * 0.3), b.Top + int(bh * 0.3)), 0xFFFF00u);
+  EXPECT_EQ(Px(stage, b.Left, b.Top + 5), 0x808080u);
+}
+
+TEST(CoverStage, EmptyBoardShowsOnlyTheNotice) {
+  for (const double widthCm : {0.0, std::nan("")}) {
+    TAlbumCover cover;
+    FillCover(cover);
+    cover.Template().BoardWidthCm = widthCm;
+    QImage stage(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    PaintCoverStage(stage, cover, {kW, kH, 1.0, 0, 0}, {});
+    int border = 0, inked = 0, inkedOutside = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const QRgb c = Px(stage, x, y);
+        border += c == 0x808080u;
+        if (c != 0x2B2B2Bu) (x >= 15 && y >= 15 && y < 80 ? inked : inkedOutside) += 1;
+      }
+    EXPECT_EQ(border, 0);
+    EXPECT_EQ(inkedOutside, 0);
+    if (!QFontDatabase::families().isEmpty()) {
+      EXPECT_GT(inked, 0);
+    }
+  }
+}
+
+TEST(CoverStage, ImageIntoAFrameIsCroppedLikeASlot) {
+  // Left half black, right half white: offset -1 shows the left edge.
+  QImage img(200, 100, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) img.setPixel(x, y, qRgb(0, 0, 0));
+  QImage out(50, 50, QImage::Format_RGB32);
+  for (const double off : {-1.0, 1.0}) {
+    out.fill(Qt::red);
+    QPainter p(&out);
+    DrawCoverImageInto(p, &img, QRect(0, 0, 50, 50), 1.0, off, 0);
+    p.end();
+    EXPECT_EQ(Px(out, 25, 25), off < 0 ? 0x000000u : 0xFFFFFFu) << off;
+  }
+  // Nothing to draw: the frame is untouched.
+  out.fill(Qt::red);
+  QPainter p(&out);
+  DrawCoverImageInto(p, nullptr, QRect(0, 0, 50, 50), 1, 0, 0);
+  DrawCoverImageInto(p, &img, QRect(0, 0, 0, 50), 1, 0, 0);
+  p.end();
+  EXPECT_EQ(Px(out, 25, 25), 0xFF0000u);
+}
+
+}  // namespace
