@@ -98,7 +98,7 @@ void TFrmMain::RightScrollSyncTick() {
   FRightScrollSync = true;
   if (FRightScroll && FRightTab == 0) SyncScrollBar(FRightVScroll, FRightScroll, FRightScroll->verticalScrollBar());
   if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
-  SyncHScrollBar(FPages, FPagesHScroll);
+  if (FPagesStrip) FPagesStrip->SyncScrollBar();
   if (FRecentHost && FRecentHost->isVisible()) SyncHScrollBar(FRecentScroll, FRecentHScroll);
   FRightScrollSync = false;
 }
@@ -119,6 +119,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   FEdit.SelectedGradient = -1;
   FEdit.GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
+  HighlightCurrentPage();
   BuildTemplates();
   CenterTemplateStripOnMatch();
   PrepareSpreadProxies(ASpread);
