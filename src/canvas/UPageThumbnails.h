@@ -33,12 +33,11 @@ QString PageThumbnailFile(const QString &AProjectFile, int AIndex);
 // an outline for an empty frame, the border) and the fold. Zoom, offsets,
 // straightening and the frame's rotation are not shown. Nothing without a
 // project or for an index outside the spreads.
-void DrawSpreadPreview(QPainter &ACanvas, const QRect &R,
-                       const TAlbumProject *AProject, int ASpread,
+void DrawSpreadPreview(QPainter &ACanvas, const QRect &R, const TAlbumProject *AProject, int ASpread,
                        const TProxySource &AProxy);
 
 class TPageThumbnailCache {
-public:
+ public:
   // The thumbnail of a spread, or null.
   const QImage *Find(int AIndex) const;
   bool Has(int AIndex) const { return FItems.count(AIndex) != 0; }
@@ -52,8 +51,7 @@ public:
   // Builds the thumbnail of a spread that has none when every photo of its
   // frames has a picture to draw; true when one was built. A spread with a
   // photo not decoded yet, or with a photo index outside the list, gets none.
-  bool TryBuild(const TAlbumProject *AProject, int ASpread,
-                const TProxySource &AProxy);
+  bool TryBuild(const TAlbumProject *AProject, int ASpread, const TProxySource &AProxy);
 
   // Moves the thumbnails to new indices: AOld[k] is the old index of new
   // spread k (-1 for a new one). Thumbnails of old indices 0..AOldCount-1
@@ -69,10 +67,9 @@ public:
   // spreads without one and of indices beyond the spread count. A failure
   // leaves the thumbnail in memory and is returned as a line of the result;
   // AProgress(done, count) follows the spreads.
-  QStringList WriteFiles(
-      const QString &AProjectFile, int ASpreadCount,
-      const std::function<void(int ADone, int ACount)> &AProgress = {}) const;
+  QStringList WriteFiles(const QString &AProjectFile, int ASpreadCount,
+                         const std::function<void(int ADone, int ACount)> &AProgress = {}) const;
 
-private:
+ private:
   std::map<int, QImage> FItems;
 };

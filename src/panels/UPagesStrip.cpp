@@ -47,18 +47,16 @@ void DrawRaisedBevel(QPainter &p, const QRect &R) {
 
 // The badge of a spread status at the box's top right corner.
 void DrawStatusBadge(QPainter &p, const QRect &R, int AStatus) {
-  if (AStatus != 1 && AStatus != 2)
-    return;
+  if (AStatus != 1 && AStatus != 2) return;
   const int cx = R.right() + 1 - 11, cy = R.top() + 11;
   p.save();
-  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(Qt::white, 1));
   p.setBrush(ToQColor(AStatus == 1 ? ReadyGreen : ReviewAmber));
   p.drawEllipse(QRect(QPoint(cx - 8, cy - 8), QPoint(cx + 8, cy + 8)));
   if (AStatus == 1) {
     p.setPen(QPen(Qt::white, 2));
-    const QPoint check[] = {QPoint(cx - 4, cy), QPoint(cx - 1, cy + 3),
-                            QPoint(cx + 4, cy - 4)};
+    const QPoint check[] = {QPoint(cx - 4, cy), QPoint(cx - 1, cy + 3), QPoint(cx + 4, cy - 4)};
     p.drawPolyline(check, 3);
   } else {
     p.setPen(QPen(Qt::white, 2));
@@ -70,25 +68,22 @@ void DrawStatusBadge(QPainter &p, const QRect &R, int AStatus) {
   p.restore();
 }
 
-} // namespace
+}  // namespace
 
-TPageCard::TPageCard(QWidget *AParent, int ATag)
-    : QWidget(AParent), FTag(ATag) {
+TPageCard::TPageCard(QWidget *AParent, int ATag) : QWidget(AParent), FTag(ATag) {
   setProperty("Tag", ATag);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TPageCard::SetLook(TColor AColor, bool AInnerBevel) {
-  if (FColor == AColor && FInnerBevel == AInnerBevel)
-    return;
+  if (FColor == AColor && FInnerBevel == AInnerBevel) return;
   FColor = AColor;
   FInnerBevel = AInnerBevel;
   update();
 }
 
 void TPageCard::SetOuterBevel(bool AOn) {
-  if (FOuterBevel == AOn)
-    return;
+  if (FOuterBevel == AOn) return;
   FOuterBevel = AOn;
   update();
 }
@@ -96,10 +91,8 @@ void TPageCard::SetOuterBevel(bool AOn) {
 void TPageCard::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.fillRect(rect(), ToQColor(FColor));
-  if (FOuterBevel)
-    DrawRaisedBevel(p, rect());
-  if (FInnerBevel)
-    DrawRaisedBevel(p, rect().adjusted(1, 1, -1, -1));
+  if (FOuterBevel) DrawRaisedBevel(p, rect());
+  if (FInnerBevel) DrawRaisedBevel(p, rect().adjusted(1, 1, -1, -1));
 }
 
 TPagesStrip::TPagesStrip(QWidget *AParent) : QWidget(AParent) {
@@ -107,34 +100,25 @@ TPagesStrip::TPagesStrip(QWidget *AParent) : QWidget(AParent) {
   FPages = MakeScrollBox(this, StripColor, QStringLiteral("FPages"));
   FPagesHScroll = MakeHScrollBar(this, FPages);
   FPages->viewport()->installEventFilter(this);
-  FStatus =
-      VYXMakeLabel(this, PagesStatusHeading, StripText, PagesStatusHome,
-                   {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
+  FStatus = VYXMakeLabel(this, PagesStatusHeading, StripText, PagesStatusHome,
+                         {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
   FStatus->setObjectName(QStringLiteral("FStatus"));
   FAddPageBtn = AddButton(this, QStringLiteral("+"), 70, 4, 28, 25);
   FAddPageBtn->setObjectName(QStringLiteral("FAddPageBtn"));
   FAddPageBtn->OnClick = [this](QWidget &) {
-    if (OnAddPage)
-      OnAddPage(*this);
+    if (OnAddPage) OnAddPage(*this);
   };
   FRemovePageBtn = AddButton(this, QStringLiteral("-"), 102, 4, 28, 25);
   FRemovePageBtn->setObjectName(QStringLiteral("FRemovePageBtn"));
   FRemovePageBtn->OnClick = [this](QWidget &) {
-    if (OnRemovePage)
-      OnRemovePage(*this);
+    if (OnRemovePage) OnRemovePage(*this);
   };
-  QLabel *ready = VYXMakeLabel(this, QStringLiteral("✓"), ReadyGreen,
-                               QRect(12, 36, 12, 15));
+  QLabel *ready = VYXMakeLabel(this, QStringLiteral("✓"), ReadyGreen, QRect(12, 36, 12, 15));
   SetFontSize(ready, 8, true);
-  SetFontSize(VYXMakeLabel(this, QStringLiteral("Pronta: P"), StripText,
-                           QRect(27, 38, 110, 14)),
-              7);
-  QLabel *review = VYXMakeLabel(this, QStringLiteral("!"), ReviewAmber,
-                                QRect(14, 52, 10, 15));
+  SetFontSize(VYXMakeLabel(this, QStringLiteral("Pronta: P"), StripText, QRect(27, 38, 110, 14)), 7);
+  QLabel *review = VYXMakeLabel(this, QStringLiteral("!"), ReviewAmber, QRect(14, 52, 10, 15));
   SetFontSize(review, 9, true);
-  SetFontSize(VYXMakeLabel(this,
-                           QStringLiteral("Revisão: R   ·   Desmarcar: U"),
-                           StripText, QRect(27, 54, 180, 14)),
+  SetFontSize(VYXMakeLabel(this, QStringLiteral("Revisão: R   ·   Desmarcar: U"), StripText, QRect(27, 54, 180, 14)),
               7);
 
   FPageReadyPopup = new TVYXContextMenu(this);
@@ -142,21 +126,15 @@ TPagesStrip::TPagesStrip(QWidget *AParent) : QWidget(AParent) {
   const struct {
     const char *Caption;
     int Status;
-  } items[] = {{"Marcar como pronta", 1},
-               {"Marcar como em revisão", 2},
-               {"Desmarcar", 0}};
+  } items[] = {{"Marcar como pronta", 1}, {"Marcar como em revisão", 2}, {"Desmarcar", 0}};
   for (const auto &item : items) {
     const int status = item.Status;
-    FPageReadyPopup->Items().Add(QString::fromUtf8(item.Caption),
-                                 [this, status](TMenuItem &) {
-                                   const int index = PopupSpreadIndex();
-                                   if (index >= 0 && OnSetStatus)
-                                     OnSetStatus(*this, index, status);
-                                 });
+    FPageReadyPopup->Items().Add(QString::fromUtf8(item.Caption), [this, status](TMenuItem &) {
+      const int index = PopupSpreadIndex();
+      if (index >= 0 && OnSetStatus) OnSetStatus(*this, index, status);
+    });
   }
-  FPageReadyPopup->OnPopup = [this](TVYXContextMenu &) {
-    PageReadyPopupPopup();
-  };
+  FPageReadyPopup->OnPopup = [this](TVYXContextMenu &) { PageReadyPopupPopup(); };
 
   FDragStarter = [this](QWidget &source, QMimeData *data) {
     auto *drag = new QDrag(&source);
@@ -186,14 +164,11 @@ void TPagesStrip::Refresh(const TPagesStripModel &AModel) {
   FPageDragIndex = FPageDropIndex = -1;
   // The card being clicked may be among them: freed after this event.
   FreeChildrenLater(FPages->widget());
-  MakeCard(-1, AModel.CoverEnabled ? QStringLiteral("CAPA")
-                                   : QStringLiteral("CAPA (novo)"));
+  MakeCard(-1, AModel.CoverEnabled ? QStringLiteral("CAPA") : QStringLiteral("CAPA (novo)"));
   const int count = int(AModel.Status.size());
-  for (int i = 0; i < count; ++i)
-    MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
+  for (int i = 0; i < count; ++i) MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
   SetScrollContentWidth(FPages, CardLeft(count));
-  if (position > 0)
-    bar->setValue(position);
+  if (position > 0) bar->setValue(position);
   SyncScrollBar();
 }
 
@@ -203,20 +178,14 @@ void TPagesStrip::MakeCard(int ATag, const QString &ACaption) {
   auto *preview = new TVYXPaintBox(card);
   preview->setProperty("Tag", ATag);
   preview->setGeometry(4, 4, 120, 58);
-  preview->OnPaint = [this](TVYXPaintBox &sender, QPainter &canvas) {
-    PreviewPaint(sender, canvas);
-  };
-  QLabel *caption =
-      VYXMakeLabel(card, ACaption, 0x000000, QRect(2, 64, 124, 16),
-                   {false, false, Qt::AlignCenter});
+  preview->OnPaint = [this](TVYXPaintBox &sender, QPainter &canvas) { PreviewPaint(sender, canvas); };
+  QLabel *caption = VYXMakeLabel(card, ACaption, 0x000000, QRect(2, 64, 124, 16), {false, false, Qt::AlignCenter});
   caption->setProperty("Tag", ATag);
   SetFontSize(caption, 7);
   for (QWidget *part :
-       {static_cast<QWidget *>(card), static_cast<QWidget *>(preview),
-        static_cast<QWidget *>(caption)}) {
+       {static_cast<QWidget *>(card), static_cast<QWidget *>(preview), static_cast<QWidget *>(caption)}) {
     part->installEventFilter(this);
-    if (ATag >= 0)
-      part->setAcceptDrops(true);
+    if (ATag >= 0) part->setAcceptDrops(true);
   }
   if (ATag < 0) {
     card->setToolTip(QStringLiteral("Duplo clique para editar a capa"));
@@ -230,76 +199,58 @@ void TPagesStrip::MakeCard(int ATag, const QString &ACaption) {
 void TPagesStrip::SetCardCursor(QWidget &ACard, TCursor ACursor) {
   const QCursor cursor = ScreenCursor(ACursor);
   ACard.setCursor(cursor);
-  for (QWidget *child : ACard.findChildren<QWidget *>())
-    child->setCursor(cursor);
+  for (QWidget *child : ACard.findChildren<QWidget *>()) child->setCursor(cursor);
 }
 
 TPageCard *TPagesStrip::Card(int AIndex) const {
-  for (TPageCard *card :
-       FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
-    if (card->Tag() == AIndex)
-      return card;
+  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
+    if (card->Tag() == AIndex) return card;
   return nullptr;
 }
 
 int TPagesStrip::CardCount() const {
   int count = 0;
-  for (const TPageCard *card :
-       FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
-    ++count;
+  for (const TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly)) ++count;
   return count;
 }
 
 int TPagesStrip::PageIndexFromControl(const QObject *AControl) const {
-  for (const QObject *c = AControl; c && c != FPages->widget() && c != this;
-       c = c->parent()) {
+  for (const QObject *c = AControl; c && c != FPages->widget() && c != this; c = c->parent()) {
     bool ok = false;
     const int tag = c->property("Tag").toInt(&ok);
-    if (ok && tag >= 0 && tag < int(FModel.Status.size()))
-      return tag;
+    if (ok && tag >= 0 && tag < int(FModel.Status.size())) return tag;
   }
   return -1;
 }
 
-int TPagesStrip::PopupSpreadIndex() const {
-  return PageIndexFromControl(FPageReadyPopup->PopupComponent());
-}
+int TPagesStrip::PopupSpreadIndex() const { return PageIndexFromControl(FPageReadyPopup->PopupComponent()); }
 
 int TPagesStrip::StatusOf(int AIndex) const {
-  return AIndex >= 0 && AIndex < int(FModel.Status.size())
-             ? FModel.Status[size_t(AIndex)]
-             : 0;
+  return AIndex >= 0 && AIndex < int(FModel.Status.size()) ? FModel.Status[size_t(AIndex)] : 0;
 }
 
 void TPagesStrip::HighlightCurrentPage(int ACurrent, bool AViewingCover) {
-  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(
-           Qt::FindDirectChildrenOnly)) {
-    const bool marked =
-        AViewingCover ? card->Tag() == -1 : card->Tag() == ACurrent;
+  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly)) {
+    const bool marked = AViewingCover ? card->Tag() == -1 : card->Tag() == ACurrent;
     card->SetLook(marked ? MarkedCardColor : 0xFFFFFF, marked);
   }
 }
 
 void TPagesStrip::SetStatus(int AIndex, int AStatus) {
-  if (AIndex < 0 || AIndex >= int(FModel.Status.size()))
-    return;
+  if (AIndex < 0 || AIndex >= int(FModel.Status.size())) return;
   FModel.Status[size_t(AIndex)] = AStatus;
   InvalidatePagePreview(AIndex);
 }
 
 void TPagesStrip::InvalidatePagePreview(int AIndex) {
-  for (TPageCard *card :
-       FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
+  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
     if (AIndex < -1 || card->Tag() == AIndex)
-      if (auto *preview = card->findChild<TVYXPaintBox *>(
-              QString(), Qt::FindDirectChildrenOnly))
-        preview->update();
+      if (auto *preview = card->findChild<TVYXPaintBox *>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
 }
 
 void TPagesStrip::CenterOnCard(int AIndex) {
   QScrollBar *bar = FPages->horizontalScrollBar();
-  bar->setValue(
-      std::max(0, 138 * AIndex + 148 - FPages->viewport()->width() / 2));
+  bar->setValue(std::max(0, 138 * AIndex + 148 - FPages->viewport()->width() / 2));
   SyncScrollBar();
 }
 
@@ -313,61 +264,52 @@ void TPagesStrip::PreviewPaint(TVYXPaintBox &ASender, QPainter &ACanvas) {
     } else {
       ACanvas.fillRect(R, ToQColor(CoverBoxColor));
       ACanvas.setPen(ToQColor(CoverBoxText));
-      const int base =
-          R.top() + R.height() / 2 - 6 + ACanvas.fontMetrics().ascent();
+      const int base = R.top() + R.height() / 2 - 6 + ACanvas.fontMetrics().ascent();
       ACanvas.drawText(R.left(), base, QStringLiteral("CAPA"));
     }
     return;
   }
-  if (index >= int(FModel.Status.size()))
-    return;
-  if (OnPreviewPaint)
-    OnPreviewPaint(index, ACanvas, R);
+  if (index >= int(FModel.Status.size())) return;
+  if (OnPreviewPaint) OnPreviewPaint(index, ACanvas, R);
   DrawStatusBadge(ACanvas, R, StatusOf(index));
 }
 
 bool TPagesStrip::eventFilter(QObject *AWatched, QEvent *AEvent) {
   auto *part = qobject_cast<QWidget *>(AWatched);
-  if (!part)
-    return false;
+  if (!part) return false;
   switch (AEvent->type()) {
-  case QEvent::Wheel: {
-    bool handled = StripWheelScroll(FPages, FPagesWheel,
-                                    *static_cast<QWheelEvent *>(AEvent));
-    return handled;
-  }
-  case QEvent::MouseButtonPress:
-    if (part == FPages->viewport())
-      return false;
-    PageMouseDown(*part, *static_cast<QMouseEvent *>(AEvent));
-    return true;
-  case QEvent::MouseMove:
-    if (part == FPages->viewport())
-      return false;
-    PageMouseMove(*part, *static_cast<QMouseEvent *>(AEvent));
-    return true;
-  case QEvent::MouseButtonRelease:
-    if (part == FPages->viewport())
-      return false;
-    PageMouseUp(*part, *static_cast<QMouseEvent *>(AEvent));
-    return true;
-  case QEvent::DragEnter:
-  case QEvent::DragMove: {
-    auto *e = static_cast<QDragMoveEvent *>(AEvent);
-    if (PageDragOver(*part, e->mimeData()))
+    case QEvent::Wheel: {
+      bool handled = StripWheelScroll(FPages, FPagesWheel, *static_cast<QWheelEvent *>(AEvent));
+      return handled;
+    }
+    case QEvent::MouseButtonPress:
+      if (part == FPages->viewport()) return false;
+      PageMouseDown(*part, *static_cast<QMouseEvent *>(AEvent));
+      return true;
+    case QEvent::MouseMove:
+      if (part == FPages->viewport()) return false;
+      PageMouseMove(*part, *static_cast<QMouseEvent *>(AEvent));
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (part == FPages->viewport()) return false;
+      PageMouseUp(*part, *static_cast<QMouseEvent *>(AEvent));
+      return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto *e = static_cast<QDragMoveEvent *>(AEvent);
+      if (PageDragOver(*part, e->mimeData()))
+        e->acceptProposedAction();
+      else
+        e->ignore();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto *e = static_cast<QDropEvent *>(AEvent);
+      PageDragDrop(*part, e->mimeData());
       e->acceptProposedAction();
-    else
-      e->ignore();
-    return true;
-  }
-  case QEvent::Drop: {
-    auto *e = static_cast<QDropEvent *>(AEvent);
-    PageDragDrop(*part, e->mimeData());
-    e->acceptProposedAction();
-    return true;
-  }
-  default:
-    return false;
+      return true;
+    }
+    default: return false;
   }
 }
 
@@ -384,66 +326,54 @@ void TPagesStrip::PageMouseDown(QWidget &ASender, const QMouseEvent &AEvent) {
   const int index = PageIndexFromControl(&ASender);
   if (AEvent.button() == Qt::LeftButton && index < 0) {
     // The cover card: its own press handler.
-    if (OnCoverClick)
-      OnCoverClick(*this);
+    if (OnCoverClick) OnCoverClick(*this);
     return;
   }
   FPageMayDrag = AEvent.button() == Qt::LeftButton;
   FPageClickArmed = FPageMayDrag;
   FPageDragStart = AEvent.position().toPoint();
   FPageDragIndex = index;
-  if (FPageMayDrag && index >= 0)
-    ASender.setCursor(ScreenCursor(HandGrabCursor));
+  if (FPageMayDrag && index >= 0) ASender.setCursor(ScreenCursor(HandGrabCursor));
 }
 
 void TPagesStrip::PageMouseMove(QWidget &ASender, const QMouseEvent &AEvent) {
-  if (!FPageMayDrag || !(AEvent.buttons() & Qt::LeftButton))
-    return;
+  if (!FPageMayDrag || !(AEvent.buttons() & Qt::LeftButton)) return;
   const QPoint d = AEvent.position().toPoint() - FPageDragStart;
-  if (std::abs(d.x()) < DragThresholdPx && std::abs(d.y()) < DragThresholdPx)
-    return;
+  if (std::abs(d.x()) < DragThresholdPx && std::abs(d.y()) < DragThresholdPx) return;
   FPageMayDrag = false;
   FPageClickArmed = false;
   FPageDropIndex = -1;
-  if (FPageDragIndex < 0)
-    return;
+  if (FPageDragIndex < 0) return;
   auto *data = new QMimeData;
-  data->setData(QString::fromLatin1(PageDragMimeType),
-                QByteArray::number(FPageDragIndex));
+  data->setData(QString::fromLatin1(PageDragMimeType), QByteArray::number(FPageDragIndex));
   FDragStarter(ASender, data);
 }
 
 void TPagesStrip::PageMouseUp(QWidget &ASender, const QMouseEvent &AEvent) {
   FPageMayDrag = false;
   const int index = PageIndexFromControl(&ASender);
-  if (index >= 0)
-    ASender.setCursor(ScreenCursor(HandOpenCursor));
-  const bool click = FPageClickArmed && AEvent.button() == Qt::LeftButton &&
-                     ASender.rect().contains(AEvent.position().toPoint());
+  if (index >= 0) ASender.setCursor(ScreenCursor(HandOpenCursor));
+  const bool click =
+      FPageClickArmed && AEvent.button() == Qt::LeftButton && ASender.rect().contains(AEvent.position().toPoint());
   FPageClickArmed = false;
-  if (click && index >= 0 && OnSelectSpread)
-    OnSelectSpread(*this, index);
+  if (click && index >= 0 && OnSelectSpread) OnSelectSpread(*this, index);
 }
 
 // The dragged spread of a card drag's payload, or -1.
 static int PayloadIndex(const QMimeData *AData) {
   const QString format = QString::fromLatin1(PageDragMimeType);
-  if (!AData || !AData->hasFormat(format))
-    return -1;
+  if (!AData || !AData->hasFormat(format)) return -1;
   bool ok = false;
   const int index = AData->data(format).toInt(&ok);
   return ok ? index : -1;
 }
 
 bool TPagesStrip::PageDragOver(QWidget &ASender, const QMimeData *AData) {
-  if (PayloadIndex(AData) < 0)
-    return false;
+  if (PayloadIndex(AData) < 0) return false;
   const int target = PageIndexFromControl(&ASender);
-  if (target < 0)
-    return false;
+  if (target < 0) return false;
   FPageDropIndex = target;
-  for (TPageCard *card :
-       FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
+  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
     card->SetOuterBevel(card->Tag() == target);
   return true;
 }
@@ -452,8 +382,7 @@ void TPagesStrip::PageDragDrop(QWidget &ASender, const QMimeData *AData) {
   const int source = PayloadIndex(AData);
   const int target = PageIndexFromControl(&ASender);
   const int count = int(FModel.Status.size());
-  if (source < 0 || source >= count || target < 0 || source == target)
-    return;
+  if (source < 0 || source >= count || target < 0 || source == target) return;
   FPendingPageSource = source;
   FPendingPageTarget = target;
   // The cards are rebuilt by the reorder: not while the drag still runs on
@@ -464,20 +393,16 @@ void TPagesStrip::PageDragDrop(QWidget &ASender, const QMimeData *AData) {
 void TPagesStrip::CompletePendingReorder() {
   const int source = FPendingPageSource, target = FPendingPageTarget;
   FPendingPageSource = FPendingPageTarget = -1;
-  if (source < 0 || target < 0 || source == target)
-    return;
-  if (OnReorder)
-    OnReorder(*this, source, target);
+  if (source < 0 || target < 0 || source == target) return;
+  if (OnReorder) OnReorder(*this, source, target);
 }
 
 void TPagesStrip::PageDragEnd() {
   FPageMayDrag = false;
   FPageDragIndex = FPageDropIndex = -1;
-  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(
-           Qt::FindDirectChildrenOnly)) {
+  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly)) {
     card->SetOuterBevel(false);
-    if (card->Tag() >= 0)
-      SetCardCursor(*card, HandOpenCursor);
+    if (card->Tag() >= 0) SetCardCursor(*card, HandOpenCursor);
   }
 }
 

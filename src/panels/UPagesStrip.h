@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Colors.h"
+#include "platform/ScreenCursors.h"
 #include "ui/UVYXControlsBase.h"
 
 class QLabel;
@@ -37,16 +38,15 @@ inline const QString PagesStatusHeading = QStringLiteral("PÁGINAS");
 // What the strip shows.
 struct TPagesStripModel {
   bool CoverEnabled = false;
-  QImage
-      CoverThumbnail; // the cover card's picture; empty: a dark box with "CAPA"
-  std::vector<int> Status; // per spread: 0 none, 1 ready, 2 in review
+  QImage CoverThumbnail;    // the cover card's picture; empty: a dark box with "CAPA"
+  std::vector<int> Status;  // per spread: 0 none, 1 ready, 2 in review
 };
 
 // One card: a white panel with an inner bevel while it is marked and an outer
 // bevel while a card is dragged over it.
 class TPageCard : public QWidget {
   Q_OBJECT
-public:
+ public:
   TPageCard(QWidget *AParent, int ATag);
   int Tag() const { return FTag; }
   TColor Color() const { return FColor; }
@@ -55,10 +55,10 @@ public:
   void SetLook(TColor AColor, bool AInnerBevel);
   void SetOuterBevel(bool AOn);
 
-protected:
+ protected:
   void paintEvent(QPaintEvent *AEvent) override;
 
-private:
+ private:
   int FTag;
   TColor FColor = 0xFFFFFF;
   bool FInnerBevel = false, FOuterBevel = false;
@@ -66,7 +66,7 @@ private:
 
 class TPagesStrip : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit TPagesStrip(QWidget *AParent);
 
   QScrollArea *Box() const { return FPages; }
@@ -105,9 +105,7 @@ public:
   // Runs a card drag from ASource with the payload (the default runs QDrag
   // and ends the drag when it returns); tests replace it.
   using TDragStarter = std::function<void(QWidget &ASource, QMimeData *AData)>;
-  void SetDragStarter(TDragStarter AStarter) {
-    FDragStarter = std::move(AStarter);
-  }
+  void SetDragStarter(TDragStarter AStarter) { FDragStarter = std::move(AStarter); }
   // The end of a card drag, dropped or not.
   void PageDragEnd();
 
@@ -120,14 +118,13 @@ public:
   std::function<void(TPagesStrip &)> OnAddPage;
   std::function<void(TPagesStrip &)> OnRemovePage;
   // Paints the preview of a spread into R (the cached thumbnail or a live one).
-  std::function<void(int ASpread, QPainter &ACanvas, const QRect &R)>
-      OnPreviewPaint;
+  std::function<void(int ASpread, QPainter &ACanvas, const QRect &R)> OnPreviewPaint;
 
-protected:
+ protected:
   bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
   void resizeEvent(QResizeEvent *AEvent) override;
 
-private:
+ private:
   void MakeCard(int ATag, const QString &ACaption);
   void PreviewPaint(TVYXPaintBox &ASender, QPainter &ACanvas);
   void PageMouseDown(QWidget &ASender, const QMouseEvent &AEvent);

@@ -30,8 +30,7 @@ int ThumbTag(const TPageThumbnailCache &ACache, int AIndex) {
 
 // A project of N spreads, each marked by its left page colour = its index,
 // with thumbnails 0..N-1.
-std::unique_ptr<TAlbumProject> MarkedProject(int N,
-                                             TPageThumbnailCache &AThumbs) {
+std::unique_ptr<TAlbumProject> MarkedProject(int N, TPageThumbnailCache &AThumbs) {
   auto project = std::make_unique<TAlbumProject>();
   project->SetSpreadCount(N);
   for (int i = 0; i < N; ++i) {
@@ -43,20 +42,17 @@ std::unique_ptr<TAlbumProject> MarkedProject(int N,
 
 std::vector<int> Order(const TAlbumProject &AProject) {
   std::vector<int> order;
-  for (const auto &spread : AProject.Spreads())
-    order.push_back(int(spread->LeftBackgroundColor));
+  for (const auto &spread : AProject.Spreads()) order.push_back(int(spread->LeftBackgroundColor));
   return order;
 }
 
-std::vector<int> Thumbs(const TAlbumProject &AProject,
-                        const TPageThumbnailCache &AThumbs) {
+std::vector<int> Thumbs(const TAlbumProject &AProject, const TPageThumbnailCache &AThumbs) {
   std::vector<int> tags;
-  for (int i = 0; i < int(AProject.Spreads().size()); ++i)
-    tags.push_back(ThumbTag(AThumbs, i));
+  for (int i = 0; i < int(AProject.Spreads().size()); ++i) tags.push_back(ThumbTag(AThumbs, i));
   return tags;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SpreadStruct, InsertBlankClampsAndShiftsTheThumbnails) {
   const struct {
@@ -89,13 +85,12 @@ TEST(SpreadStruct, RemoveHandsTheSpreadOverAndReinsertPutsTheSameObjectBack) {
   project->Spreads()[1]->Slots().push_back(std::make_unique<TPhotoSlot>());
   TAlbumSpread *second = project->Spreads()[1].get();
 
-  std::unique_ptr<TAlbumSpread> removed =
-      SpreadStructRemove(*project, thumbs, 1);
+  std::unique_ptr<TAlbumSpread> removed = SpreadStructRemove(*project, thumbs, 1);
   ASSERT_EQ(removed.get(), second);
   EXPECT_EQ(project->SpreadCount(), 3);
   EXPECT_EQ(Order(*project), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(Thumbs(*project, thumbs), (std::vector<int>{0, 2, 3}));
-  EXPECT_EQ(thumbs.Count(), 3); // the removed spread's thumbnail is gone
+  EXPECT_EQ(thumbs.Count(), 3);  // the removed spread's thumbnail is gone
 
   EXPECT_EQ(SpreadStructReinsert(*project, thumbs, 1, std::move(removed)), 1);
   EXPECT_EQ(project->Spreads()[1].get(), second);
@@ -104,8 +99,7 @@ TEST(SpreadStruct, RemoveHandsTheSpreadOverAndReinsertPutsTheSameObjectBack) {
   EXPECT_EQ(Thumbs(*project, thumbs), (std::vector<int>{0, -1, 2, 3}));
 
   // Outside the list, and the only spread: nothing changes.
-  for (int bad : {-1, 4})
-    EXPECT_EQ(SpreadStructRemove(*project, thumbs, bad), nullptr) << bad;
+  for (int bad : {-1, 4}) EXPECT_EQ(SpreadStructRemove(*project, thumbs, bad), nullptr) << bad;
   EXPECT_EQ(project->SpreadCount(), 4);
   TPageThumbnailCache single;
   auto one = MarkedProject(1, single);
@@ -134,8 +128,7 @@ TEST(SpreadStruct, MoveTakesTheSpreadOutAndPutsItInAtTheTarget) {
   }
   TPageThumbnailCache thumbs;
   auto project = MarkedProject(5, thumbs);
-  for (auto [S, T] : {std::pair{2, 2}, {-1, 2}, {2, 5}})
-    EXPECT_FALSE(SpreadStructMove(*project, thumbs, S, T));
+  for (auto [S, T] : {std::pair{2, 2}, {-1, 2}, {2, 5}}) EXPECT_FALSE(SpreadStructMove(*project, thumbs, S, T));
   EXPECT_EQ(Order(*project), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
@@ -152,11 +145,11 @@ TEST(PageThumbnails, BuiltOnlyWhenEveryPhotoOfTheSpreadIsDecoded) {
     slot->PhotoIndex = photo;
     project.Spreads()[size_t(spread)]->Slots().push_back(std::move(slot));
   };
-  addSlot(0, 0); // decoded
+  addSlot(0, 0);  // decoded
   addSlot(1, 0);
-  addSlot(1, 1);  // photo 1 not decoded yet
-  addSlot(2, 5);  // outside the photo list
-  addSlot(3, -1); // empty frame
+  addSlot(1, 1);   // photo 1 not decoded yet
+  addSlot(2, 5);   // outside the photo list
+  addSlot(3, -1);  // empty frame
   QImage decoded(40, 20, QImage::Format_RGB32);
   decoded.fill(Qt::green);
   std::map<int, QImage> proxies{{0, decoded}, {5, decoded}};
@@ -167,10 +160,9 @@ TEST(PageThumbnails, BuiltOnlyWhenEveryPhotoOfTheSpreadIsDecoded) {
 
   TPageThumbnailCache thumbs;
   const bool built[] = {true, false, false, true};
-  for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(thumbs.TryBuild(&project, i, proxy), built[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(thumbs.TryBuild(&project, i, proxy), built[i]) << i;
   EXPECT_EQ(thumbs.Find(0)->size(), QSize(PageThumbWidth, PageThumbHeight));
-  EXPECT_FALSE(thumbs.TryBuild(&project, 0, proxy)); // already there
+  EXPECT_FALSE(thumbs.TryBuild(&project, 0, proxy));  // already there
   EXPECT_FALSE(thumbs.TryBuild(&project, 4, proxy));
   proxies[1] = decoded;
   EXPECT_TRUE(thumbs.TryBuild(&project, 1, proxy));
@@ -193,8 +185,7 @@ TEST(PageThumbnails, PreviewCropsToTheFrameAndFollowsTheFlips) {
   // middle.
   QImage photo(400, 100, QImage::Format_RGB32);
   const QColor quarters[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
-  for (int q = 0; q < 4; ++q)
-    QPainter(&photo).fillRect(q * 100, 0, 100, 100, quarters[q]);
+  for (int q = 0; q < 4; ++q) QPainter(&photo).fillRect(q * 100, 0, 100, 100, quarters[q]);
   const TProxySource proxy = [&](int) { return &photo; };
 
   for (const bool flip : {false, true}) {
@@ -204,14 +195,10 @@ TEST(PageThumbnails, PreviewCropsToTheFrameAndFollowsTheFlips) {
     QPainter painter(&out);
     DrawSpreadPreview(painter, out.rect(), &project, 0, proxy);
     painter.end();
-    EXPECT_EQ(out.pixelColor(5, 29),
-              flip ? QColor(Qt::blue) : QColor(Qt::green))
-        << flip;
-    EXPECT_EQ(out.pixelColor(54, 29),
-              flip ? QColor(Qt::green) : QColor(Qt::blue))
-        << flip;
-    EXPECT_EQ(out.pixelColor(60, 10), QColor(0xC0, 0xC0, 0xC0)); // the fold
-    EXPECT_EQ(out.pixelColor(90, 10), QColor(Qt::white)); // right page colour
+    EXPECT_EQ(out.pixelColor(5, 29), flip ? QColor(Qt::blue) : QColor(Qt::green)) << flip;
+    EXPECT_EQ(out.pixelColor(54, 29), flip ? QColor(Qt::green) : QColor(Qt::blue)) << flip;
+    EXPECT_EQ(out.pixelColor(60, 10), QColor(0xC0, 0xC0, 0xC0));  // the fold
+    EXPECT_EQ(out.pixelColor(90, 10), QColor(Qt::white));         // right page colour
   }
 }
 
@@ -219,12 +206,10 @@ TEST(PageThumbnails, FilesAreWrittenAtTheSaveOnlyAndFollowTheSpreads) {
   TestEnv env;
   const QString project = env.Path(QStringLiteral("álbum de teste.vyxa"));
   TPageThumbnailCache thumbs;
-  for (int i = 0; i < 3; ++i)
-    thumbs.Set(i, Thumb(i + 1));
+  for (int i = 0; i < 3; ++i) thumbs.Set(i, Thumb(i + 1));
   const QString folder = PageThumbnailFolder(project);
   EXPECT_TRUE(folder.endsWith(QStringLiteral(".thumbs/ThumbsLaminas")));
-  EXPECT_EQ(PageThumbnailFile(project, 7),
-            folder + QStringLiteral("/Lamina_0007.png"));
+  EXPECT_EQ(PageThumbnailFile(project, 7), folder + QStringLiteral("/Lamina_0007.png"));
   EXPECT_TRUE(PageThumbnailFile(QString(), 0).isEmpty());
 
   EXPECT_TRUE(thumbs.WriteFiles(project, 3).isEmpty());
@@ -234,17 +219,14 @@ TEST(PageThumbnails, FilesAreWrittenAtTheSaveOnlyAndFollowTheSpreads) {
   EXPECT_TRUE(QFileInfo::exists(PageThumbnailFile(project, 2)));
   // The save: spread 1 (the old 2) written, no file for index 2 any more.
   QList<int> progress;
-  EXPECT_TRUE(
-      thumbs.WriteFiles(project, 2, [&](int done, int) { progress << done; })
-          .isEmpty());
+  EXPECT_TRUE(thumbs.WriteFiles(project, 2, [&](int done, int) { progress << done; }).isEmpty());
   EXPECT_EQ(progress, (QList<int>{1, 2}));
   EXPECT_FALSE(QFileInfo::exists(PageThumbnailFile(project, 2)));
   // A spread without a cached thumbnail loses its file.
   thumbs.Invalidate(0);
   EXPECT_TRUE(thumbs.WriteFiles(project, 2).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(PageThumbnailFile(project, 0)));
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files),
-            QStringList{QStringLiteral("Lamina_0001.png")});
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Lamina_0001.png")});
 
   // Loading: wrong sizes and unreadable files are skipped.
   QImage small(60, 20, QImage::Format_RGB32);
