@@ -75,7 +75,7 @@ void TFrmMain::ClearProjectCaches() {
   FSpreadObjMasks.clear();
   FPhotoBitmaps.clear();
   FProxies.Clear();
-  FPageThumbnails.clear();
+  FPageThumbnails.Clear();
   FBackgroundBitmaps.clear();
 }
 

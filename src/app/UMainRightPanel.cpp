@@ -10,6 +10,7 @@
 #include "app/UMain.h"
 #include "canvas/URightTabs.h"
 #include "panels/UObjectPanel.h"
+#include "panels/UPagesStrip.h"
 #include "panels/URightTabStrip.h"
 #include "panels/USlotInspector.h"
 #include "panels/UStripWheel.h"
