@@ -393,7 +393,7 @@ void TPagesStrip::PageDragDrop(QWidget &ASender, const QMimeData *AData) {
 void TPagesStrip::CompletePendingReorder() {
   const int source = FPendingPageSource, target = FPendingPageTarget;
   FPendingPageSource = FPendingPageTarget = -1;
-  if (source < 0 || target < 0 || source == target) return;
+  if (source < 0 || target < 0) return;
   if (OnReorder) OnReorder(*this, source, target);
 }
 
