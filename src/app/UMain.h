@@ -64,8 +64,6 @@ class QWheelEvent;
 constexpr TColor Dark = 0x1D1B1B;
 constexpr TColor Dark2 = 0x282525;
 constexpr TColor Silver = 0xE9E7E7;
-constexpr TColor VYX_READY_GREEN = 0x50C878;
-constexpr TColor VYX_REVIEW_AMBER = 0x23A5F5;
 
 inline const QString KelvoraCaption = QStringLiteral("Kelvora 1.1.4");
 
