@@ -10,19 +10,17 @@
 #include "ui/UVYXDialogs.h"
 
 void TFrmMain::WirePagesStrip() {
-  FPagesStrip->OnSelectSpread = [this](TPagesStrip &, int spread) {
+  FPagesStrip->OnSelectSpread = [this](TPagesStrip&, int spread) {
     Guarded([this, spread] { NavigateToSpread(spread); });
   };
-  FPagesStrip->OnSetStatus = [this](TPagesStrip &, int spread, int status) {
+  FPagesStrip->OnSetStatus = [this](TPagesStrip&, int spread, int status) {
     Guarded([this, spread, status] { SetSpreadStatus(spread, status); });
   };
-  FPagesStrip->OnReorder = [this](TPagesStrip &, int S, int T) {
-    Guarded([this, S, T] { CompletePageReorder(S, T); });
-  };
-  FPagesStrip->OnAddPage = [this](TPagesStrip &) { Guarded([this] { AddPageClick(); }); };
-  FPagesStrip->OnRemovePage = [this](TPagesStrip &) { Guarded([this] { RemovePageClick(); }); };
-  FPagesStrip->OnPreviewPaint = [this](int spread, QPainter &canvas, const QRect &R) {
-    if (const QImage *thumbnail = FPageThumbnails.Find(spread))
+  FPagesStrip->OnReorder = [this](TPagesStrip&, int S, int T) { Guarded([this, S, T] { CompletePageReorder(S, T); }); };
+  FPagesStrip->OnAddPage = [this](TPagesStrip&) { Guarded([this] { AddPageClick(); }); };
+  FPagesStrip->OnRemovePage = [this](TPagesStrip&) { Guarded([this] { RemovePageClick(); }); };
+  FPagesStrip->OnPreviewPaint = [this](int spread, QPainter& canvas, const QRect& R) {
+    if (const QImage* thumbnail = FPageThumbnails.Find(spread))
       canvas.drawImage(R.topLeft(), *thumbnail);
     else
       DrawSpreadPreview(canvas, R, FProject.get(), spread, SpreadPainter().Proxy);
@@ -34,7 +32,7 @@ void TFrmMain::BuildPages() {
   if (FProject) {
     model.CoverEnabled = FProject->Cover().Enabled;
     model.CoverThumbnail = FCoverThumbnail;
-    for (const auto &spread : FProject->Spreads()) model.Status.push_back(spread->Ready ? 1 : spread->InReview ? 2 : 0);
+    for (const auto& spread : FProject->Spreads()) model.Status.push_back(spread->Ready ? 1 : spread->InReview ? 2 : 0);
   }
   FPagesStrip->Refresh(model);
   HighlightCurrentPage();
@@ -57,7 +55,7 @@ void TFrmMain::RefreshPagePreviews() {
 
 void TFrmMain::SetSpreadStatus(int AIndex, int AStatus) {
   if (!FProject || AIndex < 0 || AIndex >= int(FProject->Spreads().size())) return;
-  TAlbumSpread &spread = *FProject->Spreads()[size_t(AIndex)];
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(AIndex)];
   const int current = spread.Ready ? 1 : spread.InReview ? 2 : 0;
   if (current == AStatus) return;
   spread.Ready = AStatus == 1;
@@ -153,7 +151,7 @@ void TFrmMain::RemovePageClick() {
 
 void TFrmMain::WarnCoverGabaritoOnSpreadChange() {
   if (!FProject) return;
-  const TCoverTemplate &gabarito = FProject->Cover().Template();
+  const TCoverTemplate& gabarito = FProject->Cover().Template();
   if (gabarito.SourceName.isEmpty() && gabarito.GuideImagePath.isEmpty()) return;
   VYXInfo(QStringLiteral("A quantidade de lâminas deste projeto foi alterada. Verifique "
                          "se o gabarito de capa "

@@ -23,7 +23,7 @@ constexpr TColor PreviewSlotFill = 0x555555;
 constexpr TColor PreviewEmptyOutline = 0x808080;
 constexpr TColor PreviewFold = 0xC0C0C0;
 
-bool ValidSpread(const TAlbumProject *AProject, int AIndex) {
+bool ValidSpread(const TAlbumProject* AProject, int AIndex) {
   return AProject && AIndex >= 0 && AIndex < int(AProject->Spreads().size());
 }
 
@@ -37,7 +37,7 @@ QRect CentreCrop(int W, int H, int SW, int SH) {
   return QRect(0, (H - crop) / 2, W, crop);
 }
 
-void DrawPreviewPhoto(QPainter &ACanvas, const QRect &SR, const QImage &ABitmap, const TPhotoSlot &S) {
+void DrawPreviewPhoto(QPainter& ACanvas, const QRect& SR, const QImage& ABitmap, const TPhotoSlot& S) {
   const QRect crop = CentreCrop(ABitmap.width(), ABitmap.height(), SR.width(), SR.height());
   // A flip swaps the crop's edges: the picture is mirrored into the frame.
   QImage part = ABitmap.copy(crop);
@@ -50,32 +50,32 @@ void DrawPreviewPhoto(QPainter &ACanvas, const QRect &SR, const QImage &ABitmap,
 
 }  // namespace
 
-QString PageThumbnailFolder(const QString &AProjectFile) {
+QString PageThumbnailFolder(const QString& AProjectFile) {
   return ProjectCacheFolder(AProjectFile) + QStringLiteral("/ThumbsLaminas");
 }
 
-QString PageThumbnailFile(const QString &AProjectFile, int AIndex) {
+QString PageThumbnailFile(const QString& AProjectFile, int AIndex) {
   if (AProjectFile.isEmpty()) return {};
   return PageThumbnailFolder(AProjectFile) + QStringLiteral("/Lamina_%1.png").arg(AIndex, 4, 10, QChar(u'0'));
 }
 
-void DrawSpreadPreview(QPainter &ACanvas, const QRect &R, const TAlbumProject *AProject, int ASpread,
-                       const TProxySource &AProxy) {
+void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
+                       const TProxySource& AProxy) {
   if (!ValidSpread(AProject, ASpread)) return;
-  const TAlbumSpread &spread = *AProject->Spreads()[size_t(ASpread)];
+  const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
   const int half = R.width() / 2;
   const int mid = R.left() + half;
   ACanvas.fillRect(QRect(R.left(), R.top(), half, R.height()), ToQColor(spread.LeftBackgroundColor));
   ACanvas.fillRect(QRect(mid, R.top(), R.width() - half, R.height()), ToQColor(spread.RightBackgroundColor));
 
   const TCanvasRect page{R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
-  for (const TSpreadDrawItem &item : BuildSpreadDrawOrder(&spread)) {
+  for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
     if (item.IsObject) continue;  // objects are drawn by the objects' own painter once it exists
-    const TPhotoSlot &S = *spread.Slots()[size_t(item.Index)];
+    const TPhotoSlot& S = *spread.Slots()[size_t(item.Index)];
     const QRect SR = SlotCanvasRect(page, S).ToQRect();
     ACanvas.fillRect(SR, ToQColor(PreviewSlotFill));
     if (S.PhotoIndex >= 0 && !SR.isEmpty() && AProxy) {
-      const QImage *proxy = S.PhotoIndex < AProject->PhotoFiles().size() ? AProxy(S.PhotoIndex) : nullptr;
+      const QImage* proxy = S.PhotoIndex < AProject->PhotoFiles().size() ? AProxy(S.PhotoIndex) : nullptr;
       const int turns = S.PhotoRotationDeg / 90;
       if (proxy && !proxy->isNull()) {
         if (turns % 4 != 0)
@@ -98,18 +98,18 @@ void DrawSpreadPreview(QPainter &ACanvas, const QRect &R, const TAlbumProject *A
   ACanvas.drawLine(mid, R.top(), mid, R.top() + R.height() - 1);
 }
 
-const QImage *TPageThumbnailCache::Find(int AIndex) const {
+const QImage* TPageThumbnailCache::Find(int AIndex) const {
   const auto it = FItems.find(AIndex);
   return it == FItems.end() ? nullptr : &it->second;
 }
 
-bool TPageThumbnailCache::TryBuild(const TAlbumProject *AProject, int ASpread, const TProxySource &AProxy) {
+bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy) {
   if (!ValidSpread(AProject, ASpread) || Has(ASpread) || !AProxy) return false;
-  const TAlbumSpread &spread = *AProject->Spreads()[size_t(ASpread)];
-  for (const auto &slot : spread.Slots()) {
+  const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
+  for (const auto& slot : spread.Slots()) {
     if (slot->PhotoIndex < 0) continue;
     if (slot->PhotoIndex >= AProject->PhotoFiles().size()) return false;
-    const QImage *proxy = AProxy(slot->PhotoIndex);
+    const QImage* proxy = AProxy(slot->PhotoIndex);
     if (!proxy || proxy->isNull()) return false;
   }
   QImage bitmap(PageThumbWidth, PageThumbHeight, QImage::Format_RGB32);
@@ -122,7 +122,7 @@ bool TPageThumbnailCache::TryBuild(const TAlbumProject *AProject, int ASpread, c
   return true;
 }
 
-void TPageThumbnailCache::Remap(int AOldCount, const std::vector<int> &AOld) {
+void TPageThumbnailCache::Remap(int AOldCount, const std::vector<int>& AOld) {
   std::map<int, QImage> taken;
   for (auto it = FItems.begin(); it != FItems.end();) {
     if (it->first >= 0 && it->first < AOldCount) {
@@ -138,7 +138,7 @@ void TPageThumbnailCache::Remap(int AOldCount, const std::vector<int> &AOld) {
   }
 }
 
-void TPageThumbnailCache::Load(const QString &AProjectFile, int ASpreadCount) {
+void TPageThumbnailCache::Load(const QString& AProjectFile, int ASpreadCount) {
   if (AProjectFile.isEmpty()) return;
   for (int i = 0; i < ASpreadCount; ++i) {
     const QString file = PageThumbnailFile(AProjectFile, i);
@@ -151,13 +151,13 @@ void TPageThumbnailCache::Load(const QString &AProjectFile, int ASpreadCount) {
   }
 }
 
-QStringList TPageThumbnailCache::WriteFiles(const QString &AProjectFile, int ASpreadCount,
-                                            const std::function<void(int, int)> &AProgress) const {
+QStringList TPageThumbnailCache::WriteFiles(const QString& AProjectFile, int ASpreadCount,
+                                            const std::function<void(int, int)>& AProgress) const {
   QStringList problems;
   if (AProjectFile.isEmpty()) return problems;
   for (int i = 0; i < ASpreadCount; ++i) {
     const QString file = PageThumbnailFile(AProjectFile, i);
-    if (const QImage *bitmap = Find(i)) {
+    if (const QImage* bitmap = Find(i)) {
       QByteArray bytes;
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
@@ -174,7 +174,7 @@ QStringList TPageThumbnailCache::WriteFiles(const QString &AProjectFile, int ASp
   // Files of spreads that no longer exist.
   static const QRegularExpression name(QStringLiteral("^Lamina_(\\d{4,})\\.png$"));
   const QDir folder(PageThumbnailFolder(AProjectFile));
-  for (const QString &entry : folder.entryList({QStringLiteral("Lamina_*.png")}, QDir::Files)) {
+  for (const QString& entry : folder.entryList({QStringLiteral("Lamina_*.png")}, QDir::Files)) {
     const QRegularExpressionMatch match = name.match(entry);
     bool ok = false;
     const int index = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;

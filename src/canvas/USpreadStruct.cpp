@@ -16,9 +16,9 @@ std::vector<int> InsertIndexMap(int N, int AAt) {
 
 }  // namespace
 
-int SpreadStructReinsert(TAlbumProject &AProject, TPageThumbnailCache &AThumbs, int AAt,
+int SpreadStructReinsert(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, int AAt,
                          std::unique_ptr<TAlbumSpread> ASpread) {
-  auto &spreads = AProject.Spreads();
+  auto& spreads = AProject.Spreads();
   const int N = int(spreads.size());
   const int at = std::clamp(AAt, 0, N);
   spreads.insert(spreads.begin() + at, std::move(ASpread));
@@ -27,12 +27,12 @@ int SpreadStructReinsert(TAlbumProject &AProject, TPageThumbnailCache &AThumbs, 
   return at;
 }
 
-int SpreadStructInsertBlank(TAlbumProject &AProject, TPageThumbnailCache &AThumbs, int AAt) {
+int SpreadStructInsertBlank(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, int AAt) {
   return SpreadStructReinsert(AProject, AThumbs, AAt, std::make_unique<TAlbumSpread>());
 }
 
-std::unique_ptr<TAlbumSpread> SpreadStructRemove(TAlbumProject &AProject, TPageThumbnailCache &AThumbs, int AIdx) {
-  auto &spreads = AProject.Spreads();
+std::unique_ptr<TAlbumSpread> SpreadStructRemove(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, int AIdx) {
+  auto& spreads = AProject.Spreads();
   const int N = int(spreads.size());
   if (AIdx < 0 || AIdx >= N || N <= 1) return nullptr;
   std::unique_ptr<TAlbumSpread> removed = std::move(spreads[size_t(AIdx)]);
@@ -56,8 +56,8 @@ std::vector<int> SpreadMoveIndexMap(int N, int S, int T) {
   return map;
 }
 
-bool SpreadStructMove(TAlbumProject &AProject, TPageThumbnailCache &AThumbs, int S, int T) {
-  auto &spreads = AProject.Spreads();
+bool SpreadStructMove(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, int S, int T) {
+  auto& spreads = AProject.Spreads();
   const int N = int(spreads.size());
   if (S < 0 || T < 0 || S >= N || T >= N || S == T) return false;
   std::unique_ptr<TAlbumSpread> moved = std::move(spreads[size_t(S)]);

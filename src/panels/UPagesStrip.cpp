@@ -36,7 +36,7 @@ constexpr int DragThresholdPx = 5;
 int CardLeft(int AIndex) { return 148 + 138 * AIndex; }
 
 // A 1-pixel raised bevel just inside R.
-void DrawRaisedBevel(QPainter &p, const QRect &R) {
+void DrawRaisedBevel(QPainter& p, const QRect& R) {
   p.setPen(Qt::white);
   p.drawLine(R.left(), R.top(), R.right(), R.top());
   p.drawLine(R.left(), R.top(), R.left(), R.bottom());
@@ -46,7 +46,7 @@ void DrawRaisedBevel(QPainter &p, const QRect &R) {
 }
 
 // The badge of a spread status at the box's top right corner.
-void DrawStatusBadge(QPainter &p, const QRect &R, int AStatus) {
+void DrawStatusBadge(QPainter& p, const QRect& R, int AStatus) {
   if (AStatus != 1 && AStatus != 2) return;
   const int cx = R.right() + 1 - 11, cy = R.top() + 11;
   p.save();
@@ -70,7 +70,7 @@ void DrawStatusBadge(QPainter &p, const QRect &R, int AStatus) {
 
 }  // namespace
 
-TPageCard::TPageCard(QWidget *AParent, int ATag) : QWidget(AParent), FTag(ATag) {
+TPageCard::TPageCard(QWidget* AParent, int ATag) : QWidget(AParent), FTag(ATag) {
   setProperty("Tag", ATag);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -88,14 +88,14 @@ void TPageCard::SetOuterBevel(bool AOn) {
   update();
 }
 
-void TPageCard::paintEvent(QPaintEvent *) {
+void TPageCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), ToQColor(FColor));
   if (FOuterBevel) DrawRaisedBevel(p, rect());
   if (FInnerBevel) DrawRaisedBevel(p, rect().adjusted(1, 1, -1, -1));
 }
 
-TPagesStrip::TPagesStrip(QWidget *AParent) : QWidget(AParent) {
+TPagesStrip::TPagesStrip(QWidget* AParent) : QWidget(AParent) {
   setObjectName(QStringLiteral("FPagesStrip"));
   FPages = MakeScrollBox(this, StripColor, QStringLiteral("FPages"));
   FPagesHScroll = MakeHScrollBar(this, FPages);
@@ -105,18 +105,18 @@ TPagesStrip::TPagesStrip(QWidget *AParent) : QWidget(AParent) {
   FStatus->setObjectName(QStringLiteral("FStatus"));
   FAddPageBtn = AddButton(this, QStringLiteral("+"), 70, 4, 28, 25);
   FAddPageBtn->setObjectName(QStringLiteral("FAddPageBtn"));
-  FAddPageBtn->OnClick = [this](QWidget &) {
+  FAddPageBtn->OnClick = [this](QWidget&) {
     if (OnAddPage) OnAddPage(*this);
   };
   FRemovePageBtn = AddButton(this, QStringLiteral("-"), 102, 4, 28, 25);
   FRemovePageBtn->setObjectName(QStringLiteral("FRemovePageBtn"));
-  FRemovePageBtn->OnClick = [this](QWidget &) {
+  FRemovePageBtn->OnClick = [this](QWidget&) {
     if (OnRemovePage) OnRemovePage(*this);
   };
-  QLabel *ready = VYXMakeLabel(this, QStringLiteral("✓"), ReadyGreen, QRect(12, 36, 12, 15));
+  QLabel* ready = VYXMakeLabel(this, QStringLiteral("✓"), ReadyGreen, QRect(12, 36, 12, 15));
   SetFontSize(ready, 8, true);
   SetFontSize(VYXMakeLabel(this, QStringLiteral("Pronta: P"), StripText, QRect(27, 38, 110, 14)), 7);
-  QLabel *review = VYXMakeLabel(this, QStringLiteral("!"), ReviewAmber, QRect(14, 52, 10, 15));
+  QLabel* review = VYXMakeLabel(this, QStringLiteral("!"), ReviewAmber, QRect(14, 52, 10, 15));
   SetFontSize(review, 9, true);
   SetFontSize(VYXMakeLabel(this, QStringLiteral("Revisão: R   ·   Desmarcar: U"), StripText, QRect(27, 54, 180, 14)),
               7);
@@ -124,27 +124,32 @@ TPagesStrip::TPagesStrip(QWidget *AParent) : QWidget(AParent) {
   FPageReadyPopup = new TVYXContextMenu(this);
   FPageReadyPopup->setObjectName(QStringLiteral("FPageReadyPopup"));
   const struct {
-    const char *Caption;
+    const char* Caption;
     int Status;
   } items[] = {{"Marcar como pronta", 1}, {"Marcar como em revisão", 2}, {"Desmarcar", 0}};
-  for (const auto &item : items) {
+  for (const auto& item : items) {
     const int status = item.Status;
-    FPageReadyPopup->Items().Add(QString::fromUtf8(item.Caption), [this, status](TMenuItem &) {
+    FPageReadyPopup->Items().Add(QString::fromUtf8(item.Caption), [this, status](TMenuItem&) {
       const int index = PopupSpreadIndex();
       if (index >= 0 && OnSetStatus) OnSetStatus(*this, index, status);
     });
   }
-  FPageReadyPopup->OnPopup = [this](TVYXContextMenu &) { PageReadyPopupPopup(); };
+  FPageReadyPopup->OnPopup = [this](TVYXContextMenu&) { PageReadyPopupPopup(); };
 
-  FDragStarter = [this](QWidget &source, QMimeData *data) {
-    auto *drag = new QDrag(&source);
+  // The drag belongs to the strip, not to the card: the card may be freed
+  // by a rebuild while the drag's own loop still runs.
+  FDragStarter = [this](QWidget&, QMimeData* data) {
+    auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    FDragRunning = true;
     drag->exec(Qt::MoveAction);
+    FDragRunning = false;
+    drag->deleteLater();
     PageDragEnd();
   };
 }
 
-void TPagesStrip::resizeEvent(QResizeEvent *AEvent) {
+void TPagesStrip::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   LayoutParts();
 }
@@ -156,9 +161,9 @@ void TPagesStrip::LayoutParts() {
 
 void TPagesStrip::SyncScrollBar() { SyncHScrollBar(FPages, FPagesHScroll); }
 
-void TPagesStrip::Refresh(const TPagesStripModel &AModel) {
+void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   FModel = AModel;
-  QScrollBar *bar = FPages->horizontalScrollBar();
+  QScrollBar* bar = FPages->horizontalScrollBar();
   const int position = bar->value();
   FPageMayDrag = false;
   FPageDragIndex = FPageDropIndex = -1;
@@ -172,18 +177,17 @@ void TPagesStrip::Refresh(const TPagesStripModel &AModel) {
   SyncScrollBar();
 }
 
-void TPagesStrip::MakeCard(int ATag, const QString &ACaption) {
-  auto *card = new TPageCard(FPages->widget(), ATag);
+void TPagesStrip::MakeCard(int ATag, const QString& ACaption) {
+  auto* card = new TPageCard(FPages->widget(), ATag);
   card->setGeometry(ATag < 0 ? 10 : CardLeft(ATag), 10, 128, 82);
-  auto *preview = new TVYXPaintBox(card);
+  auto* preview = new TVYXPaintBox(card);
   preview->setProperty("Tag", ATag);
   preview->setGeometry(4, 4, 120, 58);
-  preview->OnPaint = [this](TVYXPaintBox &sender, QPainter &canvas) { PreviewPaint(sender, canvas); };
-  QLabel *caption = VYXMakeLabel(card, ACaption, 0x000000, QRect(2, 64, 124, 16), {false, false, Qt::AlignCenter});
+  preview->OnPaint = [this](TVYXPaintBox& sender, QPainter& canvas) { PreviewPaint(sender, canvas); };
+  QLabel* caption = VYXMakeLabel(card, ACaption, 0x000000, QRect(2, 64, 124, 16), {false, false, Qt::AlignCenter});
   caption->setProperty("Tag", ATag);
   SetFontSize(caption, 7);
-  for (QWidget *part :
-       {static_cast<QWidget *>(card), static_cast<QWidget *>(preview), static_cast<QWidget *>(caption)}) {
+  for (QWidget* part : {static_cast<QWidget*>(card), static_cast<QWidget*>(preview), static_cast<QWidget*>(caption)}) {
     part->installEventFilter(this);
     if (ATag >= 0) part->setAcceptDrops(true);
   }
@@ -196,26 +200,26 @@ void TPagesStrip::MakeCard(int ATag, const QString &ACaption) {
   card->show();
 }
 
-void TPagesStrip::SetCardCursor(QWidget &ACard, TCursor ACursor) {
+void TPagesStrip::SetCardCursor(QWidget& ACard, TCursor ACursor) {
   const QCursor cursor = ScreenCursor(ACursor);
   ACard.setCursor(cursor);
-  for (QWidget *child : ACard.findChildren<QWidget *>()) child->setCursor(cursor);
+  for (QWidget* child : ACard.findChildren<QWidget*>()) child->setCursor(cursor);
 }
 
-TPageCard *TPagesStrip::Card(int AIndex) const {
-  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
+TPageCard* TPagesStrip::Card(int AIndex) const {
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     if (card->Tag() == AIndex) return card;
   return nullptr;
 }
 
 int TPagesStrip::CardCount() const {
   int count = 0;
-  for (const TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly)) ++count;
+  for (const TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) ++count;
   return count;
 }
 
-int TPagesStrip::PageIndexFromControl(const QObject *AControl) const {
-  for (const QObject *c = AControl; c && c != FPages->widget() && c != this; c = c->parent()) {
+int TPagesStrip::PageIndexFromControl(const QObject* AControl) const {
+  for (const QObject* c = AControl; c && c != FPages->widget() && c != this; c = c->parent()) {
     bool ok = false;
     const int tag = c->property("Tag").toInt(&ok);
     if (ok && tag >= 0 && tag < int(FModel.Status.size())) return tag;
@@ -230,7 +234,7 @@ int TPagesStrip::StatusOf(int AIndex) const {
 }
 
 void TPagesStrip::HighlightCurrentPage(int ACurrent, bool AViewingCover) {
-  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly)) {
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
     const bool marked = AViewingCover ? card->Tag() == -1 : card->Tag() == ACurrent;
     card->SetLook(marked ? MarkedCardColor : 0xFFFFFF, marked);
   }
@@ -243,18 +247,18 @@ void TPagesStrip::SetStatus(int AIndex, int AStatus) {
 }
 
 void TPagesStrip::InvalidatePagePreview(int AIndex) {
-  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     if (AIndex < -1 || card->Tag() == AIndex)
-      if (auto *preview = card->findChild<TVYXPaintBox *>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
+      if (auto* preview = card->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
 }
 
 void TPagesStrip::CenterOnCard(int AIndex) {
-  QScrollBar *bar = FPages->horizontalScrollBar();
+  QScrollBar* bar = FPages->horizontalScrollBar();
   bar->setValue(std::max(0, 138 * AIndex + 148 - FPages->viewport()->width() / 2));
   SyncScrollBar();
 }
 
-void TPagesStrip::PreviewPaint(TVYXPaintBox &ASender, QPainter &ACanvas) {
+void TPagesStrip::PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas) {
   const int index = ASender.property("Tag").toInt();
   const QRect R = ASender.rect();
   if (index < 0) {
@@ -274,29 +278,29 @@ void TPagesStrip::PreviewPaint(TVYXPaintBox &ASender, QPainter &ACanvas) {
   DrawStatusBadge(ACanvas, R, StatusOf(index));
 }
 
-bool TPagesStrip::eventFilter(QObject *AWatched, QEvent *AEvent) {
-  auto *part = qobject_cast<QWidget *>(AWatched);
+bool TPagesStrip::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  auto* part = qobject_cast<QWidget*>(AWatched);
   if (!part) return false;
   switch (AEvent->type()) {
     case QEvent::Wheel: {
-      bool handled = StripWheelScroll(FPages, FPagesWheel, *static_cast<QWheelEvent *>(AEvent));
+      bool handled = StripWheelScroll(FPages, FPagesWheel, *static_cast<QWheelEvent*>(AEvent));
       return handled;
     }
     case QEvent::MouseButtonPress:
       if (part == FPages->viewport()) return false;
-      PageMouseDown(*part, *static_cast<QMouseEvent *>(AEvent));
+      PageMouseDown(*part, *static_cast<QMouseEvent*>(AEvent));
       return true;
     case QEvent::MouseMove:
       if (part == FPages->viewport()) return false;
-      PageMouseMove(*part, *static_cast<QMouseEvent *>(AEvent));
+      PageMouseMove(*part, *static_cast<QMouseEvent*>(AEvent));
       return true;
     case QEvent::MouseButtonRelease:
       if (part == FPages->viewport()) return false;
-      PageMouseUp(*part, *static_cast<QMouseEvent *>(AEvent));
+      PageMouseUp(*part, *static_cast<QMouseEvent*>(AEvent));
       return true;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
-      auto *e = static_cast<QDragMoveEvent *>(AEvent);
+      auto* e = static_cast<QDragMoveEvent*>(AEvent);
       if (PageDragOver(*part, e->mimeData()))
         e->acceptProposedAction();
       else
@@ -304,7 +308,7 @@ bool TPagesStrip::eventFilter(QObject *AWatched, QEvent *AEvent) {
       return true;
     }
     case QEvent::Drop: {
-      auto *e = static_cast<QDropEvent *>(AEvent);
+      auto* e = static_cast<QDropEvent*>(AEvent);
       PageDragDrop(*part, e->mimeData());
       e->acceptProposedAction();
       return true;
@@ -313,7 +317,7 @@ bool TPagesStrip::eventFilter(QObject *AWatched, QEvent *AEvent) {
   }
 }
 
-void TPagesStrip::PageMouseDown(QWidget &ASender, const QMouseEvent &AEvent) {
+void TPagesStrip::PageMouseDown(QWidget& ASender, const QMouseEvent& AEvent) {
   if (AEvent.button() == Qt::RightButton) {
     FPageMayDrag = false;
     FPageDragIndex = -1;
@@ -336,7 +340,7 @@ void TPagesStrip::PageMouseDown(QWidget &ASender, const QMouseEvent &AEvent) {
   if (FPageMayDrag && index >= 0) ASender.setCursor(ScreenCursor(HandGrabCursor));
 }
 
-void TPagesStrip::PageMouseMove(QWidget &ASender, const QMouseEvent &AEvent) {
+void TPagesStrip::PageMouseMove(QWidget& ASender, const QMouseEvent& AEvent) {
   if (!FPageMayDrag || !(AEvent.buttons() & Qt::LeftButton)) return;
   const QPoint d = AEvent.position().toPoint() - FPageDragStart;
   if (std::abs(d.x()) < DragThresholdPx && std::abs(d.y()) < DragThresholdPx) return;
@@ -344,12 +348,12 @@ void TPagesStrip::PageMouseMove(QWidget &ASender, const QMouseEvent &AEvent) {
   FPageClickArmed = false;
   FPageDropIndex = -1;
   if (FPageDragIndex < 0) return;
-  auto *data = new QMimeData;
+  auto* data = new QMimeData;
   data->setData(QString::fromLatin1(PageDragMimeType), QByteArray::number(FPageDragIndex));
   FDragStarter(ASender, data);
 }
 
-void TPagesStrip::PageMouseUp(QWidget &ASender, const QMouseEvent &AEvent) {
+void TPagesStrip::PageMouseUp(QWidget& ASender, const QMouseEvent& AEvent) {
   FPageMayDrag = false;
   const int index = PageIndexFromControl(&ASender);
   if (index >= 0) ASender.setCursor(ScreenCursor(HandOpenCursor));
@@ -360,7 +364,7 @@ void TPagesStrip::PageMouseUp(QWidget &ASender, const QMouseEvent &AEvent) {
 }
 
 // The dragged spread of a card drag's payload, or -1.
-static int PayloadIndex(const QMimeData *AData) {
+static int PayloadIndex(const QMimeData* AData) {
   const QString format = QString::fromLatin1(PageDragMimeType);
   if (!AData || !AData->hasFormat(format)) return -1;
   bool ok = false;
@@ -368,26 +372,26 @@ static int PayloadIndex(const QMimeData *AData) {
   return ok ? index : -1;
 }
 
-bool TPagesStrip::PageDragOver(QWidget &ASender, const QMimeData *AData) {
+bool TPagesStrip::PageDragOver(QWidget& ASender, const QMimeData* AData) {
   if (PayloadIndex(AData) < 0) return false;
   const int target = PageIndexFromControl(&ASender);
   if (target < 0) return false;
   FPageDropIndex = target;
-  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly))
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     card->SetOuterBevel(card->Tag() == target);
   return true;
 }
 
-void TPagesStrip::PageDragDrop(QWidget &ASender, const QMimeData *AData) {
+void TPagesStrip::PageDragDrop(QWidget& ASender, const QMimeData* AData) {
   const int source = PayloadIndex(AData);
   const int target = PageIndexFromControl(&ASender);
   const int count = int(FModel.Status.size());
   if (source < 0 || source >= count || target < 0 || source == target) return;
   FPendingPageSource = source;
   FPendingPageTarget = target;
-  // The cards are rebuilt by the reorder: not while the drag still runs on
-  // them.
-  QTimer::singleShot(0, this, [this] { CompletePendingReorder(); });
+  // The cards are rebuilt by the reorder: not while a drag of this strip
+  // still runs on them (its end queues it then).
+  if (!FDragRunning) QTimer::singleShot(0, this, [this] { CompletePendingReorder(); });
 }
 
 void TPagesStrip::CompletePendingReorder() {
@@ -398,9 +402,10 @@ void TPagesStrip::CompletePendingReorder() {
 }
 
 void TPagesStrip::PageDragEnd() {
+  if (FPendingPageSource >= 0) QTimer::singleShot(0, this, [this] { CompletePendingReorder(); });
   FPageMayDrag = false;
   FPageDragIndex = FPageDropIndex = -1;
-  for (TPageCard *card : FPages->widget()->findChildren<TPageCard *>(Qt::FindDirectChildrenOnly)) {
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
     card->SetOuterBevel(false);
     if (card->Tag() >= 0) SetCardCursor(*card, HandOpenCursor);
   }
@@ -410,7 +415,7 @@ void TPagesStrip::PageReadyPopupPopup() {
   const int index = PopupSpreadIndex();
   const bool valid = index >= 0;
   const int status = StatusOf(index);
-  TMenuItem &items = FPageReadyPopup->Items();
+  TMenuItem& items = FPageReadyPopup->Items();
   items.Items(0)->SetEnabled(valid && status != 1);
   items.Items(1)->SetEnabled(valid && status != 2);
   items.Items(2)->SetEnabled(valid && status != 0);

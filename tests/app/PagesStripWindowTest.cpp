@@ -165,6 +165,24 @@ TEST(PagesStripWindow, MinusAsksRemovesAndLeavesNoStaleFileAtTheSave) {
   EXPECT_EQ(t.modals.Unexpected(), 0);
 }
 
+TEST(PagesStripWindow, TheRemovedSpreadIsFreedWithTheHistory) {
+  struct TWatchedSpread : TAlbumSpread {
+    explicit TWatchedSpread(bool& AFreed) : Freed(AFreed) {}
+    ~TWatchedSpread() override { Freed = true; }
+    bool& Freed;
+  };
+  PagesWindow t(2);
+  bool freed = false;
+  t.w.SpreadStructReinsert(1, std::make_unique<TWatchedSpread>(freed));
+  t.w.NavigateToSpread(1);
+  t.modals.Click(QStringLiteral("Sim"));
+  t.w.RemovePageClick();
+  EXPECT_EQ(t.w.Project()->SpreadCount(), 2);
+  EXPECT_FALSE(freed);
+  t.w.DiscardUndoHistory();
+  EXPECT_TRUE(freed);
+}
+
 TEST(PagesStripWindow, TheOnlySpreadIsKept) {
   PagesWindow t(1);
   t.w.RegisterUndoStep(std::make_unique<TUndoStep>());

@@ -9,6 +9,7 @@
 
 #include "canvas/UPageThumbnails.h"
 #include "canvas/USpreadStruct.h"
+#include "canvas/UUndoHistory.h"
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
 #include "support/TestEnv.h"
@@ -23,14 +24,14 @@ QImage Thumb(int ATag) {
 }
 
 // The spread whose thumbnail is cached under an index (-1: none).
-int ThumbTag(const TPageThumbnailCache &ACache, int AIndex) {
-  const QImage *image = ACache.Find(AIndex);
+int ThumbTag(const TPageThumbnailCache& ACache, int AIndex) {
+  const QImage* image = ACache.Find(AIndex);
   return image ? image->pixelColor(0, 0).red() / 20 : -1;
 }
 
 // A project of N spreads, each marked by its left page colour = its index,
 // with thumbnails 0..N-1.
-std::unique_ptr<TAlbumProject> MarkedProject(int N, TPageThumbnailCache &AThumbs) {
+std::unique_ptr<TAlbumProject> MarkedProject(int N, TPageThumbnailCache& AThumbs) {
   auto project = std::make_unique<TAlbumProject>();
   project->SetSpreadCount(N);
   for (int i = 0; i < N; ++i) {
@@ -40,13 +41,13 @@ std::unique_ptr<TAlbumProject> MarkedProject(int N, TPageThumbnailCache &AThumbs
   return project;
 }
 
-std::vector<int> Order(const TAlbumProject &AProject) {
+std::vector<int> Order(const TAlbumProject& AProject) {
   std::vector<int> order;
-  for (const auto &spread : AProject.Spreads()) order.push_back(int(spread->LeftBackgroundColor));
+  for (const auto& spread : AProject.Spreads()) order.push_back(int(spread->LeftBackgroundColor));
   return order;
 }
 
-std::vector<int> Thumbs(const TAlbumProject &AProject, const TPageThumbnailCache &AThumbs) {
+std::vector<int> Thumbs(const TAlbumProject& AProject, const TPageThumbnailCache& AThumbs) {
   std::vector<int> tags;
   for (int i = 0; i < int(AProject.Spreads().size()); ++i) tags.push_back(ThumbTag(AThumbs, i));
   return tags;
@@ -64,7 +65,7 @@ TEST(SpreadStruct, InsertBlankClampsAndShiftsTheThumbnails) {
       {99, 5, {0, 1, 2, 3, 4, 0xFFFFFF}, {0, 1, 2, 3, 4, -1}},
       {-4, 0, {0xFFFFFF, 0, 1, 2, 3, 4}, {-1, 0, 1, 2, 3, 4}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     TPageThumbnailCache thumbs;
     auto project = MarkedProject(5, thumbs);
     EXPECT_EQ(SpreadStructInsertBlank(*project, thumbs, c.at), c.used) << c.at;
@@ -72,7 +73,7 @@ TEST(SpreadStruct, InsertBlankClampsAndShiftsTheThumbnails) {
     EXPECT_EQ(Order(*project), c.order) << c.at;
     EXPECT_EQ(Thumbs(*project, thumbs), c.thumbs) << c.at;
     EXPECT_EQ(thumbs.Count(), 5);
-    const TAlbumSpread &blank = *project->Spreads()[size_t(c.used)];
+    const TAlbumSpread& blank = *project->Spreads()[size_t(c.used)];
     EXPECT_TRUE(blank.Slots().empty());
     EXPECT_FALSE(blank.Ready || blank.InReview);
     EXPECT_EQ(blank.RightBackgroundColor, TColor(0xFFFFFF));
@@ -83,7 +84,7 @@ TEST(SpreadStruct, RemoveHandsTheSpreadOverAndReinsertPutsTheSameObjectBack) {
   TPageThumbnailCache thumbs;
   auto project = MarkedProject(4, thumbs);
   project->Spreads()[1]->Slots().push_back(std::make_unique<TPhotoSlot>());
-  TAlbumSpread *second = project->Spreads()[1].get();
+  TAlbumSpread* second = project->Spreads()[1].get();
 
   std::unique_ptr<TAlbumSpread> removed = SpreadStructRemove(*project, thumbs, 1);
   ASSERT_EQ(removed.get(), second);
@@ -118,7 +119,7 @@ TEST(SpreadStruct, MoveTakesTheSpreadOutAndPutsItInAtTheTarget) {
       {0, 4, {1, 2, 3, 4, 0}},
       {4, 0, {4, 0, 1, 2, 3}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     TPageThumbnailCache thumbs;
     auto project = MarkedProject(5, thumbs);
     EXPECT_TRUE(SpreadStructMove(*project, thumbs, c.S, c.T));
@@ -153,7 +154,7 @@ TEST(PageThumbnails, BuiltOnlyWhenEveryPhotoOfTheSpreadIsDecoded) {
   QImage decoded(40, 20, QImage::Format_RGB32);
   decoded.fill(Qt::green);
   std::map<int, QImage> proxies{{0, decoded}, {5, decoded}};
-  const TProxySource proxy = [&](int index) -> const QImage * {
+  const TProxySource proxy = [&](int index) -> const QImage* {
     const auto it = proxies.find(index);
     return it == proxies.end() ? nullptr : &it->second;
   };
@@ -179,7 +180,7 @@ TEST(PageThumbnails, PreviewCropsToTheFrameAndFollowsTheFlips) {
   slot->Width = 0.5;
   slot->Height = 1;
   slot->PhotoIndex = 0;
-  TPhotoSlot &frame = *slot;
+  TPhotoSlot& frame = *slot;
   project.Spreads()[0]->Slots().push_back(std::move(slot));
   // 4:1, red | green | blue | yellow quarters: a 60 x 58 frame shows the
   // middle.
@@ -255,4 +256,31 @@ TEST(PageThumbnails, AnUnwritableFolderIsReportedAndTheThumbnailStays) {
   ASSERT_EQ(problems.size(), 1);
   EXPECT_TRUE(problems[0].startsWith(QStringLiteral("Miniatura 0")));
   EXPECT_TRUE(thumbs.Has(0));
+}
+
+namespace {
+// A spread that reports when it is freed.
+struct TWatchedSpread : TAlbumSpread {
+  explicit TWatchedSpread(bool& AFreed) : Freed(AFreed) {}
+  ~TWatchedSpread() override { Freed = true; }
+  bool& Freed;
+};
+}  // namespace
+
+TEST(SpreadStruct, ARemovedSpreadLivesInItsUndoStepUntilTheHistoryIsDiscarded) {
+  TPageThumbnailCache thumbs;
+  auto project = MarkedProject(3, thumbs);
+  bool freed = false;
+  SpreadStructReinsert(*project, thumbs, 1, std::make_unique<TWatchedSpread>(freed));
+  TUndoHistory history;
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskSpreadRemove;
+  step->SpreadIndex = 1;
+  step->RemovedSpread = SpreadStructRemove(*project, thumbs, 1);
+  ASSERT_TRUE(step->RemovedOwned());
+  history.RegisterUndoStep(std::move(step));
+  EXPECT_FALSE(freed);
+  EXPECT_EQ(project->SpreadCount(), 3);
+  history.DiscardUndoHistory();
+  EXPECT_TRUE(freed);
 }
