@@ -2,7 +2,8 @@
 // - BM_StripRepaintLivePreviews: one repaint of a strip of 60 spreads of 8
 //   photos whose thumbnails are not cached (every preview drawn live from the
 //   proxies), against the floor of 60 spread paints of the canvas painter at
-//   120 x 58 (fast mode) over the same spreads and proxies;
+//   thumbnail size (a page of 116 x 58, fast mode) over the same spreads and
+//   proxies;
 // - BM_ProxyReadyBurst: 40 spreads x 8 photos arriving one by one from the
 //   decoder, each arrival followed by an attempt at every spread's thumbnail,
 //   against the floor of the same arrivals without the thumbnail step.
@@ -89,7 +90,9 @@ void BM_StripRepaintLivePreviews(benchmark::State& s) {
   painter.Project = &scene.Project;
   painter.State = &state;
   painter.Proxy = proxy;
-  QImage small(PageThumbWidth, PageThumbHeight, QImage::Format_RGB32);
+  // The canvas whose page rectangle is the thumbnail's size (116 x 58: the
+  // painter keeps a 50-pixel margin round the page).
+  QImage small(PageThumbWidth + 100, PageThumbHeight + 100, QImage::Format_RGB32);
 
   double mine = 0, floor = 0;
   int runs = 0;
