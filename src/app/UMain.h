@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas/UCanvasGeometry.h"
+#include "canvas/UPageThumbnails.h"
 #include "canvas/UContextBarState.h"
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/UPhotoUsage.h"
@@ -49,6 +50,7 @@ class TFaceObserver;
 class TFaceAnalysisProgressForm;
 class TPhotoColumn;
 class TTemplateStrip;
+class TPagesStrip;
 class TObjectPanel;
 class TRightTabStrip;
 class TSlotInspector;
@@ -62,8 +64,6 @@ class QWheelEvent;
 constexpr TColor Dark = 0x1D1B1B;
 constexpr TColor Dark2 = 0x282525;
 constexpr TColor Silver = 0xE9E7E7;
-constexpr TColor VYX_READY_GREEN = 0x50C878;
-constexpr TColor VYX_REVIEW_AMBER = 0x23A5F5;
 
 inline const QString KelvoraCaption = QStringLiteral("Kelvora 1.1.4");
 
@@ -216,14 +216,35 @@ class TFrmMain : public QMainWindow {
 
   // --- editing half (src/canvas) ------------------------------------------------
   TCanvasRect CanvasPageRect() const;
+  // Drops a spread's page thumbnail from memory; its file changes at the next save.
   void InvalidatePageThumbnail(int ASpreadIndex);
   void LoadPageThumbnails();
-  void SavePageThumbnail(int ASpreadIndex, const QImage& ABitmap);
-  // The spread's cached page thumbnail (null image when none), for the save.
+  // The spread's cached page thumbnail (null image when none).
   QImage PageThumbnail(int ASpreadIndex) const;
   void SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap);
   // The project's thumbnail folder "<project>.thumbs/ThumbsLaminas".
   static QString PageThumbnailFolder(const QString& AProjectFile);
+
+  // --- pages strip, spread insertion and removal (UMainPages.cpp; the widget is
+  // TPagesStrip, the list work canvas/USpreadStruct) ----------------------------
+  TPagesStrip* PagesStrip() const { return FPagesStrip; }
+  // Rebuilds every card of the strip from the project.
+  void BuildPages();
+  void HighlightCurrentPage();
+  // Builds the spread's thumbnail in memory when all its photos are decoded.
+  void TryBuildPageThumbnail(int ASpreadIndex);
+  // Tries every spread without a thumbnail and repaints the previews.
+  void RefreshPagePreviews();
+  // Sets a spread's status: 0 none, 1 ready, 2 in review (no undo step).
+  void SetSpreadStatus(int AIndex, int AStatus);
+  // Moves spread S to T (the card drag); not undoable.
+  void CompletePageReorder(int S, int T);
+  void AddPageClick();
+  void RemovePageClick();
+  void WarnCoverGabaritoOnSpreadChange();
+  int SpreadStructInsertBlank(int AAt);
+  int SpreadStructReinsert(int AAt, std::unique_ptr<TAlbumSpread> ASpread);
+  std::unique_ptr<TAlbumSpread> SpreadStructRemove(int AIdx);
 
   // --- undo history (UMainUndo.cpp; the logic is TUndoHistory) ------------------
   void DiscardUndoHistory();
@@ -332,7 +353,6 @@ class TFrmMain : public QMainWindow {
   void ViewSlotPhotoRealClick();
   void RemovePhotoFromProjectClick();
   // Sideways wheel scrolling of the pages strip (and its cards).
-  void PagesMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
 
   // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ------
   bool GuidedMode() const { return FGuidedMode; }
@@ -458,6 +478,7 @@ class TFrmMain : public QMainWindow {
   void BuildTemplateStrip();
   void BuildPhotoColumn();
   void BuildPagesStrip();
+  void WirePagesStrip();
   void BuildGuidedBar();
   void BuildContextBar();
   void BuildCanvas();
@@ -560,9 +581,6 @@ class TFrmMain : public QMainWindow {
   // gestures outside the editing state
   int FDraggingPhotoIndex = -1;
   int FResizeHandle = -1;
-  bool FPageMayDrag = false;
-  int FPageDragIndex = -1, FPageDropIndex = -1;
-  int FPendingPageSource = -1, FPendingPageTarget = -1;
   int FFramingSlot = -1;
   TCursor FCurHandOpen = crHandPoint;
   TCursor FCurHandGrab = crSizeAll;
@@ -583,7 +601,7 @@ class TFrmMain : public QMainWindow {
   // bitmap caches
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
-  std::map<int, QImage> FPageThumbnails;
+  TPageThumbnailCache FPageThumbnails;
   std::map<QString, QImage> FBackgroundBitmaps;
   std::map<QString, QImage> FCoverObjProxies;
   std::map<QString, QImage> FSpreadObjImages;
@@ -607,7 +625,6 @@ class TFrmMain : public QMainWindow {
   TVYXContextMenu* FSlotPopup = nullptr;
   TVYXContextMenu* FRecentPopup = nullptr;
   TVYXContextMenu* FTemplatePopup = nullptr;
-  TVYXContextMenu* FPageReadyPopup = nullptr;
 
   // file dialogs
   QFileDialog* FOpenDialog = nullptr;
@@ -623,7 +640,6 @@ class TFrmMain : public QMainWindow {
   bool FPhotoListBusy = false;
   QLabel* FPhotoInfo = nullptr;  // the right panel's photo information label, when it exists
   QString FPhotoInfoText;
-  TVYXWheelSteps FPagesWheel;
 
   // face analysis, held only during a command's face passes
   std::unique_ptr<TFaceObserver> FFaceObserver;
@@ -658,6 +674,7 @@ class TFrmMain : public QMainWindow {
   // strips, centre
   TTemplateStrip* FTemplateStrip = nullptr;
   TVYXComboBox* FPhotoFilterCombo = nullptr;
+  TPagesStrip* FPagesStrip = nullptr;
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;
   QLabel* FStatus = nullptr;

@@ -1,14 +1,8 @@
 // Editing half of the main window: the spread canvas and the page thumbnails.
 // The canvas is painted by TSpreadPainter.
-#include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
-#include <stdexcept>
 
 #include "app/UMain.h"
-#include "canvas/UWorkPhotoFiles.h"
-#include "platform/AtomicFile.h"
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
 #include "ui/UVYXControlsToggles.h"
@@ -38,42 +32,19 @@ bool TFrmMain::PhotoEditMode() const {
 
 void TFrmMain::CanvasPaint(QPainter& ACanvas) { SpreadPainter().CanvasPaint(ACanvas, FCanvas->size()); }
 
-QString TFrmMain::PageThumbnailFolder(const QString& AProjectFile) {
-  return ProjectCacheFolder(AProjectFile) + QStringLiteral("/ThumbsLaminas");
-}
-
-static QString PageThumbnailFile(const QString& AProjectFile, int ASpreadIndex) {
-  return TFrmMain::PageThumbnailFolder(AProjectFile) + QStringLiteral("/Lamina_%1.png").arg(ASpreadIndex, 4, 10, QChar(u'0'));
-}
+QString TFrmMain::PageThumbnailFolder(const QString& AProjectFile) { return ::PageThumbnailFolder(AProjectFile); }
 
 QImage TFrmMain::PageThumbnail(int ASpreadIndex) const {
-  const auto it = FPageThumbnails.find(ASpreadIndex);
-  return it == FPageThumbnails.end() ? QImage() : it->second;
+  const QImage* thumbnail = FPageThumbnails.Find(ASpreadIndex);
+  return thumbnail ? *thumbnail : QImage();
 }
 
-void TFrmMain::SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap) { FPageThumbnails[ASpreadIndex] = ABitmap; }
+void TFrmMain::SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap) { FPageThumbnails.Set(ASpreadIndex, ABitmap); }
 
-void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {
-  FPageThumbnails.erase(ASpreadIndex);
-  if (FProject && !FProject->FileName().isEmpty()) QFile::remove(PageThumbnailFile(FProject->FileName(), ASpreadIndex));
-}
+void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) { FPageThumbnails.Invalidate(ASpreadIndex); }
 
+// The files show the spreads as last saved: an album changed since then
+// builds its thumbnails again from the photos.
 void TFrmMain::LoadPageThumbnails() {
-  if (!FProject || FProject->FileName().isEmpty()) return;
-  for (int i = 0; i < int(FProject->Spreads().size()); ++i) {
-    const QString file = PageThumbnailFile(FProject->FileName(), i);
-    QImage image;
-    if (QFileInfo::exists(file) && image.load(file)) FPageThumbnails[i] = image;
-  }
-}
-
-void TFrmMain::SavePageThumbnail(int ASpreadIndex, const QImage& ABitmap) {
-  if (!FProject || FProject->FileName().isEmpty()) return;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!ABitmap.save(&buffer, "PNG")) throw std::runtime_error("A miniatura da lâmina não pôde ser codificada.");
-  QString error;
-  if (!WriteFileAtomically(PageThumbnailFile(FProject->FileName(), ASpreadIndex), bytes, &error))
-    throw std::runtime_error(error.toStdString());
+  if (FProject && !FProject->Modified()) FPageThumbnails.Load(FProject->FileName(), int(FProject->Spreads().size()));
 }

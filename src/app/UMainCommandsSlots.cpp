@@ -41,7 +41,7 @@ void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsa
   InvalidatePageThumbnail(ASpreadIndex);
   if (ATemplates) BuildTemplates();
   if (AUsage) RefreshPhotoUsage();
-  if (FPages) FPages->update();
+  RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
   UpdateContextBar();
 }
@@ -169,7 +169,7 @@ void TFrmMain::SpacerBtnClick() {
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
   BuildTemplates();
   RefreshPhotoUsage();
-  if (FPages) FPages->update();
+  RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
   FStatus->setText(gap <= 0 ? QStringLiteral("Quadros encostados na área segura em %1 lâmina(s).").arg(changed)
                             : QStringLiteral("Espaçamento de %1 mm aplicado a %2 lâmina(s).")

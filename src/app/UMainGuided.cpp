@@ -91,7 +91,7 @@ void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
     PrepareSpreadProxies(ASpreadIndex);
   }
   RefreshPhotoUsage();
-  if (FPages) FPages->update();
+  RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app/UMain.h"
+#include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UStripWheel.h"
 #include "panels/UTemplateStrip.h"
@@ -26,8 +27,8 @@
 namespace {
 
 // The status line's own place in the pages strip's left column.
-const QRect StatusHome(12, 8, 55, 20);
-const QString StatusHeading = QStringLiteral("PÁGINAS");
+const QRect& StatusHome = PagesStatusHome;
+const QString& StatusHeading = PagesStatusHeading;
 
 // The menu bar and its menus in the window's dark colours.
 void SetMenuColors(QWidget* AMenu) {
@@ -245,9 +246,6 @@ void TFrmMain::BuildSlotMenu() {
   disabledItem(slot, QStringLiteral("Remover cor de fundo"));
   disabledItem(slot, QStringLiteral("Remover imagem de fundo"));
 
-  FPageReadyPopup = new TVYXContextMenu(this);
-  for (const char* caption : {"Marcar como pronta", "Marcar como em revisão", "Desmarcar"})
-    disabledItem(FPageReadyPopup->Items(), QString::fromUtf8(caption));
 }
 
 QString ProjectDialogFolder(const TAlbumProject* AProject) {
@@ -348,24 +346,13 @@ void TFrmMain::BuildPhotoColumn() {
 }
 
 void TFrmMain::BuildPagesStrip() {
-  FPages = MakeScrollBox(FBottom, Dark2, QStringLiteral("FPages"));
-  FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height());
-  FPagesHScroll = MakeHScrollBar(FBottom, FPages);
-  new TWheelHook(FPages->viewport(), [this](QWidget& sender, const QWheelEvent& e, bool& handled) {
-    PagesMouseWheel(sender, e, handled);
-  });
-  FStatus = VYXMakeLabel(FBottom, StatusHeading, Silver, StatusHome,
-                         {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
-  FStatus->setObjectName(QStringLiteral("FStatus"));
-  AddButton(FBottom, QStringLiteral("+"), 70, 4, 28, 25)->setEnabled(false);
-  AddButton(FBottom, QStringLiteral("-"), 102, 4, 28, 25)->setEnabled(false);
-  QLabel* ready = VYXMakeLabel(FBottom, QStringLiteral("✓"), VYX_READY_GREEN, QRect(12, 36, 12, 15));
-  SetFontSize(ready, 8, true);
-  SetFontSize(VYXMakeLabel(FBottom, QStringLiteral("Pronta: P"), Silver, QRect(27, 38, 110, 14)), 7);
-  QLabel* review = VYXMakeLabel(FBottom, QStringLiteral("!"), VYX_REVIEW_AMBER, QRect(14, 52, 10, 15));
-  SetFontSize(review, 9, true);
-  SetFontSize(VYXMakeLabel(FBottom, QStringLiteral("Revisão: R   ·   Desmarcar: U"), Silver, QRect(27, 54, 180, 14)),
-              7);
+  FPagesStrip = new TPagesStrip(FBottom);
+  FPagesStrip->setGeometry(FBottom->rect());
+  FPagesStrip->LayoutParts();
+  FPages = FPagesStrip->Box();
+  FPagesHScroll = FPagesStrip->HScroll();
+  FStatus = FPagesStrip->StatusLabel();
+  WirePagesStrip();
 }
 
 void TFrmMain::BuildGuidedBar() {
@@ -428,9 +415,9 @@ void TFrmMain::BuildSaveOverlay() {
 
 void TFrmMain::FormResized() {
   LayoutStartScreen();
-  if (FPages) {
-    FPages->setGeometry(145, 0, std::max(0, FBottom->width() - 145), FBottom->height());
-    SetScrollContentWidth(FPages, FPages->widget()->width());
+  if (FPagesStrip) {
+    FPagesStrip->setGeometry(FBottom->rect());
+    FPagesStrip->LayoutParts();
     LayoutStatusLine();
   }
   if (FTemplateStrip) FTemplateStrip->setGeometry(FTop->rect());

@@ -193,7 +193,7 @@ void TFrmMain::AddSelectedPhotoClick() {
   PrepareSpreadProxies(FEdit.CurrentSpread);
   BuildTemplates();
   RefreshPhotoUsage();
-  if (FPages) FPages->update();
+  RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }
 
@@ -240,8 +240,4 @@ void TFrmMain::RemovePhotoFromProjectClick() {
   ShowPhotoInfo(kNoSelectionHint, kHintColor);
   ++FEdit.ProjectGeneration;
   RefreshProject();
-}
-
-void TFrmMain::PagesMouseWheel(QWidget&, const QWheelEvent& AEvent, bool& Handled) {
-  Handled = StripWheelScroll(FPages, FPagesWheel, AEvent);
 }

@@ -75,7 +75,7 @@ void TFrmMain::ClearProjectCaches() {
   FSpreadObjMasks.clear();
   FPhotoBitmaps.clear();
   FProxies.Clear();
-  FPageThumbnails.clear();
+  FPageThumbnails.Clear();
   FBackgroundBitmaps.clear();
 }
 
@@ -134,6 +134,7 @@ void TFrmMain::RefreshProject() {
       FBackgroundBitmaps[file] = image;
   }
   LoadPageThumbnails();
+  BuildPages();
   BuildTemplates();
   CenterTemplateStripOnMatch();
   RefreshPhotoList();
@@ -192,8 +193,8 @@ void TFrmMain::ProjectPropertiesClick() {
   FEdit.SwapSourceSlot = -1;
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
   FBackgroundBitmaps.clear();
-  RefreshProject();
   FProject->SetModified(true);
+  RefreshProject();
   FStatus->setText(QStringLiteral("Propriedades do projeto atualizadas."));
 }
 

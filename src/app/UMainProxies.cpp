@@ -19,10 +19,8 @@ void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {
   if (!FProxies.ProxyReady(FProject.get(), AIndex, AGeneration, FEdit.ProjectGeneration, AImage)) return;
   DiagnosticLog(QStringLiteral("Proxy background foto %1 pronto: %2x%3").arg(AIndex).arg(AImage.width()).arg(AImage.height()));
   if (FCanvas) FCanvas->update();
-  // Each page card's first child is its preview box.
-  if (FPages && FPages->widget())
-    for (QWidget* card : FPages->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (QWidget* preview = card->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
+  // The spreads waiting for this photo get their thumbnails.
+  RefreshPagePreviews();
 }
 
 void TFrmMain::EnsureAdjustedProxy(int AIndex) { FProxies.EnsureAdjustedProxy(FProject.get(), AIndex); }
@@ -44,7 +42,7 @@ void TFrmMain::InvalidatePhotoCaches(int AIndex, const QString& /*AFile*/) {
   }
   RefreshPhotoUsage();
   if (FPhotoColumn) FPhotoColumn->update();
-  if (FPages) FPages->update();
+  RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }
 

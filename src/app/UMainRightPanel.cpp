@@ -10,6 +10,7 @@
 #include "app/UMain.h"
 #include "canvas/URightTabs.h"
 #include "panels/UObjectPanel.h"
+#include "panels/UPagesStrip.h"
 #include "panels/URightTabStrip.h"
 #include "panels/USlotInspector.h"
 #include "panels/UStripWheel.h"
@@ -98,7 +99,7 @@ void TFrmMain::RightScrollSyncTick() {
   FRightScrollSync = true;
   if (FRightScroll && FRightTab == 0) SyncScrollBar(FRightVScroll, FRightScroll, FRightScroll->verticalScrollBar());
   if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
-  SyncHScrollBar(FPages, FPagesHScroll);
+  if (FPagesStrip) FPagesStrip->SyncScrollBar();
   if (FRecentHost && FRecentHost->isVisible()) SyncHScrollBar(FRecentScroll, FRecentHScroll);
   FRightScrollSync = false;
 }
@@ -119,6 +120,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   FEdit.SelectedGradient = -1;
   FEdit.GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
+  HighlightCurrentPage();
   BuildTemplates();
   CenterTemplateStripOnMatch();
   PrepareSpreadProxies(ASpread);

@@ -50,17 +50,19 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
     FProject->SaveToFile(fileName, [this](int current, int total, const QString& status) {
       ProjectSaveProgress(current, total, status);
     });
-    const int count = int(FProject->Spreads().size());
-    for (int i = 0; i < count; ++i) {
-      const int position = SaveThumbnailPercent(i + 1, count);
-      FSaveProgressBar->setValue(position);
-      FSaveProgressLabel->setText(QStringLiteral("Salvando miniatura %1 de %2...  (%3%)").arg(i + 1).arg(count).arg(position));
-      FSaveProgressPanel->repaint();
-      ProcessPendingMessages();
-      // Spreads without a cached thumbnail keep their files as they are.
-      const QImage thumbnail = PageThumbnail(i);
-      if (!thumbnail.isNull()) SavePageThumbnail(i, thumbnail);
-    }
+    // The page thumbnails follow the saved spreads: cached ones are written,
+    // files of spreads without one are deleted. A thumbnail that cannot be
+    // written is logged and stays in memory; the project file is saved.
+    const QStringList problems = FPageThumbnails.WriteFiles(
+        fileName, int(FProject->Spreads().size()), [this](int done, int count) {
+          const int position = SaveThumbnailPercent(done, count);
+          FSaveProgressBar->setValue(position);
+          FSaveProgressLabel->setText(
+              QStringLiteral("Salvando miniatura %1 de %2...  (%3%)").arg(done).arg(count).arg(position));
+          FSaveProgressPanel->repaint();
+          ProcessPendingMessages();
+        });
+    for (const QString& problem : problems) DiagnosticLog(problem);
     AddRecentProject(fileName);
     result = true;
     // The file is written: an error from here on is reported, but the save stands.

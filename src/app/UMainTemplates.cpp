@@ -188,6 +188,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   RefreshTemplateMatch(false);
   RefreshPhotoUsage();
   PrepareSpreadProxies(FEdit.CurrentSpread);
+  RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
   InvalidateGuidedAltSession();
 }

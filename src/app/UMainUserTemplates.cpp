@@ -134,7 +134,7 @@ void TFrmMain::TemplateMirrorClick() {
   BuildTemplates();
   RefreshPhotoUsage();
   PrepareSpreadProxies(FEdit.CurrentSpread);
-  if (FPages) FPages->update();
+  RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }
 

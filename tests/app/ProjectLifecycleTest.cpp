@@ -201,10 +201,10 @@ TEST(ProjectLifecycle, ChangedPropertiesDropThePageThumbnails) {
   ModalDriver modals;
   TFrmMain w;
   w.SetProject(TAlbumProject::LoadFromFile(file));
-  QImage thumb(60, 20, QImage::Format_RGB32);
+  QImage thumb(120, 58, QImage::Format_RGB32);
   thumb.fill(Qt::blue);
   w.SetPageThumbnail(1, thumb);
-  w.SavePageThumbnail(1, thumb);
+  ASSERT_TRUE(w.SaveProjectInternal(false));
   const QString thumbFile = TFrmMain::PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png");
   ASSERT_TRUE(QFile::exists(thumbFile));
 
@@ -221,5 +221,8 @@ TEST(ProjectLifecycle, ChangedPropertiesDropThePageThumbnails) {
   EXPECT_TRUE(w.Project()->Modified());
   EXPECT_EQ(w.StatusText(), QStringLiteral("Propriedades do projeto atualizadas."));
   EXPECT_TRUE(w.PageThumbnail(1).isNull());
+  // The file changes only with a save: it stays until then, and goes then.
+  EXPECT_TRUE(QFile::exists(thumbFile));
+  ASSERT_TRUE(w.SaveProjectInternal(false));
   EXPECT_FALSE(QFile::exists(thumbFile));
 }

@@ -51,7 +51,7 @@ TEST(ProjectSave, SaveWritesTheProjectAndItsThumbnails) {
   w.Project()->SetName(QStringLiteral("Álbum final"));
   w.Project()->Spreads()[2]->LeftBackgroundColor = 0x123456;
   w.Project()->SetModified(true);
-  QImage thumb(120, 40, QImage::Format_RGB32);
+  QImage thumb(120, 58, QImage::Format_RGB32);
   thumb.fill(Qt::red);
   w.SetPageThumbnail(0, thumb);
 
@@ -66,7 +66,7 @@ TEST(ProjectSave, SaveWritesTheProjectAndItsThumbnails) {
   EXPECT_EQ(reloaded->SpreadCount(), 4);
   EXPECT_EQ(reloaded->Spreads()[2]->LeftBackgroundColor, 0x123456);
   // Only the cached thumbnail is written; it is the recent card's cover.
-  EXPECT_EQ(QImage(TFrmMain::RecentCoverThumbnailFile(file)).size(), QSize(120, 40));
+  EXPECT_EQ(QImage(TFrmMain::RecentCoverThumbnailFile(file)).size(), QSize(120, 58));
   EXPECT_FALSE(QFile::exists(TFrmMain::PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png")));
   EXPECT_EQ(w.RecentProjects().value(0), file);
 }

@@ -1,0 +1,422 @@
+#include "panels/UPagesStrip.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "panels/UStripWheel.h"
+#include "platform/MenuItems.h"
+#include "ui/UHandCursors.h"
+#include "ui/UVYXBuildKit.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXControls.h"
+#include "ui/UVYXPanels.h"
+#include "ui/UVYXWindowLook.h"
+
+namespace {
+
+constexpr TColor StripColor = 0x282525;
+constexpr TColor StripText = 0xE9E7E7;
+constexpr TColor ReadyGreen = 0x50C878;
+constexpr TColor ReviewAmber = 0x23A5F5;
+constexpr TColor MarkedCardColor = 0xFF8800;
+constexpr TColor CoverBoxColor = 0x454545;
+constexpr TColor CoverBoxText = 0xC0C0C0;
+constexpr int DragThresholdPx = 5;
+
+// Left of spread card i in the box.
+int CardLeft(int AIndex) { return 148 + 138 * AIndex; }
+
+// A 1-pixel raised bevel just inside R.
+void DrawRaisedBevel(QPainter& p, const QRect& R) {
+  p.setPen(Qt::white);
+  p.drawLine(R.left(), R.top(), R.right(), R.top());
+  p.drawLine(R.left(), R.top(), R.left(), R.bottom());
+  p.setPen(QColor(0x80, 0x80, 0x80));
+  p.drawLine(R.left(), R.bottom(), R.right(), R.bottom());
+  p.drawLine(R.right(), R.top(), R.right(), R.bottom());
+}
+
+// The badge of a spread status at the box's top right corner.
+void DrawStatusBadge(QPainter& p, const QRect& R, int AStatus) {
+  if (AStatus != 1 && AStatus != 2) return;
+  const int cx = R.right() + 1 - 11, cy = R.top() + 11;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(ToQColor(AStatus == 1 ? ReadyGreen : ReviewAmber));
+  p.drawEllipse(QRect(QPoint(cx - 8, cy - 8), QPoint(cx + 8, cy + 8)));
+  if (AStatus == 1) {
+    p.setPen(QPen(Qt::white, 2));
+    const QPoint check[] = {QPoint(cx - 4, cy), QPoint(cx - 1, cy + 3), QPoint(cx + 4, cy - 4)};
+    p.drawPolyline(check, 3);
+  } else {
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(cx, cy - 4, cx, cy + 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRect(QPoint(cx - 1, cy + 3), QPoint(cx + 1, cy + 5)));
+  }
+  p.restore();
+}
+
+}  // namespace
+
+TPageCard::TPageCard(QWidget* AParent, int ATag) : QWidget(AParent), FTag(ATag) {
+  setProperty("Tag", ATag);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPageCard::SetLook(TColor AColor, bool AInnerBevel) {
+  if (FColor == AColor && FInnerBevel == AInnerBevel) return;
+  FColor = AColor;
+  FInnerBevel = AInnerBevel;
+  update();
+}
+
+void TPageCard::SetOuterBevel(bool AOn) {
+  if (FOuterBevel == AOn) return;
+  FOuterBevel = AOn;
+  update();
+}
+
+void TPageCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(FColor));
+  if (FOuterBevel) DrawRaisedBevel(p, rect());
+  if (FInnerBevel) DrawRaisedBevel(p, rect().adjusted(1, 1, -1, -1));
+}
+
+TPagesStrip::TPagesStrip(QWidget* AParent) : QWidget(AParent) {
+  setObjectName(QStringLiteral("FPagesStrip"));
+  FPages = MakeScrollBox(this, StripColor, QStringLiteral("FPages"));
+  FPagesHScroll = MakeHScrollBar(this, FPages);
+  FPages->viewport()->installEventFilter(this);
+  FStatus = VYXMakeLabel(this, PagesStatusHeading, StripText, PagesStatusHome,
+                         {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
+  FStatus->setObjectName(QStringLiteral("FStatus"));
+  FAddPageBtn = AddButton(this, QStringLiteral("+"), 70, 4, 28, 25);
+  FAddPageBtn->setObjectName(QStringLiteral("FAddPageBtn"));
+  FAddPageBtn->OnClick = [this](QWidget&) {
+    if (OnAddPage) OnAddPage(*this);
+  };
+  FRemovePageBtn = AddButton(this, QStringLiteral("-"), 102, 4, 28, 25);
+  FRemovePageBtn->setObjectName(QStringLiteral("FRemovePageBtn"));
+  FRemovePageBtn->OnClick = [this](QWidget&) {
+    if (OnRemovePage) OnRemovePage(*this);
+  };
+  QLabel* ready = VYXMakeLabel(this, QStringLiteral("✓"), ReadyGreen, QRect(12, 36, 12, 15));
+  SetFontSize(ready, 8, true);
+  SetFontSize(VYXMakeLabel(this, QStringLiteral("Pronta: P"), StripText, QRect(27, 38, 110, 14)), 7);
+  QLabel* review = VYXMakeLabel(this, QStringLiteral("!"), ReviewAmber, QRect(14, 52, 10, 15));
+  SetFontSize(review, 9, true);
+  SetFontSize(VYXMakeLabel(this, QStringLiteral("Revisão: R   ·   Desmarcar: U"), StripText, QRect(27, 54, 180, 14)),
+              7);
+
+  FPageReadyPopup = new TVYXContextMenu(this);
+  FPageReadyPopup->setObjectName(QStringLiteral("FPageReadyPopup"));
+  const struct {
+    const char* Caption;
+    int Status;
+  } items[] = {{"Marcar como pronta", 1}, {"Marcar como em revisão", 2}, {"Desmarcar", 0}};
+  for (const auto& item : items) {
+    const int status = item.Status;
+    FPageReadyPopup->Items().Add(QString::fromUtf8(item.Caption), [this, status](TMenuItem&) {
+      const int index = PopupSpreadIndex();
+      if (index >= 0 && OnSetStatus) OnSetStatus(*this, index, status);
+    });
+  }
+  FPageReadyPopup->OnPopup = [this](TVYXContextMenu&) { PageReadyPopupPopup(); };
+
+  // The drag belongs to the strip, not to the card: the card may be freed
+  // by a rebuild while the drag's own loop still runs.
+  FDragStarter = [this](QWidget&, QMimeData* data) {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    FDragRunning = true;
+    drag->exec(Qt::MoveAction);
+    FDragRunning = false;
+    drag->deleteLater();
+    PageDragEnd();
+  };
+}
+
+void TPagesStrip::resizeEvent(QResizeEvent* AEvent) {
+  QWidget::resizeEvent(AEvent);
+  LayoutParts();
+}
+
+void TPagesStrip::LayoutParts() {
+  FPages->setGeometry(145, 0, std::max(0, width() - 145), height());
+  SetScrollContentWidth(FPages, FPages->widget()->width());
+}
+
+void TPagesStrip::SyncScrollBar() { SyncHScrollBar(FPages, FPagesHScroll); }
+
+void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
+  FModel = AModel;
+  QScrollBar* bar = FPages->horizontalScrollBar();
+  const int position = bar->value();
+  FPageMayDrag = false;
+  FPageDragIndex = FPageDropIndex = -1;
+  // The card being clicked may be among them: freed after this event.
+  FreeChildrenLater(FPages->widget());
+  MakeCard(-1, AModel.CoverEnabled ? QStringLiteral("CAPA") : QStringLiteral("CAPA (novo)"));
+  const int count = int(AModel.Status.size());
+  for (int i = 0; i < count; ++i) MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
+  SetScrollContentWidth(FPages, CardLeft(count));
+  if (position > 0) bar->setValue(position);
+  SyncScrollBar();
+}
+
+void TPagesStrip::MakeCard(int ATag, const QString& ACaption) {
+  auto* card = new TPageCard(FPages->widget(), ATag);
+  card->setGeometry(ATag < 0 ? 10 : CardLeft(ATag), 10, 128, 82);
+  auto* preview = new TVYXPaintBox(card);
+  preview->setProperty("Tag", ATag);
+  preview->setGeometry(4, 4, 120, 58);
+  preview->OnPaint = [this](TVYXPaintBox& sender, QPainter& canvas) { PreviewPaint(sender, canvas); };
+  QLabel* caption = VYXMakeLabel(card, ACaption, 0x000000, QRect(2, 64, 124, 16), {false, false, Qt::AlignCenter});
+  caption->setProperty("Tag", ATag);
+  SetFontSize(caption, 7);
+  for (QWidget* part : {static_cast<QWidget*>(card), static_cast<QWidget*>(preview), static_cast<QWidget*>(caption)}) {
+    part->installEventFilter(this);
+    if (ATag >= 0) part->setAcceptDrops(true);
+  }
+  if (ATag < 0) {
+    card->setToolTip(QStringLiteral("Duplo clique para editar a capa"));
+    SetCardCursor(*card, crHandPoint);
+  } else {
+    SetCardCursor(*card, HandOpenCursor);
+  }
+  card->show();
+}
+
+void TPagesStrip::SetCardCursor(QWidget& ACard, TCursor ACursor) {
+  const QCursor cursor = ScreenCursor(ACursor);
+  ACard.setCursor(cursor);
+  for (QWidget* child : ACard.findChildren<QWidget*>()) child->setCursor(cursor);
+}
+
+TPageCard* TPagesStrip::Card(int AIndex) const {
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
+    if (card->Tag() == AIndex) return card;
+  return nullptr;
+}
+
+int TPagesStrip::CardCount() const {
+  int count = 0;
+  for (const TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) ++count;
+  return count;
+}
+
+int TPagesStrip::PageIndexFromControl(const QObject* AControl) const {
+  for (const QObject* c = AControl; c && c != FPages->widget() && c != this; c = c->parent()) {
+    bool ok = false;
+    const int tag = c->property("Tag").toInt(&ok);
+    if (ok && tag >= 0 && tag < int(FModel.Status.size())) return tag;
+  }
+  return -1;
+}
+
+int TPagesStrip::PopupSpreadIndex() const { return PageIndexFromControl(FPageReadyPopup->PopupComponent()); }
+
+int TPagesStrip::StatusOf(int AIndex) const {
+  return AIndex >= 0 && AIndex < int(FModel.Status.size()) ? FModel.Status[size_t(AIndex)] : 0;
+}
+
+void TPagesStrip::HighlightCurrentPage(int ACurrent, bool AViewingCover) {
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
+    const bool marked = AViewingCover ? card->Tag() == -1 : card->Tag() == ACurrent;
+    card->SetLook(marked ? MarkedCardColor : 0xFFFFFF, marked);
+  }
+}
+
+void TPagesStrip::SetStatus(int AIndex, int AStatus) {
+  if (AIndex < 0 || AIndex >= int(FModel.Status.size())) return;
+  FModel.Status[size_t(AIndex)] = AStatus;
+  InvalidatePagePreview(AIndex);
+}
+
+void TPagesStrip::InvalidatePagePreview(int AIndex) {
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
+    if (AIndex < -1 || card->Tag() == AIndex)
+      if (auto* preview = card->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
+}
+
+void TPagesStrip::CenterOnCard(int AIndex) {
+  QScrollBar* bar = FPages->horizontalScrollBar();
+  bar->setValue(std::max(0, 138 * AIndex + 148 - FPages->viewport()->width() / 2));
+  SyncScrollBar();
+}
+
+void TPagesStrip::PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas) {
+  const int index = ASender.property("Tag").toInt();
+  const QRect R = ASender.rect();
+  if (index < 0) {
+    if (!FModel.CoverThumbnail.isNull()) {
+      ACanvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      ACanvas.drawImage(R, FModel.CoverThumbnail);
+    } else {
+      ACanvas.fillRect(R, ToQColor(CoverBoxColor));
+      ACanvas.setPen(ToQColor(CoverBoxText));
+      const int base = R.top() + R.height() / 2 - 6 + ACanvas.fontMetrics().ascent();
+      ACanvas.drawText(R.left(), base, QStringLiteral("CAPA"));
+    }
+    return;
+  }
+  if (index >= int(FModel.Status.size())) return;
+  if (OnPreviewPaint) OnPreviewPaint(index, ACanvas, R);
+  DrawStatusBadge(ACanvas, R, StatusOf(index));
+}
+
+bool TPagesStrip::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  auto* part = qobject_cast<QWidget*>(AWatched);
+  if (!part) return false;
+  switch (AEvent->type()) {
+    case QEvent::Wheel: {
+      bool handled = StripWheelScroll(FPages, FPagesWheel, *static_cast<QWheelEvent*>(AEvent));
+      return handled;
+    }
+    case QEvent::MouseButtonPress:
+      if (part == FPages->viewport()) return false;
+      PageMouseDown(*part, *static_cast<QMouseEvent*>(AEvent));
+      return true;
+    case QEvent::MouseMove:
+      if (part == FPages->viewport()) return false;
+      PageMouseMove(*part, *static_cast<QMouseEvent*>(AEvent));
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (part == FPages->viewport()) return false;
+      PageMouseUp(*part, *static_cast<QMouseEvent*>(AEvent));
+      return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* e = static_cast<QDragMoveEvent*>(AEvent);
+      if (PageDragOver(*part, e->mimeData()))
+        e->acceptProposedAction();
+      else
+        e->ignore();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(AEvent);
+      PageDragDrop(*part, e->mimeData());
+      e->acceptProposedAction();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void TPagesStrip::PageMouseDown(QWidget& ASender, const QMouseEvent& AEvent) {
+  if (AEvent.button() == Qt::RightButton) {
+    FPageMayDrag = false;
+    FPageDragIndex = -1;
+    FPageClickArmed = false;
+    FPageReadyPopup->SetPopupComponent(&ASender);
+    const QPoint at = AEvent.globalPosition().toPoint();
+    FPageReadyPopup->PopUp(at.x(), at.y());
+    return;
+  }
+  const int index = PageIndexFromControl(&ASender);
+  if (AEvent.button() == Qt::LeftButton && index < 0) {
+    // The cover card: its own press handler.
+    if (OnCoverClick) OnCoverClick(*this);
+    return;
+  }
+  FPageMayDrag = AEvent.button() == Qt::LeftButton;
+  FPageClickArmed = FPageMayDrag;
+  FPageDragStart = AEvent.position().toPoint();
+  FPageDragIndex = index;
+  if (FPageMayDrag && index >= 0) ASender.setCursor(ScreenCursor(HandGrabCursor));
+}
+
+void TPagesStrip::PageMouseMove(QWidget& ASender, const QMouseEvent& AEvent) {
+  if (!FPageMayDrag || !(AEvent.buttons() & Qt::LeftButton)) return;
+  const QPoint d = AEvent.position().toPoint() - FPageDragStart;
+  if (std::abs(d.x()) < DragThresholdPx && std::abs(d.y()) < DragThresholdPx) return;
+  FPageMayDrag = false;
+  FPageClickArmed = false;
+  FPageDropIndex = -1;
+  if (FPageDragIndex < 0) return;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(PageDragMimeType), QByteArray::number(FPageDragIndex));
+  FDragStarter(ASender, data);
+}
+
+void TPagesStrip::PageMouseUp(QWidget& ASender, const QMouseEvent& AEvent) {
+  FPageMayDrag = false;
+  const int index = PageIndexFromControl(&ASender);
+  if (index >= 0) ASender.setCursor(ScreenCursor(HandOpenCursor));
+  const bool click =
+      FPageClickArmed && AEvent.button() == Qt::LeftButton && ASender.rect().contains(AEvent.position().toPoint());
+  FPageClickArmed = false;
+  if (click && index >= 0 && OnSelectSpread) OnSelectSpread(*this, index);
+}
+
+// The dragged spread of a card drag's payload, or -1.
+static int PayloadIndex(const QMimeData* AData) {
+  const QString format = QString::fromLatin1(PageDragMimeType);
+  if (!AData || !AData->hasFormat(format)) return -1;
+  bool ok = false;
+  const int index = AData->data(format).toInt(&ok);
+  return ok ? index : -1;
+}
+
+bool TPagesStrip::PageDragOver(QWidget& ASender, const QMimeData* AData) {
+  if (PayloadIndex(AData) < 0) return false;
+  const int target = PageIndexFromControl(&ASender);
+  if (target < 0) return false;
+  FPageDropIndex = target;
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
+    card->SetOuterBevel(card->Tag() == target);
+  return true;
+}
+
+void TPagesStrip::PageDragDrop(QWidget& ASender, const QMimeData* AData) {
+  const int source = PayloadIndex(AData);
+  const int target = PageIndexFromControl(&ASender);
+  const int count = int(FModel.Status.size());
+  if (source < 0 || source >= count || target < 0 || source == target) return;
+  FPendingPageSource = source;
+  FPendingPageTarget = target;
+  // The cards are rebuilt by the reorder: not while a drag of this strip
+  // still runs on them (its end queues it then).
+  if (!FDragRunning) QTimer::singleShot(0, this, [this] { CompletePendingReorder(); });
+}
+
+void TPagesStrip::CompletePendingReorder() {
+  const int source = FPendingPageSource, target = FPendingPageTarget;
+  FPendingPageSource = FPendingPageTarget = -1;
+  if (source < 0 || target < 0) return;
+  if (OnReorder) OnReorder(*this, source, target);
+}
+
+void TPagesStrip::PageDragEnd() {
+  if (FPendingPageSource >= 0) QTimer::singleShot(0, this, [this] { CompletePendingReorder(); });
+  FPageMayDrag = false;
+  FPageDragIndex = FPageDropIndex = -1;
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
+    card->SetOuterBevel(false);
+    if (card->Tag() >= 0) SetCardCursor(*card, HandOpenCursor);
+  }
+}
+
+void TPagesStrip::PageReadyPopupPopup() {
+  const int index = PopupSpreadIndex();
+  const bool valid = index >= 0;
+  const int status = StatusOf(index);
+  TMenuItem& items = FPageReadyPopup->Items();
+  items.Items(0)->SetEnabled(valid && status != 1);
+  items.Items(1)->SetEnabled(valid && status != 2);
+  items.Items(2)->SetEnabled(valid && status != 0);
+}

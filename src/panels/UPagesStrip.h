@@ -1,0 +1,155 @@
+#pragma once
+// The pages strip along the bottom of the workspace: on the left the status
+// line, the "+" and "-" buttons and the legend of the status badges; on the
+// right a box that scrolls sideways with the cover card and one card per
+// spread (a 120 x 58 preview, the numbers of its two pages, a ready or review
+// badge). A click on a card selects its spread, a right click opens the status
+// menu, dragging a card onto another reorders the spreads. The previews are
+// painted by the owner (OnPreviewPaint); the strip only adds the badges.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/Colors.h"
+#include "platform/ScreenCursors.h"
+#include "ui/UVYXControlsBase.h"
+
+class QLabel;
+class QMimeData;
+class QPainter;
+class QScrollArea;
+class TVYXButton;
+class TVYXContextMenu;
+class TVYXPaintBox;
+class TVYXScrollBar;
+
+// The MIME type of a card drag; its payload is the dragged spread's index.
+inline const char* const PageDragMimeType = "application/x-kelvora-page-index";
+
+// The status line's own place at the top left of the strip, and its heading.
+inline const QRect PagesStatusHome(12, 8, 55, 20);
+inline const QString PagesStatusHeading = QStringLiteral("PÁGINAS");
+
+// What the strip shows.
+struct TPagesStripModel {
+  bool CoverEnabled = false;
+  QImage CoverThumbnail;    // the cover card's picture; empty: a dark box with "CAPA"
+  std::vector<int> Status;  // per spread: 0 none, 1 ready, 2 in review
+};
+
+// One card: a white panel with an inner bevel while it is marked and an outer
+// bevel while a card is dragged over it.
+class TPageCard : public QWidget {
+  Q_OBJECT
+ public:
+  TPageCard(QWidget* AParent, int ATag);
+  int Tag() const { return FTag; }
+  TColor Color() const { return FColor; }
+  bool InnerBevel() const { return FInnerBevel; }
+  bool OuterBevel() const { return FOuterBevel; }
+  void SetLook(TColor AColor, bool AInnerBevel);
+  void SetOuterBevel(bool AOn);
+
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+
+ private:
+  int FTag;
+  TColor FColor = 0xFFFFFF;
+  bool FInnerBevel = false, FOuterBevel = false;
+};
+
+class TPagesStrip : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TPagesStrip(QWidget* AParent);
+
+  QScrollArea* Box() const { return FPages; }
+  TVYXScrollBar* HScroll() const { return FPagesHScroll; }
+  QLabel* StatusLabel() const { return FStatus; }
+  TVYXButton* AddPageButton() const { return FAddPageBtn; }
+  TVYXButton* RemovePageButton() const { return FRemovePageBtn; }
+  TVYXContextMenu* ReadyPopup() const { return FPageReadyPopup; }
+
+  // Rebuilds every card (the old ones are freed once the current event has
+  // been handled) and keeps the scroll position.
+  void Refresh(const TPagesStripModel& AModel);
+  // Marks the cover card while the cover is shown, else the card of ACurrent.
+  void HighlightCurrentPage(int ACurrent, bool AViewingCover);
+  // A spread's status changed: its badge is repainted.
+  void SetStatus(int AIndex, int AStatus);
+  // Repaints one preview box (-1: the cover's), or all with AIndex < -1.
+  void InvalidatePagePreview(int AIndex);
+  // Scrolls so that the card of AIndex is near the middle.
+  void CenterOnCard(int AIndex);
+  void SyncScrollBar();
+  // Places the box right of the left column over the strip's height (the
+  // resize does it too; a hidden strip gets its resize only when shown).
+  void LayoutParts();
+
+  // The card of a spread, -1 the cover card; null when there is none.
+  TPageCard* Card(int AIndex) const;
+  int CardCount() const;
+  // The spread a control of the strip belongs to, or -1 (the cover card too).
+  int PageIndexFromControl(const QObject* AControl) const;
+  // The spread the status menu was opened on, or -1.
+  int PopupSpreadIndex() const;
+  // The spread under a card drag, -1 none.
+  int DropIndex() const { return FPageDropIndex; }
+
+  // Runs a card drag from ASource with the payload (the default runs QDrag
+  // and ends the drag when it returns); tests replace it.
+  using TDragStarter = std::function<void(QWidget& ASource, QMimeData* AData)>;
+  void SetDragStarter(TDragStarter AStarter) { FDragStarter = std::move(AStarter); }
+  // The end of a card drag, dropped or not.
+  void PageDragEnd();
+
+  std::function<void(TPagesStrip&, int ASpread)> OnSelectSpread;
+  std::function<void(TPagesStrip&, int ASpread, int AStatus)> OnSetStatus;
+  // Spread S dragged onto card T; called after the drag has ended.
+  std::function<void(TPagesStrip&, int S, int T)> OnReorder;
+  // A press on the cover card.
+  std::function<void(TPagesStrip&)> OnCoverClick;
+  std::function<void(TPagesStrip&)> OnAddPage;
+  std::function<void(TPagesStrip&)> OnRemovePage;
+  // Paints the preview of a spread into R (the cached thumbnail or a live one).
+  std::function<void(int ASpread, QPainter& ACanvas, const QRect& R)> OnPreviewPaint;
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+
+ private:
+  void MakeCard(int ATag, const QString& ACaption);
+  void PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas);
+  void PageMouseDown(QWidget& ASender, const QMouseEvent& AEvent);
+  void PageMouseMove(QWidget& ASender, const QMouseEvent& AEvent);
+  void PageMouseUp(QWidget& ASender, const QMouseEvent& AEvent);
+  bool PageDragOver(QWidget& ASender, const QMimeData* AData);
+  void PageDragDrop(QWidget& ASender, const QMimeData* AData);
+  void CompletePendingReorder();
+  void PageReadyPopupPopup();
+  void SetCardCursor(QWidget& ACard, TCursor ACursor);
+  int StatusOf(int AIndex) const;
+
+  TPagesStripModel FModel;
+  QScrollArea* FPages = nullptr;
+  TVYXScrollBar* FPagesHScroll = nullptr;
+  QLabel* FStatus = nullptr;
+  TVYXButton* FAddPageBtn = nullptr;
+  TVYXButton* FRemovePageBtn = nullptr;
+  TVYXContextMenu* FPageReadyPopup = nullptr;
+  TVYXWheelSteps FPagesWheel;
+  TDragStarter FDragStarter;
+  bool FPageMayDrag = false;
+  bool FPageClickArmed = false;
+  bool FDragRunning = false;
+  QPoint FPageDragStart;
+  int FPageDragIndex = -1, FPageDropIndex = -1;
+  int FPendingPageSource = -1, FPendingPageTarget = -1;
+};

@@ -1,0 +1,169 @@
+// The pages strip widget: cards and captions, the marked card, badges, the
+// status menu, clicks, the drag threshold and drops that reorder.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+
+#include "panels/UPagesStrip.h"
+#include "platform/MenuItems.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXPanels.h"
+#include "ui/UiTestKit.h"
+
+namespace {
+
+struct StripFixture {
+  TestEnv env;
+  TPagesStrip strip{nullptr};
+  StripFixture(std::vector<int> AStatus, bool ACover = true) {
+    strip.resize(900, 110);
+    strip.OnPreviewPaint = [](int, QPainter& canvas, const QRect& R) { canvas.fillRect(R, Qt::white); };
+    strip.show();
+    TPagesStripModel model;
+    model.CoverEnabled = ACover;
+    model.Status = std::move(AStatus);
+    strip.Refresh(model);
+  }
+  TVYXPaintBox* Preview(int AIndex) const { return strip.Card(AIndex)->findChild<TVYXPaintBox*>(); }
+  QLabel* Caption(int AIndex) const { return strip.Card(AIndex)->findChild<QLabel*>(); }
+};
+
+QMimeData* Payload(int AIndex) {
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(PageDragMimeType), QByteArray::number(AIndex));
+  return data;
+}
+
+void Drop(QWidget* ATarget, int ASource) {
+  std::unique_ptr<QMimeData> data(Payload(ASource));
+  // The application routes moves and drops to the widget that took the enter.
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ATarget, &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ATarget, &drop);
+}
+
+}  // namespace
+
+TEST(PagesStripWidget, CardsCaptionsAndTheMarkedCard) {
+  for (const bool cover : {true, false}) {
+    StripFixture f({0, 0, 0}, cover);
+    EXPECT_EQ(f.strip.CardCount(), 4);
+    EXPECT_EQ(f.strip.Card(-1)->geometry(), QRect(10, 10, 128, 82));
+    EXPECT_EQ(f.Caption(-1)->text(), cover ? QStringLiteral("CAPA") : QStringLiteral("CAPA (novo)"));
+    const char* captions[] = {"1 | 2", "3 | 4", "5 | 6"};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(f.strip.Card(i)->geometry(), QRect(148 + 138 * i, 10, 128, 82)) << i;
+      EXPECT_EQ(f.Preview(i)->geometry(), QRect(4, 4, 120, 58));
+      EXPECT_EQ(f.Caption(i)->geometry(), QRect(2, 64, 124, 16));
+      EXPECT_EQ(f.Caption(i)->text(), QString::fromLatin1(captions[i]));
+    }
+    f.strip.HighlightCurrentPage(1, false);
+    for (int i = -1; i < 3; ++i) {
+      EXPECT_EQ(f.strip.Card(i)->Color(), i == 1 ? TColor(0xFF8800) : TColor(0xFFFFFF)) << i;
+      EXPECT_EQ(f.strip.Card(i)->InnerBevel(), i == 1) << i;
+    }
+    f.strip.HighlightCurrentPage(1, true);
+    EXPECT_TRUE(f.strip.Card(-1)->InnerBevel());
+    EXPECT_FALSE(f.strip.Card(1)->InnerBevel());
+  }
+}
+
+TEST(PagesStripWidget, BadgesFollowTheStatus) {
+  StripFixture f({0, 1, 2});
+  // The badge's centre is 11 px inside the preview's top right corner.
+  EXPECT_EQ(PixelAt(f.Preview(0), 120 - 11, 11), TColor(0xFFFFFF));
+  EXPECT_EQ(PixelAt(f.Preview(1), 120 - 11 + 4, 11 + 1), TColor(0x50C878));
+  EXPECT_EQ(PixelAt(f.Preview(2), 120 - 11 + 4, 11 + 1), TColor(0x23A5F5));
+  f.strip.SetStatus(0, 1);
+  EXPECT_EQ(PixelAt(f.Preview(0), 120 - 11 + 4, 11 + 1), TColor(0x50C878));
+}
+
+TEST(PagesStripWidget, StatusMenuEnablesWhatWouldChangeTheSpread) {
+  StripFixture f({1, 2, 0});
+  std::vector<std::pair<int, int>> chosen;
+  f.strip.OnSetStatus = [&](TPagesStrip&, int spread, int status) { chosen.emplace_back(spread, status); };
+  TVYXContextMenu& menu = *f.strip.ReadyPopup();
+  const struct {
+    int spread;
+    bool ready, review, clear;
+  } cases[] = {{0, false, true, true}, {1, true, false, true}, {2, true, true, false}, {-1, false, false, false}};
+  for (const auto& c : cases) {
+    SendMouse(c.spread < 0 ? static_cast<QWidget*>(f.Caption(-1)) : f.Caption(c.spread), QEvent::MouseButtonPress,
+              QPoint(3, 3), Qt::RightButton);
+    ASSERT_TRUE(menu.IsOpen());
+    EXPECT_EQ(f.strip.PopupSpreadIndex(), c.spread);
+    EXPECT_EQ(menu.Items().Items(0)->Enabled(), c.ready) << c.spread;
+    EXPECT_EQ(menu.Items().Items(1)->Enabled(), c.review) << c.spread;
+    EXPECT_EQ(menu.Items().Items(2)->Enabled(), c.clear) << c.spread;
+    menu.Close();
+  }
+  SendMouse(f.Preview(0), QEvent::MouseButtonPress, QPoint(3, 3), Qt::RightButton);
+  menu.Items().Items(1)->Click();
+  menu.Close();
+  EXPECT_EQ(chosen, (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+TEST(PagesStripWidget, ClickSelectsAndADragStartsFromFivePixels) {
+  StripFixture f({0, 0, 0, 0, 0});
+  std::vector<int> selected;
+  f.strip.OnSelectSpread = [&](TPagesStrip&, int spread) { selected.push_back(spread); };
+  int coverPresses = 0;
+  f.strip.OnCoverClick = [&](TPagesStrip&) { ++coverPresses; };
+  std::vector<int> dragged;
+  f.strip.SetDragStarter([&](QWidget&, QMimeData* data) {
+    dragged.push_back(data->data(QString::fromLatin1(PageDragMimeType)).toInt());
+    delete data;
+  });
+
+  ClickAt(f.Caption(2), QPoint(10, 5));
+  EXPECT_EQ(selected, std::vector<int>{2});
+  ClickAt(f.Preview(-1), QPoint(10, 5));
+  EXPECT_EQ(coverPresses, 1);
+  EXPECT_EQ(selected.size(), 1u);
+
+  QWidget* preview = f.Preview(1);
+  Press(preview, QPoint(20, 20));
+  DragTo(preview, QPoint(24, 16));
+  EXPECT_TRUE(dragged.empty());
+  DragTo(preview, QPoint(20, 25));
+  EXPECT_EQ(dragged, std::vector<int>{1});
+  Release(preview, QPoint(20, 25));
+  EXPECT_EQ(selected.size(), 1u);  // a drag is no click
+  // The cover card is never dragged.
+  Press(f.Preview(-1), QPoint(20, 20));
+  DragTo(f.Preview(-1), QPoint(40, 20));
+  EXPECT_EQ(dragged.size(), 1u);
+}
+
+TEST(PagesStripWidget, ADropReordersAfterTheDragHasEnded) {
+  StripFixture f({0, 0, 0, 0, 0});
+  std::vector<std::pair<int, int>> moves;
+  f.strip.OnReorder = [&](TPagesStrip&, int S, int T) { moves.emplace_back(S, T); };
+  Drop(f.Preview(3), 1);
+  EXPECT_EQ(f.strip.DropIndex(), 3);
+  EXPECT_TRUE(f.strip.Card(3)->OuterBevel());
+  EXPECT_TRUE(moves.empty());  // queued
+  f.strip.PageDragEnd();
+  EXPECT_FALSE(f.strip.Card(3)->OuterBevel());
+  EXPECT_TRUE(WaitUntil([&] { return !moves.empty(); }, 2000));
+  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{1, 3}}));
+
+  // On itself, on the cover card, and another payload: nothing.
+  Drop(f.Caption(2), 2);
+  Drop(f.Caption(-1), 2);
+  QMimeData other;
+  other.setText(QStringLiteral("3"));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &other, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(f.Caption(1), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(moves.size(), 1u);
+}
