@@ -13,61 +13,48 @@ namespace {
 
 bool Unrotated(double ADeg) { return std::abs(ADeg) < 0.05; }
 
-TUndoContext ContextOf(const TAlbumProject *AProject,
-                       const TSpreadEditState &AState) {
-  return {AProject,
-          AState.CurrentSpread,
-          {AState.SelectedSlots, AState.SelectedSlotIndex}};
+TUndoContext ContextOf(const TAlbumProject* AProject, const TSpreadEditState& AState) {
+  return {AProject, AState.CurrentSpread, {AState.SelectedSlots, AState.SelectedSlotIndex}};
 }
 
-void RemoveValue(TIntArray &AList, int AValue) { std::erase(AList, AValue); }
+void RemoveValue(TIntArray& AList, int AValue) { std::erase(AList, AValue); }
 
-} // namespace
+}  // namespace
 
-TAlbumSpread *TCanvasGestures::Spread() const {
-  if (!Project || !State)
-    return nullptr;
-  auto &spreads = Project->Spreads();
+TAlbumSpread* TCanvasGestures::Spread() const {
+  if (!Project || !State) return nullptr;
+  auto& spreads = Project->Spreads();
   const int index = State->CurrentSpread;
-  return index >= 0 && index < int(spreads.size())
-             ? spreads[size_t(index)].get()
-             : nullptr;
+  return index >= 0 && index < int(spreads.size()) ? spreads[size_t(index)].get() : nullptr;
 }
 
-TPhotoSlot *TCanvasGestures::ActiveSlot() const {
-  TAlbumSpread *spread = Spread();
-  if (!spread)
-    return nullptr;
+TPhotoSlot* TCanvasGestures::ActiveSlot() const {
+  TAlbumSpread* spread = Spread();
+  if (!spread) return nullptr;
   const int i = State->SelectedSlotIndex;
-  return i >= 0 && i < int(spread->Slots().size())
-             ? spread->Slots()[size_t(i)].get()
-             : nullptr;
+  return i >= 0 && i < int(spread->Slots().size()) ? spread->Slots()[size_t(i)].get() : nullptr;
 }
 
 void TCanvasGestures::SelectOnly(int AHit) {
   State->SelectedSlots.clear();
-  if (AHit >= 0)
-    State->SelectedSlots.push_back(AHit);
+  if (AHit >= 0) State->SelectedSlots.push_back(AHit);
   State->SelectedSlotIndex = AHit;
 }
 
 void TCanvasGestures::BeginSlotEdit() {
-  if (Undo)
-    Undo->BeginPendingSlotEdit(ContextOf(Project, *State));
+  if (Undo) Undo->BeginPendingSlotEdit(ContextOf(Project, *State));
   State->InteractiveRendering = true;
-  if (Host.DropThumbnail)
-    Host.DropThumbnail(State->CurrentSpread);
+  if (Host.DropThumbnail) Host.DropThumbnail(State->CurrentSpread);
 }
 
-void TCanvasGestures::Press(const TPointerEvent &AEvent) {
-  TAlbumSpread *spread = Spread();
-  if (!spread || State->ViewingCover)
-    return;
+void TCanvasGestures::Press(const TPointerEvent& AEvent) {
+  TAlbumSpread* spread = Spread();
+  if (!spread || State->ViewingCover) return;
   Call(Host.ClearSelectedPhoto);
   const QPoint pt = AEvent.Pt;
   const bool left = AEvent.Button == Qt::LeftButton;
-  auto &frames = spread->Slots();
-  auto &objects = spread->Objects();
+  auto& frames = spread->Slots();
+  auto& objects = spread->Objects();
 
   // Objects: the handles of the selected object first, then the object under
   // the point; the active slot's handles win over an object beneath them.
@@ -75,22 +62,16 @@ void TCanvasGestures::Press(const TPointerEvent &AEvent) {
   const int selected = State->SelectedGradient;
   const bool objectSelected = selected >= 0 && selected < int(objects.size());
   THandleHit handle;
-  if (Host.ObjectAt && objectSelected && left &&
-      Unrotated(objects[size_t(selected)]->RotationDeg) &&
-      SlotResizeHandleAt(GradientCanvasRect(Page, *objects[size_t(selected)]),
-                         pt.x(), pt.y(), handle))
+  if (Host.ObjectAt && objectSelected && left && Unrotated(objects[size_t(selected)]->RotationDeg) &&
+      SlotResizeHandleAt(GradientCanvasRect(Page, *objects[size_t(selected)]), pt.x(), pt.y(), handle))
     objectHit = selected;
-  if (objectHit >= 0 && left && selected < 0 && !PhotoEditMode &&
-      State->SelectedSlots.size() <= 1) {
-    const TPhotoSlot *active = ActiveSlot();
+  if (objectHit >= 0 && left && selected < 0 && !PhotoEditMode && State->SelectedSlots.size() <= 1) {
+    const TPhotoSlot* active = ActiveSlot();
     if (active && Unrotated(active->RotationDeg) &&
-        SlotResizeHandleAt(SlotCanvasRect(Page, *active), pt.x(), pt.y(),
-                           handle))
+        SlotResizeHandleAt(SlotCanvasRect(Page, *active), pt.x(), pt.y(), handle))
       objectHit = -1;
   }
-  if (objectHit >= 0 && objectHit < int(objects.size()) &&
-      PressObject(AEvent, objectHit))
-    return;
+  if (objectHit >= 0 && objectHit < int(objects.size()) && PressObject(AEvent, objectHit)) return;
   if (State->SelectedGradient >= 0) {
     State->SelectedGradient = -1;
     Call(Host.ObjectDeselected);
@@ -106,29 +87,24 @@ void TCanvasGestures::Press(const TPointerEvent &AEvent) {
     PressRight(pt, hit);
     return;
   }
-  if (!left)
-    return;
+  if (!left) return;
   State->SnapGuideX = State->SnapGuideY = -1;
 
   if (!Editable) {
     State->SwapSourceSlot = -1;
-    if (hit < 0 || !State->IsSlotSelected(hit))
-      SelectOnly(hit);
+    if (hit < 0 || !State->IsSlotSelected(hit)) SelectOnly(hit);
     State->SelectedSlotIndex = hit;
     Call(Host.RefreshInspector);
     Call(Host.Repaint);
     return;
   }
-  if (State->SwapSourceSlot >= int(frames.size()))
-    State->SwapSourceSlot = -1; // stale
+  if (State->SwapSourceSlot >= int(frames.size())) State->SwapSourceSlot = -1;  // stale
   if (State->SwapSourceSlot >= 0) {
     PressSwap(hit);
     return;
   }
-  if (PressGroupResize(pt) || PressSlotResize(pt))
-    return;
-  if (hit < 0 && Page.Left <= pt.x() && pt.x() < Page.Right &&
-      Page.Top <= pt.y() && pt.y() < Page.Bottom) {
+  if (PressGroupResize(pt) || PressSlotResize(pt)) return;
+  if (hit < 0 && Page.Left <= pt.x() && pt.x() < Page.Right && Page.Top <= pt.y() && pt.y() < Page.Bottom) {
     SelectOnly(-1);
     State->MarqueeSelecting = true;
     State->MarqueeStart = State->MarqueeCurrent = pt;
@@ -143,8 +119,7 @@ void TCanvasGestures::Press(const TPointerEvent &AEvent) {
       else
         State->SelectedSlots.push_back(hit);
     }
-    State->SelectedSlotIndex =
-        State->SelectedSlots.empty() ? -1 : State->SelectedSlots.back();
+    State->SelectedSlotIndex = State->SelectedSlots.empty() ? -1 : State->SelectedSlots.back();
     Call(Host.RefreshInspector);
     Call(Host.Repaint);
     return;
@@ -152,19 +127,16 @@ void TCanvasGestures::Press(const TPointerEvent &AEvent) {
   PressPlain(pt, hit);
 }
 
-bool TCanvasGestures::PressObject(const TPointerEvent &AEvent, int AObject) {
-  if (AEvent.Button == Qt::MiddleButton)
-    return true;
+bool TCanvasGestures::PressObject(const TPointerEvent& AEvent, int AObject) {
+  if (AEvent.Button == Qt::MiddleButton) return true;
   State->SelectObject(AObject);
-  if (Host.ObjectSelected)
-    Host.ObjectSelected(AObject);
-  if (AEvent.Button == Qt::RightButton)
-    return true;
+  if (Host.ObjectSelected) Host.ObjectSelected(AObject);
+  if (AEvent.Button == Qt::RightButton) return true;
   if (!Editable) {
     Call(Host.Repaint);
     return true;
   }
-  const TSpreadObject &o = *Spread()->Objects()[size_t(AObject)];
+  const TSpreadObject& o = *Spread()->Objects()[size_t(AObject)];
   Call(Host.BeginObjectEdit);
   State->GradDragStart = AEvent.Pt;
   State->GradD0X = o.X;
@@ -173,8 +145,7 @@ bool TCanvasGestures::PressObject(const TPointerEvent &AEvent, int AObject) {
   State->GradD0H = o.H;
   THandleHit handle;
   if (Unrotated(o.RotationDeg) &&
-      SlotResizeHandleAt(GradientCanvasRect(Page, o), AEvent.Pt.x(),
-                         AEvent.Pt.y(), handle)) {
+      SlotResizeHandleAt(GradientCanvasRect(Page, o), AEvent.Pt.x(), AEvent.Pt.y(), handle)) {
     State->GradDragKind = 2;
     State->GradDragHX = handle.HX;
     State->GradDragHY = handle.HY;
@@ -187,17 +158,16 @@ bool TCanvasGestures::PressObject(const TPointerEvent &AEvent, int AObject) {
 }
 
 void TCanvasGestures::PressSwap(int AHit) {
-  auto &frames = Spread()->Slots();
+  auto& frames = Spread()->Slots();
   const int source = State->SwapSourceSlot;
-  if (AHit < 0)
-    return; // swap mode stays armed
+  if (AHit < 0) return;  // swap mode stays armed
   if (AHit == source) {
     State->SwapSourceSlot = -1;
     Call(Host.Repaint);
     return;
   }
-  TPhotoSlot &a = *frames[size_t(source)];
-  TPhotoSlot &b = *frames[size_t(AHit)];
+  TPhotoSlot& a = *frames[size_t(source)];
+  TPhotoSlot& b = *frames[size_t(AHit)];
   const TSlotGeomArray before{SnapshotSlot(a), SnapshotSlot(b)};
   const TIntArray selBefore = State->SelectedSlots;
   const int activeBefore = State->SelectedSlotIndex;
@@ -209,13 +179,11 @@ void TCanvasGestures::PressSwap(int AHit) {
   State->SwapSourceSlot = -1;
   SelectOnly(AHit);
   if (Undo)
-    Undo->PushGeomStep(ContextOf(Project, *State), State->CurrentSpread,
-                       {source, AHit}, before, selBefore, activeBefore, false);
+    Undo->PushGeomStep(ContextOf(Project, *State), State->CurrentSpread, {source, AHit}, before, selBefore,
+                       activeBefore, false);
   Project->SetModified(true);
-  if (Host.DropThumbnail)
-    Host.DropThumbnail(State->CurrentSpread);
-  if (Host.RebuildThumbnail)
-    Host.RebuildThumbnail(State->CurrentSpread);
+  if (Host.DropThumbnail) Host.DropThumbnail(State->CurrentSpread);
+  if (Host.RebuildThumbnail) Host.RebuildThumbnail(State->CurrentSpread);
   Call(Host.RefreshInspector);
   Call(Host.Repaint);
 }
@@ -223,19 +191,16 @@ void TCanvasGestures::PressSwap(int AHit) {
 bool TCanvasGestures::PressGroupResize(QPoint APt) {
   int corner;
   THandleHit handle;
-  if (!GroupResizeHandleAt(Project, *State, Page, PhotoEditMode, APt.x(),
-                           APt.y(), corner, handle))
-    return false;
+  if (!GroupResizeHandleAt(Project, *State, Page, PhotoEditMode, APt.x(), APt.y(), corner, handle)) return false;
   const TCanvasRect g = GroupSelectionCanvasRect(Project, *State, Page);
   BeginSlotEdit();
   State->GroupResizing = State->ResizingSlot = true;
   State->DraggingSlot = State->DraggingPhoto = false;
   State->DragStartPoint = APt;
   const double pw = Page.Width(), ph = Page.Height();
-  State->GroupResizeBounds = {
-      float((g.Left - Page.Left) / pw), float((g.Top - Page.Top) / ph),
-      float((g.Right - Page.Left) / pw), float((g.Bottom - Page.Top) / ph)};
-  const auto &frames = Spread()->Slots();
+  State->GroupResizeBounds = {float((g.Left - Page.Left) / pw), float((g.Top - Page.Top) / ph),
+                              float((g.Right - Page.Left) / pw), float((g.Bottom - Page.Top) / ph)};
+  const auto& frames = Spread()->Slots();
   State->GroupOriginalX.assign(frames.size(), 0);
   State->GroupOriginalY.assign(frames.size(), 0);
   State->GroupOriginalW.assign(frames.size(), 0);
@@ -251,10 +216,9 @@ bool TCanvasGestures::PressGroupResize(QPoint APt) {
 }
 
 bool TCanvasGestures::PressSlotResize(QPoint APt) {
-  const TPhotoSlot *s = ActiveSlot();
+  const TPhotoSlot* s = ActiveSlot();
   THandleHit handle;
-  if (PhotoEditMode || State->SelectedSlots.size() > 1 || !s ||
-      !Unrotated(s->RotationDeg) ||
+  if (PhotoEditMode || State->SelectedSlots.size() > 1 || !s || !Unrotated(s->RotationDeg) ||
       !SlotResizeHandleAt(SlotCanvasRect(Page, *s), APt.x(), APt.y(), handle))
     return false;
   BeginSlotEdit();
@@ -272,11 +236,10 @@ bool TCanvasGestures::PressSlotResize(QPoint APt) {
 }
 
 void TCanvasGestures::PressPlain(QPoint APt, int AHit) {
-  if (AHit < 0 || !State->IsSlotSelected(AHit))
-    SelectOnly(AHit);
+  if (AHit < 0 || !State->IsSlotSelected(AHit)) SelectOnly(AHit);
   State->SelectedSlotIndex = AHit;
   Call(Host.RefreshInspector);
-  const TPhotoSlot *s = ActiveSlot();
+  const TPhotoSlot* s = ActiveSlot();
   if (PhotoEditMode && s) {
     if (s->PhotoIndex >= 0) {
       BeginSlotEdit();
@@ -288,14 +251,12 @@ void TCanvasGestures::PressPlain(QPoint APt, int AHit) {
     }
   } else if (GuidedMode && s && s->PhotoIndex >= 0) {
     // a filled slot is never moved by the pointer in guided mode
-    State->SlotDragArm = GuidedSlotDragOrigin(Project, State->CurrentSpread,
-                                              State->SelectedSlotIndex);
+    State->SlotDragArm = GuidedSlotDragOrigin(Project, State->CurrentSpread, State->SelectedSlotIndex);
     State->SlotDragArmed = State->SlotDragArm.PhotoIndex >= 0;
     State->SlotDragArmPt = APt;
     if (State->SlotDragArmed && !State->G4HintShown) {
       State->G4HintShown = true;
-      if (Host.ShowGuidedMoveHint)
-        Host.ShowGuidedMoveHint(State->SelectedSlotIndex);
+      if (Host.ShowGuidedMoveHint) Host.ShowGuidedMoveHint(State->SelectedSlotIndex);
     }
   } else if (s) {
     BeginSlotEdit();
@@ -304,7 +265,7 @@ void TCanvasGestures::PressPlain(QPoint APt, int AHit) {
     State->DragStartPoint = APt;
     State->DragStartSlotX = s->X;
     State->DragStartSlotY = s->Y;
-    const auto &frames = Spread()->Slots();
+    const auto& frames = Spread()->Slots();
     State->GroupOriginalX.assign(frames.size(), 0);
     State->GroupOriginalY.assign(frames.size(), 0);
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -312,8 +273,7 @@ void TCanvasGestures::PressPlain(QPoint APt, int AHit) {
       State->GroupOriginalY[i] = frames[i]->Y;
     }
     SetCursor(crSizeAll);
-    if (s->PhotoIndex >= 0 && Host.ShowSlotMoveHint)
-      Host.ShowSlotMoveHint(State->SelectedSlotIndex);
+    if (s->PhotoIndex >= 0 && Host.ShowSlotMoveHint) Host.ShowSlotMoveHint(State->SelectedSlotIndex);
   }
   Call(Host.Repaint);
 }
@@ -324,30 +284,26 @@ void TCanvasGestures::PressRight(QPoint APt, int AHit) {
     Call(Host.RefreshInspector);
     Call(Host.Repaint);
   }
-  if (Host.OpenSlotMenu)
-    Host.OpenSlotMenu(AHit, APt);
+  if (Host.OpenSlotMenu) Host.OpenSlotMenu(AHit, APt);
 }
 
-void TCanvasGestures::Move(const TPointerEvent &AEvent) {
-  if (!State || State->ViewingCover)
-    return;
+void TCanvasGestures::Move(const TPointerEvent& AEvent) {
+  if (!State || State->ViewingCover) return;
   const QPoint pt = AEvent.Pt;
   if (State->SlotDragArmed) {
     if ((AEvent.Buttons & Qt::LeftButton) &&
-        GuidedPassedDragThreshold(pt.x() - State->SlotDragArmPt.x(),
-                                  pt.y() - State->SlotDragArmPt.y(),
+        GuidedPassedDragThreshold(pt.x() - State->SlotDragArmPt.x(), pt.y() - State->SlotDragArmPt.y(),
                                   GuidedDragThreshold)) {
       State->SlotDragArmed = false;
       Call(Host.StartGuidedDrag);
     }
     return;
   }
-  TAlbumSpread *spread = Spread();
+  TAlbumSpread* spread = Spread();
   if (State->GradDragKind != 0 && spread && State->SelectedGradient >= 0 &&
       State->SelectedGradient < int(spread->Objects().size())) {
-    if (const auto box =
-            ObjectDragBox(*State, pt, Page, AEvent.Mods & Qt::ShiftModifier)) {
-      TSpreadObject &o = *spread->Objects()[size_t(State->SelectedGradient)];
+    if (const auto box = ObjectDragBox(*State, pt, Page, AEvent.Mods & Qt::ShiftModifier)) {
+      TSpreadObject& o = *spread->Objects()[size_t(State->SelectedGradient)];
       o.X = box->X;
       o.Y = box->Y;
       o.W = box->W;
@@ -371,63 +327,53 @@ void TCanvasGestures::Move(const TPointerEvent &AEvent) {
 }
 
 void TCanvasGestures::Hover(QPoint APt) {
-  TAlbumSpread *spread = Spread();
-  if (!spread)
-    return;
+  TAlbumSpread* spread = Spread();
+  if (!spread) return;
   THandleHit handle;
   const int obj = State->SelectedGradient;
   if (Host.ObjectAt && obj >= 0 && obj < int(spread->Objects().size()) &&
       Unrotated(spread->Objects()[size_t(obj)]->RotationDeg) &&
-      SlotResizeHandleAt(
-          GradientCanvasRect(Page, *spread->Objects()[size_t(obj)]), APt.x(),
-          APt.y(), handle)) {
+      SlotResizeHandleAt(GradientCanvasRect(Page, *spread->Objects()[size_t(obj)]), APt.x(), APt.y(), handle)) {
     SetCursor(ResizeHandleCursor(handle.HX, handle.HY));
     return;
   }
-  const TPhotoSlot *s = ActiveSlot();
-  if (PhotoEditMode && s && s->PhotoIndex >= 0 &&
-      PointInSlot(Page, *s, APt.x(), APt.y())) {
+  const TPhotoSlot* s = ActiveSlot();
+  if (PhotoEditMode && s && s->PhotoIndex >= 0 && PointInSlot(Page, *s, APt.x(), APt.y())) {
     SetCursor(crSizeAll);
     return;
   }
   int corner;
-  if (GroupResizeHandleAt(Project, *State, Page, PhotoEditMode, APt.x(),
-                          APt.y(), corner, handle)) {
+  if (GroupResizeHandleAt(Project, *State, Page, PhotoEditMode, APt.x(), APt.y(), corner, handle)) {
     SetCursor(ResizeHandleCursor(handle.HX, handle.HY));
     return;
   }
-  if (!PhotoEditMode && State->SelectedSlots.size() <= 1 && s &&
-      Unrotated(s->RotationDeg) &&
+  if (!PhotoEditMode && State->SelectedSlots.size() <= 1 && s && Unrotated(s->RotationDeg) &&
       SlotResizeHandleAt(SlotCanvasRect(Page, *s), APt.x(), APt.y(), handle)) {
     SetCursor(ResizeHandleCursor(handle.HX, handle.HY));
     return;
   }
   const TCursor current = Host.Cursor ? Host.Cursor() : crDefault;
-  if (current == crSizeWE || current == crSizeNS || current == crSizeNWSE ||
-      current == crSizeNESW || current == crSizeAll)
+  if (current == crSizeWE || current == crSizeNS || current == crSizeNWSE || current == crSizeNESW ||
+      current == crSizeAll)
     SetCursor(crDefault);
 }
 
-void TCanvasGestures::MoveSlotGesture(const TPointerEvent &AEvent) {
-  TPhotoSlot *s = ActiveSlot();
-  if (!s)
-    return;
+void TCanvasGestures::MoveSlotGesture(const TPointerEvent& AEvent) {
+  TPhotoSlot* s = ActiveSlot();
+  if (!s) return;
   const bool snapping = State->ShowSnap && !(AEvent.Mods & Qt::AltModifier);
   bool changed = false;
   if (State->DraggingPhoto) {
-    if (const auto offsets =
-            PhotoPanOffsets(*State, AEvent.Pt, SlotCanvasRect(Page, *s))) {
+    if (const auto offsets = PhotoPanOffsets(*State, AEvent.Pt, SlotCanvasRect(Page, *s))) {
       s->PhotoOffsetX = offsets->x();
       s->PhotoOffsetY = offsets->y();
       changed = true;
     }
   } else if (State->DraggingSlot) {
-    changed = MoveSelectedSlots(*State, AEvent.Pt, Page, *Spread(),
-                                snapping ? Magnet : TSlotMagnet());
+    changed = MoveSelectedSlots(*State, AEvent.Pt, Page, *Spread(), snapping ? Magnet : TSlotMagnet());
   } else if (!State->GroupResizing) {
     State->SnapGuideX = State->SnapGuideY = -1;
-    if (const auto box = SlotResizeBox(*State, AEvent.Pt, Page,
-                                       AEvent.Mods & Qt::ShiftModifier,
+    if (const auto box = SlotResizeBox(*State, AEvent.Pt, Page, AEvent.Mods & Qt::ShiftModifier,
                                        snapping ? EdgeSnap : TEdgeSnap())) {
       s->X = box->X;
       s->Y = box->Y;
@@ -443,23 +389,19 @@ void TCanvasGestures::MoveSlotGesture(const TPointerEvent &AEvent) {
       snap.SafeX = Project->SafeMarginMm() / 10 / Project->SpreadWidthCm();
       snap.SafeY = Project->SafeMarginMm() / 10 / Project->SpreadHeightCm();
     }
-    if (const auto scale = GroupResizeScale(
-            *State, AEvent.Pt, Page, AEvent.Mods & Qt::ControlModifier, snap)) {
-      ApplyCapturedSelectionScale(*State, State->GroupResizeBounds, scale->x(),
-                                  scale->y(), *Spread());
+    if (const auto scale = GroupResizeScale(*State, AEvent.Pt, Page, AEvent.Mods & Qt::ControlModifier, snap)) {
+      ApplyCapturedSelectionScale(*State, State->GroupResizeBounds, scale->x(), scale->y(), *Spread());
       changed = true;
     }
   }
-  if (!changed)
-    return;
+  if (!changed) return;
   Project->SetModified(true);
   Call(Host.RefreshGeometryFields);
   Call(Host.Repaint);
 }
 
-void TCanvasGestures::Release(const TPointerEvent &AEvent) {
-  if (!State || State->ViewingCover)
-    return;
+void TCanvasGestures::Release(const TPointerEvent& AEvent) {
+  if (!State || State->ViewingCover) return;
   if (State->SlotDragArmed) {
     State->SlotDragArmed = false;
     return;
@@ -470,14 +412,12 @@ void TCanvasGestures::Release(const TPointerEvent &AEvent) {
     Call(Host.CommitObjectEdit);
     return;
   }
-  if (AEvent.Button != Qt::LeftButton)
-    return;
+  if (AEvent.Button != Qt::LeftButton) return;
   if (State->MarqueeSelecting) {
     EndMarquee(AEvent.Pt);
     return;
   }
-  if (State->DraggingPhoto || State->DraggingSlot || State->ResizingSlot)
-    EndSlotGesture();
+  if (State->DraggingPhoto || State->DraggingSlot || State->ResizingSlot) EndSlotGesture();
 }
 
 void TCanvasGestures::EndMarquee(QPoint APt) {
@@ -487,42 +427,34 @@ void TCanvasGestures::EndMarquee(QPoint APt) {
   const int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
   const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
   SelectOnly(-1);
-  if (TAlbumSpread *spread = Spread()) {
-    const auto &frames = spread->Slots();
+  if (TAlbumSpread* spread = Spread()) {
+    const auto& frames = spread->Slots();
     for (int i = 0; i < int(frames.size()); ++i) {
       const TCanvasRect r = SlotCanvasRect(Page, *frames[size_t(i)]);
-      if (left <= r.Left && top <= r.Top && r.Right <= right &&
-          r.Bottom <= bottom)
-        State->SelectedSlots.push_back(i);
+      if (left <= r.Left && top <= r.Top && r.Right <= right && r.Bottom <= bottom) State->SelectedSlots.push_back(i);
     }
   }
-  State->SelectedSlotIndex =
-      State->SelectedSlots.empty() ? -1 : State->SelectedSlots.back();
+  State->SelectedSlotIndex = State->SelectedSlots.empty() ? -1 : State->SelectedSlots.back();
   Call(Host.RefreshInspector);
   Call(Host.Repaint);
 }
 
 void TCanvasGestures::EndSlotGesture() {
-  if (Undo)
-    Undo->CommitPendingSlotEdit(ContextOf(Project, *State), false);
-  State->DraggingPhoto = State->DraggingSlot = State->ResizingSlot =
-      State->GroupResizing = false;
+  if (Undo) Undo->CommitPendingSlotEdit(ContextOf(Project, *State), false);
+  State->DraggingPhoto = State->DraggingSlot = State->ResizingSlot = State->GroupResizing = false;
   State->InteractiveRendering = false;
   State->SnapGuideX = State->SnapGuideY = -1;
   SetCursor(crDefault);
-  if (Host.RebuildThumbnail && Spread())
-    Host.RebuildThumbnail(State->CurrentSpread);
+  if (Host.RebuildThumbnail && Spread()) Host.RebuildThumbnail(State->CurrentSpread);
   Call(Host.SlotGestureFinished);
 }
 
-TSlotMenuState ComputeSlotMenuState(const TAlbumProject *AProject, int ASpread,
-                                    int AHit, int AX, const TCanvasRect &APage,
-                                    bool AEditable, bool AGuided) {
+TSlotMenuState ComputeSlotMenuState(const TAlbumProject* AProject, int ASpread, int AHit, int AX,
+                                    const TCanvasRect& APage, bool AEditable, bool AGuided) {
   TSlotMenuState m;
   m.BackgroundScope = AX < (APage.Left + APage.Right) / 2 ? 0 : 1;
-  if (!AProject || ASpread < 0 || ASpread >= int(AProject->Spreads().size()))
-    return m;
-  const TAlbumSpread &spread = *AProject->Spreads()[size_t(ASpread)];
+  if (!AProject || ASpread < 0 || ASpread >= int(AProject->Spreads().size())) return m;
+  const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
   if (AHit >= 0 && AHit < int(spread.Slots().size())) {
     const int photo = spread.Slots()[size_t(AHit)]->PhotoIndex;
     const bool filled = photo >= 0;
@@ -533,9 +465,24 @@ TSlotMenuState ComputeSlotMenuState(const TAlbumProject *AProject, int ASpread,
     m.EditEnabled = m.ToBackgroundEnabled = valid && AEditable;
     m.ViewRealEnabled = valid;
   }
-  const TColor page = m.BackgroundScope == 0 ? spread.LeftBackgroundColor
-                                             : spread.RightBackgroundColor;
+  const TColor page = m.BackgroundScope == 0 ? spread.LeftBackgroundColor : spread.RightBackgroundColor;
   m.RemoveColorEnabled = AEditable && page != 0xFFFFFF;
   m.RemoveImageEnabled = AEditable && !spread.BackgroundImageFile.isEmpty();
   return m;
+}
+
+QByteArray EncodeSlotDragOrigin(const TSlotDragOrigin& AOrigin) {
+  return QByteArray::number(AOrigin.SpreadIndex) + ';' + QByteArray::number(AOrigin.SlotIndex) + ';' +
+         QByteArray::number(AOrigin.PhotoIndex);
+}
+
+TSlotDragOrigin DecodeSlotDragOrigin(const QByteArray& ABytes) {
+  const QList<QByteArray> parts = ABytes.split(';');
+  if (parts.size() != 3) return {};
+  TSlotDragOrigin origin;
+  bool ok[3];
+  origin.SpreadIndex = parts[0].toInt(&ok[0]);
+  origin.SlotIndex = parts[1].toInt(&ok[1]);
+  origin.PhotoIndex = parts[2].toInt(&ok[2]);
+  return ok[0] && ok[1] && ok[2] ? origin : TSlotDragOrigin{};
 }

@@ -6,11 +6,14 @@
 // history; everything the window must show or refresh is asked through the
 // host's callbacks, so the whole tree runs without a window.
 
+#include <QByteArray>
 #include <QPoint>
+#include <QString>
 #include <functional>
 
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/UDragGeometry.h"
+#include "layout/UGuidedLocalOps.h"
 #include "platform/ScreenCursors.h"
 
 class TAlbumProject;
@@ -59,64 +62,67 @@ struct TCanvasGestureHost {
 };
 
 class TCanvasGestures {
-public:
+ public:
   // Set by the window before each event.
-  TAlbumProject *Project = nullptr;
-  TSpreadEditState *State = nullptr;
-  TUndoHistory *Undo = nullptr;
+  TAlbumProject* Project = nullptr;
+  TSpreadEditState* State = nullptr;
+  TUndoHistory* Undo = nullptr;
   TCanvasRect Page;
   bool PhotoEditMode = false;
   bool GuidedMode = false;
-  bool Editable = false; // the current spread may be changed
+  bool Editable = false;  // the current spread may be changed
   TCanvasGestureHost Host;
   // Magnetism of a moved slot and of a dragged edge; unsnapped when unset.
   TSlotMagnet Magnet;
   TEdgeSnap EdgeSnap;
 
-  void Press(const TPointerEvent &AEvent);
-  void Move(const TPointerEvent &AEvent);
-  void Release(const TPointerEvent &AEvent);
+  void Press(const TPointerEvent& AEvent);
+  void Move(const TPointerEvent& AEvent);
+  void Release(const TPointerEvent& AEvent);
 
   // The travel that turns an armed guided press into a drag, in pixels.
   static constexpr int GuidedDragThreshold = 6;
 
-private:
-  TAlbumSpread *Spread() const;
-  TPhotoSlot *ActiveSlot() const;
-  bool PressObject(const TPointerEvent &AEvent, int AObject);
+ private:
+  TAlbumSpread* Spread() const;
+  TPhotoSlot* ActiveSlot() const;
+  bool PressObject(const TPointerEvent& AEvent, int AObject);
   void PressSwap(int AHit);
   bool PressGroupResize(QPoint APt);
   bool PressSlotResize(QPoint APt);
   void PressPlain(QPoint APt, int AHit);
   void PressRight(QPoint APt, int AHit);
   void Hover(QPoint APt);
-  void MoveSlotGesture(const TPointerEvent &AEvent);
+  void MoveSlotGesture(const TPointerEvent& AEvent);
   void EndMarquee(QPoint APt);
   void EndSlotGesture();
   void BeginSlotEdit();
   void SelectOnly(int AHit);
-  void Call(const std::function<void()> &AFn) const {
-    if (AFn)
-      AFn();
+  void Call(const std::function<void()>& AFn) const {
+    if (AFn) AFn();
   }
   void SetCursor(TCursor ACursor) const {
-    if (Host.SetCursor)
-      Host.SetCursor(ACursor);
+    if (Host.SetCursor) Host.SetCursor(ACursor);
   }
 };
+
+// The payload of a guided slot drag: its MIME type and the origin written
+// as "spread;slot;photo".
+inline const QString GuidedSlotMimeType = QStringLiteral("application/x-kelvora-guided-slot");
+QByteArray EncodeSlotDragOrigin(const TSlotDragOrigin& AOrigin);
+// The origin read back; all -1 when the bytes are not three integers.
+TSlotDragOrigin DecodeSlotDragOrigin(const QByteArray& ABytes);
 
 // The slot menu as a right press on the canvas leaves it: which items show,
 // which may be used, and the page whose background its items address.
 struct TSlotMenuState {
-  int BackgroundScope = 0; // 0 left page, 1 right page
+  int BackgroundScope = 0;  // 0 left page, 1 right page
   bool SlotItemsVisible = false;
   bool FillItemsVisible = false;
   bool FillEnabled = false, ClearEnabled = false, SwapEnabled = false;
-  bool EditEnabled = false, ToBackgroundEnabled = false,
-       ViewRealEnabled = false;
+  bool EditEnabled = false, ToBackgroundEnabled = false, ViewRealEnabled = false;
   bool RemoveColorEnabled = false, RemoveImageEnabled = false;
 };
 
-TSlotMenuState ComputeSlotMenuState(const TAlbumProject *AProject, int ASpread,
-                                    int AHit, int AX, const TCanvasRect &APage,
-                                    bool AEditable, bool AGuided);
+TSlotMenuState ComputeSlotMenuState(const TAlbumProject* AProject, int ASpread, int AHit, int AX,
+                                    const TCanvasRect& APage, bool AEditable, bool AGuided);

@@ -14,35 +14,27 @@ constexpr double MinSlotSize = 0.03;
 constexpr double MinGroupScale = 0.01;
 constexpr double MinGroupHalf = 0.015;
 
-double Clamp(double V, double A, double B) {
-  return std::min(std::max(V, A), B);
-}
+double Clamp(double V, double A, double B) { return std::min(std::max(V, A), B); }
 
-bool PageUsable(const TCanvasRect &APage) {
-  return APage.Width() >= 1 && APage.Height() >= 1;
-}
+bool PageUsable(const TCanvasRect& APage) { return APage.Width() >= 1 && APage.Height() >= 1; }
 
 // The axis that changed more wins; a tie takes the horizontal one.
-double DominantScale(double ASX, double ASY) {
-  return std::abs(ASY - 1) <= std::abs(ASX - 1) ? ASX : ASY;
-}
+double DominantScale(double ASX, double ASY) { return std::abs(ASY - 1) <= std::abs(ASX - 1) ? ASX : ASY; }
 
 // The frames a selection gesture works on: the list, else the active slot.
-TIntArray GestureSlots(const TSpreadEditState &AState) {
-  if (!AState.SelectedSlots.empty())
-    return AState.SelectedSlots;
-  if (AState.SelectedSlotIndex >= 0)
-    return {AState.SelectedSlotIndex};
+TIntArray GestureSlots(const TSpreadEditState& AState) {
+  if (!AState.SelectedSlots.empty()) return AState.SelectedSlots;
+  if (AState.SelectedSlotIndex >= 0) return {AState.SelectedSlotIndex};
   return {};
 }
 
-bool HasPressGeometry(const std::vector<double> &AArray, int AIndex) {
+bool HasPressGeometry(const std::vector<double>& AArray, int AIndex) {
   return AIndex >= 0 && AIndex < int(AArray.size());
 }
 
 // One axis of a free-edge resize: the dragged edge follows, the other stays;
 // the slot keeps its minimum and the dragged edge stays on the spread.
-void FreeEdge(int AH, double AD, double &ALow, double &AHigh) {
+void FreeEdge(int AH, double AD, double& ALow, double& AHigh) {
   if (AH == 1) {
     AHigh = std::min(std::max(AHigh + AD, ALow + MinSlotSize), 1.0);
   } else if (AH == -1) {
@@ -51,10 +43,8 @@ void FreeEdge(int AH, double AD, double &ALow, double &AHigh) {
 }
 
 // One axis of a symmetric resize about the centre of the press box.
-void SymmetricEdge(int AH, double AD, double AStart, double ASize, double &ALow,
-                   double &AHigh) {
-  if (AH == 0)
-    return;
+void SymmetricEdge(int AH, double AD, double AStart, double ASize, double& ALow, double& AHigh) {
+  if (AH == 0) return;
   const double d = AH == 1 ? AD : -AD;
   const double centre = AStart + ASize / 2;
   double half = std::min({centre, 1 - centre, (AHigh + d - (ALow - d)) / 2});
@@ -63,17 +53,14 @@ void SymmetricEdge(int AH, double AD, double AStart, double ASize, double &ALow,
   AHigh = centre + half;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<TFracBox> ObjectDragBox(const TSpreadEditState &AState,
-                                      QPoint APt, const TCanvasRect &APage,
+std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
                                       bool AShift) {
-  if (!PageUsable(APage) || AState.GradDragKind == 0)
-    return std::nullopt;
+  if (!PageUsable(APage) || AState.GradDragKind == 0) return std::nullopt;
   const double dx = double(APt.x() - AState.GradDragStart.x()) / APage.Width();
   const double dy = double(APt.y() - AState.GradDragStart.y()) / APage.Height();
-  const double x0 = AState.GradD0X, y0 = AState.GradD0Y, w0 = AState.GradD0W,
-               h0 = AState.GradD0H;
+  const double x0 = AState.GradD0X, y0 = AState.GradD0Y, w0 = AState.GradD0W, h0 = AState.GradD0H;
   const int hx = AState.GradDragHX, hy = AState.GradDragHY;
   TFracBox box{x0, y0, w0, h0};
   if (AState.GradDragKind == 1) {
@@ -103,44 +90,29 @@ std::optional<TFracBox> ObjectDragBox(const TSpreadEditState &AState,
   s = std::max({s, MinObjectSize / h, MinObjectSize / w});
   box.W = w0 * s;
   box.H = h0 * s;
-  if (hx == -1)
-    box.X = x0 + w0 - box.W;
-  if (hy == -1)
-    box.Y = y0 + h0 - box.H;
+  if (hx == -1) box.X = x0 + w0 - box.W;
+  if (hy == -1) box.Y = y0 + h0 - box.H;
   return box;
 }
 
-std::optional<QPointF> PhotoPanOffsets(const TSpreadEditState &AState,
-                                       QPoint APt,
-                                       const TCanvasRect &ASlotRect) {
-  if (ASlotRect.Width() < 1 || ASlotRect.Height() < 1)
-    return std::nullopt;
-  const double dx =
-      double(APt.x() - AState.DragStartPoint.x()) / ASlotRect.Width();
-  const double dy =
-      double(APt.y() - AState.DragStartPoint.y()) / ASlotRect.Height();
-  return QPointF(Clamp(AState.DragStartOffsetX - 2 * dx, -1, 1),
-                 Clamp(AState.DragStartOffsetY - 2 * dy, -1, 1));
+std::optional<QPointF> PhotoPanOffsets(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& ASlotRect) {
+  if (ASlotRect.Width() < 1 || ASlotRect.Height() < 1) return std::nullopt;
+  const double dx = double(APt.x() - AState.DragStartPoint.x()) / ASlotRect.Width();
+  const double dy = double(APt.y() - AState.DragStartPoint.y()) / ASlotRect.Height();
+  return QPointF(Clamp(AState.DragStartOffsetX - 2 * dx, -1, 1), Clamp(AState.DragStartOffsetY - 2 * dy, -1, 1));
 }
 
-bool MoveSelectedSlots(const TSpreadEditState &AState, QPoint APt,
-                       const TCanvasRect &APage, TAlbumSpread &ASpread,
-                       const TSlotMagnet &AMagnet) {
-  auto &frames = ASpread.Slots();
+bool MoveSelectedSlots(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage, TAlbumSpread& ASpread,
+                       const TSlotMagnet& AMagnet) {
+  auto& frames = ASpread.Slots();
   const int active = AState.SelectedSlotIndex;
-  if (!PageUsable(APage) || active < 0 || active >= int(frames.size()))
-    return false;
-  const TPhotoSlot &s = *frames[size_t(active)];
+  if (!PageUsable(APage) || active < 0 || active >= int(frames.size())) return false;
+  const TPhotoSlot& s = *frames[size_t(active)];
   double nx =
-      Clamp(AState.DragStartSlotX +
-                double(APt.x() - AState.DragStartPoint.x()) / APage.Width(),
-            0, 1 - s.Width);
+      Clamp(AState.DragStartSlotX + double(APt.x() - AState.DragStartPoint.x()) / APage.Width(), 0, 1 - s.Width);
   double ny =
-      Clamp(AState.DragStartSlotY +
-                double(APt.y() - AState.DragStartPoint.y()) / APage.Height(),
-            0, 1 - s.Height);
-  if (AMagnet && std::abs(s.RotationDeg) < 0.05)
-    AMagnet(s, nx, ny);
+      Clamp(AState.DragStartSlotY + double(APt.y() - AState.DragStartPoint.y()) / APage.Height(), 0, 1 - s.Height);
+  if (AMagnet && std::abs(s.RotationDeg) < 0.05) AMagnet(s, nx, ny);
   double mdx = nx - AState.DragStartSlotX, mdy = ny - AState.DragStartSlotY;
 
   TIntArray members;
@@ -148,13 +120,11 @@ bool MoveSelectedSlots(const TSpreadEditState &AState, QPoint APt,
     if (i < int(frames.size()) && HasPressGeometry(AState.GroupOriginalX, i) &&
         HasPressGeometry(AState.GroupOriginalY, i))
       members.push_back(i);
-  if (members.empty())
-    return false;
+  if (members.empty()) return false;
   double minDX = -1, maxDX = 1, minDY = -1, maxDY = 1;
   for (int i : members) {
-    const TPhotoSlot &m = *frames[size_t(i)];
-    const double ox = AState.GroupOriginalX[size_t(i)],
-                 oy = AState.GroupOriginalY[size_t(i)];
+    const TPhotoSlot& m = *frames[size_t(i)];
+    const double ox = AState.GroupOriginalX[size_t(i)], oy = AState.GroupOriginalY[size_t(i)];
     minDX = std::max(minDX, -ox);
     maxDX = std::min(maxDX, 1 - (ox + m.Width));
     minDY = std::max(minDY, -oy);
@@ -169,15 +139,12 @@ bool MoveSelectedSlots(const TSpreadEditState &AState, QPoint APt,
   return true;
 }
 
-std::optional<TFracBox> SlotResizeBox(const TSpreadEditState &AState,
-                                      QPoint APt, const TCanvasRect &APage,
-                                      bool AShift, const TEdgeSnap &ASnap) {
+std::optional<TFracBox> SlotResizeBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage, bool AShift,
+                                      const TEdgeSnap& ASnap) {
   const double x0 = AState.DragStartSlotX, y0 = AState.DragStartSlotY;
   const double w0 = AState.DragStartSlotW, h0 = AState.DragStartSlotH;
   // A frame of no size (a damaged file) cannot be scaled from.
-  if (!PageUsable(APage) || !(w0 > 0) || !(h0 > 0) ||
-      !std::isfinite(w0 + h0 + x0 + y0))
-    return std::nullopt;
+  if (!PageUsable(APage) || !(w0 > 0) || !(h0 > 0) || !std::isfinite(w0 + h0 + x0 + y0)) return std::nullopt;
   const int hx = AState.SlotRzHX, hy = AState.SlotRzHY;
   double dx = double(APt.x() - AState.DragStartPoint.x()) / APage.Width();
   double dy = double(APt.y() - AState.DragStartPoint.y()) / APage.Height();
@@ -223,22 +190,14 @@ std::optional<TFracBox> SlotResizeBox(const TSpreadEditState &AState,
   return TFracBox{nl, nt, nr - nl, nb - nt};
 }
 
-std::optional<QPointF> GroupResizeScale(const TSpreadEditState &AState,
-                                        QPoint APt, const TCanvasRect &APage,
-                                        bool ACtrl, const TGroupSnap &ASnap) {
-  const auto &b = AState.GroupResizeBounds;
-  const double cx = (double(b.Left) + b.Right) / 2,
-               cy = (double(b.Top) + b.Bottom) / 2;
-  const double hw0 = (double(b.Right) - b.Left) / 2,
-               hh0 = (double(b.Bottom) - b.Top) / 2;
-  if (!PageUsable(APage) || !(hw0 > 0) || !(hh0 > 0))
-    return std::nullopt;
-  const double hw =
-      std::max(std::abs(double(APt.x() - APage.Left) / APage.Width() - cx),
-               MinGroupHalf);
-  const double hh =
-      std::max(std::abs(double(APt.y() - APage.Top) / APage.Height() - cy),
-               MinGroupHalf);
+std::optional<QPointF> GroupResizeScale(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
+                                        bool ACtrl, const TGroupSnap& ASnap) {
+  const auto& b = AState.GroupResizeBounds;
+  const double cx = (double(b.Left) + b.Right) / 2, cy = (double(b.Top) + b.Bottom) / 2;
+  const double hw0 = (double(b.Right) - b.Left) / 2, hh0 = (double(b.Bottom) - b.Top) / 2;
+  if (!PageUsable(APage) || !(hw0 > 0) || !(hh0 > 0)) return std::nullopt;
+  const double hw = std::max(std::abs(double(APt.x() - APage.Left) / APage.Width() - cx), MinGroupHalf);
+  const double hh = std::max(std::abs(double(APt.y() - APage.Top) / APage.Height() - cy), MinGroupHalf);
   const double mx = std::min(cx, 1 - cx) / hw0, my = std::min(cy, 1 - cy) / hh0;
   double sx, sy;
   if (ACtrl) {
@@ -250,12 +209,9 @@ std::optional<QPointF> GroupResizeScale(const TSpreadEditState &AState,
   if (ASnap.On) {
     const double tx = 8.0 / APage.Width(), ty = 8.0 / APage.Height();
     // the box's low edge near ALow, then its high edge near AHigh
-    const auto snapAxis = [](double c, double h0, double tol, double ALow,
-                             double AHigh, double &s) {
-      if (std::abs(c - h0 * s - ALow) < tol)
-        s = (c - ALow) / h0;
-      if (std::abs(c + h0 * s - AHigh) < tol)
-        s = (AHigh - c) / h0;
+    const auto snapAxis = [](double c, double h0, double tol, double ALow, double AHigh, double& s) {
+      if (std::abs(c - h0 * s - ALow) < tol) s = (c - ALow) / h0;
+      if (std::abs(c + h0 * s - AHigh) < tol) s = (AHigh - c) / h0;
     };
     snapAxis(cx, hw0, tx, 0, 1, sx);
     snapAxis(cy, hh0, ty, 0, 1, sy);
@@ -263,29 +219,23 @@ std::optional<QPointF> GroupResizeScale(const TSpreadEditState &AState,
       snapAxis(cx, hw0, tx, ASnap.SafeX, 1 - ASnap.SafeX, sx);
       snapAxis(cy, hh0, ty, ASnap.SafeY, 1 - ASnap.SafeY, sy);
     }
-    if (!ACtrl)
-      sx = sy = std::min(sx, sy);
+    if (!ACtrl) sx = sy = std::min(sx, sy);
   }
   sx = std::max(std::min(sx, mx), MinGroupScale);
   sy = std::max(std::min(sy, my), MinGroupScale);
   return QPointF(sx, sy);
 }
 
-void ApplyCapturedSelectionScale(const TSpreadEditState &AState,
-                                 const TSpreadEditState::TGroupBounds &AB,
-                                 double ASX, double ASY,
-                                 TAlbumSpread &ASpread) {
-  const double cx = (double(AB.Left) + AB.Right) / 2,
-               cy = (double(AB.Top) + AB.Bottom) / 2;
-  auto &frames = ASpread.Slots();
+void ApplyCapturedSelectionScale(const TSpreadEditState& AState, const TSpreadEditState::TGroupBounds& AB, double ASX,
+                                 double ASY, TAlbumSpread& ASpread) {
+  const double cx = (double(AB.Left) + AB.Right) / 2, cy = (double(AB.Top) + AB.Bottom) / 2;
+  auto& frames = ASpread.Slots();
   for (int i : GestureSlots(AState)) {
-    if (i >= int(frames.size()) ||
-        !HasPressGeometry(AState.GroupOriginalX, i) ||
-        !HasPressGeometry(AState.GroupOriginalY, i) ||
-        !HasPressGeometry(AState.GroupOriginalW, i) ||
+    if (i >= int(frames.size()) || !HasPressGeometry(AState.GroupOriginalX, i) ||
+        !HasPressGeometry(AState.GroupOriginalY, i) || !HasPressGeometry(AState.GroupOriginalW, i) ||
         !HasPressGeometry(AState.GroupOriginalH, i))
       continue;
-    TPhotoSlot &s = *frames[size_t(i)];
+    TPhotoSlot& s = *frames[size_t(i)];
     s.X = cx + (AState.GroupOriginalX[size_t(i)] - cx) * ASX;
     s.Y = cy + (AState.GroupOriginalY[size_t(i)] - cy) * ASY;
     s.Width = AState.GroupOriginalW[size_t(i)] * ASX;

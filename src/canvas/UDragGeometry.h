@@ -21,28 +21,23 @@ struct TFracBox {
 // The selected object's new box during a move (kind 1) or a handle resize
 // (kind 2); Shift frees a corner from the aspect ratio. None for a page under
 // one pixel or no object gesture.
-std::optional<TFracBox> ObjectDragBox(const TSpreadEditState &AState,
-                                      QPoint APt, const TCanvasRect &APage,
+std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
                                       bool AShift);
 
 // The active slot's photo offsets while its photo is panned: half the slot's
 // width of travel is one offset unit, the photo following the pointer. None
 // when the slot rectangle is under one pixel.
-std::optional<QPointF> PhotoPanOffsets(const TSpreadEditState &AState,
-                                       QPoint APt,
-                                       const TCanvasRect &ASlotRect);
+std::optional<QPointF> PhotoPanOffsets(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& ASlotRect);
 
 // Lets the move of an unrotated slot snap its proposed position (in and out).
-using TSlotMagnet =
-    std::function<void(const TPhotoSlot &ASlot, double &AX, double &AY)>;
+using TSlotMagnet = std::function<void(const TPhotoSlot& ASlot, double& AX, double& AY)>;
 
 // Moves every selected slot (the active one when the list is empty) by one
 // common offset from its press position, so that none leaves the spread. The
 // active slot's proposal goes through AMagnet when the slot is unrotated.
 // False when nothing can move (page under one pixel, stale indices).
-bool MoveSelectedSlots(const TSpreadEditState &AState, QPoint APt,
-                       const TCanvasRect &APage, TAlbumSpread &ASpread,
-                       const TSlotMagnet &AMagnet = {});
+bool MoveSelectedSlots(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage, TAlbumSpread& ASpread,
+                       const TSlotMagnet& AMagnet = {});
 
 // Snaps a proposed edge position (vertical: a top or bottom edge) of the
 // resized slot; returns it unchanged when nothing is near.
@@ -52,9 +47,8 @@ using TEdgeSnap = std::function<double(double AValue, bool AVertical)>;
 // (side handle, or corner with Shift), proportional (corner) or about the
 // centre (side with Shift). None for a page under one pixel or a slot of zero
 // size at the press, which cannot be scaled.
-std::optional<TFracBox> SlotResizeBox(const TSpreadEditState &AState,
-                                      QPoint APt, const TCanvasRect &APage,
-                                      bool AShift, const TEdgeSnap &ASnap = {});
+std::optional<TFracBox> SlotResizeBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage, bool AShift,
+                                      const TEdgeSnap& ASnap = {});
 
 // What the group resize snaps to: spread edges always, the safe margin (as
 // fractions of the spread) when the safe area is shown.
@@ -68,13 +62,11 @@ struct TGroupSnap {
 // the pointer's distance from the box centre sets the half-size, uniform
 // unless Ctrl is held, never taking the box off the spread, at least 0.01.
 // None for a page under one pixel or a box of zero width or height.
-std::optional<QPointF> GroupResizeScale(const TSpreadEditState &AState,
-                                        QPoint APt, const TCanvasRect &APage,
-                                        bool ACtrl, const TGroupSnap &ASnap);
+std::optional<QPointF> GroupResizeScale(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
+                                        bool ACtrl, const TGroupSnap& ASnap);
 
 // Writes every selected slot (the active one when the list is empty) scaled
 // by ASX, ASY about the centre of the box AB from its geometry in the
 // press arrays.
-void ApplyCapturedSelectionScale(const TSpreadEditState &AState,
-                                 const TSpreadEditState::TGroupBounds &AB,
-                                 double ASX, double ASY, TAlbumSpread &ASpread);
+void ApplyCapturedSelectionScale(const TSpreadEditState& AState, const TSpreadEditState::TGroupBounds& AB, double ASX,
+                                 double ASY, TAlbumSpread& ASpread);

@@ -18,22 +18,18 @@ struct THandleHit {
 // Whether the point lies within 15 pixels (both axes) of one of the eight
 // handles of AR; corners are tried before sides, so they win on small
 // rectangles.
-bool SlotResizeHandleAt(const TCanvasRect &AR, int APX, int APY,
-                        THandleHit &AHit);
+bool SlotResizeHandleAt(const TCanvasRect& AR, int APX, int APY, THandleHit& AHit);
 
 // The smallest rectangle holding the unrotated rectangles of the selected
 // slots; all zero unless two or more slots are selected.
-TCanvasRect GroupSelectionCanvasRect(const TAlbumProject *AProject,
-                                     const TSpreadEditState &AState,
-                                     const TCanvasRect &APage);
+TCanvasRect GroupSelectionCanvasRect(const TAlbumProject* AProject, const TSpreadEditState& AState,
+                                     const TCanvasRect& APage);
 
 // Whether the point is on one of the four corners of the group box (AHandle 0
 // top-left, 1 top-right, 2 bottom-right, 3 bottom-left); never in photo-edit
 // mode or with fewer than two selected slots.
-bool GroupResizeHandleAt(const TAlbumProject *AProject,
-                         const TSpreadEditState &AState,
-                         const TCanvasRect &APage, bool APhotoEditMode, int APX,
-                         int APY, int &AHandle, THandleHit &AHit);
+bool GroupResizeHandleAt(const TAlbumProject* AProject, const TSpreadEditState& AState, const TCanvasRect& APage,
+                         bool APhotoEditMode, int APX, int APY, int& AHandle, THandleHit& AHit);
 
 // The cursor of a handle: vertical, horizontal or one of the two diagonals.
 TCursor ResizeHandleCursor(int AHX, int AHY);

@@ -5,7 +5,6 @@
 
 #include <QPoint>
 #include <QString>
-
 #include <vector>
 
 #include "canvas/UUndoHistory.h"
@@ -30,8 +29,7 @@ struct TSpreadEditState {
   int LastPropsSlot = -1;
 
   // view toggles of the "Exibir" menu (switched on when the interface is built)
-  bool ShowSafeArea = false, ShowFold = false, ShowRulers = false,
-       ShowCutLine = false, ShowSnap = false;
+  bool ShowSafeArea = false, ShowFold = false, ShowRulers = false, ShowCutLine = false, ShowSnap = false;
 
   // guards and modes
   bool UpdatingProperties = false;
@@ -43,8 +41,8 @@ struct TSpreadEditState {
   int ProjectGeneration = 0;
 
   // gestures
-  bool DraggingPhoto = false, DraggingSlot = false, ResizingSlot = false,
-       GroupResizing = false, MarqueeSelecting = false, SlotDragArmed = false;
+  bool DraggingPhoto = false, DraggingSlot = false, ResizingSlot = false, GroupResizing = false,
+       MarqueeSelecting = false, SlotDragArmed = false;
   int GradDragKind = 0;
   QPoint MarqueeStart, MarqueeCurrent;
   double SnapGuideX = -1.0, SnapGuideY = -1.0;
@@ -54,11 +52,9 @@ struct TSpreadEditState {
   // group box (fractions of the spread) and the resize handle (-1, 0, 1 each
   // way)
   QPoint DragStartPoint;
-  double DragStartSlotX = 0, DragStartSlotY = 0, DragStartSlotW = 0,
-         DragStartSlotH = 0;
+  double DragStartSlotX = 0, DragStartSlotY = 0, DragStartSlotW = 0, DragStartSlotH = 0;
   double DragStartOffsetX = 0, DragStartOffsetY = 0;
-  std::vector<double> GroupOriginalX, GroupOriginalY, GroupOriginalW,
-      GroupOriginalH;
+  std::vector<double> GroupOriginalX, GroupOriginalY, GroupOriginalW, GroupOriginalH;
   struct TGroupBounds {
     float Left = 0, Top = 0, Right = 0, Bottom = 0;
   } GroupResizeBounds;
@@ -83,6 +79,5 @@ struct TSpreadEditState {
   // Sets the slot selection to the members of AList that are slots of the
   // current spread; the active slot is AActive when valid, else the last
   // member (-1 when none).
-  void RestoreSelection(const TAlbumProject *AProject, const TIntArray &AList,
-                        int AActive);
+  void RestoreSelection(const TAlbumProject *AProject, const TIntArray &AList, int AActive);
 };

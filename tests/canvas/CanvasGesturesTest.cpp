@@ -14,8 +14,7 @@ struct Fixture {
   TSpreadEditState State;
   TUndoHistory Undo;
   TCanvasGestures G;
-  int Repaints = 0, Drags = 0, Menus = 0, MenuHit = -2, GuidedHints = 0,
-      Rebuilds = 0;
+  int Repaints = 0, Drags = 0, Menus = 0, MenuHit = -2, GuidedHints = 0, Rebuilds = 0;
   TCursor Cursor = crDefault;
 
   Fixture() {
@@ -42,33 +41,25 @@ struct Fixture {
     G.Host.Cursor = [this] { return Cursor; };
     G.Host.SetCursor = [this](TCursor c) { Cursor = c; };
   }
-  TPhotoSlot &AddSlot(double x, double y, double w, double h, int photo) {
+  TPhotoSlot& AddSlot(double x, double y, double w, double h, int photo) {
     auto slot = std::make_unique<TPhotoSlot>();
     slot->X = x;
     slot->Y = y;
     slot->Width = w;
     slot->Height = h;
     slot->PhotoIndex = photo;
-    TPhotoSlot &ref = *slot;
+    TPhotoSlot& ref = *slot;
     Project->Spreads()[0]->Slots().push_back(std::move(slot));
     return ref;
   }
-  TPhotoSlot &Slot(int i) { return *Project->Spreads()[0]->Slots()[size_t(i)]; }
-  QPoint At(double fx, double fy) const {
-    return {100 + int(fx * 1000 + 0.5), 100 + int(fy * 500 + 0.5)};
-  }
+  TPhotoSlot& Slot(int i) { return *Project->Spreads()[0]->Slots()[size_t(i)]; }
+  QPoint At(double fx, double fy) const { return {100 + int(fx * 1000 + 0.5), 100 + int(fy * 500 + 0.5)}; }
 
-  void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton,
-             Qt::KeyboardModifiers m = {}) {
-    G.Press({p, b, b, m});
-  }
-  void MoveTo(QPoint p, Qt::MouseButtons held = Qt::LeftButton,
-              Qt::KeyboardModifiers m = {}) {
+  void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) { G.Press({p, b, b, m}); }
+  void MoveTo(QPoint p, Qt::MouseButtons held = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
     G.Move({p, Qt::NoButton, held, m});
   }
-  void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
-    G.Release({p, b, {}, {}});
-  }
+  void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { G.Release({p, b, {}, {}}); }
   void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers m = {}) {
     Press(from, Qt::LeftButton, m);
     MoveTo((from + to) / 2, Qt::LeftButton, m);
@@ -77,15 +68,14 @@ struct Fixture {
   }
 };
 
-} // namespace
+}  // namespace
 
 TEST(CanvasGestures, ClickSelectsCtrlTogglesMarqueeTakesWholeSlots) {
   Fixture f;
   f.Press(f.At(0.15, 0.2));
   f.Release(f.At(0.15, 0.2));
   EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
-  EXPECT_TRUE(
-      f.Undo.UndoStack().empty()); // a click without movement records nothing
+  EXPECT_TRUE(f.Undo.UndoStack().empty());  // a click without movement records nothing
   EXPECT_FALSE(f.Project->Modified());
 
   f.Press(f.At(0.35, 0.2), Qt::LeftButton, Qt::ControlModifier);
@@ -99,8 +89,7 @@ TEST(CanvasGestures, ClickSelectsCtrlTogglesMarqueeTakesWholeSlots) {
   EXPECT_EQ(f.State.SelectedSlotIndex, -1);
 
   // the marquee touches slot 0's edges exactly and covers slot 1 only partly
-  f.Press(f.At(0.1, 0.1) -
-          QPoint(1, 1)); // beside slot 0's corner, nothing selected
+  f.Press(f.At(0.1, 0.1) - QPoint(1, 1));  // beside slot 0's corner, nothing selected
   ASSERT_TRUE(f.State.MarqueeSelecting);
   f.MoveTo(f.At(0.35, 0.4));
   f.Release(f.At(0.25, 0.4));
@@ -119,8 +108,8 @@ TEST(CanvasGestures, DragIsOneUndoStepAndMovesTheWholeSelection) {
   Fixture f;
   f.State.SelectedSlots = {0, 1};
   f.State.SelectedSlotIndex = 0;
-  f.Drag(f.At(0.35, 0.2), f.At(0.2, 0.3)); // press on member 1 keeps both
-  EXPECT_NEAR(f.Slot(0).X, 0.0, 1e-12);    // stopped at the spread edge
+  f.Drag(f.At(0.35, 0.2), f.At(0.2, 0.3));  // press on member 1 keeps both
+  EXPECT_NEAR(f.Slot(0).X, 0.0, 1e-12);     // stopped at the spread edge
   EXPECT_NEAR(f.Slot(1).X, 0.2, 1e-12);
   EXPECT_NEAR(f.Slot(1).Y, 0.2, 1e-12);
   EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
@@ -143,17 +132,16 @@ TEST(CanvasGestures, DragIsOneUndoStepAndMovesTheWholeSelection) {
 TEST(CanvasGestures, HandleOfActiveSlotResizesFromOutsideAndOverAnotherSlot) {
   Fixture f;
   f.AddSlot(0.25, 0.35, 0.2, 0.2,
-            -1); // slot 3 lies under slot 0's bottom-right corner
+            -1);  // slot 3 lies under slot 0's bottom-right corner
   f.State.SelectedSlots = {0};
   f.State.SelectedSlotIndex = 0;
-  const QPoint corner =
-      f.At(0.25, 0.4) + QPoint(10, 10); // outside slot 0, over slot 3
+  const QPoint corner = f.At(0.25, 0.4) + QPoint(10, 10);  // outside slot 0, over slot 3
   f.Press(corner);
   ASSERT_TRUE(f.State.ResizingSlot);
   EXPECT_EQ(f.Cursor, crSizeNWSE);
   f.MoveTo(corner + QPoint(50, 0));
   f.Release(corner + QPoint(50, 0));
-  EXPECT_NEAR(f.Slot(0).Width, 0.2, 1e-12); // proportional: 0.15 -> 0.2
+  EXPECT_NEAR(f.Slot(0).Width, 0.2, 1e-12);  // proportional: 0.15 -> 0.2
   EXPECT_NEAR(f.Slot(0).Height, 0.4, 1e-12);
   EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
   EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
@@ -174,7 +162,7 @@ TEST(CanvasGestures, GroupCornerResizesEverySelectedSlot) {
   f.Press(f.At(0.45, 0.4));
   ASSERT_TRUE(f.State.GroupResizing);
   EXPECT_EQ(f.Cursor, crSizeNWSE);
-  f.MoveTo(f.At(0.52, 0.4)); // 0.245 from the centre 0.275: a scale of 1.4
+  f.MoveTo(f.At(0.52, 0.4));  // 0.245 from the centre 0.275: a scale of 1.4
   f.Release(f.At(0.52, 0.4));
   EXPECT_NEAR(f.Slot(0).X, 0.03, 1e-6);
   EXPECT_NEAR(f.Slot(1).Width, 0.21, 1e-6);
@@ -203,7 +191,7 @@ TEST(CanvasGestures, SwapModeExchangesPhotosAsOneStep) {
   f.Slot(2).PhotoStraightenDeg = 3;
   f.Slot(2).PhotoRotationDeg = 90;
   f.State.SwapSourceSlot = 2;
-  f.Press(f.At(0.5, 0.05)); // empty area: swap mode stays
+  f.Press(f.At(0.5, 0.05));  // empty area: swap mode stays
   EXPECT_EQ(f.State.SwapSourceSlot, 2);
   f.Press(f.At(0.15, 0.2));
   EXPECT_EQ(f.State.SwapSourceSlot, -1);
@@ -212,7 +200,7 @@ TEST(CanvasGestures, SwapModeExchangesPhotosAsOneStep) {
   EXPECT_DOUBLE_EQ(f.Slot(0).PhotoZoom, 1.5);
   EXPECT_DOUBLE_EQ(f.Slot(0).PhotoStraightenDeg, 3);
   EXPECT_EQ(f.Slot(0).PhotoRotationDeg,
-            0); // the quarter turn stays with its slot
+            0);  // the quarter turn stays with its slot
   EXPECT_EQ(f.Slot(2).PhotoRotationDeg, 90);
   EXPECT_DOUBLE_EQ(f.Slot(0).X, 0.1);
   EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
@@ -244,7 +232,7 @@ TEST(CanvasGestures, GuidedFilledSlotArmsADragAfterSixPixels) {
     EXPECT_FALSE(f.State.SlotDragArmed);
     EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
     EXPECT_EQ(f.State.SelectedSlots, TIntArray({2}));
-    f.Press(p); // the hint comes with the first arming only
+    f.Press(p);  // the hint comes with the first arming only
     EXPECT_EQ(f.GuidedHints, 1);
     // an empty slot still moves in guided mode
     f.Release(p);
@@ -256,7 +244,7 @@ TEST(CanvasGestures, GuidedFilledSlotArmsADragAfterSixPixels) {
 TEST(CanvasGestures, PhotoEditModePansThePhoto) {
   Fixture f;
   f.G.PhotoEditMode = true;
-  f.Drag(f.At(0.7, 0.3), f.At(0.8, 0.3)); // half the 0.2-wide slot
+  f.Drag(f.At(0.7, 0.3), f.At(0.8, 0.3));  // half the 0.2-wide slot
   EXPECT_NEAR(f.Slot(2).PhotoOffsetX, -1.0, 1e-12);
   EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
   EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
@@ -271,30 +259,25 @@ TEST(CanvasGestures, RightPressSelectsAndComputesTheMenu) {
   EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
   EXPECT_FALSE(f.State.DraggingSlot);
 
-  TSlotMenuState m = ComputeSlotMenuState(
-      f.Project.get(), 0, 0, f.At(0.15, 0.2).x(), f.G.Page, true, true);
+  TSlotMenuState m = ComputeSlotMenuState(f.Project.get(), 0, 0, f.At(0.15, 0.2).x(), f.G.Page, true, true);
   EXPECT_EQ(m.BackgroundScope, 0);
   EXPECT_TRUE(m.SlotItemsVisible);
   EXPECT_TRUE(m.FillItemsVisible);
-  EXPECT_FALSE(m.ClearEnabled || m.SwapEnabled || m.EditEnabled ||
-               m.ToBackgroundEnabled || m.ViewRealEnabled || m.FillEnabled);
-  EXPECT_FALSE(
-      m.RemoveColorEnabled); // the left page is white, the right is not
+  EXPECT_FALSE(m.ClearEnabled || m.SwapEnabled || m.EditEnabled || m.ToBackgroundEnabled || m.ViewRealEnabled ||
+               m.FillEnabled);
+  EXPECT_FALSE(m.RemoveColorEnabled);  // the left page is white, the right is not
 
-  m = ComputeSlotMenuState(f.Project.get(), 0, 2, f.At(0.7, 0.3).x(), f.G.Page,
-                           true, false);
+  m = ComputeSlotMenuState(f.Project.get(), 0, 2, f.At(0.7, 0.3).x(), f.G.Page, true, false);
   EXPECT_EQ(m.BackgroundScope, 1);
   EXPECT_FALSE(m.FillItemsVisible);
-  EXPECT_TRUE(m.ClearEnabled && m.SwapEnabled && m.EditEnabled &&
-              m.ViewRealEnabled);
+  EXPECT_TRUE(m.ClearEnabled && m.SwapEnabled && m.EditEnabled && m.ViewRealEnabled);
   EXPECT_TRUE(m.RemoveColorEnabled);
   EXPECT_FALSE(m.RemoveImageEnabled);
 
-  m = ComputeSlotMenuState(f.Project.get(), 0, 2, f.At(0.7, 0.3).x(), f.G.Page,
-                           false, false);
+  m = ComputeSlotMenuState(f.Project.get(), 0, 2, f.At(0.7, 0.3).x(), f.G.Page, false, false);
   EXPECT_FALSE(m.ClearEnabled || m.EditEnabled || m.RemoveColorEnabled);
   EXPECT_TRUE(m.ViewRealEnabled);
-  f.Slot(2).PhotoIndex = 5; // beyond the photo list
+  f.Slot(2).PhotoIndex = 5;  // beyond the photo list
   m = ComputeSlotMenuState(f.Project.get(), 0, 2, 0, f.G.Page, true, false);
   EXPECT_TRUE(m.ClearEnabled);
   EXPECT_FALSE(m.EditEnabled || m.ViewRealEnabled);
@@ -309,13 +292,11 @@ TEST(CanvasGestures, ObjectsMoveAndResizeThroughTheHost) {
   object->H = 0.2;
   f.Project->Spreads()[0]->Objects().push_back(std::move(object));
   int begins = 0, commits = 0;
-  f.G.Host.ObjectAt = [&](QPoint p) {
-    return p.y() > f.At(0, 0.65).y() ? 0 : -1;
-  };
+  f.G.Host.ObjectAt = [&](QPoint p) { return p.y() > f.At(0, 0.65).y() ? 0 : -1; };
   f.G.Host.BeginObjectEdit = [&] { ++begins; };
   f.G.Host.CommitObjectEdit = [&] { ++commits; };
   f.Drag(f.At(0.6, 0.8), f.At(0.65, 0.8));
-  const TSpreadObject &o = *f.Project->Spreads()[0]->Objects()[0];
+  const TSpreadObject& o = *f.Project->Spreads()[0]->Objects()[0];
   EXPECT_EQ(f.State.SelectedGradient, 0);
   EXPECT_NEAR(o.X, 0.55, 1e-12);
   EXPECT_EQ(begins, 1);
@@ -338,6 +319,14 @@ TEST(CanvasGestures, HoverCursors) {
   f.MoveTo(f.At(0.5, 0.8), Qt::NoButton);
   EXPECT_EQ(f.Cursor, crDefault);
   f.State.SelectedSlots = {0, 1};
-  f.MoveTo(f.At(0.45, 0.1), Qt::NoButton); // the group box's top-right corner
+  f.MoveTo(f.At(0.45, 0.1), Qt::NoButton);  // the group box's top-right corner
   EXPECT_EQ(f.Cursor, crSizeNESW);
+}
+
+TEST(CanvasGestures, GuidedDragPayloadRoundTrip) {
+  const TSlotDragOrigin origin = DecodeSlotDragOrigin(EncodeSlotDragOrigin({3, 1, 12}));
+  EXPECT_EQ(origin.SpreadIndex, 3);
+  EXPECT_EQ(origin.SlotIndex, 1);
+  EXPECT_EQ(origin.PhotoIndex, 12);
+  for (const char* bad : {"", "1;2", "1;x;3", "1;2;3;4"}) EXPECT_EQ(DecodeSlotDragOrigin(bad).SpreadIndex, -1) << bad;
 }
