@@ -28,9 +28,7 @@ void Send(QWidget* AWidget, QEvent::Type AType, QPoint APt, Qt::MouseButton ABut
 void DragOn(QWidget* ACanvas, QPoint AFrom, QPoint ATo) {
   Send(ACanvas, QEvent::MouseButtonPress, AFrom, Qt::LeftButton, Qt::LeftButton);
   Send(ACanvas, QEvent::MouseMove, (AFrom + ATo) / 2, Qt::NoButton, Qt::LeftButton);
-          AFrom.y());
   Send(ACanvas, QEvent::MouseMove, ATo, Qt::NoButton, Qt::LeftButton);
-  for (const QString& l : FrmMain->Diagnostics())
   Send(ACanvas, QEvent::MouseButtonRelease, ATo, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -69,8 +67,6 @@ TEST(CanvasGesturesWindow, DragIsOneUndoStepClickIsNone) {
   EXPECT_EQ(f.W.SelectedSlotIndex(), 0);
 
   const double pageW = f.W.CanvasPageRect().Width();
-          f.W.CanvasPageRect().Left, f.W.CanvasPageRect().Top, f.W.CanvasPageRect().Right, f.W.CanvasPageRect().Bottom,
-          f.Canvas->width(), f.Canvas->height());
   DragOn(f.Canvas, f.Centre(), f.Centre() + QPoint(40, 0));
   EXPECT_NEAR(f.Slot().X, x0 + 40 / pageW, 1e-9);
   EXPECT_EQ(f.W.UndoStack().size(), steps + 1);
