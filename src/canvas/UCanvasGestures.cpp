@@ -19,6 +19,22 @@ TUndoContext ContextOf(const TAlbumProject* AProject, const TSpreadEditState& AS
 
 void RemoveValue(TIntArray& AList, int AValue) { std::erase(AList, AValue); }
 
+// Every slot's position at the press (and its size when ASizes), by slot index.
+void CaptureSlotOrigins(TSpreadEditState& AState, const std::vector<std::unique_ptr<TPhotoSlot>>& AFrames,
+                        bool ASizes) {
+  AState.GroupOriginalX.clear();
+  AState.GroupOriginalY.clear();
+  AState.GroupOriginalW.clear();
+  AState.GroupOriginalH.clear();
+  for (const auto& frame : AFrames) {
+    AState.GroupOriginalX.push_back(frame->X);
+    AState.GroupOriginalY.push_back(frame->Y);
+    if (!ASizes) continue;
+    AState.GroupOriginalW.push_back(frame->Width);
+    AState.GroupOriginalH.push_back(frame->Height);
+  }
+}
+
 }  // namespace
 
 TAlbumSpread* TCanvasGestures::Spread() const {
@@ -200,17 +216,7 @@ bool TCanvasGestures::PressGroupResize(QPoint APt) {
   const double pw = Page.Width(), ph = Page.Height();
   State->GroupResizeBounds = {float((g.Left - Page.Left) / pw), float((g.Top - Page.Top) / ph),
                               float((g.Right - Page.Left) / pw), float((g.Bottom - Page.Top) / ph)};
-  const auto& frames = Spread()->Slots();
-  State->GroupOriginalX.assign(frames.size(), 0);
-  State->GroupOriginalY.assign(frames.size(), 0);
-  State->GroupOriginalW.assign(frames.size(), 0);
-  State->GroupOriginalH.assign(frames.size(), 0);
-  for (size_t i = 0; i < frames.size(); ++i) {
-    State->GroupOriginalX[i] = frames[i]->X;
-    State->GroupOriginalY[i] = frames[i]->Y;
-    State->GroupOriginalW[i] = frames[i]->Width;
-    State->GroupOriginalH[i] = frames[i]->Height;
-  }
+  CaptureSlotOrigins(*State, Spread()->Slots(), true);
   SetCursor(crSizeNWSE);
   return true;
 }
@@ -265,13 +271,7 @@ void TCanvasGestures::PressPlain(QPoint APt, int AHit) {
     State->DragStartPoint = APt;
     State->DragStartSlotX = s->X;
     State->DragStartSlotY = s->Y;
-    const auto& frames = Spread()->Slots();
-    State->GroupOriginalX.assign(frames.size(), 0);
-    State->GroupOriginalY.assign(frames.size(), 0);
-    for (size_t i = 0; i < frames.size(); ++i) {
-      State->GroupOriginalX[i] = frames[i]->X;
-      State->GroupOriginalY[i] = frames[i]->Y;
-    }
+    CaptureSlotOrigins(*State, Spread()->Slots(), false);
     SetCursor(crSizeAll);
     if (s->PhotoIndex >= 0 && Host.ShowSlotMoveHint) Host.ShowSlotMoveHint(State->SelectedSlotIndex);
   }
