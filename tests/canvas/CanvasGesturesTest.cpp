@@ -92,7 +92,12 @@ TEST(CanvasGestures, ClickSelectsCtrlTogglesMarqueeTakesWholeSlots) {
   f.Press(f.At(0.1, 0.1) - QPoint(1, 1));  // beside slot 0's corner, nothing selected
   ASSERT_TRUE(f.State.MarqueeSelecting);
   f.MoveTo(f.At(0.35, 0.4));
-  f.Release(f.At(0.25, 0.4));
+  f.Release(f.At(0.35, 0.4));
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
+  f.State.ClearSlotSelection();  // else the press would take slot 0's handle
+  f.Press(f.At(0.25, 0.4));      // just beyond slot 0's bottom-right, dragged back to its top-left
+  ASSERT_TRUE(f.State.MarqueeSelecting);
+  f.Release(f.At(0.1, 0.1));
   EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
   f.Press(f.At(0.05, 0.05));
   f.Release(f.At(0.9, 0.9));
@@ -292,7 +297,7 @@ TEST(CanvasGestures, ObjectsMoveAndResizeThroughTheHost) {
   object->H = 0.2;
   f.Project->Spreads()[0]->Objects().push_back(std::move(object));
   int begins = 0, commits = 0;
-  f.G.Host.ObjectAt = [&](QPoint p) { return p.y() > f.At(0, 0.65).y() ? 0 : -1; };
+  f.G.Host.ObjectAt = [&](QPoint p) { return p.y() >= f.At(0, 0.6).y() ? 0 : -1; };
   f.G.Host.BeginObjectEdit = [&] { ++begins; };
   f.G.Host.CommitObjectEdit = [&] { ++commits; };
   f.Drag(f.At(0.6, 0.8), f.At(0.65, 0.8));
@@ -306,6 +311,14 @@ TEST(CanvasGestures, ObjectsMoveAndResizeThroughTheHost) {
   EXPECT_NEAR(o.W, 0.3, 1e-12);
   EXPECT_NEAR(o.H, 0.3, 1e-12);
   EXPECT_EQ(f.State.GradDragKind, 0);
+  // the active slot's handle wins over an object beneath it
+  f.State.SelectedGradient = -1;
+  f.State.SelectedSlots = {2};
+  f.State.SelectedSlotIndex = 2;
+  f.Drag(f.At(0.7, 0.6) + QPoint(0, 5), f.At(0.7, 0.7) + QPoint(0, 5));
+  EXPECT_NEAR(f.Slot(2).Height, 0.5, 1e-12);
+  EXPECT_NEAR(o.W, 0.3, 1e-12);
+  EXPECT_EQ(f.State.SelectedGradient, -1);
 }
 
 TEST(CanvasGestures, HoverCursors) {
