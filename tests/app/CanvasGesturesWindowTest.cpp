@@ -73,6 +73,13 @@ TEST(CanvasGesturesWindow, DragIsOneUndoStepClickIsNone) {
   EXPECT_FALSE(f.W.PendingSlotEditOpen());
   EXPECT_EQ(f.Canvas->cursor().shape(), Qt::ArrowCursor);
 
+  // the second press of a double click arrives as a press
+  Send(f.Canvas, QEvent::MouseButtonDblClick, f.Centre(), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(f.W.PendingSlotEditOpen());
+  Send(f.Canvas, QEvent::MouseButtonRelease, f.Centre(), Qt::LeftButton, Qt::NoButton);
+  EXPECT_FALSE(f.W.PendingSlotEditOpen());
+  EXPECT_EQ(f.W.UndoStack().size(), steps + 1);
+
   // a protected spread selects but never changes
   f.W.Project()->Spreads()[0]->Ready = true;
   f.W.Project()->SetModified(false);
