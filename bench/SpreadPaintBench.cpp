@@ -6,6 +6,9 @@
 //   resampling.
 // Counters: ms per paint, floor_ms, ratio = paint over floor, and budget = the
 // paint's share of one 60 Hz frame (16.7 ms).
+// - one mouse-move step of a group resize of the twelve frames including its
+//   fast repaint, against one fast paint of the same spread: ratio = step over
+//   paint, budget = the step's share of one 125 Hz mouse report (8 ms).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -13,6 +16,8 @@
 #include <map>
 
 #include "BenchTiming.h"
+#include "canvas/UCanvasGestures.h"
+#include "canvas/USlotHandles.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadPainter.h"
 #include "model/UAlbumProject.h"
@@ -96,7 +101,51 @@ void PaintAgainstFloor(benchmark::State& s, bool AHighQuality) {
 
 void BM_CanvasPaintFast(benchmark::State& s) { PaintAgainstFloor(s, false); }
 void BM_CanvasPaintHighQuality(benchmark::State& s) { PaintAgainstFloor(s, true); }
+// The gesture's press on the group box's bottom-right corner, then moves that
+// alternate between two sizes so each step changes every frame.
+void BM_GroupResizeMoveStep(benchmark::State& s) {
+  TSpreadScene scene;
+  if (!scene.Ok) {
+    s.SkipWithError("shared photos not found (KELVORA_SHARED_DATA)");
+    return;
+  }
+  for (int k = 0; k < 12; ++k) scene.State.SelectedSlots.push_back(k);
+  scene.State.SelectedSlotIndex = 11;
+  const TSpreadPainter painter = scene.Painter();
+  QImage canvas(CanvasSize, QImage::Format_RGB32);
+  TCanvasGestures g;
+  g.Project = &scene.Project;
+  g.State = &scene.State;
+  g.Page = CanvasPageRect(&scene.Project, CanvasSize);
+  g.Editable = true;
+  g.Host.Repaint = [&] {
+    QPainter p(&canvas);
+    painter.CanvasPaint(p, CanvasSize);
+  };
+  const TCanvasRect box = GroupSelectionCanvasRect(&scene.Project, scene.State, g.Page);
+  const QPoint corner(box.Right, box.Bottom);
+  g.Press({corner, Qt::LeftButton, Qt::LeftButton, {}});
+  if (!scene.State.GroupResizing) {
+    s.SkipWithError("the press did not start a group resize");
+    return;
+  }
+  double step = 0, paint = 0;
+  int runs = 0;
+  for (auto _ : s) {
+    const QPoint to = corner - QPoint(runs % 2 ? 40 : 80, runs % 2 ? 20 : 40);
+    step += SecondsPer(1, [&] { g.Move({to, Qt::NoButton, Qt::LeftButton, {}}); });
+    paint += SecondsPer(1, [&] { g.Host.Repaint(); });
+    benchmark::DoNotOptimize(canvas.constBits());
+    ++runs;
+  }
+  s.counters["ms"] = step / runs * 1e3;
+  s.counters["paint_ms"] = paint / runs * 1e3;
+  s.counters["ratio"] = step / paint;
+  s.counters["budget"] = step / runs * 1e3 / 8.0;
+}
+
 BENCHMARK(BM_CanvasPaintFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupResizeMoveStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPaintHighQuality)->Unit(benchmark::kMillisecond);
 
 }  // namespace

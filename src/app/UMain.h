@@ -14,6 +14,7 @@
 
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/UPageThumbnails.h"
+#include "canvas/UCanvasGestures.h"
 #include "canvas/UContextBarState.h"
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/UPhotoUsage.h"
@@ -512,6 +513,18 @@ class TFrmMain : public QMainWindow {
   void OpenProjectFile(const QString& AFileName);
 
   void CanvasPaint(QPainter& ACanvas);
+  // --- canvas pointer gestures (UMainCanvasGestures.cpp; the logic is TCanvasGestures) ---
+  void BuildCanvasGestures();
+  TCanvasGestures CanvasGestures();
+  void CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
+  void CanvasMouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
+  void CanvasMouseUp(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
+  void SetCanvasCursor(TCursor ACursor);
+  void PopupSlotMenu(int AHit, QPoint APt);
+  void ShowSlotHint(int ASlot, int AShiftX, const QString& AText);
+  void CanvasStartGuidedDrag();
+  // Drops and rebuilds the spread's page thumbnail after a gesture.
+  void RebuildGestureThumbnail(int ASpreadIndex);
   // The painter of the current spread over the window's project, state,
   // proxies and guide image.
   TSpreadPainter SpreadPainter();
@@ -584,6 +597,7 @@ class TFrmMain : public QMainWindow {
   int FFramingSlot = -1;
   TCursor FCurHandOpen = crHandPoint;
   TCursor FCurHandGrab = crSizeAll;
+  TCursor FCanvasCursor = crDefault;
 
   QStringList FRecentProjects;
   QString FRecentContextPath;

@@ -395,6 +395,7 @@ void TFrmMain::BuildCanvas() {
   FSlotHintTimer = new QTimer(this);
   FSlotHintTimer->setInterval(2600);
   FSlotHintTimer->setSingleShot(true);
+  BuildCanvasGestures();
 }
 
 void TFrmMain::BuildSaveOverlay() {

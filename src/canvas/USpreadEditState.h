@@ -5,8 +5,10 @@
 
 #include <QPoint>
 #include <QString>
+#include <vector>
 
 #include "canvas/UUndoHistory.h"
+#include "layout/UGuidedLocalOps.h"
 
 class TAlbumProject;
 
@@ -45,6 +47,30 @@ struct TSpreadEditState {
   QPoint MarqueeStart, MarqueeCurrent;
   double SnapGuideX = -1.0, SnapGuideY = -1.0;
 
+  // press state of a slot gesture: where it started, the active slot's
+  // geometry and photo offsets, every slot's geometry (by slot index), the
+  // group box (fractions of the spread) and the resize handle (-1, 0, 1 each
+  // way)
+  QPoint DragStartPoint;
+  double DragStartSlotX = 0, DragStartSlotY = 0, DragStartSlotW = 0, DragStartSlotH = 0;
+  double DragStartOffsetX = 0, DragStartOffsetY = 0;
+  std::vector<double> GroupOriginalX, GroupOriginalY, GroupOriginalW, GroupOriginalH;
+  struct TGroupBounds {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+  } GroupResizeBounds;
+  int SlotRzHX = 0, SlotRzHY = 0;
+
+  // the filled slot armed for a guided drag, where it was pressed, and the
+  // one-time hint
+  TSlotDragOrigin SlotDragArm;
+  QPoint SlotDragArmPt;
+  bool G4HintShown = false;
+
+  // press state of an object gesture (GradDragKind 1 move, 2 resize)
+  int GradDragHX = 0, GradDragHY = 0;
+  QPoint GradDragStart;
+  double GradD0X = 0, GradD0Y = 0, GradD0W = 0, GradD0H = 0;
+
   bool IsSlotSelected(int ASlot) const;
   // Selects a spread object; slot and object selections never coexist.
   void SelectObject(int AObject);
@@ -53,5 +79,5 @@ struct TSpreadEditState {
   // Sets the slot selection to the members of AList that are slots of the
   // current spread; the active slot is AActive when valid, else the last
   // member (-1 when none).
-  void RestoreSelection(const TAlbumProject* AProject, const TIntArray& AList, int AActive);
+  void RestoreSelection(const TAlbumProject *AProject, const TIntArray &AList, int AActive);
 };

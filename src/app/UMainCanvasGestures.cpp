@@ -1,0 +1,171 @@
+// Editing half of the main window: the canvas's mouse events. The decision
+// tree and the geometry are TCanvasGestures; the window supplies its guards,
+// refreshes its views, shows the hints and the slot menu and starts the
+// guided drag.
+#include <QDrag>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QTimer>
+#include <exception>
+
+#include "app/UMain.h"
+#include "panels/UObjectPanel.h"
+#include "panels/USlotInspector.h"
+#include "platform/MenuItems.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXControlsCombo.h"
+#include "ui/UVYXControlsHint.h"
+
+namespace {
+
+TMenuItem* ItemByCaption(TMenuItem& AMenu, const QString& ACaption) {
+  for (int i = 0; i < AMenu.Count(); ++i)
+    if (AMenu.Items(i)->Caption() == ACaption) return AMenu.Items(i);
+  return nullptr;
+}
+
+// An item keeps its own disabled state while its command is not part of the
+// program (no handler on it or on any of its sub-items).
+bool HasCommand(const TMenuItem& AItem) {
+  if (AItem.OnClick) return true;
+  for (int i = 0; i < AItem.Count(); ++i)
+    if (HasCommand(*AItem.Items(i))) return true;
+  return false;
+}
+
+void ShowItem(TMenuItem& AMenu, const char* ACaption, bool AVisible, bool AEnabled) {
+  if (TMenuItem* item = ItemByCaption(AMenu, QString::fromUtf8(ACaption))) {
+    item->SetVisible(AVisible);
+    item->SetEnabled(AEnabled && HasCommand(*item));
+  }
+}
+
+}  // namespace
+
+void TFrmMain::BuildCanvasGestures() {
+  FCanvas->OnMouseDown = [this](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
+                                QPoint p) { CanvasMouseDown(b, held, m, p); };
+  FCanvas->OnMouseMove = [this](TSpreadCanvas&, Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers m,
+                                QPoint p) { CanvasMouseMove(held, m, p); };
+  FCanvas->OnMouseUp = [this](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
+                              QPoint p) { CanvasMouseUp(b, held, m, p); };
+  connect(FSlotHintTimer, &QTimer::timeout, this, [] { VYXHideHint(); });
+}
+
+TCanvasGestures TFrmMain::CanvasGestures() {
+  TCanvasGestures g;
+  g.Project = FProject.get();
+  g.State = &FEdit;
+  g.Undo = &FUndoHistory;
+  g.Page = CanvasPageRect();
+  g.PhotoEditMode = PhotoEditMode();
+  g.GuidedMode = FGuidedMode;
+  g.Editable = CanEditSpread(FEdit.CurrentSpread);
+  TCanvasGestureHost& h = g.Host;
+  h.Repaint = [this] { FCanvas->update(); };
+  h.RefreshInspector = [this] { UpdateContextBar(); };
+  h.RefreshGeometryFields = [this] { UpdateContextBar(); };
+  h.ClearSelectedPhoto = [this] { ClearSelectedPhoto(); };
+  h.DropThumbnail = [this](int ASpread) { InvalidatePageThumbnail(ASpread); };
+  h.RebuildThumbnail = [this](int ASpread) { RebuildGestureThumbnail(ASpread); };
+  h.SlotGestureFinished = [this] {
+    RefreshTemplateMatch(false);
+    RefreshPagePreviews();
+    FCanvas->update();
+  };
+  h.Cursor = [this] { return FCanvasCursor; };
+  h.SetCursor = [this](TCursor ACursor) { SetCanvasCursor(ACursor); };
+  h.ShowSlotMoveHint = [this](int ASlot) {
+    ShowSlotHint(ASlot, 90, QStringLiteral("Duplo clique para ativar mover e zoom da foto"));
+  };
+  h.ShowGuidedMoveHint = [this](int ASlot) {
+    ShowSlotHint(ASlot, 110, QStringLiteral("Arraste para outra lâmina para mover esta foto."));
+  };
+  h.StartGuidedDrag = [this] { CanvasStartGuidedDrag(); };
+  h.OpenSlotMenu = [this](int AHit, QPoint APt) { PopupSlotMenu(AHit, APt); };
+  h.ObjectDeselected = [this] {
+    if (FGradientPanel) FGradientPanel->hide();
+  };
+  return g;
+}
+
+void TFrmMain::CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods,
+                               QPoint APt) {
+  if (!FProject) return;
+  try {
+    if (FSlotHintTimer) FSlotHintTimer->stop();
+    VYXHideHint();
+    CanvasGestures().Press({APt, AButton, AButtons, AMods});
+  } catch (const std::exception& e) {
+    DiagnosticLog(QStringLiteral("CanvasMouseDown erro: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrmMain::CanvasMouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt) {
+  if (!FProject) return;
+  try {
+    CanvasGestures().Move({APt, Qt::NoButton, AButtons, AMods});
+  } catch (const std::exception& e) {
+    DiagnosticLog(QStringLiteral("CanvasMouseMove erro: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrmMain::CanvasMouseUp(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods,
+                             QPoint APt) {
+  if (!FProject) return;
+  try {
+    CanvasGestures().Release({APt, AButton, AButtons, AMods});
+  } catch (const std::exception& e) {
+    DiagnosticLog(QStringLiteral("CanvasMouseUp erro: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TFrmMain::SetCanvasCursor(TCursor ACursor) {
+  FCanvasCursor = ACursor;
+  FCanvas->setCursor(ScreenCursor(ACursor));
+}
+
+void TFrmMain::PopupSlotMenu(int AHit, QPoint APt) {
+  const bool editable = CanEditSpread(FEdit.CurrentSpread);
+  const TSlotMenuState m =
+      ComputeSlotMenuState(FProject.get(), FEdit.CurrentSpread, AHit, APt.x(), CanvasPageRect(), editable, FGuidedMode);
+  if (FSlotInspector && FSlotInspector->BackgroundScope())
+    FSlotInspector->BackgroundScope()->SetItemIndex(m.BackgroundScope);
+  TMenuItem& items = FSlotPopup->Items();
+  ShowItem(items, "Preencher página esquerda", m.FillItemsVisible, m.FillEnabled);
+  ShowItem(items, "Preencher página direita", m.FillItemsVisible, m.FillEnabled);
+  ShowItem(items, "Limpar foto do quadro", m.SlotItemsVisible, m.ClearEnabled);
+  ShowItem(items, "Trocar posição", m.SlotItemsVisible, m.SwapEnabled);
+  ShowItem(items, "Editar foto...", m.SlotItemsVisible, m.EditEnabled);
+  ShowItem(items, "Definir foto como fundo", m.SlotItemsVisible, m.ToBackgroundEnabled);
+  ShowItem(items, "Ver foto no tamanho real", m.SlotItemsVisible, m.ViewRealEnabled);
+  ShowItem(items, "Remover cor de fundo", true, m.RemoveColorEnabled);
+  ShowItem(items, "Remover imagem de fundo", true, m.RemoveImageEnabled);
+  FSlotPopup->SetPopupComponent(FCanvas);
+  const QPoint at = FCanvas->mapToGlobal(APt);
+  FSlotPopup->PopUp(at.x(), at.y());
+}
+
+void TFrmMain::ShowSlotHint(int ASlot, int AShiftX, const QString& AText) {
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  const auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
+  if (ASlot < 0 || ASlot >= int(frames.size())) return;
+  const TCanvasRect r = SlotCanvasRect(CanvasPageRect(), *frames[size_t(ASlot)]);
+  VYXShowHint(FCanvas->mapToGlobal(QPoint((r.Left + r.Right) / 2 - AShiftX, r.Bottom + 10)), AText);
+  FSlotHintTimer->stop();
+  FSlotHintTimer->start();
+}
+
+void TFrmMain::CanvasStartGuidedDrag() {
+  // The drop targets (the pages strip's spread cards) read the origin back.
+  auto* mime = new QMimeData;
+  mime->setData(GuidedSlotMimeType, EncodeSlotDragOrigin(FEdit.SlotDragArm));
+  auto* drag = new QDrag(FCanvas);
+  drag->setMimeData(mime);
+  drag->exec(Qt::MoveAction);
+}
+
+void TFrmMain::RebuildGestureThumbnail(int ASpreadIndex) {
+  InvalidatePageThumbnail(ASpreadIndex);
+  RefreshPagePreviews();
+}

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include "canvas/UCanvasGestures.h"
+#include "canvas/USpreadEditState.h"
+#include "canvas/UUndoHistory.h"
+#include "model/UAlbumProject.h"
+
+namespace {
+
+// A 60 x 30 cm spread on a 1000 x 500 page at (100, 100) with three slots:
+// 0 and 1 side by side on the left page, 2 on the right page holding photo 0.
+struct Fixture {
+  std::unique_ptr<TAlbumProject> Project = std::make_unique<TAlbumProject>();
+  TSpreadEditState State;
+  TUndoHistory Undo;
+  TCanvasGestures G;
+  int Repaints = 0, Drags = 0, Menus = 0, MenuHit = -2, GuidedHints = 0, Rebuilds = 0;
+  TCursor Cursor = crDefault;
+
+  Fixture() {
+    Project->SetSpreadWidthCm(60);
+    Project->SetSpreadHeightCm(30);
+    Project->SetSpreadCount(1);
+    Project->PhotoFiles() = {QStringLiteral("a.jpg")};
+    AddSlot(0.1, 0.1, 0.15, 0.3, -1);
+    AddSlot(0.3, 0.1, 0.15, 0.3, -1);
+    AddSlot(0.6, 0.2, 0.2, 0.4, 0);
+    G.Project = Project.get();
+    G.State = &State;
+    G.Undo = &Undo;
+    G.Page = {100, 100, 1100, 600};
+    G.Editable = true;
+    G.Host.Repaint = [this] { ++Repaints; };
+    G.Host.StartGuidedDrag = [this] { ++Drags; };
+    G.Host.OpenSlotMenu = [this](int hit, QPoint) {
+      ++Menus;
+      MenuHit = hit;
+    };
+    G.Host.ShowGuidedMoveHint = [this](int) { ++GuidedHints; };
+    G.Host.RebuildThumbnail = [this](int) { ++Rebuilds; };
+    G.Host.Cursor = [this] { return Cursor; };
+    G.Host.SetCursor = [this](TCursor c) { Cursor = c; };
+  }
+  TPhotoSlot& AddSlot(double x, double y, double w, double h, int photo) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = x;
+    slot->Y = y;
+    slot->Width = w;
+    slot->Height = h;
+    slot->PhotoIndex = photo;
+    TPhotoSlot& ref = *slot;
+    Project->Spreads()[0]->Slots().push_back(std::move(slot));
+    return ref;
+  }
+  TPhotoSlot& Slot(int i) { return *Project->Spreads()[0]->Slots()[size_t(i)]; }
+  QPoint At(double fx, double fy) const { return {100 + int(fx * 1000 + 0.5), 100 + int(fy * 500 + 0.5)}; }
+
+  void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) { G.Press({p, b, b, m}); }
+  void MoveTo(QPoint p, Qt::MouseButtons held = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+    G.Move({p, Qt::NoButton, held, m});
+  }
+  void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { G.Release({p, b, {}, {}}); }
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers m = {}) {
+    Press(from, Qt::LeftButton, m);
+    MoveTo((from + to) / 2, Qt::LeftButton, m);
+    MoveTo(to, Qt::LeftButton, m);
+    Release(to);
+  }
+};
+
+}  // namespace
+
+TEST(CanvasGestures, ClickSelectsCtrlTogglesMarqueeTakesWholeSlots) {
+  Fixture f;
+  f.Press(f.At(0.15, 0.2));
+  f.Release(f.At(0.15, 0.2));
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
+  EXPECT_TRUE(f.Undo.UndoStack().empty());  // a click without movement records nothing
+  EXPECT_FALSE(f.Project->Modified());
+
+  f.Press(f.At(0.35, 0.2), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0, 1}));
+  EXPECT_EQ(f.State.SelectedSlotIndex, 1);
+  f.Press(f.At(0.35, 0.2), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
+  EXPECT_EQ(f.State.SelectedSlotIndex, 0);
+  f.Press(f.At(0.15, 0.2), Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_TRUE(f.State.SelectedSlots.empty());
+  EXPECT_EQ(f.State.SelectedSlotIndex, -1);
+
+  // the marquee touches slot 0's edges exactly and covers slot 1 only partly
+  f.Press(f.At(0.1, 0.1) - QPoint(1, 1));  // beside slot 0's corner, nothing selected
+  ASSERT_TRUE(f.State.MarqueeSelecting);
+  f.MoveTo(f.At(0.35, 0.4));
+  f.Release(f.At(0.35, 0.4));
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
+  f.State.ClearSlotSelection();  // else the press would take slot 0's handle
+  f.Press(f.At(0.25, 0.4));      // just beyond slot 0's bottom-right, dragged back to its top-left
+  ASSERT_TRUE(f.State.MarqueeSelecting);
+  f.Release(f.At(0.1, 0.1));
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
+  f.Press(f.At(0.05, 0.05));
+  f.Release(f.At(0.9, 0.9));
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0, 1, 2}));
+  EXPECT_EQ(f.State.SelectedSlotIndex, 2);
+  // outside the page: selection cleared, no marquee
+  f.Press({50, 50});
+  EXPECT_FALSE(f.State.MarqueeSelecting);
+  EXPECT_TRUE(f.State.SelectedSlots.empty());
+}
+
+TEST(CanvasGestures, DragIsOneUndoStepAndMovesTheWholeSelection) {
+  Fixture f;
+  f.State.SelectedSlots = {0, 1};
+  f.State.SelectedSlotIndex = 0;
+  f.Drag(f.At(0.35, 0.2), f.At(0.2, 0.3));  // press on member 1 keeps both
+  EXPECT_NEAR(f.Slot(0).X, 0.0, 1e-12);     // stopped at the spread edge
+  EXPECT_NEAR(f.Slot(1).X, 0.2, 1e-12);
+  EXPECT_NEAR(f.Slot(1).Y, 0.2, 1e-12);
+  EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
+  ASSERT_EQ(f.Undo.UndoStack().size(), 1u);
+  EXPECT_FALSE(f.Undo.PendingSlotEditOpen());
+  EXPECT_FALSE(f.State.InteractiveRendering);
+  EXPECT_EQ(f.Rebuilds, 1);
+  EXPECT_EQ(f.Cursor, crDefault);
+  // a press on an unselected slot replaces the selection
+  f.Press(f.At(0.7, 0.3));
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({2}));
+  // the right button released during a left drag does not end it
+  f.MoveTo(f.At(0.65, 0.3));
+  f.Release(f.At(0.65, 0.3), Qt::RightButton);
+  EXPECT_TRUE(f.State.DraggingSlot);
+  f.Release(f.At(0.65, 0.3));
+  EXPECT_EQ(f.Undo.UndoStack().size(), 2u);
+}
+
+TEST(CanvasGestures, HandleOfActiveSlotResizesFromOutsideAndOverAnotherSlot) {
+  Fixture f;
+  f.AddSlot(0.25, 0.35, 0.2, 0.2,
+            -1);  // slot 3 lies under slot 0's bottom-right corner
+  f.State.SelectedSlots = {0};
+  f.State.SelectedSlotIndex = 0;
+  const QPoint corner = f.At(0.25, 0.4) + QPoint(10, 10);  // outside slot 0, over slot 3
+  f.Press(corner);
+  ASSERT_TRUE(f.State.ResizingSlot);
+  EXPECT_EQ(f.Cursor, crSizeNWSE);
+  f.MoveTo(corner + QPoint(50, 0));
+  f.Release(corner + QPoint(50, 0));
+  EXPECT_NEAR(f.Slot(0).Width, 0.2, 1e-12);  // proportional: 0.15 -> 0.2
+  EXPECT_NEAR(f.Slot(0).Height, 0.4, 1e-12);
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
+  EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+
+  // rotated by 0.05 degrees: the same press selects slot 3 and moves it
+  f.Slot(0).RotationDeg = 0.05;
+  f.Press(f.At(0.25 + 0.05, 0.4 + 0.1) + QPoint(5, 5));
+  EXPECT_FALSE(f.State.ResizingSlot);
+  EXPECT_TRUE(f.State.DraggingSlot);
+  EXPECT_EQ(f.State.SelectedSlotIndex, 3);
+}
+
+TEST(CanvasGestures, GroupCornerResizesEverySelectedSlot) {
+  Fixture f;
+  f.State.SelectedSlots = {0, 1};
+  f.State.SelectedSlotIndex = 1;
+  // group box 0.1..0.45 across; its bottom-right corner dragged outwards
+  f.Press(f.At(0.45, 0.4));
+  ASSERT_TRUE(f.State.GroupResizing);
+  EXPECT_EQ(f.Cursor, crSizeNWSE);
+  f.MoveTo(f.At(0.52, 0.4));  // 0.245 from the centre 0.275: a scale of 1.4
+  f.Release(f.At(0.52, 0.4));
+  EXPECT_NEAR(f.Slot(0).X, 0.03, 1e-6);
+  EXPECT_NEAR(f.Slot(1).Width, 0.21, 1e-6);
+  EXPECT_NEAR(f.Slot(1).Height, 0.42, 1e-6);
+  EXPECT_DOUBLE_EQ(f.Slot(2).Width, 0.2);
+  EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+}
+
+TEST(CanvasGestures, ProtectedSpreadOnlySelects) {
+  Fixture f;
+  f.G.Editable = false;
+  f.State.SwapSourceSlot = 0;
+  f.Drag(f.At(0.35, 0.2), f.At(0.5, 0.5));
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({1}));
+  EXPECT_EQ(f.State.SwapSourceSlot, -1);
+  EXPECT_DOUBLE_EQ(f.Slot(1).X, 0.3);
+  f.Press(f.At(0.05, 0.05));
+  EXPECT_FALSE(f.State.MarqueeSelecting);
+  EXPECT_TRUE(f.Undo.UndoStack().empty());
+  EXPECT_FALSE(f.Project->Modified());
+}
+
+TEST(CanvasGestures, SwapModeExchangesPhotosAsOneStep) {
+  Fixture f;
+  f.Slot(2).PhotoZoom = 1.5;
+  f.Slot(2).PhotoStraightenDeg = 3;
+  f.Slot(2).PhotoRotationDeg = 90;
+  f.State.SwapSourceSlot = 2;
+  f.Press(f.At(0.5, 0.05));  // empty area: swap mode stays
+  EXPECT_EQ(f.State.SwapSourceSlot, 2);
+  f.Press(f.At(0.15, 0.2));
+  EXPECT_EQ(f.State.SwapSourceSlot, -1);
+  EXPECT_EQ(f.Slot(0).PhotoIndex, 0);
+  EXPECT_EQ(f.Slot(2).PhotoIndex, -1);
+  EXPECT_DOUBLE_EQ(f.Slot(0).PhotoZoom, 1.5);
+  EXPECT_DOUBLE_EQ(f.Slot(0).PhotoStraightenDeg, 3);
+  EXPECT_EQ(f.Slot(0).PhotoRotationDeg,
+            0);  // the quarter turn stays with its slot
+  EXPECT_EQ(f.Slot(2).PhotoRotationDeg, 90);
+  EXPECT_DOUBLE_EQ(f.Slot(0).X, 0.1);
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
+  ASSERT_EQ(f.Undo.UndoStack().size(), 1u);
+  EXPECT_EQ(f.Undo.UndoStack()[0]->Indices, TIntArray({2, 0}));
+  EXPECT_EQ(f.Rebuilds, 1);
+  EXPECT_FALSE(f.State.DraggingSlot);
+  // a press on the source cancels
+  f.State.SwapSourceSlot = 1;
+  f.Press(f.At(0.35, 0.2));
+  EXPECT_EQ(f.State.SwapSourceSlot, -1);
+  EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+}
+
+TEST(CanvasGestures, GuidedFilledSlotArmsADragAfterSixPixels) {
+  for (const int travel : {5, 6}) {
+    SCOPED_TRACE(travel);
+    Fixture f;
+    f.G.GuidedMode = true;
+    const QPoint p = f.At(0.7, 0.3);
+    f.Press(p);
+    EXPECT_TRUE(f.State.SlotDragArmed);
+    EXPECT_EQ(f.State.SlotDragArm.SlotIndex, 2);
+    EXPECT_EQ(f.State.SlotDragArm.PhotoIndex, 0);
+    EXPECT_FALSE(f.State.DraggingSlot);
+    f.MoveTo(p + QPoint(travel, -travel + 1));
+    f.Release(p + QPoint(travel, 0));
+    EXPECT_EQ(f.Drags, travel == 6 ? 1 : 0);
+    EXPECT_FALSE(f.State.SlotDragArmed);
+    EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
+    EXPECT_EQ(f.State.SelectedSlots, TIntArray({2}));
+    f.Press(p);  // the hint comes with the first arming only
+    EXPECT_EQ(f.GuidedHints, 1);
+    // an empty slot still moves in guided mode
+    f.Release(p);
+    f.Drag(f.At(0.15, 0.2), f.At(0.2, 0.2));
+    EXPECT_NEAR(f.Slot(0).X, 0.15, 1e-12);
+  }
+}
+
+TEST(CanvasGestures, PhotoEditModePansThePhoto) {
+  Fixture f;
+  f.G.PhotoEditMode = true;
+  f.Drag(f.At(0.7, 0.3), f.At(0.8, 0.3));  // half the 0.2-wide slot
+  EXPECT_NEAR(f.Slot(2).PhotoOffsetX, -1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
+  EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+}
+
+TEST(CanvasGestures, RightPressSelectsAndComputesTheMenu) {
+  Fixture f;
+  f.Project->Spreads()[0]->RightBackgroundColor = 0x00FF00;
+  f.G.GuidedMode = true;
+  f.Press(f.At(0.15, 0.2), Qt::RightButton);
+  EXPECT_EQ(f.MenuHit, 0);
+  EXPECT_EQ(f.State.SelectedSlots, TIntArray({0}));
+  EXPECT_FALSE(f.State.DraggingSlot);
+
+  TSlotMenuState m = ComputeSlotMenuState(f.Project.get(), 0, 0, f.At(0.15, 0.2).x(), f.G.Page, true, true);
+  EXPECT_EQ(m.BackgroundScope, 0);
+  EXPECT_TRUE(m.SlotItemsVisible);
+  EXPECT_TRUE(m.FillItemsVisible);
+  EXPECT_FALSE(m.ClearEnabled || m.SwapEnabled || m.EditEnabled || m.ToBackgroundEnabled || m.ViewRealEnabled ||
+               m.FillEnabled);
+  EXPECT_FALSE(m.RemoveColorEnabled);  // the left page is white, the right is not
+
+  m = ComputeSlotMenuState(f.Project.get(), 0, 2, f.At(0.7, 0.3).x(), f.G.Page, true, false);
+  EXPECT_EQ(m.BackgroundScope, 1);
+  EXPECT_FALSE(m.FillItemsVisible);
+  EXPECT_TRUE(m.ClearEnabled && m.SwapEnabled && m.EditEnabled && m.ViewRealEnabled);
+  EXPECT_TRUE(m.RemoveColorEnabled);
+  EXPECT_FALSE(m.RemoveImageEnabled);
+
+  m = ComputeSlotMenuState(f.Project.get(), 0, 2, f.At(0.7, 0.3).x(), f.G.Page, false, false);
+  EXPECT_FALSE(m.ClearEnabled || m.EditEnabled || m.RemoveColorEnabled);
+  EXPECT_TRUE(m.ViewRealEnabled);
+  f.Slot(2).PhotoIndex = 5;  // beyond the photo list
+  m = ComputeSlotMenuState(f.Project.get(), 0, 2, 0, f.G.Page, true, false);
+  EXPECT_TRUE(m.ClearEnabled);
+  EXPECT_FALSE(m.EditEnabled || m.ViewRealEnabled);
+}
+
+TEST(CanvasGestures, ObjectsMoveAndResizeThroughTheHost) {
+  Fixture f;
+  auto object = std::make_unique<TSpreadObject>();
+  object->X = 0.5;
+  object->Y = 0.7;
+  object->W = 0.2;
+  object->H = 0.2;
+  f.Project->Spreads()[0]->Objects().push_back(std::move(object));
+  int begins = 0, commits = 0;
+  f.G.Host.ObjectAt = [&](QPoint p) { return p.y() >= f.At(0, 0.6).y() ? 0 : -1; };
+  f.G.Host.BeginObjectEdit = [&] { ++begins; };
+  f.G.Host.CommitObjectEdit = [&] { ++commits; };
+  f.Drag(f.At(0.6, 0.8), f.At(0.65, 0.8));
+  const TSpreadObject& o = *f.Project->Spreads()[0]->Objects()[0];
+  EXPECT_EQ(f.State.SelectedGradient, 0);
+  EXPECT_NEAR(o.X, 0.55, 1e-12);
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(commits, 1);
+  // its bottom-right handle: proportional resize
+  f.Drag(f.At(0.75, 0.9), f.At(0.85, 0.9));
+  EXPECT_NEAR(o.W, 0.3, 1e-12);
+  EXPECT_NEAR(o.H, 0.3, 1e-12);
+  EXPECT_EQ(f.State.GradDragKind, 0);
+  // the active slot's handle wins over an object beneath it
+  f.State.SelectedGradient = -1;
+  f.State.SelectedSlots = {2};
+  f.State.SelectedSlotIndex = 2;
+  f.Drag(f.At(0.7, 0.6) + QPoint(0, 5), f.At(0.7, 0.7) + QPoint(0, 5));
+  EXPECT_NEAR(f.Slot(2).Height, 0.5, 1e-12);
+  EXPECT_NEAR(o.W, 0.3, 1e-12);
+  EXPECT_EQ(f.State.SelectedGradient, -1);
+}
+
+TEST(CanvasGestures, HoverCursors) {
+  Fixture f;
+  f.State.SelectedSlots = {0};
+  f.State.SelectedSlotIndex = 0;
+  f.MoveTo(f.At(0.25, 0.25), Qt::NoButton);
+  EXPECT_EQ(f.Cursor, crSizeWE);
+  f.MoveTo(f.At(0.175, 0.1), Qt::NoButton);
+  EXPECT_EQ(f.Cursor, crSizeNS);
+  f.MoveTo(f.At(0.5, 0.8), Qt::NoButton);
+  EXPECT_EQ(f.Cursor, crDefault);
+  f.State.SelectedSlots = {0, 1};
+  f.MoveTo(f.At(0.45, 0.1), Qt::NoButton);  // the group box's top-right corner
+  EXPECT_EQ(f.Cursor, crSizeNESW);
+}
+
+TEST(CanvasGestures, GuidedDragPayloadRoundTrip) {
+  const TSlotDragOrigin origin = DecodeSlotDragOrigin(EncodeSlotDragOrigin({3, 1, 12}));
+  EXPECT_EQ(origin.SpreadIndex, 3);
+  EXPECT_EQ(origin.SlotIndex, 1);
+  EXPECT_EQ(origin.PhotoIndex, 12);
+  for (const char* bad : {"", "1;2", "1;x;3", "1;2;3;4"}) EXPECT_EQ(DecodeSlotDragOrigin(bad).SpreadIndex, -1) << bad;
+}
