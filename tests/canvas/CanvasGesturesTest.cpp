@@ -346,20 +346,21 @@ TEST(CanvasGestures, GuidedDragPayloadRoundTrip) {
 }
 
 TEST(CanvasGestures, MagnetismPullsAMovedSlotOntoTheSafeLine) {
-  for (const bool alt : {false, true}) {
-    SCOPED_TRACE(alt ? "Alt held" : "magnetism on");
+  for (const int mode : {0, 1, 2}) {  // on, Alt held, "Magnetismo" off
+    SCOPED_TRACE(mode);
+    const bool snaps = mode == 0;
     Fixture f;
     f.Project->SetSafeMarginMm(30);  // safe line at 0.05 = 50 px from the left
     f.Project->SetPhotoGapMm(0);
-    f.State.ShowSnap = true;
+    f.State.ShowSnap = mode != 2;
     f.G.Magnet = MakeSlotMagnet(f.Project.get(), &f.State, f.G.Page);
-    const Qt::KeyboardModifiers mods = alt ? Qt::AltModifier : Qt::KeyboardModifiers();
+    const Qt::KeyboardModifiers mods = mode == 1 ? Qt::AltModifier : Qt::KeyboardModifiers();
     f.Press(f.At(0.15, 0.2), Qt::LeftButton, mods);
     f.MoveTo(f.At(0.105, 0.2), Qt::LeftButton, mods);  // left edge 5 px right of the line
-    EXPECT_NEAR(f.Slot(0).X, alt ? 0.055 : 0.05, 1e-12);
-    EXPECT_NEAR(f.State.SnapGuideX, alt ? -1 : 0.05, 1e-12);
+    EXPECT_NEAR(f.Slot(0).X, snaps ? 0.05 : 0.055, 1e-12);
+    EXPECT_NEAR(f.State.SnapGuideX, snaps ? 0.05 : -1, 1e-12);
     f.Release(f.At(0.105, 0.2));
-    EXPECT_NEAR(f.Slot(0).X, alt ? 0.055 : 0.05, 1e-12);
+    EXPECT_NEAR(f.Slot(0).X, snaps ? 0.05 : 0.055, 1e-12);
     EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
     EXPECT_EQ(f.State.SnapGuideX, -1);
   }
