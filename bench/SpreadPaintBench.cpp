@@ -73,6 +73,16 @@ struct TSpreadScene {
   }
 };
 
+// Seconds of one canvas paint into ACanvas.
+double TimedPaint(const TSpreadPainter& APainter, QImage& ACanvas) {
+  const double seconds = SecondsPer(1, [&] {
+    QPainter p(&ACanvas);
+    APainter.CanvasPaint(p, CanvasSize);
+  });
+  benchmark::DoNotOptimize(ACanvas.constBits());
+  return seconds;
+}
+
 void PaintAgainstFloor(benchmark::State& s, bool AHighQuality) {
   TSpreadScene scene;
   if (!scene.Ok) {
@@ -90,11 +100,7 @@ void PaintAgainstFloor(benchmark::State& s, bool AHighQuality) {
       p.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
       for (int k = 0; k < 12; ++k) p.drawImage(scene.Frames[size_t(k)], scene.Proxies[k]);
     });
-    mine += SecondsPer(1, [&] {
-      QPainter p(&canvas);
-      painter.CanvasPaint(p, CanvasSize);
-    });
-    benchmark::DoNotOptimize(canvas.constBits());
+    mine += TimedPaint(painter, canvas);
     ++runs;
   }
   s.counters["ms"] = mine / runs * 1e3;
@@ -177,11 +183,7 @@ void BM_SlotMagnetismStep(benchmark::State& s) {
     double x = 0.3 + 0.001 * (runs % 50), y = 0.4;
     snap += SecondsPer(1, [&] { magnet(moving, x, y); });
     benchmark::DoNotOptimize(x);
-    paint += SecondsPer(1, [&] {
-      QPainter p(&canvas);
-      painter.CanvasPaint(p, CanvasSize);
-    });
-    benchmark::DoNotOptimize(canvas.constBits());
+    paint += TimedPaint(painter, canvas);
     ++runs;
   }
   s.counters["us"] = snap / runs * 1e6;
