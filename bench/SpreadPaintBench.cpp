@@ -9,6 +9,9 @@
 // - one mouse-move step of a group resize of the twelve frames including its
 //   fast repaint, against one fast paint of the same spread: ratio = step over
 //   paint, budget = the step's share of one 125 Hz mouse report (8 ms).
+// - the magnetism of one moved frame among 40 unselected ones (29 empty
+//   frames added, so the candidate lists fill up), against one fast paint of
+//   the same spread: ratio = magnetism over paint.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -18,6 +21,7 @@
 #include "BenchTiming.h"
 #include "canvas/UCanvasGestures.h"
 #include "canvas/USlotHandles.h"
+#include "canvas/USlotMagnetism.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadPainter.h"
 #include "model/UAlbumProject.h"
@@ -69,6 +73,16 @@ struct TSpreadScene {
   }
 };
 
+// Seconds of one canvas paint into ACanvas.
+double TimedPaint(const TSpreadPainter& APainter, QImage& ACanvas) {
+  const double seconds = SecondsPer(1, [&] {
+    QPainter p(&ACanvas);
+    APainter.CanvasPaint(p, CanvasSize);
+  });
+  benchmark::DoNotOptimize(ACanvas.constBits());
+  return seconds;
+}
+
 void PaintAgainstFloor(benchmark::State& s, bool AHighQuality) {
   TSpreadScene scene;
   if (!scene.Ok) {
@@ -86,11 +100,7 @@ void PaintAgainstFloor(benchmark::State& s, bool AHighQuality) {
       p.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
       for (int k = 0; k < 12; ++k) p.drawImage(scene.Frames[size_t(k)], scene.Proxies[k]);
     });
-    mine += SecondsPer(1, [&] {
-      QPainter p(&canvas);
-      painter.CanvasPaint(p, CanvasSize);
-    });
-    benchmark::DoNotOptimize(canvas.constBits());
+    mine += TimedPaint(painter, canvas);
     ++runs;
   }
   s.counters["ms"] = mine / runs * 1e3;
@@ -144,8 +154,46 @@ void BM_GroupResizeMoveStep(benchmark::State& s) {
   s.counters["budget"] = step / runs * 1e3 / 8.0;
 }
 
+void BM_SlotMagnetismStep(benchmark::State& s) {
+  TSpreadScene scene;
+  if (!scene.Ok) {
+    s.SkipWithError("shared photos not found (KELVORA_SHARED_DATA)");
+    return;
+  }
+  scene.Project.SetPhotoGapMm(3);
+  for (int k = 0; k < 29; ++k) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = 0.01 + 0.033 * k;
+    slot->Y = 0.9 - 0.004 * k;
+    slot->Width = 0.03;
+    slot->Height = 0.08;
+    scene.Project.Spreads()[0]->Slots().push_back(std::move(slot));
+  }
+  scene.State.InteractiveRendering = true;
+  scene.State.ShowSnap = true;
+  scene.State.SelectedSlots = {0};
+  scene.State.SelectedSlotIndex = 0;
+  const TSpreadPainter painter = scene.Painter();
+  QImage canvas(CanvasSize, QImage::Format_RGB32);
+  const TSlotMagnet magnet = MakeSlotMagnet(&scene.Project, &scene.State, CanvasPageRect(&scene.Project, CanvasSize));
+  const TPhotoSlot& moving = *scene.Project.Spreads()[0]->Slots()[0];
+  double snap = 0, paint = 0;
+  int runs = 0;
+  for (auto _ : s) {
+    double x = 0.3 + 0.001 * (runs % 50), y = 0.4;
+    snap += SecondsPer(1, [&] { magnet(moving, x, y); });
+    benchmark::DoNotOptimize(x);
+    paint += TimedPaint(painter, canvas);
+    ++runs;
+  }
+  s.counters["us"] = snap / runs * 1e6;
+  s.counters["paint_ms"] = paint / runs * 1e3;
+  s.counters["ratio"] = snap / paint;
+}
+
 BENCHMARK(BM_CanvasPaintFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupResizeMoveStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPaintHighQuality)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotMagnetismStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

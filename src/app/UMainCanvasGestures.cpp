@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/UMain.h"
+#include "canvas/USlotMagnetism.h"
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
 #include "platform/MenuItems.h"
@@ -61,6 +62,8 @@ TCanvasGestures TFrmMain::CanvasGestures() {
   g.PhotoEditMode = PhotoEditMode();
   g.GuidedMode = FGuidedMode;
   g.Editable = CanEditSpread(FEdit.CurrentSpread);
+  g.Magnet = MakeSlotMagnet(FProject.get(), &FEdit, g.Page);
+  g.EdgeSnap = MakeEdgeSnap(FProject.get(), &FEdit, g.Page);
   TCanvasGestureHost& h = g.Host;
   h.Repaint = [this] { FCanvas->update(); };
   h.RefreshInspector = [this] { UpdateContextBar(); };

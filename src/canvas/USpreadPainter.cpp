@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "canvas/UGuideImage.h"
+#include "canvas/URulerTicks.h"
 #include "canvas/USpreadEditState.h"
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
@@ -27,6 +28,9 @@ constexpr TColor EmptySlotFill = 0x555555;
 constexpr TColor EmptySlotOutline = 0x808080;
 constexpr TColor GridCentreColor = 0xE8E8E8;
 constexpr TColor GridLineColor = 0xB8B8B8;
+constexpr TColor SnapGuideColor = 0xEBAA23;
+constexpr TColor RulerLineColor = 0x919191;
+constexpr TColor RulerTextColor = 0xAFAFAF;
 
 bool Unrotated(double ADeg) { return std::fabs(ADeg) < 0.05; }
 
@@ -177,6 +181,8 @@ void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
 
   PaintOverlays(ACanvas, R);
   PaintSelection(ACanvas, R);
+  DrawSnapGuides(ACanvas, R);
+  DrawRulers(ACanvas, R);
   LeaveSolidBrush(ACanvas);
 }
 
@@ -302,6 +308,53 @@ void TSpreadPainter::DrawPhotoSlot(QPainter& ACanvas, const QRect& R, const TPho
     }
   }
   WriteLog(QStringLiteral("DrawPhotoSlot foto %1: %2 ms").arg(S.PhotoIndex).arg(clock.elapsed()));
+}
+
+void TSpreadPainter::DrawSnapGuides(QPainter& ACanvas, const TCanvasRect& P) const {
+  if (!State) return;
+  QPen pen = ACanvas.pen();  // the width stays as it is
+  pen.setColor(ToQColor(SnapGuideColor));
+  pen.setStyle(Qt::DashLine);
+  ACanvas.setPen(pen);
+  if (State->SnapGuideX >= 0) {
+    const int x = P.Left + RoundToInt(P.Width() * State->SnapGuideX);
+    DrawLineTo(ACanvas, x, P.Top - 18, x, P.Bottom + 8);
+  }
+  if (State->SnapGuideY >= 0) {
+    const int y = P.Top + RoundToInt(P.Height() * State->SnapGuideY);
+    DrawLineTo(ACanvas, P.Left - 18, y, P.Right + 8, y);
+  }
+  pen.setStyle(Qt::SolidLine);
+  ACanvas.setPen(pen);
+}
+
+void TSpreadPainter::DrawRulers(QPainter& ACanvas, const TCanvasRect& R) const {
+  if (!Project || !State || !State->ShowRulers) return;
+  const TRulerTicks ticks = RulerTicks(R, Project->SpreadWidthCm(), Project->SpreadHeightCm());
+  SetPen(ACanvas, RulerLineColor);
+  ACanvas.setBrush(Qt::NoBrush);
+  QFont font(QStringLiteral("Segoe UI"));
+  font.setPointSize(7);
+  ACanvas.setFont(font);
+  const QFontMetrics metrics(font);
+  const auto write = [&](int ALeft, int ATop, int ANumber) {
+    SetPen(ACanvas, RulerTextColor);
+    ACanvas.drawText(QPoint(ALeft, ATop + metrics.ascent()), QString::number(ANumber));
+    SetPen(ACanvas, RulerLineColor);
+  };
+  const int base = R.Top - 9;
+  DrawLineTo(ACanvas, R.Left, base, R.Right, base);
+  for (const TRulerTick& t : ticks.Top) {
+    DrawLineTo(ACanvas, t.Pos, base, t.Pos, base - t.Length);
+    if (t.Label >= 0) write(t.Pos - metrics.horizontalAdvance(QString::number(t.Label)) / 2, R.Top - 31, t.Label);
+  }
+  const int side = R.Left - 9;
+  DrawLineTo(ACanvas, side, R.Top, side, R.Bottom);
+  for (const TRulerTick& t : ticks.Left) {
+    DrawLineTo(ACanvas, side, t.Pos, side - t.Length, t.Pos);
+    if (t.Label >= 0) write(R.Left - 35, t.Pos - 7, t.Label);
+  }
+  LeaveSolidBrush(ACanvas);
 }
 
 void DrawStraightenGrid(QPainter& ACanvas, const QRect& R, double ADeg) {

@@ -48,6 +48,12 @@ class TSpreadPainter {
   // APageWidth (the page rectangle's width).
   void DrawPhotoSlot(QPainter& ACanvas, const QRect& R, const TPhotoSlot& S, int APageWidth) const;
 
+  // The dashed lines a snapped slot caught, across the page rectangle P.
+  void DrawSnapGuides(QPainter& ACanvas, const TCanvasRect& P) const;
+  // The centimetre rulers above and left of the page rectangle R, while
+  // "Réguas" is ticked.
+  void DrawRulers(QPainter& ACanvas, const TCanvasRect& R) const;
+
  private:
   void PaintSpread(QPainter& ACanvas, QSize ASize) const;
   void PaintOverlays(QPainter& ACanvas, const TCanvasRect& R) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/UCanvasGestures.h"
+#include "canvas/USlotMagnetism.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/UUndoHistory.h"
 #include "model/UAlbumProject.h"
@@ -342,4 +343,25 @@ TEST(CanvasGestures, GuidedDragPayloadRoundTrip) {
   EXPECT_EQ(origin.SlotIndex, 1);
   EXPECT_EQ(origin.PhotoIndex, 12);
   for (const char* bad : {"", "1;2", "1;x;3", "1;2;3;4"}) EXPECT_EQ(DecodeSlotDragOrigin(bad).SpreadIndex, -1) << bad;
+}
+
+TEST(CanvasGestures, MagnetismPullsAMovedSlotOntoTheSafeLine) {
+  for (const int mode : {0, 1, 2}) {  // on, Alt held, "Magnetismo" off
+    SCOPED_TRACE(mode);
+    const bool snaps = mode == 0;
+    Fixture f;
+    f.Project->SetSafeMarginMm(30);  // safe line at 0.05 = 50 px from the left
+    f.Project->SetPhotoGapMm(0);
+    f.State.ShowSnap = mode != 2;
+    f.G.Magnet = MakeSlotMagnet(f.Project.get(), &f.State, f.G.Page);
+    const Qt::KeyboardModifiers mods = mode == 1 ? Qt::AltModifier : Qt::KeyboardModifiers();
+    f.Press(f.At(0.15, 0.2), Qt::LeftButton, mods);
+    f.MoveTo(f.At(0.105, 0.2), Qt::LeftButton, mods);  // left edge 5 px right of the line
+    EXPECT_NEAR(f.Slot(0).X, snaps ? 0.05 : 0.055, 1e-12);
+    EXPECT_NEAR(f.State.SnapGuideX, snaps ? 0.05 : -1, 1e-12);
+    f.Release(f.At(0.105, 0.2));
+    EXPECT_NEAR(f.Slot(0).X, snaps ? 0.05 : 0.055, 1e-12);
+    EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+    EXPECT_EQ(f.State.SnapGuideX, -1);
+  }
 }

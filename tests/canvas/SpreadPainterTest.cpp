@@ -7,7 +7,9 @@
 
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/USpreadEditState.h"
+#include "canvas/URulerTicks.h"
 #include "canvas/USpreadPainter.h"
+#include "platform/Rounding.h"
 #include "model/UAlbumProject.h"
 #include "model/UPhotoAdjustments.h"
 #include "platform/Colors.h"
@@ -312,4 +314,63 @@ TEST(SpreadPainter, AnExceptionInsideASlotEndsThePaintCleanly) {
   ASSERT_FALSE(f.Log.isEmpty());
   EXPECT_TRUE(f.Log.first().startsWith(QStringLiteral("CanvasPaint início | lâmina 0")));
   EXPECT_TRUE(f.Log.last().startsWith(QStringLiteral("CanvasPaint fim: "))) << f.Log.last().toStdString();
+}
+
+TEST(SpreadPainter, RulerTicksEveryCentimetreNumbersEveryFive) {
+  const TCanvasRect R{200, 50, 1100, 650};  // 30 x 20 cm at 30 px/cm
+  for (const double width : {30.0, 30.9}) {
+    SCOPED_TRACE(width);
+    const TRulerTicks t = RulerTicks(R, width, 20);
+    ASSERT_EQ(t.Top.size(), 31u);
+    ASSERT_EQ(t.Left.size(), 21u);
+    const double sx = 900 / width;
+    for (int i = 0; i <= 30; ++i) {
+      EXPECT_EQ(t.Top[size_t(i)].Pos, 200 + RoundToInt(i * sx));
+      EXPECT_EQ(t.Top[size_t(i)].Length, i % 5 == 0 ? 8 : 4);
+      EXPECT_EQ(t.Top[size_t(i)].Label, i % 5 == 0 ? i : -1);
+    }
+    for (int i = 0; i <= 20; ++i) {
+      EXPECT_EQ(t.Left[size_t(i)].Pos, 50 + 30 * i);
+      EXPECT_EQ(t.Left[size_t(i)].Label, i % 5 == 0 && i > 0 ? i : -1);
+    }
+  }
+  const TRulerTicks none = RulerTicks(R, 0, -3);
+  EXPECT_TRUE(none.Top.empty());
+  EXPECT_TRUE(none.Left.empty());
+}
+
+TEST(SpreadPainter, RulersAndSnapGuidesAroundThePage) {
+  TFixture f;
+  f.Project.SetSpreadWidthCm(30);
+  f.Project.SetSpreadHeightCm(20);
+  f.Project.SetTrimWidthCm(30);
+  f.Project.SetTrimHeightCm(20);
+  const TCanvasRect R = CanvasPageRect(&f.Project, CanvasSize);
+  ASSERT_EQ(R.Width(), 900);  // 30 px per centimetre
+  const TColor ws = 0x1D1B1B, rule = 0x919191, guide = 0xEBAA23;
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    f.State.ShowRulers = shown;
+    const QImage img = f.Paint();
+    for (int i = 0; i <= 31; ++i) {
+      const int x = R.Left + 30 * i;
+      // short ticks reach 4 pixels above the base line, long ones 8
+      EXPECT_EQ(At(img, x, R.Top - 11), shown && i <= 30 ? rule : ws) << i;
+      EXPECT_EQ(At(img, x, R.Top - 15), shown && i <= 30 && i % 5 == 0 ? rule : ws) << i;
+    }
+    EXPECT_EQ(At(img, R.Left + 15, R.Top - 9), shown ? rule : ws);  // base line
+    EXPECT_EQ(At(img, R.Left + 15, R.Top - 11), ws);
+    for (int i = 0; i <= 20; ++i) EXPECT_EQ(At(img, R.Left - 15, R.Top + 30 * i), shown && i % 5 == 0 ? rule : ws);
+    EXPECT_EQ(At(img, R.Left - 9, R.Top + 15), shown ? rule : ws);
+  }
+  f.State.ShowRulers = false;
+  f.State.SnapGuideX = 0.5;
+  f.State.SnapGuideY = 0.25;
+  QImage img = f.Paint();
+  EXPECT_EQ(At(img, R.Left + 450, R.Top - 18), guide);
+  EXPECT_EQ(At(img, R.Left - 18, R.Top + 150), guide);
+  f.State.SnapGuideX = f.State.SnapGuideY = -1;
+  img = f.Paint();
+  EXPECT_EQ(At(img, R.Left + 450, R.Top - 18), ws);
+  EXPECT_EQ(At(img, R.Left - 18, R.Top + 150), ws);
 }
