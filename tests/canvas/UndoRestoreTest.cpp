@@ -210,7 +210,9 @@ TEST(UndoRestore, AWholeAlbumReflowIsUndoneSpreadBySpreadAndKeepsTheNewGap) {
     ASSERT_TRUE(album.Undo());
     EXPECT_EQ(album.Photos(s), (std::vector<int>{10 * s, 10 * s + 1}));
     EXPECT_EQ(album.Edit.CurrentSpread, s);
-    if (s > 0) EXPECT_EQ(album.Photos(s - 1), (std::vector<int>{100 + s - 1}));
+    if (s > 0) {
+      EXPECT_EQ(album.Photos(s - 1), (std::vector<int>{100 + s - 1}));
+    }
   }
   EXPECT_DOUBLE_EQ(album.Project->PhotoGapMm(), 4);
 }
@@ -252,19 +254,19 @@ TEST(UndoRestore, SpreadInsertIsTakenOutAndPutBackBlank) {
 
 TEST(UndoRestore, ARemovedSpreadComesBackAsTheSameObjectAndIsFreedWithTheHistory) {
   TAlbum album(3, 1);
-  album.Project->Spreads().insert(album.Project->Spreads().begin() + 2, std::make_unique<TCountedSpread>());
-  TAlbumSpread* counted = album.Project->Spreads()[2].get();
+  album.Project->Spreads().insert(album.Project->Spreads().begin() + 3, std::make_unique<TCountedSpread>());
+  TAlbumSpread* counted = album.Project->Spreads()[3].get();
   ASSERT_EQ(TCountedSpread::Alive, 1);
   auto step = std::make_unique<TUndoStep>();
   step->Kind = uskSpreadRemove;
-  step->SpreadIndex = 2;
-  step->RemovedSpread = SpreadStructRemove(*album.Project, album.Thumbs, 2);
+  step->SpreadIndex = 3;
+  step->RemovedSpread = SpreadStructRemove(*album.Project, album.Thumbs, 3);
   album.History.RegisterUndoStep(std::move(step));
   album.Edit.CurrentSpread = 1;
 
   ASSERT_TRUE(album.Undo());
-  EXPECT_EQ(album.Project->Spreads()[2].get(), counted);
-  EXPECT_EQ(album.Edit.CurrentSpread, 2);
+  EXPECT_EQ(album.Project->Spreads()[3].get(), counted);
+  EXPECT_EQ(album.Edit.CurrentSpread, 3);
   EXPECT_FALSE(album.History.RedoStack().back()->RemovedOwned());
   ASSERT_TRUE(album.Redo());
   EXPECT_EQ(album.Project->Spreads().size(), 3u);
