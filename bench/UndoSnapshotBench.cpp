@@ -9,7 +9,10 @@
 #include <chrono>
 #include <cstring>
 
+#include "canvas/UPageThumbnails.h"
 #include "canvas/USlotSpacing.h"
+#include "canvas/USpreadEditState.h"
+#include "canvas/UUndoRestore.h"
 #include "canvas/UUndoHistory.h"
 
 namespace {
@@ -110,6 +113,54 @@ void BM_ReflowSpreadGaps(benchmark::State& state) {
   if (moved != int(state.iterations()) * Spreads) state.SkipWithError("a pass left a spread unchanged");
 }
 BENCHMARK(BM_ReflowSpreadGaps)->Unit(benchmark::kMicrosecond);
+
+// Seconds per whole-album restore of the album's frames.
+double RestoreAllSeconds(TAlbumProject& AProject) {
+  const TSpreadSlotSnapshotArray snapshot = SnapshotAllSpreadSlots(&AProject);
+  constexpr int reps = 200;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < reps; ++i) {
+    RestoreAllSpreadSlots(&AProject, snapshot);
+    benchmark::DoNotOptimize(AProject.Spreads().back()->Slots().data());
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reps;
+}
+
+// The undo of a whole-album layout change: one layout step per spread, all
+// undone, against one whole-album restore of the same album. The window's
+// refreshes after each undo are not part of it.
+void BM_UndoPasteChain(benchmark::State& state) {
+  const auto p = Album();
+  const double restoreAll = RestoreAllSeconds(*p);
+  TPageThumbnailCache thumbs;
+  TSpreadEditState edit;
+  TUndoHistory history;
+  double own = 0;
+  int undone = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int s = 0; s < Spreads; ++s) {
+      auto step = std::make_unique<TUndoStep>();
+      step->Kind = uskPasteLamina;
+      step->SpreadIndex = s;
+      step->PasteLayout = true;
+      step->Before = step->After = SnapshotAllSlots(*p->Spreads()[size_t(s)]);
+      history.RegisterUndoStep(std::move(step));
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    TUndoRestoreRefresh refresh;
+    while (RunUndoRedo(p.get(), thumbs, edit, history, true, refresh)) ++undone;
+    own += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    history.DiscardUndoHistory();
+    state.ResumeTiming();
+  }
+  state.counters["x_restore_all"] = own / double(state.iterations()) / restoreAll;
+  state.SetItemsProcessed(state.iterations() * Spreads * FramesPerSpread);
+  if (undone != int(state.iterations()) * Spreads) state.SkipWithError("an undo failed");
+}
+BENCHMARK(BM_UndoPasteChain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadPainter.h"
 #include "canvas/UUndoHistory.h"
+#include "canvas/UUndoRestore.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
 #include "model/UAlbumProject.h"
@@ -250,6 +251,11 @@ class TFrmMain : public QMainWindow {
   // --- undo history (UMainUndo.cpp; the logic is TUndoHistory) ------------------
   void DiscardUndoHistory();
   void RegisterUndoStep(std::unique_ptr<TUndoStep> AStep);
+  // "Desfazer" and "Refazer": restore the last step of a stack (UMainUndo.cpp).
+  void DoUndo();
+  void DoRedo();
+  void UndoRedo(bool AUndo);
+  void ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh);
   void CopySelection(TIntArray& AList, int& AActive) const;
   void RestoreSelectionSnapshot(const TIntArray& AList, int AActive);
   TSpreadSlotSnapshotArray SnapshotAllSpreadSlots() const;

@@ -64,3 +64,32 @@ void TFrmMain::BeginPendingSlotEdit() { FUndoHistory.BeginPendingSlotEdit(UndoCo
 void TFrmMain::CommitPendingSlotEdit(bool AUsageChanged) {
   FUndoHistory.CommitPendingSlotEdit(UndoContext(), AUsageChanged);
 }
+
+// --- undo and redo (the restore itself is RunUndoRedo) -------------------------
+
+void TFrmMain::DoUndo() { UndoRedo(true); }
+
+void TFrmMain::DoRedo() { UndoRedo(false); }
+
+void TFrmMain::UndoRedo(bool AUndo) {
+  TUndoRestoreRefresh refresh;
+  if (!RunUndoRedo(FProject.get(), FPageThumbnails, FEdit, FUndoHistory, AUndo, refresh)) return;
+  ApplyUndoRefresh(refresh);
+}
+
+void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
+  if (!ARefresh.AdjustedPhoto.isEmpty()) {
+    // Drops the photo's proxies, rebuilds the thumbnails that use it and repaints.
+    InvalidatePhotoCaches(FProject->IndexOfPhotoFile(ARefresh.AdjustedPhoto), ARefresh.AdjustedPhoto);
+    return;
+  }
+  if (ARefresh.PagesRebuilt) BuildPages();
+  else if (ARefresh.CurrentSpreadChanged) HighlightCurrentPage();
+  if (ARefresh.Templates) BuildTemplates();
+  if (ARefresh.Proxies) PrepareSpreadProxies(FEdit.CurrentSpread);
+  for (int spread : ARefresh.Thumbnails) TryBuildPageThumbnail(spread);
+  if (ARefresh.PhotoUsage) RefreshPhotoUsage();
+  RefreshPagePreviews();
+  if (FCanvas) FCanvas->update();
+  UpdateContextBar();
+}
