@@ -175,6 +175,8 @@ class TCoverEditorForm : public QDialog {
   bool BoardCheck();
   // Appends AObject with a new id in front of everything; its index.
   int AppendObject(std::unique_ptr<TCoverObject> AObject);
+  // Renumbers the stack, selects the new object at AIndex and records the step.
+  void SelectNewObject(int AIndex);
   void PickGradColor(bool AEnd);
 
   // ---- routines filled in by the stage, history, geometry, proxies and

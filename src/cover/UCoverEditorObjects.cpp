@@ -46,6 +46,12 @@ int TCoverEditorForm::AppendObject(std::unique_ptr<TCoverObject> AObject) {
   return static_cast<int>(FWorking->Objects().size()) - 1;
 }
 
+void TCoverEditorForm::SelectNewObject(int AIndex) {
+  NormalizeZ();
+  SelectObject(AIndex);
+  PushHistory();
+}
+
 void TCoverEditorForm::InsertObject(TCoverObjectKind AKind) {
   if (!BoardCheck()) return;
   const bool photo = AKind == cokPhoto;
@@ -75,9 +81,7 @@ void TCoverEditorForm::InsertObjectFile(TCoverObjectKind AKind, const QString& A
   obj.Y = box.Y;
   obj.W = box.W;
   obj.H = box.H;
-  NormalizeZ();
-  SelectObject(idx);
-  PushHistory();
+  SelectNewObject(idx);
 }
 
 void TCoverEditorForm::InsertText() {
@@ -99,9 +103,7 @@ void TCoverEditorForm::InsertText() {
   MeasureText(obj);
   obj.X = 0.5 - obj.W * 0.5;
   obj.Y = 0.5 - obj.H * 0.5;
-  NormalizeZ();
-  SelectObject(idx);
-  PushHistory();
+  SelectNewObject(idx);
   if (FTxtContent && FTxtContent->isVisible() && FTxtContent->isEnabled()) {
     FTxtContent->InnerMemo()->setFocus();
     FTxtContent->InnerMemo()->selectAll();
@@ -126,9 +128,7 @@ void TCoverEditorForm::InsertGradient() {
   o->GradAlpha1 = 255;
   o->GradAngleDeg = 0;
   const int idx = AppendObject(std::move(o));
-  NormalizeZ();
-  SelectObject(idx);
-  PushHistory();
+  SelectNewObject(idx);
 }
 
 void TCoverEditorForm::InsPhotoClick() { InsertObject(cokPhoto); }
@@ -179,9 +179,7 @@ void TCoverEditorForm::DuplicateSelected() {
   CommitPending();
   const int idx = DuplicateCoverObject(*FWorking, FSel);
   EnsureObjProxy(CoverObjectAt(*FWorking, idx));
-  NormalizeZ();
-  SelectObject(idx);
-  PushHistory();
+  SelectNewObject(idx);
 }
 
 void TCoverEditorForm::DeleteSelected() {
