@@ -75,7 +75,10 @@ TEST(CoverProxies, AMissingFileIsRetriedWhenItReappears) {
   proxies.Rebuild(cover, nullptr);
   ASSERT_NE(proxies.Resolve(path), nullptr);
   EXPECT_TRUE(proxies.Resolve(path)->hasAlphaChannel());  // a PNG keeps its transparency
-  // Removing the background picture frees its proxy.
+  // A background picture is decoded once; removing it frees its proxy.
+  cover.Background().ImagePath = path;
+  proxies.Rebuild(cover, nullptr);
+  ASSERT_NE(proxies.Background(), nullptr);
   cover.Background().ImagePath.clear();
   proxies.Rebuild(cover, nullptr);
   EXPECT_EQ(proxies.Background(), nullptr);
