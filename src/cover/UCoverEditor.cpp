@@ -46,9 +46,7 @@ TCoverEditorForm::~TCoverEditorForm() {
   qApp->removeEventFilter(FKeyPreview);
   FreeMaskBuffers();
   FHistory = TCoverHistory();
-  FObjProxies.clear();
-  FBgProxy.reset();
-  FGuideImgProxy.reset();
+  FProxies.Clear();
   FWorking.reset();
 }
 

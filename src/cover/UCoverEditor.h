@@ -19,6 +19,7 @@
 
 #include "cover/UCoverGeometry.h"
 #include "cover/UCoverHistory.h"
+#include "cover/UCoverProxies.h"
 #include "ui/UVYXControlsBase.h"
 #include "model/UAlbumCover.h"
 
@@ -92,6 +93,25 @@ class TCoverEditorForm : public QDialog {
   void RedoClick();
   const TCoverHistory& History() const { return FHistory; }
 
+  // ---- proxies (UCoverEditorObjects.cpp) ----
+  void EnsureObjProxy(const TCoverObject* O) { FProxies.Ensure(O, FProject); }
+  void RefreshObjProxy(const QString& APath);
+  // Brings every proxy up to date under the hourglass, then repaints.
+  void RebuildProxies();
+  const QImage* ResolveObjProxy(const QString& APath) const { return FProxies.Resolve(APath); }
+  const TCoverProxies& Proxies() const { return FProxies; }
+
+  // ---- object commands (UCoverEditorObjects.cpp) ----
+  // Asks for a file and inserts it as a photo or image object.
+  void InsertObject(TCoverObjectKind AKind);
+  // Inserts AFileName, centred with its aspect, as the chosen file.
+  void InsertObjectFile(TCoverObjectKind AKind, const QString& AFileName);
+  void InsertText();
+  void InsertGradient();
+  void DuplicateSelected();
+  void DeleteSelected();
+  void ZOrderSelected(int ADelta, bool AToEnd);
+
   // ---- board geometry of the stage (UCoverEditorBoard.cpp) ----
   // The stage's size and the view's zoom and pan.
   TCoverView View() const;
@@ -151,6 +171,13 @@ class TCoverEditorForm : public QDialog {
   void AddMI(const QString& ACaption, void (TCoverEditorForm::*AHandler)(), int ATag);
   // Gives the scroll box's content the height of its lowest visible control.
   void FitPanelContent();
+  // False, after telling the user, while the board has no size.
+  bool BoardCheck();
+  // Appends AObject with a new id in front of everything; its index.
+  int AppendObject(std::unique_ptr<TCoverObject> AObject);
+  // Renumbers the stack, selects the new object at AIndex and records the step.
+  void SelectNewObject(int AIndex);
+  void PickGradColor(bool AEnd);
 
   // ---- routines filled in by the stage, history, geometry, proxies and
   // effects of the designer (UCoverEditorLater.cpp) ----
@@ -164,7 +191,6 @@ class TCoverEditorForm : public QDialog {
   void SliderCommit();
   void UpdateGuidePanel();
   bool EnsureMaskBuf();
-  void RebuildProxies();
   void UpdateFxPanel(TCoverObject& AObject);
   void ExitMaskEdit();
   void FreeMaskBuffers();
@@ -233,11 +259,7 @@ class TCoverEditorForm : public QDialog {
   std::unique_ptr<TAlbumCover> FWorking;
   TCoverHistory FHistory;
   bool FRestoring = false;  // a snapshot is being restored
-  std::map<QString, QImage> FObjProxies;
-  std::unique_ptr<QImage> FBgProxy;
-  QString FBgProxyPath;
-  std::unique_ptr<QImage> FGuideImgProxy;
-  QString FGuideImgProxyPath;
+  TCoverProxies FProxies;
 
   // ---- view and selection ----
   double FZoom = 1.0;

@@ -8,7 +8,6 @@
 void TCoverEditorForm::UpdateGuidePanel() {}
 
 // Proxies, effects and mask brush.
-void TCoverEditorForm::RebuildProxies() {}
 void TCoverEditorForm::UpdateFxPanel(TCoverObject&) {}
 void TCoverEditorForm::ExitMaskEdit() {}
 bool TCoverEditorForm::EnsureMaskBuf() { return false; }
@@ -30,25 +29,12 @@ void TCoverEditorForm::SelImgClick() {}
 void TCoverEditorForm::RemImgClick() {}
 void TCoverEditorForm::ImgFramingChange() {}
 void TCoverEditorForm::ResetImgClick() {}
-void TCoverEditorForm::InsPhotoClick() {}
-void TCoverEditorForm::InsImgClick() {}
-void TCoverEditorForm::InsTextClick() {}
-void TCoverEditorForm::InsGradClick() {}
 void TCoverEditorForm::InsLogoClick() {}
-void TCoverEditorForm::DupClick() {}
-void TCoverEditorForm::DelClick() {}
-void TCoverEditorForm::FrontClick() {}
-void TCoverEditorForm::BackClick() {}
-void TCoverEditorForm::FwdClick() {}
-void TCoverEditorForm::BwdClick() {}
 void TCoverEditorForm::OpacityChange() {}
 void TCoverEditorForm::Rot0Click() {}
 void TCoverEditorForm::TextPropChange() {}
 void TCoverEditorForm::TextColorClick() {}
 void TCoverEditorForm::StrokeColorClick() {}
-void TCoverEditorForm::GradPropChange() {}
-void TCoverEditorForm::GradC0Click() {}
-void TCoverEditorForm::GradC1Click() {}
 void TCoverEditorForm::EditPhotoClick() {}
 void TCoverEditorForm::EditTextClick() {}
 void TCoverEditorForm::PopupPop() {}

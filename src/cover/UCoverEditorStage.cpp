@@ -32,12 +32,9 @@ void TCoverEditorForm::CanvasPaint(QPainter& ACanvas) {
   if (FStageImage.size() != QSize(view.Width, view.Height))
     FStageImage = QImage(view.Width, view.Height, QImage::Format_ARGB32_Premultiplied);
   TCoverStageSources sources;
-  sources.BgProxy = FBgProxy.get();
-  sources.ResolveProxy = [this](const QString& APath) -> const QImage* {
-    const auto it = FObjProxies.find(APath);
-    return it == FObjProxies.end() ? nullptr : &it->second;
-  };
-  if (FGuideImgChk && FGuideImgChk->Checked()) sources.GuideImage = FGuideImgProxy.get();
+  sources.BgProxy = FProxies.Background();
+  sources.ResolveProxy = [this](const QString& APath) { return FProxies.Resolve(APath); };
+  if (FGuideImgChk && FGuideImgChk->Checked()) sources.GuideImage = FProxies.GuideImage();
   PaintCoverStage(FStageImage, *FWorking, view, sources);
   ACanvas.drawImage(0, 0, FStageImage);
 }

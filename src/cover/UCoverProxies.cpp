@@ -1,0 +1,88 @@
+#include "cover/UCoverProxies.h"
+
+#include <QFileInfo>
+#include <functional>
+
+#include "model/UAlbumCover.h"
+#include "model/UAlbumProject.h"
+#include "model/UPhotoAdjustments.h"
+#include "render/UProxyDecode.h"
+
+namespace {
+TImageOrientationMode OrientationOf(const TAlbumProject* AProject) {
+  return AProject ? AProject->ImageOrientationMode() : iomExifCanonical;
+}
+
+// A whole-board picture (background or guide) kept up to date with APath:
+// decoded again only when the path changed or the last decode failed.
+void SyncBoardPicture(const QString& APath, std::unique_ptr<QImage>& AProxy, QString& AProxyPath,
+                      const std::function<bool(const QString&, QImage&, QString&)>& ADecode) {
+  if (APath.isEmpty()) {
+    AProxy.reset();
+    AProxyPath.clear();
+    return;
+  }
+  if (APath == AProxyPath && AProxy) return;
+  AProxy.reset();
+  AProxyPath.clear();
+  if (!QFileInfo::exists(APath)) return;
+  QImage img;
+  QString err;
+  if (!ADecode(APath, img, err)) return;
+  AProxy = std::make_unique<QImage>(std::move(img));
+  AProxyPath = APath;
+}
+}  // namespace
+
+const QImage* TCoverProxies::Resolve(const QString& APath) const {
+  if (APath.isEmpty()) return nullptr;
+  const auto it = FObj.find(APath);
+  return it == FObj.end() ? nullptr : &it->second;
+}
+
+void TCoverProxies::Ensure(const TCoverObject* O, const TAlbumProject* AProject) {
+  if (!O || O->FilePath.isEmpty() || FObj.count(O->FilePath) || !QFileInfo::exists(O->FilePath)) return;
+  if (O->Kind == cokText || O->Kind == cokGradient) return;
+  QImage img;
+  QString err;
+  bool ok;
+  if (O->Kind == cokPhoto) {
+    ok = DecodeProxyDisplayed(O->FilePath, OrientationOf(AProject), img, err);
+    if (ok && AProject) ApplyPhotoAdjustments(&img, AProject->AdjustmentOf(O->FilePath));
+  } else if (IsJpegFileName(O->FilePath)) {
+    ok = DecodeProxyDisplayed(O->FilePath, OrientationOf(AProject), img, err);
+  } else {
+    ok = DecodeCoverAssetProxy(O->FilePath, img, err);
+  }
+  if (ok) FObj.emplace(O->FilePath, std::move(img));
+}
+
+void TCoverProxies::Refresh(const QString& APath, const TAlbumCover& ACover, const TAlbumProject* AProject) {
+  if (APath.isEmpty()) return;
+  FObj.erase(APath);
+  for (const auto& o : ACover.Objects())
+    if (o->FilePath == APath) Ensure(o.get(), AProject);
+}
+
+void TCoverProxies::Rebuild(const TAlbumCover& ACover, const TAlbumProject* AProject) {
+  const TImageOrientationMode mode = OrientationOf(AProject);
+  SyncBoardPicture(ACover.Background().ImagePath, FBg, FBgPath, [mode](const QString& p, QImage& img, QString& err) {
+    return DecodeProxyDisplayed(p, mode, img, err);
+  });
+  SyncBoardPicture(ACover.Template().GuideImagePath, FGuide, FGuidePath, DecodeProxySRGB);
+  for (const auto& o : ACover.Objects()) Ensure(o.get(), AProject);
+  for (const auto& r : ACover.Background().Regions()) {
+    if (r->FilePath.isEmpty() || FObj.count(r->FilePath) || !QFileInfo::exists(r->FilePath)) continue;
+    QImage img;
+    QString err;
+    if (DecodeCoverAssetProxy(r->FilePath, img, err)) FObj.emplace(r->FilePath, std::move(img));
+  }
+}
+
+void TCoverProxies::Clear() {
+  FObj.clear();
+  FBg.reset();
+  FBgPath.clear();
+  FGuide.reset();
+  FGuidePath.clear();
+}

@@ -1,0 +1,122 @@
+// The cover designer's object commands through the window: insertion,
+// duplicate, delete and restacking, each one undo step.
+#include <gtest/gtest.h>
+
+#include "cover/UCoverEditor.h"
+#include "model/UAlbumProject.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXDialogs.h"
+
+namespace {
+
+void SetBoard(TAlbumProject& AProject, double AW, double AH) {
+  AProject.Cover().Template().BoardWidthCm = AW;
+  AProject.Cover().Template().BoardHeightCm = AH;
+}
+
+TEST(CoverObjectCommands, AnInsertedPhotoIsCentredWithItsAspectAndUndoable) {
+  TestEnv env;
+  REQUIRE_SHARED_FILE(photo, "photos/rocket.jpg");
+  TAlbumProject project;
+  SetBoard(project, 60, 30);
+  TCoverEditorForm form(nullptr, &project);
+  const int steps = form.History().Count();
+  form.InsertObjectFile(cokPhoto, photo);
+  ASSERT_EQ(form.Working().Objects().size(), 1u);
+  const TCoverObject& o = *form.Working().Objects()[0];
+  const QImage* proxy = form.ResolveObjProxy(photo);
+  ASSERT_NE(proxy, nullptr);
+  const double asp = double(proxy->width()) / proxy->height();
+  EXPECT_NEAR(o.W, 0.38, 1e-9);
+  EXPECT_NEAR(o.H, 2.0 * 0.38 / asp, 1e-9);
+  EXPECT_NEAR(o.X + o.W / 2, 0.5, 1e-9);
+  EXPECT_NEAR(o.Y + o.H / 2, 0.5, 1e-9);
+  EXPECT_EQ(o.Id.size(), 36);
+  EXPECT_EQ(form.Sel(), 0);
+  EXPECT_EQ(form.History().Count(), steps + 1);
+  form.UndoClick();
+  EXPECT_TRUE(form.Working().Objects().empty());
+  form.RedoClick();
+  EXPECT_EQ(form.Working().Objects().size(), 1u);
+  EXPECT_NE(form.ResolveObjProxy(photo), nullptr);
+}
+
+TEST(CoverObjectCommands, WithoutABoardNothingIsInsertedAndTheUserIsTold) {
+  TestEnv env;
+  TAlbumProject project;
+  TCoverEditorForm form(nullptr, &project);
+  int told = 0;
+  VYXSetModalHook([&](QDialog& d) {
+    ++told;
+    d.reject();
+  });
+  form.InsertText();
+  form.InsertGradient();
+  form.InsertObjectFile(cokImage, QStringLiteral("/nada.png"));
+  VYXSetModalHook({});
+  EXPECT_EQ(told, 3);
+  EXPECT_TRUE(form.Working().Objects().empty());
+}
+
+TEST(CoverObjectCommands, NewTextAndGradientStartFromTheirDefaults) {
+  TestEnv env;
+  TAlbumProject project;
+  SetBoard(project, 42, 30);
+  project.Cover().Background().BaseColor = 0x646464;  // lum 100
+  TCoverEditorForm form(nullptr, &project);
+  form.InsertText();
+  ASSERT_EQ(form.Working().Objects().size(), 1u);
+  const TCoverObject& t = *form.Working().Objects()[0];
+  EXPECT_EQ(t.Kind, cokText);
+  EXPECT_EQ(t.Text, "Texto");
+  EXPECT_EQ(t.FontSizePt, 48);
+  EXPECT_EQ(t.Alignment, ctaCenter);
+  EXPECT_EQ(t.FontColor, 0xFFFFFF);
+  EXPECT_GT(t.W, 0.01);
+  EXPECT_NEAR(t.X + t.W / 2, 0.5, 1e-9);
+  EXPECT_NEAR(t.Y + t.H / 2, 0.5, 1e-9);
+  form.InsertGradient();
+  ASSERT_EQ(form.Working().Objects().size(), 2u);
+  const TCoverObject& g = *form.Working().Objects()[1];
+  EXPECT_EQ(g.Kind, cokGradient);
+  EXPECT_EQ(g.X, 0.2);
+  EXPECT_EQ(g.W, 0.6);
+  EXPECT_EQ(g.GradAlpha0, 0);
+  EXPECT_EQ(g.GradAlpha1, 255);
+  EXPECT_EQ(g.ZOrder, 1);  // in front of the text
+  EXPECT_EQ(form.Sel(), 1);
+}
+
+TEST(CoverObjectCommands, SelectionCommandsEachRecordOneStep) {
+  TestEnv env;
+  TAlbumProject project;
+  SetBoard(project, 42, 30);
+  TCoverEditorForm form(nullptr, &project);
+  form.InsertGradient();
+  form.Working().Objects()[0]->X = 0.99;
+  int steps = form.History().Count();
+  form.DuplicateSelected();
+  ASSERT_EQ(form.Working().Objects().size(), 2u);
+  EXPECT_NEAR(form.Working().Objects()[1]->X, 1.01, 1e-12);
+  EXPECT_EQ(form.Sel(), 1);
+  EXPECT_EQ(form.History().Count(), ++steps);
+  // "Avançar" on the topmost object moves nothing but is still a step.
+  form.ZOrderSelected(1, false);
+  EXPECT_EQ(form.Working().Objects()[1]->ZOrder, 1);
+  EXPECT_EQ(form.History().Count(), ++steps);
+  form.ZOrderSelected(-1, true);
+  EXPECT_EQ(form.Working().Objects()[1]->ZOrder, 0);
+  EXPECT_EQ(form.History().Count(), ++steps);
+  form.DeleteSelected();
+  EXPECT_EQ(form.Working().Objects().size(), 1u);
+  EXPECT_EQ(form.Sel(), -1);
+  EXPECT_EQ(form.History().Count(), ++steps);
+  // Without a selection the commands do nothing.
+  form.DeleteSelected();
+  form.DuplicateSelected();
+  form.ZOrderSelected(1, true);
+  EXPECT_EQ(form.Working().Objects().size(), 1u);
+  EXPECT_EQ(form.History().Count(), steps);
+}
+
+}  // namespace
