@@ -16,7 +16,7 @@ namespace {
 
 constexpr TColor BarColor = RGBToColor(52, 52, 56);
 
-struct TIconSpec {
+struct TBarIcon {
   TContextBarItem Item;
   TVYXIconGlyph Glyph;
   const char* Hint;
@@ -24,7 +24,7 @@ struct TIconSpec {
 };
 
 // Every button, with its glyph, hint and Tag (the align buttons' edge).
-const TIconSpec IconSpecs[] = {
+const TBarIcon BarIcons[] = {
     {cbiHandle, migHandle, "Arrastar para reposicionar", 0},
     {cbiFrame, migFrame, "Quadro vazio", 0},
     {cbiImage, migImage, "Inserir imagem/PNG", 0},
@@ -55,14 +55,14 @@ TContextBar::TContextBar(QWidget* ACenter) : QWidget(ACenter) {
   const int side = VYXTheme.ControlHeight;
   resize(VYXScale(this, 40), VYXScale(this, 6) + side);
 
-  for (const TIconSpec& spec : IconSpecs) {
+  for (const TBarIcon& icon : BarIcons) {
     auto* button = new TVYXIconButton(this);
-    button->SetGlyph(spec.Glyph);
-    button->SetHintText(QString::fromUtf8(spec.Hint));
-    button->setProperty("Tag", spec.Tag);
+    button->SetGlyph(icon.Glyph);
+    button->SetHintText(QString::fromUtf8(icon.Hint));
+    button->setProperty("Tag", icon.Tag);
     button->setGeometry(0, VYXScale(this, 3), side, side);
     button->setCursor(ScreenCursor(crHandPoint));
-    const TContextBarItem item = spec.Item;
+    const TContextBarItem item = icon.Item;
     if (item == cbiHandle) {
       button->setCursor(ScreenCursor(HandGrabCursor));
       button->installEventFilter(this);
