@@ -67,9 +67,7 @@ bool TFrmMain::ConfirmProjectChanges() {
 void TFrmMain::ClearProjectCaches() {
   FCoverPreview = QImage();
   FCoverThumbnail = QImage();
-  FCoverBgProxy = QImage();
-  FCoverBgProxyPath.clear();
-  FCoverObjProxies.clear();
+  FCoverProxies.Clear();
   FSpreadObjImages.clear();
   FSpreadObjRGBA.clear();
   FSpreadObjMasks.clear();
@@ -134,6 +132,7 @@ void TFrmMain::RefreshProject() {
       FBackgroundBitmaps[file] = image;
   }
   LoadPageThumbnails();
+  BuildCoverThumbnail();
   BuildPages();
   BuildTemplates();
   CenterTemplateStripOnMatch();

@@ -124,6 +124,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   BuildTemplates();
   CenterTemplateStripOnMatch();
   PrepareSpreadProxies(ASpread);
+  UpdateContextBar();
   if (FCanvas) FCanvas->update();
   InvalidateGuidedAltSession();
 }
@@ -131,7 +132,10 @@ void TFrmMain::NavigateToSpread(int ASpread) {
 void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
   if (!FProject) return;
   ClearSelectedPhoto();
-  // The cover's row while the cover shows, or a row of no spread: nothing more.
+  if (ASpread == -1) {
+    if (!FEdit.ViewingCover) EnterCoverView();
+    return;
+  }
   if (ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
   if (FEdit.ViewingCover || ASpread != FEdit.CurrentSpread) NavigateToSpread(ASpread);
   if (AItemIndex < 0 || AIsObject) return;

@@ -145,7 +145,11 @@ void TSpreadPainter::CanvasPaint(QPainter& ACanvas, QSize ASize) const {
 void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
   ACanvas.fillRect(QRect(QPoint(0, 0), ASize), ToQColor(WorkspaceColor));
   if (!Project || !State) return;
-  if (State->ViewingCover) return;
+  if (State->ViewingCover) {
+    if (const QImage* preview = CoverPreview ? CoverPreview() : nullptr)
+      ACanvas.drawImage(QRect(QPoint(0, 0), ASize), *preview);
+    return;
+  }
   if (!ValidIndex(State->CurrentSpread, Project->Spreads().size())) return;
   const TCanvasRect R = ::CanvasPageRect(Project, ASize);
   const TAlbumSpread& spread = *Project->Spreads()[size_t(State->CurrentSpread)];
