@@ -15,6 +15,8 @@
 #include "panels/UPagesStrip.h"
 #include "panels/USpreadCanvas.h"
 #include "support/TestEnv.h"
+#include "ui/UVYXControlsHint.h"
+#include "ui/UVYXPanels.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ struct TCoverWindow {
   }
 };
 
+QImage Grab(QWidget& AWidget) { return AWidget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
 // Mean absolute difference of the green channel.
 int GreenDistance(const QImage& A, const QImage& B) {
   if (A.size() != B.size()) return 255;
@@ -90,8 +94,7 @@ TEST(CoverCardWindow, AClickShowsTheCoverAndHidesTheContextBarUntilASpreadIsChos
   // The canvas shows the preview made at its size.
   QWidget* canvas = Child(w, "FCanvas");
   ASSERT_EQ(w.CoverPreview().size(), canvas->size());
-  const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_LT(GreenDistance(shown, w.CoverPreview().convertToFormat(QImage::Format_RGB32)), 2);
+  EXPECT_EQ(Grab(*canvas), w.CoverPreview().convertToFormat(QImage::Format_RGB32));
   QCoreApplication::processEvents();
   EXPECT_TRUE(t.modals.Done());  // a single click opens nothing
 
@@ -140,6 +143,9 @@ TEST(CoverCardWindow, ADoubleClickWithoutACoverImportsTheTemplateAndPlacesTheLog
   EXPECT_TRUE(w.Project()->Modified());
   EXPECT_EQ(t.CoverCard().findChild<QLabel*>()->text(), QStringLiteral("CAPA"));
   EXPECT_GT(GreenDistance(w.CoverThumbnail(), hint), 10);  // the board, no longer the hint
+  // The card shows the new picture.
+  QWidget* box = t.CoverCard().findChild<TVYXPaintBox*>();
+  EXPECT_EQ(Grab(*box), w.CoverThumbnail().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(CoverCardWindow, AFailedOrCancelledImportLeavesTheAlbumWithoutACover) {
@@ -205,4 +211,20 @@ TEST(CoverCardWindow, TheCardShowsPhotosUprightInACanonicalProject) {
   const QImage reference = thumbnailOf(upright, iomExifCanonical);
   EXPECT_LT(GreenDistance(thumbnailOf(turned, iomExifCanonical), reference), 8);
   EXPECT_GT(GreenDistance(thumbnailOf(turned, iomLegacyRaw), reference), 20);
+}
+
+TEST(CoverCardWindow, TheCardsHintShowsBelowItWhileThePointerIsOver) {
+  TCoverWindow t;
+  TPageCard& card = t.CoverCard();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card.mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(&card, &enter);
+  TVYXHintWindow* hint = VYXHintWindow();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->Text(), QStringLiteral("Duplo clique para editar a capa"));
+  // At the card's horizontal centre (below it, or above when the screen ends).
+  EXPECT_EQ(hint->x(), card.mapToGlobal(QPoint(card.width() / 2, 0)).x());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&card, &leave);
+  EXPECT_FALSE(hint->isVisible());
 }
