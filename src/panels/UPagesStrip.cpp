@@ -305,7 +305,6 @@ bool TPagesStrip::eventFilter(QObject* AWatched, QEvent* AEvent) {
       // Only the cover card answers a double click.
       const auto* e = static_cast<QMouseEvent*>(AEvent);
       if (part == FPages->viewport() || e->button() != Qt::LeftButton || !IsCoverPart(part)) return false;
-      if (OnCoverClick) OnCoverClick(*this);
       if (OnCoverDoubleClick) OnCoverDoubleClick(*this);
       return true;
     }

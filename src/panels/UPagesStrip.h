@@ -116,7 +116,7 @@ class TPagesStrip : public QWidget {
   // Spread S dragged onto card T; called after the drag has ended.
   std::function<void(TPagesStrip&, int S, int T)> OnReorder;
   // A press on the cover card; the second press of a double click comes as
-  // OnCoverClick followed by OnCoverDoubleClick.
+  // OnCoverDoubleClick instead.
   std::function<void(TPagesStrip&)> OnCoverClick;
   std::function<void(TPagesStrip&)> OnCoverDoubleClick;
   // The pointer entered or left the cover card (the sender); while
