@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 
 #include "ProjectTestKit.h"
+#include "app/UInitialAssembly.h"
+#include "cover/UCoverEditor.h"
 #include "panels/UContextBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/USpreadCanvas.h"
@@ -227,4 +229,37 @@ TEST(CoverCardWindow, TheCardsHintShowsBelowItWhileThePointerIsOver) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&card, &leave);
   EXPECT_FALSE(hint->isVisible());
+}
+
+TEST(CoverCardWindow, ADoubleClickOnACoverOpensTheDesignerBehindTheLightbox) {
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  TAlbumCover& cover = w.Project()->Cover();
+  cover.Enabled = true;
+  cover.Template().BoardWidthCm = 40;
+  cover.Template().BoardHeightCm = 20;
+  cover.Background().BaseColor = 0;  // the white gradient shows on black
+  w.InvalidateCoverPreview();
+  const QImage before = w.CoverThumbnail();
+  auto lightboxShown = [&w] {
+    const auto* lightbox = w.findChild<TChoiceLightboxForm*>();
+    return lightbox && lightbox->isVisible();
+  };
+  bool dimmed = false;
+  t.modals.Then([&](QWidget& AModal) {
+    dimmed = lightboxShown();
+    auto* designer = qobject_cast<TCoverEditorForm*>(&AModal);
+    ASSERT_NE(designer, nullptr);
+    designer->InsertGradient();
+  });
+  t.modals.Click(QStringLiteral("Concluir"));
+  t.DoubleClickCover();
+  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }, 3000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dimmed);
+  EXPECT_EQ(t.modals.Unexpected(), 0);
+  EXPECT_EQ(cover.Objects().size(), 1u);
+  EXPECT_TRUE(w.ViewingCover());
+  EXPECT_GT(GreenDistance(w.CoverThumbnail(), before), 0);  // the gradient shows on the card
+  EXPECT_FALSE(lightboxShown());
 }
