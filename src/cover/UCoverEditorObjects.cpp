@@ -154,19 +154,10 @@ void TCoverEditorForm::GradPropChange() {
 void TCoverEditorForm::PickGradColor(bool AEnd) {
   TCoverObject* o = SelObj();
   if (!o || o->Kind != cokGradient) return;
-  TColor c = AEnd ? o->GradColor1 : o->GradColor0;
-  if (!VYXPickColor(this, c,
-                    AEnd ? QStringLiteral("Cor final do gradiente") : QStringLiteral("Cor inicial do gradiente"),
-                    FProject ? &FProject->Colors() : nullptr))
-    return;
-  CommitPending();
-  o = SelObj();
-  if (!o) return;
-  (AEnd ? o->GradColor1 : o->GradColor0) = c;
-  if (QWidget* sample = AEnd ? FGradC1Sample : FGradC0Sample) VYXSetBackground(*sample, c);
-  if (FCanvas) FCanvas->update();
-  if (FProject) FProject->SetModified(true);
-  PushHistory();
+  if (AEnd)
+    PickCoverColor(o->GradColor1, QStringLiteral("Cor final do gradiente"), FGradC1Sample);
+  else
+    PickCoverColor(o->GradColor0, QStringLiteral("Cor inicial do gradiente"), FGradC0Sample);
 }
 
 void TCoverEditorForm::GradC0Click() { PickGradColor(false); }
