@@ -126,7 +126,7 @@ TEST(CoverGuides, GuidesAreDrawnOnTheBoardInTheirModeColours) {
   Board b;
   AddGuide(b.T, cgoVertical, 10);    // x = 150
   AddGuide(b.T, cgoHorizontal, 5);   // y = 110
-  AddGuide(b.T, cgoVertical, 40);    // beyond the board: not drawn
+  AddGuide(b.T, cgoVertical, 31);    // x = 360, beyond the board: not drawn
   const auto draw = [&](bool AEdit, int AHot) {
     QImage image = Blank();
     QPainter p(&image);
@@ -145,7 +145,7 @@ TEST(CoverGuides, GuidesAreDrawnOnTheBoardInTheirModeColours) {
     if (x != 150) ASSERT_EQ(Px(edit, x, 110), Rgb(CoverHotGuideColor)) << x;
   EXPECT_EQ(Px(edit, 150, 59), 0u);
   EXPECT_EQ(Px(edit, 150, 260), 0u);
-  for (int y = 60; y < 260; y += 5) EXPECT_NE(Px(edit, 354, y), Rgb(CoverEditGuideColor)) << y;
+  for (int y = 60; y < 260; y += 5) EXPECT_EQ(Px(edit, 360, y), 0u) << y;
 }
 
 TEST(CoverGuides, SelectionFrameOfATurnedObject) {
