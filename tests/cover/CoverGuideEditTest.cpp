@@ -233,3 +233,42 @@ TEST_F(CoverGuideEdit, RulerBandPressMakesAGuideAndDraggingMovesOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CoverGuideEdit, StageDrawsGuidesRulersAndTheSelectionAsAsked) {
+  auto* guides = F().findChild<TVYXCheckBox*>(QStringLiteral("FGuideChk"));
+  auto* rulers = F().findChild<TVYXCheckBox*>(QStringLiteral("FRulerChk"));
+  const TCoverPxRect b = F().BoardRect();
+  const QPoint onGuide(At(20, 0).x(), At(0, 25).y());  // the vertical guide, below the horizontal one
+  const QPoint tick(b.Left, b.Top - 10);                 // the 0 cm tick of the top ruler
+  const auto shot = [&] { return F().Stage()->grab().toImage(); };
+  const auto column = [&](const QImage& AShot, TColor AColor) {
+    int n = 0;
+    for (int y = onGuide.y() - 20; y < onGuide.y() + 20; ++y) n += (AShot.pixel(onGuide.x(), y) & 0xFFFFFF) == (ToQColor(AColor).rgb() & 0xFFFFFF);
+    return n;
+  };
+  QImage s = shot();
+  EXPECT_GT(column(s, 0xFFFF00), 5);  // dotted cyan
+  EXPECT_EQ(s.pixel(tick) & 0xFFFFFF, 0x919191u);
+
+  guides->SetChecked(false);
+  rulers->SetChecked(false);
+  s = shot();
+  EXPECT_EQ(column(s, 0xFFFF00), 0);
+  EXPECT_NE(s.pixel(tick) & 0xFFFFFF, 0x919191u);
+
+  ToggleEditMode();  // the mode shows both, whatever the boxes say
+  guides->SetChecked(false);
+  s = shot();
+  EXPECT_EQ(column(s, 0x0AA5FF), 40);
+  EXPECT_EQ(s.pixel(tick) & 0xFFFFFF, 0x919191u);
+  ToggleEditMode();
+
+  F().SelectObject(0);  // the selection frame in the accent colour
+  const TCoverPxRect r = F().ObjRectPx(*F().Working().Objects()[0]);
+  s = shot();
+  EXPECT_EQ(s.pixel((r.Left + r.Right) / 2 + 20, r.Top) & 0xFFFFFF, ToQColor(0xFF8800).rgb() & 0xFFFFFF);
+}
+
+}  // namespace
