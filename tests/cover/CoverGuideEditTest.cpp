@@ -245,7 +245,8 @@ TEST_F(CoverGuideEdit, StageDrawsGuidesRulersAndTheSelectionAsAsked) {
   const auto shot = [&] { return F().Stage()->grab().toImage(); };
   const auto column = [&](const QImage& AShot, TColor AColor) {
     int n = 0;
-    for (int y = onGuide.y() - 20; y < onGuide.y() + 20; ++y) n += (AShot.pixel(onGuide.x(), y) & 0xFFFFFF) == (ToQColor(AColor).rgb() & 0xFFFFFF);
+    const QRgb want = ToQColor(AColor).rgb() & 0xFFFFFF;
+    for (int y = onGuide.y() - 20; y < onGuide.y() + 20; ++y) n += (AShot.pixel(onGuide.x(), y) & 0xFFFFFF) == want;
     return n;
   };
   QImage s = shot();

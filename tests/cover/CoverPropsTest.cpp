@@ -360,3 +360,21 @@ TEST_F(CoverProps, ConcluirAfterATemplateSwapMarksTheProjectModified) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CoverProps, AlbumLogoIsInsertedSelectedAsOneStepOnlyWhenUsable) {
+  Press("FBtnInsLogo");  // no logo in the project
+  EXPECT_EQ(F().Working().Objects().size(), 3u);
+  FProject.SetIdentityLogoFile(Picture(QStringLiteral("logo.png"), 80, 40, 0xFF000000));
+  Open();
+  const int steps = Steps();
+  Press("FBtnInsLogo");
+  ASSERT_EQ(F().Working().Objects().size(), 4u);
+  EXPECT_EQ(F().Sel(), 3);
+  EXPECT_EQ(Obj(3).FilePath, FProject.IdentityLogoFile());
+  EXPECT_NE(F().ResolveObjProxy(FProject.IdentityLogoFile()), nullptr);
+  EXPECT_EQ(Steps(), steps + 1);
+}
+
+}  // namespace
