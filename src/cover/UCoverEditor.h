@@ -190,12 +190,13 @@ class TCoverEditorForm : public QDialog {
   int AppendObject(std::unique_ptr<TCoverObject> AObject);
   // Renumbers the stack, selects the new object at AIndex and records the step.
   void SelectNewObject(int AIndex);
-  void PickGradColor(bool AEnd);
   // Picks AColor with the colour dialog titled ATitle; on confirm stores it as
   // one undo step, shows it in ASample and marks the project modified.
   bool PickCoverColor(TColor& AColor, const QString& ATitle, QWidget* ASample);
-  // Picks the text colour or, with AStroke, the text's stroke colour.
-  void PickTextColor(bool AStroke);
+  // PickCoverColor on the colour AField of the selection, when it is of AKind.
+  void PickObjectColor(TCoverObjectKind AKind, TColor TCoverObject::*AField, const QString& ATitle, QWidget* ASample);
+  // The file chosen in an open-file dialog; empty when cancelled.
+  QString ChooseFile(const QString& ATitle, const QString& AFilter);
   // The guide the panel edits: the dragged one, else the chosen one, or -1.
   int CurrentGuide() const;
   double GuideCmFromPos(bool AVert, int mx, int my) const;

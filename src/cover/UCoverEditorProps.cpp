@@ -47,25 +47,34 @@ void TCoverEditorForm::ColorClick() {
   PickCoverColor(FWorking->Background().BaseColor, QStringLiteral("Cor base da capa"), FColorSample);
 }
 
-void TCoverEditorForm::PickTextColor(bool AStroke) {
+void TCoverEditorForm::PickObjectColor(TCoverObjectKind AKind, TColor TCoverObject::*AField, const QString& ATitle,
+                                       QWidget* ASample) {
   TCoverObject* o = SelObj();
-  if (!o || o->Kind != cokText) return;
-  if (AStroke)
-    PickCoverColor(o->TextStrokeColor, QStringLiteral("Cor do contorno"), FTxtStrokeSample);
-  else
-    PickCoverColor(o->FontColor, QStringLiteral("Cor do texto"), FTxtColorSample);
+  if (o && o->Kind == AKind) PickCoverColor(o->*AField, ATitle, ASample);
 }
 
-void TCoverEditorForm::TextColorClick() { PickTextColor(false); }
-void TCoverEditorForm::StrokeColorClick() { PickTextColor(true); }
+void TCoverEditorForm::TextColorClick() {
+  PickObjectColor(cokText, &TCoverObject::FontColor, QStringLiteral("Cor do texto"), FTxtColorSample);
+}
+
+void TCoverEditorForm::StrokeColorClick() {
+  PickObjectColor(cokText, &TCoverObject::TextStrokeColor, QStringLiteral("Cor do contorno"), FTxtStrokeSample);
+}
+
+QString TCoverEditorForm::ChooseFile(const QString& ATitle, const QString& AFilter) {
+  QFileDialog dialog(this, ATitle);
+  SetupOpenFileDialog(dialog, AFilter);
+  if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
 
 // ---- background image and framing ----
 
 void TCoverEditorForm::SelImgClick() {
-  QFileDialog dialog(this, QStringLiteral("Imagem geral de fundo da capa"));
-  SetupOpenFileDialog(dialog, QStringLiteral("Imagens (*.jpg;*.jpeg;*.png)|*.jpg;*.jpeg;*.png|Todos os arquivos|*.*"));
-  if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SelImgFile(dialog.selectedFiles().constFirst());
+  const QString file =
+      ChooseFile(QStringLiteral("Imagem geral de fundo da capa"),
+                 QStringLiteral("Imagens (*.jpg;*.jpeg;*.png)|*.jpg;*.jpeg;*.png|Todos os arquivos|*.*"));
+  if (!file.isEmpty()) SelImgFile(file);
 }
 
 void TCoverEditorForm::SelImgFile(const QString& AFileName) {
@@ -130,12 +139,12 @@ void TCoverEditorForm::ResetImgClick() {
 // ---- template swap ----
 
 void TCoverEditorForm::SwapTemplateClick() {
-  QFileDialog dialog(this, QStringLiteral("Trocar gabarito da capa (PSD ou imagem)"));
-  SetupOpenFileDialog(dialog, QStringLiteral("Gabarito da capa (PSD, JPG, PNG)|*.psd;*.jpg;*.jpeg;*.png|"
-                                             "Photoshop (*.psd)|*.psd|Imagem (*.jpg;*.jpeg;*.png)|*.jpg;*.jpeg;*.png|"
-                                             "Todos os arquivos|*.*"));
-  if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SwapTemplateFile(dialog.selectedFiles().constFirst());
+  const QString file =
+      ChooseFile(QStringLiteral("Trocar gabarito da capa (PSD ou imagem)"),
+                 QStringLiteral("Gabarito da capa (PSD, JPG, PNG)|*.psd;*.jpg;*.jpeg;*.png|"
+                                "Photoshop (*.psd)|*.psd|Imagem (*.jpg;*.jpeg;*.png)|*.jpg;*.jpeg;*.png|"
+                                "Todos os arquivos|*.*"));
+  if (!file.isEmpty()) SwapTemplateFile(file);
 }
 
 void TCoverEditorForm::SwapTemplateFile(const QString& AFileName) {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
+#include "cover/CoverTestObjects.h"
 #include "cover/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "platform/LocaleFormat.h"
@@ -31,11 +32,7 @@ class CoverGuideEdit : public ::testing::Test {
       g->PositionCm = cm;
       t.Guides().push_back(std::move(g));
     }
-    auto o = std::make_unique<TCoverObject>();
-    o->Id = TAlbumCover::NewObjectId();
-    o->Kind = cokImage;
-    o->X = 0.6, o->Y = 0.6, o->W = 0.2, o->H = 0.2;
-    FProject.Cover().Objects().push_back(std::move(o));
+    AddCoverObject(FProject.Cover(), cokImage, 0.6, 0.6, 0.2, 0.2);
     FForm = std::make_unique<TCoverEditorForm>(nullptr, &FProject);
     FForm->resize(1120, 760);
     FForm->show();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "cover/CoverTestObjects.h"
 #include "cover/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "model/UCoverGabaritoDialog.h"
@@ -31,6 +32,7 @@ struct Answers {
   QStringList Messages;
   QString File;
   std::function<void(TPhotoEditorForm&)> OnEditor;
+  std::function<void(TCoverEditorForm&)> OnDesigner;
   int BoardPrompts = 0;
   ModalAnswer Hook{[this](QDialog& d) {
     if (auto* m = dynamic_cast<TVYXDialogForm*>(&d)) {
@@ -42,6 +44,8 @@ struct Answers {
       static_cast<QDialog*>(f)->accept();
     } else if (auto* e = dynamic_cast<TPhotoEditorForm*>(&d)) {
       if (OnEditor) OnEditor(*e);
+    } else if (auto* c = dynamic_cast<TCoverEditorForm*>(&d)) {
+      if (OnDesigner) OnDesigner(*c);
     } else if (dynamic_cast<TCoverBoardSizeDialog*>(&d)) {
       ++BoardPrompts;
       d.reject();
@@ -62,12 +66,7 @@ class CoverProps : public ::testing::Test {
   }
 
   TCoverObject& Add(TCoverObjectKind AKind, double x, double y, double w, double h) {
-    auto o = std::make_unique<TCoverObject>();
-    o->Id = TAlbumCover::NewObjectId();
-    o->Kind = AKind;
-    o->X = x, o->Y = y, o->W = w, o->H = h;
-    FProject.Cover().Objects().push_back(std::move(o));
-    return *FProject.Cover().Objects().back();
+    return AddCoverObject(FProject.Cover(), AKind, x, y, w, h);
   }
 
   void Open() {
@@ -198,8 +197,8 @@ TEST_F(CoverProps, TextGroupAppliesFontSizeAndAlignment) {
 
 TEST_F(CoverProps, PhotoEditLandsInTheProjectAtOnceWithoutAStep) {
   REQUIRE_SHARED_FILE(photo, "photos/rocket.jpg");
-  Obj(0).FilePath = photo;
-  F().RebuildProxies();
+  FProject.Cover().Objects()[0]->FilePath = photo;
+  Open();
   const QImage before = *F().ResolveObjProxy(photo);
   F().SelectObject(0);
   const int steps = Steps();
@@ -220,8 +219,21 @@ TEST_F(CoverProps, PhotoEditLandsInTheProjectAtOnceWithoutAStep) {
   F().SelectObject(2);  // not a photo: no editor
   answers.OnEditor = [](TPhotoEditorForm&) { ADD_FAILURE() << "editor opened"; };
   F().ObjectPopup()->Items().Items(0)->Click();
-  FForm.reset();  // the designer closed with "Cancelar"
-  EXPECT_NE(FProject.AdjustmentOf(photo), nullptr);
+
+  // In the designer's own run, edited and then left with "Cancelar".
+  FForm.reset();
+  answers.OnEditor = [](TPhotoEditorForm& e) {
+    e.Slider(1)->SetPosition(-50);
+    e.OkButton()->PerformClick();
+  };
+  answers.OnDesigner = [](TCoverEditorForm& d) {
+    d.SelectObject(0);
+    d.ObjectPopup()->Items().Items(0)->Click();
+    d.CancelClick();
+  };
+  EXPECT_FALSE(TCoverEditorForm::Edit(nullptr, &FProject));
+  ASSERT_NE(FProject.AdjustmentOf(photo), nullptr);
+  EXPECT_DOUBLE_EQ(FProject.AdjustmentOf(photo)->Exposure, -0.5);
 }
 
 TEST_F(CoverProps, ObjectMenuOffersPhotoAndTextEditingByKind) {
