@@ -6,7 +6,7 @@
 #include <QLabel>
 
 #include "app/UInitialAssembly.h"
-#include "app/UStudioIdentity.h"
+#include "model/UStudioIdentity.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"

@@ -11,7 +11,7 @@
 
 #include "app/UInitialAssembly.h"
 #include "app/UMain.h"
-#include "app/UStudioLogo.h"
+#include "model/UStudioLogo.h"
 #include "canvas/UCoverCard.h"
 #include "cover/UCoverEditor.h"
 #include "model/UCoverGabaritoDialog.h"

@@ -7,8 +7,8 @@
 #include <QPainter>
 
 #include "app/UInitialAssembly.h"
-#include "app/UNewProjectRules.h"
-#include "app/UStudioIdentity.h"
+#include "model/UNewProjectRules.h"
+#include "model/UStudioIdentity.h"
 #include "model/UAlbumCover.h"
 #include "model/UAlbumProject.h"
 #include "model/UCoverGabaritoDialog.h"

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <memory>
 
-#include "app/UAlbumFormats.h"
+#include "model/UAlbumFormats.h"
 
 class QLabel;
 class TAlbumProject;

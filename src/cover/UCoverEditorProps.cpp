@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
-#include "app/UStudioLogo.h"
+#include "model/UStudioLogo.h"
 #include "cover/UCoverBoard.h"
 #include "cover/UCoverEditor.h"
 #include "cover/UCoverGuides.h"

@@ -10,7 +10,7 @@
 #include "ModalDriver.h"
 #include "app/UIdentitySettings.h"
 #include "app/UMain.h"
-#include "app/UStudioIdentity.h"
+#include "model/UStudioIdentity.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"
 #include "support/TestImages.h"

@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "ModalDriver.h"
-#include "app/UAlbumFormats.h"
+#include "model/UAlbumFormats.h"
 #include "app/UNewProject.h"
-#include "app/UStudioIdentity.h"
+#include "model/UStudioIdentity.h"
 #include "model/JpegBytes.h"
 #include "model/UAlbumCover.h"
 #include "model/UAlbumProject.h"

@@ -11,14 +11,14 @@
 #include <QTreeWidget>
 
 #include "TextFit.h"
-#include "app/UAlbumFormats.h"
+#include "model/UAlbumFormats.h"
 #include "app/UExportDialog.h"
 #include "app/UIdentitySettings.h"
 #include "app/UFaceAnalysisProgress.h"
 #include "app/UMain.h"
 #include "app/UNewProject.h"
 #include "app/UPreflightDialog.h"
-#include "app/UStudioIdentity.h"
+#include "model/UStudioIdentity.h"
 #include "cover/UCoverEditor.h"
 #include "model/UAlbumCover.h"
 #include "platform/LocaleFormat.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "app/UNewProjectRules.h"
+#include "model/UNewProjectRules.h"
 #include "model/UAlbumCover.h"
 #include "model/UAlbumProject.h"
 #include "model/UProjectResize.h"

@@ -1,4 +1,4 @@
-#include "app/UStudioLogo.h"
+#include "model/UStudioLogo.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/UStudioIdentity.h"
+#include "model/UStudioIdentity.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "app/UStudioLogo.h"
+#include "model/UStudioLogo.h"
 #include "model/UAlbumCover.h"
 #include "support/TestEnv.h"
 

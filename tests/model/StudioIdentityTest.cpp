@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "app/UStudioIdentity.h"
+#include "model/UStudioIdentity.h"
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"

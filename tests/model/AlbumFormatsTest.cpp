@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "app/UAlbumFormats.h"
+#include "model/UAlbumFormats.h"
 #include "model/UAlbumCover.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"

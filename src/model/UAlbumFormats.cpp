@@ -1,9 +1,9 @@
-#include "app/UAlbumFormats.h"
+#include "model/UAlbumFormats.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/UStudioIdentity.h"
+#include "model/UStudioIdentity.h"
 #include "model/UAlbumCover.h"
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"

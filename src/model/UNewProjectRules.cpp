@@ -1,8 +1,8 @@
-#include "app/UNewProjectRules.h"
+#include "model/UNewProjectRules.h"
 
 #include <algorithm>
 
-#include "app/UStudioLogo.h"
+#include "model/UStudioLogo.h"
 #include "model/UAlbumCover.h"
 #include "model/UAlbumProject.h"
 #include "model/UProjectResize.h"

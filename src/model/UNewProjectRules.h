@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/UAlbumFormats.h"
-#include "app/UStudioIdentity.h"
+#include "model/UAlbumFormats.h"
+#include "model/UStudioIdentity.h"
 
 class TAlbumProject;
 class TCoverTemplate;
