@@ -115,6 +115,7 @@ TEST(BackgroundWindow, FramingDragIsOneStepAndRebuildsTheThumbnailOnRelease) {
 
   f.Release(offX);
   EXPECT_NE(f.W.PageThumbnail(0).cacheKey(), before);
+  EXPECT_EQ(f.W.PageThumbnail(0).pixel(30, 29), qRgb(230, 0, 0));  // the preview shows the picture
   ASSERT_EQ(f.W.UndoStack().size(), 1u);
   f.W.DoUndo();
   EXPECT_EQ(f.Spread().BackgroundImageZoom, 1);
