@@ -1,9 +1,9 @@
 // The background picture of a spread: a 24 Mpx JPEG decoded into the cache
 // (at most 1,500 px, colour policy and orientation applied) against djpeg
 // -scale 1/4 of the same file (a separate process, so the floor includes its
-// start-up), and the paint of a spread whose picture is already cached
-// against the same paint with page colours only. Counter "ratio": the case's
-// time over its floor's in the same run.
+// start-up); a spread whose picture is already cached: the look-up against
+// the decode it saves, and the paint against the same paint with page colours
+// only. Counter "ratio": the case's time over its floor's in the same run.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -12,26 +12,14 @@
 #include <QTemporaryDir>
 #include <chrono>
 
+#include "GeneratedPhotos.h"
 #include "canvas/USpreadBackground.h"
 
 namespace {
 
 const QString& PhotoFile() {
   static QTemporaryDir dir;
-  static const QString file = [] {
-    QImage img(6000, 4000, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, 6000, 4000);
-    g.setColorAt(0, QColor(20, 60, 140));
-    g.setColorAt(1, QColor(240, 180, 60));
-    p.fillRect(img.rect(), g);
-    for (int i = 0; i < 400; ++i)
-      p.fillRect((i * 7919) % 5900, (i * 104729) % 3900, 100, 100, QColor::fromRgb(i * 2654435761u));
-    p.end();
-    const QString path = dir.filePath(QStringLiteral("fundo 24mpx.jpg"));
-    img.save(path, "JPEG", 92);
-    return path;
-  }();
+  static const QString file = WriteGeneratedPhoto(dir.path(), 0, 6000, 4000);
   return file;
 }
 
@@ -40,6 +28,11 @@ double Seconds(std::chrono::steady_clock::time_point t0) {
 }
 
 double& DjpegSeconds() {
+  static double s = 0;
+  return s;
+}
+
+double& DecodeSeconds() {
   static double s = 0;
   return s;
 }
@@ -72,7 +65,22 @@ void BM_BackgroundBitmapDecode(benchmark::State& state) {
     if (!picture) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(picture);
   }
-  if (DjpegSeconds() > 0) state.counters["ratio"] = total / double(state.iterations()) / DjpegSeconds();
+  DecodeSeconds() = total / double(state.iterations());
+  if (DjpegSeconds() > 0) state.counters["ratio"] = DecodeSeconds() / DjpegSeconds();
+}
+
+// The refresh's second request for a file another spread already loaded.
+void BM_CachedBackgroundLookup(benchmark::State& state) {
+  TBackgroundBitmapCache cache;
+  QString error;
+  if (!cache.Load(PhotoFile(), iomExifCanonical, error)) state.SkipWithError("decode failed");
+  double total = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(cache.Load(PhotoFile(), iomExifCanonical, error));
+    total += Seconds(t0);
+  }
+  if (DecodeSeconds() > 0) state.counters["ratio"] = total / double(state.iterations()) / DecodeSeconds();
 }
 
 // A 1200 x 600 canvas page, the picture over the whole spread.
@@ -105,5 +113,6 @@ void BM_CachedBackgroundPaint(benchmark::State& state) { PaintSpread(state, true
 
 BENCHMARK(BM_Floor_Djpeg4)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BackgroundBitmapDecode)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CachedBackgroundLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor_PageColoursOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CachedBackgroundPaint)->Unit(benchmark::kMicrosecond);

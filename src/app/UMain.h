@@ -616,6 +616,10 @@ class TFrmMain : public QMainWindow {
   void CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep);
   // Records the framing sliders' run of changes as one step.
   void FlushBgFramingStep();
+  // A background edit of the current spread with its guard, undo step and refresh.
+  void EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit);
+  // The background scope combo's item (2, the whole spread, without it).
+  int BackgroundScopeItem() const;
 
   // Lets the window's tests fill and inspect its caches.
   friend struct TFrmMainTestAccess;

@@ -118,74 +118,73 @@ void TFrmMain::FlushBgFramingStep() {
 
 // --- commands ----------------------------------------------------------------------
 
-void TFrmMain::SetBackgroundColorClick(int ATag) {
+void TFrmMain::EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit) {
   TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread) return;
-  TColor color = ATag == 0 ? spread->LeftBackgroundColor : spread->RightBackgroundColor;
-  if (!VYXPickColor(this, color, QStringLiteral("Cor de fundo"), &FProject->Colors())) return;
   auto step = BeginBackgroundStep();
-  if (ATag != 1) spread->LeftBackgroundColor = color;
-  if (ATag != 0) spread->RightBackgroundColor = color;
+  AEdit(*spread);
   CommitBackgroundStep(std::move(step));
   BackgroundChanged();
 }
 
-void TFrmMain::LoadBackgroundImageClick() {
-  TAlbumSpread* spread = EditableCurrentSpread();
+void TFrmMain::SetBackgroundColorClick(int ATag) {
+  const TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread) return;
+  TColor color = ATag == 0 ? spread->LeftBackgroundColor : spread->RightBackgroundColor;
+  if (!VYXPickColor(this, color, QStringLiteral("Cor de fundo"), &FProject->Colors())) return;
+  EditCurrentBackground([ATag, color](TAlbumSpread& ASpread) {
+    if (ATag != 1) ASpread.LeftBackgroundColor = color;
+    if (ATag != 0) ASpread.RightBackgroundColor = color;
+  });
+}
+
+void TFrmMain::LoadBackgroundImageClick() {
+  if (!EditableCurrentSpread()) return;
   FBackgroundDialog->setWindowTitle(QStringLiteral("Carregar imagem de fundo"));
   if (VYXExecModal(*FBackgroundDialog) != QDialog::Accepted || FBackgroundDialog->selectedFiles().isEmpty()) return;
   const QString file = FBackgroundDialog->selectedFiles().constFirst();
   if (!BackgroundBitmap(file)) return;
-  const TVYXComboBox* scope = FSlotInspector ? FSlotInspector->BackgroundScope() : nullptr;
-  auto step = BeginBackgroundStep();
-  spread->BackgroundImageFile = file;
-  spread->BackgroundImageScope = scope ? scope->ItemIndex() : 2;
-  spread->BackgroundImageZoom = 1;
-  spread->BackgroundImageOffsetX = spread->BackgroundImageOffsetY = 0;
-  CommitBackgroundStep(std::move(step));
-  BackgroundChanged();
+  const int scope = BackgroundScopeItem();
+  EditCurrentBackground([&file, scope](TAlbumSpread& ASpread) {
+    ASpread.BackgroundImageFile = file;
+    ASpread.BackgroundImageScope = scope;
+    ASpread.BackgroundImageZoom = 1;
+    ASpread.BackgroundImageOffsetX = ASpread.BackgroundImageOffsetY = 0;
+  });
 }
 
 void TFrmMain::RemoveBackgroundImageClick() {
-  TAlbumSpread* spread = EditableCurrentSpread();
-  if (!spread) return;
-  auto step = BeginBackgroundStep();
-  spread->BackgroundImageFile.clear();  // scope, zoom and offsets stay
-  CommitBackgroundStep(std::move(step));
-  BackgroundChanged();
+  // scope, zoom and offsets stay
+  EditCurrentBackground([](TAlbumSpread& ASpread) { ASpread.BackgroundImageFile.clear(); });
 }
 
 void TFrmMain::RemoveBackgroundClick() {
-  TAlbumSpread* spread = EditableCurrentSpread();
-  if (!spread) return;
-  auto step = BeginBackgroundStep();
-  spread->BackgroundImageFile.clear();
-  spread->LeftBackgroundColor = spread->RightBackgroundColor = 0xFFFFFF;
-  CommitBackgroundStep(std::move(step));
-  BackgroundChanged();
+  EditCurrentBackground([](TAlbumSpread& ASpread) {
+    ASpread.BackgroundImageFile.clear();
+    ASpread.LeftBackgroundColor = ASpread.RightBackgroundColor = 0xFFFFFF;
+  });
 }
 
 void TFrmMain::RemoveBackgroundColorClick() {
-  TAlbumSpread* spread = EditableCurrentSpread();
-  if (!spread) return;
-  const TVYXComboBox* combo = FSlotInspector ? FSlotInspector->BackgroundScope() : nullptr;
-  const int scope = combo ? combo->ItemIndex() : 2;
-  auto step = BeginBackgroundStep();
-  if (scope != 1) spread->LeftBackgroundColor = 0xFFFFFF;
-  if (scope != 0) spread->RightBackgroundColor = 0xFFFFFF;
-  CommitBackgroundStep(std::move(step));
-  BackgroundChanged();
+  const int scope = BackgroundScopeItem();
+  EditCurrentBackground([scope](TAlbumSpread& ASpread) {
+    if (scope != 1) ASpread.LeftBackgroundColor = 0xFFFFFF;
+    if (scope != 0) ASpread.RightBackgroundColor = 0xFFFFFF;
+  });
 }
 
 void TFrmMain::BgFramingResetClick() {
-  TAlbumSpread* spread = EditableCurrentSpread();
+  const TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread || spread->BackgroundImageFile.isEmpty()) return;
-  auto step = BeginBackgroundStep();
-  spread->BackgroundImageZoom = 1;
-  spread->BackgroundImageOffsetX = spread->BackgroundImageOffsetY = 0;
-  CommitBackgroundStep(std::move(step));
-  BackgroundChanged();
+  EditCurrentBackground([](TAlbumSpread& ASpread) {
+    ASpread.BackgroundImageZoom = 1;
+    ASpread.BackgroundImageOffsetX = ASpread.BackgroundImageOffsetY = 0;
+  });
+}
+
+int TFrmMain::BackgroundScopeItem() const {
+  const TVYXComboBox* combo = FSlotInspector ? FSlotInspector->BackgroundScope() : nullptr;
+  return combo ? combo->ItemIndex() : 2;
 }
 
 void TFrmMain::BgFramingChange() {
