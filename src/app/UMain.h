@@ -23,6 +23,7 @@
 #include "canvas/USpreadPainter.h"
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
+#include "cover/UCoverProxies.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
 #include "model/UAlbumProject.h"
@@ -494,6 +495,27 @@ class TFrmMain : public QMainWindow {
   // and the guide kept when the file cannot be used.
   bool LoadGuideFile(const QString& AFileName);
 
+  // --- cover card and cover preview (UMainCover.cpp; the pictures are canvas/UCoverCard) --
+  const QImage& CoverThumbnail() const { return FCoverThumbnail; }
+  const QImage& CoverPreview() const { return FCoverPreview; }
+  void BuildCoverThumbnail();
+  // At the canvas size, at least 240 x 160; none without a project or canvas.
+  void BuildCoverPreview();
+  // After the cover changed: every cover picture decoded and painted again.
+  void InvalidateCoverPreview();
+  // Shows the cover on the canvas with no frame selected.
+  void EnterCoverView();
+  // A press on the cover card; the second press of a double click also
+  // queues the designer (CoverEditAsync) after the event.
+  void CoverCardMouseDown(bool ADoubleClick);
+  void CoverHintMouseEnter(QWidget& ASender);
+  void CoverHintMouseLeave();
+  void CoverEditAsync(int);
+  // Opens the cover designer, or imports the printer's template first when
+  // the album has no cover.
+  void EditCoverClick();
+  void CoverEditExisting();
+
   // --- verification and export (UMainExport.cpp) ------------------------------------
   void VerifyAlbumClick();
   void ExportJpgClick();
@@ -527,6 +549,7 @@ class TFrmMain : public QMainWindow {
   void BuildPhotoColumn();
   void BuildPagesStrip();
   void WirePagesStrip();
+  void WireCoverCard();
   void BuildGuidedBar();
   void BuildContextBar();
   void BuildCanvas();
@@ -674,8 +697,7 @@ class TFrmMain : public QMainWindow {
   TTemplateLibrary FTemplates;
   QImage FGuideBitmap;
   QImage FLogoWatermark;
-  QImage FCoverThumbnail, FCoverPreview, FCoverBgProxy;
-  QString FCoverBgProxyPath;
+  QImage FCoverThumbnail, FCoverPreview;
 
   // background decoder; the organizer's arrival notice while it is open
   std::unique_ptr<TProxyWorker> FProxyWorker;
@@ -685,7 +707,7 @@ class TFrmMain : public QMainWindow {
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
-  std::map<QString, QImage> FCoverObjProxies;
+  TCoverProxies FCoverProxies;  // the cover card's background and object pictures
   std::map<QString, QImage> FSpreadObjImages;
   std::map<QString, QImage> FSpreadObjRGBA;
   std::map<const TSpreadObject*, QImage> FSpreadObjMasks;

@@ -20,6 +20,10 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.Backgrounds = &FProxies.Backgrounds();
   painter.PhotoEditMode = PhotoEditMode();
   painter.Log = [this](const QString& ALine) { DiagnosticLog(ALine); };
+  painter.CoverPreview = [this]() -> const QImage* {
+    if (FCoverPreview.isNull()) BuildCoverPreview();
+    return FCoverPreview.isNull() ? nullptr : &FCoverPreview;
+  };
   painter.OnObjectSelectionReset = [this] {
     if (FGradientPanel) FGradientPanel->setVisible(false);
   };

@@ -435,6 +435,7 @@ void TFrmMain::FormResized() {
   LayoutRightPanel();
   // The column lays out its filter and its strip.
   if (FPhotoColumn) FPhotoColumn->setGeometry(FLeft->rect());
+  if (FEdit.ViewingCover && FProject) BuildCoverPreview();
   if (FCanvas) FCanvas->update();
   ContextBarReposition();
 }

@@ -25,6 +25,7 @@ void TFrmMain::WirePagesStrip() {
     else
       DrawSpreadPreview(canvas, R, FProject.get(), spread, SpreadPainter().Proxy, &FProxies.Backgrounds());
   };
+  WireCoverCard();
 }
 
 void TFrmMain::BuildPages() {

@@ -66,9 +66,7 @@ bool TFrmMain::ConfirmProjectChanges() {
 void TFrmMain::ClearProjectCaches() {
   FCoverPreview = QImage();
   FCoverThumbnail = QImage();
-  FCoverBgProxy = QImage();
-  FCoverBgProxyPath.clear();
-  FCoverObjProxies.clear();
+  FCoverProxies.Clear();
   FSpreadObjImages.clear();
   FSpreadObjRGBA.clear();
   FSpreadObjMasks.clear();
@@ -128,6 +126,7 @@ void TFrmMain::RefreshProject() {
   for (const auto& spread : FProject->Spreads())
     if (!spread->BackgroundImageFile.isEmpty()) BackgroundBitmap(spread->BackgroundImageFile);
   LoadPageThumbnails();
+  BuildCoverThumbnail();
   BuildPages();
   BuildTemplates();
   CenterTemplateStripOnMatch();

@@ -125,6 +125,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   CenterTemplateStripOnMatch();
   PrepareSpreadProxies(ASpread);
   UpdateBackgroundFramingUI();
+  UpdateContextBar();
   if (FCanvas) FCanvas->update();
   InvalidateGuidedAltSession();
 }
@@ -132,7 +133,10 @@ void TFrmMain::NavigateToSpread(int ASpread) {
 void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
   if (!FProject) return;
   ClearSelectedPhoto();
-  // The cover's row while the cover shows, or a row of no spread: nothing more.
+  if (ASpread == -1) {
+    if (!FEdit.ViewingCover) EnterCoverView();
+    return;
+  }
   if (ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
   if (FEdit.ViewingCover || ASpread != FEdit.CurrentSpread) NavigateToSpread(ASpread);
   if (AItemIndex < 0 || AIsObject) return;

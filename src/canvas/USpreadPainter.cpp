@@ -30,8 +30,6 @@ constexpr TColor EmptySlotOutline = 0x808080;
 constexpr TColor GridCentreColor = 0xE8E8E8;
 constexpr TColor GridLineColor = 0xB8B8B8;
 constexpr TColor SnapGuideColor = 0xEBAA23;
-constexpr TColor RulerLineColor = 0x919191;
-constexpr TColor RulerTextColor = 0xAFAFAF;
 
 bool Unrotated(double ADeg) { return std::fabs(ADeg) < 0.05; }
 
@@ -150,7 +148,11 @@ void TSpreadPainter::CanvasPaint(QPainter& ACanvas, QSize ASize) const {
 void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
   ACanvas.fillRect(QRect(QPoint(0, 0), ASize), ToQColor(WorkspaceColor));
   if (!Project || !State) return;
-  if (State->ViewingCover) return;
+  if (State->ViewingCover) {
+    if (const QImage* preview = CoverPreview ? CoverPreview() : nullptr)
+      ACanvas.drawImage(QRect(QPoint(0, 0), ASize), *preview);
+    return;
+  }
   if (!ValidIndex(State->CurrentSpread, Project->Spreads().size())) return;
   const TCanvasRect R = ::CanvasPageRect(Project, ASize);
   const TAlbumSpread& spread = *Project->Spreads()[size_t(State->CurrentSpread)];
@@ -332,31 +334,7 @@ void TSpreadPainter::DrawSnapGuides(QPainter& ACanvas, const TCanvasRect& P) con
 
 void TSpreadPainter::DrawRulers(QPainter& ACanvas, const TCanvasRect& R) const {
   if (!Project || !State || !State->ShowRulers) return;
-  const TRulerTicks ticks = RulerTicks(R, Project->SpreadWidthCm(), Project->SpreadHeightCm());
-  SetPen(ACanvas, RulerLineColor);
-  ACanvas.setBrush(Qt::NoBrush);
-  QFont font(QStringLiteral("Segoe UI"));
-  font.setPointSize(7);
-  ACanvas.setFont(font);
-  const QFontMetrics metrics(font);
-  const auto write = [&](int ALeft, int ATop, int ANumber) {
-    SetPen(ACanvas, RulerTextColor);
-    ACanvas.drawText(QPoint(ALeft, ATop + metrics.ascent()), QString::number(ANumber));
-    SetPen(ACanvas, RulerLineColor);
-  };
-  const int base = R.Top - 9;
-  DrawLineTo(ACanvas, R.Left, base, R.Right, base);
-  for (const TRulerTick& t : ticks.Top) {
-    DrawLineTo(ACanvas, t.Pos, base, t.Pos, base - t.Length);
-    if (t.Label >= 0) write(t.Pos - metrics.horizontalAdvance(QString::number(t.Label)) / 2, R.Top - 31, t.Label);
-  }
-  const int side = R.Left - 9;
-  DrawLineTo(ACanvas, side, R.Top, side, R.Bottom);
-  for (const TRulerTick& t : ticks.Left) {
-    DrawLineTo(ACanvas, side, t.Pos, side - t.Length, t.Pos);
-    if (t.Label >= 0) write(R.Left - 35, t.Pos - 7, t.Label);
-  }
-  LeaveSolidBrush(ACanvas);
+  DrawCmRulers(ACanvas, R, Project->SpreadWidthCm(), Project->SpreadHeightCm());
 }
 
 void DrawStraightenGrid(QPainter& ACanvas, const QRect& R, double ADeg) {

@@ -40,6 +40,9 @@ class TSpreadPainter {
   bool PhotoEditMode = false;
   // One line of the diagnostic log (also arms its flush).
   std::function<void(const QString&)> Log;
+  // In the cover view: the cover preview, built when there is none yet (null
+  // when none can be built); it is stretched over the whole canvas.
+  std::function<const QImage*()> CoverPreview;
   // Called when a stale object selection was dropped (the object panel hides).
   std::function<void()> OnObjectSelectionReset;
 

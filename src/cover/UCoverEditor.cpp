@@ -59,7 +59,7 @@ bool TCoverEditorForm::Edit(QWidget* AOwner, TAlbumProject* AProject) {
   TAlbumCover& cover = AProject->Cover();
   cover.Assign(form->FWorking.get());
   cover.Enabled = true;
-  if (form->FHistory.Pos() > 0) AProject->SetModified(true);
+  if (form->FHistory.Pos() > 0 || form->FTemplateSwapped) AProject->SetModified(true);
   return true;
 }
 

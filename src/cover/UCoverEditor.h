@@ -112,6 +112,19 @@ class TCoverEditorForm : public QDialog {
   void DeleteSelected();
   void ZOrderSelected(int ADelta, bool AToEnd);
 
+  // ---- template, background and object properties (UCoverEditorProps.cpp) ----
+  // Replaces the working template by the one imported from AFileName, as the
+  // file chosen under "Trocar gabarito..."; the history restarts.
+  void SwapTemplateFile(const QString& AFileName);
+  // Makes AFileName the general background image, as the chosen file.
+  void SelImgFile(const QString& AFileName);
+  // The board's reference resolution in dots per inch.
+  double RefDpi() const;
+
+  // ---- guides (UCoverEditorGuides.cpp) ----
+  bool GuideEditMode() const { return FGuideEditMode; }
+  int HotGuide() const { return FHotGuide; }
+
   // ---- board geometry of the stage (UCoverEditorBoard.cpp) ----
   // The stage's size and the view's zoom and pan.
   TCoverView View() const;
@@ -177,7 +190,17 @@ class TCoverEditorForm : public QDialog {
   int AppendObject(std::unique_ptr<TCoverObject> AObject);
   // Renumbers the stack, selects the new object at AIndex and records the step.
   void SelectNewObject(int AIndex);
-  void PickGradColor(bool AEnd);
+  // Picks AColor with the colour dialog titled ATitle; on confirm stores it as
+  // one undo step, shows it in ASample and marks the project modified.
+  bool PickCoverColor(TColor& AColor, const QString& ATitle, QWidget* ASample);
+  // PickCoverColor on the colour AField of the selection, when it is of AKind.
+  void PickObjectColor(TCoverObjectKind AKind, TColor TCoverObject::*AField, const QString& ATitle, QWidget* ASample);
+  // The file chosen in an open-file dialog; empty when cancelled.
+  QString ChooseFile(const QString& ATitle, const QString& AFilter);
+  // The guide the panel edits: the dragged one, else the chosen one, or -1.
+  int CurrentGuide() const;
+  double GuideCmFromPos(bool AVert, int mx, int my) const;
+  void GuidePosKey(int& AKey);
 
   // ---- routines filled in by the stage, history, geometry, proxies and
   // effects of the designer (UCoverEditorLater.cpp) ----
@@ -213,6 +236,8 @@ class TCoverEditorForm : public QDialog {
   void MeasureText(TCoverObject& AObject);
   // Moves the view by the pointer's movement since the last step.
   void PanStep(int mx, int my);
+  // A left press in guide-edit mode: creates, takes or misses a guide.
+  void GuidePress(int mx, int my);
   void DragSelected(int mx, int my, bool AShift);
   void HoverCursor(int mx, int my);
   void ZoomTo(double AZoom, QPointF APointer);
@@ -282,6 +307,9 @@ class TCoverEditorForm : public QDialog {
   int FHotGuide = -1;
   double FDragGuideOrigCm = 0;
   bool FGuideJustCreated = false;
+  // The printer's template was swapped: the project changes on "Concluir"
+  // even though the swap restarted the history.
+  bool FTemplateSwapped = false;
 
   // ---- mask brush ----
   bool FMaskEdit = false;

@@ -55,12 +55,11 @@ void TCoverEditorForm::SelectNewObject(int AIndex) {
 void TCoverEditorForm::InsertObject(TCoverObjectKind AKind) {
   if (!BoardCheck()) return;
   const bool photo = AKind == cokPhoto;
-  QFileDialog dialog(this, photo ? QStringLiteral("Inserir foto") : QStringLiteral("Inserir PNG / imagem"));
-  SetupOpenFileDialog(dialog,
-                      photo ? QStringLiteral("Fotografias (*.jpg;*.jpeg)|*.jpg;*.jpeg|Todos os arquivos|*.*")
-                            : QStringLiteral("Imagens (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg|Todos os arquivos|*.*"));
-  if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  InsertObjectFile(AKind, dialog.selectedFiles().constFirst());
+  const QString file =
+      ChooseFile(photo ? QStringLiteral("Inserir foto") : QStringLiteral("Inserir PNG / imagem"),
+                 photo ? QStringLiteral("Fotografias (*.jpg;*.jpeg)|*.jpg;*.jpeg|Todos os arquivos|*.*")
+                       : QStringLiteral("Imagens (*.png;*.jpg;*.jpeg)|*.png;*.jpg;*.jpeg|Todos os arquivos|*.*"));
+  if (!file.isEmpty()) InsertObjectFile(AKind, file);
 }
 
 void TCoverEditorForm::InsertObjectFile(TCoverObjectKind AKind, const QString& AFileName) {
@@ -151,26 +150,13 @@ void TCoverEditorForm::GradPropChange() {
   MarkPending();
 }
 
-void TCoverEditorForm::PickGradColor(bool AEnd) {
-  TCoverObject* o = SelObj();
-  if (!o || o->Kind != cokGradient) return;
-  TColor c = AEnd ? o->GradColor1 : o->GradColor0;
-  if (!VYXPickColor(this, c,
-                    AEnd ? QStringLiteral("Cor final do gradiente") : QStringLiteral("Cor inicial do gradiente"),
-                    FProject ? &FProject->Colors() : nullptr))
-    return;
-  CommitPending();
-  o = SelObj();
-  if (!o) return;
-  (AEnd ? o->GradColor1 : o->GradColor0) = c;
-  if (QWidget* sample = AEnd ? FGradC1Sample : FGradC0Sample) VYXSetBackground(*sample, c);
-  if (FCanvas) FCanvas->update();
-  if (FProject) FProject->SetModified(true);
-  PushHistory();
+void TCoverEditorForm::GradC0Click() {
+  PickObjectColor(cokGradient, &TCoverObject::GradColor0, QStringLiteral("Cor inicial do gradiente"), FGradC0Sample);
 }
 
-void TCoverEditorForm::GradC0Click() { PickGradColor(false); }
-void TCoverEditorForm::GradC1Click() { PickGradColor(true); }
+void TCoverEditorForm::GradC1Click() {
+  PickObjectColor(cokGradient, &TCoverObject::GradColor1, QStringLiteral("Cor final do gradiente"), FGradC1Sample);
+}
 
 // ---- commands on the selection ----
 

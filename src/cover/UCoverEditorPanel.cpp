@@ -168,6 +168,7 @@ void TCoverEditorForm::BuildTemplateAndGuideSections(QWidget* P) {
                    QRect(x ? MG : X2, 216, HALF, 24));
     (*edit)->setEnabled(false);
     (*edit)->OnEditExit = [this](QWidget&) { GuidePosExit(); };
+    (*edit)->OnKeyDown = [this](QWidget&, int& key, Qt::KeyboardModifiers) { GuidePosKey(key); };
   }
 }
 

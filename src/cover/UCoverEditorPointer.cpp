@@ -57,8 +57,9 @@ void TCoverEditorForm::CanvasMouseDown(QMouseEvent& AEvent) {
   FDownX = x;
   FDownY = y;
   if (FGuideEditMode) {
-    // Guide edit mode never selects objects; off the guides a press pans.
-    FMode = imPan;
+    // Guide edit mode never selects objects: a press in a ruler band creates
+    // a guide, one on a guide drags it, anywhere else pans.
+    GuidePress(x, y);
     return;
   }
   if (SelObj()) {
@@ -120,12 +121,46 @@ void TCoverEditorForm::CanvasMouseMove(QMouseEvent& AEvent) {
     case imResize:
       DragSelected(x, y, AEvent.modifiers() & Qt::ShiftModifier);
       break;
+    case imGuide:
+      if (FDragGuide >= 0 && FDragGuide < int(FWorking->Template().Guides().size())) {
+        TCoverGuide& g = *FWorking->Template().Guides()[std::size_t(FDragGuide)];
+        g.PositionCm = GuideCmFromPos(g.Orientation == cgoVertical, x, y);
+        UpdateGuidePanel();
+        FCanvas->update();
+      }
+      break;
     case imNone:
       HoverCursor(x, y);
       break;
     default:
       break;
   }
+}
+
+void TCoverEditorForm::GuidePress(int mx, int my) {
+  const TCoverPxRect b = BoardRect();
+  auto& guides = FWorking->Template().Guides();
+  const bool top = my < b.Top && b.Left <= mx && mx <= b.Right;
+  const bool left = !top && mx < b.Left && b.Top <= my && my <= b.Bottom;
+  if (top || left) {
+    auto g = std::make_unique<TCoverGuide>();
+    g->Orientation = top ? cgoVertical : cgoHorizontal;
+    g->Kind = cgkGeneric;
+    g->PositionCm = GuideCmFromPos(top, mx, my);
+    guides.push_back(std::move(g));
+    FDragGuide = FHotGuide = int(guides.size()) - 1;
+    FGuideJustCreated = true;
+  } else if (const int hit = GuideAt(mx, my); hit >= 0) {
+    FDragGuide = FHotGuide = hit;
+    FGuideJustCreated = false;
+  } else {
+    FMode = imPan;
+    return;
+  }
+  FDragGuideOrigCm = guides[std::size_t(FDragGuide)]->PositionCm;
+  FMode = imGuide;
+  UpdateGuidePanel();
+  FCanvas->update();
 }
 
 void TCoverEditorForm::PanStep(int mx, int my) {

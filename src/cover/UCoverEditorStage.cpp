@@ -12,6 +12,7 @@
 #include "cover/UCoverBoard.h"
 #include "cover/UCoverEditor.h"
 #include "cover/UCoverGestures.h"
+#include "cover/UCoverGuides.h"
 #include "cover/UCoverStage.h"
 #include "platform/FlagScope.h"
 #include "platform/Rounding.h"
@@ -36,6 +37,16 @@ void TCoverEditorForm::CanvasPaint(QPainter& ACanvas) {
   sources.ResolveProxy = [this](const QString& APath) { return FProxies.Resolve(APath); };
   if (FGuideImgChk && FGuideImgChk->Checked()) sources.GuideImage = FProxies.GuideImage();
   PaintCoverStage(FStageImage, *FWorking, view, sources);
+  {
+    QPainter p(&FStageImage);
+    const TCoverPxRect board = BoardRect();
+    const TCoverTemplate& t = FWorking->Template();
+    if (FGuideEditMode || (FGuideChk && FGuideChk->Checked())) DrawCoverGuides(p, board, t, FGuideEditMode, FHotGuide);
+    if (FGuideEditMode || (FRulerChk && FRulerChk->Checked())) DrawCoverRulers(p, board, t);
+    // The mask brush shows its outline instead of the frame.
+    if (const TCoverObject* o = SelObj(); o && !(FMaskEdit && FMaskCursorShow) && !board.IsEmpty())
+      DrawCoverSelection(p, CoverSelectionFrame(ObjRectPx(*o), o->RotationDeg));
+  }
   ACanvas.drawImage(0, 0, FStageImage);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <functional>
+#include <set>
 
 #include "model/UAlbumCover.h"
 #include "model/UAlbumProject.h"
@@ -64,11 +65,26 @@ void TCoverProxies::Refresh(const QString& APath, const TAlbumCover& ACover, con
     if (o->FilePath == APath) Ensure(o.get(), AProject);
 }
 
-void TCoverProxies::Rebuild(const TAlbumCover& ACover, const TAlbumProject* AProject) {
+void TCoverProxies::SyncBackground(const TAlbumCover& ACover, const TAlbumProject* AProject) {
   const TImageOrientationMode mode = OrientationOf(AProject);
   SyncBoardPicture(ACover.Background().ImagePath, FBg, FBgPath, [mode](const QString& p, QImage& img, QString& err) {
     return DecodeProxyDisplayed(p, mode, img, err);
   });
+}
+
+void TCoverProxies::SyncForCard(const TAlbumCover& ACover, const TAlbumProject* AProject) {
+  SyncBackground(ACover, AProject);
+  std::set<QString> wanted;
+  for (const auto& o : ACover.Objects()) {
+    if (o->FilePath.isEmpty()) continue;
+    wanted.insert(o->FilePath);
+    Ensure(o.get(), AProject);
+  }
+  std::erase_if(FObj, [&wanted](const auto& AEntry) { return !wanted.count(AEntry.first); });
+}
+
+void TCoverProxies::Rebuild(const TAlbumCover& ACover, const TAlbumProject* AProject) {
+  SyncBackground(ACover, AProject);
   SyncBoardPicture(ACover.Template().GuideImagePath, FGuide, FGuidePath, DecodeProxySRGB);
   for (const auto& o : ACover.Objects()) Ensure(o.get(), AProject);
   for (const auto& r : ACover.Background().Regions()) {

@@ -32,9 +32,15 @@ class TCoverProxies {
   // Brings the background and guide pictures up to date with ACover and
   // ensures the pictures of every object and background region.
   void Rebuild(const TAlbumCover& ACover, const TAlbumProject* AProject);
+  // The pictures the cover card and the cover preview paint from: the
+  // background brought up to date with ACover, the pictures of new object
+  // paths decoded and those no object uses any more dropped.
+  void SyncForCard(const TAlbumCover& ACover, const TAlbumProject* AProject);
   void Clear();
 
  private:
+  void SyncBackground(const TAlbumCover& ACover, const TAlbumProject* AProject);
+
   std::map<QString, QImage> FObj;
   std::unique_ptr<QImage> FBg;
   QString FBgPath;

@@ -227,6 +227,12 @@ int TPagesStrip::PageIndexFromControl(const QObject* AControl) const {
   return -1;
 }
 
+bool TPagesStrip::IsCoverPart(const QObject* AControl) const {
+  for (const QObject* c = AControl; c && c != FPages->widget() && c != this; c = c->parent())
+    if (const auto* card = qobject_cast<const TPageCard*>(c)) return card->Tag() < 0;
+  return false;
+}
+
 int TPagesStrip::PopupSpreadIndex() const { return PageIndexFromControl(FPageReadyPopup->PopupComponent()); }
 
 int TPagesStrip::StatusOf(int AIndex) const {
@@ -244,6 +250,11 @@ void TPagesStrip::SetStatus(int AIndex, int AStatus) {
   if (AIndex < 0 || AIndex >= int(FModel.Status.size())) return;
   FModel.Status[size_t(AIndex)] = AStatus;
   InvalidatePagePreview(AIndex);
+}
+
+void TPagesStrip::SetCoverThumbnail(const QImage& AImage) {
+  FModel.CoverThumbnail = AImage;
+  InvalidatePagePreview(-1);
 }
 
 void TPagesStrip::InvalidatePagePreview(int AIndex) {
@@ -290,6 +301,24 @@ bool TPagesStrip::eventFilter(QObject* AWatched, QEvent* AEvent) {
       if (part == FPages->viewport()) return false;
       PageMouseDown(*part, *static_cast<QMouseEvent*>(AEvent));
       return true;
+    case QEvent::MouseButtonDblClick: {
+      // Only the cover card answers a double click.
+      const auto* e = static_cast<QMouseEvent*>(AEvent);
+      if (part == FPages->viewport() || e->button() != Qt::LeftButton || !IsCoverPart(part)) return false;
+      if (OnCoverDoubleClick) OnCoverDoubleClick(*this);
+      return true;
+    }
+    case QEvent::Enter:
+    case QEvent::Leave: {
+      auto* card = qobject_cast<TPageCard*>(part);
+      if (!card || card->Tag() >= 0) return false;
+      const auto& handler = AEvent->type() == QEvent::Enter ? OnCoverHintEnter : OnCoverHintLeave;
+      if (handler) handler(*card);
+      return false;
+    }
+    case QEvent::ToolTip:
+      // The owner shows the cover card's hint in its own bubble.
+      return OnCoverHintEnter && IsCoverPart(part);
     case QEvent::MouseMove:
       if (part == FPages->viewport()) return false;
       PageMouseMove(*part, *static_cast<QMouseEvent*>(AEvent));

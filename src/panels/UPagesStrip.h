@@ -83,6 +83,8 @@ class TPagesStrip : public QWidget {
   void HighlightCurrentPage(int ACurrent, bool AViewingCover);
   // A spread's status changed: its badge is repainted.
   void SetStatus(int AIndex, int AStatus);
+  // A new picture for the cover card, repainted at once.
+  void SetCoverThumbnail(const QImage& AImage);
   // Repaints one preview box (-1: the cover's), or all with AIndex < -1.
   void InvalidatePagePreview(int AIndex);
   // Scrolls so that the card of AIndex is near the middle.
@@ -113,8 +115,15 @@ class TPagesStrip : public QWidget {
   std::function<void(TPagesStrip&, int ASpread, int AStatus)> OnSetStatus;
   // Spread S dragged onto card T; called after the drag has ended.
   std::function<void(TPagesStrip&, int S, int T)> OnReorder;
-  // A press on the cover card.
+  // A press on the cover card; the second press of a double click comes as
+  // OnCoverDoubleClick instead.
   std::function<void(TPagesStrip&)> OnCoverClick;
+  std::function<void(TPagesStrip&)> OnCoverDoubleClick;
+  // The pointer entered or left the cover card (the sender); while
+  // OnCoverHintEnter is assigned the owner shows the card's hint (its tool
+  // tip text) itself.
+  std::function<void(QWidget& ASender)> OnCoverHintEnter;
+  std::function<void(QWidget& ASender)> OnCoverHintLeave;
   std::function<void(TPagesStrip&)> OnAddPage;
   std::function<void(TPagesStrip&)> OnRemovePage;
   // Paints the preview of a spread into R (the cached thumbnail or a live one).
@@ -136,6 +145,8 @@ class TPagesStrip : public QWidget {
   void PageReadyPopupPopup();
   void SetCardCursor(QWidget& ACard, TCursor ACursor);
   int StatusOf(int AIndex) const;
+  // True for the cover card and its parts.
+  bool IsCoverPart(const QObject* AControl) const;
 
   TPagesStripModel FModel;
   QScrollArea* FPages = nullptr;

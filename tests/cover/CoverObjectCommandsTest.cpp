@@ -2,8 +2,12 @@
 // duplicate, delete and restacking, each one undo step.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QLabel>
+
 #include "cover/UCoverEditor.h"
 #include "model/UAlbumProject.h"
+#include "platform/InstalledFonts.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXDialogs.h"
 
@@ -120,3 +124,22 @@ TEST(CoverObjectCommands, SelectionCommandsEachRecordOneStep) {
 }
 
 }  // namespace
+
+// On a machine whose only preferred face is DejaVu Sans (an ordinary Linux
+// desktop), a new text takes it and the panel reports no missing font.
+TEST(CoverObjectCommands, ANewTextOnAMachineWithOnlyDejaVuUsesIt) {
+  TestEnv env;
+  for (const char* earlier : {"Segoe UI", "Arial", "Tahoma", "Verdana"})
+    if (FontInstalled(QString::fromLatin1(earlier))) GTEST_SKIP() << earlier << " is installed here";
+  const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  if (!FontInstalled(QStringLiteral("DejaVu Sans")) && QFontDatabase::addApplicationFont(dejavu) < 0)
+    GTEST_SKIP() << "DejaVu Sans is neither installed nor at " << dejavu.toStdString();
+  TAlbumProject project;
+  SetBoard(project, 42, 30);
+  TCoverEditorForm form(nullptr, &project);
+  form.InsertText();
+  ASSERT_EQ(form.Working().Objects().size(), 1u);
+  EXPECT_EQ(form.Working().Objects()[0]->FontName, QStringLiteral("DejaVu Sans"));
+  for (const QLabel* label : form.findChildren<QLabel*>())
+    EXPECT_FALSE(label->text().contains(QStringLiteral("não instalada"))) << label->text().toStdString();
+}

@@ -85,6 +85,27 @@ TEST(CoverProxies, AMissingFileIsRetriedWhenItReappears) {
   EXPECT_TRUE(proxies.BackgroundPath().isEmpty());
 }
 
+TEST(CoverProxies, TheCardKeepsOnlyThePicturesItsObjectsUse) {
+  REQUIRE_SHARED_FILE(photo, "photos/rocket.jpg");
+  REQUIRE_SHARED_FILE(logo, "photos/coffee.png");
+  TAlbumCover cover;
+  AddObject(cover, cokPhoto, photo);
+  AddObject(cover, cokPhoto, photo);
+  AddObject(cover, cokImage, logo);
+  cover.Template().GuideImagePath = photo;
+  TCoverProxies proxies;
+  proxies.SyncForCard(cover, nullptr);
+  EXPECT_EQ(proxies.Count(), 2);
+  EXPECT_EQ(proxies.GuideImage(), nullptr);  // the card does not paint the guide
+  const QImage* shared = proxies.Resolve(photo);
+  cover.Objects().erase(cover.Objects().begin());  // one user of the photo left
+  cover.Objects().pop_back();                      // the logo's only user gone
+  proxies.SyncForCard(cover, nullptr);
+  EXPECT_EQ(proxies.Resolve(photo), shared);  // kept, not decoded again
+  EXPECT_EQ(proxies.Resolve(logo), nullptr);
+  EXPECT_EQ(proxies.Count(), 1);
+}
+
 // Mean absolute difference of the green channel, sampled.
 int GreenDistance(const QImage& A, const QImage& B) {
   if (A.size() != B.size()) return 255;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
+#include "cover/CoverTestObjects.h"
 #include "cover/UCoverEditor.h"
 #include "cover/UCoverStage.h"
 #include "model/UAlbumProject.h"
@@ -34,12 +35,7 @@ class CoverStage : public ::testing::Test {
   }
 
   TCoverObject& Add(TCoverObjectKind AKind, double x, double y, double w, double h) {
-    auto o = std::make_unique<TCoverObject>();
-    o->Id = TAlbumCover::NewObjectId();
-    o->Kind = AKind;
-    o->X = x, o->Y = y, o->W = w, o->H = h;
-    FProject.Cover().Objects().push_back(std::move(o));
-    return *FProject.Cover().Objects().back();
+    return AddCoverObject(FProject.Cover(), AKind, x, y, w, h);
   }
 
   TCoverEditorForm& F() { return *FForm; }

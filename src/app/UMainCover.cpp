@@ -1,0 +1,148 @@
+// The window's side of the album cover: the cover card's picture, the cover
+// preview on the canvas, entering the cover view, the card's hint and the
+// double click that imports the printer's template or opens the designer.
+#include <cxxabi.h>
+
+#include <QFileDialog>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "app/UInitialAssembly.h"
+#include "app/UMain.h"
+#include "app/UStudioLogo.h"
+#include "canvas/UCoverCard.h"
+#include "cover/UCoverEditor.h"
+#include "model/UCoverGabaritoDialog.h"
+#include "panels/UPagesStrip.h"
+#include "ui/UVYXBuildKit.h"
+#include "ui/UVYXControlsHint.h"
+#include "ui/UVYXDialogs.h"
+#include "ui/UVYXTheme.h"
+
+namespace {
+// The readable class name of an exception.
+QString ExceptionClassName(const std::exception& E) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(E).name(), nullptr, nullptr, &status),
+                                              std::free);
+  return QString::fromLatin1(status == 0 && name ? name.get() : typeid(E).name());
+}
+}  // namespace
+
+void TFrmMain::WireCoverCard() {
+  FPagesStrip->OnCoverClick = [this](TPagesStrip&) { Guarded([this] { CoverCardMouseDown(false); }); };
+  FPagesStrip->OnCoverDoubleClick = [this](TPagesStrip&) { Guarded([this] { CoverCardMouseDown(true); }); };
+  FPagesStrip->OnCoverHintEnter = [this](QWidget& ASender) { CoverHintMouseEnter(ASender); };
+  FPagesStrip->OnCoverHintLeave = [this](QWidget&) { CoverHintMouseLeave(); };
+}
+
+void TFrmMain::BuildCoverThumbnail() {
+  FCoverThumbnail = QImage();
+  if (!FProject) return;
+  FCoverProxies.SyncForCard(FProject->Cover(), FProject.get());
+  FCoverThumbnail = ::BuildCoverThumbnail(&FProject->Cover(), FCoverProxies.Background(),
+                                          [this](const QString& APath) { return FCoverProxies.Resolve(APath); });
+}
+
+void TFrmMain::BuildCoverPreview() {
+  FCoverPreview = QImage();
+  if (!FProject || !FCanvas) return;
+  FCoverProxies.SyncForCard(FProject->Cover(), FProject.get());
+  FCoverPreview =
+      ::BuildCoverPreview(&FProject->Cover(), FCoverProxies.Background(),
+                          [this](const QString& APath) { return FCoverProxies.Resolve(APath); }, FCanvas->width(),
+                          FCanvas->height());
+}
+
+void TFrmMain::InvalidateCoverPreview() {
+  FCoverPreview = QImage();
+  FCoverThumbnail = QImage();
+  FCoverProxies.Clear();
+  BuildCoverThumbnail();
+  if (FEdit.ViewingCover) BuildCoverPreview();
+  if (FPagesStrip) FPagesStrip->SetCoverThumbnail(FCoverThumbnail);
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::EnterCoverView() {
+  FEdit.ViewingCover = true;
+  FEdit.ClearSlotSelection();
+  FEdit.SwapSourceSlot = -1;
+  FEdit.MarqueeSelecting = FEdit.DraggingSlot = FEdit.DraggingPhoto = FEdit.ResizingSlot = FEdit.GroupResizing =
+      false;
+  try {
+    BuildCoverPreview();
+  } catch (...) {
+  }
+  HighlightCurrentPage();
+  UpdateContextBar();
+  SetCanvasCursor(crDefault);
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::CoverCardMouseDown(bool ADoubleClick) {
+  VYXHideHint();
+  EnterCoverView();
+  // The designer opens once the mouse event has been handled.
+  if (ADoubleClick) QTimer::singleShot(0, this, [this] { Guarded([this] { CoverEditAsync(0); }); });
+}
+
+void TFrmMain::CoverHintMouseEnter(QWidget& ASender) {
+  const QPoint below(ASender.width() / 2, ASender.height() + VYXScale(&ASender, 4));
+  VYXShowHint(ASender.mapToGlobal(below), ASender.toolTip());
+}
+
+void TFrmMain::CoverHintMouseLeave() { VYXHideHint(); }
+
+void TFrmMain::CoverEditAsync(int) { EditCoverClick(); }
+
+void TFrmMain::EditCoverClick() {
+  if (!FProject) return;
+  EnterCoverView();
+  if (FProject->Cover().Enabled) {
+    CoverEditExisting();
+    return;
+  }
+  QFileDialog dialog(this, QStringLiteral("Importar gabarito da capa (PSD ou imagem)"));
+  SetupOpenFileDialog(dialog, QStringLiteral("Gabarito da capa (PSD, JPG, PNG)|*.psd;*.jpg;*.jpeg;*.png|"
+                                             "Photoshop (*.psd)|*.psd|Imagem (*.jpg;*.jpeg;*.png)|*.jpg;*.jpeg;*.png|"
+                                             "Todos os arquivos|*.*"));
+  if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  TCoverTemplate tpl;
+  QString error;
+  if (!LoadCoverGabarito(this, dialog.selectedFiles().constFirst(), tpl, error)) {
+    if (!error.isEmpty())
+      VYXError(QStringLiteral("Não foi possível importar o gabarito:\r\n\r\n") + error, QStringLiteral("Erro"));
+    return;
+  }
+  TAlbumCover& cover = FProject->Cover();
+  cover.Template().Assign(&tpl);
+  cover.Enabled = true;
+  MaybeInsertAlbumLogo(&cover, FProject->IdentityLogoFile());
+  FProject->SetModified(true);
+  BuildPages();
+  InvalidateCoverPreview();
+}
+
+void TFrmMain::CoverEditExisting() {
+  bool confirmed = false;
+  {
+    const auto lightbox = ShowLightbox(this);
+    try {
+      confirmed = TCoverEditorForm::Edit(this, FProject.get());
+    } catch (const std::exception& e) {
+      VYXError(QStringLiteral("Não foi possível abrir o Editor de Capa:\r\n\r\n") + ExceptionClassName(e) +
+                   QStringLiteral(": ") + QString::fromUtf8(e.what()),
+               QStringLiteral("Erro"));
+      confirmed = false;
+    }
+  }
+  if (!confirmed) return;
+  FEdit.ViewingCover = true;
+  BuildPages();
+  InvalidateCoverPreview();
+  HighlightCurrentPage();
+  if (FCanvas) FCanvas->update();
+}

@@ -1,0 +1,265 @@
+// The cover card through the real window: a click shows the cover on the
+// canvas (and hides the context bar), a double click imports the printer's
+// template for an album without a cover, the preview follows the window's
+// size and the card shows photos upright as the export does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "ProjectTestKit.h"
+#include "app/UInitialAssembly.h"
+#include "cover/UCoverEditor.h"
+#include "panels/UContextBar.h"
+#include "panels/UPagesStrip.h"
+#include "panels/USpreadCanvas.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXControlsHint.h"
+#include "ui/UVYXPanels.h"
+
+namespace {
+
+struct TCoverWindow {
+  TestEnv env;
+  ModalDriver modals;
+  TFrmMain w;
+  TCoverWindow() {
+    w.resize(1400, 900);
+    w.show();
+    QCoreApplication::processEvents();
+    w.SetProject(NewProject(QStringLiteral("Capa"), 3));
+    QCoreApplication::processEvents();
+  }
+  TPageCard& CoverCard() const { return *w.PagesStrip()->Card(-1); }
+  void Press(QWidget& ATarget, QEvent::Type AType) const {
+    const QPointF c = ATarget.rect().center();
+    QMouseEvent e(AType, c, ATarget.mapToGlobal(c), Qt::LeftButton,
+                  AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&ATarget, &e);
+  }
+  void DoubleClickCover() {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease})
+      Press(CoverCard(), type);
+  }
+  // A 620 x 320 template PNG; with ADotsPerMeter 0 it carries no resolution
+  // (no pHYs chunk), so the import asks for the board size.
+  QString SaveTemplate(const QString& AName, int ADotsPerMeter) const {
+    QImage img(620, 320, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    if (ADotsPerMeter > 0) {
+      img.setDotsPerMeterX(ADotsPerMeter);
+      img.setDotsPerMeterY(ADotsPerMeter);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&buffer, "PNG"));
+    const qsizetype phys = bytes.indexOf("pHYs");
+    if (ADotsPerMeter <= 0 && phys >= 4) bytes.remove(phys - 4, 4 + 4 + 9 + 4);  // length, type, data, CRC
+    const QString path = env.Path(AName);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    return path;
+  }
+};
+
+QImage Grab(QWidget& AWidget) { return AWidget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Mean absolute difference of the green channel.
+int GreenDistance(const QImage& A, const QImage& B) {
+  if (A.size() != B.size()) return 255;
+  qint64 sum = 0;
+  for (int y = 0; y < A.height(); ++y)
+    for (int x = 0; x < A.width(); ++x) sum += std::abs(qGreen(A.pixel(x, y)) - qGreen(B.pixel(x, y)));
+  return int(sum / (A.width() * A.height()));
+}
+
+}  // namespace
+
+TEST(CoverCardWindow, AClickShowsTheCoverAndHidesTheContextBarUntilASpreadIsChosen) {
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  w.NavigateToSpread(1);
+  TContextBar& bar = *w.ContextBar();
+  ASSERT_TRUE(bar.isVisible());
+  const QPoint where = bar.pos();
+
+  t.Press(t.CoverCard(), QEvent::MouseButtonPress);
+  EXPECT_TRUE(w.ViewingCover());
+  EXPECT_EQ(w.SelectedSlotIndex(), -1);
+  EXPECT_FALSE(bar.isVisible());
+  EXPECT_TRUE(t.CoverCard().InnerBevel());  // the cover card is the marked one
+  // The canvas shows the preview made at its size.
+  QWidget* canvas = Child(w, "FCanvas");
+  ASSERT_EQ(w.CoverPreview().size(), canvas->size());
+  EXPECT_EQ(Grab(*canvas), w.CoverPreview().convertToFormat(QImage::Format_RGB32));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(t.modals.Done());  // a single click opens nothing
+
+  w.NavigateToSpread(1);
+  EXPECT_FALSE(w.ViewingCover());
+  ASSERT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.pos(), where);
+}
+
+TEST(CoverCardWindow, ThePreviewFollowsTheWindowSizeWhileTheCoverShows) {
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  w.EnterCoverView();
+  QWidget* canvas = Child(w, "FCanvas");
+  ASSERT_EQ(w.CoverPreview().size(), canvas->size());
+  const QSize before = canvas->size();
+  w.resize(1100, 760);
+  QCoreApplication::processEvents();
+  ASSERT_NE(canvas->size(), before);
+  EXPECT_EQ(w.CoverPreview().size(), canvas->size());
+}
+
+TEST(CoverCardWindow, ADoubleClickWithoutACoverImportsTheTemplateAndPlacesTheLogo) {
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  QImage logo(200, 100, QImage::Format_ARGB32);
+  logo.fill(Qt::red);
+  const QString logoFile = t.env.Path(QStringLiteral("logo.png"));
+  ASSERT_TRUE(logo.save(logoFile));
+  w.Project()->SetIdentityLogoFile(logoFile);
+  w.Project()->SetModified(false);
+  const QImage hint = w.CoverThumbnail();
+  ASSERT_FALSE(hint.isNull());
+
+  t.modals.ChooseFile(t.SaveTemplate(QStringLiteral("gabarito.png"), 3937));  // 100 dpi: no size prompt
+  t.DoubleClickCover();
+  EXPECT_TRUE(w.ViewingCover());
+  ASSERT_TRUE(WaitUntil([&] { return w.Project()->Cover().Enabled; }, 3000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(t.modals.Done());
+  EXPECT_EQ(t.modals.Unexpected(), 0);  // the designer did not open
+  const TAlbumCover& cover = w.Project()->Cover();
+  EXPECT_NEAR(cover.Template().BoardWidthCm, 620 / 100.0 * 2.54, 0.01);
+  ASSERT_EQ(cover.Objects().size(), 1u);
+  EXPECT_EQ(cover.Objects()[0]->FilePath, logoFile);
+  EXPECT_TRUE(w.Project()->Modified());
+  EXPECT_EQ(t.CoverCard().findChild<QLabel*>()->text(), QStringLiteral("CAPA"));
+  EXPECT_GT(GreenDistance(w.CoverThumbnail(), hint), 10);  // the board, no longer the hint
+  // The card shows the new picture.
+  QWidget* box = t.CoverCard().findChild<TVYXPaintBox*>();
+  EXPECT_EQ(Grab(*box), w.CoverThumbnail().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(CoverCardWindow, AFailedOrCancelledImportLeavesTheAlbumWithoutACover) {
+  struct TCase {
+    const char* name;
+    QByteArray bytes;  // empty: a picture without a resolution
+    const char* answer;
+    QString message;
+  };
+  const TCase cases[] = {
+      {"cancelled prompt", {}, "Cancelar", {}},
+      {"unreadable file", "not a picture", "OK", QStringLiteral("Não foi possível ler as dimensões da imagem.")},
+  };
+  for (const TCase& c : cases) {
+    TCoverWindow t;
+    TFrmMain& w = t.w;
+    w.Project()->SetModified(false);
+    QString file = t.SaveTemplate(QStringLiteral("gabarito.png"), 0);
+    if (!c.bytes.isEmpty()) {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    t.modals.ChooseFile(file);
+    t.modals.Click(QString::fromLatin1(c.answer));  // the board-size prompt
+    if (!c.message.isEmpty()) t.modals.Click(QStringLiteral("OK"));
+    w.EditCoverClick();
+    EXPECT_TRUE(t.modals.Done()) << c.name;
+    EXPECT_EQ(t.modals.Unexpected(), 0) << c.name;
+    const QStringList seen = t.modals.Seen();
+    if (c.message.isEmpty())
+      EXPECT_EQ(seen.size(), 2) << c.name;
+    else
+      EXPECT_TRUE(seen.size() == 3 && seen[2].contains(QStringLiteral("Não foi possível importar o gabarito:")) &&
+                  seen[2].contains(c.message))
+          << c.name << ": " << seen.join("\n").toStdString();
+    EXPECT_FALSE(w.Project()->Cover().Enabled) << c.name;
+    EXPECT_FALSE(w.Project()->Modified()) << c.name;
+  }
+}
+
+TEST(CoverCardWindow, TheCardShowsPhotosUprightInACanonicalProject) {
+  REQUIRE_SHARED_FILE(upright, "photos/astronaut.jpg");
+  REQUIRE_SHARED_FILE(turned, "photos/astronaut_o6.jpg");  // stored turned, tagged 6
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  auto thumbnailOf = [&w](const QString& APath, TImageOrientationMode AMode) {
+    w.Project()->SetImageOrientationMode(AMode);
+    TAlbumCover& cover = w.Project()->Cover();
+    cover.Enabled = true;
+    cover.Template().BoardWidthCm = 30;
+    cover.Template().BoardHeightCm = 30;
+    cover.Objects().clear();
+    auto o = std::make_unique<TCoverObject>();
+    o->Kind = cokPhoto;
+    o->FilePath = APath;
+    o->X = o->Y = 0;
+    o->W = o->H = 1;
+    cover.Objects().push_back(std::move(o));
+    w.InvalidateCoverPreview();
+    return w.CoverThumbnail();
+  };
+  const QImage reference = thumbnailOf(upright, iomExifCanonical);
+  EXPECT_LT(GreenDistance(thumbnailOf(turned, iomExifCanonical), reference), 8);
+  EXPECT_GT(GreenDistance(thumbnailOf(turned, iomLegacyRaw), reference), 20);
+}
+
+TEST(CoverCardWindow, TheCardsHintShowsBelowItWhileThePointerIsOver) {
+  TCoverWindow t;
+  TPageCard& card = t.CoverCard();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card.mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(&card, &enter);
+  TVYXHintWindow* hint = VYXHintWindow();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_EQ(hint->Text(), QStringLiteral("Duplo clique para editar a capa"));
+  // At the card's horizontal centre (below it, or above when the screen ends).
+  EXPECT_EQ(hint->x(), card.mapToGlobal(QPoint(card.width() / 2, 0)).x());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&card, &leave);
+  EXPECT_FALSE(hint->isVisible());
+}
+
+TEST(CoverCardWindow, ADoubleClickOnACoverOpensTheDesignerBehindTheLightbox) {
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  TAlbumCover& cover = w.Project()->Cover();
+  cover.Enabled = true;
+  cover.Template().BoardWidthCm = 40;
+  cover.Template().BoardHeightCm = 20;
+  cover.Background().BaseColor = 0;  // the white gradient shows on black
+  w.InvalidateCoverPreview();
+  const QImage before = w.CoverThumbnail();
+  auto lightboxShown = [&w] {
+    const auto* lightbox = w.findChild<TChoiceLightboxForm*>();
+    return lightbox && lightbox->isVisible();
+  };
+  bool dimmed = false;
+  t.modals.Then([&](QWidget& AModal) {
+    dimmed = lightboxShown();
+    auto* designer = qobject_cast<TCoverEditorForm*>(&AModal);
+    ASSERT_NE(designer, nullptr);
+    designer->InsertGradient();
+  });
+  t.modals.Click(QStringLiteral("Concluir"));
+  t.DoubleClickCover();
+  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }, 3000));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dimmed);
+  EXPECT_EQ(t.modals.Unexpected(), 0);
+  EXPECT_EQ(cover.Objects().size(), 1u);
+  EXPECT_TRUE(w.ViewingCover());
+  EXPECT_GT(GreenDistance(w.CoverThumbnail(), before), 0);  // the gradient shows on the card
+  EXPECT_FALSE(lightboxShown());
+}
