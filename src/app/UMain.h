@@ -62,6 +62,7 @@ struct TExportOptions;
 class TPreflightResult;
 class TVYXPhotoThumbs;
 class QWheelEvent;
+class QMimeData;
 
 // Colours of the window's module ($BBGGRR).
 constexpr TColor Dark = 0x1D1B1B;
@@ -443,6 +444,46 @@ class TFrmMain : public QMainWindow {
   void ContextDeleteClick();
   void ContextMoreClick();
 
+  // --- photo drag and drop and the frame's photo commands (UMainPhotoDrop.cpp; the
+  // logic is canvas/UPhotoDrop) ------------------------------------------------------
+  // The strip's drag starts: which photo and, in guided mode, which set travels.
+  void PhotoDragStart(TVYXPhotoThumbs* ASender);
+  // A drag over the canvas; true when a drop would be taken at the point.
+  bool CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState);
+  void CanvasDragDrop(const QMimeData& AData, QPoint APt);
+  // The strip's drag ended at APt (canvas pixels): a drag not dropped on the
+  // canvas is applied at the last point the canvas took it.
+  void PhotoDragEnd(QPoint APt);
+  // Puts the photo file into the frame under the point (guided mode: recomposes
+  // the spread); true when the spread changed.
+  bool AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y);
+  void SwapSlotPhotoClick();
+  void ClearSlotPhotoClick();
+  // The active frame's photo becomes the background (0 left page, 1 right
+  // page, 2 spread) and the frame goes, as one undo step.
+  void SlotToBackgroundClick(int AScope);
+  int DragHoverSlot() const { return FEdit.DragHoverSlot; }
+  const TIntArray& GuidedDragSet() const { return FGuidedDragSet; }
+
+  // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) --
+  // The decoded background picture of a file, decoded and cached on first use;
+  // null for a missing file, and after the error box for an unreadable one.
+  const QImage* BackgroundBitmap(const QString& APath);
+  const TBackgroundBitmapCache& BackgroundBitmaps() const { return FProxies.Backgrounds(); }
+  // After a background edit of the current spread.
+  void BackgroundChanged();
+  // Enables and fills the background framing sliders from the current spread.
+  void UpdateBackgroundFramingUI();
+  // The colour buttons' tag: 0 left page, 1 right page, 2 both.
+  void SetBackgroundColorClick(int ATag);
+  void LoadBackgroundImageClick();
+  void RemoveBackgroundImageClick();
+  void RemoveBackgroundClick();
+  void RemoveBackgroundColorClick();
+  void BgFramingChange();
+  void BgFramingCommit();
+  void BgFramingResetClick();
+
   // --- guide image (UMainGuide.cpp; reduction and detection are canvas/UGuideImage) ---
   const QImage& GuideBitmap() const { return FGuideBitmap; }
   void LoadGuideClick();
@@ -590,6 +631,19 @@ class TFrmMain : public QMainWindow {
   // dropped, the project modified and the views refreshed.
   void RefreshAfterGuidedChange(int ASpreadIndex);
 
+  void WirePhotoDrop();
+  void WireBackgroundControls();
+  // A background edit of the current spread as one undo step: opened before
+  // the change, recorded when the background differs afterwards.
+  std::unique_ptr<TUndoStep> BeginBackgroundStep();
+  void CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep);
+  // Records the framing sliders' run of changes as one step.
+  void FlushBgFramingStep();
+  // A background edit of the current spread with its guard, undo step and refresh.
+  void EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit);
+  // The background scope combo's item (2, the whole spread, without it).
+  int BackgroundScopeItem() const;
+
   // Lets the window's tests fill and inspect its caches.
   friend struct TFrmMainTestAccess;
 
@@ -622,6 +676,15 @@ class TFrmMain : public QMainWindow {
 
   // gestures outside the editing state
   int FDraggingPhotoIndex = -1;
+  QString FDraggedPhotoFile;
+  TIntArray FGuidedDragSet;
+  QPoint FLastValidDropPoint;
+  bool FHasValidDropPoint = false;
+  bool FDropCompleted = false;
+  // The framing sliders' background before their current run of changes, and
+  // its spread (-1: no run open).
+  TSpreadBgSnapshot FBgFramingBefore;
+  int FBgFramingSpread = -1;
   int FResizeHandle = -1;
   int FFramingSlot = -1;
   TCursor FCurHandOpen = crHandPoint;
@@ -644,7 +707,6 @@ class TFrmMain : public QMainWindow {
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
-  std::map<QString, QImage> FBackgroundBitmaps;
   TCoverProxies FCoverProxies;  // the cover card's background and object pictures
   std::map<QString, QImage> FSpreadObjImages;
   std::map<QString, QImage> FSpreadObjRGBA;

@@ -17,6 +17,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.State = &FEdit;
   painter.Proxy = [this](int AIndex) { return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex); };
   painter.Guide = &FGuideBitmap;
+  painter.Backgrounds = &FProxies.Backgrounds();
   painter.PhotoEditMode = PhotoEditMode();
   painter.Log = [this](const QString& ALine) { DiagnosticLog(ALine); };
   painter.CoverPreview = [this]() -> const QImage* {

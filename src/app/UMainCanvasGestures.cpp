@@ -160,6 +160,12 @@ void TFrmMain::ShowSlotHint(int ASlot, int AShiftX, const QString& AText) {
 }
 
 void TFrmMain::CanvasStartGuidedDrag() {
+  const TSlotDragOrigin& arm = FEdit.SlotDragArm;
+  if (arm.PhotoIndex < 0) return;
+  DiagnosticLog(QStringLiteral("[G3] slot-drag início | origem lâmina %1, slot %2, foto %3")
+                    .arg(arm.SpreadIndex)
+                    .arg(arm.SlotIndex)
+                    .arg(arm.PhotoIndex));
   // The drop targets (the pages strip's spread cards) read the origin back.
   auto* mime = new QMimeData;
   mime->setData(GuidedSlotMimeType, EncodeSlotDragOrigin(FEdit.SlotDragArm));

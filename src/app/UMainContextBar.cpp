@@ -20,11 +20,16 @@ void TFrmMain::BuildContextBar() {
         case cbiAlignRight:
         case cbiAlignBottom: SlotAlignClick(*FContextBar->Item(AItem)); break;
         case cbiDelete: ContextDeleteClick(); break;
+        case cbiRemovePhoto: ClearSlotPhotoClick(); break;
         default: break;  // the photo and object commands join with their own windows
       }
     });
   };
   FContextBar->OnMore = [this] { Guarded([this] { ContextMoreClick(); }); };
+  FContextBar->OnMoreItem = [this](int ATag) {
+    if (ATag == cmtSwap) Guarded([this] { SwapSlotPhotoClick(); });
+  };
+  FContextBar->OnBackground = [this](int AScope) { Guarded([this, AScope] { SlotToBackgroundClick(AScope); }); };
 }
 
 TContextBarState TFrmMain::ComputeContextBarState() const { return ::ComputeContextBarState(FProject.get(), FEdit); }

@@ -236,15 +236,23 @@ void TFrmMain::BuildSlotMenu() {
   TMenuItem& slot = FSlotPopup->Items();
   disabledItem(slot, QStringLiteral("Editar foto..."));
   slot.Add(QStringLiteral("Ver foto no tamanho real"), [this](TMenuItem&) { Guarded([this] { ViewSlotPhotoRealClick(); }); });
-  for (const char* caption : {"Trocar posição", "Limpar foto do quadro"}) disabledItem(slot, QString::fromUtf8(caption));
+  slot.Add(QStringLiteral("Trocar posição"), [this](TMenuItem&) { Guarded([this] { SwapSlotPhotoClick(); }); });
+  slot.Add(QStringLiteral("Limpar foto do quadro"), [this](TMenuItem&) { Guarded([this] { ClearSlotPhotoClick(); }); });
   slot.Add(QStringLiteral("Preencher página esquerda"), [this](TMenuItem&) { Guarded([this] { FillPageClick(0); }); });
   slot.Add(QStringLiteral("Preencher página direita"), [this](TMenuItem&) { Guarded([this] { FillPageClick(1); }); });
-  TMenuItem* toBg = disabledItem(slot, QStringLiteral("Definir foto como fundo"));
-  for (const char* caption : {"da página esquerda", "da página direita", "da lâmina inteira"})
-    disabledItem(*toBg, QString::fromUtf8(caption));
+  TMenuItem* toBg = slot.Add(QStringLiteral("Definir foto como fundo"));
+  int scope = 0;
+  for (const char* caption : {"da página esquerda", "da página direita", "da lâmina inteira"}) {
+    TMenuItem* item = toBg->Add(QString::fromUtf8(caption), [this](TMenuItem& AItem) {
+      Guarded([this, &AItem] { SlotToBackgroundClick(int(AItem.Tag())); });
+    });
+    item->SetTag(scope++);
+  }
   slot.Add(QStringLiteral("-"));
-  disabledItem(slot, QStringLiteral("Remover cor de fundo"));
-  disabledItem(slot, QStringLiteral("Remover imagem de fundo"));
+  slot.Add(QStringLiteral("Remover cor de fundo"),
+           [this](TMenuItem&) { Guarded([this] { RemoveBackgroundColorClick(); }); });
+  slot.Add(QStringLiteral("Remover imagem de fundo"),
+           [this](TMenuItem&) { Guarded([this] { RemoveBackgroundImageClick(); }); });
 
 }
 
@@ -396,6 +404,8 @@ void TFrmMain::BuildCanvas() {
   FSlotHintTimer->setInterval(2600);
   FSlotHintTimer->setSingleShot(true);
   BuildCanvasGestures();
+  WirePhotoDrop();
+  WireBackgroundControls();
 }
 
 void TFrmMain::BuildSaveOverlay() {

@@ -23,7 +23,7 @@ void TFrmMain::WirePagesStrip() {
     if (const QImage* thumbnail = FPageThumbnails.Find(spread))
       canvas.drawImage(R.topLeft(), *thumbnail);
     else
-      DrawSpreadPreview(canvas, R, FProject.get(), spread, SpreadPainter().Proxy);
+      DrawSpreadPreview(canvas, R, FProject.get(), spread, SpreadPainter().Proxy, &FProxies.Backgrounds());
   };
   WireCoverCard();
 }
@@ -43,14 +43,14 @@ void TFrmMain::BuildPages() {
 void TFrmMain::HighlightCurrentPage() { FPagesStrip->HighlightCurrentPage(FEdit.CurrentSpread, FEdit.ViewingCover); }
 
 void TFrmMain::TryBuildPageThumbnail(int ASpreadIndex) {
-  if (FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, SpreadPainter().Proxy))
+  if (FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, SpreadPainter().Proxy, &FProxies.Backgrounds()))
     FPagesStrip->InvalidatePagePreview(ASpreadIndex);
 }
 
 void TFrmMain::RefreshPagePreviews() {
   if (!FProject) return;
   const TProxySource proxy = SpreadPainter().Proxy;
-  for (int i = 0; i < int(FProject->Spreads().size()); ++i) FPageThumbnails.TryBuild(FProject.get(), i, proxy);
+  for (int i = 0; i < int(FProject->Spreads().size()); ++i) FPageThumbnails.TryBuild(FProject.get(), i, proxy, &FProxies.Backgrounds());
   FPagesStrip->InvalidatePagePreview(-2);
 }
 

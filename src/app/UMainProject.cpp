@@ -16,7 +16,6 @@
 #include "panels/UTemplateStrip.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
-#include "platform/PictureFile.h"
 #include "ui/UShortcutsSheet.h"
 #include "ui/UVYXControls.h"
 
@@ -74,7 +73,7 @@ void TFrmMain::ClearProjectCaches() {
   FPhotoBitmaps.clear();
   FProxies.Clear();
   FPageThumbnails.Clear();
-  FBackgroundBitmaps.clear();
+  FProxies.Backgrounds().Clear();
 }
 
 void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
@@ -124,13 +123,8 @@ void TFrmMain::RefreshProject() {
     UpdateContextBar();
     return;
   }
-  for (const auto& spread : FProject->Spreads()) {
-    const QString file = spread->BackgroundImageFile;
-    QImage image;
-    TPictureReader picture;
-    if (!file.isEmpty() && !FBackgroundBitmaps.count(file) && picture.Open(file, {}) && picture.Reader().read(&image))
-      FBackgroundBitmaps[file] = image;
-  }
+  for (const auto& spread : FProject->Spreads())
+    if (!spread->BackgroundImageFile.isEmpty()) BackgroundBitmap(spread->BackgroundImageFile);
   LoadPageThumbnails();
   BuildCoverThumbnail();
   BuildPages();
@@ -138,6 +132,7 @@ void TFrmMain::RefreshProject() {
   CenterTemplateStripOnMatch();
   RefreshPhotoList();
   PrepareSpreadProxies(FEdit.CurrentSpread);
+  UpdateBackgroundFramingUI();
   if (FCanvas) FCanvas->update();
   UpdateContextBar();
 }
@@ -191,7 +186,7 @@ void TFrmMain::ProjectPropertiesClick() {
   FEdit.SelectedSlots.clear();
   FEdit.SwapSourceSlot = -1;
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
-  FBackgroundBitmaps.clear();
+  FProxies.Backgrounds().Clear();
   FProject->SetModified(true);
   RefreshProject();
   FStatus->setText(QStringLiteral("Propriedades do projeto atualizadas."));

@@ -124,6 +124,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   BuildTemplates();
   CenterTemplateStripOnMatch();
   PrepareSpreadProxies(ASpread);
+  UpdateBackgroundFramingUI();
   UpdateContextBar();
   if (FCanvas) FCanvas->update();
   InvalidateGuidedAltSession();

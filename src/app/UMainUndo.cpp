@@ -6,7 +6,10 @@ TUndoContext TFrmMain::UndoContext() const {
   return {FProject.get(), FEdit.CurrentSpread, {FEdit.SelectedSlots, FEdit.SelectedSlotIndex}};
 }
 
-void TFrmMain::DiscardUndoHistory() { FUndoHistory.DiscardUndoHistory(); }
+void TFrmMain::DiscardUndoHistory() {
+  FUndoHistory.DiscardUndoHistory();
+  FBgFramingSpread = -1;  // a run of framing changes is not recorded either
+}
 
 void TFrmMain::RegisterUndoStep(std::unique_ptr<TUndoStep> AStep) { FUndoHistory.RegisterUndoStep(std::move(AStep)); }
 
@@ -72,6 +75,7 @@ void TFrmMain::DoUndo() { UndoRedo(true); }
 void TFrmMain::DoRedo() { UndoRedo(false); }
 
 void TFrmMain::UndoRedo(bool AUndo) {
+  FlushBgFramingStep();
   TUndoRestoreRefresh refresh;
   if (!RunUndoRedo(FProject.get(), FPageThumbnails, FEdit, FUndoHistory, AUndo, refresh)) return;
   ApplyUndoRefresh(refresh);
@@ -87,6 +91,12 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
   else if (ARefresh.CurrentSpreadChanged) HighlightCurrentPage();
   if (ARefresh.Templates) BuildTemplates();
   if (ARefresh.Proxies) PrepareSpreadProxies(FEdit.CurrentSpread);
+  if (ARefresh.Background) {
+    for (int spread : ARefresh.Thumbnails)
+      if (spread >= 0 && spread < int(FProject->Spreads().size()))
+        BackgroundBitmap(FProject->Spreads()[size_t(spread)]->BackgroundImageFile);
+    UpdateBackgroundFramingUI();
+  }
   for (int spread : ARefresh.Thumbnails) TryBuildPageThumbnail(spread);
   if (ARefresh.PhotoUsage) RefreshPhotoUsage();
   RefreshPagePreviews();

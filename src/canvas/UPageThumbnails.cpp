@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "canvas/UCanvasGeometry.h"
+#include "canvas/USpreadBackground.h"
 #include "canvas/UWorkPhotoFiles.h"
 #include "model/UAlbumProject.h"
 #include "platform/AtomicFile.h"
@@ -60,13 +61,11 @@ QString PageThumbnailFile(const QString& AProjectFile, int AIndex) {
 }
 
 void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
-                       const TProxySource& AProxy) {
+                       const TProxySource& AProxy, const TBackgroundBitmapCache* ABackgrounds) {
   if (!ValidSpread(AProject, ASpread)) return;
   const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
-  const int half = R.width() / 2;
-  const int mid = R.left() + half;
-  ACanvas.fillRect(QRect(R.left(), R.top(), half, R.height()), ToQColor(spread.LeftBackgroundColor));
-  ACanvas.fillRect(QRect(mid, R.top(), R.width() - half, R.height()), ToQColor(spread.RightBackgroundColor));
+  const int mid = R.left() + R.width() / 2;
+  PaintSpreadBackground(ACanvas, R, spread, ABackgrounds ? ABackgrounds->Find(spread.BackgroundImageFile) : nullptr);
 
   const TCanvasRect page{R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
   for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
@@ -103,7 +102,8 @@ const QImage* TPageThumbnailCache::Find(int AIndex) const {
   return it == FItems.end() ? nullptr : &it->second;
 }
 
-bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy) {
+bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy,
+                                   const TBackgroundBitmapCache* ABackgrounds) {
   if (!ValidSpread(AProject, ASpread) || Has(ASpread) || !AProxy) return false;
   const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
   for (const auto& slot : spread.Slots()) {
@@ -116,7 +116,7 @@ bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, c
   bitmap.fill(Qt::white);
   {
     QPainter painter(&bitmap);
-    DrawSpreadPreview(painter, bitmap.rect(), AProject, ASpread, AProxy);
+    DrawSpreadPreview(painter, bitmap.rect(), AProject, ASpread, AProxy, ABackgrounds);
   }
   FItems[ASpread] = bitmap;
   return true;

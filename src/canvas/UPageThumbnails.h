@@ -19,6 +19,7 @@
 
 class QPainter;
 class TAlbumProject;
+class TBackgroundBitmapCache;
 
 inline constexpr int PageThumbWidth = 120;
 inline constexpr int PageThumbHeight = 58;
@@ -28,13 +29,14 @@ QString PageThumbnailFolder(const QString& AProjectFile);
 // The file of spread AIndex in that folder; empty for an unsaved project.
 QString PageThumbnailFile(const QString& AProjectFile, int AIndex);
 
-// The reduced spread in R: page colours, frames in draw order (grey fill, the
+// The reduced spread in R: page colours and the background picture when
+// ABackgrounds holds it, frames in draw order (grey fill, the
 // photo centre-cropped to the frame's aspect with its quarter turns and flips,
 // an outline for an empty frame, the border) and the fold. Zoom, offsets,
 // straightening and the frame's rotation are not shown. Nothing without a
 // project or for an index outside the spreads.
 void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
-                       const TProxySource& AProxy);
+                       const TProxySource& AProxy, const TBackgroundBitmapCache* ABackgrounds = nullptr);
 
 class TPageThumbnailCache {
  public:
@@ -51,7 +53,8 @@ class TPageThumbnailCache {
   // Builds the thumbnail of a spread that has none when every photo of its
   // frames has a picture to draw; true when one was built. A spread with a
   // photo not decoded yet, or with a photo index outside the list, gets none.
-  bool TryBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy);
+  bool TryBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy,
+                const TBackgroundBitmapCache* ABackgrounds = nullptr);
 
   // Moves the thumbnails to new indices: AOld[k] is the old index of new
   // spread k (-1 for a new one). Thumbnails of old indices 0..AOldCount-1

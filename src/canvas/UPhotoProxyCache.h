@@ -13,6 +13,8 @@
 #include <set>
 #include <vector>
 
+#include "canvas/USpreadBackground.h"
+
 class TAlbumProject;
 
 class TPhotoProxyCache {
@@ -54,7 +56,12 @@ class TPhotoProxyCache {
   std::map<int, QImage>& RotatedPhotoCache() { return FRotatedPhotoCache; }
   const std::map<int, QImage>& RotatedPhotoCache() const { return FRotatedPhotoCache; }
 
-  // Empties every cache.
+  // The spreads' background pictures, keyed by path: Clear leaves them (a
+  // reordered photo list changes no path); the project refresh empties them.
+  TBackgroundBitmapCache& Backgrounds() { return FBackgrounds; }
+  const TBackgroundBitmapCache& Backgrounds() const { return FBackgrounds; }
+
+  // Empties every cache keyed by photo index.
   void Clear();
   bool Empty() const;
 
@@ -73,4 +80,5 @@ class TPhotoProxyCache {
   std::map<int, QImage> FAdjustedBitmaps;
   std::vector<int> FAdjustedOrder;
   std::map<int, QImage> FRotatedPhotoCache;
+  TBackgroundBitmapCache FBackgrounds;
 };

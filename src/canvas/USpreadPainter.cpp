@@ -8,6 +8,7 @@
 
 #include "canvas/UGuideImage.h"
 #include "canvas/URulerTicks.h"
+#include "canvas/USpreadBackground.h"
 #include "canvas/USpreadEditState.h"
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
@@ -116,6 +117,10 @@ bool ValidIndex(int AIndex, size_t ACount) { return AIndex >= 0 && size_t(AIndex
 
 }  // namespace
 
+void TSpreadPainter::DrawSpreadBackground(QPainter& ACanvas, const QRect& R, const TAlbumSpread& ASpread) const {
+  PaintSpreadBackground(ACanvas, R, ASpread, Backgrounds ? Backgrounds->Find(ASpread.BackgroundImageFile) : nullptr);
+}
+
 void TSpreadPainter::WriteLog(const QString& ALine) const {
   if (Log) Log(ALine);
 }
@@ -157,13 +162,10 @@ void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
     if (OnObjectSelectionReset) OnObjectSelectionReset();
   }
 
-  // The page colours; the fold lies at width div 2, an odd width gives the
-  // right page the extra column.
+  // The fold lies at width div 2, an odd width gives the right page the extra
+  // column.
   const QRect page = R.ToQRect();
-  const int half = page.width() / 2;
-  ACanvas.fillRect(QRect(page.left(), page.top(), half, page.height()), ToQColor(spread.LeftBackgroundColor));
-  ACanvas.fillRect(QRect(page.left() + half, page.top(), page.width() - half, page.height()),
-                   ToQColor(spread.RightBackgroundColor));
+  DrawSpreadBackground(ACanvas, page, spread);
   if (Guide) DrawGuideImage(ACanvas, page, *Guide);
 
   // Spread objects are not drawn on the canvas yet: only the frames of the

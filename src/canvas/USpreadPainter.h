@@ -17,6 +17,8 @@
 
 class QPainter;
 class TAlbumProject;
+class TAlbumSpread;
+class TBackgroundBitmapCache;
 class TPhotoSlot;
 struct TSpreadEditState;
 
@@ -32,6 +34,8 @@ class TSpreadPainter {
   TSpreadEditState* State = nullptr;
   TProxySource Proxy;
   const QImage* Guide = nullptr;  // the guide image, when one is loaded
+  // The decoded background pictures; a picture not cached is not drawn.
+  const TBackgroundBitmapCache* Backgrounds = nullptr;
   // Photo-edit mode: the switch is ticked and enabled.
   bool PhotoEditMode = false;
   // One line of the diagnostic log (also arms its flush).
@@ -45,6 +49,10 @@ class TSpreadPainter {
   // Paints the whole picture on a canvas of ASize. An exception inside ends
   // the paint quietly: InCanvasPaint is cleared and no transform is left.
   void CanvasPaint(QPainter& ACanvas, QSize ASize) const;
+
+  // The spread's page colours and its background picture, when cached,
+  // painted into R.
+  void DrawSpreadBackground(QPainter& ACanvas, const QRect& R, const TAlbumSpread& ASpread) const;
 
   // One slot in its unrotated rectangle R, turned by its rotation: the grey
   // fill, the photo, the empty outline and the border, whose width scales with

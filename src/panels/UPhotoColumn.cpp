@@ -54,6 +54,12 @@ TPhotoColumn::TPhotoColumn(QWidget* AParent) : QWidget(AParent) {
   FPhotos->OnSelect = [this](QWidget&, const QString& file) {
     if (OnSelectPhoto) OnSelectPhoto(*this, file);
   };
+  FPhotos->OnStartDrag = [this](TVYXPhotoThumbs&) {
+    if (OnPhotoDragStart) OnPhotoDragStart(*this);
+  };
+  FPhotos->OnEndDrag = [this](TVYXPhotoThumbs&) {
+    if (OnPhotoDragEnd) OnPhotoDragEnd(*this);
+  };
   FPhotos->OnItemUsage = [this](const QString& file) { return OnItemUsage ? OnItemUsage(file) : 0; };
   FPhotos->OnItemScore = [this](const QString& file) { return OnItemScore ? OnItemScore(file) : 0; };
   FPhotos->installEventFilter(this);

@@ -54,6 +54,8 @@ class TPhotoColumn : public QWidget {
   // The menu's commands on the strip's current photo.
   std::function<void(TPhotoColumn& Sender)> OnShowPhoto;
   std::function<void(TPhotoColumn& Sender)> OnRemovePhoto;
+  // A drag of the strip's selection starts, and ended (dropped or cancelled).
+  std::function<void(TPhotoColumn& Sender)> OnPhotoDragStart, OnPhotoDragEnd;
   // Whether a photo may not be removed (shown in the album or on the cover).
   std::function<bool(int APhotoIndex)> OnPhotoIsUsed;
 

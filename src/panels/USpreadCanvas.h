@@ -2,14 +2,19 @@
 // The spread canvas of the main window: paints the picture off screen (the
 // painting reads what it has drawn back when it blends) and shows it, and
 // hands its mouse events on (moves also without a button held; a double click
-// arrives as a press).
+// arrives as a press), and the drags of photos from the photo strip and of
+// frames from the canvas itself.
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
 
+class QMimeData;
 class QMouseEvent;
 class QPainter;
+
+// The phase of a drag over the canvas.
+enum TCanvasDragState : std::uint8_t { cdsEnter = 0, cdsLeave = 1, cdsMove = 2 };
 
 class TSpreadCanvas : public QWidget {
   Q_OBJECT
@@ -24,6 +29,12 @@ class TSpreadCanvas : public QWidget {
                                          Qt::KeyboardModifiers Mods, QPoint Pt)>;
   TMouseEvent OnMouseDown, OnMouseMove, OnMouseUp;
 
+  // A drag over the canvas (Data null when it leaves; Pt then the last point):
+  // whether a drop would be taken at the point. Drags of other kinds of data
+  // are not offered.
+  std::function<bool(TSpreadCanvas& Sender, const QMimeData* Data, QPoint Pt, TCanvasDragState State)> OnDragOver;
+  std::function<void(TSpreadCanvas& Sender, const QMimeData& Data, QPoint Pt)> OnDragDrop;
+
   // The picture of the last paint.
   const QImage& Bitmap() const { return FBitmap; }
 
@@ -33,9 +44,16 @@ class TSpreadCanvas : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void dragEnterEvent(QDragEnterEvent* AEvent) override;
+  void dragMoveEvent(QDragMoveEvent* AEvent) override;
+  void dragLeaveEvent(QDragLeaveEvent* AEvent) override;
+  void dropEvent(QDropEvent* AEvent) override;
 
  private:
   void Forward(const TMouseEvent& AHandler, QMouseEvent* AEvent);
 
+  bool DragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState);
+
   QImage FBitmap;
+  QPoint FLastDragPt;
 };

@@ -423,6 +423,7 @@ void TVYXPhotoThumbs::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void TVYXPhotoThumbs::StartDrag() {
+  if (OnStartDrag) OnStartDrag(*this);
   QStringList indices;
   for (int r : SelectedRealIndices()) indices << QString::number(r);
   auto* mime = new QMimeData;
@@ -432,6 +433,7 @@ void TVYXPhotoThumbs::StartDrag() {
   const QImage bmp = Item(FDragItemIndex).Bitmap;
   if (!bmp.isNull()) drag->setPixmap(QPixmap::fromImage(bmp));
   drag->exec(Qt::CopyAction | Qt::MoveAction);
+  if (OnEndDrag) OnEndDrag(*this);
 }
 
 void TVYXPhotoThumbs::wheelEvent(QWheelEvent* e) {

@@ -120,6 +120,9 @@ class TVYXPhotoThumbs : public QWidget {
   std::function<void(QWidget& Sender, const QString& AFileName)> OnSelect;
   std::function<int(const QString& AFileName)> OnItemUsage;
   std::function<int(const QString& AFileName)> OnItemScore;
+  // Around the drag of the selection: before it starts, and when it ended
+  // (dropped anywhere or cancelled).
+  std::function<void(TVYXPhotoThumbs& Sender)> OnStartDrag, OnEndDrag;
 
  protected:
   // Starts the drag of the current selection; called once the pointer has

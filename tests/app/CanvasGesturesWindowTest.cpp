@@ -132,6 +132,8 @@ TEST(CanvasGesturesWindow, RightPressOpensTheSlotMenuWithTheAllowedItems) {
   f.Slot().PhotoIndex = 0;
   Send(f.Canvas, QEvent::MouseButtonPress, f.Centre(), Qt::RightButton, Qt::RightButton);
   EXPECT_TRUE(item("Ver foto no tamanho real")->Enabled());
-  EXPECT_FALSE(item("Limpar foto do quadro")->Enabled());
+  EXPECT_TRUE(item("Limpar foto do quadro")->Enabled());
+  EXPECT_TRUE(item("Definir foto como fundo")->Enabled());
+  EXPECT_FALSE(item("Editar foto...")->Enabled());
   menu.Close();
 }

@@ -1,0 +1,212 @@
+// The spread background commands of the main window: the page colours, the
+// background picture with its scope, the framing sliders and the removals.
+// Every command on the current spread records one undo step of its
+// background; the picture maths are canvas/USpreadBackground.
+#include <QFileDialog>
+#include <QLabel>
+
+#include "app/UMain.h"
+#include "canvas/USpreadBackground.h"
+#include "panels/USlotInspector.h"
+#include "platform/FlagScope.h"
+#include "ui/UVYXColorDialog.h"
+#include "ui/UVYXControls.h"
+#include "ui/UVYXDialogs.h"
+
+void TFrmMain::WireBackgroundControls() {
+  if (!FSlotInspector) return;
+  TSlotInspector& i = *FSlotInspector;
+  i.OnSetBackgroundColorClick = [this](QWidget& ASender) {
+    const int tag = ASender.property("Tag").toInt();
+    Guarded([this, tag] { SetBackgroundColorClick(tag); });
+  };
+  i.OnLoadBackgroundImageClick = [this](QWidget&) { Guarded([this] { LoadBackgroundImageClick(); }); };
+  i.OnRemoveBackgroundClick = [this](QWidget&) { Guarded([this] { RemoveBackgroundClick(); }); };
+  i.OnBgFramingChange = [this](QWidget&) { Guarded([this] { BgFramingChange(); }); };
+  i.OnBgFramingCommit = [this](QWidget&) { Guarded([this] { BgFramingCommit(); }); };
+  i.OnBgFramingResetClick = [this](QWidget&) { Guarded([this] { BgFramingResetClick(); }); };
+  UpdateBackgroundFramingUI();
+}
+
+const QImage* TFrmMain::BackgroundBitmap(const QString& APath) {
+  QString error;
+  const TImageOrientationMode mode = FProject ? FProject->ImageOrientationMode() : iomExifCanonical;
+  const QImage* picture = FProxies.Backgrounds().Load(APath, mode, error);
+  if (!picture && !error.isEmpty())
+    VYXError(QStringLiteral("Não foi possível carregar a imagem de fundo:\r\n") + error, QStringLiteral("Erro"));
+  return picture;
+}
+
+void TFrmMain::BackgroundChanged() {
+  if (!FProject) return;
+  FProject->SetModified(true);
+  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  RefreshPagePreviews();
+  if (FCanvas) FCanvas->update();
+  UpdateBackgroundFramingUI();
+  RefreshPhotoUsage();
+}
+
+void TFrmMain::UpdateBackgroundFramingUI() {
+  if (!FSlotInspector || !FSlotInspector->BgZoomTrack()) return;
+  TVYXSlider* zoom = FSlotInspector->BgZoomTrack();
+  TVYXSlider* offX = FSlotInspector->BgOffXTrack();
+  TVYXSlider* offY = FSlotInspector->BgOffYTrack();
+  const bool valid = FProject && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size());
+  const TAlbumSpread* spread = valid ? FProject->Spreads()[size_t(FEdit.CurrentSpread)].get() : nullptr;
+  const bool has = spread && !spread->BackgroundImageFile.isEmpty() && CanEditSpread(FEdit.CurrentSpread);
+  for (QWidget* control :
+       {static_cast<QWidget*>(zoom), static_cast<QWidget*>(offX), static_cast<QWidget*>(offY),
+        FSlotInspector->findChild<QWidget*>(QStringLiteral("FBgResetBtn")),
+        FSlotInspector->findChild<QWidget*>(QStringLiteral("FBgFrameLbl"))})
+    if (control) control->setEnabled(has);
+  if (!has) return;
+  const TFlagScope updating(FEdit.UpdatingProperties);
+  const TBgFramingPositions positions = BgFramingPositions(*spread);
+  zoom->SetPosition(positions.Zoom);
+  offX->SetPosition(positions.OffsetX);
+  offY->SetPosition(positions.OffsetY);
+}
+
+// --- undo --------------------------------------------------------------------------
+
+namespace {
+
+bool SameBg(const TSpreadBgSnapshot& A, const TSpreadBgSnapshot& B) {
+  return A.LeftColor == B.LeftColor && A.RightColor == B.RightColor && A.ImageFile == B.ImageFile &&
+         A.ImageScope == B.ImageScope && A.ImageZoom == B.ImageZoom && A.ImageOffsetX == B.ImageOffsetX &&
+         A.ImageOffsetY == B.ImageOffsetY;
+}
+
+}  // namespace
+
+std::unique_ptr<TUndoStep> TFrmMain::BeginBackgroundStep() {
+  FlushBgFramingStep();
+  CommitPendingSlotEdit(false);
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskPasteLamina;
+  step->SpreadIndex = FEdit.CurrentSpread;
+  step->PasteLayout = false;
+  step->PasteBg = true;
+  step->BgBefore = SnapshotSpreadBg(*FProject->Spreads()[size_t(FEdit.CurrentSpread)]);
+  CopySelection(step->SelBefore, step->ActiveBefore);
+  return step;
+}
+
+void TFrmMain::CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep) {
+  if (!FProject || AStep->SpreadIndex < 0 || AStep->SpreadIndex >= int(FProject->Spreads().size())) return;
+  const TAlbumSpread& spread = *FProject->Spreads()[size_t(AStep->SpreadIndex)];
+  AStep->BgAfter = SnapshotSpreadBg(spread);
+  if (AStep->PasteLayout) AStep->After = SnapshotAllSlots(spread);
+  if (!AStep->PasteLayout && SameBg(AStep->BgBefore, AStep->BgAfter)) return;
+  if (AStep->SpreadIndex == FEdit.CurrentSpread) CopySelection(AStep->SelAfter, AStep->ActiveAfter);
+  RegisterUndoStep(std::move(AStep));
+}
+
+void TFrmMain::FlushBgFramingStep() {
+  const int index = FBgFramingSpread;
+  FBgFramingSpread = -1;
+  if (!FProject || index < 0 || index >= int(FProject->Spreads().size())) return;
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskPasteLamina;
+  step->SpreadIndex = index;
+  step->PasteBg = true;
+  step->BgBefore = FBgFramingBefore;
+  if (index == FEdit.CurrentSpread) CopySelection(step->SelBefore, step->ActiveBefore);
+  CommitBackgroundStep(std::move(step));
+}
+
+// --- commands ----------------------------------------------------------------------
+
+void TFrmMain::EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit) {
+  TAlbumSpread* spread = EditableCurrentSpread();
+  if (!spread) return;
+  auto step = BeginBackgroundStep();
+  AEdit(*spread);
+  CommitBackgroundStep(std::move(step));
+  BackgroundChanged();
+}
+
+void TFrmMain::SetBackgroundColorClick(int ATag) {
+  const TAlbumSpread* spread = EditableCurrentSpread();
+  if (!spread) return;
+  TColor color = ATag == 0 ? spread->LeftBackgroundColor : spread->RightBackgroundColor;
+  if (!VYXPickColor(this, color, QStringLiteral("Cor de fundo"), &FProject->Colors())) return;
+  EditCurrentBackground([ATag, color](TAlbumSpread& ASpread) {
+    if (ATag != 1) ASpread.LeftBackgroundColor = color;
+    if (ATag != 0) ASpread.RightBackgroundColor = color;
+  });
+}
+
+void TFrmMain::LoadBackgroundImageClick() {
+  if (!EditableCurrentSpread()) return;
+  FBackgroundDialog->setWindowTitle(QStringLiteral("Carregar imagem de fundo"));
+  if (VYXExecModal(*FBackgroundDialog) != QDialog::Accepted || FBackgroundDialog->selectedFiles().isEmpty()) return;
+  const QString file = FBackgroundDialog->selectedFiles().constFirst();
+  if (!BackgroundBitmap(file)) return;
+  const int scope = BackgroundScopeItem();
+  EditCurrentBackground([&file, scope](TAlbumSpread& ASpread) {
+    ASpread.BackgroundImageFile = file;
+    ASpread.BackgroundImageScope = scope;
+    ASpread.BackgroundImageZoom = 1;
+    ASpread.BackgroundImageOffsetX = ASpread.BackgroundImageOffsetY = 0;
+  });
+}
+
+void TFrmMain::RemoveBackgroundImageClick() {
+  // scope, zoom and offsets stay
+  EditCurrentBackground([](TAlbumSpread& ASpread) { ASpread.BackgroundImageFile.clear(); });
+}
+
+void TFrmMain::RemoveBackgroundClick() {
+  EditCurrentBackground([](TAlbumSpread& ASpread) {
+    ASpread.BackgroundImageFile.clear();
+    ASpread.LeftBackgroundColor = ASpread.RightBackgroundColor = 0xFFFFFF;
+  });
+}
+
+void TFrmMain::RemoveBackgroundColorClick() {
+  const int scope = BackgroundScopeItem();
+  EditCurrentBackground([scope](TAlbumSpread& ASpread) {
+    if (scope != 1) ASpread.LeftBackgroundColor = 0xFFFFFF;
+    if (scope != 0) ASpread.RightBackgroundColor = 0xFFFFFF;
+  });
+}
+
+void TFrmMain::BgFramingResetClick() {
+  const TAlbumSpread* spread = EditableCurrentSpread();
+  if (!spread || spread->BackgroundImageFile.isEmpty()) return;
+  EditCurrentBackground([](TAlbumSpread& ASpread) {
+    ASpread.BackgroundImageZoom = 1;
+    ASpread.BackgroundImageOffsetX = ASpread.BackgroundImageOffsetY = 0;
+  });
+}
+
+int TFrmMain::BackgroundScopeItem() const {
+  const TVYXComboBox* combo = FSlotInspector ? FSlotInspector->BackgroundScope() : nullptr;
+  return combo ? combo->ItemIndex() : 2;
+}
+
+void TFrmMain::BgFramingChange() {
+  if (FEdit.UpdatingProperties || !FProject || !FSlotInspector) return;
+  const int current = FEdit.CurrentSpread;
+  if (current < 0 || current >= int(FProject->Spreads().size()) || !CanEditSpread(current)) return;
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
+  if (spread.BackgroundImageFile.isEmpty()) return;
+  if (FBgFramingSpread != current) {
+    FlushBgFramingStep();
+    CommitPendingSlotEdit(false);
+    FBgFramingBefore = SnapshotSpreadBg(spread);
+    FBgFramingSpread = current;
+  }
+  ApplyBgFramingPositions(spread, {FSlotInspector->BgZoomTrack()->Position(), FSlotInspector->BgOffXTrack()->Position(),
+                                   FSlotInspector->BgOffYTrack()->Position()});
+  FProject->SetModified(true);
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::BgFramingCommit() {
+  if (!FProject) return;
+  FlushBgFramingStep();
+  BackgroundChanged();
+}

@@ -1,0 +1,271 @@
+// Photos dragged from the photo column onto the canvas, the guided frame drag
+// coming back to the canvas, and the commands on a frame's photo: swap mode,
+// clearing the frame and making its photo the background.
+#include <QCursor>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <algorithm>
+
+#include "app/UMain.h"
+#include "canvas/UPhotoDrop.h"
+#include "canvas/USlotEdits.h"
+#include "panels/UPhotoColumn.h"
+#include "photos/UVYXPhotoThumbs.h"
+#include "ui/UVYXDialogs.h"
+
+namespace {
+
+QString TrueFalse(bool AValue) { return AValue ? QStringLiteral("True") : QStringLiteral("False"); }
+
+}  // namespace
+
+void TFrmMain::WirePhotoDrop() {
+  FCanvas->OnDragOver = [this](TSpreadCanvas&, const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
+    return CanvasDragOver(AData, APt, AState);
+  };
+  FCanvas->OnDragDrop = [this](TSpreadCanvas&, const QMimeData& AData, QPoint APt) {
+    Guarded([&] { CanvasDragDrop(AData, APt); });
+  };
+  if (!FPhotoColumn) return;
+  FPhotoColumn->OnPhotoDragStart = [this](TPhotoColumn& ASender) { PhotoDragStart(ASender.Photos()); };
+  FPhotoColumn->OnPhotoDragEnd = [this](TPhotoColumn&) {
+    Guarded([this] { PhotoDragEnd(FCanvas->mapFromGlobal(QCursor::pos())); });
+  };
+}
+
+void TFrmMain::PhotoDragStart(TVYXPhotoThumbs* ASender) {
+  FDropCompleted = false;
+  FDraggedPhotoFile.clear();
+  FDraggingPhotoIndex = -1;
+  FHasValidDropPoint = false;
+  if (ASender) {
+    const int item = ASender->DragItemIndex() >= 0 ? ASender->DragItemIndex() : ASender->ItemIndex();
+    if (item >= 0) {
+      FDraggedPhotoFile = ASender->FileNameByIndex(item);
+      if (FProject) FDraggingPhotoIndex = DraggedPhotoIndex(*FProject, ASender->RealIndexByIndex(item), FDraggedPhotoFile);
+    }
+  }
+  FGuidedDragSet.clear();
+  if (ASender && FDraggingPhotoIndex >= 0) {
+    const TThumbIntArr selected = ASender->SelectedRealIndices();
+    if (std::find(selected.begin(), selected.end(), FDraggingPhotoIndex) != selected.end())
+      FGuidedDragSet.assign(selected.begin(), selected.end());
+  }
+  if (FGuidedDragSet.empty() && FDraggingPhotoIndex >= 0) FGuidedDragSet = {FDraggingPhotoIndex};
+  DiagnosticLog(QStringLiteral("Drag início: ") + FDraggedPhotoFile);
+}
+
+namespace {
+
+// The photo the payload of a strip drag names first, or -1.
+int PayloadPhoto(const TAlbumProject* AProject, const QMimeData* AData) {
+  if (!AProject || !AData) return -1;
+  const std::vector<int> photos = DecodePhotoDragPayload(AData->data(QString::fromLatin1(ThumbDragMimeType)));
+  if (photos.empty() || photos.front() < 0 || photos.front() >= AProject->PhotoFiles().size()) return -1;
+  return photos.front();
+}
+
+}  // namespace
+
+bool TFrmMain::CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
+  if (FEdit.ViewingCover) return false;
+  if (AData && AData->hasFormat(GuidedSlotMimeType)) return FGuidedMode && AState != cdsLeave;
+  bool accept = FProject && (FDraggingPhotoIndex >= 0 || !FDraggedPhotoFile.isEmpty() ||
+                             PayloadPhoto(FProject.get(), AData) >= 0);
+  int hit = -1;
+  if (accept && AState != cdsLeave && FEdit.CurrentSpread >= 0 &&
+      FEdit.CurrentSpread < int(FProject->Spreads().size()))
+    hit = DropSlotAt(*FProject->Spreads()[size_t(FEdit.CurrentSpread)], CanvasPageRect(), APt);
+  accept = accept && (FGuidedMode ? AState != cdsLeave : hit >= 0);
+  if (accept) {
+    FLastValidDropPoint = APt;
+    FHasValidDropPoint = true;
+  }
+  if (FEdit.DragHoverSlot != hit) {
+    FEdit.DragHoverSlot = hit;
+    if (FCanvas) FCanvas->update();
+  }
+  return accept;
+}
+
+void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
+  if (FEdit.ViewingCover) return;
+  if (AData.hasFormat(GuidedSlotMimeType)) {
+    DiagnosticLog(QStringLiteral("[G4] slot-drag solto no palco (mesma lâmina) — sem efeito"));
+    return;
+  }
+  int photo = FDraggingPhotoIndex;
+  if (photo < 0) photo = PayloadPhoto(FProject.get(), &AData);
+  QString file;
+  if (FProject && photo >= 0 && photo < FProject->PhotoFiles().size())
+    file = FProject->PhotoFiles()[photo];
+  else
+    file = FDraggedPhotoFile;
+  if (file.isEmpty() && FPhotos) file = FPhotos->SelectedFileName();
+  FDropCompleted = AssignDraggedPhotoToPoint(file, APt.x(), APt.y());
+}
+
+void TFrmMain::PhotoDragEnd(QPoint APt) {
+  QPoint p = APt;
+  // In guided mode the point does not matter: a drag that never reached the
+  // canvas (cancelled, or dropped back on the strip) is not applied.
+  if (!FDropCompleted && !FDraggedPhotoFile.isEmpty() && (FHasValidDropPoint || !FGuidedMode)) {
+    if (FHasValidDropPoint) p = FLastValidDropPoint;
+    FDropCompleted = AssignDraggedPhotoToPoint(FDraggedPhotoFile, p.x(), p.y());
+  }
+  DiagnosticLog(QStringLiteral("Drag fim | aplicado=%1 | ponto=%2,%3 | destino=%4")
+                    .arg(TrueFalse(FDropCompleted))
+                    .arg(p.x())
+                    .arg(p.y())
+                    .arg(FEdit.DragHoverSlot));
+  FEdit.DragHoverSlot = -1;
+  FDraggedPhotoFile.clear();
+  FDraggingPhotoIndex = -1;
+  if (FCanvas) FCanvas->update();
+  FHasValidDropPoint = false;
+}
+
+bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y) {
+  if (!FProject || AFileName.isEmpty()) {
+    DiagnosticLog(QStringLiteral("Drop recusado: projeto ou arquivo ausente"));
+    return false;
+  }
+  const int photos = int(FProject->PhotoFiles().size());
+  if (FGuidedMode) {
+    TIntArray set = CurrentSpreadPhotoIndices();
+    const auto add = [&set, this](int AIndex) {
+      if (AIndex >= 0 && AIndex < int(FProject->PhotoFiles().size()) && !IntArrayHas(set, AIndex))
+        set.push_back(AIndex);
+    };
+    for (int index : FGuidedDragSet) add(index);
+    if (FGuidedDragSet.empty()) {
+      int index = FindPhotoIndex(*FProject, AFileName);
+      if (index < 0 && AppendNewPhotoFiles(*FProject, {AFileName}) > 0) {
+        index = photos;
+        FProject->SetModified(true);
+      }
+      add(index);
+    }
+    FEdit.DragHoverSlot = -1;
+    return TryRecomposeGuidedSpread(set);
+  }
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
+    WarnSpreadProtected();
+    return false;
+  }
+  if (FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return false;
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
+  const auto refuse = [this](const QString& ALine) {
+    DiagnosticLog(ALine);
+    FEdit.DragHoverSlot = -1;
+    if (FCanvas) FCanvas->update();
+    return false;
+  };
+  const int drop = DropSlotAt(spread, CanvasPageRect(), QPoint(X, Y));
+  if (drop < 0) return refuse(QStringLiteral("Drop recusado: nenhum slot em %1,%2").arg(X).arg(Y));
+  int photo = FindPhotoIndex(*FProject, AFileName);
+  if (photo < 0) {
+    if (!QFileInfo(AFileName).isFile())
+      return refuse(QStringLiteral("Drop recusado: arquivo não encontrado | ") + AFileName);
+    AppendNewPhotoFiles(*FProject, {AFileName});
+    photo = photos;
+    FProject->SetModified(true);
+    DiagnosticLog(QStringLiteral("Foto importada pelo drag: índice %1 | %2").arg(photo).arg(AFileName));
+  }
+
+  BeginPendingSlotEditSet({drop});
+  TPhotoSlot& slot = *spread.Slots()[size_t(drop)];
+  int w = 0, h = 0;
+  if (!ReadImageEffectiveDimensions(FProject->PhotoFiles()[photo], w, h)) w = h = 0;
+  PlacePhotoInSlot(slot, photo, w, h, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+  slot.PhotoStraightenDeg = 0;
+  CommitPendingSlotEdit(true);
+  FEdit.SelectedSlots = {drop};
+  FEdit.SelectedSlotIndex = drop;
+  FEdit.DragHoverSlot = -1;
+  PrepareSpreadProxies(FEdit.CurrentSpread);
+  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
+  DiagnosticLog(QStringLiteral("Drop aplicado: foto %1 no slot %2").arg(photo).arg(drop));
+  return true;
+}
+
+// --- the frame's photo commands ------------------------------------------------------
+
+void TFrmMain::SwapSlotPhotoClick() {
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  const auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
+  const int active = FEdit.SelectedSlotIndex;
+  if (active < 0 || active >= int(frames.size()) || frames[size_t(active)]->PhotoIndex < 0) return;
+  FEdit.SwapSourceSlot = active;
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::ClearSlotPhotoClick() {
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
+  const int active = FEdit.SelectedSlotIndex;
+  if (active < 0 || active >= int(spread.Slots().size())) return;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
+    WarnSpreadProtected();
+    return;
+  }
+  if (FGuidedMode) {
+    const TIntArray kept = GuidedPhotosAfterRemoval(spread, {active}, int(FProject->PhotoFiles().size()));
+    FEdit.SelectedSlotIndex = -1;
+    TryRecomposeGuidedSpread(kept);
+    return;
+  }
+  BeginPendingSlotEditSet({active});
+  TPhotoSlot& slot = *spread.Slots()[size_t(active)];
+  PlacePhotoInSlot(slot, -1, 0, 0, 0, 0);
+  slot.PhotoStraightenDeg = 0;
+  CommitPendingSlotEdit(true);
+  FEdit.SwapSourceSlot = -1;
+  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
+}
+
+void TFrmMain::SlotToBackgroundClick(int AScope) {
+  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  const int current = FEdit.CurrentSpread;
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
+  const int active = FEdit.SelectedSlotIndex;
+  if (active < 0 || active >= int(spread.Slots().size())) return;
+  const int photo = spread.Slots()[size_t(active)]->PhotoIndex;
+  if (photo < 0 || photo >= FProject->PhotoFiles().size()) return;
+  if (!CanEditSpread(current)) {
+    WarnSpreadProtected();
+    return;
+  }
+  const QString path = FProject->PhotoFiles()[photo];
+  if (!BackgroundBitmap(path)) return;
+  if (VYXConfirm(QStringLiteral("A foto vai para o fundo e o quadro será removido. Continuar?"),
+                 QStringLiteral("Confirmação")) != vyxrYes)
+    return;
+
+  // The background and the frame's removal are one step that undo reverses
+  // completely (a guided recomposition records none of its own).
+  std::unique_ptr<TUndoStep> step = BeginBackgroundStep();
+  step->PasteLayout = true;
+  step->Before = SnapshotAllSlots(spread);
+  FEdit.SelectedSlots = {active};
+  FEdit.SwapSourceSlot = -1;
+  if (FGuidedMode) {
+    const TIntArray kept = GuidedPhotosAfterRemoval(spread, {active}, int(FProject->PhotoFiles().size()));
+    FEdit.ClearSlotSelection();
+    const size_t steps = FUndoHistory.UndoStack().size();
+    if (!TryRecomposeGuidedSpread(kept)) return;
+    if (FUndoHistory.UndoStack().size() > steps) FUndoHistory.UndoStack().pop_back();
+  } else {
+    RemoveSlots(spread, {active});
+    FEdit.ClearSlotSelection();
+  }
+  spread.BackgroundImageFile = path;
+  spread.BackgroundImageScope = AScope;
+  spread.BackgroundImageZoom = 1;
+  spread.BackgroundImageOffsetX = spread.BackgroundImageOffsetY = 0;
+  CommitBackgroundStep(std::move(step));
+  BuildTemplates();
+  UpdateContextBar();
+  BackgroundChanged();
+}

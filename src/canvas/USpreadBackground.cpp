@@ -1,0 +1,72 @@
+#include "canvas/USpreadBackground.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Colors.h"
+#include "platform/Rounding.h"
+#include "render/UExportRenderer.h"
+#include "render/UExportRendererRotation.h"
+#include "render/UProxyDecode.h"
+
+QString BackgroundBitmapKey(const QString& APath) {
+  return APath.isEmpty() ? QString() : QFileInfo(APath).absoluteFilePath();
+}
+
+const QImage* TBackgroundBitmapCache::Find(const QString& APath) const {
+  if (APath.isEmpty()) return nullptr;
+  const auto it = FBitmaps.find(BackgroundBitmapKey(APath));
+  return it == FBitmaps.end() ? nullptr : &it->second;
+}
+
+const QImage* TBackgroundBitmapCache::Load(const QString& APath, TImageOrientationMode AMode, QString& AError) {
+  AError.clear();
+  if (APath.isEmpty() || !QFileInfo(APath).isFile()) return nullptr;
+  const QString key = BackgroundBitmapKey(APath);
+  if (const auto it = FBitmaps.find(key); it != FBitmaps.end()) return &it->second;
+  QImage picture;
+  ++FDecodes;
+  if (!DecodeProxyDisplayed(APath, AMode, picture, AError) || picture.isNull()) {
+    if (AError.isEmpty()) AError = QStringLiteral("formato de imagem não reconhecido");
+    return nullptr;
+  }
+  return &FBitmaps.emplace(key, std::move(picture)).first->second;
+}
+
+QRect BackgroundTargetRect(const QRect& R, int AScope) {
+  const int mid = R.left() + R.width() / 2;
+  switch (AScope) {
+    case 0: return QRect(R.left(), R.top(), mid - R.left(), R.height());
+    case 1: return QRect(mid, R.top(), R.left() + R.width() - mid, R.height());
+    default: return R;
+  }
+}
+
+void PaintSpreadBackground(QPainter& ACanvas, const QRect& R, const TAlbumSpread& ASpread, const QImage* APicture) {
+  const QRect left = BackgroundTargetRect(R, 0), right = BackgroundTargetRect(R, 1);
+  ACanvas.fillRect(left, ToQColor(ASpread.LeftBackgroundColor));
+  ACanvas.fillRect(right, ToQColor(ASpread.RightBackgroundColor));
+  if (!APicture || APicture->width() < 1 || APicture->height() < 1) return;
+  const QRect T = BackgroundTargetRect(R, ASpread.BackgroundImageScope);
+  if (T.width() < 1 || T.height() < 1) return;
+  const QRect src = SlotSourceCrop(APicture->width(), APicture->height(), T.width(), T.height(),
+                                   ASpread.BackgroundImageZoom, ASpread.BackgroundImageOffsetX,
+                                   ASpread.BackgroundImageOffsetY);
+  PaintStraightenedBitmap(&ACanvas, T, *APicture, src, false, false, 0, true);
+}
+
+TBgFramingPositions BgFramingPositions(const TAlbumSpread& ASpread) {
+  const auto pos = [](double v, int lo, int hi) {
+    return std::clamp(std::isfinite(v) ? RoundToInt(v * 100) : 0, lo, hi);
+  };
+  return {pos(ASpread.BackgroundImageZoom - 1, 0, 300), pos(ASpread.BackgroundImageOffsetX, -100, 100),
+          pos(ASpread.BackgroundImageOffsetY, -100, 100)};
+}
+
+void ApplyBgFramingPositions(TAlbumSpread& ASpread, const TBgFramingPositions& APositions) {
+  ASpread.BackgroundImageZoom = APositions.Zoom / 100.0 + 1;
+  ASpread.BackgroundImageOffsetX = APositions.OffsetX / 100.0;
+  ASpread.BackgroundImageOffsetY = APositions.OffsetY / 100.0;
+}
