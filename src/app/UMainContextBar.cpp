@@ -20,6 +20,8 @@ void TFrmMain::BuildContextBar() {
         case cbiAlignRight:
         case cbiAlignBottom: SlotAlignClick(*FContextBar->Item(AItem)); break;
         case cbiDelete: ContextDeleteClick(); break;
+        case cbiRotateLeft: RotateSlotPhotoLeftClick(); break;
+        case cbiRotateRight: RotateSlotPhotoRightClick(); break;
         default: break;  // the photo and object commands join with their own windows
       }
     });

@@ -62,7 +62,7 @@ void TFrmMain::SetSpreadStatus(int AIndex, int AStatus) {
   spread.InReview = AStatus == 2;
   FProject->SetModified(true);
   FPagesStrip->SetStatus(AIndex, AStatus);
-  if (AIndex == FEdit.CurrentSpread) UpdateContextBar();
+  if (AIndex == FEdit.CurrentSpread) UpdateSelectedSlotProperties();
 }
 
 void TFrmMain::CompletePageReorder(int S, int T) {
@@ -77,7 +77,7 @@ void TFrmMain::CompletePageReorder(int S, int T) {
   BuildPages();
   PrepareSpreadProxies(T);
   TryBuildPageThumbnail(T);
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
 }
 
@@ -107,7 +107,7 @@ void TFrmMain::AddPageClick() {
   BuildPages();
   BuildTemplates();
   TryBuildPageThumbnail(FEdit.CurrentSpread);
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
   RefreshPhotoUsage();
   if (FCanvas) FCanvas->update();
   FPagesStrip->CenterOnCard(FEdit.CurrentSpread);
@@ -143,7 +143,7 @@ void TFrmMain::RemovePageClick() {
   BuildTemplates();
   PrepareSpreadProxies(FEdit.CurrentSpread);
   TryBuildPageThumbnail(FEdit.CurrentSpread);
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
   RefreshPhotoUsage();
   if (FCanvas) FCanvas->update();
   WarnCoverGabaritoOnSpreadChange();

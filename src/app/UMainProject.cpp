@@ -123,7 +123,7 @@ void TFrmMain::RefreshProject() {
   if (FGradientPanel) FGradientPanel->hide();
   ClearProjectCaches();
   if (!FProject) {
-    UpdateContextBar();
+    UpdateSelectedSlotProperties();
     return;
   }
   for (const auto& spread : FProject->Spreads()) {
@@ -140,7 +140,7 @@ void TFrmMain::RefreshProject() {
   RefreshPhotoList();
   PrepareSpreadProxies(FEdit.CurrentSpread);
   if (FCanvas) FCanvas->update();
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
 }
 
 void TFrmMain::OpenProjectFile(const QString& AFileName) {
@@ -225,7 +225,7 @@ void TFrmMain::CloseProjectClick() {
   BuildRecentProjects();
   LayoutStartScreen();
   FStartHint->setText(QStringLiteral("Nenhum projeto carregado"));
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
 }
 
 void TFrmMain::ExitClick() { close(); }

@@ -60,7 +60,7 @@ QString PageThumbnailFile(const QString& AProjectFile, int AIndex) {
 }
 
 void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
-                       const TProxySource& AProxy) {
+                       const TProxySource& AProxy, const TTurnedProxySource& ATurned) {
   if (!ValidSpread(AProject, ASpread)) return;
   const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
   const int half = R.width() / 2;
@@ -76,13 +76,9 @@ void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* A
     ACanvas.fillRect(SR, ToQColor(PreviewSlotFill));
     if (S.PhotoIndex >= 0 && !SR.isEmpty() && AProxy) {
       const QImage* proxy = S.PhotoIndex < AProject->PhotoFiles().size() ? AProxy(S.PhotoIndex) : nullptr;
-      const int turns = S.PhotoRotationDeg / 90;
-      if (proxy && !proxy->isNull()) {
-        if (turns % 4 != 0)
-          DrawPreviewPhoto(ACanvas, SR, RotateBitmapCW(*proxy, turns), S);
-        else
-          DrawPreviewPhoto(ACanvas, SR, *proxy, S);
-      }
+      QImage hold;
+      const QImage* picture = TurnedPhotoPicture(proxy, S.PhotoIndex, S.PhotoRotationDeg, ATurned, hold);
+      if (picture && !picture->isNull()) DrawPreviewPhoto(ACanvas, SR, *picture, S);
     }
     if (S.PhotoIndex < 0) {
       ACanvas.setPen(ToQColor(PreviewEmptyOutline));
@@ -116,7 +112,7 @@ bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, c
   bitmap.fill(Qt::white);
   {
     QPainter painter(&bitmap);
-    DrawSpreadPreview(painter, bitmap.rect(), AProject, ASpread, AProxy);
+    DrawSpreadPreview(painter, bitmap.rect(), AProject, ASpread, AProxy, FTurned);
   }
   FItems[ASpread] = bitmap;
   return true;

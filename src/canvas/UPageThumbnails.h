@@ -34,7 +34,7 @@ QString PageThumbnailFile(const QString& AProjectFile, int AIndex);
 // straightening and the frame's rotation are not shown. Nothing without a
 // project or for an index outside the spreads.
 void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
-                       const TProxySource& AProxy);
+                       const TProxySource& AProxy, const TTurnedProxySource& ATurned = {});
 
 class TPageThumbnailCache {
  public:
@@ -47,6 +47,8 @@ class TPageThumbnailCache {
   // save).
   void Invalidate(int AIndex) { FItems.erase(AIndex); }
   void Clear() { FItems.clear(); }
+  // Where the previews take turned photos from (a turned copy each time when unset).
+  void SetTurnedSource(TTurnedProxySource ATurned) { FTurned = std::move(ATurned); }
 
   // Builds the thumbnail of a spread that has none when every photo of its
   // frames has a picture to draw; true when one was built. A spread with a
@@ -72,4 +74,5 @@ class TPageThumbnailCache {
 
  private:
   std::map<int, QImage> FItems;
+  TTurnedProxySource FTurned;
 };
