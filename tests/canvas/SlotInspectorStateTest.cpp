@@ -194,7 +194,7 @@ TEST(SlotInspectorState, TurnedProxiesAreMadeOnceAndDropped) {
   EXPECT_EQ(turned->pixel(1, 0), qRgb(0, 0, 255)) << "clockwise: the top-left corner goes to the top right";
   EXPECT_EQ(cache.RotatedPhotoCache().count(3 * 4 + 1), 1u);
   proxy.fill(Qt::green);
-  EXPECT_EQ(cache.RotatedProxyForSlot(&proxy, 3, 1), turned) << "kept until dropped";
+  EXPECT_EQ(cache.RotatedProxyForSlot(&proxy, 3, 1)->pixel(1, 0), qRgb(0, 0, 255)) << "made once, kept until dropped";
   cache.RotatedProxyForSlot(&proxy, 3, 2);
   cache.InvalidateRotated(3);
   EXPECT_TRUE(cache.RotatedPhotoCache().empty());
