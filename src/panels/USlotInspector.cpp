@@ -66,9 +66,10 @@ void TSlotInspector::BuildInfoAndGeometry() {
   AddInspectorLabel(this, QStringLiteral("Y (cm)"), QRect(132, 210, 104, 18));
   AddGeometryEdit(QStringLiteral("FGeometryXEdit"), QRect(12, 230, 104, 28), setX);
   AddGeometryEdit(QStringLiteral("FGeometryYEdit"), QRect(132, 230, 104, 28), setY);
-  FGeometryWidthLabel = Named(AddInspectorLabel(this, QStringLiteral("Largura (cm)"), QRect(12, 274, 104, 18)),
+  // Wide enough for the group captions ("Largura grupo (cm)").
+  FGeometryWidthLabel = Named(AddInspectorLabel(this, QStringLiteral("Largura (cm)"), QRect(12, 274, 118, 18)),
                               QStringLiteral("FGeometryWidthLabel"));
-  FGeometryHeightLabel = Named(AddInspectorLabel(this, QStringLiteral("Altura (cm)"), QRect(132, 274, 104, 18)),
+  FGeometryHeightLabel = Named(AddInspectorLabel(this, QStringLiteral("Altura (cm)"), QRect(132, 274, 116, 18)),
                                QStringLiteral("FGeometryHeightLabel"));
   AddGeometryEdit(QStringLiteral("FGeometryWidthEdit"), QRect(12, 294, 104, 28), setWidth);
   AddGeometryEdit(QStringLiteral("FGeometryHeightEdit"), QRect(132, 294, 104, 28), setHeight);
