@@ -12,6 +12,7 @@
 #include "panels/USlotInspector.h"
 #include "platform/LocaleFormat.h"
 #include "support/TestEnv.h"
+#include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControls.h"
 
 // Sets the selection and reads the turned-proxy cache.
@@ -265,4 +266,36 @@ TEST(SlotInspectorWindow, EditMenuEnablesRotationForOnePhotoFrameOfAnEditableSpr
   emit menu->aboutToShow();
   right->trigger();
   EXPECT_EQ(album.Frame(0).PhotoRotationDeg, 90);
+}
+
+TEST(SlotInspectorWindow, BorderColourStartsFromWhiteForTheWholeSpread) {
+  TInspectorWindow album;
+  for (int k = 0; k < 2; ++k) album.AddFrame(QRectF(0.3 * k, 0, 0.2, 0.2));
+  album.Frame(0).BorderColor = 0x123456;
+  album.si->BorderScope()->SetItemIndex(1);  // "Toda a lâmina", nothing selected
+  ModalDriver modals;
+  modals.Click(QStringLiteral("Cancelar"));
+  album.w.BorderColorClick();
+  EXPECT_EQ(album.Steps(), 0u) << "cancelling records nothing";
+  TColor start = 0;
+  modals.Then([&](QWidget& modal) {
+    auto* dialog = dynamic_cast<TVYXColorDialog*>(&modal);
+    ASSERT_NE(dialog, nullptr);
+    start = dialog->CurColor();
+  });
+  modals.Click(QStringLiteral("OK"));
+  album.w.BorderColorClick();
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(start, TColor(0xFFFFFF));
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(album.Frame(k).BorderColor, TColor(0xFFFFFF)) << k;
+  EXPECT_EQ(album.Steps(), 1u);
+}
+
+TEST(SlotInspectorWindow, AddingAColumnPhotoShowsItsNewFrame) {
+  TInspectorWindow album;
+  album.w.PhotoThumbSelect(album.w.Project()->PhotoFiles().at(1));
+  album.w.AddSelectedPhotoClick();
+  ASSERT_EQ(album.Spread().Slots().size(), 1u);
+  EXPECT_EQ(album.Field(setX), MeasureText(float(album.Frame(0).X) * 50));
+  EXPECT_TRUE(album.si->GeometryEdit(setX)->isEnabled());
 }
