@@ -280,7 +280,10 @@ void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName
 
 void TFrmMain::WireSlotInspector() {
   TSlotInspector& si = *FSlotInspector;
-  si.OnGeometryEditDone = [this](QWidget& ASender) { Guarded([&] { GeometryEditDone(ASender); }); };
+  // A field losing the focus while the window closes finishes its editing too.
+  si.OnGeometryEditDone = [this](QWidget& ASender) {
+    if (!FDestroying) Guarded([&] { GeometryEditDone(ASender); });
+  };
   si.OnGeometryEditKeyPress = [this](QWidget& ASender, int& AKey, Qt::KeyboardModifiers) {
     Guarded([&] { GeometryEditKeyPress(ASender, AKey); });
   };
