@@ -19,6 +19,7 @@
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
+#include "canvas/USlotInspectorState.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadPainter.h"
 #include "canvas/UUndoHistory.h"
@@ -433,6 +434,38 @@ class TFrmMain : public QMainWindow {
   void ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ);
   void ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName);
 
+  // --- slot inspector (UMainCommandsSlots.cpp; its logic is canvas/USlotInspectorState,
+  // the panel TSlotInspector) -----------------------------------------------------------
+  // Refreshes every inspector section from the model, then the context bar.
+  void UpdateSelectedSlotProperties();
+  // The geometry, order and align controls alone.
+  void UpdateGeometryFields();
+  bool CaptureSelectedGeometry(TSlotBounds& ABounds);
+  void ApplyCapturedSelectionScale(const TSlotBounds& AB, double ASX, double ASY);
+  // After a geometry edit: modified, the spread's thumbnail rebuilt in memory,
+  // the template match, the fields and a repaint.
+  void GeometryChanged();
+  // A geometry field (the sender's "Tag") finished editing; Enter does the same.
+  void GeometryEditDone(QWidget& Sender);
+  void GeometryEditKeyPress(QWidget& Sender, int& AKey);
+  void SlotFlipClick();
+  // Turns the active frame's photo by quarter turns (+1 clockwise).
+  void RotateSlotPhoto(int AQuarterTurns);
+  void RotateSlotPhotoLeftClick();
+  void RotateSlotPhotoRightClick();
+  const QImage* RotatedProxyForSlot(const QImage* ABitmap, int APhotoIndex, int AQuarterTurns);
+  void InvalidateRotatedPhotoCache(int APhotoIndex);
+  // The "Editar" menu opens: its rotate items follow the selection.
+  void EditMenuPopup();
+  // Moves the active frame in the spread's order: by AStep, or to the end.
+  void SlotZOrder(int AStep, bool AToEnd);
+  TIntArray BorderAffectedSlots() const;
+  void BorderTrackMouseDown();
+  void BorderTrackChange();
+  void BorderTrackMouseUp();
+  void BorderColorClick();
+  void BorderScopeChange();
+
   // --- floating context bar (UMainContextBar.cpp; its logic is canvas/UContextBarState) --
   TContextBar* ContextBar() const { return FContextBar; }
   TContextBarState ComputeContextBarState() const;
@@ -626,6 +659,13 @@ class TFrmMain : public QMainWindow {
   // with them after.
   std::unique_ptr<TUndoStep> BeginLayoutStep(int ASpreadIndex) const;
   void CommitLayoutStep(std::unique_ptr<TUndoStep> AStep);
+
+  // Connects the slot inspector's events to their handlers.
+  void WireSlotInspector();
+  // The active frame when it alone is edited and may be changed, else null.
+  TPhotoSlot* SingleEditableSlot();
+  // Writes a border value to the frames of the border scope.
+  void ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite);
 
   // After a guided change of a spread: no frame selected, its thumbnail
   // dropped, the project modified and the views refreshed.

@@ -16,6 +16,9 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.Project = FProject.get();
   painter.State = &FEdit;
   painter.Proxy = [this](int AIndex) { return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex); };
+  painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
+    return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
+  };
   painter.Guide = &FGuideBitmap;
   painter.Backgrounds = &FProxies.Backgrounds();
   painter.PhotoEditMode = PhotoEditMode();

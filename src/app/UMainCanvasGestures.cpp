@@ -66,8 +66,8 @@ TCanvasGestures TFrmMain::CanvasGestures() {
   g.EdgeSnap = MakeEdgeSnap(FProject.get(), &FEdit, g.Page);
   TCanvasGestureHost& h = g.Host;
   h.Repaint = [this] { FCanvas->update(); };
-  h.RefreshInspector = [this] { UpdateContextBar(); };
-  h.RefreshGeometryFields = [this] { UpdateContextBar(); };
+  h.RefreshInspector = [this] { UpdateSelectedSlotProperties(); };
+  h.RefreshGeometryFields = [this] { UpdateGeometryFields(); };
   h.ClearSelectedPhoto = [this] { ClearSelectedPhoto(); };
   h.DropThumbnail = [this](int ASpread) { InvalidatePageThumbnail(ASpread); };
   h.RebuildThumbnail = [this](int ASpread) { RebuildGestureThumbnail(ASpread); };

@@ -1,8 +1,11 @@
 // Commands on the frames of a spread: adding, duplicating, deleting and
-// clearing, re-spacing with the photo gap, aligning on an edge, and the frame
-// order and object edits reported by the objects tree. The frame logic lives
-// in canvas/USlotEdits and canvas/USlotSpacing; these methods add the guards,
-// the undo steps, the messages and the refreshes.
+// clearing, re-spacing with the photo gap, aligning on an edge, the frame
+// order and object edits reported by the objects tree, and the slot
+// inspector's fields, flips, quarter turns, order buttons and borders. The
+// frame logic lives in canvas/USlotEdits, canvas/USlotSpacing and
+// canvas/USlotInspectorState; these methods add the guards, the undo steps,
+// the messages and the refreshes.
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVariant>
@@ -11,9 +14,14 @@
 #include <cmath>
 
 #include "app/UMain.h"
+#include "canvas/UDragGeometry.h"
 #include "canvas/USlotEdits.h"
 #include "canvas/USlotSpacing.h"
+#include "panels/UPagesStrip.h"
+#include "panels/USlotInspector.h"
+#include "platform/FlagScope.h"
 #include "platform/LocaleFormat.h"
+#include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
@@ -43,7 +51,7 @@ void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsa
   if (AUsage) RefreshPhotoUsage();
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
 }
 
 std::unique_ptr<TUndoStep> TFrmMain::BeginLayoutStep(int ASpreadIndex) const {
@@ -170,6 +178,7 @@ void TFrmMain::SpacerBtnClick() {
   BuildTemplates();
   RefreshPhotoUsage();
   RefreshPagePreviews();
+  UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
   FStatus->setText(gap <= 0 ? QStringLiteral("Quadros encostados na área segura em %1 lâmina(s).").arg(changed)
                             : QStringLiteral("Espaçamento de %1 mm aplicado a %2 lâmina(s).")
@@ -266,3 +275,248 @@ void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName
   FEdit.SelectedGradient = AIndex;
   FProject->SetModified(true);
 }
+
+// --- the slot inspector ----------------------------------------------------------------------
+
+void TFrmMain::WireSlotInspector() {
+  TSlotInspector& si = *FSlotInspector;
+  // A field losing the focus while the window closes finishes its editing too.
+  si.OnGeometryEditDone = [this](QWidget& ASender) {
+    if (!FDestroying) Guarded([&] { GeometryEditDone(ASender); });
+  };
+  si.OnGeometryEditKeyPress = [this](QWidget& ASender, int& AKey, Qt::KeyboardModifiers) {
+    Guarded([&] { GeometryEditKeyPress(ASender, AKey); });
+  };
+  si.OnSlotFlipClick = [this](QWidget&) { Guarded([this] { SlotFlipClick(); }); };
+  si.OnSlotZBackClick = [this](QWidget&) { Guarded([this] { SlotZOrder(-1, true); }); };
+  si.OnSlotZBwdClick = [this](QWidget&) { Guarded([this] { SlotZOrder(-1, false); }); };
+  si.OnSlotZFwdClick = [this](QWidget&) { Guarded([this] { SlotZOrder(1, false); }); };
+  si.OnSlotZFrontClick = [this](QWidget&) { Guarded([this] { SlotZOrder(1, true); }); };
+  si.OnBorderTrackMouseDown = [this](QWidget&) { Guarded([this] { BorderTrackMouseDown(); }); };
+  si.OnBorderTrackChange = [this](QWidget&) { Guarded([this] { BorderTrackChange(); }); };
+  si.OnBorderTrackMouseUp = [this](QWidget&) { Guarded([this] { BorderTrackMouseUp(); }); };
+  si.OnBorderColorClick = [this](QWidget&) { Guarded([this] { BorderColorClick(); }); };
+  si.OnBorderScopeChange = [this](QWidget&) { Guarded([this] { BorderScopeChange(); }); };
+  FPageThumbnails.SetTurnedSource([this](const QImage* ABitmap, int APhoto, int ATurns) {
+    return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
+  });
+}
+
+void TFrmMain::UpdateSelectedSlotProperties() {
+  if (FSlotInspector) {
+    const TFlagScope updating(FEdit.UpdatingProperties);
+    const TSlotInspectorView view =
+        ComputeSlotInspectorView(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders());
+    if (view.HasSlot || FEdit.SelectedGradient >= 0)
+      ClearSelectedPhoto();
+    else if (FPhotoInfo)
+      FPhotoInfo->setVisible(true);
+    // Photo-edit mode ends when another frame becomes active.
+    TVYXCheckBox* editPhoto = FSlotInspector->EditPhotoCheck();
+    if (FEdit.SelectedSlotIndex != FEdit.LastPropsSlot && editPhoto->Checked()) editPhoto->SetChecked(false);
+    FEdit.LastPropsSlot = FEdit.SelectedSlotIndex;
+    FSlotInspector->Refresh(view);
+    if (FGuidedFillLeftBtn) {
+      const bool fill = FGuidedMode && view.HasPhoto && !view.Protected;
+      FGuidedFillLeftBtn->setEnabled(fill);
+      FGuidedFillRightBtn->setEnabled(fill);
+    }
+  }
+  UpdateContextBar();
+}
+
+void TFrmMain::UpdateGeometryFields() {
+  if (!FSlotInspector) return;
+  const TFlagScope updating(FEdit.UpdatingProperties);
+  FSlotInspector->RefreshGeometry(
+      ComputeSlotInspectorView(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders()));
+}
+
+bool TFrmMain::CaptureSelectedGeometry(TSlotBounds& ABounds) {
+  return ::CaptureSelectedGeometry(FProject.get(), FEdit, ABounds);
+}
+
+void TFrmMain::ApplyCapturedSelectionScale(const TSlotBounds& AB, double ASX, double ASY) {
+  if (!FProject || !CurrentSpreadOf(FProject.get(), FEdit)) return;
+  ::ApplyCapturedSelectionScale(FEdit, AB, ASX, ASY, *FProject->Spreads()[size_t(FEdit.CurrentSpread)]);
+}
+
+void TFrmMain::GeometryChanged() {
+  if (!FProject) return;
+  FProject->SetModified(true);
+  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  TryBuildPageThumbnail(FEdit.CurrentSpread);
+  RefreshTemplateMatch(false);
+  UpdateGeometryFields();
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  if (FCanvas) FCanvas->update();
+}
+
+TPhotoSlot* TFrmMain::SingleEditableSlot() {
+  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
+  const int active = FEdit.SelectedSlotIndex;
+  if (!spread || FEdit.SelectedSlots.size() > 1 || active < 0 || active >= int(spread->Slots().size()) ||
+      !CanEditSpread(FEdit.CurrentSpread))
+    return nullptr;
+  return spread->Slots()[size_t(active)].get();
+}
+
+void TFrmMain::GeometryEditDone(QWidget& Sender) {
+  auto* edit = qobject_cast<TVYXEdit*>(&Sender);
+  if (FEdit.UpdatingProperties || !edit || !FProject) return;
+  const int tag = edit->property("Tag").toInt();
+  double value = 0;
+  if (tag == setRotation) {
+    TPhotoSlot* slot = SingleEditableSlot();
+    if (slot && TryMeasureValue(edit->Text(), value)) {
+      value = ClampSlotRotation(value);
+      if (std::abs(slot->RotationDeg - value) > 0.0001) {
+        BeginPendingSlotEdit();
+        slot->RotationDeg = value;
+        CommitPendingSlotEdit(false);
+        GeometryChanged();
+      }
+    }
+    UpdateGeometryFields();  // an unreadable text shows the value again
+    return;
+  }
+  TSlotBounds bounds;
+  if (!CanEditSpread(FEdit.CurrentSpread) || !CaptureSelectedGeometry(bounds)) {
+    UpdateGeometryFields();
+    return;
+  }
+  // Tabbing onto the aspect lock leaves the typed value unapplied.
+  const bool toLock = QApplication::focusWidget() == FSlotInspector->GeometryLockCheck();
+  const TGeometryEdit change =
+      toLock || !TryMeasureValue(edit->Text(), value)
+          ? TGeometryEdit()
+          : GeometryFieldEdit(bounds, tag, value, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
+                              FSlotInspector->GeometryLockCheck()->Checked());
+  if (change.Kind != gekMove && change.Kind != gekScale) {
+    UpdateGeometryFields();
+    return;
+  }
+  BeginPendingSlotEdit();
+  if (change.Kind == gekScale) {
+    ApplyCapturedSelectionScale(bounds, change.SX, change.SY);
+  } else {
+    auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
+    for (int i : EditedSlots(FProject.get(), FEdit)) {
+      frames[size_t(i)]->X = FEdit.GroupOriginalX[size_t(i)] + change.DX;
+      frames[size_t(i)]->Y = FEdit.GroupOriginalY[size_t(i)] + change.DY;
+    }
+  }
+  CommitPendingSlotEdit(false);
+  GeometryChanged();
+}
+
+void TFrmMain::GeometryEditKeyPress(QWidget& Sender, int& AKey) {
+  if (AKey != Qt::Key_Return && AKey != Qt::Key_Enter) return;
+  AKey = 0;
+  GeometryEditDone(Sender);
+}
+
+void TFrmMain::SlotFlipClick() {
+  if (FEdit.UpdatingProperties) return;
+  TPhotoSlot* slot = SingleEditableSlot();
+  if (!slot) return;
+  const bool flipH = FSlotInspector->SlotFlipH()->Checked(), flipV = FSlotInspector->SlotFlipV()->Checked();
+  if (slot->FlipH == flipH && slot->FlipV == flipV) return;
+  BeginPendingSlotEdit();
+  slot->FlipH = flipH;
+  slot->FlipV = flipV;
+  CommitPendingSlotEdit(false);
+  GeometryChanged();
+}
+
+void TFrmMain::RotateSlotPhoto(int AQuarterTurns) {
+  TPhotoSlot* slot = SingleEditableSlot();
+  if (!slot || slot->PhotoIndex < 0) return;
+  BeginPendingSlotEdit();
+  slot->PhotoRotationDeg = TurnPhotoRotation(slot->PhotoRotationDeg, AQuarterTurns);
+  CommitPendingSlotEdit(false);
+  GeometryChanged();
+}
+
+void TFrmMain::RotateSlotPhotoLeftClick() { RotateSlotPhoto(-1); }
+
+void TFrmMain::RotateSlotPhotoRightClick() { RotateSlotPhoto(1); }
+
+const QImage* TFrmMain::RotatedProxyForSlot(const QImage* ABitmap, int APhotoIndex, int AQuarterTurns) {
+  return FProxies.RotatedProxyForSlot(ABitmap, APhotoIndex, AQuarterTurns);
+}
+
+void TFrmMain::InvalidateRotatedPhotoCache(int APhotoIndex) { FProxies.InvalidateRotated(APhotoIndex); }
+
+void TFrmMain::EditMenuPopup() {
+  const TContextBarState st = ComputeContextBarState();
+  const bool enabled = st.Kind == cbkSlot && st.CanEdit && st.SlotHasPhoto;
+  FRotateLeftMenuItem->setEnabled(enabled);
+  FRotateRightMenuItem->setEnabled(enabled);
+}
+
+void TFrmMain::SlotZOrder(int AStep, bool AToEnd) {
+  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
+  if (!spread) return;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
+    WarnSpreadProtected();
+    return;
+  }
+  const int count = int(spread->Slots().size()), active = FEdit.SelectedSlotIndex;
+  if (FEdit.SelectedSlots.size() > 1 || active < 0 || active >= count || count < 2) return;
+  MoveSlotInSpread(FEdit.CurrentSpread, active, SlotZOrderTarget(active, count, AStep, AToEnd));
+}
+
+TIntArray TFrmMain::BorderAffectedSlots() const {
+  return ::BorderAffectedSlots(FProject.get(), FEdit, FSlotInspector && FSlotInspector->WholeSpreadBorders());
+}
+
+void TFrmMain::ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite) {
+  auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
+  for (int i : BorderTargetSlots(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders()))
+    AWrite(*frames[size_t(i)]);
+}
+
+void TFrmMain::BorderTrackMouseDown() {
+  if (FProject) BeginPendingSlotEditSet(BorderAffectedSlots());
+}
+
+void TFrmMain::BorderTrackChange() {
+  if (FEdit.UpdatingProperties || !CurrentSpreadOf(FProject.get(), FEdit)) return;
+  // A keyboard change opens an edit that stays open until the next commit.
+  if (!PendingSlotEditOpen()) BeginPendingSlotEditSet(BorderAffectedSlots());
+  const double width = FSlotInspector->BorderTrack()->Position() / 10.0;
+  ApplyToBorderSlots([width](TPhotoSlot& ASlot) { ASlot.BorderWidthMm = width; });
+  FSlotInspector->ShowBorderWidth(width);
+  FProject->SetModified(true);
+  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::BorderTrackMouseUp() {
+  if (!FProject) return;
+  CommitPendingSlotEdit(false);
+  TryBuildPageThumbnail(FEdit.CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+}
+
+void TFrmMain::BorderColorClick() {
+  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
+  if (!spread) return;
+  const bool whole = FSlotInspector->WholeSpreadBorders();
+  const int active = FEdit.SelectedSlotIndex;
+  if (!whole && FEdit.SelectedSlots.empty() && active < 0) return;
+  TColor color = 0xFFFFFF;
+  if (!whole && active >= 0 && active < int(spread->Slots().size())) color = spread->Slots()[size_t(active)]->BorderColor;
+  if (!VYXPickColor(this, color, QStringLiteral("Cor da borda"), &FProject->Colors())) return;
+  BeginPendingSlotEditSet(BorderAffectedSlots());
+  ApplyToBorderSlots([color](TPhotoSlot& ASlot) { ASlot.BorderColor = color; });
+  CommitPendingSlotEdit(false);
+  FProject->SetModified(true);
+  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  TryBuildPageThumbnail(FEdit.CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::BorderScopeChange() { UpdateSelectedSlotProperties(); }

@@ -21,6 +21,8 @@ void TFrmMain::BuildContextBar() {
         case cbiAlignBottom: SlotAlignClick(*FContextBar->Item(AItem)); break;
         case cbiDelete: ContextDeleteClick(); break;
         case cbiRemovePhoto: ClearSlotPhotoClick(); break;
+        case cbiRotateLeft: RotateSlotPhotoLeftClick(); break;
+        case cbiRotateRight: RotateSlotPhotoRightClick(); break;
         default: break;  // the photo and object commands join with their own windows
       }
     });

@@ -77,7 +77,7 @@ void TFrmMain::EnterCoverView() {
   } catch (...) {
   }
   HighlightCurrentPage();
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
   SetCanvasCursor(crDefault);
   if (FCanvas) FCanvas->update();
 }

@@ -92,6 +92,7 @@ void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
   }
   RefreshPhotoUsage();
   RefreshPagePreviews();
+  UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
 }
 

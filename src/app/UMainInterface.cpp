@@ -123,10 +123,14 @@ void TFrmMain::BuildMainMenu() {
   QMenu* edit = top(QStringLiteral("Editar"), true);
   AddMenuAction(edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick", [this] { DuplicateSlotClick(); });
   edit->addSeparator();
-  FRotateLeftMenuItem =
-      AddMenuAction(edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick", nullptr);
-  FRotateRightMenuItem =
-      AddMenuAction(edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick", nullptr);
+  FRotateLeftMenuItem = AddMenuAction(edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick",
+                                      [this] { RotateSlotPhotoLeftClick(); });
+  FRotateRightMenuItem = AddMenuAction(edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick",
+                                       [this] { RotateSlotPhotoRightClick(); });
+  // Enabled from the selection each time the menu opens.
+  FRotateLeftMenuItem->setEnabled(false);
+  FRotateRightMenuItem->setEnabled(false);
+  connect(edit, &QMenu::aboutToShow, this, [this] { Guarded([this] { EditMenuPopup(); }); });
   edit->addSeparator();
   AddMenuAction(edit, QStringLiteral("Limpar lâmina"), "ClearSpreadClick", [this] { ClearSpreadClick(); });
   AddMenuAction(edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", [this] { SpacerBtnClick(); });

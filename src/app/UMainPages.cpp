@@ -23,7 +23,8 @@ void TFrmMain::WirePagesStrip() {
     if (const QImage* thumbnail = FPageThumbnails.Find(spread))
       canvas.drawImage(R.topLeft(), *thumbnail);
     else
-      DrawSpreadPreview(canvas, R, FProject.get(), spread, SpreadPainter().Proxy, &FProxies.Backgrounds());
+      DrawSpreadPreview(canvas, R, FProject.get(), spread, SpreadPainter().Proxy, SpreadPainter().Turned,
+                        &FProxies.Backgrounds());
   };
   WireCoverCard();
 }
@@ -63,7 +64,7 @@ void TFrmMain::SetSpreadStatus(int AIndex, int AStatus) {
   spread.InReview = AStatus == 2;
   FProject->SetModified(true);
   FPagesStrip->SetStatus(AIndex, AStatus);
-  if (AIndex == FEdit.CurrentSpread) UpdateContextBar();
+  if (AIndex == FEdit.CurrentSpread) UpdateSelectedSlotProperties();
 }
 
 void TFrmMain::CompletePageReorder(int S, int T) {
@@ -78,7 +79,7 @@ void TFrmMain::CompletePageReorder(int S, int T) {
   BuildPages();
   PrepareSpreadProxies(T);
   TryBuildPageThumbnail(T);
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
 }
 
@@ -108,7 +109,7 @@ void TFrmMain::AddPageClick() {
   BuildPages();
   BuildTemplates();
   TryBuildPageThumbnail(FEdit.CurrentSpread);
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
   RefreshPhotoUsage();
   if (FCanvas) FCanvas->update();
   FPagesStrip->CenterOnCard(FEdit.CurrentSpread);
@@ -144,7 +145,7 @@ void TFrmMain::RemovePageClick() {
   BuildTemplates();
   PrepareSpreadProxies(FEdit.CurrentSpread);
   TryBuildPageThumbnail(FEdit.CurrentSpread);
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
   RefreshPhotoUsage();
   if (FCanvas) FCanvas->update();
   WarnCoverGabaritoOnSpreadChange();

@@ -266,6 +266,6 @@ void TFrmMain::SlotToBackgroundClick(int AScope) {
   spread.BackgroundImageOffsetX = spread.BackgroundImageOffsetY = 0;
   CommitBackgroundStep(std::move(step));
   BuildTemplates();
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
   BackgroundChanged();
 }

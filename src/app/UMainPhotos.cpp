@@ -192,6 +192,7 @@ void TFrmMain::AddSelectedPhotoClick() {
   InvalidatePageThumbnail(FEdit.CurrentSpread);
   PrepareSpreadProxies(FEdit.CurrentSpread);
   BuildTemplates();
+  UpdateSelectedSlotProperties();
   RefreshPhotoUsage();
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();

@@ -120,7 +120,7 @@ void TFrmMain::RefreshProject() {
   if (FGradientPanel) FGradientPanel->hide();
   ClearProjectCaches();
   if (!FProject) {
-    UpdateContextBar();
+    UpdateSelectedSlotProperties();
     return;
   }
   for (const auto& spread : FProject->Spreads())
@@ -134,7 +134,7 @@ void TFrmMain::RefreshProject() {
   PrepareSpreadProxies(FEdit.CurrentSpread);
   UpdateBackgroundFramingUI();
   if (FCanvas) FCanvas->update();
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
 }
 
 void TFrmMain::OpenProjectFile(const QString& AFileName) {
@@ -219,7 +219,7 @@ void TFrmMain::CloseProjectClick() {
   BuildRecentProjects();
   LayoutStartScreen();
   FStartHint->setText(QStringLiteral("Nenhum projeto carregado"));
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
 }
 
 void TFrmMain::ExitClick() { close(); }

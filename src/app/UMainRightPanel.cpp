@@ -36,6 +36,7 @@ void TFrmMain::BuildRightPanel() {
   FGradientPanel = FSlotInspector->ObjectPanel();
   FPhotoInfo = FSlotInspector->PhotoInfo();
   FSlotInspector->OnSlotAlignClick = [this](QWidget& ASender) { Guarded([&] { SlotAlignClick(ASender); }); };
+  WireSlotInspector();
 
   FRightVScroll = MakeVScrollBar(FRight, FRightScroll, QStringLiteral("FRightVScroll"));
 
@@ -121,6 +122,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   FEdit.GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
   HighlightCurrentPage();
+  UpdateSelectedSlotProperties();
   BuildTemplates();
   CenterTemplateStripOnMatch();
   PrepareSpreadProxies(ASpread);
@@ -147,5 +149,6 @@ void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
   FEdit.SelectedSlotIndex = AItemIndex;
   FEdit.SelectedSlots = {AItemIndex};
   FEdit.SwapSourceSlot = -1;
+  UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
 }

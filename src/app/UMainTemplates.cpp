@@ -189,6 +189,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   RefreshPhotoUsage();
   PrepareSpreadProxies(FEdit.CurrentSpread);
   RefreshPagePreviews();
+  UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
   InvalidateGuidedAltSession();
 }

@@ -101,5 +101,5 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
   if (ARefresh.PhotoUsage) RefreshPhotoUsage();
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
-  UpdateContextBar();
+  UpdateSelectedSlotProperties();
 }

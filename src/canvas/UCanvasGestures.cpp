@@ -19,22 +19,6 @@ TUndoContext ContextOf(const TAlbumProject* AProject, const TSpreadEditState& AS
 
 void RemoveValue(TIntArray& AList, int AValue) { std::erase(AList, AValue); }
 
-// Every slot's position at the press (and its size when ASizes), by slot index.
-void CaptureSlotOrigins(TSpreadEditState& AState, const std::vector<std::unique_ptr<TPhotoSlot>>& AFrames,
-                        bool ASizes) {
-  AState.GroupOriginalX.clear();
-  AState.GroupOriginalY.clear();
-  AState.GroupOriginalW.clear();
-  AState.GroupOriginalH.clear();
-  for (const auto& frame : AFrames) {
-    AState.GroupOriginalX.push_back(frame->X);
-    AState.GroupOriginalY.push_back(frame->Y);
-    if (!ASizes) continue;
-    AState.GroupOriginalW.push_back(frame->Width);
-    AState.GroupOriginalH.push_back(frame->Height);
-  }
-}
-
 }  // namespace
 
 TAlbumSpread* TCanvasGestures::Spread() const {

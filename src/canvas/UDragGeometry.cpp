@@ -21,13 +21,6 @@ bool PageUsable(const TCanvasRect& APage) { return APage.Width() >= 1 && APage.H
 // The axis that changed more wins; a tie takes the horizontal one.
 double DominantScale(double ASX, double ASY) { return std::abs(ASY - 1) <= std::abs(ASX - 1) ? ASX : ASY; }
 
-// The frames a selection gesture works on: the list, else the active slot.
-TIntArray GestureSlots(const TSpreadEditState& AState) {
-  if (!AState.SelectedSlots.empty()) return AState.SelectedSlots;
-  if (AState.SelectedSlotIndex >= 0) return {AState.SelectedSlotIndex};
-  return {};
-}
-
 bool HasPressGeometry(const std::vector<double>& AArray, int AIndex) {
   return AIndex >= 0 && AIndex < int(AArray.size());
 }
@@ -54,6 +47,27 @@ void SymmetricEdge(int AH, double AD, double AStart, double ASize, double& ALow,
 }
 
 }  // namespace
+
+TIntArray GestureSlots(const TSpreadEditState& AState) {
+  if (!AState.SelectedSlots.empty()) return AState.SelectedSlots;
+  if (AState.SelectedSlotIndex >= 0) return {AState.SelectedSlotIndex};
+  return {};
+}
+
+void CaptureSlotOrigins(TSpreadEditState& AState, const std::vector<std::unique_ptr<TPhotoSlot>>& AFrames,
+                        bool ASizes) {
+  AState.GroupOriginalX.clear();
+  AState.GroupOriginalY.clear();
+  AState.GroupOriginalW.clear();
+  AState.GroupOriginalH.clear();
+  for (const auto& frame : AFrames) {
+    AState.GroupOriginalX.push_back(frame->X);
+    AState.GroupOriginalY.push_back(frame->Y);
+    if (!ASizes) continue;
+    AState.GroupOriginalW.push_back(frame->Width);
+    AState.GroupOriginalH.push_back(frame->Height);
+  }
+}
 
 std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
                                       bool AShift) {

@@ -6,12 +6,24 @@
 
 #include <QPoint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/USpreadEditState.h"
 
 class TAlbumSpread;
+class TPhotoSlot;
+
+// The frames a selection gesture or an inspector edit works on: the selection
+// list, else the active slot alone (indices as stored, not checked).
+TIntArray GestureSlots(const TSpreadEditState& AState);
+
+// Records every slot's position (and its size when ASizes) in the state's
+// press arrays, by slot index.
+void CaptureSlotOrigins(TSpreadEditState& AState, const std::vector<std::unique_ptr<TPhotoSlot>>& AFrames,
+                        bool ASizes);
 
 // A box in fractions of the spread.
 struct TFracBox {

@@ -61,7 +61,8 @@ QString PageThumbnailFile(const QString& AProjectFile, int AIndex) {
 }
 
 void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
-                       const TProxySource& AProxy, const TBackgroundBitmapCache* ABackgrounds) {
+                       const TProxySource& AProxy, const TTurnedProxySource& ATurned,
+                       const TBackgroundBitmapCache* ABackgrounds) {
   if (!ValidSpread(AProject, ASpread)) return;
   const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
   const int mid = R.left() + R.width() / 2;
@@ -75,13 +76,9 @@ void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* A
     ACanvas.fillRect(SR, ToQColor(PreviewSlotFill));
     if (S.PhotoIndex >= 0 && !SR.isEmpty() && AProxy) {
       const QImage* proxy = S.PhotoIndex < AProject->PhotoFiles().size() ? AProxy(S.PhotoIndex) : nullptr;
-      const int turns = S.PhotoRotationDeg / 90;
-      if (proxy && !proxy->isNull()) {
-        if (turns % 4 != 0)
-          DrawPreviewPhoto(ACanvas, SR, RotateBitmapCW(*proxy, turns), S);
-        else
-          DrawPreviewPhoto(ACanvas, SR, *proxy, S);
-      }
+      QImage hold;
+      const QImage* picture = TurnedPhotoPicture(proxy, S.PhotoIndex, S.PhotoRotationDeg, ATurned, hold);
+      if (picture && !picture->isNull()) DrawPreviewPhoto(ACanvas, SR, *picture, S);
     }
     if (S.PhotoIndex < 0) {
       ACanvas.setPen(ToQColor(PreviewEmptyOutline));
@@ -116,7 +113,7 @@ bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, c
   bitmap.fill(Qt::white);
   {
     QPainter painter(&bitmap);
-    DrawSpreadPreview(painter, bitmap.rect(), AProject, ASpread, AProxy, ABackgrounds);
+    DrawSpreadPreview(painter, bitmap.rect(), AProject, ASpread, AProxy, FTurned, ABackgrounds);
   }
   FItems[ASpread] = bitmap;
   return true;

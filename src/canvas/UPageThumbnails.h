@@ -36,7 +36,8 @@ QString PageThumbnailFile(const QString& AProjectFile, int AIndex);
 // straightening and the frame's rotation are not shown. Nothing without a
 // project or for an index outside the spreads.
 void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
-                       const TProxySource& AProxy, const TBackgroundBitmapCache* ABackgrounds = nullptr);
+                       const TProxySource& AProxy, const TTurnedProxySource& ATurned = {},
+                       const TBackgroundBitmapCache* ABackgrounds = nullptr);
 
 class TPageThumbnailCache {
  public:
@@ -49,6 +50,8 @@ class TPageThumbnailCache {
   // save).
   void Invalidate(int AIndex) { FItems.erase(AIndex); }
   void Clear() { FItems.clear(); }
+  // Where the previews take turned photos from (a turned copy each time when unset).
+  void SetTurnedSource(TTurnedProxySource ATurned) { FTurned = std::move(ATurned); }
 
   // Builds the thumbnail of a spread that has none when every photo of its
   // frames has a picture to draw; true when one was built. A spread with a
@@ -75,4 +78,5 @@ class TPageThumbnailCache {
 
  private:
   std::map<int, QImage> FItems;
+  TTurnedProxySource FTurned;
 };

@@ -8,6 +8,7 @@
 #include "model/UImageHeader.h"
 #include "model/UPhotoAdjustments.h"
 #include "render/UColorManagement.h"
+#include "render/UExportRenderer.h"
 #include "render/UProxyDecode.h"
 
 namespace {
@@ -133,6 +134,14 @@ void TPhotoProxyCache::InvalidatePhoto(const TAlbumProject* AProject, int AIndex
   if (!AProject || AIndex < 0) return;
   DropAdjusted(AIndex);
   EnsureAdjustedProxy(AProject, AIndex);
+}
+
+const QImage* TPhotoProxyCache::RotatedProxyForSlot(const QImage* AProxy, int AIndex, int AQuarterTurns) {
+  if (AQuarterTurns == 0 || !AProxy) return AProxy;
+  const int key = AIndex * 4 + AQuarterTurns;
+  auto it = FRotatedPhotoCache.find(key);
+  if (it == FRotatedPhotoCache.end()) it = FRotatedPhotoCache.emplace(key, RotateBitmapCW(*AProxy, AQuarterTurns)).first;
+  return &it->second;
 }
 
 void TPhotoProxyCache::InvalidateRotated(int AIndex) {

@@ -52,6 +52,11 @@ class TPhotoProxyCache {
   void InvalidatePhoto(const TAlbumProject* AProject, int AIndex);
   // Drops the photo's turned proxies.
   void InvalidateRotated(int AIndex);
+  // AProxy, the picture of photo AIndex, turned clockwise by AQuarterTurns:
+  // AProxy itself without a turn or a picture; else made once with
+  // RotateBitmapCW and kept until the photo's turned proxies are dropped (a
+  // change of AProxy itself goes unnoticed until then).
+  const QImage* RotatedProxyForSlot(const QImage* AProxy, int AIndex, int AQuarterTurns);
   // Turned proxies: photo index x 4 + quarter turns (1..3) -> bitmap.
   std::map<int, QImage>& RotatedPhotoCache() { return FRotatedPhotoCache; }
   const std::map<int, QImage>& RotatedPhotoCache() const { return FRotatedPhotoCache; }

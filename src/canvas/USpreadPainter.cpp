@@ -279,6 +279,15 @@ void TSpreadPainter::PaintSelection(QPainter& ACanvas, const TCanvasRect& R) con
   SetPen(ACanvas, SelectionColor);
 }
 
+const QImage* TurnedPhotoPicture(const QImage* AProxy, int APhotoIndex, int APhotoRotationDeg,
+                                 const TTurnedProxySource& ATurned, QImage& AHold) {
+  const int turns = (APhotoRotationDeg / 90) % 4;
+  if (!AProxy || turns == 0) return AProxy;
+  if (ATurned) return ATurned(AProxy, APhotoIndex, (turns + 4) % 4);
+  AHold = RotateBitmapCW(*AProxy, turns);
+  return &AHold;
+}
+
 void TSpreadPainter::DrawPhotoSlot(QPainter& ACanvas, const QRect& R, const TPhotoSlot& S, int APageWidth) const {
   QElapsedTimer clock;
   clock.start();
@@ -289,10 +298,8 @@ void TSpreadPainter::DrawPhotoSlot(QPainter& ACanvas, const QRect& R, const TPho
 
     if (Project && S.PhotoIndex >= 0 && S.PhotoIndex < Project->PhotoFiles().size() && Proxy) {
       const QImage* proxy = Proxy(S.PhotoIndex);
-      const int turns = S.PhotoRotationDeg / 90;
-      // A copy only when the photo is turned by quarter turns.
-      const QImage turned = proxy && turns % 4 != 0 ? RotateBitmapCW(*proxy, turns) : QImage();
-      const QImage* bitmap = turns % 4 != 0 ? &turned : proxy;
+      QImage hold;
+      const QImage* bitmap = TurnedPhotoPicture(proxy, S.PhotoIndex, S.PhotoRotationDeg, Turned, hold);
       if (bitmap && bitmap->width() >= 1 && bitmap->height() >= 1) {
         const QRect src = SlotSourceCrop(bitmap->width(), bitmap->height(), R.width(), R.height(), S.PhotoZoom,
                                          S.PhotoOffsetX, S.PhotoOffsetY);

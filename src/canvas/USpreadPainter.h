@@ -25,6 +25,15 @@ struct TSpreadEditState;
 // The picture to draw for a photo index (the adjusted proxy of a photo with an
 // active adjustment, else its decoded proxy), or null when there is none yet.
 using TProxySource = std::function<const QImage*(int APhotoIndex)>;
+// The picture AProxy of photo APhotoIndex turned clockwise by 1..3 quarter
+// turns, kept by the turned-proxy cache; null when there is none.
+using TTurnedProxySource = std::function<const QImage*(const QImage* AProxy, int APhotoIndex, int AQuarterTurns)>;
+
+// What to draw for a photo turned by APhotoRotationDeg (a multiple of 90):
+// AProxy itself without a turn or a picture, else its turned picture from
+// ATurned, or (ATurned unset) a turned copy made into AHold.
+const QImage* TurnedPhotoPicture(const QImage* AProxy, int APhotoIndex, int APhotoRotationDeg,
+                                 const TTurnedProxySource& ATurned, QImage& AHold);
 
 class TSpreadPainter {
  public:
@@ -33,6 +42,8 @@ class TSpreadPainter {
   // paint sets InCanvasPaint while it runs and drops a stale object selection.
   TSpreadEditState* State = nullptr;
   TProxySource Proxy;
+  // Turned photos come from here when set.
+  TTurnedProxySource Turned;
   const QImage* Guide = nullptr;  // the guide image, when one is loaded
   // The decoded background pictures; a picture not cached is not drawn.
   const TBackgroundBitmapCache* Backgrounds = nullptr;

@@ -39,7 +39,7 @@ TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
 }
 
 TVYXEdit* TSlotInspector::AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag) {
-  return AddTaggedEdit(this, AName, ABounds, ATag, OnGeometryEditDone, OnGeometryEditKeyPress);
+  return FGeometryEdits[ATag] = AddTaggedEdit(this, AName, ABounds, ATag, OnGeometryEditDone, OnGeometryEditKeyPress);
 }
 
 TVYXSlider* TSlotInspector::AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax) {
@@ -66,49 +66,53 @@ void TSlotInspector::BuildInfoAndGeometry() {
   AddInspectorLabel(this, QStringLiteral("Y (cm)"), QRect(132, 210, 104, 18));
   AddGeometryEdit(QStringLiteral("FGeometryXEdit"), QRect(12, 230, 104, 28), setX);
   AddGeometryEdit(QStringLiteral("FGeometryYEdit"), QRect(132, 230, 104, 28), setY);
-  Named(AddInspectorLabel(this, QStringLiteral("Largura (cm)"), QRect(12, 274, 104, 18)),
-        QStringLiteral("FGeometryWidthLabel"));
-  Named(AddInspectorLabel(this, QStringLiteral("Altura (cm)"), QRect(132, 274, 104, 18)),
-        QStringLiteral("FGeometryHeightLabel"));
+  // Wide enough for the group captions ("Largura grupo (cm)").
+  FGeometryWidthLabel = Named(AddInspectorLabel(this, QStringLiteral("Largura (cm)"), QRect(12, 274, 118, 18)),
+                              QStringLiteral("FGeometryWidthLabel"));
+  FGeometryHeightLabel = Named(AddInspectorLabel(this, QStringLiteral("Altura (cm)"), QRect(132, 274, 116, 18)),
+                               QStringLiteral("FGeometryHeightLabel"));
   AddGeometryEdit(QStringLiteral("FGeometryWidthEdit"), QRect(12, 294, 104, 28), setWidth);
   AddGeometryEdit(QStringLiteral("FGeometryHeightEdit"), QRect(132, 294, 104, 28), setHeight);
   Named(AddInspectorLabel(this, QStringLiteral("Inclinação"), QRect(12, 338, 104, 18)),
         QStringLiteral("FGeometryRotationLabel"));
-  auto* icon = new TVYXPaintBox(this);
+  auto* icon = FGeometryRotationIcon = new TVYXPaintBox(this);
   icon->setObjectName(QStringLiteral("FGeometryRotationIcon"));
   icon->setGeometry(12, 358, 24, 28);
   icon->OnPaint = [this](TVYXPaintBox& sender, QPainter& canvas) {
-    if (OnRotateIconPaint) OnRotateIconPaint(sender, canvas);
+    if (OnRotateIconPaint)
+      OnRotateIconPaint(sender, canvas);
+    else
+      PaintRotateIcon(canvas, sender.size(), !FGeometryEdits[setRotation] || FGeometryEdits[setRotation]->isEnabled());
   };
   AddGeometryEdit(QStringLiteral("FGeometryRotationEdit"), QRect(40, 358, 56, 28), setRotation);
   QLabel* degrees = Named(AddInspectorLabel(this, QStringLiteral("°"), QRect(100, 358, 16, 28)),
                           QStringLiteral("FGeometryRotationDegLbl"));
   SetFontSize(degrees, 11);
-  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipH"), QStringLiteral("Espelhar H"), QRect(124, 358, 112, 22))
-      ->OnClick = ForwardTo(OnSlotFlipClick);
-  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipV"), QStringLiteral("Espelhar V"), QRect(124, 396, 112, 22))
-      ->OnClick = ForwardTo(OnSlotFlipClick);
+  FSlotFlipH = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipH"), QStringLiteral("Espelhar H"),
+                                         QRect(124, 358, 112, 22));
+  FSlotFlipH->OnClick = ForwardTo(OnSlotFlipClick);
+  FSlotFlipV = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipV"), QStringLiteral("Espelhar V"),
+                                         QRect(124, 396, 112, 22));
+  FSlotFlipV->OnClick = ForwardTo(OnSlotFlipClick);
   FGeometryLockCheck = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FGeometryLockCheck"),
                                                  QStringLiteral("Proporção"), QRect(12, 396, 110, 22));
   FGeometryLockCheck->SetChecked(true);
 
   Named(AddInspectorLabel(this, QStringLiteral("Ordem entre os quadros da lâmina"), QRect(12, 442, 236, 16)),
         QStringLiteral("FSlotZLbl"));
-  AddInspectorButton(this, QStringLiteral("FSlotZBack"), QStringLiteral("Trás"), QRect(12, 470, 56, 28),
-                     OnSlotZBackClick);
-  AddInspectorButton(this, QStringLiteral("FSlotZBwd"), QStringLiteral("Recuar"), QRect(72, 470, 56, 28),
-                     OnSlotZBwdClick);
-  AddInspectorButton(this, QStringLiteral("FSlotZFwd"), QStringLiteral("Avançar"), QRect(132, 470, 56, 28),
-                     OnSlotZFwdClick);
-  AddInspectorButton(this, QStringLiteral("FSlotZFront"), QStringLiteral("Frente"), QRect(192, 470, 56, 28),
-                     OnSlotZFrontClick);
+  const char* orderNames[] = {"FSlotZBack", "FSlotZBwd", "FSlotZFwd", "FSlotZFront"};
+  const char* orderCaptions[] = {"Trás", "Recuar", "Avançar", "Frente"};
+  const TNotifyEvent* orderEvents[] = {&OnSlotZBackClick, &OnSlotZBwdClick, &OnSlotZFwdClick, &OnSlotZFrontClick};
+  for (int i = 0; i < 4; ++i)
+    FSlotZ[i] = AddInspectorButton(this, QString::fromLatin1(orderNames[i]), QString::fromUtf8(orderCaptions[i]),
+                                   QRect(12 + 60 * i, 470, 56, 28), *orderEvents[i]);
   Named(AddInspectorLabel(this, QStringLiteral("Alinhar selecionados (2+)   L / R / T / B"), QRect(12, 524, 236, 16)),
         QStringLiteral("FSlotAlignLbl"));
   const char* alignNames[] = {"FSlotAlignL", "FSlotAlignR", "FSlotAlignT", "FSlotAlignB"};
   const char* alignCaptions[] = {"Esq.", "Dir.", "Topo", "Base"};
   for (int i = 0; i < 4; ++i)
-    AddInspectorButton(this, QString::fromLatin1(alignNames[i]), QString::fromUtf8(alignCaptions[i]),
-                       QRect(12 + 60 * i, 552, 56, 28), OnSlotAlignClick, i);
+    FSlotAlign[i] = AddInspectorButton(this, QString::fromLatin1(alignNames[i]), QString::fromUtf8(alignCaptions[i]),
+                                       QRect(12 + 60 * i, 552, 56, 28), OnSlotAlignClick, i);
 }
 
 void TSlotInspector::BuildPhotoFraming() {
@@ -120,15 +124,15 @@ void TSlotInspector::BuildPhotoFraming() {
   FZoomTrack = AddTrack(QStringLiteral("FZoomTrack"), QRect(8, 712, 240, 36), 0, 300);
   FZoomTrack->OnChange = ForwardTo(OnZoomTrackChange);
   ForwardMouseButton(FZoomTrack, &OnZoomTrackMouseDown, &OnZoomTrackMouseUp);
-  Named(AddInspectorLabel(this, QStringLiteral("Horizonte: 0,0°"), QRect(12, 764, 180, 20)),
-        QStringLiteral("FPhotoStraightenLabel"));
+  FPhotoStraightenLabel = Named(AddInspectorLabel(this, QStringLiteral("Horizonte: 0,0°"), QRect(12, 764, 180, 20)),
+                                QStringLiteral("FPhotoStraightenLabel"));
   FPhotoStraightenTrack = AddTrack(QStringLiteral("FPhotoStraightenTrack"), QRect(8, 792, 240, 36), -150, 150);
   FPhotoStraightenTrack->OnChange = ForwardTo(OnStraightenTrackChange);
   ForwardMouseButton(FPhotoStraightenTrack, &OnStraightenTrackMouseDown, &OnStraightenTrackMouseUp);
-  TVYXButton* resetStraighten =
+  TVYXButton* resetStraighten = FResetStraightenButton =
       AddInspectorButton(this, QStringLiteral("FResetStraightenButton"), QStringLiteral("Zerar horizonte"),
                          QRect(12, 836, 112, 28), OnResetStraightenClick);
-  TVYXButton* resetCrop =
+  TVYXButton* resetCrop = FResetCropButton =
       AddInspectorButton(this, QStringLiteral("FResetCropButton"), QStringLiteral("Centralizar e redefinir recorte"),
                          QRect(12, 876, 236, 32), OnResetPhotoCropClick);
   // Enabled by the editing half from the selection.
@@ -139,11 +143,12 @@ void TSlotInspector::BuildPhotoFraming() {
 
 void TSlotInspector::BuildBorders() {
   AddInspectorLabel(this, QStringLiteral("BORDAS"), QRect(12, BordersTop, 200, 20), true);
-  Named(AddInspectorLabel(this, QStringLiteral("Borda: --"), QRect(12, 972, 180, 20)), QStringLiteral("FBorderLabel"));
+  FBorderLabel =
+      Named(AddInspectorLabel(this, QStringLiteral("Borda: --"), QRect(12, 972, 180, 20)), QStringLiteral("FBorderLabel"));
   FBorderTrack = AddTrack(QStringLiteral("FBorderTrack"), QRect(8, 1002, 240, 32), 0, 50);
   FBorderTrack->OnChange = ForwardTo(OnBorderTrackChange);
   ForwardMouseButton(FBorderTrack, &OnBorderTrackMouseDown, &OnBorderTrackMouseUp);
-  TVYXButton* color = AddInspectorButton(this, QStringLiteral("FBorderColorButton"), QStringLiteral("Cor da borda..."),
+  TVYXButton* color = FBorderColorButton = AddInspectorButton(this, QStringLiteral("FBorderColorButton"), QStringLiteral("Cor da borda..."),
                                          QRect(12, 1050, 110, 30), OnBorderColorClick);
   FBorderScope = AddInspectorCombo(this, QStringLiteral("FBorderScope"), QRect(130, 1050, 118, 28),
                                    {QStringLiteral("Selecionados"), QStringLiteral("Toda a lâmina")}, 0);

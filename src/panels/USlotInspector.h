@@ -9,11 +9,13 @@
 
 #include <QWidget>
 
+#include "canvas/USlotInspectorState.h"
 #include "ui/UVYXControlsBase.h"
 #include "ui/UVYXControlsText.h"
 
 class QLabel;
 class QPainter;
+class TVYXPaintBox;
 class TObjectPanel;
 class TVYXButton;
 class TVYXCheckBox;
@@ -27,6 +29,23 @@ inline constexpr int InspectorHeight = 1500;
 
 // Tags of the geometry edits: which value an edit holds.
 enum TSlotEditTag : int { setX = 0, setY = 1, setWidth = 2, setHeight = 3, setRotation = 4 };
+
+// Reads a number typed in a field: blanks trimmed, every full stop and comma
+// read as the decimal separator, nothing else accepted ("12 cm" fails);
+// non-finite values fail.
+bool TryMeasureValue(const QString& AText, double& AValue);
+
+// The texts the inspector shows numbers in, with the user's decimal separator:
+// two decimals ("6,00"); at most two decimals ("12,5", "360"); a border width
+// ("Borda: 1,5 mm").
+QString MeasureText(double AValue);
+QString AngleText(double ADeg);
+QString BorderWidthText(double AMm);
+
+// Paints the rotation icon (an arc with an arrow head, running clockwise) in
+// a box of ASize, in the secondary text colour or, when AEnabled is false,
+// the disabled one.
+void PaintRotateIcon(QPainter& ACanvas, QSize ASize, bool AEnabled);
 
 class TSlotInspector : public QWidget {
   Q_OBJECT
@@ -45,6 +64,28 @@ class TSlotInspector : public QWidget {
   TVYXComboBox* BackgroundScope() const { return FBackgroundScope; }
   TVYXCheckBox* GeometryLockCheck() const { return FGeometryLockCheck; }
   TVYXCheckBox* EditPhotoCheck() const { return FEditPhotoCheck; }
+  // The geometry edit with that TSlotEditTag.
+  TVYXEdit* GeometryEdit(int ATag) const { return ATag >= 0 && ATag < 5 ? FGeometryEdits[ATag] : nullptr; }
+  QLabel* GeometryWidthLabel() const { return FGeometryWidthLabel; }
+  QLabel* GeometryHeightLabel() const { return FGeometryHeightLabel; }
+  TVYXPaintBox* GeometryRotationIcon() const { return FGeometryRotationIcon; }
+  TVYXCheckBox* SlotFlipH() const { return FSlotFlipH; }
+  TVYXCheckBox* SlotFlipV() const { return FSlotFlipV; }
+  // The order buttons back to front, and the align buttons by their tag.
+  TVYXButton* SlotZButton(int AIndex) const { return FSlotZ[AIndex]; }
+  TVYXButton* SlotAlignButton(int AIndex) const { return FSlotAlign[AIndex]; }
+  QLabel* BorderLabel() const { return FBorderLabel; }
+  TVYXButton* BorderColorButton() const { return FBorderColorButton; }
+  // True when the border scope is "Toda a lâmina".
+  bool WholeSpreadBorders() const;
+
+  // Shows the selection: the photo framing, the borders and the geometry,
+  // everything but the lower sections disabled on a protected spread. Writes
+  // to sliders fire their change events; the caller guards against them.
+  void Refresh(const TSlotInspectorView& AView);
+  // The geometry, order and align controls alone.
+  void RefreshGeometry(const TSlotInspectorView& AView);
+  void ShowBorderWidth(double AMm);
 
   // Geometry edits (the edit is the sender; its inner edit's "Tag" property
   // holds a TSlotEditTag): editing finished, and a key pressed in it.
@@ -84,4 +125,14 @@ class TSlotInspector : public QWidget {
   TVYXComboBox *FBorderScope = nullptr, *FBackgroundScope = nullptr;
   TVYXCheckBox* FGeometryLockCheck = nullptr;
   TVYXCheckBox* FEditPhotoCheck = nullptr;
+  TVYXEdit* FGeometryEdits[5] = {};
+  QLabel *FGeometryWidthLabel = nullptr, *FGeometryHeightLabel = nullptr;
+  TVYXPaintBox* FGeometryRotationIcon = nullptr;
+  TVYXCheckBox *FSlotFlipH = nullptr, *FSlotFlipV = nullptr;
+  TVYXButton* FSlotZ[4] = {};
+  TVYXButton* FSlotAlign[4] = {};
+  QLabel* FPhotoStraightenLabel = nullptr;
+  TVYXButton *FResetStraightenButton = nullptr, *FResetCropButton = nullptr;
+  QLabel* FBorderLabel = nullptr;
+  TVYXButton* FBorderColorButton = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ProjectTestKit.h"
+#include "panels/USlotInspector.h"
 #include "platform/MenuItems.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
@@ -61,14 +62,19 @@ TEST(CanvasGesturesWindow, DragIsOneUndoStepClickIsNone) {
   ASSERT_TRUE(f.Canvas);
   const size_t steps = f.W.UndoStack().size();
   const double x0 = f.Slot().X;
+  TVYXEdit* xField = f.W.SlotInspector()->GeometryEdit(setX);
+  f.W.NavigateToSpread(0);  // nothing selected
+  ASSERT_TRUE(xField->Text().isEmpty());
   Send(f.Canvas, QEvent::MouseButtonPress, f.Centre(), Qt::LeftButton, Qt::LeftButton);
   Send(f.Canvas, QEvent::MouseButtonRelease, f.Centre(), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(f.W.UndoStack().size(), steps);
   EXPECT_EQ(f.W.SelectedSlotIndex(), 0);
+  EXPECT_EQ(xField->Text(), MeasureText(x0 * f.W.Project()->SpreadWidthCm())) << "the click fills the inspector";
 
   const double pageW = f.W.CanvasPageRect().Width();
   DragOn(f.Canvas, f.Centre(), f.Centre() + QPoint(40, 0));
   EXPECT_NEAR(f.Slot().X, x0 + 40 / pageW, 1e-9);
+  EXPECT_EQ(xField->Text(), MeasureText(float(f.Slot().X) * f.W.Project()->SpreadWidthCm())) << "the fields follow";
   EXPECT_EQ(f.W.UndoStack().size(), steps + 1);
   EXPECT_FALSE(f.W.PendingSlotEditOpen());
   EXPECT_EQ(f.Canvas->cursor().shape(), Qt::ArrowCursor);

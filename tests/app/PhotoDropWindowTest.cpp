@@ -204,6 +204,8 @@ TEST(PhotoDropWindow, DragEndedOffTheCanvasAppliesAtTheLastAcceptingPoint) {
   EXPECT_EQ(f.W.UndoStack().size(), 1u);
 
   // never over an accepting place: the release point, outside every frame
+  // (the drop selected the frame, which clears the column's selection)
+  f.W.PhotoColumn()->Photos()->SelectByRealIndex(1);
   f.W.PhotoDragStart(f.W.PhotoColumn()->Photos());
   f.W.PhotoDragEnd(QPoint(5, 5));
   EXPECT_TRUE(f.Logged(QStringLiteral("Drop recusado: nenhum slot em 5,5")));

@@ -245,6 +245,7 @@ TEST(SlotCommands, AligningLinesTheSelectedFramesUpOnOneEdge) {
   album.AddFrame(0, QRectF(0.4, 0.1, 0.3, 0.5));
   album.AddFrame(0, QRectF(0.75, 0.05, 0.1, 0.2));
   album.w.RestoreSelectionSnapshot({0, 1, 2}, 0);
+  album.w.UpdateSelectedSlotProperties();  // as a selection made on the canvas does: the align buttons enable
   ClickAt(Child(album.w, "FSlotAlignB"), QPoint(5, 5));
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(album.Frame(0, k).Y + album.Frame(0, k).Height, 0.6, 1e-12);
   EXPECT_NEAR(album.Frame(0, 2).Height, 0.2, 1e-12);

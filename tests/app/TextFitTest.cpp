@@ -128,6 +128,22 @@ TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
   // The whole inspector, not only what its box shows.
   TSlotInspector inspector;
   EXPECT_FITS(inspector, QStringLiteral("slot inspector"));
+  // The longest texts a refresh writes: the group captions, wide numbers.
+  SetDecimalSeparator(u',');
+  TSlotInspectorView view;
+  view.HasProject = view.HasSlot = view.HasPhoto = view.Selected = view.HasBorderSlot = true;
+  view.BorderScopeEnabled = view.BorderCanApply = true;
+  view.X = view.Y = view.W = view.H = 1234.56;
+  view.StraightenDeg = -15;
+  view.BorderWidthMm = 5;
+  for (const bool group : {true, false}) {
+    view.Group = group;
+    view.Single = !group;
+    view.RotationDeg = -359.99;
+    inspector.Refresh(view);
+    EXPECT_FITS(inspector, QStringLiteral("slot inspector, group %1").arg(group));
+  }
+  SetDecimalSeparator(QChar());
   TObjectPanel panel;
   for (const TSpreadObjectKind kind : {sokGradient, sokImage, sokText}) {
     for (const TSpreadObjectKind other : {sokGradient, sokImage, sokText})

@@ -1,0 +1,301 @@
+// The slot inspector through the real window: the fields show the selection in
+// centimetres, typed values move, resize and turn the frames as one undo step
+// each (or revert), the photo's quarter turns, the order buttons, the border
+// scope, a protected spread and the "Editar" menu's rotate items.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QRectF>
+
+#include "ProjectTestKit.h"
+#include "panels/USlotInspector.h"
+#include "platform/LocaleFormat.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXColorDialog.h"
+#include "ui/UVYXControls.h"
+
+// Sets the selection and reads the turned-proxy cache.
+struct TFrmMainTestAccess {
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
+  static bool HasTurnedProxy(const TFrmMain& w, int AKey) { return w.FProxies.RotatedPhotoCache().count(AKey) != 0; }
+};
+
+namespace {
+
+struct TCommaSeparator {
+  TCommaSeparator() { SetDecimalSeparator(u','); }
+  ~TCommaSeparator() { SetDecimalSeparator(QChar()); }
+};
+
+// A window over an album of AWidthCm x 25 cm with two spreads and two photos.
+struct TInspectorWindow {
+  TCommaSeparator comma;
+  TestEnv env;
+  TFrmMain w;
+  TSlotInspector* si = nullptr;
+  explicit TInspectorWindow(double AWidthCm = 50) {
+    auto p = NewProject(QStringLiteral("Inspetor"), 2);
+    p->SetSpreadWidthCm(AWidthCm);
+    p->SetSpreadHeightCm(25);
+    p->PhotoFiles() << env.Path(QStringLiteral("a.png")) << env.Path(QStringLiteral("b.png"));
+    w.SetProject(std::move(p));
+    si = w.SlotInspector();
+  }
+  TAlbumSpread& Spread(int index = 0) { return *w.Project()->Spreads()[size_t(index)]; }
+  TPhotoSlot& Frame(int index) { return *Spread().Slots()[size_t(index)]; }
+  void AddFrame(const QRectF& r, int photo = -1) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = r.x(), slot->Y = r.y(), slot->Width = r.width(), slot->Height = r.height();
+    slot->PhotoIndex = photo;
+    Spread().Slots().push_back(std::move(slot));
+  }
+  void Select(const TIntArray& frames, int active) {
+    TFrmMainTestAccess::Edit(w).SelectedSlots = frames;
+    TFrmMainTestAccess::Edit(w).SelectedSlotIndex = active;
+    w.UpdateSelectedSlotProperties();
+  }
+  // Types a text in a geometry field and finishes editing.
+  void Type(int tag, const QString& text) {
+    si->GeometryEdit(tag)->SetText(text);
+    w.GeometryEditDone(*si->GeometryEdit(tag));
+  }
+  QString Field(int tag) const { return si->GeometryEdit(tag)->Text(); }
+  size_t Steps() const { return w.UndoStack().size(); }
+};
+
+}  // namespace
+
+TEST(SlotInspectorWindow, GroupShowsItsBoxInCentimetres) {
+  TInspectorWindow album(60);
+  album.AddFrame(QRectF(0.1, 0.2, 0.2, 0.3));
+  album.AddFrame(QRectF(0.5, 0.1, 0.3, 0.5));
+  album.Select({0, 1}, 1);
+  EXPECT_EQ(album.Field(setX), QStringLiteral("6,00"));
+  EXPECT_EQ(album.Field(setWidth), QStringLiteral("42,00"));
+  EXPECT_EQ(album.Field(setHeight), QStringLiteral("12,50"));
+  EXPECT_EQ(album.si->GeometryWidthLabel()->text(), QStringLiteral("Largura grupo (cm)"));
+  EXPECT_EQ(album.si->GeometryHeightLabel()->text(), QStringLiteral("Altura grupo (cm)"));
+  EXPECT_FALSE(album.si->GeometryEdit(setRotation)->isEnabled());
+  EXPECT_TRUE(album.si->SlotAlignButton(0)->isEnabled());
+}
+
+TEST(SlotInspectorWindow, TypedGeometryIsOneStepOrReverts) {
+  TInspectorWindow album(50);
+  album.AddFrame(QRectF(0.1, 0.2, 0.2, 0.2));
+  album.AddFrame(QRectF(0.85, 0.2, 0.1, 0.2));
+  album.Select({0}, 0);
+  for (const char* refused : {"0", "-5", "abc", "12 cm"}) {
+    album.Type(setWidth, QString::fromUtf8(refused));
+    EXPECT_EQ(album.Field(setWidth), QStringLiteral("10,00")) << refused;
+    EXPECT_EQ(album.Steps(), 0u) << refused;
+  }
+  album.Type(setX, QStringLiteral("45"));  // the right edge would pass the spread's
+  EXPECT_DOUBLE_EQ(album.Frame(0).X, 0.1);
+  EXPECT_EQ(album.Field(setX), QStringLiteral("5,00"));
+
+  album.Type(setWidth, QStringLiteral("12.5"));  // "Proporção" is ticked at start
+  EXPECT_NEAR(album.Frame(0).Width, 0.25, 1e-6);
+  EXPECT_NEAR(album.Frame(0).Height, 0.25, 1e-6) << "the height follows";
+  EXPECT_NEAR(album.Frame(0).X + album.Frame(0).Width / 2, 0.2, 1e-6) << "about the centre";
+  EXPECT_EQ(album.Steps(), 1u);
+  EXPECT_EQ(album.Field(setHeight), QStringLiteral("6,25"));
+  album.Type(setWidth, QStringLiteral("12,50004"));
+  EXPECT_EQ(album.Steps(), 1u) << "within 0.0001 of the width";
+
+  album.Type(setY, QStringLiteral("2,5"));
+  EXPECT_NEAR(album.Frame(0).Y, 0.1, 1e-6);
+  EXPECT_EQ(album.Steps(), 2u);
+  album.w.DoUndo();
+  EXPECT_NEAR(album.Frame(0).Y, 0.175, 1e-6);
+  EXPECT_TRUE(album.Field(setY).startsWith(QStringLiteral("4,3"))) << "undo refreshes the fields";
+
+  // A frame centred at 0.9 of the width may not grow to 1.8 of it.
+  album.Select({1}, 1);
+  album.Type(setWidth, QStringLiteral("90"));
+  EXPECT_DOUBLE_EQ(album.Frame(1).Width, 0.1);
+
+  // Enter applies the field and is swallowed.
+  album.si->GeometryEdit(setRotation)->SetText(QStringLiteral("400"));
+  int key = Qt::Key_Return;
+  album.w.GeometryEditKeyPress(*album.si->GeometryEdit(setRotation), key);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(album.Frame(1).RotationDeg, 360);
+  EXPECT_EQ(album.Field(setRotation), QStringLiteral("360"));
+  const size_t steps = album.Steps();
+  album.Type(setRotation, QStringLiteral("360,00005"));
+  EXPECT_EQ(album.Steps(), steps) << "a change within 0.0001 records nothing";
+}
+
+TEST(SlotInspectorWindow, QuarterTurnsRebuildTheTurnedProxyAndThumbnail) {
+  TInspectorWindow album;
+  album.AddFrame(QRectF(0, 0, 0.5, 1), 0);
+  album.AddFrame(QRectF(0.5, 0, 0.5, 1));
+  QImage proxy(40, 20, QImage::Format_RGB32);
+  proxy.fill(Qt::red);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) proxy.setPixel(x, y, qRgb(0, 0, 255));
+  album.w.ProxyReady(0, album.w.ProjectGeneration(), proxy);
+  album.Select({0}, 0);
+  album.w.RotateSlotPhotoLeftClick();
+  album.w.RotateSlotPhotoLeftClick();
+  EXPECT_EQ(album.Frame(0).PhotoRotationDeg, 180);
+  EXPECT_EQ(album.Steps(), 2u);
+  const QImage half = album.w.PageThumbnail(0);
+  ASSERT_FALSE(half.isNull());
+  EXPECT_TRUE(TFrmMainTestAccess::HasTurnedProxy(album.w, 0 * 4 + 2));
+
+  album.Frame(0).PhotoRotationDeg = 270;
+  album.w.RotateSlotPhotoRightClick();
+  EXPECT_EQ(album.Frame(0).PhotoRotationDeg, 0);
+  album.w.RotateSlotPhotoRightClick();
+  EXPECT_TRUE(TFrmMainTestAccess::HasTurnedProxy(album.w, 0 * 4 + 1));
+  const QImage quarter = album.w.PageThumbnail(0);
+  ASSERT_FALSE(quarter.isNull());
+  EXPECT_NE(quarter, half) << "the page thumbnail follows the turn";
+
+  album.Select({1}, 1);  // no photo: not turned
+  const size_t steps = album.Steps();
+  album.w.RotateSlotPhotoRightClick();
+  EXPECT_EQ(album.Frame(1).PhotoRotationDeg, 0);
+  EXPECT_EQ(album.Steps(), steps);
+}
+
+TEST(SlotInspectorWindow, OrderButtonsAtTheEndsRecordNothing) {
+  TInspectorWindow album;
+  for (int k = 0; k < 3; ++k) album.AddFrame(QRectF(0.3 * k, 0, 0.2, 0.2), -1);
+  album.Frame(2).X = 0.77;
+  album.Select({2}, 2);
+  album.si->SlotZButton(3)->OnClick(*album.si->SlotZButton(3));  // "Frente"
+  album.si->SlotZButton(2)->OnClick(*album.si->SlotZButton(2));  // "Avançar"
+  EXPECT_EQ(album.Steps(), 0u);
+  album.si->SlotZButton(0)->OnClick(*album.si->SlotZButton(0));  // "Trás"
+  EXPECT_DOUBLE_EQ(album.Frame(0).X, 0.77);
+  EXPECT_EQ(album.w.SelectedSlotIndex(), 0);
+  EXPECT_EQ(album.Steps(), 1u);
+  album.si->SlotZButton(1)->OnClick(*album.si->SlotZButton(1));  // "Recuar" at the back
+  EXPECT_EQ(album.Steps(), 1u);
+  album.si->SlotZButton(2)->OnClick(*album.si->SlotZButton(2));
+  EXPECT_DOUBLE_EQ(album.Frame(1).X, 0.77);
+  EXPECT_EQ(album.Steps(), 2u);
+}
+
+TEST(SlotInspectorWindow, BorderScopes) {
+  TInspectorWindow album;
+  for (int k = 0; k < 3; ++k) album.AddFrame(QRectF(0.3 * k, 0, 0.2, 0.2));
+  album.Select({}, 1);
+  TVYXSlider* track = album.si->BorderTrack();
+  album.si->BorderScope()->SetItemIndex(1);  // "Toda a lâmina"
+  album.w.BorderTrackMouseDown();
+  track->SetPosition(10);
+  track->SetPosition(15);
+  album.w.BorderTrackMouseUp();
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(album.Frame(k).BorderWidthMm, 1.5) << k;
+  EXPECT_EQ(album.Steps(), 1u) << "one step from press to release";
+  EXPECT_EQ(album.si->BorderLabel()->text(), QStringLiteral("Borda: 1,5 mm"));
+  EXPECT_TRUE(album.w.SelectedSlots().empty());
+
+  // "Selecionados" with only an active frame: it joins the selection and alone changes.
+  album.si->BorderScope()->SetItemIndex(0);
+  album.w.BorderTrackMouseDown();
+  track->SetPosition(30);
+  album.w.BorderTrackMouseUp();
+  EXPECT_DOUBLE_EQ(album.Frame(1).BorderWidthMm, 3.0);
+  EXPECT_DOUBLE_EQ(album.Frame(0).BorderWidthMm, 1.5);
+  EXPECT_EQ(album.w.SelectedSlots(), (TIntArray{1}));
+  EXPECT_EQ(album.Steps(), 2u);
+  album.w.DoUndo();
+  EXPECT_DOUBLE_EQ(album.Frame(1).BorderWidthMm, 1.5);
+  EXPECT_EQ(track->Position(), 15) << "undo refreshes the slider";
+}
+
+TEST(SlotInspectorWindow, ProtectedSpreadShowsButChangesNothing) {
+  TInspectorWindow album;
+  album.AddFrame(QRectF(0.1, 0.2, 0.2, 0.2), 0);
+  album.AddFrame(QRectF(0.5, 0.2, 0.2, 0.2));
+  album.si->EditPhotoCheck()->SetChecked(true);
+  album.w.SetSpreadStatus(0, 1);
+  album.w.ObjTreeSelect(0, false, 0);
+  EXPECT_EQ(album.Field(setX), QStringLiteral("5,00")) << "the values still show";
+  for (int tag = setX; tag <= setRotation; ++tag) EXPECT_FALSE(album.si->GeometryEdit(tag)->isEnabled()) << tag;
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           album.si->GeometryLockCheck(), album.si->SlotFlipH(), album.si->SlotZButton(0), album.si->SlotAlignButton(0),
+           album.si->EditPhotoCheck(), album.si->ZoomTrack(), album.si->BorderTrack(), album.si->BorderColorButton()})
+    EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+  EXPECT_FALSE(album.si->EditPhotoCheck()->Checked());
+
+  // Handlers reached anyway change nothing.
+  album.Type(setX, QStringLiteral("20"));
+  album.w.RotateSlotPhotoRightClick();
+  album.si->SlotFlipH()->SetChecked(true);
+  album.w.SlotFlipClick();
+  EXPECT_DOUBLE_EQ(album.Frame(0).X, 0.1);
+  EXPECT_EQ(album.Frame(0).PhotoRotationDeg, 0);
+  EXPECT_FALSE(album.Frame(0).FlipH);
+  ModalDriver modals;
+  modals.Click(QStringLiteral("OK"));
+  album.w.SlotZOrder(1, true);
+  EXPECT_TRUE(modals.Done());
+  EXPECT_TRUE(album.w.UndoStack().empty());
+}
+
+TEST(SlotInspectorWindow, EditMenuEnablesRotationForOnePhotoFrameOfAnEditableSpread) {
+  TInspectorWindow album;
+  album.AddFrame(QRectF(0.1, 0.2, 0.2, 0.2), 0);
+  album.AddFrame(QRectF(0.5, 0.2, 0.2, 0.2));
+  auto* menu = album.w.findChild<QMenu*>(QStringLiteral("Editar"));
+  ASSERT_NE(menu, nullptr);
+  QAction* left = album.w.findChild<QAction*>(QStringLiteral("RotateSlotPhotoLeftClick"));
+  QAction* right = album.w.findChild<QAction*>(QStringLiteral("RotateSlotPhotoRightClick"));
+  ASSERT_TRUE(left && right);
+  struct TCase {
+    TIntArray Slots;
+    int Active;
+    bool Ready, Enabled;
+  } cases[] = {{{0}, 0, false, true}, {{}, -1, false, false}, {{1}, 1, false, false},
+               {{0, 1}, 0, false, false}, {{0}, 0, true, false}};
+  for (const TCase& c : cases) {
+    album.Spread().Ready = c.Ready;
+    album.Select(c.Slots, c.Active);
+    emit menu->aboutToShow();
+    EXPECT_EQ(left->isEnabled(), c.Enabled) << c.Active << " " << c.Ready;
+    EXPECT_EQ(right->isEnabled(), c.Enabled) << c.Active << " " << c.Ready;
+  }
+  album.Spread().Ready = false;
+  album.Select({0}, 0);
+  emit menu->aboutToShow();
+  right->trigger();
+  EXPECT_EQ(album.Frame(0).PhotoRotationDeg, 90);
+}
+
+TEST(SlotInspectorWindow, BorderColourStartsFromWhiteForTheWholeSpread) {
+  TInspectorWindow album;
+  for (int k = 0; k < 2; ++k) album.AddFrame(QRectF(0.3 * k, 0, 0.2, 0.2));
+  album.Frame(0).BorderColor = 0x123456;
+  album.si->BorderScope()->SetItemIndex(1);  // "Toda a lâmina", nothing selected
+  ModalDriver modals;
+  modals.Click(QStringLiteral("Cancelar"));
+  album.w.BorderColorClick();
+  EXPECT_EQ(album.Steps(), 0u) << "cancelling records nothing";
+  TColor start = 0;
+  modals.Then([&](QWidget& modal) {
+    auto* dialog = dynamic_cast<TVYXColorDialog*>(&modal);
+    ASSERT_NE(dialog, nullptr);
+    start = dialog->CurColor();
+  });
+  modals.Click(QStringLiteral("OK"));
+  album.w.BorderColorClick();
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(start, TColor(0xFFFFFF));
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(album.Frame(k).BorderColor, TColor(0xFFFFFF)) << k;
+  EXPECT_EQ(album.Steps(), 1u);
+}
+
+TEST(SlotInspectorWindow, AddingAColumnPhotoShowsItsNewFrame) {
+  TInspectorWindow album;
+  album.w.PhotoThumbSelect(album.w.Project()->PhotoFiles().at(1));
+  album.w.AddSelectedPhotoClick();
+  ASSERT_EQ(album.Spread().Slots().size(), 1u);
+  EXPECT_EQ(album.Field(setX), MeasureText(float(album.Frame(0).X) * 50));
+  EXPECT_TRUE(album.si->GeometryEdit(setX)->isEnabled());
+}
