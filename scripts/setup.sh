@@ -47,9 +47,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
 )
-# PDF and JPEG readers for the tests that check exported files with other programs.
+# PDF and JPEG readers for the tests that check exported files with other programs,
+# and djpeg, the decoding floor the benchmarks compare with.
 if $with_test_tools; then
-  packages+=(qpdf poppler-utils libimage-exiftool-perl)
+  packages+=(qpdf poppler-utils libimage-exiftool-perl libjpeg-turbo-progs)
 fi
 missing=()
 for p in "${packages[@]}"; do
