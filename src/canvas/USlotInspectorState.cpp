@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "canvas/UDragGeometry.h"
+#include "canvas/UPhotoFraming.h"
 #include "model/UAlbumProject.h"
 
 namespace {
@@ -152,8 +153,8 @@ TSlotInspectorView ComputeSlotInspectorView(const TAlbumProject* AProject, const
 
   if (slot) {
     v.HasPhoto = slot->PhotoIndex >= 0;
-    v.ZoomPosition = int(std::nearbyint((slot->PhotoZoom - 1) * 100));
-    v.StraightenPosition = int(std::nearbyint(slot->PhotoStraightenDeg * 10));
+    v.ZoomPosition = ZoomSliderPosition(slot->PhotoZoom);
+    v.StraightenPosition = StraightenSliderPosition(slot->PhotoStraightenDeg);
     v.StraightenDeg = slot->PhotoStraightenDeg;
   }
 

@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <cmath>
 
+#include "canvas/UPhotoFraming.h"
 #include "panels/USlotInspector.h"
 #include "platform/Colors.h"
 #include "platform/LocaleFormat.h"
@@ -87,8 +88,7 @@ void TSlotInspector::Refresh(const TSlotInspectorView& AView) {
     for (QWidget* control : framing) control->setEnabled(AView.HasPhoto);
     FZoomTrack->SetPosition(AView.ZoomPosition);
     FPhotoStraightenTrack->SetPosition(AView.StraightenPosition);
-    FPhotoStraightenLabel->setText(
-        QStringLiteral("Horizonte: %1°").arg(VYXFormatFixed(AView.StraightenDeg, 1, DecimalSeparator())));
+    FPhotoStraightenLabel->setText(StraightenLabelText(AView.StraightenDeg, DecimalSeparator()));
   } else {
     FEditPhotoCheck->SetChecked(false);
     for (QWidget* control : framing) control->setEnabled(false);
