@@ -466,6 +466,17 @@ class TFrmMain : public QMainWindow {
   void BorderColorClick();
   void BorderScopeChange();
 
+  // --- photo framing (UMainFraming.cpp; its logic is canvas/UPhotoFraming) --
+  void EditPhotoCheckClick();
+  void ZoomTrackChange();
+  void ZoomTrackMouseDown();
+  void ZoomTrackMouseUp();
+  void StraightenTrackChange();
+  void StraightenTrackMouseDown();
+  void StraightenTrackMouseUp();
+  void ResetStraightenClick();
+  void ResetPhotoCropClick();
+
   // --- floating context bar (UMainContextBar.cpp; its logic is canvas/UContextBarState) --
   TContextBar* ContextBar() const { return FContextBar; }
   TContextBarState ComputeContextBarState() const;
@@ -664,6 +675,14 @@ class TFrmMain : public QMainWindow {
   void WireSlotInspector();
   // The active frame when it alone is edited and may be changed, else null.
   TPhotoSlot* SingleEditableSlot();
+  // Connects the inspector's photo framing controls.
+  void WireFramingSection();
+  // The active frame of the current spread, else null.
+  TPhotoSlot* FramedSlot();
+  // After a framing change: modified, the spread's thumbnail dropped, a repaint.
+  void FramingChanged();
+  // A framing slider released: the drag's step committed, the thumbnail rebuilt.
+  void FramingDragEnded();
   // Writes a border value to the frames of the border scope.
   void ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite);
 

@@ -297,6 +297,7 @@ void TFrmMain::WireSlotInspector() {
   si.OnBorderTrackMouseUp = [this](QWidget&) { Guarded([this] { BorderTrackMouseUp(); }); };
   si.OnBorderColorClick = [this](QWidget&) { Guarded([this] { BorderColorClick(); }); };
   si.OnBorderScopeChange = [this](QWidget&) { Guarded([this] { BorderScopeChange(); }); };
+  WireFramingSection();
   FPageThumbnails.SetTurnedSource([this](const QImage* ABitmap, int APhoto, int ATurns) {
     return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   });

@@ -56,6 +56,7 @@ class TSlotInspector : public QWidget {
   TObjectPanel* ObjectPanel() const { return FGradientPanel; }
   TVYXSlider* ZoomTrack() const { return FZoomTrack; }
   TVYXSlider* StraightenTrack() const { return FPhotoStraightenTrack; }
+  QLabel* StraightenLabel() const { return FPhotoStraightenLabel; }
   TVYXSlider* BorderTrack() const { return FBorderTrack; }
   TVYXSlider* BgZoomTrack() const { return FBgZoomTrack; }
   TVYXSlider* BgOffXTrack() const { return FBgOffXTrack; }

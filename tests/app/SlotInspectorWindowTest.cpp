@@ -1,7 +1,8 @@
 // The slot inspector through the real window: the fields show the selection in
 // centimetres, typed values move, resize and turn the frames as one undo step
 // each (or revert), the photo's quarter turns, the order buttons, the border
-// scope, a protected spread and the "Editar" menu's rotate items.
+// scope, a protected spread, the "Editar" menu's rotate items and the photo
+// framing sliders and resets.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -298,4 +299,72 @@ TEST(SlotInspectorWindow, AddingAColumnPhotoShowsItsNewFrame) {
   ASSERT_EQ(album.Spread().Slots().size(), 1u);
   EXPECT_EQ(album.Field(setX), MeasureText(float(album.Frame(0).X) * 50));
   EXPECT_TRUE(album.si->GeometryEdit(setX)->isEnabled());
+}
+
+TEST(SlotInspectorWindow, FramingSliderDragIsOneStep) {
+  TInspectorWindow album;
+  album.AddFrame(QRectF(0.1, 0.1, 0.3, 0.3), 0);
+  album.Select({}, 0);
+  TVYXSlider* zoom = album.si->ZoomTrack();
+  album.w.ZoomTrackMouseDown();
+  zoom->SetPosition(50);
+  zoom->SetPosition(100);
+  album.w.ZoomTrackMouseUp();
+  EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, 2.0);
+  EXPECT_EQ(album.Steps(), 1u) << "one step from press to release";
+
+  // Pressing the straighten slider turns photo-edit mode on.
+  ASSERT_FALSE(album.si->EditPhotoCheck()->Checked());
+  album.w.StraightenTrackMouseDown();
+  EXPECT_TRUE(album.si->EditPhotoCheck()->Checked());
+  album.si->StraightenTrack()->SetPosition(-40);
+  album.si->StraightenTrack()->SetPosition(-150);
+  album.w.StraightenTrackMouseUp();
+  EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, -15.0);
+  EXPECT_EQ(album.si->StraightenLabel()->text(), QStringLiteral("Horizonte: -15,0°"));
+  EXPECT_EQ(album.Steps(), 2u);
+
+  album.w.DoUndo();
+  EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, 0.0);
+  EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, 2.0);
+  album.w.DoUndo();
+  EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, 1.0);
+  EXPECT_EQ(zoom->Position(), 0) << "undo refreshes the slider";
+}
+
+TEST(SlotInspectorWindow, FramingKeyboardChangesAndResets) {
+  TInspectorWindow album;
+  album.AddFrame(QRectF(0.1, 0.1, 0.3, 0.3), 0);
+  album.Select({}, 0);
+  album.Frame(0).PhotoOffsetX = 0.5, album.Frame(0).PhotoOffsetY = -0.25;
+  // Keyboard moves without a press fold into one open step; straightening
+  // turns photo-edit mode on.
+  album.si->StraightenTrack()->SetPosition(2);
+  album.si->StraightenTrack()->SetPosition(1);
+  EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, double(0.1f));
+  EXPECT_TRUE(album.si->EditPhotoCheck()->Checked());
+  album.si->ZoomTrack()->SetPosition(200);
+  EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, 3.0);
+  EXPECT_EQ(album.Steps(), 0u) << "still open";
+
+  // The crop reset records nothing of its own: it joins the open step.
+  album.w.ResetPhotoCropClick();
+  EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, 1.0);
+  EXPECT_EQ(album.Frame(0).PhotoOffsetX, 0.0);
+  EXPECT_EQ(album.Frame(0).PhotoOffsetY, 0.0);
+  EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, double(0.1f)) << "the angle stays";
+  EXPECT_EQ(album.si->ZoomTrack()->Position(), 0);
+  EXPECT_EQ(album.Steps(), 0u);
+
+  // The straighten reset commits the open step, then is one step itself.
+  album.w.ResetStraightenClick();
+  EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, 0.0);
+  EXPECT_EQ(album.si->StraightenTrack()->Position(), 0);
+  EXPECT_EQ(album.si->StraightenLabel()->text(), QStringLiteral("Horizonte: 0,0°"));
+  EXPECT_EQ(album.Steps(), 2u);
+  album.w.DoUndo();
+  EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, double(0.1f));
+  album.w.DoUndo();
+  EXPECT_EQ(album.Frame(0).PhotoOffsetX, 0.5);
+  EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, 0.0);
 }
