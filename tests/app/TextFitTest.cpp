@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include "TextFit.h"
@@ -22,6 +23,8 @@
 #include "cover/UCoverEditor.h"
 #include "model/UAlbumCover.h"
 #include "platform/LocaleFormat.h"
+#include "panels/UFramingWindow.h"
+#include "canvas/UPhotoFraming.h"
 #include "model/UGlobalTags.h"
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
@@ -143,6 +146,9 @@ TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
     inspector.Refresh(view);
     EXPECT_FITS(inspector, QStringLiteral("slot inspector, group %1").arg(group));
   }
+  TFramingWindow framing(nullptr);
+  framing.StraightenLabel()->setText(StraightenLabelText(-15, u','));
+  EXPECT_FITS(framing, QStringLiteral("framing window"));
   SetDecimalSeparator(QChar());
   TObjectPanel panel;
   for (const TSpreadObjectKind kind : {sokGradient, sokImage, sokText}) {
