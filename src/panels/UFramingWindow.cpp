@@ -9,17 +9,6 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXTheme.h"
 
-namespace {
-TVYXSlider* AddFramingTrack(QWidget* AParent, const QString& AName, const QRect& ABounds, int AMin, int AMax) {
-  auto* track = Named(new TVYXSlider(AParent), AName);
-  track->setGeometry(ABounds);
-  track->SetMax(AMax);
-  track->SetMin(AMin);
-  track->SetPosition(0);
-  return track;
-}
-}  // namespace
-
 TFramingWindow::TFramingWindow(QWidget* AOwner) : QWidget(AOwner, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("FFramingPopup"));
   setWindowTitle(QStringLiteral("Enquadramento"));
@@ -30,13 +19,13 @@ TFramingWindow::TFramingWindow(QWidget* AOwner) : QWidget(AOwner, Qt::Tool | Qt:
   setPalette(pal);
 
   AddInspectorLabel(this, QStringLiteral("Zoom da foto"), QRect(12, 8, 180, 18), false, VYXTheme.TextSecondary);
-  FZoom = AddFramingTrack(this, QStringLiteral("FFramingZoom"), QRect(8, 24, 232, 30), ZoomSliderMin, ZoomSliderMax);
+  FZoom = AddInspectorTrack(this, QStringLiteral("FFramingZoom"), QRect(8, 24, 232, 30), ZoomSliderMin, ZoomSliderMax);
   FZoom->OnChange = ForwardTo(OnZoomChange);
   ForwardMouseButton(FZoom, &OnZoomMouseDown, &OnZoomMouseUp);
   FStraightenLabel = Named(AddInspectorLabel(this, QStringLiteral("Horizonte: 0,0°"), QRect(12, 58, 180, 18), false,
                                              VYXTheme.TextSecondary),
                            QStringLiteral("FFramingStraightenLabel"));
-  FStraighten = AddFramingTrack(this, QStringLiteral("FFramingStraighten"), QRect(8, 74, 232, 30),
+  FStraighten = AddInspectorTrack(this, QStringLiteral("FFramingStraighten"), QRect(8, 74, 232, 30),
                                 StraightenSliderMin, StraightenSliderMax);
   FStraighten->OnChange = ForwardTo(OnStraightenChange);
   ForwardMouseButton(FStraighten, &OnStraightenMouseDown, &OnStraightenMouseUp);

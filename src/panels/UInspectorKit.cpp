@@ -112,3 +112,12 @@ TFxRow MakeFxRow(QWidget* AParent, int AY, const QString& ACaption, int AMin, in
   row.Spin->OnChange = ForwardTo(AOnSpinChange);
   return row;
 }
+
+TVYXSlider* AddInspectorTrack(QWidget* AParent, const QString& AName, const QRect& ABounds, int AMin, int AMax) {
+  auto* track = Named(new TVYXSlider(AParent), AName);
+  track->setGeometry(ABounds);
+  track->SetMax(AMax);
+  track->SetMin(AMin);
+  track->SetPosition(0);
+  return track;
+}

@@ -47,6 +47,9 @@ T* AddTwoState(QWidget* AParent, const QString& AName, const QString& ACaption, 
 // A push button reporting to AOnClick, with ATag as its "Tag" property.
 TVYXButton* AddInspectorButton(QWidget* AParent, const QString& AName, const QString& ACaption, const QRect& ABounds,
                                const TNotifyEvent& AOnClick, int ATag = 0);
+class TVYXSlider;
+// A slider over AMin..AMax at position 0.
+TVYXSlider* AddInspectorTrack(QWidget* AParent, const QString& AName, const QRect& ABounds, int AMin, int AMax);
 // A combo box with those items, AItemIndex selected.
 TVYXComboBox* AddInspectorCombo(QWidget* AParent, const QString& AName, const QRect& ABounds, const QStringList& AItems,
                                 int AItemIndex = -1);
@@ -71,8 +74,6 @@ inline TNotifyEvent ForwardTo(const TNotifyEvent& AEvent) {
 // events (either may be null or unset), before the control handles them (a
 // press is reported while the control still holds its old value).
 void ForwardMouseButton(QWidget* AControl, const TNotifyEvent* AOnMouseDown, const TNotifyEvent* AOnMouseUp);
-
-class TVYXSlider;
 
 // One effect row: its caption, slider and spin edit.
 struct TFxRow {

@@ -43,13 +43,7 @@ TVYXEdit* TSlotInspector::AddGeometryEdit(const QString& AName, const QRect& ABo
 }
 
 TVYXSlider* TSlotInspector::AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax) {
-  auto* track = new TVYXSlider(this);
-  track->setObjectName(AName);
-  track->setGeometry(ABounds);
-  track->SetMax(AMax);
-  track->SetMin(AMin);
-  track->SetPosition(0);
-  return track;
+  return AddInspectorTrack(this, AName, ABounds, AMin, AMax);
 }
 
 void TSlotInspector::BuildInfoAndGeometry() {
