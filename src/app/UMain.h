@@ -58,6 +58,7 @@ class TPagesStrip;
 class TObjectPanel;
 class TRightTabStrip;
 class TSlotInspector;
+class TFramingWindow;
 class TExportProgressForm;
 struct TExportOptions;
 class TPreflightResult;
@@ -476,6 +477,26 @@ class TFrmMain : public QMainWindow {
   void StraightenTrackMouseUp();
   void ResetStraightenClick();
   void ResetPhotoCropClick();
+  // A double click on the canvas at APt: a frame holding a photo becomes the
+  // only selection in photo-edit mode and the framing window opens beside it.
+  void CanvasDblClick(QPoint APt);
+  // The framing window for frame ASlot of the current spread: created on first
+  // use, filled from the frame and placed below it (above near the screen's
+  // bottom), inside the available screen.
+  void ShowFramingPopup(int ASlot);
+  // Forgets the window's frame and closes the window when it is shown.
+  void HideFramingPopup();
+  // The window's sliders move the inspector's, whose handlers edit the frame.
+  void FramingZoomChange();
+  void FramingStraightenChange();
+  // The window was closed ("Concluir", its close box or HideFramingPopup).
+  void FramingPopupClose();
+  // The framing window (null before its first use) and the frame it belongs to (-1 none).
+  TFramingWindow* FramingPopup() const { return FFramingPopup; }
+  int FramingSlot() const { return FFramingSlot; }
+  // "Editar foto...": the photo editor for the active frame's photo over the
+  // dimmed window; a confirmed result becomes the photo's adjustment as one step.
+  void EditPhotoClick();
 
   // --- floating context bar (UMainContextBar.cpp; its logic is canvas/UContextBarState) --
   TContextBar* ContextBar() const { return FContextBar; }
@@ -681,6 +702,12 @@ class TFrmMain : public QMainWindow {
   TPhotoSlot* FramedSlot();
   // After a framing change: modified, the spread's thumbnail dropped, a repaint.
   void FramingChanged();
+  void BuildFramingPopup();
+  // The spread object at a canvas point as the canvas gestures see it, else -1
+  // (also while the gestures take no objects).
+  int SpreadObjectAt(QPoint APt);
+  // FFramingSlot is a frame of the current spread.
+  bool FramingSlotValid() const;
   // A framing slider released: the drag's step committed, the thumbnail rebuilt.
   void FramingDragEnded();
   // Writes a border value to the frames of the border scope.
@@ -746,6 +773,7 @@ class TFrmMain : public QMainWindow {
   int FBgFramingSpread = -1;
   int FResizeHandle = -1;
   int FFramingSlot = -1;
+  TFramingWindow* FFramingPopup = nullptr;
   TCursor FCurHandOpen = crHandPoint;
   TCursor FCurHandGrab = crSizeAll;
   TCursor FCanvasCursor = crDefault;

@@ -50,6 +50,7 @@ void TFrmMain::BuildCanvasGestures() {
                                 QPoint p) { CanvasMouseMove(held, m, p); };
   FCanvas->OnMouseUp = [this](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
                               QPoint p) { CanvasMouseUp(b, held, m, p); };
+  FCanvas->OnDblClick = [this](TSpreadCanvas&, QPoint p) { Guarded([this, p] { CanvasDblClick(p); }); };
   connect(FSlotHintTimer, &QTimer::timeout, this, [] { VYXHideHint(); });
 }
 

@@ -17,6 +17,7 @@
 #include "canvas/UDragGeometry.h"
 #include "canvas/USlotEdits.h"
 #include "canvas/USlotSpacing.h"
+#include "panels/UFramingWindow.h"
 #include "panels/UPagesStrip.h"
 #include "panels/USlotInspector.h"
 #include "platform/FlagScope.h"
@@ -306,6 +307,8 @@ void TFrmMain::WireSlotInspector() {
 void TFrmMain::UpdateSelectedSlotProperties() {
   if (FSlotInspector) {
     const TFlagScope updating(FEdit.UpdatingProperties);
+    // The framing window belongs to one frame: another active frame closes it.
+    if (FFramingPopup && FFramingPopup->isVisible() && FFramingSlot != FEdit.SelectedSlotIndex) HideFramingPopup();
     const TSlotInspectorView view =
         ComputeSlotInspectorView(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders());
     if (view.HasSlot || FEdit.SelectedGradient >= 0)

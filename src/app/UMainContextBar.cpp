@@ -20,6 +20,7 @@ void TFrmMain::BuildContextBar() {
         case cbiAlignRight:
         case cbiAlignBottom: SlotAlignClick(*FContextBar->Item(AItem)); break;
         case cbiDelete: ContextDeleteClick(); break;
+        case cbiEditPhoto: EditPhotoClick(); break;
         case cbiRemovePhoto: ClearSlotPhotoClick(); break;
         case cbiRotateLeft: RotateSlotPhotoLeftClick(); break;
         case cbiRotateRight: RotateSlotPhotoRightClick(); break;

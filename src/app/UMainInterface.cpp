@@ -213,18 +213,13 @@ void TFrmMain::ViewToggleClick(QAction* AItem) {
 
 void TFrmMain::BuildSlotMenu() {
   // The context menus of the recent cards, the templates, the canvas frames
-  // and the page cards. Commands not part of the program yet are disabled.
+  // and the page cards.
   FRecentPopup = new TVYXContextMenu(this);
   FRecentPopup->setObjectName(QStringLiteral("FRecentPopup"));
   FRecentPopup->Items().Add(QStringLiteral("Remover da lista de recentes"), [this](TMenuItem&) {
     Guarded([this] { RemoveRecentProject(FRecentContextPath); });
   });
 
-  auto disabledItem = [](TMenuItem& menu, const QString& caption) {
-    TMenuItem* item = menu.Add(caption);
-    item->SetEnabled(false);
-    return item;
-  };
   FTemplatePopup = new TVYXContextMenu(this);
   FTemplatePopup->setObjectName(QStringLiteral("FTemplatePopup"));
   const auto templateItem = [this](const QString& caption, void (TFrmMain::*command)()) {
@@ -238,7 +233,7 @@ void TFrmMain::BuildSlotMenu() {
 
   FSlotPopup = new TVYXContextMenu(this);
   TMenuItem& slot = FSlotPopup->Items();
-  disabledItem(slot, QStringLiteral("Editar foto..."));
+  slot.Add(QStringLiteral("Editar foto..."), [this](TMenuItem&) { Guarded([this] { EditPhotoClick(); }); });
   slot.Add(QStringLiteral("Ver foto no tamanho real"), [this](TMenuItem&) { Guarded([this] { ViewSlotPhotoRealClick(); }); });
   slot.Add(QStringLiteral("Trocar posição"), [this](TMenuItem&) { Guarded([this] { SwapSlotPhotoClick(); }); });
   slot.Add(QStringLiteral("Limpar foto do quadro"), [this](TMenuItem&) { Guarded([this] { ClearSlotPhotoClick(); }); });

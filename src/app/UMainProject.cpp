@@ -194,6 +194,7 @@ void TFrmMain::ProjectPropertiesClick() {
 
 void TFrmMain::CloseProjectClick() {
   if (!FProject || Busy() || !ConfirmProjectChanges()) return;
+  HideFramingPopup();
   ++FEdit.ProjectGeneration;
   FEdit.ViewingCover = false;
   ClearProjectCaches();

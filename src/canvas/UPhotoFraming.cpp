@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/UAlbumProject.h"
 #include "platform/FixedText.h"
 
 namespace {
@@ -34,4 +35,11 @@ QPoint FramingWindowPos(QPoint ABottomCentre, int ATopY, QSize AWindow, const QR
     left = ADesktop.left() + ADesktop.width() - AWindow.width() - 4;
   if (top + AWindow.height() > ADesktop.top() + ADesktop.height() - 4) top = ATopY - AWindow.height() - 8;
   return {left, top};
+}
+
+int FramingSlotAt(const TAlbumSpread& ASpread, const TCanvasRect& APage, QPoint APt) {
+  const auto& frames = ASpread.Slots();
+  for (int i = int(frames.size()) - 1; i >= 0; --i)
+    if (SlotCanvasRect(APage, *frames[size_t(i)]).ToQRect().contains(APt)) return i;
+  return -1;
 }

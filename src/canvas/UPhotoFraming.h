@@ -9,6 +9,10 @@
 #include <QSize>
 #include <QString>
 
+#include "canvas/UCanvasGeometry.h"
+
+class TAlbumSpread;
+
 // Slider ranges: zoom 1.00..4.00 in steps of 0.01, straighten -15.0..15.0
 // degrees in steps of 0.1.
 inline constexpr int ZoomSliderMin = 0, ZoomSliderMax = 300;
@@ -33,3 +37,8 @@ QString StraightenLabelText(double ADeg, QChar ASep);
 // centred below the frame at +8, kept 4 px inside ADesktop horizontally, and
 // above the frame when it would reach within 4 px of the desktop's bottom.
 QPoint FramingWindowPos(QPoint ABottomCentre, int ATopY, QSize AWindow, const QRect& ADesktop);
+
+// The frame a double click at APt frames: the last of the spread's frames
+// whose unrotated rectangle holds the point (left and top edges inside, right
+// and bottom outside); -1 for none.
+int FramingSlotAt(const TAlbumSpread& ASpread, const TCanvasRect& APage, QPoint APt);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "canvas/USpreadEditState.h"
 #include "model/UAlbumProject.h"
@@ -33,6 +34,16 @@ bool SlotResizeHandleAt(const TCanvasRect& AR, int APX, int APY, THandleHit& AHi
       return true;
     }
   return false;
+}
+
+bool SelectedObjectHandleAt(const TAlbumProject* AProject, const TSpreadEditState& AState, const TCanvasRect& APage,
+                            int APX, int APY) {
+  if (!AProject || AState.CurrentSpread < 0 || AState.CurrentSpread >= int(AProject->Spreads().size())) return false;
+  const auto& objects = AProject->Spreads()[size_t(AState.CurrentSpread)]->Objects();
+  if (AState.SelectedGradient < 0 || AState.SelectedGradient >= int(objects.size())) return false;
+  const TSpreadObject& object = *objects[size_t(AState.SelectedGradient)];
+  THandleHit hit;
+  return std::abs(object.RotationDeg) < 0.05 && SlotResizeHandleAt(GradientCanvasRect(APage, object), APX, APY, hit);
 }
 
 TCanvasRect GroupSelectionCanvasRect(const TAlbumProject* AProject, const TSpreadEditState& AState,

@@ -31,5 +31,10 @@ TCanvasRect GroupSelectionCanvasRect(const TAlbumProject* AProject, const TSprea
 bool GroupResizeHandleAt(const TAlbumProject* AProject, const TSpreadEditState& AState, const TCanvasRect& APage,
                          bool APhotoEditMode, int APX, int APY, int& AHandle, THandleHit& AHit);
 
+// Whether the point is on a resize handle of the selected spread object of
+// the current spread while that object is unturned (below 0.05 degrees).
+bool SelectedObjectHandleAt(const TAlbumProject* AProject, const TSpreadEditState& AState, const TCanvasRect& APage,
+                            int APX, int APY);
+
 // The cursor of a handle: vertical, horizontal or one of the two diagonals.
 TCursor ResizeHandleCursor(int AHX, int AHY);

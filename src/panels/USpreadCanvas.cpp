@@ -71,7 +71,16 @@ void TSpreadCanvas::Forward(const TMouseEvent& AHandler, QMouseEvent* AEvent) {
 
 void TSpreadCanvas::mousePressEvent(QMouseEvent* AEvent) { Forward(OnMouseDown, AEvent); }
 
-void TSpreadCanvas::mouseDoubleClickEvent(QMouseEvent* AEvent) { Forward(OnMouseDown, AEvent); }
+void TSpreadCanvas::mouseDoubleClickEvent(QMouseEvent* AEvent) {
+  if (AEvent->button() == Qt::LeftButton && OnDblClick) {
+    try {
+      OnDblClick(*this, AEvent->position().toPoint());
+    } catch (...) {
+      // A failing handler leaves the canvas as it was.
+    }
+  }
+  Forward(OnMouseDown, AEvent);
+}
 
 void TSpreadCanvas::mouseMoveEvent(QMouseEvent* AEvent) { Forward(OnMouseMove, AEvent); }
 

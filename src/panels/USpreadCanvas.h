@@ -1,8 +1,8 @@
 #pragma once
 // The spread canvas of the main window: paints the picture off screen (the
 // painting reads what it has drawn back when it blends) and shows it, and
-// hands its mouse events on (moves also without a button held; a double click
-// arrives as a press), and the drags of photos from the photo strip and of
+// hands its mouse events on (moves also without a button held; a left double
+// click arrives as OnDblClick, then as a press), and the drags of photos from the photo strip and of
 // frames from the canvas itself.
 
 #include <QImage>
@@ -28,6 +28,8 @@ class TSpreadCanvas : public QWidget {
   using TMouseEvent = std::function<void(TSpreadCanvas& Sender, Qt::MouseButton Button, Qt::MouseButtons Buttons,
                                          Qt::KeyboardModifiers Mods, QPoint Pt)>;
   TMouseEvent OnMouseDown, OnMouseMove, OnMouseUp;
+  // The second press of a left double click, at the canvas point.
+  std::function<void(TSpreadCanvas& Sender, QPoint Pt)> OnDblClick;
 
   // A drag over the canvas (Data null when it leaves; Pt then the last point):
   // whether a drop would be taken at the point. Drags of other kinds of data

@@ -132,14 +132,13 @@ TEST(CanvasGesturesWindow, RightPressOpensTheSlotMenuWithTheAllowedItems) {
   EXPECT_FALSE(item("Limpar foto do quadro")->Visible());
   EXPECT_TRUE(item("Remover cor de fundo")->Visible());
   menu.Close();
-  // a filled frame: its items are allowed, but those whose command is not
-  // part of the program stay disabled
+  // a filled frame: its items are allowed
   f.W.Project()->PhotoFiles() = {QStringLiteral("foto.jpg")};
   f.Slot().PhotoIndex = 0;
   Send(f.Canvas, QEvent::MouseButtonPress, f.Centre(), Qt::RightButton, Qt::RightButton);
   EXPECT_TRUE(item("Ver foto no tamanho real")->Enabled());
   EXPECT_TRUE(item("Limpar foto do quadro")->Enabled());
   EXPECT_TRUE(item("Definir foto como fundo")->Enabled());
-  EXPECT_FALSE(item("Editar foto...")->Enabled());
+  EXPECT_TRUE(item("Editar foto...")->Enabled());
   menu.Close();
 }

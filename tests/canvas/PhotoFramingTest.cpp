@@ -1,8 +1,12 @@
 // Photo framing without a window: the slider mappings both ways, the angle's
-// label and the framing window's place over a given desktop.
+// label, the framing window's place over a given desktop and the frame a
+// double click frames.
 #include <gtest/gtest.h>
 
+#include <QRectF>
+
 #include "canvas/UPhotoFraming.h"
+#include "model/UAlbumProject.h"
 
 namespace {
 
@@ -59,3 +63,20 @@ TEST(PhotoFraming, WindowGoesBelowTheFrameInsideTheDesktopOrAbove) {
 }
 
 }  // namespace
+
+TEST(PhotoFraming, DoubleClickFramesTheLastFrameHoldingThePointUnrotated) {
+  TAlbumSpread spread;
+  for (const QRectF& r : {QRectF(0, 0, 0.5, 0.5), QRectF(0.25, 0.25, 0.5, 0.5)}) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = r.x(), slot->Y = r.y(), slot->Width = r.width(), slot->Height = r.height();
+    spread.Slots().push_back(std::move(slot));
+  }
+  spread.Slots()[1]->RotationDeg = 45;  // a turned frame is found by its unturned rectangle
+  const TCanvasRect page{100, 100, 500, 300};  // frame 0: 100..300 x 100..200, frame 1: 200..400 x 150..250
+  const struct {
+    QPoint Pt;
+    int Slot;
+  } cases[] = {{{250, 175}, 1}, {{150, 120}, 0}, {{200, 150}, 1}, {{399, 249}, 1}, {{400, 200}, -1},
+               {{250, 250}, -1}, {{210, 140}, 0}, {{99, 120}, -1}, {{300, 120}, -1}};
+  for (const auto& c : cases) EXPECT_EQ(FramingSlotAt(spread, page, c.Pt), c.Slot) << c.Pt.x() << "," << c.Pt.y();
+}
