@@ -703,6 +703,8 @@ class TFrmMain : public QMainWindow {
   // After a framing change: modified, the spread's thumbnail dropped, a repaint.
   void FramingChanged();
   void BuildFramingPopup();
+  void FillFramingPopup(const TPhotoSlot& ASlot);
+  void RefreshFramingPopup();
   // The spread object at a canvas point as the canvas gestures see it, else -1
   // (also while the gestures take no objects).
   int SpreadObjectAt(QPoint APt);

@@ -309,6 +309,7 @@ void TFrmMain::UpdateSelectedSlotProperties() {
     const TFlagScope updating(FEdit.UpdatingProperties);
     // The framing window belongs to one frame: another active frame closes it.
     if (FFramingPopup && FFramingPopup->isVisible() && FFramingSlot != FEdit.SelectedSlotIndex) HideFramingPopup();
+    RefreshFramingPopup();
     const TSlotInspectorView view =
         ComputeSlotInspectorView(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders());
     if (view.HasSlot || FEdit.SelectedGradient >= 0)

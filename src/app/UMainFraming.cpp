@@ -66,6 +66,7 @@ void TFrmMain::ZoomTrackChange() {
   if (!slot) return;
   if (!PendingSlotEditOpen()) BeginPendingSlotEdit();
   slot->PhotoZoom = ZoomOfSliderPosition(FSlotInspector->ZoomTrack()->Position());
+  RefreshFramingPopup();
   FramingChanged();
 }
 
@@ -202,12 +203,7 @@ void TFrmMain::ShowFramingPopup(int ASlot) {
   const TPhotoSlot& slot = *spread->Slots()[size_t(ASlot)];
   FFramingSlot = ASlot;
   if (!FFramingPopup) BuildFramingPopup();
-  {
-    const TFlagScope updating(FEdit.UpdatingProperties);
-    FFramingPopup->ZoomTrack()->SetPosition(ZoomSliderPosition(slot.PhotoZoom));
-    FFramingPopup->StraightenTrack()->SetPosition(StraightenSliderPosition(slot.PhotoStraightenDeg));
-    FFramingPopup->StraightenLabel()->setText(StraightenLabelText(slot.PhotoStraightenDeg, DecimalSeparator()));
-  }
+  FillFramingPopup(slot);
   const TCanvasRect r = SlotCanvasRect(CanvasPageRect(), slot);
   const QPoint bottomCentre = FCanvas->mapToGlobal(QPoint((r.Left + r.Right) / 2, r.Bottom));
   const int top = FCanvas->mapToGlobal(QPoint(0, r.Top)).y();
@@ -216,6 +212,19 @@ void TFrmMain::ShowFramingPopup(int ASlot) {
   FFramingPopup->move(
       FramingWindowPos(bottomCentre, top, FFramingPopup->frameGeometry().size(), screen->availableGeometry()));
   FFramingPopup->show();
+}
+
+void TFrmMain::FillFramingPopup(const TPhotoSlot& ASlot) {
+  const TFlagScope updating(FEdit.UpdatingProperties);
+  FFramingPopup->ZoomTrack()->SetPosition(ZoomSliderPosition(ASlot.PhotoZoom));
+  FFramingPopup->StraightenTrack()->SetPosition(StraightenSliderPosition(ASlot.PhotoStraightenDeg));
+  FFramingPopup->StraightenLabel()->setText(StraightenLabelText(ASlot.PhotoStraightenDeg, DecimalSeparator()));
+}
+
+// Keeps the shown window's sliders on its frame's values whatever changed them (panel zoom, crop reset, undo).
+void TFrmMain::RefreshFramingPopup() {
+  if (!FFramingPopup || !FFramingPopup->isVisible() || FFramingSlot != FEdit.SelectedSlotIndex) return;
+  if (const TPhotoSlot* slot = FramedSlot()) FillFramingPopup(*slot);
 }
 
 void TFrmMain::HideFramingPopup() {

@@ -219,6 +219,33 @@ TEST(PhotoFramingWindow, WindowSliderDragsAreOneStepEachAndConcluirAddsNone) {
   EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, 2.0);
 }
 
+// Whatever changes the frame's zoom or angle while the window is shown, its sliders show the new values.
+TEST(PhotoFramingWindow, WindowSlidersFollowThePanelTheCropResetAndUndo) {
+  TFramingAlbum album;
+  album.w.CanvasDblClick(album.Centre(0));
+  TFramingWindow* popup = album.w.FramingPopup();
+  ASSERT_TRUE(album.WindowShown());
+  TSlotInspector* si = album.w.SlotInspector();
+
+  DragSlider(si->ZoomTrack());
+  const int zoom = si->ZoomTrack()->Position();
+  EXPECT_GT(zoom, 0);
+  EXPECT_EQ(popup->ZoomTrack()->Position(), zoom);
+  DragSlider(si->StraightenTrack());
+  EXPECT_NE(popup->StraightenTrack()->Position(), 0);
+
+  album.w.ResetPhotoCropClick();
+  EXPECT_EQ(popup->ZoomTrack()->Position(), 0);
+  album.w.DoUndo();  // the angle
+  EXPECT_EQ(popup->StraightenTrack()->Position(), 0);
+  EXPECT_EQ(popup->StraightenLabel()->text(), QStringLiteral("Horizonte: 0,0°"));
+  album.w.DoUndo();  // the zoom and the crop reset it joined
+  EXPECT_EQ(popup->ZoomTrack()->Position(), 0);
+  album.w.DoRedo();
+  EXPECT_EQ(popup->ZoomTrack()->Position(), zoom);
+  EXPECT_TRUE(album.WindowShown());
+}
+
 TEST(PhotoFramingWindow, ClosingTheProjectClosesTheWindow) {
   TFramingAlbum album;
   album.w.CanvasDblClick(album.Centre(0));
