@@ -251,7 +251,9 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
     seen << w.StatusText();
     layouts << PlanFP(w.GuidedAltPlans()[size_t(w.GuidedAltIndex())], &w.Templates());
     for (const auto& slot : g.Spread(0).Slots())
-      if (slot->PhotoIndex == turned) EXPECT_EQ(slot->PhotoRotationDeg, 180);
+      if (slot->PhotoIndex == turned) {
+        EXPECT_EQ(slot->PhotoRotationDeg, 180);
+      }
   }
   const QString sameSet = QStringLiteral(" (mesmo conjunto de 2 fotos)");
   EXPECT_EQ(seen, (QStringList{QStringLiteral("PÁGINAS  •  sugestão 2 de 3") + sameSet,

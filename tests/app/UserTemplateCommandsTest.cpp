@@ -110,8 +110,6 @@ struct TUserTemplateAlbum {
   }
 };
 
-QString SettingsText() { return QString::fromUtf8(FileBytes(SettingsIniPath())); }
-
 }  // namespace
 
 TEST(UserTemplateCommands, TheSwitchStartsOffWithoutASettingsFile) {

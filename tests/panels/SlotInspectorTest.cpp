@@ -30,7 +30,9 @@ TEST(SlotInspector, TryMeasureValueReadsBothMarksWithEitherSeparator) {
     for (const TCase& c : cases) {
       double value = -99;
       EXPECT_EQ(TryMeasureValue(QString::fromUtf8(c.Text), value), c.Ok) << c.Text << " with " << sep.toLatin1();
-      if (c.Ok) EXPECT_DOUBLE_EQ(value, c.Value) << c.Text;
+      if (c.Ok) {
+        EXPECT_DOUBLE_EQ(value, c.Value) << c.Text;
+      }
     }
   }
 }
