@@ -5,6 +5,7 @@
 
 #include "canvas/UPhotoFraming.h"
 #include "panels/UInspectorKit.h"
+#include "ui/UVYXBuildKit.h"
 #include "platform/Colors.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXTheme.h"
@@ -29,9 +30,7 @@ TFramingWindow::TFramingWindow(QWidget* AOwner) : QWidget(AOwner, Qt::Tool | Qt:
                                 StraightenSliderMin, StraightenSliderMax);
   FStraighten->OnChange = ForwardTo(OnStraightenChange);
   ForwardMouseButton(FStraighten, &OnStraightenMouseDown, &OnStraightenMouseUp);
-  // The kit's button forwards to a lasting event; this one closes the window itself.
-  TVYXButton* done = AddInspectorButton(this, QStringLiteral("FFramingDone"), QStringLiteral("Concluir"),
-                                        QRect(158, 114, 82, 24), TNotifyEvent());
+  TVYXButton* done = Named(AddButton(this, QStringLiteral("Concluir"), 158, 114, 82, 24), QStringLiteral("FFramingDone"));
   done->OnClick = [this](QWidget&) { close(); };
 }
 

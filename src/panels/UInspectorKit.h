@@ -44,9 +44,11 @@ T* AddTwoState(QWidget* AParent, const QString& AName, const QString& ACaption, 
   control->setGeometry(ABounds);
   return control;
 }
-// A push button reporting to AOnClick, with ATag as its "Tag" property.
+// A push button reporting to AOnClick, with ATag as its "Tag" property. The
+// button keeps a reference to AOnClick, so a temporary is refused.
 TVYXButton* AddInspectorButton(QWidget* AParent, const QString& AName, const QString& ACaption, const QRect& ABounds,
                                const TNotifyEvent& AOnClick, int ATag = 0);
+TVYXButton* AddInspectorButton(QWidget*, const QString&, const QString&, const QRect&, TNotifyEvent&&, int = 0) = delete;
 class TVYXSlider;
 // A slider over AMin..AMax at position 0.
 TVYXSlider* AddInspectorTrack(QWidget* AParent, const QString& AName, const QRect& ABounds, int AMin, int AMax);
@@ -63,12 +65,14 @@ TVYXEdit* AddTaggedEdit(QWidget* AParent, const QString& AName, const QRect& ABo
                         const TNotifyEvent& AOnDone, const TKeyEvent& AOnKey);
 
 // A handler that hands the control's notification on to AEvent when it is
-// set (the event may be set after the control was built).
+// set (the event may be set after the control was built). It keeps a
+// reference to AEvent, so a temporary is refused.
 inline TNotifyEvent ForwardTo(const TNotifyEvent& AEvent) {
   return [&AEvent](QWidget& Sender) {
     if (AEvent) AEvent(Sender);
   };
 }
+TNotifyEvent ForwardTo(TNotifyEvent&&) = delete;
 
 // Reports the left mouse button's press and release on AControl through the
 // events (either may be null or unset), before the control handles them (a
