@@ -36,7 +36,7 @@ QImage ElementPicture() {
   for (int i = 0; i < 12; ++i) {
     QLinearGradient g(0, 0, Side, Side);
     g.setColorAt(0, QColor::fromHsv(i * 30, 200, 230, 200));
-    g.setColorAt(1, QColor::fromHsv(i * 30 + 90, 160, 120, 120));
+    g.setColorAt(1, QColor::fromHsv((i * 30 + 90) % 360, 160, 120, 120));
     p.setBrush(g);
     p.setPen(QPen(QColor(20, 20, 20, 180), 6));
     p.drawEllipse(QPointF(300 + (i % 4) * 450, 300 + (i / 4) * 600), 260 + i * 10, 200 + i * 7);

@@ -130,7 +130,8 @@ QImage TVYXElementsGrid::DecodeThumb(const QString& AId) const {
   QImage picture = reader.Reader().read();
   const QSize size = ElThumbSize(picture.size(), FLayout, FMetrics);
   if (size.isEmpty()) return {};
-  picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // In place: no second picture of the full size.
+  picture.convertTo(QImage::Format_ARGB32_Premultiplied);
   QImage scaled = size == picture.size() ? picture : AreaReduce(picture, size);
   if (scaled.isNull()) return {};
   QImage thumb(size, QImage::Format_RGB32);
