@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -15,20 +14,9 @@
 #include "platform/DataDir.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 // A picture of its own size and colour, in the format the name's extension says.
 QString SavePicture(const QString& path, int w = 30, int h = 20, Qt::GlobalColor color = Qt::darkGreen) {
@@ -82,7 +70,7 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
        [](const TestEnv&) { EXPECT_TRUE(CreateElementGroup(QStringLiteral("G"))); },
        "G|a=a@;b=b@;C=C@",
        [](const TestEnv&) {
-         const QByteArray ini = ReadAll(ElementsIniPath());
+         const QByteArray ini = ReadTestFile(ElementsIniPath());
          EXPECT_TRUE(ini.contains("[el:a]\r\nname=a\r\ngroup=\r\n")) << ini.toStdString();
          EXPECT_TRUE(ini.contains("[el:C]")) << ini.toStdString();
          EXPECT_TRUE(QFileInfo::exists(ElementFilePath(QStringLiteral("c"))));
@@ -92,7 +80,7 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
        {"a.png"},
        [](const TestEnv&) { EXPECT_TRUE(RenameElement(QStringLiteral("A"), QStringLiteral(" Rosa\r\nBranca "))); },
        "|a=Rosa  Branca@",
-       [](const TestEnv&) { EXPECT_FALSE(ReadAll(ElementsIniPath()).contains("el:x")); }},
+       [](const TestEnv&) { EXPECT_FALSE(ReadTestFile(ElementsIniPath()).contains("el:x")); }},
       {"a group that is not listed is the root; a missing name is the id",
        "[groups]\ncount=1\n0=Flores\n[EL:a]\ngroup=Nope\n[el:b]\ngroup= flores \n",
        {"a.png", "b.png"},
@@ -178,7 +166,7 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
          QString err;
          const QString id = AddElement(source, QStringLiteral(" Novo "), err);
          ASSERT_FALSE(id.isEmpty()) << err.toStdString();
-         EXPECT_EQ(ReadAll(ElementFilePath(id)), ReadAll(source));
+         EXPECT_EQ(ReadTestFile(ElementFilePath(id)), ReadTestFile(source));
        },
        "Flores,Folhas,Novo|a=Rosa@Flores;<id>=Laço@Novo",
        nullptr},
@@ -186,7 +174,7 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
        nullptr,
        {},
        [](const TestEnv& env) {
-         WriteAll(env.Path(QStringLiteral("bad.png")), "not a picture");
+         ASSERT_TRUE(WriteTestFile(env.Path(QStringLiteral("bad.png")), "not a picture"));
          QString err;
          EXPECT_EQ(AddElement(env.Path(QStringLiteral("bad.png")), QStringLiteral("G"), err), "");
          EXPECT_TRUE(err.startsWith(QStringLiteral("Não foi possível ler a imagem"))) << err.toStdString();
@@ -204,10 +192,10 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
          ASSERT_FALSE(first.isEmpty());
          EXPECT_NE(first, second);
          EXPECT_TRUE(first.startsWith(VYXDataDir() + QStringLiteral("project-elements/")));
-         EXPECT_EQ(ReadAll(first), ReadAll(ElementFilePath(QStringLiteral("a"))));
+         EXPECT_EQ(ReadTestFile(first), ReadTestFile(ElementFilePath(QStringLiteral("a"))));
          EXPECT_TRUE(RemoveElement(QStringLiteral("a")));
          EXPECT_FALSE(QFileInfo::exists(ElementsDir() + QStringLiteral("a.png")));
-         EXPECT_EQ(ReadAll(first), ReadAll(second));
+         EXPECT_EQ(ReadTestFile(first), ReadTestFile(second));
          EXPECT_EQ(SnapshotElementToProject(QStringLiteral("a")), "");
        },
        "|",
@@ -230,7 +218,7 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
        kTwoGroups,
        {"a.png"},
        [](const TestEnv& env) {
-         const QByteArray before = ReadAll(ElementsIniPath());
+         const QByteArray before = ReadTestFile(ElementsIniPath());
          // Small enough to be copied under the limit, so the index is what fails.
          const QString source = SavePicture(env.Path(QStringLiteral("novo.png")), 1, 1);
          const qint64 limit = std::max<qint64>(before.size(), QFileInfo(source).size()) + 8;
@@ -245,7 +233,7 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
            EXPECT_EQ(err, ElementsSaveErrorText());
          }
          EXPECT_EQ(Describe(), "Flores,Folhas|a=Rosa@Flores");
-         EXPECT_EQ(ReadAll(ElementsIniPath()), before);
+         EXPECT_EQ(ReadTestFile(ElementsIniPath()), before);
          EXPECT_EQ(QDir(ElementsDir()).entryList(QDir::Files).size(), 2) << "no stray image";
        },
        "Flores,Folhas|a=Rosa@Flores",
@@ -255,7 +243,9 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
     SCOPED_TRACE(c.Name);
     TestEnv env;
     for (const QString& image : c.Images) SavePicture(ElementsDir() + image);
-    if (c.Index) WriteAll(ElementsIniPath(), QByteArray(c.Index).replace("\n", "\r\n"));
+    if (c.Index) {
+      ASSERT_TRUE(WriteTestFile(ElementsIniPath(), QByteArray(c.Index).replace("\n", "\r\n")));
+    }
     ReloadElements();
     if (c.Act) c.Act(env);
     EXPECT_EQ(Describe(), QString::fromUtf8(c.Expected));

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 
 #include "model/UElementsLibrary.h"
 #include "panels/UElementsPanel.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "ui/UVYXControlsScrollBar.h"
 #include "ui/UiTestKit.h"
 
@@ -76,11 +76,7 @@ TEST(ElementsGrid, ThumbnailsFitTheCellAndUnreadableImagesShowNoPreview) {
   GridFixture f;
   SaveImage(QStringLiteral("wide"), 2000, 1000);
   SaveImage(QStringLiteral("small"), 50, 40);
-  QDir().mkpath(ElementsDir());
-  QFile bad(ElementsDir() + QStringLiteral("bad.png"));
-  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-  bad.write("not a picture");
-  bad.close();
+  ASSERT_TRUE(WriteTestFile(ElementsDir() + QStringLiteral("bad.png"), "not a picture"));
   f.grid.Refresh();
   EXPECT_EQ(f.grid.ThumbFor(QStringLiteral("WIDE")).size(), QSize(138, 69));
   EXPECT_EQ(f.grid.ThumbFor(QStringLiteral("small")).size(), QSize(50, 40));
