@@ -174,9 +174,8 @@ QRect TVYXElementsGrid::ThumbBox(const QRect& ACell) const {
 std::vector<TVYXElementsGrid::TText> TVYXElementsGrid::Texts() const {
   std::vector<TText> texts;
   const auto add = [&texts](const QString& AText, const QRect& ARect, const QFont& AFont, TColor AColor,
-                            int AFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                            const QString& AToolTip = QString()) {
-    texts.push_back({{AText, ARect, AFont, false, AToolTip}, AColor, AFlags});
+                            int AFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine) {
+    texts.push_back({{AText, ARect, AFont, false, QString()}, AColor, AFlags});
   };
   const auto S = [this](int APx) { return VYXScale(this, APx); };
   const int cw = ContentW();
@@ -205,8 +204,7 @@ std::vector<TVYXElementsGrid::TText> TVYXElementsGrid::Texts() const {
         add(caption,
             QRect(cell.left() + S(5), cell.top() + FLayout.ThumbH + S(2), avail,
                   FLayout.CellH - FLayout.ThumbH - S(2)),
-            small, selected ? TColor(0xFFFFFF) : VYXTheme.TextSecondary,
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption == item.Name ? QString() : item.Name);
+            small, selected ? TColor(0xFFFFFF) : VYXTheme.TextSecondary);
       });
   return texts;
 }
