@@ -57,6 +57,7 @@ class TTemplateStrip;
 class TPagesStrip;
 class TObjectPanel;
 class TRightTabStrip;
+class TVYXElementsGrid;
 class TSlotInspector;
 class TFramingWindow;
 class TExportProgressForm;
@@ -894,6 +895,7 @@ class TFrmMain : public QMainWindow {
   TRightTabStrip* FRightTabsBox = nullptr;
   TVYXButton* FElAddBtn = nullptr;
   TVYXButton* FElGroupBtn = nullptr;
+  TVYXElementsGrid* FElGrid = nullptr;
   TVYXContextMenu* FElGroupPopup = nullptr;
   TVYXContextMenu* FElCtxPopup = nullptr;
   TVYXWheelSteps FRecentWheel;

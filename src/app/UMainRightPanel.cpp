@@ -6,9 +6,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/UMain.h"
 #include "canvas/URightTabs.h"
+#include "panels/UElementsPanel.h"
 #include "panels/UObjectPanel.h"
 #include "panels/UPagesStrip.h"
 #include "panels/URightTabStrip.h"
@@ -63,6 +65,8 @@ void TFrmMain::BuildElementsView() {
   VYXMakeLabel(FElementsHost, QStringLiteral("Duplo clique num item para inserir na lâmina"), VYXTheme.TextSecondary,
                QRect(6, H + 12, 264, 16))
       ->setObjectName(QStringLiteral("FElHintLabel"));
+  FElGrid = new TVYXElementsGrid(FElementsHost);
+  FElGrid->setObjectName(QStringLiteral("FElGrid"));
   // Their items are filled each time they open.
   FElGroupPopup = new TVYXContextMenu(this);
   FElGroupPopup->setObjectName(QStringLiteral("FElGroupPopup"));
@@ -78,6 +82,8 @@ void TFrmMain::LayoutRightPanel() {
   FRightVScroll->raise();
   FObjectsHost->setGeometry(0, 0, InspectorWidth, h);
   FElementsHost->setGeometry(0, 0, InspectorWidth, h);
+  const int gridTop = VYXTheme.ControlHeight + 32;
+  FElGrid->setGeometry(0, gridTop, InspectorWidth, std::max(0, h - gridTop));
   FRightTabsHost->setGeometry(InspectorWidth, 0, FRight->width() - InspectorWidth, h);
   FRightTabsBox->setGeometry(FRightTabsHost->rect());
 }
@@ -90,6 +96,7 @@ void TFrmMain::SetRightTab(int ATab) {
   FObjectsHost->setVisible(ATab == 1);
   FElementsHost->setVisible(ATab == 2);
   FRightVScroll->setVisible(ATab == 0 && FRightVScroll->Max() > 0);
+  if (ATab == 2) FElGrid->Refresh();
   FRightTabsBox->SetActiveTab(ATab);
 }
 

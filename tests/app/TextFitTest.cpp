@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "TextFit.h"
 #include "model/UAlbumFormats.h"
+#include "model/UElementsLibrary.h"
 #include "app/UExportDialog.h"
 #include "app/UIdentitySettings.h"
 #include "app/UFaceAnalysisProgress.h"
@@ -120,6 +122,17 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
 
 TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
   TestEnv env;
+  // An elements library with a long display name, at the root and in a group.
+  QDir().mkpath(ElementsDir());
+  for (const QString id : {QStringLiteral("a"), QStringLiteral("b")}) {
+    QImage picture(300, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(ElementsDir() + id + QStringLiteral(".png")));
+  }
+  ReloadElements();
+  for (const QString id : {QStringLiteral("a"), QStringLiteral("b")}) ASSERT_TRUE(RenameElement(id, LongName(300)));
+  ASSERT_TRUE(CreateElementGroup(QStringLiteral("Flores e folhas")));
+  ASSERT_TRUE(MoveElementToGroup(QStringLiteral("b"), QStringLiteral("Flores e folhas")));
   TFrmMain w;
   w.setWindowState(Qt::WindowNoState);
   w.resize(1400, 850);
