@@ -124,13 +124,13 @@ TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
   TestEnv env;
   // An elements library with a long display name, at the root and in a group.
   QDir().mkpath(ElementsDir());
-  for (const QString id : {QStringLiteral("a"), QStringLiteral("b")}) {
+  for (const QString& id : {QStringLiteral("a"), QStringLiteral("b")}) {
     QImage picture(300, 200, QImage::Format_ARGB32);
     picture.fill(Qt::darkCyan);
     ASSERT_TRUE(picture.save(ElementsDir() + id + QStringLiteral(".png")));
   }
   ReloadElements();
-  for (const QString id : {QStringLiteral("a"), QStringLiteral("b")}) ASSERT_TRUE(RenameElement(id, LongName(300)));
+  for (const QString& id : {QStringLiteral("a"), QStringLiteral("b")}) ASSERT_TRUE(RenameElement(id, LongName(300)));
   ASSERT_TRUE(CreateElementGroup(QStringLiteral("Flores e folhas")));
   ASSERT_TRUE(MoveElementToGroup(QStringLiteral("b"), QStringLiteral("Flores e folhas")));
   TFrmMain w;
