@@ -9,6 +9,7 @@
 #include <QSslSocket>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -82,11 +83,15 @@ class TLoopbackServerCore : public QObject {
       const qsizetype total = 1024 * 1024, first = 64 * 1024;
       ASocket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                      QByteArray::number(total) + "\r\n\r\n" + QByteArray(first, 'x'));
-      QObject::connect(ASocket, &QTcpSocket::disconnected, this, [this] {
+      auto restSent = std::make_shared<bool>(false);
+      QObject::connect(ASocket, &QTcpSocket::disconnected, this, [this, restSent] {
         QMutexLocker lock(&FOwner.FLock);
-        FOwner.FClientLeftEarly = true;
+        if (!*restSent) FOwner.FClientLeftEarly = true;
       });
-      QTimer::singleShot(5000, ASocket, [ASocket, total, first] { ASocket->write(QByteArray(total - first, 'x')); });
+      QTimer::singleShot(5000, ASocket, [ASocket, total, first, restSent] {
+        *restSent = true;
+        ASocket->write(QByteArray(total - first, 'x'));
+      });
       return;
     }
     ASocket->write("HTTP/1.1 " + QByteArray::number(B.Status) + " X\r\nContent-Type: application/json\r\n" +
