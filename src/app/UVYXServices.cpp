@@ -1,6 +1,7 @@
 #include "app/UVYXServices.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
 
@@ -66,4 +67,13 @@ bool ServiceIniAccess(QMutex& ALock, const QString& AFile, const std::function<b
   } catch (...) {
     return false;
   }
+}
+
+bool ServiceDueToday(QMutex& ALock, const QString& AFile, const QString& ASection, const QString& AKey) {
+  bool due = false;
+  ServiceIniAccess(ALock, AFile, [&](TMemIniFile& ini) {
+    due = ini.ReadString(ASection, AKey, QString()) != ServiceTodayStr();
+    return false;
+  });
+  return due;
 }

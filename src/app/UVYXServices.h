@@ -38,3 +38,7 @@ bool IsServiceDate(const QString& AText);
 // temporary file (false: it was only read). False on any read or write error;
 // after a read error AChange is not called. Never throws.
 bool ServiceIniAccess(QMutex& ALock, const QString& AFile, const std::function<bool(TMemIniFile& AIni)>& AChange);
+
+// Inside ALock: true when AFile's date under ASection/AKey is not today (also
+// when absent); false when the file cannot be read.
+bool ServiceDueToday(QMutex& ALock, const QString& AFile, const QString& ASection, const QString& AKey);

@@ -1,6 +1,7 @@
 #include "app/UVYXTelemetry.h"
 
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 
@@ -139,12 +140,8 @@ void TelemetrySendIfDue() {
   if (!TelReady) return;
   const QUrl url = ServiceApiUrl(QStringLiteral("/v1/telemetry"));
   if (url.isEmpty()) return;
-  bool due = false;
-  ServiceIniAccess(TelLock(), TelemetryFile(), [&](TMemIniFile& ini) {
-    due = ini.ReadString(StateSection, LastSendKey, QString()) != ServiceTodayStr();
-    return false;
-  });
-  if (due) StartServiceThread([url](const TServiceThreadToken& token) { SendReport(token, url); });
+  if (ServiceDueToday(TelLock(), TelemetryFile(), StateSection, LastSendKey))
+    StartServiceThread([url](const TServiceThreadToken& token) { SendReport(token, url); });
 }
 
 void ResetTelemetryForTests() { TelReady = false; }

@@ -96,12 +96,7 @@ QString UpdateOutcome(const THttpsReply& AReply, TUpdateOffer& AOffer) {
 void UpdateCheckIfDue(QObject* AContext, TUpdatePresenter APresenter) {
   const QUrl url = ServiceApiUrl(QStringLiteral("/v1/version"));
   if (url.isEmpty()) return;
-  bool due = false;
-  ServiceIniAccess(UpdLock(), UpdateFile(), [&](TMemIniFile& ini) {
-    due = ini.ReadString(CheckSection, LastCheckKey, QString()) != ServiceTodayStr();
-    return false;
-  });
-  if (!due) return;
+  if (!ServiceDueToday(UpdLock(), UpdateFile(), CheckSection, LastCheckKey)) return;
   const QPointer<QObject> context(AContext);
   StartServiceThread([url, context, presenter = std::move(APresenter)](const TServiceThreadToken& token) {
     THttpsRequest request;
