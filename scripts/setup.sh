@@ -46,6 +46,9 @@ packages=(
   libjpeg-dev zlib1g-dev liblcms2-2
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
+  # The system's certificate store, against which the network services verify
+  # their server (Qt Network and its TLS library come with qt6-base-dev).
+  ca-certificates
 )
 # PDF and JPEG readers for the tests that check exported files with other programs,
 # and djpeg, the decoding floor the benchmarks compare with.

@@ -9,7 +9,11 @@
 #include <memory>
 
 #include "app/UMain.h"
+#include "app/UVYXTelemetry.h"
+#include "app/UVYXUpdateCheck.h"
+#include "app/UVYXUpdateCheckForm.h"
 #include "platform/FontSubstitutes.h"
+#include "platform/ServiceThreads.h"
 #include "ui/UVYXControlsHint.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXWindowLook.h"
@@ -23,6 +27,16 @@ bool InstallQtTranslations(QTranslator& translator, const QString& folder) {
   return false;
 }
 
+namespace {
+
+// No service thread outlives the run, however it ends: their exchanges are
+// aborted and they are waited for a short while.
+struct TServiceThreadsStop {
+  ~TServiceThreadsStop() { StopServiceThreads(2000); }
+};
+
+}  // namespace
+
 int RunKelvora(const std::function<void(TFrmMain&)>& onShown) {
   // Floating-point exceptions stay masked: invalid operations give NaN/Inf
   // instead of trapping.
@@ -33,12 +47,15 @@ int RunKelvora(const std::function<void(TFrmMain&)>& onShown) {
   // The window is made and destroyed inside the guard: an error of start-up
   // is shown in a box and ends the program with a failure code.
   try {
+    TServiceThreadsStop stopServices;
     auto window = std::make_unique<TFrmMain>();
     window->showMaximized();
-    if (onShown) {
-      TFrmMain* shown = window.get();
-      QTimer::singleShot(0, shown, [shown, onShown] { onShown(*shown); });
-    }
+    TFrmMain* shown = window.get();
+    TelemetryInit();
+    TelemetryTrackRun();
+    TelemetrySendIfDue();
+    UpdateCheckIfDue(shown, [shown](const TUpdateOffer& offer) { ShowUpdateOffer(shown, offer); });
+    if (onShown) QTimer::singleShot(0, shown, [shown, onShown] { onShown(*shown); });
     return QApplication::exec();
   } catch (const std::exception& e) {
     VYXError(QString::fromUtf8(e.what()), QStringLiteral("Erro"));

@@ -8,7 +8,9 @@ class QString;
 class QTranslator;
 class TFrmMain;
 
-// Runs the program inside an existing QApplication. `onShown`, when set, is
+// Runs the program inside an existing QApplication: the main window, then the
+// usage telemetry and the update check, then the event loop; the services'
+// threads are stopped before it returns. `onShown`, when set, is
 // called once the main window is shown (tests close the window from it).
 int RunKelvora(const std::function<void(TFrmMain&)>& onShown = {});
 

@@ -30,6 +30,7 @@
 #include "model/UAlbumProject.h"
 #include "model/UTemplateLibrary.h"
 #include "platform/Colors.h"
+#include "platform/KelvoraVersion.h"
 #include "platform/ScreenCursors.h"
 #include "panels/USpreadCanvas.h"
 #include "photos/UPhotoOrganizer.h"
@@ -72,7 +73,7 @@ constexpr TColor Dark = 0x1D1B1B;
 constexpr TColor Dark2 = 0x282525;
 constexpr TColor Silver = 0xE9E7E7;
 
-inline const QString KelvoraCaption = QStringLiteral("Kelvora 1.1.4");
+inline const QString KelvoraCaption = QStringLiteral("Kelvora ") + QString::fromLatin1(KelvoraVersion);
 
 using TDblArray = std::vector<double>;
 

@@ -13,6 +13,7 @@
 #include "render/UAlbumExport.h"
 #include "app/UExportDialog.h"
 #include "app/UPreflightDialog.h"
+#include "app/UVYXTelemetry.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
@@ -127,7 +128,13 @@ void TFrmMain::ExportJpgClick() {
     VYXError(ExportFailedText(outcome), ErrorTitle);
   } else {
     FStatus->setText(ExportDoneStatus(outcome, opts));
-    if (FProject->ShouldCountAlbumExport()) FProject->MarkAlbumExportCounted();
+    TelemetryTrackJpgExport();
+    if (opts.MakePdf && !outcome.PdfPages.empty()) TelemetryTrackPdfExport();
+    if (FProject->ShouldCountAlbumExport()) {
+      TelemetryTrackAlbumExported();
+      FProject->MarkAlbumExportCounted();
+    }
+    TelemetrySendIfDue();
     VYXInfo(ExportDoneText(outcome, opts), InfoTitle);
   }
 }

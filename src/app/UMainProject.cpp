@@ -11,6 +11,7 @@
 #include "ui/UVYXBuildKit.h"
 #include "app/UIdentitySettings.h"
 #include "app/UNewProject.h"
+#include "app/UVYXTelemetry.h"
 #include "panels/UObjectPanel.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UTemplateStrip.h"
@@ -157,6 +158,7 @@ void TFrmMain::NewProjectClick() {
     project = dialog.BuildProject();
   }
   SetProject(std::move(project));
+  TelemetryTrackProjectCreated();
 }
 
 void TFrmMain::StudioLogoClick() { ShowIdentitySettings(this); }

@@ -1,5 +1,6 @@
 #pragma once
-// Set-up shared by the message dialogs and the prompts (inside the module).
+// Set-up shared by the themed dialogs: the message dialogs, the prompts and
+// the update offer.
 
 #include <QRect>
 #include <QString>

@@ -15,6 +15,9 @@
 #include "ProjectTestKit.h"
 #include "render/UColorManagement.h"
 #include "app/UExportDialog.h"
+#include "app/UVYXServices.h"
+#include "app/UVYXTelemetry.h"
+#include "platform/IniFile.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -91,14 +94,24 @@ struct TExportWindow {
       f.PdfCheck()->setChecked(APdf);
     });
     modals.Click("OK");
+    const qsizetype before = modals.Seen().size();
     w.ExportJpgClick();
     EXPECT_TRUE(modals.Done());
-    EXPECT_EQ(modals.Seen().size(), 2);
-    return modals.Seen().value(1);
+    EXPECT_EQ(modals.Seen().size(), before + 2);
+    return modals.Seen().value(before + 1);
   }
 };
 
 QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+// This month's telemetry counters: albums_exported, jpg_exports, pdf_exports.
+QList<int> ExportCounters() {
+  const TMemIniFile ini(TelemetryFile());
+  QList<int> out;
+  for (const char* key : {"albums_exported", "jpg_exports", "pdf_exports"})
+    out << ini.ReadInteger(ServiceMonthStr(), QString::fromLatin1(key), 0);
+  return out;
+}
 
 }  // namespace
 
@@ -166,6 +179,16 @@ TEST(ExportCommand, ExportsSpreadsAndPdfIntoTheChosenFolderAndCountsTheAlbumOnce
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST(ExportCommand, CountsEveryCompletedExportAndTheAlbumOnce) {
+  TExportWindow t(QStringLiteral("Festa"));
+  TelemetryInit();
+  EXPECT_TRUE(t.ExportTo(t.env.Path("um"), true).startsWith("Informação"));
+  EXPECT_EQ(ExportCounters(), (QList<int>{1, 1, 1}));
+  // The same project file again, without the PDF: the album is not counted twice.
+  EXPECT_TRUE(t.ExportTo(t.env.Path("dois"), false).startsWith("Informação"));
+  EXPECT_EQ(ExportCounters(), (QList<int>{1, 2, 1}));
+}
+
 TEST(ExportCommand, AFolderThatCannotBeCreatedFailsBeforeRendering) {
   TestEnv env;
   TExportWindow t(QStringLiteral("Festa"));
@@ -182,6 +205,7 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
   TestEnv env;
   {  // Cancel pressed as soon as the progress window shows: the window is busy meanwhile.
     TExportWindow t(QStringLiteral("Festa"));
+    TelemetryInit();
     const QString out = t.env.Path("cancelada");
     bool menuEnabled = true, closed = true, busyChecked = false;
     std::function<void()> pressCancel = [&] {
@@ -204,10 +228,12 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
     EXPECT_EQ(t.w.StatusText(), "Exportação cancelada: 0 de 3 item(ns).");
     EXPECT_TRUE(Files(out).isEmpty());
     EXPECT_TRUE(t.w.Project()->ShouldCountAlbumExport());
+    EXPECT_EQ(ExportCounters(), (QList<int>{0, 0, 0}));
     EXPECT_TRUE(t.w.menuBar()->isEnabled());
   }
   {  // The PDF cannot be written: the JPEGs stay and the run fails.
     TExportWindow t(QStringLiteral("Festa"));
+    TelemetryInit();
     const QString out = t.env.Path("falhou");
     ASSERT_TRUE(QDir().mkpath(out + "/Festa.pdf"));
     const QString outcome = t.ExportTo(out, true);
@@ -217,6 +243,7 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
     EXPECT_EQ(t.w.StatusText(), "Exportação FALHOU.");
     EXPECT_EQ(Files(out), (QStringList{"Festa 00 Capa.jpg", "Festa 01-02.jpg", "Festa 03-04.jpg"}));
     EXPECT_TRUE(t.w.Project()->ShouldCountAlbumExport());
+    EXPECT_EQ(ExportCounters(), (QList<int>{0, 0, 0}));
     EXPECT_FALSE(t.w.Project()->Modified());
   }
 }

@@ -7,6 +7,9 @@
 #include <QScrollArea>
 
 #include "ProjectTestKit.h"
+#include "app/UVYXServices.h"
+#include "app/UVYXTelemetry.h"
+#include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -136,8 +139,13 @@ TEST(ProjectLifecycle, NewProjectStartsModifiedAndUnlisted) {
   TestEnv env;
   ModalDriver modals;
   TFrmMain w;
+  TelemetryInit();
+  const auto created = [] {
+    return TMemIniFile(TelemetryFile()).ReadInteger(ServiceMonthStr(), QStringLiteral("projects_created"), 0);
+  };
   AnswerNewProject(modals, QStringLiteral("  Ensaio  "));
   w.NewProjectClick();
+  EXPECT_EQ(created(), 1);
   EXPECT_TRUE(modals.Done());
   ASSERT_NE(w.Project(), nullptr);
   EXPECT_EQ(w.Project()->Name(), QStringLiteral("Ensaio"));
@@ -153,6 +161,7 @@ TEST(ProjectLifecycle, NewProjectStartsModifiedAndUnlisted) {
   w.NewProjectClick();
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(w.Project()->Name(), QStringLiteral("Ensaio"));
+  EXPECT_EQ(created(), 1);
 }
 
 TEST(ProjectLifecycle, CloseReturnsToTheStartScreen) {

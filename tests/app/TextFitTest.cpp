@@ -21,6 +21,7 @@
 #include "app/UMain.h"
 #include "app/UNewProject.h"
 #include "app/UPreflightDialog.h"
+#include "app/UVYXUpdateCheckForm.h"
 #include "model/UStudioIdentity.h"
 #include "cover/UCoverEditor.h"
 #include "model/UAlbumCover.h"
@@ -315,6 +316,16 @@ TEST(TextFit, FaceAnalysisProgress) {
   f.BeginAnalysis(12000);
   f.UpdateProgress(11999, 23456, 1234);
   EXPECT_FITS(f, QStringLiteral("face progress"));
+}
+
+TEST(TextFit, UpdateOfferWithAndWithoutNotes) {
+  // The longest version the check accepts: 24 characters.
+  const QString longest = QStringLiteral("123456789.123456789.1234");
+  for (const QString& notes : {QStringLiteral("https://k.example/n"), QString()}) {
+    TVYXUpdateForm f;
+    f.Build(QStringLiteral("1.1.4"), longest, QStringLiteral("https://k.example/d"), notes, false);
+    EXPECT_FITS(f, notes.isEmpty() ? QStringLiteral("update offer, two buttons") : QStringLiteral("update offer"));
+  }
 }
 
 TEST(TextFit, OrganizerAndTagLibrary) {
