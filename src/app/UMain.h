@@ -21,6 +21,7 @@
 #include "canvas/UProxyWorker.h"
 #include "canvas/USlotInspectorState.h"
 #include "canvas/USpreadEditState.h"
+#include "canvas/USpreadObjectCache.h"
 #include "canvas/USpreadPainter.h"
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
@@ -432,10 +433,41 @@ class TFrmMain : public QMainWindow {
   // Aligns the selected frames: 0 left, 1 right, 2 top, 3 bottom.
   void AlignSelectedSlots(int AEdge);
   void MoveSlotInSpread(int ASpread, int ACur, int ATarget);
-  // The objects tree's edits; the cover is spread -1.
+  // The objects tree's edits; the cover is spread -1. Object edits are one
+  // objects undo step each.
   void ObjTreeMoveSlot(int ASpread, int AFrom, int ATo);
   void ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ);
   void ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName);
+
+  // --- spread objects: caches, hit tests and the edit protocol (UMainCommandsObjects.cpp;
+  // the logic is canvas/USpreadObjectCache, USpreadObjectList and UCanvasGeometry) --
+  // The decoded picture of an image object's file, or null; never decodes.
+  const QImage* SpreadObjImage(const QString& APath) const;
+  // The picture's RGBA layer, made on first demand; null (W = H = 0) without one.
+  const QRgb* SpreadObjRGBABuf(const QString& APath, int& AW, int& AH);
+  // Decodes every image object's file of every spread that is not cached yet.
+  void RebuildSpreadObjectImages();
+  // The mask to paint an object with, or null (W = H = 0).
+  const std::uint8_t* ObjMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
+  // The object's shadow and glow for a page APageWidth pixels wide.
+  TVYXObjFx SpreadObjFx(const TSpreadObject& AObject, int APageWidth) const;
+  void PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject);
+  TCanvasRect GradientCanvasRect(const TSpreadObject& AObject) const;
+  bool PointInGradient(const TSpreadObject& AObject, int X, int Y) const;
+  // The object under a canvas point of the current spread, or -1; the one
+  // answer to "which object is there" for the canvas's gestures.
+  int TopmostSpreadObjectAt(int X, int Y) const;
+  QString SerializeSpreadObjects(const TAlbumSpread& ASpread) const;
+  // Replaces the spread's objects by those of an object-list text.
+  void ApplySpreadObjects(TAlbumSpread& ASpread, const QString& AText);
+  // An object edit: BeginGradientUndo, the change, CommitGradientUndo (one
+  // objects step when the object-list text changed), GradientChanged.
+  void BeginGradientUndo();
+  void CommitGradientUndo();
+  void GradientChanged();
+  // The selected object of the current spread, or null.
+  TSpreadObject* SelObj() const;
+  const TSpreadObjectCache& SpreadObjectCache() const { return FProxies.SpreadObjects(); }
 
   // --- slot inspector (UMainCommandsSlots.cpp; its logic is canvas/USlotInspectorState,
   // the panel TSlotInspector) -----------------------------------------------------------
@@ -771,6 +803,8 @@ class TFrmMain : public QMainWindow {
   QPoint FLastValidDropPoint;
   bool FHasValidDropPoint = false;
   bool FDropCompleted = false;
+  // The object-list text of the current spread before the object edit in progress.
+  QString FGradUndoText;
   // The framing sliders' background before their current run of changes, and
   // its spread (-1: no run open).
   TSpreadBgSnapshot FBgFramingBefore;
@@ -799,9 +833,6 @@ class TFrmMain : public QMainWindow {
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
   TCoverProxies FCoverProxies;  // the cover card's background and object pictures
-  std::map<QString, QImage> FSpreadObjImages;
-  std::map<QString, QImage> FSpreadObjRGBA;
-  std::map<const TSpreadObject*, QImage> FSpreadObjMasks;
 
   // menus
   std::vector<QAction*> FStartHiddenMenus;

@@ -21,6 +21,8 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   };
   painter.Guide = &FGuideBitmap;
   painter.Backgrounds = &FProxies.Backgrounds();
+  painter.Objects = &FProxies.SpreadObjects();
+  painter.ObjectMask = [this](const TSpreadObject& AObject, int& AW, int& AH) { return ObjMaskBuf(&AObject, AW, AH); };
   painter.PhotoEditMode = PhotoEditMode();
   painter.Log = [this](const QString& ALine) { DiagnosticLog(ALine); };
   painter.CoverPreview = [this]() -> const QImage* {

@@ -87,6 +87,13 @@ TCanvasGestures TFrmMain::CanvasGestures() {
   };
   h.StartGuidedDrag = [this] { CanvasStartGuidedDrag(); };
   h.OpenSlotMenu = [this](int AHit, QPoint APt) { PopupSlotMenu(AHit, APt); };
+  h.ObjectAt = [this](QPoint APt) { return TopmostSpreadObjectAt(APt.x(), APt.y()); };
+  h.ObjectSelected = [this](int) { FCanvas->update(); };
+  h.BeginObjectEdit = [this] { BeginGradientUndo(); };
+  h.CommitObjectEdit = [this] {
+    CommitGradientUndo();
+    GradientChanged();
+  };
   h.ObjectDeselected = [this] {
     if (FGradientPanel) FGradientPanel->hide();
   };

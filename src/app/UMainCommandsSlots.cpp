@@ -253,10 +253,11 @@ void TFrmMain::ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ) {
   if (AIndex < 0 || AIndex >= int(objects.size())) return;
   TSpreadObject& object = *objects[size_t(AIndex)];
   if (std::abs(object.ZOrder - ANewZ) < ZOrderTolerance) return;
+  BeginGradientUndo();
   object.ZOrder = ANewZ;
+  CommitGradientUndo();
   FEdit.SelectedGradient = AIndex;
-  FProject->SetModified(true);
-  if (FCanvas) FCanvas->update();
+  GradientChanged();
 }
 
 void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName) {
@@ -272,7 +273,9 @@ void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName
   if (ASpread != FEdit.CurrentSpread || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
   auto& objects = FProject->Spreads()[size_t(ASpread)]->Objects();
   if (AIndex < 0 || AIndex >= int(objects.size()) || objects[size_t(AIndex)]->DisplayName == AName) return;
+  BeginGradientUndo();
   objects[size_t(AIndex)]->DisplayName = AName;
+  CommitGradientUndo();
   FEdit.SelectedGradient = AIndex;
   FProject->SetModified(true);
 }
@@ -301,6 +304,9 @@ void TFrmMain::WireSlotInspector() {
   WireFramingSection();
   FPageThumbnails.SetTurnedSource([this](const QImage* ABitmap, int APhoto, int ATurns) {
     return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
+  });
+  FPageThumbnails.SetObjectPainter([this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
+    PaintSpreadObject(ACanvas, APage, &AObject);
   });
 }
 

@@ -20,11 +20,13 @@ void TFrmMain::WirePagesStrip() {
   FPagesStrip->OnAddPage = [this](TPagesStrip&) { Guarded([this] { AddPageClick(); }); };
   FPagesStrip->OnRemovePage = [this](TPagesStrip&) { Guarded([this] { RemovePageClick(); }); };
   FPagesStrip->OnPreviewPaint = [this](int spread, QPainter& canvas, const QRect& R) {
-    if (const QImage* thumbnail = FPageThumbnails.Find(spread))
+    if (const QImage* thumbnail = FPageThumbnails.Find(spread)) {
       canvas.drawImage(R.topLeft(), *thumbnail);
-    else
-      DrawSpreadPreview(canvas, R, FProject.get(), spread, SpreadPainter().Proxy, SpreadPainter().Turned,
-                        &FProxies.Backgrounds());
+      return;
+    }
+    const TSpreadPainter painter = SpreadPainter();
+    DrawSpreadPreview(canvas, R, FProject.get(), spread, painter.Proxy, painter.Turned, &FProxies.Backgrounds(),
+                      painter.ObjectPainter());
   };
   WireCoverCard();
 }

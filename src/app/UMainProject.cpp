@@ -68,9 +68,7 @@ void TFrmMain::ClearProjectCaches() {
   FCoverPreview = QImage();
   FCoverThumbnail = QImage();
   FCoverProxies.Clear();
-  FSpreadObjImages.clear();
-  FSpreadObjRGBA.clear();
-  FSpreadObjMasks.clear();
+  FProxies.SpreadObjects().Clear();
   FPhotoBitmaps.clear();
   FProxies.Clear();
   FPageThumbnails.Clear();
@@ -124,6 +122,7 @@ void TFrmMain::RefreshProject() {
     UpdateSelectedSlotProperties();
     return;
   }
+  RebuildSpreadObjectImages();
   for (const auto& spread : FProject->Spreads())
     if (!spread->BackgroundImageFile.isEmpty()) BackgroundBitmap(spread->BackgroundImageFile);
   LoadPageThumbnails();

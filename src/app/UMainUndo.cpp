@@ -1,6 +1,7 @@
 // The main window's side of the undo history: each method hands the window's
 // project, current spread and slot selection to TUndoHistory.
 #include "app/UMain.h"
+#include "panels/UObjectPanel.h"
 
 TUndoContext TFrmMain::UndoContext() const {
   return {FProject.get(), FEdit.CurrentSpread, {FEdit.SelectedSlots, FEdit.SelectedSlotIndex}};
@@ -87,6 +88,15 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
     InvalidatePhotoCaches(FProject->IndexOfPhotoFile(ARefresh.AdjustedPhoto), ARefresh.AdjustedPhoto);
     return;
   }
+  if (ARefresh.ObjectsRestored >= 0) {
+    FProxies.SpreadObjects().ClearMasks();
+    // A mask edit on the restored spread keeps its object selected.
+    const auto& objects = FProject->Spreads()[size_t(ARefresh.ObjectsRestored)]->Objects();
+    if (FMaskEditGrad >= 0 && ARefresh.ObjectsRestored == FEdit.CurrentSpread && FMaskEditGrad < int(objects.size()))
+      FEdit.SelectedGradient = FMaskEditGrad;
+    RebuildSpreadObjectImages();
+  }
+  if (ARefresh.ObjectsDeselected && FEdit.SelectedGradient < 0 && FGradientPanel) FGradientPanel->hide();
   if (ARefresh.PagesRebuilt) BuildPages();
   else if (ARefresh.CurrentSpreadChanged) HighlightCurrentPage();
   if (ARefresh.Templates) BuildTemplates();

@@ -45,10 +45,38 @@ QPoint RotatePt(QPoint AP, QPoint ACenter, double ADeg) {
           ACenter.y() + RoundToInt(dy * std::cos(a) + dx * std::sin(a))};
 }
 
-bool PointInSlot(const TCanvasRect& APage, const TPhotoSlot& ASlot, int AX, int AY) {
-  const TCanvasRect r = SlotCanvasRect(APage, ASlot);
+namespace {
+
+// Whether (AX, AY) lies in R turned by ADeg about its centre (below 0.05
+// degrees counts as none); right and bottom edges are outside.
+bool PointInTurnedBox(const TCanvasRect& R, double ADeg, int AX, int AY) {
   QPoint p(AX, AY);
-  if (std::fabs(ASlot.RotationDeg) >= 0.05)
-    p = RotatePt(p, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), -ASlot.RotationDeg);
-  return r.Left <= p.x() && p.x() < r.Right && r.Top <= p.y() && p.y() < r.Bottom;
+  if (std::fabs(ADeg) >= 0.05) p = RotatePt(p, QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), -ADeg);
+  return R.Left <= p.x() && p.x() < R.Right && R.Top <= p.y() && p.y() < R.Bottom;
+}
+
+}  // namespace
+
+bool PointInSlot(const TCanvasRect& APage, const TPhotoSlot& ASlot, int AX, int AY) {
+  return PointInTurnedBox(SlotCanvasRect(APage, ASlot), ASlot.RotationDeg, AX, AY);
+}
+
+bool PointInGradient(const TCanvasRect& APage, const TSpreadObject& AObject, int AX, int AY) {
+  return PointInTurnedBox(GradientCanvasRect(APage, AObject), AObject.RotationDeg, AX, AY);
+}
+
+int TopmostSpreadObjectAt(const TAlbumSpread* ASpread, const TCanvasRect& APage, int AX, int AY) {
+  if (!ASpread) return -1;
+  const std::vector<TSpreadDrawItem> order = BuildSpreadDrawOrder(ASpread);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if (it->IsObject) {
+      if (it->Index < 0 || it->Index >= int(ASpread->Objects().size())) continue;
+      const TSpreadObject& object = *ASpread->Objects()[size_t(it->Index)];
+      if (object.Visible && PointInGradient(APage, object, AX, AY)) return it->Index;
+    } else if (it->Index >= 0 && it->Index < int(ASpread->Slots().size()) &&
+               PointInSlot(APage, *ASpread->Slots()[size_t(it->Index)], AX, AY)) {
+      return -1;  // a frame painted above the objects hides them
+    }
+  }
+  return -1;
 }

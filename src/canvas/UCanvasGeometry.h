@@ -8,6 +8,7 @@
 #include <QSize>
 
 class TAlbumProject;
+class TAlbumSpread;
 class TPhotoSlot;
 class TSpreadObject;
 
@@ -38,3 +39,12 @@ QPoint RotatePt(QPoint AP, QPoint ACenter, double ADeg);
 // Whether (AX, AY) lies inside the slot, its rotation taken into account
 // (below 0.05 degrees counts as none); right and bottom edges are outside.
 bool PointInSlot(const TCanvasRect& APage, const TPhotoSlot& ASlot, int AX, int AY);
+
+// Whether (AX, AY) hits the object's box, its rotation taken into account as
+// for a slot. Only the box counts: transparent parts of a picture hit too.
+bool PointInGradient(const TCanvasRect& APage, const TSpreadObject& AObject, int AX, int AY);
+
+// The index of the visible object under (AX, AY), walking the spread's paint
+// order from the top; -1 when none is hit first, when a frame above it is hit
+// first, or without a spread.
+int TopmostSpreadObjectAt(const TAlbumSpread* ASpread, const TCanvasRect& APage, int AX, int AY);

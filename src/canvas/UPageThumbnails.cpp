@@ -62,7 +62,7 @@ QString PageThumbnailFile(const QString& AProjectFile, int AIndex) {
 
 void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
                        const TProxySource& AProxy, const TTurnedProxySource& ATurned,
-                       const TBackgroundBitmapCache* ABackgrounds) {
+                       const TBackgroundBitmapCache* ABackgrounds, const TSpreadObjectPainter& AObjects) {
   if (!ValidSpread(AProject, ASpread)) return;
   const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
   const int mid = R.left() + R.width() / 2;
@@ -70,7 +70,10 @@ void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* A
 
   const TCanvasRect page{R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
   for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
-    if (item.IsObject) continue;  // objects are drawn by the objects' own painter once it exists
+    if (item.IsObject) {
+      if (AObjects) AObjects(ACanvas, page, *spread.Objects()[size_t(item.Index)]);
+      continue;
+    }
     const TPhotoSlot& S = *spread.Slots()[size_t(item.Index)];
     const QRect SR = SlotCanvasRect(page, S).ToQRect();
     ACanvas.fillRect(SR, ToQColor(PreviewSlotFill));
@@ -113,7 +116,7 @@ bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, c
   bitmap.fill(Qt::white);
   {
     QPainter painter(&bitmap);
-    DrawSpreadPreview(painter, bitmap.rect(), AProject, ASpread, AProxy, FTurned, ABackgrounds);
+    DrawSpreadPreview(painter, bitmap.rect(), AProject, ASpread, AProxy, FTurned, ABackgrounds, FObjects);
   }
   FItems[ASpread] = bitmap;
   return true;

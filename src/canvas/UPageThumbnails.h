@@ -33,11 +33,12 @@ QString PageThumbnailFile(const QString& AProjectFile, int AIndex);
 // ABackgrounds holds it, frames in draw order (grey fill, the
 // photo centre-cropped to the frame's aspect with its quarter turns and flips,
 // an outline for an empty frame, the border) and the fold. Zoom, offsets,
-// straightening and the frame's rotation are not shown. Nothing without a
+// straightening and the frame's rotation are not shown. Objects are painted
+// at their place in the draw order by AObjects, when given. Nothing without a
 // project or for an index outside the spreads.
 void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* AProject, int ASpread,
                        const TProxySource& AProxy, const TTurnedProxySource& ATurned = {},
-                       const TBackgroundBitmapCache* ABackgrounds = nullptr);
+                       const TBackgroundBitmapCache* ABackgrounds = nullptr, const TSpreadObjectPainter& AObjects = {});
 
 class TPageThumbnailCache {
  public:
@@ -52,6 +53,8 @@ class TPageThumbnailCache {
   void Clear() { FItems.clear(); }
   // Where the previews take turned photos from (a turned copy each time when unset).
   void SetTurnedSource(TTurnedProxySource ATurned) { FTurned = std::move(ATurned); }
+  // What paints the spreads' objects into the thumbnails (none when unset).
+  void SetObjectPainter(TSpreadObjectPainter AObjects) { FObjects = std::move(AObjects); }
 
   // Builds the thumbnail of a spread that has none when every photo of its
   // frames has a picture to draw; true when one was built. A spread with a
@@ -79,4 +82,5 @@ class TPageThumbnailCache {
  private:
   std::map<int, QImage> FItems;
   TTurnedProxySource FTurned;
+  TSpreadObjectPainter FObjects;
 };

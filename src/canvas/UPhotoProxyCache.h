@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "canvas/USpreadBackground.h"
+#include "canvas/USpreadObjectCache.h"
 
 class TAlbumProject;
 
@@ -65,6 +66,9 @@ class TPhotoProxyCache {
   // reordered photo list changes no path); the project refresh empties them.
   TBackgroundBitmapCache& Backgrounds() { return FBackgrounds; }
   const TBackgroundBitmapCache& Backgrounds() const { return FBackgrounds; }
+  // The spread objects' pictures, layers and masks: Clear leaves them too.
+  TSpreadObjectCache& SpreadObjects() { return FSpreadObjects; }
+  const TSpreadObjectCache& SpreadObjects() const { return FSpreadObjects; }
 
   // Empties every cache keyed by photo index.
   void Clear();
@@ -86,4 +90,5 @@ class TPhotoProxyCache {
   std::vector<int> FAdjustedOrder;
   std::map<int, QImage> FRotatedPhotoCache;
   TBackgroundBitmapCache FBackgrounds;
+  TSpreadObjectCache FSpreadObjects;
 };

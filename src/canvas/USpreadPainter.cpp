@@ -10,10 +10,12 @@
 #include "canvas/URulerTicks.h"
 #include "canvas/USpreadBackground.h"
 #include "canvas/USpreadEditState.h"
+#include "canvas/USpreadObjectCache.h"
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
 #include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
+#include "render/USpreadObjectPaint.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ constexpr TColor EmptySlotOutline = 0x808080;
 constexpr TColor GridCentreColor = 0xE8E8E8;
 constexpr TColor GridLineColor = 0xB8B8B8;
 constexpr TColor SnapGuideColor = 0xEBAA23;
+constexpr TColor MissingImageColor = 0x808080;
 
 bool Unrotated(double ADeg) { return std::fabs(ADeg) < 0.05; }
 
@@ -115,7 +118,68 @@ class TRotationScope {
 
 bool ValidIndex(int AIndex, size_t ACount) { return AIndex >= 0 && size_t(AIndex) < ACount; }
 
+// Runs APaint on the canvas pixels inside R while the canvas's own painter
+// stays active: on a copy of them that then replaces them, or, on a device
+// whose pixels cannot be read back, on a transparent sheet laid over it.
+// APaint receives the sheet and R in the sheet's coordinates.
+void PaintThroughSheet(QPainter& ACanvas, const QRect& R, const std::function<void(QImage&, const QRect&)>& APaint) {
+  const QPaintDevice* device = ACanvas.device();
+  const bool readable =
+      device && device->devType() == QInternal::Image && ACanvas.deviceTransform().isIdentity();
+  const QRect area = readable ? R.intersected(static_cast<const QImage*>(device)->rect()) : R;
+  if (area.isEmpty()) return;
+  QImage sheet;
+  if (readable) {
+    sheet = static_cast<const QImage*>(device)->copy(area);
+  } else {
+    sheet = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+  }
+  if (sheet.isNull()) return;
+  APaint(sheet, R.translated(-area.topLeft()));
+  ACanvas.save();
+  ACanvas.setCompositionMode(readable ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+  ACanvas.drawImage(area.topLeft(), sheet);
+  ACanvas.restore();
+}
+
 }  // namespace
+
+void TSpreadPainter::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject* O) const {
+  if (!O || !O->Visible || !Project || P.Width() < 1 || P.Height() < 1) return;
+  TSpreadObjectPixels pixels;
+  if (O->Kind == sokImage) {
+    pixels.Picture = Objects ? Objects->Image(O->FilePath) : nullptr;
+    if (!pixels.Picture) {
+      SetPen(ACanvas, MissingImageColor, 1, Qt::DashLine);
+      OutlineRect(ACanvas, GradientCanvasRect(P, *O));
+      SetPen(ACanvas, MissingImageColor);
+      LeaveSolidBrush(ACanvas);
+      return;
+    }
+  }
+  if (O->Kind != sokGradient) {
+    if (ObjectMask)
+      pixels.Mask = ObjectMask(*O, pixels.MaskW, pixels.MaskH);
+    else if (Objects)
+      pixels.Mask = Objects->MaskBuf(O, pixels.MaskW, pixels.MaskH);
+  }
+  if (O->Kind == sokImage && Objects) {
+    // Plain pictures are painted straight from the decoded image; only
+    // effects and masks need its RGBA layer.
+    const TVYXObjFx fx = SpreadObjectFx(*O, P.Width(), Project->SpreadWidthCm(), Project->Dpi());
+    if (fx.ShadowOn || fx.GlowOn || pixels.Mask) pixels.Layer = Objects->RGBABuf(O->FilePath, pixels.LayerW, pixels.LayerH);
+  }
+  PaintThroughSheet(ACanvas, P.ToQRect(), [&](QImage& ASheet, const QRect& APage) {
+    PaintSpreadObjectPixels(ASheet, APage, *O, pixels, Project->SpreadWidthCm(), Project->Dpi());
+  });
+}
+
+TSpreadObjectPainter TSpreadPainter::ObjectPainter() const {
+  return [painter = *this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
+    painter.PaintSpreadObject(ACanvas, APage, &AObject);
+  };
+}
 
 void TSpreadPainter::DrawSpreadBackground(QPainter& ACanvas, const QRect& R, const TAlbumSpread& ASpread) const {
   PaintSpreadBackground(ACanvas, R, ASpread, Backgrounds ? Backgrounds->Find(ASpread.BackgroundImageFile) : nullptr);
@@ -168,13 +232,14 @@ void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
   DrawSpreadBackground(ACanvas, page, spread);
   if (Guide) DrawGuideImage(ACanvas, page, *Guide);
 
-  // Spread objects are not drawn on the canvas yet: only the frames of the
-  // draw order are painted.
-  for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread))
-    if (!item.IsObject) {
+  for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
+    if (item.IsObject) {
+      PaintSpreadObject(ACanvas, R, spread.Objects()[size_t(item.Index)].get());
+    } else {
       const TPhotoSlot& slot = *spread.Slots()[size_t(item.Index)];
       DrawPhotoSlot(ACanvas, SlotCanvasRect(R, slot).ToQRect(), slot, R.Width());
     }
+  }
 
   const auto& frames = spread.Slots();
   const bool single = State->SelectedSlots.size() <= 1;

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 #include "canvas/UCanvasGeometry.h"
@@ -20,6 +21,8 @@ class TAlbumProject;
 class TAlbumSpread;
 class TBackgroundBitmapCache;
 class TPhotoSlot;
+class TSpreadObject;
+class TSpreadObjectCache;
 struct TSpreadEditState;
 
 // The picture to draw for a photo index (the adjusted proxy of a photo with an
@@ -28,6 +31,11 @@ using TProxySource = std::function<const QImage*(int APhotoIndex)>;
 // The picture AProxy of photo APhotoIndex turned clockwise by 1..3 quarter
 // turns, kept by the turned-proxy cache; null when there is none.
 using TTurnedProxySource = std::function<const QImage*(const QImage* AProxy, int APhotoIndex, int AQuarterTurns)>;
+
+// Paints one spread object into the page rectangle APage of the canvas.
+using TSpreadObjectPainter = std::function<void(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject)>;
+// The mask plane to paint an object with (W, H set), or null for none.
+using TObjectMaskSource = std::function<const std::uint8_t*(const TSpreadObject& AObject, int& AW, int& AH)>;
 
 // What to draw for a photo turned by APhotoRotationDeg (a multiple of 90):
 // AProxy itself without a turn or a picture, else its turned picture from
@@ -47,6 +55,11 @@ class TSpreadPainter {
   const QImage* Guide = nullptr;  // the guide image, when one is loaded
   // The decoded background pictures; a picture not cached is not drawn.
   const TBackgroundBitmapCache* Backgrounds = nullptr;
+  // The spread objects' pictures, layers and masks; without it image objects
+  // show their placeholder.
+  TSpreadObjectCache* Objects = nullptr;
+  // Where masks come from when set (else from Objects).
+  TObjectMaskSource ObjectMask;
   // Photo-edit mode: the switch is ticked and enabled.
   bool PhotoEditMode = false;
   // One line of the diagnostic log (also arms its flush).
@@ -69,6 +82,13 @@ class TSpreadPainter {
   // fill, the photo, the empty outline and the border, whose width scales with
   // APageWidth (the page rectangle's width).
   void DrawPhotoSlot(QPainter& ACanvas, const QRect& R, const TPhotoSlot& S, int APageWidth) const;
+
+  // One spread object in the page rectangle P, as the print shows it: an
+  // image object whose picture is not decoded shows the dashed outline of its
+  // box instead. Invisible objects and pages below 1 pixel paint nothing.
+  void PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject* O) const;
+  // PaintSpreadObject as a callback (the page previews take it).
+  TSpreadObjectPainter ObjectPainter() const;
 
   // The dashed lines a snapped slot caught, across the page rectangle P.
   void DrawSnapGuides(QPainter& ACanvas, const TCanvasRect& P) const;

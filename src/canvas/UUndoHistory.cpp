@@ -224,6 +224,17 @@ void TUndoHistory::PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPh
   RegisterUndoStep(std::move(step));
 }
 
+bool TUndoHistory::PushSpreadObjectsStep(int ASpreadIndex, const QString& ABefore, const QString& AAfter) {
+  if (ABefore == AAfter) return false;
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskSpreadObjects;
+  step->SpreadIndex = ASpreadIndex;
+  step->ObjBeforeText = ABefore;
+  step->ObjAfterText = AAfter;
+  RegisterUndoStep(std::move(step));
+  return true;
+}
+
 // --- pending slot edit -----------------------------------------------------------
 
 void TUndoHistory::BeginPendingSlotEditSet(const TUndoContext& AContext, const TIntArray& AIndices) {

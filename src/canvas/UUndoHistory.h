@@ -144,6 +144,9 @@ class TUndoHistory {
   // The step takes ownership of both adjustments.
   void PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoAdjustment> ABefore,
                       std::unique_ptr<TPhotoAdjustment> AAfter);
+  // One objects step of a spread from its object-list texts before and after
+  // an edit; nothing (false) when the texts are equal.
+  bool PushSpreadObjectsStep(int ASpreadIndex, const QString& ABefore, const QString& AAfter);
 
   // Commits an open edit, then opens one over the valid frames of the list
   // (duplicates kept) in the current spread; none valid leaves it closed.

@@ -4,6 +4,7 @@
 
 #include "canvas/UPageThumbnails.h"
 #include "canvas/USpreadEditState.h"
+#include "canvas/USpreadObjectList.h"
 #include "canvas/USpreadStruct.h"
 #include "model/UAlbumProject.h"
 
@@ -180,6 +181,22 @@ bool RestoreSlots(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, TSpread
   return true;
 }
 
+// The spread's objects rebuilt from the step's text; the object selection is
+// the window's to settle (ObjectsRestored), the slot selection is kept.
+bool RestoreSpreadObjects(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, TSpreadEditState& AEdit,
+                          const TUndoStep& AStep, bool AUndo, TUndoRestoreRefresh& ARefresh) {
+  TAlbumSpread* spread = SpreadAt(AProject, AStep.SpreadIndex);
+  if (!spread) return false;
+  ApplySpreadObjects(*spread, AUndo ? AStep.ObjBeforeText : AStep.ObjAfterText);
+  ARefresh.ObjectsRestored = AStep.SpreadIndex;
+  AEdit.SelectedGradient = -1;
+  ARefresh.ObjectsDeselected = true;
+  SwitchToSpread(AEdit, AStep.SpreadIndex, true, ARefresh);
+  AThumbs.Invalidate(AStep.SpreadIndex);
+  ARefresh.Thumbnails.push_back(AStep.SpreadIndex);
+  return true;
+}
+
 }  // namespace
 
 void RestoreSelection(const TAlbumProject& AProject, TSpreadEditState& AEdit, bool AUndo, const TUndoStep& AStep) {
@@ -211,8 +228,7 @@ bool RestoreUndoStep(TAlbumProject* AProject, TPageThumbnailCache& AThumbs, TSpr
       restored = RestoreSlotMove(*AProject, AThumbs, AEdit, AStep, AUndo, ARefresh);
       break;
     case uskSpreadObjects:
-      // The editor records no object steps yet: nothing can restore one.
-      restored = false;
+      restored = RestoreSpreadObjects(*AProject, AThumbs, AEdit, AStep, AUndo, ARefresh);
       break;
     case uskAdjust:
       AProject->SetPhotoAdjustment(AStep.AdjPhotoFile, (AUndo ? AStep.AdjBefore : AStep.AdjAfter).get());

@@ -23,6 +23,9 @@ struct TUndoRestoreRefresh {
   bool PhotoUsage = false;            // refresh the photo usage marks
   bool Background = false;            // the spread's background was written
   bool ObjectsDeselected = false;     // the object selection was cleared
+  // The spread whose objects were rebuilt from an objects step (-1 none):
+  // their masks are to be forgotten and a mask edit on it kept selected.
+  int ObjectsRestored = -1;
   std::vector<int> Thumbnails;        // spreads whose page thumbnail is to be rebuilt
   QString AdjustedPhoto;              // a photo whose caches are to be dropped
 };

@@ -9,6 +9,7 @@
 #include "render/UExportRenderer.h"
 #include "render/UGradientObject.h"
 #include "render/UProxyDecode.h"
+#include "render/USpreadObjectPaint.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -205,10 +206,6 @@ bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int 
   return true;
 }
 
-TVYXBlendMode BlendModeOf(std::uint8_t stored) {
-  return stored <= mbmSoftLight ? TVYXBlendMode(stored) : mbmNormal;
-}
-
 }  // namespace
 
 bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TImageOrientationMode AOrientationMode,
@@ -272,62 +269,22 @@ bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
     return false;
   };
   if (!AObj || !AObj->Visible || APage.width() <= 0 || APage.height() <= 0) return true;
-  const int pw = APage.width();
-  const QRect box = FractionRect(APage, AObj->X, AObj->Y, AObj->W, AObj->H);
-
-  TVYXObjFx fx = VYX_OBJ_NO_FX;
-  if (AObj->ShadowEnabled || AObj->GlowEnabled) {
-    const double scale = (AUnitWidthCm <= 0 || ARefDpi < 1) ? 1.0 : pw / (ARefDpi * AUnitWidthCm / 2.54);
-    fx = VYXResolveObjFx(AObj->ShadowEnabled, AObj->ShadowColor, AObj->ShadowOpacity, AObj->ShadowAngleDeg,
-                         AObj->ShadowDistancePx, AObj->ShadowSizePx, AObj->ShadowBlurPx, AObj->GlowEnabled,
-                         AObj->GlowColor, AObj->GlowOpacity, AObj->GlowSizePx, AObj->GlowBlurPx, scale);
-  }
-  int maskW = 0, maskH = 0;
+  TSpreadObjectPixels pixels;
   TMaskPlane mask;
   if ((AObj->Kind == sokImage || AObj->Kind == sokText) && !AObj->MaskPng.isEmpty()) {
-    mask = VYXDecodeMask(AObj->MaskPng, maskW, maskH);
+    mask = VYXDecodeMask(AObj->MaskPng, pixels.MaskW, pixels.MaskH);
     if (!mask) return fail(QStringLiteral("máscara ilegível"));
+    pixels.Mask = mask.get();
   }
-  const TVYXBlendMode blend = BlendModeOf(AObj->BlendMode);
-
-  switch (AObj->Kind) {
-    case sokGradient:
-      PaintLinearGradientFx(ABmp, box, APage, AObj->RotationDeg, AObj->GradientAngleDeg, AObj->Color0, AObj->Alpha0,
-                            AObj->Color1, AObj->Alpha1, AObj->Opacity, fx);
-      break;
-    case sokImage: {
-      if (AObj->FilePath.isEmpty()) return true;
-      QImage graphic;
-      QString err;
-      if (!DecodeCoverAssetProxy(AObj->FilePath, graphic, err)) return fail(err);
-      if (graphic.isNull()) return fail(QStringLiteral("Imagem ilegível: ") + AObj->FilePath);
-      PaintObjectImageFx(ABmp, box, APage, AObj->RotationDeg, AObj->FlipH, AObj->FlipV, graphic, AObj->Opacity, blend,
-                         fx, mask.get(), maskW, maskH);
-      break;
-    }
-    case sokText: {
-      const auto paint = [&](QImage& canvas, const QRect& textBox, const QRect& clip) {
-        PaintObjectTextFx(canvas, textBox, clip, AObj->RotationDeg, AObj->Text, AObj->FontName, AObj->FontSizePt,
-                          AObj->FontColor, AObj->Bold, AObj->Italic, AObj->TextAlign, AUnitWidthCm, pw,
-                          AObj->Opacity, blend, fx, mask.get(), maskW, maskH, 0, 0);
-      };
-      const QRect page = APage.intersected(ABmp.rect());
-      if (page == ABmp.rect()) {
-        paint(ABmp, box, APage);
-        break;
-      }
-      // Text drawn straight onto the canvas is not clipped: it is drawn onto
-      // a copy of the page, which then replaces the page.
-      if (page.isEmpty()) return true;
-      QImage sheet = ABmp.copy(page);
-      if (sheet.isNull()) return true;
-      paint(sheet, box.translated(-page.topLeft()), sheet.rect());
-      QPainter painter(&ABmp);
-      painter.setCompositionMode(QPainter::CompositionMode_Source);
-      painter.drawImage(page.topLeft(), sheet);
-      break;
-    }
+  QImage graphic;
+  if (AObj->Kind == sokImage) {
+    if (AObj->FilePath.isEmpty()) return true;
+    QString err;
+    if (!DecodeCoverAssetProxy(AObj->FilePath, graphic, err)) return fail(err);
+    if (graphic.isNull()) return fail(QStringLiteral("Imagem ilegível: ") + AObj->FilePath);
+    pixels.Picture = &graphic;
   }
+  PaintSpreadObjectPixels(ABmp, APage, *AObj, pixels, AUnitWidthCm, ARefDpi);
   return true;
 }
 

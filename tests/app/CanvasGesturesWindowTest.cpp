@@ -142,3 +142,20 @@ TEST(CanvasGesturesWindow, RightPressOpensTheSlotMenuWithTheAllowedItems) {
   EXPECT_TRUE(item("Editar foto...")->Enabled());
   menu.Close();
 }
+
+TEST(CanvasGesturesWindow, AnObjectOnTopIsPressedSelectedAndDraggedAsOneObjectsStep) {
+  Window f;
+  auto object = std::make_unique<TSpreadObject>();
+  object->ZOrder = 100;  // above the frame
+  f.W.Project()->Spreads()[0]->Objects().push_back(std::move(object));
+  const TSpreadObject& o = *f.W.Project()->Spreads()[0]->Objects()[0];
+  const TCanvasRect box = f.W.GradientCanvasRect(o);
+  const QPoint centre((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+  const size_t steps = f.W.UndoStack().size();
+  const double x0 = o.X;
+  DragOn(f.Canvas, centre, centre + QPoint(30, 0));
+  EXPECT_EQ(f.W.SelectedGradient(), 0);
+  EXPECT_NEAR(o.X, x0 + 30.0 / f.W.CanvasPageRect().Width(), 1e-9);
+  ASSERT_EQ(f.W.UndoStack().size(), steps + 1);
+  EXPECT_EQ(f.W.UndoStack().back()->Kind, uskSpreadObjects);
+}

@@ -48,3 +48,40 @@ TEST(MainUndo, WindowRecordsWithItsSelectionAndDiscardsOnANewProject) {
   EXPECT_TRUE(w.UndoStack().empty());
   EXPECT_TRUE(w.RedoStack().empty());
 }
+
+// The object edit protocol: a change set back before the commit records
+// nothing; a change is one objects step whose undo and redo give the
+// object-list texts back byte for byte, on whichever spread is current.
+TEST(MainUndo, AnObjectEditIsOneStepThatUndoesToTheSameText) {
+  TestEnv env;
+  TFrmMain w;
+  w.SetProject(NewProject(QStringLiteral("Casamento"), 2));
+  TAlbumSpread& spread = *w.Project()->Spreads()[0];
+  for (int k = 0; k < 2; ++k) spread.Objects().push_back(std::make_unique<TSpreadObject>());
+  spread.Objects()[1]->Text = QStringLiteral("Ação\r\nfinal");
+
+  w.BeginGradientUndo();
+  spread.Objects()[0]->Opacity = 10;
+  spread.Objects()[0]->Opacity = 255;
+  w.CommitGradientUndo();
+  EXPECT_TRUE(w.UndoStack().empty());
+
+  const QString before = w.SerializeSpreadObjects(spread);
+  w.BeginGradientUndo();
+  spread.Objects()[0]->X = 0.3;
+  spread.Objects().push_back(std::make_unique<TSpreadObject>());
+  w.CommitGradientUndo();
+  w.GradientChanged();
+  const QString after = w.SerializeSpreadObjects(spread);
+  ASSERT_EQ(w.UndoStack().size(), 1u);
+  EXPECT_EQ(w.UndoStack()[0]->Kind, uskSpreadObjects);
+
+  w.NavigateToSpread(1);
+  w.DoUndo();
+  EXPECT_EQ(w.CurrentSpread(), 0);
+  EXPECT_EQ(w.SerializeSpreadObjects(spread), before);
+  EXPECT_EQ(spread.Objects().size(), 2u);
+  w.DoRedo();
+  EXPECT_EQ(w.SerializeSpreadObjects(spread), after);
+  EXPECT_EQ(w.SelectedGradient(), -1);
+}

@@ -316,12 +316,20 @@ TEST(SlotCommands, TheObjectsTreeReordersAndRenamesObjects) {
   EXPECT_EQ(album.w.SelectedGradient(), 0);
   EXPECT_TRUE(album.w.Project()->Modified());
 
+  ASSERT_EQ(album.w.UndoStack().size(), 1u);
+
+  // A rename is one objects step; its undo gives the old name back.
   album.w.ObjTreeRenameObject(0, 0, QStringLiteral("Título"));
-  EXPECT_EQ(obj.DisplayName, QStringLiteral("Título"));
+  EXPECT_EQ(album.Spread(0).Objects()[0]->DisplayName, QStringLiteral("Título"));
+  ASSERT_EQ(album.w.UndoStack().size(), 2u);
+  EXPECT_EQ(album.w.UndoStack()[1]->Kind, uskSpreadObjects);
+  album.w.DoUndo();
+  EXPECT_EQ(album.Spread(0).Objects()[0]->DisplayName, QStringLiteral("Texto 1"));
+  EXPECT_EQ(album.Spread(0).Objects()[0]->ZOrder, 2.5);
 
   album.w.Project()->SetModified(false);
   album.w.ObjTreeRenameObject(-1, 0, QStringLiteral("Logo"));
   EXPECT_EQ(album.w.Project()->Cover().Objects()[0]->DisplayName, QStringLiteral("Logo"));
   EXPECT_TRUE(album.w.Project()->Modified());
-  EXPECT_TRUE(album.w.UndoStack().empty());
+  EXPECT_EQ(album.w.UndoStack().size(), 1u) << "cover objects are renamed without a step";
 }

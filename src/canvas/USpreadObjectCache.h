@@ -1,0 +1,68 @@
+#pragma once
+// The decoded pixels the editor paints spread objects from: the picture of
+// every image object's file (keyed by the path exactly as stored), its RGBA
+// layer made on first demand for objects with effects or a mask, and the
+// decoded mask of every object (keyed by the object's identity, checked
+// against the mask text it was decoded from). Pictures are decoded only by
+// Rebuild, never while painting.
+
+#include <QImage>
+#include <QRgb>
+#include <QString>
+#include <cstdint>
+#include <map>
+
+#include "render/UGradientObject.h"
+
+class TAlbumProject;
+class TSpreadObject;
+
+// An RGBA layer of a picture (UGradientObject.h's layout).
+struct TSpreadObjRGBA {
+  int W = 0, H = 0;
+  TRGBALayer Data;
+};
+
+// A decoded mask and the mask text it came from; Data is null (W = H = 0)
+// when the text could not be decoded.
+struct TMaskCacheEntry {
+  QString Src;
+  int W = 0, H = 0;
+  TMaskPlane Data;
+};
+
+class TSpreadObjectCache {
+ public:
+  // The decoded picture of a path, or null (empty path, not decoded yet).
+  const QImage* Image(const QString& APath) const;
+  // The RGBA layer of a path's picture, made and kept on first demand; null
+  // (W = H = 0) without a picture.
+  const QRgb* RGBABuf(const QString& APath, int& AW, int& AH);
+  // The decoded mask of an object, decoded again only when its mask text
+  // changed; null (W = H = 0) for no object, no mask text or a text that
+  // cannot be decoded (tried once per text).
+  const std::uint8_t* MaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
+
+  // Decodes the file of every image object of every spread that is not
+  // cached yet; a file that is missing or cannot be decoded is tried again at
+  // the next rebuild.
+  void Rebuild(const TAlbumProject* AProject);
+
+  // Drops every mask (their keys are objects about to be freed).
+  void ClearMasks() { FMasks.clear(); }
+  // Drops one object's mask.
+  void ForgetMask(const TSpreadObject* AObject) { FMasks.erase(AObject); }
+  void Clear();
+
+  int ImageCount() const { return int(FImages.size()); }
+  int LayerCount() const { return int(FRGBA.size()); }
+  int MaskCount() const { return int(FMasks.size()); }
+  // How many mask texts were decoded since the cache was made.
+  int MaskDecodeCount() const { return FMaskDecodes; }
+
+ private:
+  std::map<QString, QImage> FImages;
+  std::map<QString, TSpreadObjRGBA> FRGBA;
+  std::map<const TSpreadObject*, TMaskCacheEntry> FMasks;
+  int FMaskDecodes = 0;
+};
