@@ -93,21 +93,25 @@ TScene& Scene() {
   return scene;
 }
 
-// Milliseconds of ComposeObjectLayer of the object's cached layer and mask
-// into its box on the page, best of five.
+// ComposeObjectLayer of the object's cached layer and mask into its box on
+// the page: the compositing that the painter's call ends in.
+void ComposeOnce(TScene& s) {
+  int lw = 0, lh = 0, mw = 0, mh = 0;
+  const QRgb* layer = s.Cache.RGBABuf(s.Object->FilePath, lw, lh);
+  const std::uint8_t* mask = s.Cache.MaskBuf(s.Object, mw, mh);
+  const QRect page = kPage.ToQRect();
+  const TVYXObjFx fx = SpreadObjectFx(*s.Object, page.width(), 60, 300);
+  ComposeObjectLayer(s.Canvas, GradientCanvasRect(kPage, *s.Object).ToQRect(), page, 0, false, false, layer, lw, lh,
+                     mask, mw, mh, 255, mbmNormal, fx);
+}
+
+// Milliseconds of ComposeOnce, best of five.
 double ComposeFloorMs() {
   static const double ms = [] {
-    TScene& s = Scene();
-    int lw = 0, lh = 0, mw = 0, mh = 0;
-    const QRgb* layer = s.Cache.RGBABuf(s.Object->FilePath, lw, lh);
-    const std::uint8_t* mask = s.Cache.MaskBuf(s.Object, mw, mh);
-    const QRect page = kPage.ToQRect();
-    const QRect box = GradientCanvasRect(kPage, *s.Object).ToQRect();
-    const TVYXObjFx fx = SpreadObjectFx(*s.Object, page.width(), 60, 300);
     double best = 1e300;
     for (int i = 0; i < 5; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
-      ComposeObjectLayer(s.Canvas, box, page, 0, false, false, layer, lw, lh, mask, mw, mh, 255, mbmNormal, fx);
+      ComposeOnce(Scene());
       const auto t1 = std::chrono::steady_clock::now();
       best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
@@ -117,16 +121,9 @@ double ComposeFloorMs() {
 }
 
 void BM_ComposeObjectLayerFloor(benchmark::State& state) {
-  TScene& s = Scene();
-  int lw = 0, lh = 0, mw = 0, mh = 0;
-  const QRgb* layer = s.Cache.RGBABuf(s.Object->FilePath, lw, lh);
-  const std::uint8_t* mask = s.Cache.MaskBuf(s.Object, mw, mh);
-  const QRect page = kPage.ToQRect();
-  const QRect box = GradientCanvasRect(kPage, *s.Object).ToQRect();
-  const TVYXObjFx fx = SpreadObjectFx(*s.Object, page.width(), 60, 300);
   for (auto _ : state) {
-    ComposeObjectLayer(s.Canvas, box, page, 0, false, false, layer, lw, lh, mask, mw, mh, 255, mbmNormal, fx);
-    benchmark::DoNotOptimize(s.Canvas.constBits());
+    ComposeOnce(Scene());
+    benchmark::DoNotOptimize(Scene().Canvas.constBits());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "model/UPhotoAdjustments.h"
 #include "render/UColorManagement.h"
 #include "support/TestEnv.h"
+#include "support/TestImages.h"
 
 namespace {
 
@@ -49,17 +50,6 @@ struct TRequests {
     };
   }
 };
-
-int LargestChannelDifference(const QImage& A, const QImage& B) {
-  int worst = 0;
-  for (int y = 0; y < A.height(); ++y)
-    for (int x = 0; x < A.width(); ++x) {
-      const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                        std::abs(qBlue(a) - qBlue(b))});
-    }
-  return worst;
-}
 
 void Touch(const QString& file) {
   QDir().mkpath(QFileInfo(file).path());

@@ -16,6 +16,7 @@
 #include "render/UExportRenderer.h"
 #include "render/USpreadObjectPaint.h"
 #include "support/TestEnv.h"
+#include "support/TestImages.h"
 
 namespace {
 
@@ -60,17 +61,6 @@ QString HoleMask() {
   for (int y = 8; y < 12; ++y)
     for (int x = 8; x < 12; ++x) plane[size_t(y * 16 + x)] = 128;
   return VYXEncodeMask(plane.data(), 16, 16);
-}
-
-int MaxChannelDiff(const QImage& A, const QImage& B) {
-  int worst = 0;
-  for (int y = 0; y < A.height(); ++y)
-    for (int x = 0; x < A.width(); ++x) {
-      const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                        std::abs(qBlue(a) - qBlue(b))});
-    }
-  return worst;
 }
 
 }  // namespace
@@ -236,7 +226,7 @@ TEST(SpreadObjectPaint, CanvasMatchesThePrintOfAMaskedPictureWithEffects) {
     for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread))
       painter.PaintSpreadObject(p, page, spread.Objects()[size_t(item.Index)].get());
   }
-  EXPECT_LE(MaxChannelDiff(canvas.copy(page.ToQRect()), print.Bitmap.convertToFormat(QImage::Format_RGB32)), 2);
+  EXPECT_LE(LargestChannelDifference(canvas.copy(page.ToQRect()), print.Bitmap.convertToFormat(QImage::Format_RGB32)), 2);
   EXPECT_EQ(canvas.pixel(10, 10), qRgb(0, 0, 0)) << "nothing outside the page";
 }
 

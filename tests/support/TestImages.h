@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 
 // Mean absolute difference of the red, green and blue channels of two pictures
@@ -15,6 +16,19 @@ inline double MeanAbsDiff(const QImage& a, const QImage& b) {
       sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
     }
   return sum / (3.0 * a.width() * a.height());
+}
+
+// The largest difference of one red, green or blue channel between two
+// pictures of the same size.
+inline int LargestChannelDifference(const QImage& A, const QImage& B) {
+  int worst = 0;
+  for (int y = 0; y < A.height(); ++y)
+    for (int x = 0; x < A.width(); ++x) {
+      const QRgb a = A.pixel(x, y), b = B.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  return worst;
 }
 
 // A small flat PNG (a logo) saved at `path`; the path.
