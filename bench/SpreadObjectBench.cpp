@@ -121,6 +121,7 @@ double ComposeFloorMs() {
 }
 
 void BM_ComposeObjectLayerFloor(benchmark::State& state) {
+  ComposeFloorMs();  // the layer and the mask are made before the timing
   for (auto _ : state) {
     ComposeOnce(Scene());
     benchmark::DoNotOptimize(Scene().Canvas.constBits());
