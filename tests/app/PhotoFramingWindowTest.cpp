@@ -120,8 +120,21 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   album.w.CanvasDblClick(handle);
   EXPECT_TRUE(album.WindowShown());
   album.w.HideFramingPopup();
-  album.Spread().Objects().clear();
+  album.Select(1);
+
+  // A photo under an object painted above the frames: the object's double click, not the frame's.
+  TSpreadObject& cover = *album.Spread().Objects()[0];
+  cover.RotationDeg = 0;
   TFrmMainTestAccess::Edit(album.w).SelectedGradient = -1;
+  const QPoint inside((o.Left + o.Right) / 2, (o.Top + o.Bottom) / 2);
+  cover.ZOrder = 5;
+  album.w.CanvasDblClick(inside);
+  EXPECT_FALSE(album.WindowShown());
+  cover.ZOrder = -1;  // now the frame is painted above it and takes the double click
+  album.w.CanvasDblClick(inside);
+  EXPECT_TRUE(album.WindowShown());
+  album.w.HideFramingPopup();
+  album.Spread().Objects().clear();
 
   // A protected spread only gets the notice.
   album.Spread().Ready = true;
