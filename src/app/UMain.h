@@ -771,6 +771,9 @@ class TFrmMain : public QMainWindow {
   // A panel edit of the selected object: the open text run closed, then
   // AChange as one objects step, then the views updated.
   void EditSelectedObject(const std::function<void()>& AChange);
+  // Modified, the current spread's thumbnail dropped and rebuilt in memory,
+  // the canvas and the pages strip repainted.
+  void RedrawObjectSpread();
   // Closes an open text edit run as one step.
   void CloseObjTextRun();
   // Asks for a picture file; false when cancelled or the file is gone.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 #include "app/UMain.h"
 #include "canvas/USpreadObjectEdits.h"
@@ -86,13 +87,17 @@ void TFrmMain::CommitGradientUndo() {
 
 void TFrmMain::GradientChanged() {
   if (!FProject) return;
-  FProject->SetModified(true);
   RebuildSpreadObjectImages();
+  RedrawObjectSpread();
+  UpdateGradientPanel();
+}
+
+void TFrmMain::RedrawObjectSpread() {
+  FProject->SetModified(true);
   InvalidatePageThumbnail(FEdit.CurrentSpread);
   TryBuildPageThumbnail(FEdit.CurrentSpread);
   if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
   if (FCanvas) FCanvas->update();
-  UpdateGradientPanel();
 }
 
 // --- the object panel --------------------------------------------------------------------------
@@ -135,15 +140,12 @@ void TFrmMain::UpdateGradientPanel() {
     FGradientPanel->hide();
     return;
   }
-  FEdit.UpdatingProperties = true;
-  try {
+  {
+    // The handlers stay quiet while the panel is filled, even if a step throws.
+    const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
     FGradientPanel->Refresh(ObjectPanelView(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
                                             CanEditSpread(FEdit.CurrentSpread)));
-  } catch (...) {
-    FEdit.UpdatingProperties = false;
-    throw;
   }
-  FEdit.UpdatingProperties = false;
   UpdateContextBar();
 }
 
@@ -251,12 +253,8 @@ void TFrmMain::RemoveGradientClick() {
   FEdit.SelectedGradient = -1;
   if (FGradientPanel) FGradientPanel->hide();
   CommitGradientUndo();
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  RedrawObjectSpread();
   UpdateContextBar();
-  if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::GradientZOrder(int ADelta, bool AToEnd) {
@@ -370,11 +368,7 @@ void TFrmMain::ObjTextPropChange() {
   o->Italic = p.ObjItalic()->Checked();
   if (p.ObjAlignCombo()->ItemIndex() >= 0) o->TextAlign = p.ObjAlignCombo()->ItemIndex();
   // Shown at once; recorded when the run closes, the caret left where it is.
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
-  if (FCanvas) FCanvas->update();
+  RedrawObjectSpread();
 }
 
 void TFrmMain::ObjTextMemoExit() {

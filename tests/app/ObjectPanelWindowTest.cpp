@@ -150,6 +150,14 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
   album.w.DoUndo();
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
   EXPECT_FALSE(album.Obj(1).Bold);
+
+  // An undo while a run is open takes the run back, not the step before it.
+  album.w.SelectGradient(1);
+  album.panel->ObjTextMemo()->SetText(QStringLiteral("Outro"));
+  album.w.DoUndo();
+  EXPECT_FALSE(album.w.ObjTextDirty());
+  EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
+  EXPECT_EQ(album.Steps(), base + 1);
 }
 
 TEST(ObjectPanelWindow, PicturesGetTheirBoxAndMissingFilesInsertNothing) {
