@@ -66,12 +66,13 @@ TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
   EXPECT_EQ(album.panel->GradEdit(oetStartAlpha)->Text(), QStringLiteral("0"));
   EXPECT_EQ(album.panel->GradEdit(oetEndAlpha)->Text(), QStringLiteral("100"));
 
-  // Refilling the panel over changed values fires none of its handlers.
-  album.Obj(0).Opacity = 128;
+  // Refilling the panel over changed values fires none of its handlers (129
+  // shows as 51 %, which would store 130).
+  album.Obj(0).Opacity = 129;
   album.Obj(0).Alpha1 = 51;
   const QString text = album.w.SerializeSpreadObjects(album.Spread());
   album.w.UpdateGradientPanel();
-  EXPECT_EQ(album.panel->ObjOpacityEdit()->Value(), 50);
+  EXPECT_EQ(album.panel->ObjOpacityEdit()->Value(), 51);
   EXPECT_EQ(album.w.SerializeSpreadObjects(album.Spread()), text);
   EXPECT_EQ(album.Steps(), 1u);
 
