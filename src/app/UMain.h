@@ -469,6 +469,40 @@ class TFrmMain : public QMainWindow {
   TSpreadObject* SelObj() const;
   const TSpreadObjectCache& SpreadObjectCache() const { return FProxies.SpreadObjects(); }
 
+  // --- the object panel (UMainCommandsObjects.cpp; its logic is canvas/USpreadObjectEdits,
+  // the panel TObjectPanel) ---------------------------------------------------------------
+  // Shows and fills the panel for the selected object, or hides it.
+  void UpdateGradientPanel();
+  // Makes object AIndex of the current spread the selection (-1 none).
+  void SelectGradient(int AIndex);
+  void AddGradientClick();
+  void AddTextObjectClick();
+  void AddImageObjectClick();
+  // Inserts an image object for a file, its box in the picture's proportions.
+  void InsertSpreadImageObjectFromFile(const QString& APath, const QString& ADisplayName);
+  // An object item of the insert menu, by its tag (the object kind).
+  void InsertObjPopupClick(int ATag);
+  // Removes the selected object as one objects step; refused on a ready spread.
+  void RemoveGradientClick();
+  // The order buttons: ADelta +1 forward, -1 backward; AToEnd to the top or bottom.
+  void GradientZOrder(int ADelta, bool AToEnd);
+  void ObjFlipClick();
+  void ObjBlendChange();
+  void ObjOpacityChange();
+  void ObjSizePtChange();
+  void ObjImgTrocarClick();
+  void ObjTextColorClick();
+  void GradColorClick(bool AEndColor);
+  // A change in the text block: the first of a run opens it; it is one step
+  // when the text box loses the focus, another object is selected or a
+  // number is committed.
+  void ObjTextPropChange();
+  void ObjTextMemoExit();
+  // A number edit finished (the sender's "Tag" tells which), or Enter in it.
+  void GradEditDone(QWidget& Sender);
+  void GradEditKeyPress(QWidget& Sender, int& AKey);
+  bool ObjTextDirty() const { return FObjTextDirty; }
+
   // --- slot inspector (UMainCommandsSlots.cpp; its logic is canvas/USlotInspectorState,
   // the panel TSlotInspector) -----------------------------------------------------------
   // Refreshes every inspector section from the model, then the context bar.
@@ -728,6 +762,22 @@ class TFrmMain : public QMainWindow {
 
   // Connects the slot inspector's events to their handlers.
   void WireSlotInspector();
+  void WireObjectPanel();
+  // The current spread when objects may be inserted into it (a project, no
+  // cover view, a valid spread), else null.
+  TAlbumSpread* ObjectInsertSpread() const;
+  // Appends a new object as one objects step and selects it.
+  void AddSpreadObject(TSpreadObjectKind AKind);
+  // A panel edit of the selected object: the open text run closed, then
+  // AChange as one objects step, then the views updated.
+  void EditSelectedObject(const std::function<void()>& AChange);
+  // Modified, the current spread's thumbnail dropped and rebuilt in memory,
+  // the canvas and the pages strip repainted.
+  void RedrawObjectSpread();
+  // Closes an open text edit run as one step.
+  void CloseObjTextRun();
+  // Asks for a picture file; false when cancelled or the file is gone.
+  bool ChooseObjectImageFile(QString& AFile);
   // The active frame when it alone is edited and may be changed, else null.
   TPhotoSlot* SingleEditableSlot();
   // Connects the inspector's photo framing controls.
@@ -805,6 +855,7 @@ class TFrmMain : public QMainWindow {
   bool FDropCompleted = false;
   // The object-list text of the current spread before the object edit in progress.
   QString FGradUndoText;
+  bool FObjTextDirty = false;  // a text edit run is open
   // The framing sliders' background before their current run of changes, and
   // its spread (-1: no run open).
   TSpreadBgSnapshot FBgFramingBefore;

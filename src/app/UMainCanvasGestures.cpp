@@ -88,7 +88,8 @@ TCanvasGestures TFrmMain::CanvasGestures() {
   h.StartGuidedDrag = [this] { CanvasStartGuidedDrag(); };
   h.OpenSlotMenu = [this](int AHit, QPoint APt) { PopupSlotMenu(AHit, APt); };
   h.ObjectAt = [this](QPoint APt) { return TopmostSpreadObjectAt(APt.x(), APt.y()); };
-  h.ObjectSelected = [this](int) { FCanvas->update(); };
+  h.ObjectSelected = [this](int AObject) { SelectGradient(AObject); };
+  h.ObjectMoved = [this] { UpdateGradientPanel(); };
   h.BeginObjectEdit = [this] { BeginGradientUndo(); };
   h.CommitObjectEdit = [this] {
     CommitGradientUndo();

@@ -2,12 +2,25 @@
 // and the hit tests' window-bound forms, and the object edit protocol that
 // turns every object edit into at most one objects undo step. The logic is
 // canvas/USpreadObjectCache, canvas/USpreadObjectList and canvas/UCanvasGeometry.
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 #include "app/UMain.h"
+#include "canvas/USpreadObjectEdits.h"
 #include "canvas/USpreadObjectList.h"
+#include "panels/UObjectPanel.h"
 #include "panels/UPagesStrip.h"
+#include "panels/USlotInspector.h"
 #include "render/USpreadObjectPaint.h"
+#include "ui/UVYXBuildKit.h"
+#include "ui/UVYXColorDialog.h"
+#include "ui/UVYXControls.h"
+#include "ui/UVYXControlsFontPicker.h"
+#include "ui/UVYXDialogs.h"
+#include "platform/Rounding.h"
 
 const QImage* TFrmMain::SpreadObjImage(const QString& APath) const { return FProxies.SpreadObjects().Image(APath); }
 
@@ -74,10 +87,322 @@ void TFrmMain::CommitGradientUndo() {
 
 void TFrmMain::GradientChanged() {
   if (!FProject) return;
-  FProject->SetModified(true);
   RebuildSpreadObjectImages();
+  RedrawObjectSpread();
+  UpdateGradientPanel();
+}
+
+void TFrmMain::RedrawObjectSpread() {
+  FProject->SetModified(true);
   InvalidatePageThumbnail(FEdit.CurrentSpread);
   TryBuildPageThumbnail(FEdit.CurrentSpread);
   if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
   if (FCanvas) FCanvas->update();
+}
+
+// --- the object panel --------------------------------------------------------------------------
+
+void TFrmMain::WireObjectPanel() {
+  TObjectPanel& p = *FGradientPanel;
+  const auto on = [this](void (TFrmMain::*AHandler)()) {
+    return [this, AHandler](QWidget&) { Guarded([this, AHandler] { (this->*AHandler)(); }); };
+  };
+  // A field losing the focus while the window closes finishes its editing too.
+  p.OnGradEditDone = [this](QWidget& ASender) {
+    if (!FDestroying) Guarded([&] { GradEditDone(ASender); });
+  };
+  p.OnGradEditKeyPress = [this](QWidget& ASender, int& AKey, Qt::KeyboardModifiers) {
+    Guarded([&] { GradEditKeyPress(ASender, AKey); });
+  };
+  p.OnObjFlipClick = on(&TFrmMain::ObjFlipClick);
+  p.OnGradColor0Click = [this](QWidget&) { Guarded([this] { GradColorClick(false); }); };
+  p.OnGradColor1Click = [this](QWidget&) { Guarded([this] { GradColorClick(true); }); };
+  p.OnObjImgTrocarClick = on(&TFrmMain::ObjImgTrocarClick);
+  p.OnObjTextPropChange = on(&TFrmMain::ObjTextPropChange);
+  p.OnObjTextMemoExit = [this](QWidget&) {
+    if (!FDestroying) Guarded([this] { ObjTextMemoExit(); });
+  };
+  p.OnObjSizePtChange = on(&TFrmMain::ObjSizePtChange);
+  p.OnObjTextColorClick = on(&TFrmMain::ObjTextColorClick);
+  p.OnObjOpacityChange = on(&TFrmMain::ObjOpacityChange);
+  p.OnObjBlendChange = on(&TFrmMain::ObjBlendChange);
+  p.OnGradZBackClick = [this](QWidget&) { Guarded([this] { GradientZOrder(-1, true); }); };
+  p.OnGradZBwdClick = [this](QWidget&) { Guarded([this] { GradientZOrder(-1, false); }); };
+  p.OnGradZFwdClick = [this](QWidget&) { Guarded([this] { GradientZOrder(1, false); }); };
+  p.OnGradZFrontClick = [this](QWidget&) { Guarded([this] { GradientZOrder(1, true); }); };
+  p.OnRemoveGradientClick = on(&TFrmMain::RemoveGradientClick);
+}
+
+void TFrmMain::UpdateGradientPanel() {
+  if (!FGradientPanel) return;
+  const TSpreadObject* o = SelObj();
+  if (!o) {
+    FGradientPanel->hide();
+    return;
+  }
+  {
+    // The handlers stay quiet while the panel is filled, even if a step throws.
+    const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
+    FGradientPanel->Refresh(ObjectPanelView(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
+                                            CanEditSpread(FEdit.CurrentSpread)));
+  }
+  UpdateContextBar();
+}
+
+void TFrmMain::CloseObjTextRun() {
+  if (!FObjTextDirty) return;
+  FObjTextDirty = false;
+  CommitGradientUndo();
+}
+
+void TFrmMain::SelectGradient(int AIndex) {
+  CloseObjTextRun();
+  FEdit.SelectObject(AIndex);
+  UpdateSelectedSlotProperties();
+  UpdateGradientPanel();
+  if (FCanvas) FCanvas->update();
+}
+
+TAlbumSpread* TFrmMain::ObjectInsertSpread() const {
+  if (!FProject || FEdit.ViewingCover) return nullptr;
+  return CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
+}
+
+void TFrmMain::AddSpreadObject(TSpreadObjectKind AKind) {
+  TAlbumSpread* spread = ObjectInsertSpread();
+  if (!spread) return;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
+    WarnSpreadProtected();
+    return;
+  }
+  BeginGradientUndo();
+  spread->Objects().push_back(NewSpreadObjectDefault(AKind, *spread));
+  FEdit.SelectedGradient = int(spread->Objects().size()) - 1;
+  CommitGradientUndo();
+  SelectGradient(FEdit.SelectedGradient);
+  GradientChanged();
+}
+
+void TFrmMain::AddGradientClick() { AddSpreadObject(sokGradient); }
+
+void TFrmMain::AddTextObjectClick() {
+  AddSpreadObject(sokText);
+  // Typing replaces the default text.
+  TVYXMemo* memo = FGradientPanel ? FGradientPanel->ObjTextMemo() : nullptr;
+  if (!SelObj() || !memo || !memo->isVisible() || !memo->isEnabled()) return;
+  memo->InnerMemo()->setFocus();
+  memo->InnerMemo()->selectAll();
+}
+
+bool TFrmMain::ChooseObjectImageFile(QString& AFile) {
+  QFileDialog dialog(this, QStringLiteral("Abrir"));
+  SetupOpenFileDialog(dialog, QStringLiteral("Imagens|*.png;*.jpg;*.jpeg;*.bmp"));
+  if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  AFile = dialog.selectedFiles().constFirst();
+  return QFileInfo::exists(AFile);
+}
+
+void TFrmMain::AddImageObjectClick() {
+  if (!ObjectInsertSpread()) return;
+  QString file;
+  if (ChooseObjectImageFile(file)) InsertSpreadImageObjectFromFile(file, QString());
+}
+
+void TFrmMain::InsertSpreadImageObjectFromFile(const QString& APath, const QString& ADisplayName) {
+  TAlbumSpread* spread = ObjectInsertSpread();
+  if (!spread || APath.isEmpty() || !QFileInfo::exists(APath)) return;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
+    WarnSpreadProtected();
+    return;
+  }
+  BeginGradientUndo();
+  auto object = NewSpreadObjectDefault(sokImage, *spread);
+  object->FilePath = APath;
+  object->DisplayName = ADisplayName;
+  TSpreadObject& o = *object;
+  spread->Objects().push_back(std::move(object));
+  FEdit.SelectedGradient = int(spread->Objects().size()) - 1;
+  RebuildSpreadObjectImages();
+  if (const QImage* picture = SpreadObjImage(APath))
+    FitImageObjectBox(o, picture->width(), picture->height(), FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+  CommitGradientUndo();
+  SelectGradient(FEdit.SelectedGradient);
+  GradientChanged();
+}
+
+void TFrmMain::InsertObjPopupClick(int ATag) {
+  switch (ATag) {
+    case sokImage: AddImageObjectClick(); break;
+    case sokText: AddTextObjectClick(); break;
+    default: AddGradientClick(); break;
+  }
+}
+
+void TFrmMain::RemoveGradientClick() {
+  TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
+  const int index = FEdit.SelectedGradient;
+  if (!spread || index < 0 || index >= int(spread->Objects().size())) return;
+  // The Delete key and the context bar reach here with the panel disabled.
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
+    WarnSpreadProtected();
+    return;
+  }
+  CloseObjTextRun();
+  BeginGradientUndo();
+  spread->Objects().erase(spread->Objects().begin() + index);
+  FEdit.SelectedGradient = -1;
+  if (FGradientPanel) FGradientPanel->hide();
+  CommitGradientUndo();
+  RedrawObjectSpread();
+  UpdateContextBar();
+}
+
+void TFrmMain::GradientZOrder(int ADelta, bool AToEnd) {
+  TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
+  TSpreadObject* o = SelObj();
+  if (!spread || !o) return;
+  if (!CanEditSpread(FEdit.CurrentSpread)) {
+    WarnSpreadProtected();
+    return;
+  }
+  double z = 0;
+  if (!SpreadObjectZTarget(*spread, FEdit.SelectedGradient, ADelta, AToEnd, z)) return;
+  CloseObjTextRun();
+  BeginGradientUndo();
+  o->ZOrder = z;
+  CommitGradientUndo();
+  GradientChanged();
+}
+
+namespace {
+
+// The object a panel handler may change: selected, with the panel not being
+// filled, of one of the kinds given (all when none).
+bool PanelEditable(const TSpreadEditState& AEdit, const TSpreadObject* AObject,
+                   std::initializer_list<TSpreadObjectKind> AKinds = {}) {
+  if (AEdit.UpdatingProperties || !AObject) return false;
+  return AKinds.size() == 0 || std::find(AKinds.begin(), AKinds.end(), AObject->Kind) != AKinds.end();
+}
+
+}  // namespace
+
+void TFrmMain::EditSelectedObject(const std::function<void()>& AChange) {
+  CloseObjTextRun();
+  BeginGradientUndo();
+  AChange();
+  CommitGradientUndo();
+  GradientChanged();
+}
+
+void TFrmMain::ObjFlipClick() {
+  TSpreadObject* o = SelObj();
+  if (!PanelEditable(FEdit, o, {sokImage})) return;
+  EditSelectedObject([&] {
+    o->FlipH = FGradientPanel->ObjFlipH()->Checked();
+    o->FlipV = FGradientPanel->ObjFlipV()->Checked();
+  });
+}
+
+void TFrmMain::ObjBlendChange() {
+  TSpreadObject* o = SelObj();
+  if (!PanelEditable(FEdit, o, {sokImage})) return;
+  const int index = FGradientPanel->ObjBlendCombo()->ItemIndex();
+  if (index < 0 || index == o->BlendMode) return;
+  EditSelectedObject([&] { o->BlendMode = std::uint8_t(std::clamp(index, 0, 4)); });
+}
+
+void TFrmMain::ObjOpacityChange() {
+  TSpreadObject* o = SelObj();
+  if (!PanelEditable(FEdit, o)) return;
+  const std::uint8_t opacity = PercentToByte(FGradientPanel->ObjOpacityEdit()->Value());
+  if (opacity == o->Opacity) return;
+  EditSelectedObject([&] { o->Opacity = opacity; });
+}
+
+void TFrmMain::ObjSizePtChange() {
+  TSpreadObject* o = SelObj();
+  if (!PanelEditable(FEdit, o, {sokText})) return;
+  const int size = FGradientPanel->ObjSizeEdit()->Value();
+  if (size == RoundHalfEven(o->FontSizePt)) return;
+  EditSelectedObject([&] { o->FontSizePt = std::clamp(size, 4, 400); });
+}
+
+void TFrmMain::ObjImgTrocarClick() {
+  TSpreadObject* o = SelObj();
+  if (!o || o->Kind != sokImage) return;
+  QString file;
+  if (!ChooseObjectImageFile(file)) return;
+  EditSelectedObject([&] { o->FilePath = file; });
+}
+
+void TFrmMain::ObjTextColorClick() {
+  TSpreadObject* o = SelObj();
+  if (!o || o->Kind != sokText) return;
+  TColor color = o->FontColor;
+  if (!VYXPickColor(this, color, QStringLiteral("Cor do texto"), &FProject->Colors())) return;
+  EditSelectedObject([&] { o->FontColor = color; });
+}
+
+void TFrmMain::GradColorClick(bool AEndColor) {
+  TSpreadObject* o = SelObj();
+  if (!o) return;
+  TColor color = AEndColor ? o->Color1 : o->Color0;
+  const QString title =
+      AEndColor ? QStringLiteral("Cor final do gradiente") : QStringLiteral("Cor inicial do gradiente");
+  if (!VYXPickColor(this, color, title, &FProject->Colors())) return;
+  EditSelectedObject([&] { (AEndColor ? o->Color1 : o->Color0) = color; });
+}
+
+void TFrmMain::ObjTextPropChange() {
+  TSpreadObject* o = SelObj();
+  if (!PanelEditable(FEdit, o, {sokText})) return;
+  if (!FObjTextDirty) {
+    BeginGradientUndo();
+    FObjTextDirty = true;
+  }
+  TObjectPanel& p = *FGradientPanel;
+  o->Text = p.ObjText();
+  p.ObjFontPicker()->SetSampleText(o->Text);
+  if (!p.ObjFontPicker()->FontName().isEmpty()) o->FontName = p.ObjFontPicker()->FontName();
+  o->Bold = p.ObjBold()->Checked();
+  o->Italic = p.ObjItalic()->Checked();
+  if (p.ObjAlignCombo()->ItemIndex() >= 0) o->TextAlign = p.ObjAlignCombo()->ItemIndex();
+  // Shown at once; recorded when the run closes, the caret left where it is.
+  RedrawObjectSpread();
+}
+
+void TFrmMain::ObjTextMemoExit() {
+  if (!FObjTextDirty) return;
+  CloseObjTextRun();
+  GradientChanged();
+}
+
+void TFrmMain::GradEditDone(QWidget& Sender) {
+  TSpreadObject* o = SelObj();
+  if (!PanelEditable(FEdit, o)) return;
+  CloseObjTextRun();
+  const int tag = Sender.property("Tag").toInt();
+  const auto* edit = qobject_cast<TVYXEdit*>(&Sender);
+  const QString text = edit ? edit->Text() : FGradientPanel->GradEdit(TObjEditTag(tag))->Text();
+  if (tag == oetStartAlpha || tag == oetEndAlpha) {
+    int percent = 0;
+    if (!TryWholePercent(text, percent)) {
+      UpdateGradientPanel();
+      return;
+    }
+    EditSelectedObject([&] { (tag == oetStartAlpha ? o->Alpha0 : o->Alpha1) = PercentToByte(percent); });
+    return;
+  }
+  double value = 0;
+  if (!TryMeasureValue(text, value)) {
+    UpdateGradientPanel();
+    return;
+  }
+  EditSelectedObject([&] { ApplyObjectNumber(*o, tag, value, FProject->SpreadWidthCm(), FProject->SpreadHeightCm()); });
+}
+
+void TFrmMain::GradEditKeyPress(QWidget& Sender, int& AKey) {
+  if (AKey != Qt::Key_Return && AKey != Qt::Key_Enter) return;
+  AKey = 0;
+  GradEditDone(Sender);
 }

@@ -13,6 +13,9 @@ void TFrmMain::BuildContextBar() {
     Guarded([this, AItem] {
       switch (AItem) {
         case cbiFrame: AddEmptySlotClick(); break;
+        case cbiImage: AddImageObjectClick(); break;
+        case cbiText: AddTextObjectClick(); break;
+        case cbiGradient: AddGradientClick(); break;
         case cbiSpacer: SpacerBtnClick(); break;
         case cbiDuplicate: DuplicateSlotClick(); break;
         case cbiAlignLeft:
@@ -30,7 +33,11 @@ void TFrmMain::BuildContextBar() {
   };
   FContextBar->OnMore = [this] { Guarded([this] { ContextMoreClick(); }); };
   FContextBar->OnMoreItem = [this](int ATag) {
-    if (ATag == cmtSwap) Guarded([this] { SwapSlotPhotoClick(); });
+    Guarded([this, ATag] {
+      const bool object = ComputeContextBarState().Kind == cbkObject;
+      if (ATag == cmtSwap) SwapSlotPhotoClick();
+      if (object && (ATag == cmtToFront || ATag == cmtToBack)) GradientZOrder(ATag == cmtToFront ? 1 : -1, true);
+    });
   };
   FContextBar->OnBackground = [this](int AScope) { Guarded([this, AScope] { SlotToBackgroundClick(AScope); }); };
 }
@@ -61,6 +68,7 @@ void TFrmMain::ContextBarReposition() {
 void TFrmMain::ContextDeleteClick() {
   const TContextBarKind kind = ComputeContextBarState().Kind;
   if (kind == cbkSlot || kind == cbkMultiSlot) DeleteSelectedSlots();
+  if (kind == cbkObject) RemoveGradientClick();
 }
 
 void TFrmMain::ContextMoreClick() {

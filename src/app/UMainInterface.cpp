@@ -155,10 +155,13 @@ void TFrmMain::BuildMainMenu() {
   QMenu* insert = top(QStringLiteral("Inserir"), true);
   AddMenuAction(insert, QStringLiteral("Quadro vazio"), "AddEmptySlotClick", [this] { AddEmptySlotClick(); });
   insert->addSeparator();
-  AddMenuAction(insert, QStringLiteral("Imagem / PNG..."), "InsertObjPopupClick", nullptr)->setData(int(sokImage));
-  AddMenuAction(insert, QStringLiteral("Texto"), "InsertObjPopupClick", nullptr)->setData(int(sokText));
-  AddMenuAction(insert, QStringLiteral("Gradiente linear"), "InsertObjPopupClick", nullptr)
-      ->setData(int(sokGradient));
+  // The object items tell their kind by their data.
+  for (const auto& [caption, kind] : {std::pair{QStringLiteral("Imagem / PNG..."), sokImage},
+                                      std::pair{QStringLiteral("Texto"), sokText},
+                                      std::pair{QStringLiteral("Gradiente linear"), sokGradient}}) {
+    AddMenuAction(insert, caption, "InsertObjPopupClick", [this, kind] { InsertObjPopupClick(kind); })
+        ->setData(int(kind));
+  }
 
   QMenu* project = top(QStringLiteral("Projeto"), true);
   AddMenuAction(project, QStringLiteral("Propriedades do Projeto..."), "ProjectPropertiesClick",

@@ -39,6 +39,7 @@ void TFrmMain::BuildRightPanel() {
   FPhotoInfo = FSlotInspector->PhotoInfo();
   FSlotInspector->OnSlotAlignClick = [this](QWidget& ASender) { Guarded([&] { SlotAlignClick(ASender); }); };
   WireSlotInspector();
+  WireObjectPanel();
 
   FRightVScroll = MakeVScrollBar(FRight, FRightScroll, QStringLiteral("FRightVScroll"));
 
@@ -148,8 +149,12 @@ void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
   }
   if (ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
   if (FEdit.ViewingCover || ASpread != FEdit.CurrentSpread) NavigateToSpread(ASpread);
-  if (AItemIndex < 0 || AIsObject) return;
+  if (AItemIndex < 0) return;
   const TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
+  if (AIsObject) {
+    if (AItemIndex < int(spread.Objects().size())) SelectGradient(AItemIndex);
+    return;
+  }
   if (AItemIndex >= int(spread.Slots().size())) return;
   FEdit.SelectedGradient = -1;
   if (FGradientPanel) FGradientPanel->hide();

@@ -77,6 +77,7 @@ void TFrmMain::DoRedo() { UndoRedo(false); }
 
 void TFrmMain::UndoRedo(bool AUndo) {
   FlushBgFramingStep();
+  CloseObjTextRun();
   TUndoRestoreRefresh refresh;
   if (!RunUndoRedo(FProject.get(), FPageThumbnails, FEdit, FUndoHistory, AUndo, refresh)) return;
   ApplyUndoRefresh(refresh);

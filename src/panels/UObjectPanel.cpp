@@ -72,10 +72,12 @@ void TObjectPanel::BuildGeometry() {
   AddGradEdit(QStringLiteral("FGradHEdit"), 130, 92, 110, oetHeight);
   AddInspectorLabel(this, QStringLiteral("Inclinação (°)"), QRect(6, 122, 120, 16));
   AddGradEdit(QStringLiteral("FGradRotEdit"), 6, 140, 110, oetRotation);
-  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjFlipH"), QStringLiteral("Espelhar H"), QRect(6, 172, 116, 20))
-      ->OnClick = ForwardTo(OnObjFlipClick);
-  AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjFlipV"), QStringLiteral("Espelhar V"), QRect(126, 172, 116, 20))
-      ->OnClick = ForwardTo(OnObjFlipClick);
+  FObjFlipH =
+      AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjFlipH"), QStringLiteral("Espelhar H"), QRect(6, 172, 116, 20));
+  FObjFlipH->OnClick = ForwardTo(OnObjFlipClick);
+  FObjFlipV = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjFlipV"), QStringLiteral("Espelhar V"),
+                                        QRect(126, 172, 116, 20));
+  FObjFlipV->OnClick = ForwardTo(OnObjFlipClick);
 }
 
 void TObjectPanel::BuildKindBlocks() {
@@ -106,21 +108,21 @@ void TObjectPanel::BuildKindBlocks() {
                      OnObjImgTrocarClick),
   };
 
-  auto* memo = new TVYXMemo(this);
+  auto* memo = FObjTextMemo = new TVYXMemo(this);
   memo->setObjectName(QStringLiteral("FObjTextMemo"));
   memo->setGeometry(6, 216, 236, 58);
   memo->OnChange = ForwardTo(OnObjTextPropChange);
   memo->OnEditExit = ForwardTo(OnObjTextMemoExit);
-  auto* font = new TVYXFontPicker(this);
+  auto* font = FObjFontPicker = new TVYXFontPicker(this);
   font->setObjectName(QStringLiteral("FObjFontPicker"));
   font->setGeometry(6, 300, 236, 25);
   font->OnChange = ForwardTo(OnObjTextPropChange);
   FObjSizeEdit = AddInspectorSpin(this, QStringLiteral("FObjSizeEdit"), QRect(120, 331, 70, 24), 4, 400, 1);
   FObjSizeEdit->OnChange = ForwardTo(OnObjSizePtChange);
-  auto* bold =
+  auto* bold = FObjBold =
       AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjBold"), QStringLiteral("Negrito"), QRect(6, 391, 80, 20));
   bold->OnClick = ForwardTo(OnObjTextPropChange);
-  auto* italic =
+  auto* italic = FObjItalic =
       AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjItalic"), QStringLiteral("Itálico"), QRect(92, 391, 80, 20));
   italic->OnClick = ForwardTo(OnObjTextPropChange);
   FObjAlignCombo = AddInspectorCombo(this, QStringLiteral("FObjAlignCombo"), QRect(100, 414, 142, 24),

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "canvas/USpreadObjectEdits.h"
 #include "model/UAlbumProject.h"
 #include "panels/UInspectorKit.h"
 #include "ui/UVYXControlsBase.h"
@@ -25,18 +26,6 @@ class TVYXMemo;
 class TVYXSpinEdit;
 class TVYXToggleSwitch;
 
-// Tags of the object panel's number edits: which value an edit holds.
-enum TObjEditTag : int {
-  oetX = 200,
-  oetY = 201,
-  oetWidth = 202,
-  oetHeight = 203,
-  oetRotation = 204,
-  oetStartAlpha = 205,
-  oetEndAlpha = 206,
-  oetAngle = 207
-};
-
 // First values of the mask brush.
 inline constexpr int MaskBrushDefaultPx = 40;
 inline constexpr int MaskHardnessDefaultPct = 60;
@@ -48,6 +37,21 @@ class TObjectPanel : public QWidget {
 
   // The controls of one object kind's block (rows from 198 down).
   QList<QWidget*> KindControls(TSpreadObjectKind AKind) const;
+
+  // Fills every control from the view and shows the rows of its kind; the
+  // caller keeps its change handlers quiet meanwhile. Enabled as the view says.
+  void Refresh(const TObjectPanelView& AView);
+  // The text block as the user left it: the text without trailing blanks and
+  // line breaks, the chosen font, the style boxes and the alignment index.
+  QString ObjText() const;
+  TVYXFontPicker* ObjFontPicker() const { return FObjFontPicker; }
+  TVYXMemo* ObjTextMemo() const { return FObjTextMemo; }
+  TVYXCheckBox* ObjFlipH() const { return FObjFlipH; }
+  TVYXCheckBox* ObjFlipV() const { return FObjFlipV; }
+  TVYXCheckBox* ObjBold() const { return FObjBold; }
+  TVYXCheckBox* ObjItalic() const { return FObjItalic; }
+  // The number edit with that tag.
+  TVYXEdit* GradEdit(TObjEditTag ATag) const;
 
   TVYXEdit* GradXEdit() const { return FGradXEdit; }
   TVYXEdit* GradAngleEdit() const { return FGradAngleEdit; }
@@ -95,6 +99,9 @@ class TObjectPanel : public QWidget {
   void BuildMask();
 
   TVYXEdit *FGradXEdit = nullptr, *FGradAngleEdit = nullptr;
+  TVYXMemo* FObjTextMemo = nullptr;
+  TVYXFontPicker* FObjFontPicker = nullptr;
+  TVYXCheckBox *FObjFlipH = nullptr, *FObjFlipV = nullptr, *FObjBold = nullptr, *FObjItalic = nullptr;
   TVYXSpinEdit *FObjSizeEdit = nullptr, *FObjOpacityEdit = nullptr, *FShAngle = nullptr;
   TVYXComboBox *FObjBlendCombo = nullptr, *FObjAlignCombo = nullptr;
   TVYXButton* FMkModeBtn = nullptr;

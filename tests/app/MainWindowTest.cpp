@@ -77,8 +77,7 @@ TEST(MainWindow, OpensOnTheStartScreenWithTheStartMenus) {
   const QAction* close = w.findChild<QAction*>(QStringLiteral("CloseProjectClick"));
   ASSERT_NE(close, nullptr);
   EXPECT_FALSE(close->isEnabled());
-  // Commands not part of the program yet are there but disabled.
-  EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("InsertObjPopupClick"))->isEnabled());
+  EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("InsertObjPopupClick"))->isEnabled());
   EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("LoadGuideClick"))->isEnabled());
   EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("AutoLayoutClick"))->isEnabled());
   EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("NewProjectClick"))->isEnabled());

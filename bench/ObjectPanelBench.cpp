@@ -1,0 +1,75 @@
+// One keystroke in the text of a text object with shadow and glow on a
+// spread of five objects, through the window's text run (the model change,
+// the page thumbnail dropped and rebuilt, the canvas repaint request),
+// against painting that object alone with PaintSpreadObject in the same run.
+// Run: build/bin/bench_object_panel (aim: a keystroke within 16.7 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+
+#include "app/UMain.h"
+#include "canvas/USpreadObjectEdits.h"
+#include "panels/UObjectPanel.h"
+#include "ui/UVYXControls.h"
+
+namespace {
+
+struct TScene {
+  TFrmMain Window;
+  TObjectPanel* Panel = nullptr;
+  TScene() {
+    auto p = std::make_unique<TAlbumProject>();
+    p->SetSpreadWidthCm(60);
+    p->SetSpreadHeightCm(30);
+    p->SetDpi(300);
+    p->SetSpreadCount(1);
+    TAlbumSpread& spread = *p->Spreads()[0];
+    for (TSpreadObjectKind kind : {sokGradient, sokGradient, sokText, sokText, sokText})
+      spread.Objects().push_back(NewSpreadObjectDefault(kind, spread));
+    TSpreadObject& text = *spread.Objects().back();
+    text.ShadowEnabled = text.GlowEnabled = true;
+    Window.SetProject(std::move(p));
+    Window.SelectGradient(4);
+    Panel = Window.findChild<TObjectPanel*>(QStringLiteral("FGradientPanel"));
+  }
+};
+
+double Best(const std::function<void()>& AStep) {
+  double best = 1e9;
+  for (int k = 0; k < 20; ++k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    AStep();
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
+void BM_TextKeystroke(benchmark::State& state) {
+  TScene scene;
+  QString typed = QStringLiteral("Texto");
+  const auto keystroke = [&] {
+    typed += QChar(char16_t(u'a' + typed.size() % 26));
+    scene.Panel->ObjTextMemo()->SetText(typed);
+  };
+  QImage page(1300, 700, QImage::Format_ARGB32_Premultiplied);
+  const TCanvasRect rect{50, 50, 1250, 650};
+  const auto floor = [&] {
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    scene.Window.PaintSpreadObject(painter, rect, scene.Window.SelObj());
+  };
+  for (auto _ : state) keystroke();
+  const double key = Best(keystroke), paint = Best(floor);
+  if (scene.Window.SelObj()->Text != typed || !scene.Window.ObjTextDirty())
+    state.SkipWithError("the keystroke did not reach the text run");
+  state.counters["thumbnail_w"] = scene.Window.PageThumbnail(0).width();
+  state.counters["keystroke_ms"] = key;
+  state.counters["paint_object_ms"] = paint;
+  state.counters["x_paint"] = key / paint;
+}
+BENCHMARK(BM_TextKeystroke)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The object panel through the real window: new objects of each kind, the
+// rows each kind shows, typed numbers that revert or clamp, the text run as
+// one undo step, the order buttons, opacity, removal and a protected spread.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "ModalDriver.h"
+#include "ProjectTestKit.h"
+#include "panels/UObjectPanel.h"
+#include "platform/LocaleFormat.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXControls.h"
+
+struct TFrmMainTestAccess {
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
+};
+
+namespace {
+
+// A window over a 60 x 30 cm album with two spreads, the first holding five frames.
+struct TObjectWindow {
+  TestEnv env;
+  TFrmMain w;
+  TObjectPanel* panel = nullptr;
+  TObjectWindow() {
+    SetDecimalSeparator(u',');
+    auto p = NewProject(QStringLiteral("Objetos"), 2);
+    p->SetSpreadWidthCm(60);
+    p->SetSpreadHeightCm(30);
+    for (int k = 0; k < 5; ++k) p->Spreads()[0]->Slots().push_back(std::make_unique<TPhotoSlot>());
+    w.SetProject(std::move(p));
+    panel = w.findChild<TObjectPanel*>(QStringLiteral("FGradientPanel"));
+  }
+  ~TObjectWindow() { SetDecimalSeparator(QChar()); }
+  TAlbumSpread& Spread() { return *w.Project()->Spreads()[0]; }
+  TSpreadObject& Obj(int index) { return *Spread().Objects()[size_t(index)]; }
+  size_t Steps() const { return w.UndoStack().size(); }
+  QWidget* Control(const char* name) const { return panel->findChild<QWidget*>(QString::fromLatin1(name)); }
+  bool Shown(const char* name) const { return Control(name)->isVisibleTo(panel); }
+  QString Label(const char* name) const { return qobject_cast<QLabel*>(Control(name))->text(); }
+  void Type(TObjEditTag tag, const QString& text) {
+    panel->GradEdit(tag)->SetText(text);
+    w.GradEditDone(*panel->GradEdit(tag));
+  }
+};
+
+}  // namespace
+
+TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
+  TObjectWindow album;
+  album.w.AddGradientClick();
+  ASSERT_EQ(album.Spread().Objects().size(), 1u);
+  EXPECT_EQ(album.w.SelectedGradient(), 0);
+  EXPECT_EQ(album.Steps(), 1u);
+  EXPECT_FALSE(album.panel->isHidden());
+  EXPECT_TRUE(album.panel->isEnabled());
+  EXPECT_EQ(album.Label("FObjHdrLabel"), QStringLiteral("GRADIENTE LINEAR"));
+  EXPECT_TRUE(album.Shown("FGradColor0Btn"));
+  EXPECT_FALSE(album.Shown("FObjTextMemo"));
+  EXPECT_TRUE(album.Shown("FObjOpacityEdit"));
+  EXPECT_EQ(album.Control("FObjOpacityEdit")->y(), 366);
+  EXPECT_FALSE(album.Shown("FObjBlendCombo"));
+  EXPECT_FALSE(album.panel->ObjFlipH()->isEnabled());
+  EXPECT_EQ(album.panel->GradEdit(oetX)->Text(), QStringLiteral("12,00"));
+  EXPECT_EQ(album.panel->GradEdit(oetStartAlpha)->Text(), QStringLiteral("0"));
+  EXPECT_EQ(album.panel->GradEdit(oetEndAlpha)->Text(), QStringLiteral("100"));
+
+  // Refilling the panel over changed values fires none of its handlers (129
+  // shows as 51 %, which would store 130).
+  album.Obj(0).Opacity = 129;
+  album.Obj(0).Alpha1 = 51;
+  const QString text = album.w.SerializeSpreadObjects(album.Spread());
+  album.w.UpdateGradientPanel();
+  EXPECT_EQ(album.panel->ObjOpacityEdit()->Value(), 51);
+  EXPECT_EQ(album.w.SerializeSpreadObjects(album.Spread()), text);
+  EXPECT_EQ(album.Steps(), 1u);
+
+  // Images: the name, the blend row moved up, flips enabled.
+  album.Obj(0).Kind = sokImage;
+  album.w.UpdateGradientPanel();
+  EXPECT_EQ(album.Label("FObjImgName"), QStringLiteral("(sem arquivo)"));
+  album.Obj(0).FilePath = QStringLiteral("/a/project-logos/logo.png");
+  album.w.UpdateGradientPanel();
+  EXPECT_EQ(album.Label("FObjImgName"), QStringLiteral("Elemento"));
+  EXPECT_TRUE(album.Shown("FObjImgBtn"));
+  EXPECT_FALSE(album.Shown("FGradColor0Btn"));
+  EXPECT_TRUE(album.Shown("FObjBlendCombo"));
+  EXPECT_EQ(album.Control("FObjBlendCombo")->y(), 322);
+  EXPECT_TRUE(album.panel->ObjFlipH()->isEnabled());
+
+  // Texts: no opacity, no blend.
+  album.w.AddTextObjectClick();
+  EXPECT_EQ(album.Label("FObjHdrLabel"), QStringLiteral("TEXTO"));
+  EXPECT_TRUE(album.Shown("FObjTextMemo"));
+  EXPECT_FALSE(album.Shown("FObjOpacityEdit"));
+  EXPECT_FALSE(album.Shown("FObjBlendCombo"));
+  EXPECT_FALSE(album.panel->ObjFlipV()->isEnabled());
+  EXPECT_EQ(album.Steps(), 2u);
+
+  // Nothing selected: hidden.
+  album.w.SelectGradient(-1);
+  EXPECT_TRUE(album.panel->isHidden());
+}
+
+TEST(ObjectPanelWindow, TypedNumbersRevertOrClampAndSameValuesRecordNothing) {
+  TObjectWindow album;
+  album.w.AddGradientClick();
+  const size_t base = album.Steps();
+  album.Type(oetX, QStringLiteral("abc"));
+  EXPECT_EQ(album.panel->GradEdit(oetX)->Text(), QStringLiteral("12,00"));
+  album.Type(oetStartAlpha, QStringLiteral("40,5"));
+  EXPECT_EQ(album.panel->GradEdit(oetStartAlpha)->Text(), QStringLiteral("0"));
+  EXPECT_EQ(album.Steps(), base);
+
+  album.Type(oetX, QStringLiteral("999"));
+  EXPECT_DOUBLE_EQ(album.Obj(0).X, 2);
+  EXPECT_EQ(album.panel->GradEdit(oetX)->Text(), QStringLiteral("120,00"));
+  album.Type(oetEndAlpha, QStringLiteral("50"));
+  EXPECT_EQ(album.Obj(0).Alpha1, 128);
+  EXPECT_EQ(album.Steps(), base + 2);
+
+  // The opacity box set to the value it shows records nothing; a change is a step.
+  album.panel->ObjOpacityEdit()->SetValue(100);
+  album.w.ObjOpacityChange();
+  EXPECT_EQ(album.Steps(), base + 2);
+  album.panel->ObjOpacityEdit()->SetValue(30);
+  EXPECT_EQ(album.Obj(0).Opacity, 76);
+  EXPECT_EQ(album.Steps(), base + 3);
+}
+
+TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
+  TObjectWindow album;
+  album.w.AddGradientClick();
+  album.w.AddTextObjectClick();
+  const size_t base = album.Steps();
+  for (const QString& typed : {QStringLiteral("O"), QStringLiteral("Olá"), QStringLiteral("Olá mundo \r\n")})
+    album.panel->ObjTextMemo()->SetText(typed);
+  EXPECT_TRUE(album.w.ObjTextDirty());
+  EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
+  EXPECT_EQ(album.Steps(), base);
+  album.w.ObjTextMemoExit();
+  EXPECT_EQ(album.Steps(), base + 1);
+
+  album.panel->ObjTextMemo()->SetText(QStringLiteral("Fim"));
+  album.panel->ObjBold()->SetChecked(true);
+  album.w.ObjTextPropChange();
+  album.w.SelectGradient(0);
+  EXPECT_FALSE(album.w.ObjTextDirty());
+  ASSERT_EQ(album.Steps(), base + 2);
+  album.w.DoUndo();
+  EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
+  EXPECT_FALSE(album.Obj(1).Bold);
+
+  // An undo while a run is open takes the run back, not the step before it.
+  album.w.SelectGradient(1);
+  album.panel->ObjTextMemo()->SetText(QStringLiteral("Outro"));
+  album.w.DoUndo();
+  EXPECT_FALSE(album.w.ObjTextDirty());
+  EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
+  EXPECT_EQ(album.Steps(), base + 1);
+}
+
+TEST(ObjectPanelWindow, PicturesGetTheirBoxAndMissingFilesInsertNothing) {
+  TObjectWindow album;
+  album.w.InsertSpreadImageObjectFromFile(album.env.Path(QStringLiteral("nada.png")), QString());
+  EXPECT_TRUE(album.Spread().Objects().empty());
+  album.w.InsertSpreadImageObjectFromFile(SavePhoto(album.env, QStringLiteral("largo.jpg"), 300, 100), QString());
+  ASSERT_EQ(album.Spread().Objects().size(), 1u);
+  EXPECT_DOUBLE_EQ(album.Obj(0).W, 0.4);
+  EXPECT_NEAR(album.Obj(0).H, 2 * 0.4 / 3, 1e-9);
+  EXPECT_DOUBLE_EQ(album.Obj(0).ZOrder, 5);
+  EXPECT_EQ(album.Steps(), 1u);
+  EXPECT_EQ(album.Label("FObjImgName"), QStringLiteral("largo.jpg"));
+
+  // The cover view takes nothing.
+  TFrmMainTestAccess::Edit(album.w).ViewingCover = true;
+  album.w.AddGradientClick();
+  EXPECT_EQ(album.Spread().Objects().size(), 1u);
+}
+
+TEST(ObjectPanelWindow, OrderButtonsAtTheEndsAndRemovalOnAProtectedSpread) {
+  TObjectWindow album;
+  album.w.AddGradientClick();
+  album.w.AddTextObjectClick();
+  const size_t base = album.Steps();
+  album.w.GradientZOrder(1, false);  // already on top
+  EXPECT_EQ(album.Steps(), base);
+  album.w.GradientZOrder(-1, false);  // passes the gradient
+  EXPECT_DOUBLE_EQ(album.Obj(1).ZOrder, 4.6);
+  album.w.GradientZOrder(-1, true);
+  EXPECT_DOUBLE_EQ(album.Obj(1).ZOrder, -1);
+  EXPECT_EQ(album.Steps(), base + 2);
+
+  album.Spread().Ready = true;
+  album.w.SelectGradient(0);
+  {
+    ModalDriver modals;
+    modals.Click(QStringLiteral("OK"));
+    album.w.RemoveGradientClick();
+    ASSERT_TRUE(modals.Done());
+    EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Lâmina protegida")));
+  }
+  EXPECT_EQ(album.Spread().Objects().size(), 2u);
+  EXPECT_FALSE(album.panel->isEnabled());
+  album.Spread().Ready = false;
+
+  const QString before = album.w.SerializeSpreadObjects(album.Spread());
+  album.w.RemoveGradientClick();
+  ASSERT_EQ(album.Spread().Objects().size(), 1u);
+  EXPECT_EQ(album.Obj(0).Kind, sokText);
+  EXPECT_TRUE(album.panel->isHidden());
+  album.w.DoUndo();
+  EXPECT_EQ(album.w.SerializeSpreadObjects(album.Spread()), before);
+  EXPECT_EQ(album.Obj(0).Kind, sokGradient);
+}
