@@ -8,20 +8,9 @@
 #include "model/UAlbumCover.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 QString WritePng(const TestEnv& env, const QString& name, Qt::GlobalColor color) {
   const QString path = env.Path(name);
@@ -94,7 +83,7 @@ TEST(AlbumFormats, ModelWithCoverRoundTripsAndIsReplacedInAnyLetterCase) {
   EXPECT_EQ(readTpl.ReferenceDpiX, 300);
   EXPECT_EQ(readTpl.ReferenceDpiY, 254);
   EXPECT_EQ(readTpl.GuideImagePath, ModelsDir() + QStringLiteral("Casamento 2024.png"));
-  EXPECT_EQ(ReadAll(readTpl.GuideImagePath), ReadAll(tpl.GuideImagePath));
+  EXPECT_EQ(ReadTestFile(readTpl.GuideImagePath), ReadTestFile(tpl.GuideImagePath));
   ASSERT_EQ(readTpl.Guides().size(), 2u);
   EXPECT_EQ(readTpl.Guides()[0]->Orientation, cgoVertical);
   EXPECT_EQ(readTpl.Guides()[0]->PositionCm, 32.1);
@@ -110,7 +99,7 @@ TEST(AlbumFormats, ModelWithCoverRoundTripsAndIsReplacedInAnyLetterCase) {
   EXPECT_EQ(ModelCopies(), QStringList{QStringLiteral("CASAMENTO 2024.png")});
   ASSERT_TRUE(ReadUserModel(QStringLiteral("Casamento 2024"), back, &readTpl, hasCover));
   EXPECT_EQ(back.Dpi, 400);
-  EXPECT_EQ(ReadAll(readTpl.GuideImagePath), ReadAll(tpl.GuideImagePath));
+  EXPECT_EQ(ReadTestFile(readTpl.GuideImagePath), ReadTestFile(tpl.GuideImagePath));
   ASSERT_TRUE(WriteUserModel(QStringLiteral("CASAMENTO 2024"), rec, &readTpl, true, &error));
   EXPECT_EQ(ModelCopies(), QStringList{QStringLiteral("CASAMENTO 2024.png")}) << "copy onto itself kept";
 
@@ -133,11 +122,11 @@ TEST(AlbumFormats, NamesWithTheSameSlugKeepTheirOwnCopies) {
   TCoverTemplate back;
   bool hasCover = false;
   ASSERT_TRUE(ReadUserModel(QStringLiteral("Fotos/2024"), rec, &back, hasCover));
-  EXPECT_EQ(ReadAll(back.GuideImagePath), ReadAll(red.GuideImagePath));
+  EXPECT_EQ(ReadTestFile(back.GuideImagePath), ReadTestFile(red.GuideImagePath));
   ASSERT_TRUE(DeleteUserModel(QStringLiteral("Fotos/2024")));
   EXPECT_EQ(LoadUserModelNames(), QStringList{QStringLiteral("Fotos:2024")});
   ASSERT_TRUE(ReadUserModel(QStringLiteral("Fotos:2024"), rec, &back, hasCover));
-  EXPECT_EQ(ReadAll(back.GuideImagePath), ReadAll(blue.GuideImagePath));
+  EXPECT_EQ(ReadTestFile(back.GuideImagePath), ReadTestFile(blue.GuideImagePath));
   EXPECT_EQ(ModelCopies().size(), 1);
 }
 
@@ -151,10 +140,10 @@ TEST(AlbumFormats, HandWrittenFileReadsLeniently) {
   EXPECT_TRUE(DeleteUserModel(QStringLiteral("M")));
 
   const QString foreign = WritePng(env, QStringLiteral("foreign.png"), Qt::green);
-  WriteAll(FormatsIni(),
-           "[M]\r\nTrimWCm=2,5\r\nHasCover=1\r\nCoverGuideCount=1\r\nCoverGuide0.Orient=7\r\n"
-           "CoverGuide0.Pos=1.25\r\nCoverFile=" + foreign.toUtf8() + "\r\n\r\n"
-           "[N]\r\nHasCover=1\r\nCoverFile=" + foreign.toUtf8() + "\r\n");
+  ASSERT_TRUE(WriteTestFile(FormatsIni(),
+                           "[M]\r\nTrimWCm=2,5\r\nHasCover=1\r\nCoverGuideCount=1\r\nCoverGuide0.Orient=7\r\n"
+                           "CoverGuide0.Pos=1.25\r\nCoverFile=" + foreign.toUtf8() + "\r\n\r\n"
+                           "[N]\r\nHasCover=1\r\nCoverFile=" + foreign.toUtf8() + "\r\n"));
   rec.TrimH = 99;
   TCoverTemplate tpl;
   ASSERT_TRUE(ReadUserModel(QStringLiteral("M"), rec, &tpl, hasCover));

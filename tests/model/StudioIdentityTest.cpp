@@ -8,23 +8,12 @@
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 const QString kGuid1 = QStringLiteral("11111111-2222-3333-4444-555555555555");
 const QString kGuid2 = QStringLiteral("aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee");
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 // A small PNG of its own colour, so two logos differ byte for byte.
 QString WritePng(const TestEnv& env, const QString& name, Qt::GlobalColor color) {
@@ -58,12 +47,12 @@ TEST(StudioIdentity, ProfileReadsLayouterInAnyCaseAndStudioOtherwise) {
 
 TEST(StudioIdentity, ClientsReloadAddRenameAndDelete) {
   TestEnv env;
-  WriteAll(SettingsIniPath(),
-           "[Clients]\r\nCount=4\r\n"
-           "[Client0000]\r\nId=" + kGuid1.toUtf8() + "\r\nName=Ana\r\n"
-           "[Client0001]\r\nId=" + kGuid2.toUtf8() + "\r\nName=\r\n"   // empty name, kept
-           "[Client0002]\r\nName=Bruno\r\n"                            // no id: a new one
-           "[Client0003]\r\nId=\r\nName=  \r\n");                      // nothing: dropped
+  ASSERT_TRUE(WriteTestFile(SettingsIniPath(),
+                           "[Clients]\r\nCount=4\r\n"
+                           "[Client0000]\r\nId=" + kGuid1.toUtf8() + "\r\nName=Ana\r\n"
+                           "[Client0001]\r\nId=" + kGuid2.toUtf8() + "\r\nName=\r\n"   // empty name, kept
+                           "[Client0002]\r\nName=Bruno\r\n"                            // no id: a new one
+                           "[Client0003]\r\nId=\r\nName=  \r\n"));                      // nothing: dropped
   ReloadClients();
   ASSERT_EQ(ClientCount(), 3);
   EXPECT_EQ(ClientByIndex(0)->Name, "Ana");
@@ -91,7 +80,7 @@ TEST(StudioIdentity, ClientsReloadAddRenameAndDelete) {
   ASSERT_TRUE(SetClientLogo(carlaId, logo, &error)) << error.toStdString();
   const QString managed = ClientLogoManagedPath(carlaId);
   EXPECT_EQ(ClientLogoPath(carlaId), managed);
-  EXPECT_EQ(ReadAll(managed), ReadAll(logo));
+  EXPECT_EQ(ReadTestFile(managed), ReadTestFile(logo));
   DeleteClient(carlaId);
   EXPECT_FALSE(QFile::exists(managed));
   ReloadClients();
@@ -106,8 +95,9 @@ TEST(StudioIdentity, ACraftedClientIdNeverReachesAPath) {
   TestEnv env;
   // "client-logos/../victim.png" would be this file.
   const QString victim = VYXDataDir() + QStringLiteral("victim.png");
-  WriteAll(victim, "keep me");
-  WriteAll(SettingsIniPath(), "[Clients]\r\nCount=1\r\n[Client0000]\r\nId=../victim\r\nName=Evil\r\n");
+  ASSERT_TRUE(WriteTestFile(victim, "keep me"));
+  ASSERT_TRUE(WriteTestFile(SettingsIniPath(),
+                            "[Clients]\r\nCount=1\r\n[Client0000]\r\nId=../victim\r\nName=Evil\r\n"));
   ReloadClients();
   ASSERT_EQ(ClientCount(), 1);
   const QString id = ClientByIndex(0)->Id;
@@ -116,7 +106,7 @@ TEST(StudioIdentity, ACraftedClientIdNeverReachesAPath) {
   ClearClientLogo(id);
   DeleteClient(id);
   EXPECT_EQ(ClientCount(), 0);
-  EXPECT_EQ(ReadAll(victim), "keep me");
+  EXPECT_EQ(ReadTestFile(victim), "keep me");
 }
 
 TEST(StudioIdentity, StudioLogoIsCopiedAndKeptWhenANewOneFails) {
@@ -126,12 +116,12 @@ TEST(StudioIdentity, StudioLogoIsCopiedAndKeptWhenANewOneFails) {
   QString error;
   ASSERT_TRUE(SetStudioLogo(logo, &error)) << error.toStdString();
   EXPECT_EQ(StudioLogoPath(), CanonLogoPath());
-  EXPECT_EQ(ReadAll(CanonLogoPath()), ReadAll(logo)) << "byte-identical copy";
+  EXPECT_EQ(ReadTestFile(CanonLogoPath()), ReadTestFile(logo)) << "byte-identical copy";
 
   const QString empty = env.Path(QStringLiteral("empty.png"));
   const QString garbage = env.Path(QStringLiteral("garbage.png"));
-  WriteAll(empty, {});
-  WriteAll(garbage, "this is no picture");
+  ASSERT_TRUE(WriteTestFile(empty, {}));
+  ASSERT_TRUE(WriteTestFile(garbage, "this is no picture"));
   const struct {
     QString Source;
     QString Error;
@@ -143,11 +133,11 @@ TEST(StudioIdentity, StudioLogoIsCopiedAndKeptWhenANewOneFails) {
     SCOPED_TRACE(f.Source.toStdString());
     EXPECT_FALSE(SetStudioLogo(f.Source, &error));
     EXPECT_TRUE(error.startsWith(f.Error)) << error.toStdString();
-    EXPECT_EQ(ReadAll(CanonLogoPath()), ReadAll(logo)) << "the configured logo stays";
+    EXPECT_EQ(ReadTestFile(CanonLogoPath()), ReadTestFile(logo)) << "the configured logo stays";
   }
   // Choosing the managed copy itself keeps it.
   ASSERT_TRUE(SetStudioLogo(CanonLogoPath(), &error)) << error.toStdString();
-  EXPECT_EQ(ReadAll(CanonLogoPath()), ReadAll(logo));
+  EXPECT_EQ(ReadTestFile(CanonLogoPath()), ReadTestFile(logo));
 
   // A configured file that is gone falls back to the managed copy.
   ASSERT_TRUE(WriteIni(QStringLiteral("Studio"), QStringLiteral("LogoFile"), env.Path(QStringLiteral("gone.png"))));
@@ -166,11 +156,11 @@ TEST(StudioIdentity, EverySnapshotIsItsOwnCopy) {
   ASSERT_FALSE(b.isEmpty());
   EXPECT_NE(a, b);
   EXPECT_TRUE(a.startsWith(VYXDataDir() + QStringLiteral("project-logos/")));
-  EXPECT_EQ(ReadAll(a), ReadAll(logo));
-  EXPECT_EQ(ReadAll(b), ReadAll(logo));
+  EXPECT_EQ(ReadTestFile(a), ReadTestFile(logo));
+  EXPECT_EQ(ReadTestFile(b), ReadTestFile(logo));
 
   const QString garbage = env.Path(QStringLiteral("garbage.png"));
-  WriteAll(garbage, "no picture");
+  ASSERT_TRUE(WriteTestFile(garbage, "no picture"));
   EXPECT_EQ(SnapshotProjectLogo(garbage), QString());
   EXPECT_EQ(SnapshotProjectLogo(QString()), QString());
   EXPECT_EQ(QDir(VYXDataDir() + QStringLiteral("project-logos")).entryList(QDir::Files).size(), 2);
@@ -178,8 +168,8 @@ TEST(StudioIdentity, EverySnapshotIsItsOwnCopy) {
 
 TEST(StudioIdentity, IdentityWritesKeepTheRestOfTheSettingsFile) {
   TestEnv env;
-  WriteAll(SettingsIniPath(),
-           "; kept comment\r\n[VYX]\r\nLearnPreferences=1\r\n\r\n[Other]\r\nKey=Value\r\n");
+  ASSERT_TRUE(WriteTestFile(SettingsIniPath(),
+                           "; kept comment\r\n[VYX]\r\nLearnPreferences=1\r\n\r\n[Other]\r\nKey=Value\r\n"));
   ReloadClients();
   const QString logo = WritePng(env, QStringLiteral("logo.png"), Qt::yellow);
   QString error;
@@ -192,7 +182,7 @@ TEST(StudioIdentity, IdentityWritesKeepTheRestOfTheSettingsFile) {
   DeleteClient(id);
   ClearStudioLogo();
 
-  const QByteArray text = ReadAll(SettingsIniPath());
+  const QByteArray text = ReadTestFile(SettingsIniPath());
   EXPECT_TRUE(text.startsWith("; kept comment\r\n")) << text.toStdString();
   TMemIniFile ini;
   ASSERT_TRUE(ini.Open(SettingsIniPath()));
