@@ -46,6 +46,7 @@ class QScrollArea;
 class QTimer;
 class TVYXButton;
 class TVYXComboBox;
+class TMenuItem;
 class TVYXContextMenu;
 class TVYXPaintBox;
 class TContextBar;
@@ -482,6 +483,16 @@ class TFrmMain : public QMainWindow {
   void InsertSpreadImageObjectFromFile(const QString& APath, const QString& ADisplayName);
   // An object item of the insert menu, by its tag (the object kind).
   void InsertObjPopupClick(int ATag);
+
+  // --- the elements tab (UMainElements.cpp; the store model/UElementsLibrary, the grid
+  // TVYXElementsGrid) --------------------------------------------------------------------
+  // Inserts a private project copy of the element into the current spread.
+  void ElGridInsert(const QString& AId);
+  void ElAddBtnClick(QWidget& ASender);
+  void ElGroupBtnClick(QWidget& ASender);
+  void ElGroupPopupClick(TMenuItem& ASender);
+  void ElGridContext(const QString& AId, const QPoint& AScreenPt);
+  void ElCtxPopupClick(TMenuItem& ASender);
   // Removes the selected object as one objects step; refused on a ready spread.
   void RemoveGradientClick();
   // The order buttons: ADelta +1 forward, -1 backward; AToEnd to the top or bottom.
@@ -689,6 +700,7 @@ class TFrmMain : public QMainWindow {
   void BuildSaveOverlay();
   void BuildRightPanel();
   void BuildElementsView();
+  void WireElementsView();
   void LayoutRightPanel();
   void StartLogoPaint(QPainter& ACanvas);
   void RightScrollSyncTick();
@@ -981,6 +993,7 @@ class TFrmMain : public QMainWindow {
   TVYXElementsGrid* FElGrid = nullptr;
   TVYXContextMenu* FElGroupPopup = nullptr;
   TVYXContextMenu* FElCtxPopup = nullptr;
+  QString FElCtxId;  // the element whose menu opened last
   TVYXWheelSteps FRecentWheel;
   // the mask brush of the object panel
   int FMaskEditGrad = -1;

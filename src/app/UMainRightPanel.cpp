@@ -73,6 +73,7 @@ void TFrmMain::BuildElementsView() {
   FElGroupPopup->setObjectName(QStringLiteral("FElGroupPopup"));
   FElCtxPopup = new TVYXContextMenu(this);
   FElCtxPopup->setObjectName(QStringLiteral("FElCtxPopup"));
+  WireElementsView();
 }
 
 void TFrmMain::LayoutRightPanel() {
