@@ -61,6 +61,7 @@ class TPagesStrip;
 class TObjectPanel;
 class TRightTabStrip;
 class TVYXElementsGrid;
+class TObjectsPanelTree;
 class TSlotInspector;
 class TFramingWindow;
 class TExportProgressForm;
@@ -407,6 +408,9 @@ class TFrmMain : public QMainWindow {
   // A row chosen in the objects tree: the cover (ASpread -1), a spread's own
   // row (AItemIndex < 0), or one of its frames or objects.
   void ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex);
+  // Passes the project, the current spread and the selection to the objects tree.
+  void PollObjectsTree();
+  TObjectsPanelTree* ObjectsTree() const { return FObjTree; }
   // Sideways wheel scrolling of the recent-projects row.
   void RecentMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
   TSlotInspector* SlotInspector() const { return FSlotInspector; }
@@ -700,6 +704,7 @@ class TFrmMain : public QMainWindow {
   void BuildSaveOverlay();
   void BuildRightPanel();
   void BuildElementsView();
+  void BuildObjectsTree();
   void WireElementsView();
   void LayoutRightPanel();
   void StartLogoPaint(QPainter& ACanvas);
@@ -985,6 +990,7 @@ class TFrmMain : public QMainWindow {
   TSlotInspector* FSlotInspector = nullptr;
   TObjectPanel* FGradientPanel = nullptr;
   QWidget* FObjectsHost = nullptr;
+  TObjectsPanelTree* FObjTree = nullptr;
   QWidget* FElementsHost = nullptr;
   QWidget* FRightTabsHost = nullptr;
   TRightTabStrip* FRightTabsBox = nullptr;

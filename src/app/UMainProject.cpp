@@ -118,6 +118,7 @@ void TFrmMain::RefreshProject() {
   FEdit.GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
   ClearProjectCaches();
+  PollObjectsTree();  // the tree keeps no project that is gone
   if (!FProject) {
     UpdateSelectedSlotProperties();
     return;
@@ -210,6 +211,7 @@ void TFrmMain::CloseProjectClick() {
 
   FProject->SetOnModifiedChanged(nullptr);
   FProject.reset();
+  PollObjectsTree();
   FreeChildrenLater(FPages->widget());
   FTemplateStrip->Clear();
   if (FPhotoColumn) FPhotoColumn->Clear();

@@ -12,6 +12,7 @@
 #include "canvas/URightTabs.h"
 #include "panels/UElementsPanel.h"
 #include "panels/UObjectPanel.h"
+#include "panels/UObjectsPanel.h"
 #include "panels/UPagesStrip.h"
 #include "panels/URightTabStrip.h"
 #include "panels/USlotInspector.h"
@@ -45,6 +46,7 @@ void TFrmMain::BuildRightPanel() {
 
   FObjectsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FObjectsHost"));
   FObjectsHost->setVisible(false);
+  BuildObjectsTree();
   FElementsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FElementsHost"));
   FElementsHost->setVisible(false);
   BuildElementsView();
@@ -76,6 +78,30 @@ void TFrmMain::BuildElementsView() {
   WireElementsView();
 }
 
+void TFrmMain::BuildObjectsTree() {
+  FObjTree = new TObjectsPanelTree(FObjectsHost);
+  FObjTree->setObjectName(QStringLiteral("FObjTree"));
+  FObjTree->OnSelect = [this](int ASpread, bool AIsObject, int AItem) {
+    Guarded([&] { ObjTreeSelect(ASpread, AIsObject, AItem); });
+  };
+  FObjTree->OnMoveSlot = [this](int ASpread, int AFrom, int ATo) {
+    Guarded([&] { ObjTreeMoveSlot(ASpread, AFrom, ATo); });
+  };
+  FObjTree->OnMoveObject = [this](int ASpread, int AIndex, double ANewZ) {
+    Guarded([&] { ObjTreeMoveObject(ASpread, AIndex, ANewZ); });
+  };
+  // A name field losing the focus while the window closes names nothing.
+  FObjTree->OnRenameObject = [this](int ASpread, int AIndex, const QString& AName) {
+    if (!FDestroying) Guarded([&] { ObjTreeRenameObject(ASpread, AIndex, AName); });
+  };
+}
+
+void TFrmMain::PollObjectsTree() {
+  if (FObjTree)
+    FObjTree->Poll(FProject.get(), FEdit.CurrentSpread, FEdit.ViewingCover, FEdit.SelectedSlotIndex,
+                   FEdit.SelectedGradient);
+}
+
 void TFrmMain::LayoutRightPanel() {
   if (!FRightScroll) return;
   const int h = FRight->height();
@@ -83,6 +109,7 @@ void TFrmMain::LayoutRightPanel() {
   FRightVScroll->setGeometry(InspectorWidth - VYXTheme.ScrollBarSize, 0, VYXTheme.ScrollBarSize, h);
   FRightVScroll->raise();
   FObjectsHost->setGeometry(0, 0, InspectorWidth, h);
+  FObjTree->setGeometry(FObjectsHost->rect());
   FElementsHost->setGeometry(0, 0, InspectorWidth, h);
   const int gridTop = VYXTheme.ControlHeight + 32;
   FElGrid->setGeometry(0, gridTop, InspectorWidth, std::max(0, h - gridTop));
@@ -98,6 +125,10 @@ void TFrmMain::SetRightTab(int ATab) {
   FObjectsHost->setVisible(ATab == 1);
   FElementsHost->setVisible(ATab == 2);
   FRightVScroll->setVisible(ATab == 0 && FRightVScroll->Max() > 0);
+  if (ATab == 1) {
+    FObjTree->ForceRebuild();
+    PollObjectsTree();
+  }
   if (ATab == 2) FElGrid->Refresh();
   FRightTabsBox->SetActiveTab(ATab);
 }
@@ -108,6 +139,7 @@ void TFrmMain::RightScrollSyncTick() {
   if (FRightScrollSync) return;
   FRightScrollSync = true;
   if (FRightScroll && FRightTab == 0) SyncScrollBar(FRightVScroll, FRightScroll, FRightScroll->verticalScrollBar());
+  if (FRightTab == 1) PollObjectsTree();
   if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
   if (FPagesStrip) FPagesStrip->SyncScrollBar();
   if (FRecentHost && FRecentHost->isVisible()) SyncHScrollBar(FRecentScroll, FRecentHScroll);

@@ -10,6 +10,7 @@
 
 #include "ProjectTestKit.h"
 #include "panels/UObjectPanel.h"
+#include "panels/UObjectsPanel.h"
 #include "panels/USlotInspector.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
@@ -24,6 +25,8 @@ struct TFrmMainTestAccess {
     w.FEdit.SelectedGradient = AGradient;
     w.FEdit.ViewingCover = ACover;
   }
+  // One tick of the right panel's 50 ms timer.
+  static void Tick(TFrmMain& w) { w.RightScrollSyncTick(); }
 };
 
 namespace {
@@ -205,4 +208,111 @@ TEST(RightPanel, ObjectsTreeRowsShowTheirSpreadAndSelectTheFrame) {
   EXPECT_TRUE(w.ViewingCover());
   EXPECT_EQ(w.CurrentSpread(), 1);
   EXPECT_EQ(w.SwapSourceSlot(), 0);
+}
+
+namespace {
+
+// The tree's rows are 20 pixels high whatever the screen.
+struct TTreeWindow : TPanelWindow {
+  struct Dpi96 {
+    Dpi96() { VYXSetScaleDpiOverride(96); }
+    ~Dpi96() { VYXSetScaleDpiOverride(0); }
+  } dpi;
+  TObjectsPanelTree* tree = w.ObjectsTree();
+  QStringList Captions() const {
+    QStringList out;
+    for (const TObjRow& r : tree->Rows()) out << r.Caption;
+    return out;
+  }
+  static QPoint RowPoint(int ARow, int ADy = 0) { return QPoint(120, ARow * 20 + 10 + ADy); }
+};
+
+}  // namespace
+
+TEST(RightPanel, TheObjectsTabListsTheAlbumAndFollowsTheSelectionWhileShown) {
+  TTreeWindow p;
+  TFrmMain& w = p.w;
+  ASSERT_NE(p.tree, nullptr);
+  w.SetRightTab(1);
+  EXPECT_EQ(p.tree->geometry(), Host(w, "FObjectsHost")->rect());
+  EXPECT_EQ(p.Captions(), QStringList({"Capa", "Lâmina 01", "(vazia)", "Lâmina 02", "Lâmina 03"}));
+  // The frame selected on the canvas is selected in the tree at the next tick.
+  w.NavigateToSpread(2);
+  TFrmMainTestAccess::Select(w, 1, {1}, -1, -1, false);
+  TFrmMainTestAccess::Tick(w);
+  EXPECT_EQ(p.Captions().mid(3),
+            QStringList({"Lâmina 02", "Lâmina 03", "Quadros", "Quadro vazio", "Quadro vazio"}));
+  EXPECT_EQ(p.tree->SelRow(), 6);
+  // Another tab: the tree is left alone.
+  w.SetRightTab(0);
+  TFrmMainTestAccess::Select(w, 0, {0}, -1, -1, false);
+  TFrmMainTestAccess::Tick(w);
+  EXPECT_EQ(p.tree->SelRow(), 6);
+  w.SetRightTab(1);
+  EXPECT_EQ(p.tree->SelRow(), 7);
+  // A click on a row selects on the canvas.
+  ClickAt(p.tree, TTreeWindow::RowPoint(6));
+  EXPECT_EQ(w.SelectedSlotIndex(), 1);
+  ClickAt(p.tree, TTreeWindow::RowPoint(0));
+  EXPECT_TRUE(w.ViewingCover());
+}
+
+TEST(RightPanel, TreeDragsAndNamesAreSingleUndoSteps) {
+  TTreeWindow p;
+  TFrmMain& w = p.w;
+  TAlbumSpread& spread = *w.Project()->Spreads()[2];
+  TPhotoSlot* first = spread.Slots()[0].get();
+  auto text = std::make_unique<TSpreadObject>();
+  text->Kind = sokText;
+  text->ZOrder = 5;
+  text->Text = QStringLiteral("Era uma vez");
+  spread.Objects().push_back(std::move(text));
+  w.NavigateToSpread(2);
+  w.SetRightTab(1);
+  // 0 Capa, 1 Lâmina 01, 2 (vazia), 3 Lâmina 02, 4 Lâmina 03, 5 Objetos, 6 text, 7 Quadros, 8 frame 1, 9 frame 0
+  ASSERT_EQ(p.Captions().mid(5),
+            QStringList({"Objetos", "\"Era uma vez\"", "Quadros", "Quadro vazio", "Quadro vazio"}));
+  // Frame 0 dragged above frame 1.
+  Press(p.tree, TTreeWindow::RowPoint(9));
+  DragTo(p.tree, TTreeWindow::RowPoint(8, -8));
+  Release(p.tree, TTreeWindow::RowPoint(8, -8));
+  EXPECT_EQ(spread.Slots()[1].get(), first);
+  EXPECT_EQ(w.SelectedSlots(), TIntArray{1});
+  ASSERT_EQ(w.UndoStack().size(), 1u);
+  EXPECT_EQ(w.UndoStack().back()->Kind, uskSlotMove);
+  // The text object dragged below the frames (past the last row), then named in place.
+  Press(p.tree, TTreeWindow::RowPoint(6));
+  DragTo(p.tree, TTreeWindow::RowPoint(10));
+  Release(p.tree, TTreeWindow::RowPoint(10));
+  EXPECT_DOUBLE_EQ(spread.Objects()[0]->ZOrder, -0.5);
+  ASSERT_EQ(w.UndoStack().size(), 2u);
+  EXPECT_EQ(w.UndoStack().back()->Kind, uskSpreadObjects);
+  // The rows are built again at once from the changed spread.
+  EXPECT_EQ(p.Captions().mid(5),
+            QStringList({"Quadros", "Quadro vazio", "Quadro vazio", "Objetos", "\"Era uma vez\""}));
+  TFrmMainTestAccess::Tick(w);
+  ASSERT_EQ(p.tree->SelRow(), 9);
+  SendKey(p.tree, Qt::Key_F2);
+  ASSERT_TRUE(p.tree->RenameEdit()->isVisible());
+  p.tree->RenameEdit()->SetText(QStringLiteral(" Abertura "));
+  SendKey(p.tree->RenameEdit()->InnerEdit(), Qt::Key_Return);
+  EXPECT_EQ(spread.Objects()[0]->DisplayName, QStringLiteral("Abertura"));
+  ASSERT_EQ(w.UndoStack().size(), 3u);
+  EXPECT_EQ(w.UndoStack().back()->Kind, uskSpreadObjects);
+  EXPECT_EQ(p.tree->Rows()[9].Caption, QStringLiteral("Abertura"));
+}
+
+TEST(RightPanel, TheObjectsTreeLetsGoOfAClosedProject) {
+  TTreeWindow p;
+  TFrmMain& w = p.w;
+  w.SetRightTab(1);
+  w.SetRightTab(0);
+  ASSERT_FALSE(p.tree->Rows().empty());
+  w.Project()->SetModified(false);
+  w.CloseProjectClick();
+  EXPECT_TRUE(p.tree->Rows().empty());
+  EXPECT_EQ(p.tree->Sig(), QStringLiteral("ctx"));
+  w.SetProject(NewProject(QStringLiteral("Outro"), 2));
+  w.SetRightTab(1);
+  EXPECT_EQ(p.Captions(), QStringList({"Capa", "Lâmina 01", "(vazia)", "Lâmina 02"}));
 }

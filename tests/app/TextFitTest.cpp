@@ -138,6 +138,12 @@ TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
   w.setWindowState(Qt::WindowNoState);
   w.resize(1400, 850);
   w.SetProject(LongProject(env));
+  // The objects tree's longest captions: a frame of the long photo, an object's long name.
+  TAlbumSpread& first = *w.Project()->Spreads()[0];
+  first.Slots().push_back(std::make_unique<TPhotoSlot>());
+  first.Slots().back()->PhotoIndex = 0;
+  first.Objects().push_back(std::make_unique<TSpreadObject>());
+  first.Objects().back()->DisplayName = LongName(300);
   for (int tab : {1, 2}) {
     w.SetRightTab(tab);
     EXPECT_FITS(w, QStringLiteral("right panel, tab %1").arg(tab));
