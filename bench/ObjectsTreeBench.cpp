@@ -3,9 +3,11 @@
 // others with 6 frames and 2 objects) and a cover of 15 objects, in a tree of
 // the right panel's size with the cover open. Per run:
 // - Poll with nothing changed, what the window's 50 ms timer costs;
-// - ForceRebuild, what a poll that sees a change costs (rows built again);
-// Counters: poll_us and rebuild_us (one call each), ratio = rebuild over poll
-// (what the signature saves on an unchanged tick).
+// - ForceRebuild, what a poll that sees a change costs (rows built again),
+//   with only the current spread open and again after every spread was
+//   visited (all open: the list a long session ends with).
+// Counters: poll_us, rebuild_us and rebuild_all_us (one call each); ratio and
+// ratio_all = rebuild over poll (what the signature saves on an unchanged tick).
 #include <benchmark/benchmark.h>
 
 #include "BenchTiming.h"
@@ -56,17 +58,24 @@ void BM_ObjectsTreePollAndRebuild(benchmark::State& s) {
   tree.Poll(album.get(), 0, false, 3, 5);
   constexpr int PollReps = 2000;
   constexpr int RebuildReps = 200;
-  double poll = 0, rebuild = 0;
+  TObjectsPanelTree visited;
+  visited.resize(276, 760);
+  for (int sp = Spreads - 1; sp >= 0; --sp) visited.Poll(album.get(), sp, false, -1, -1);
+  double poll = 0, rebuild = 0, rebuildAll = 0;
   for (auto _ : s) {
     poll += SecondsPer(PollReps, [&] { tree.Poll(album.get(), 0, false, 3, 5); });
     rebuild += SecondsPer(RebuildReps, [&] { tree.ForceRebuild(); });
+    rebuildAll += SecondsPer(RebuildReps, [&] { visited.ForceRebuild(); });
   }
   benchmark::DoNotOptimize(tree.Rows().size());
   const double runs = double(s.iterations());
   s.counters["rows"] = double(tree.Rows().size());
+  s.counters["rows_all"] = double(visited.Rows().size());
   s.counters["poll_us"] = poll / runs * 1e6;
   s.counters["rebuild_us"] = rebuild / runs * 1e6;
+  s.counters["rebuild_all_us"] = rebuildAll / runs * 1e6;
   s.counters["ratio"] = rebuild / poll;
+  s.counters["ratio_all"] = rebuildAll / poll;
 }
 
 BENCHMARK(BM_ObjectsTreePollAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(5);
