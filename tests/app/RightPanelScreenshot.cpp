@@ -21,7 +21,17 @@ int main(int argc, char** argv) {
     auto project = std::make_unique<TAlbumProject>();
     project->SetName(QStringLiteral("Casamento Ana e João"));
     project->SetSpreadCount(4);
+    // Frames and objects for the objects tab: a text between two frames, a gradient on top.
+    TAlbumSpread& first = *project->Spreads()[0];
+    for (int i = 0; i < 3; ++i) first.Slots().push_back(std::make_unique<TPhotoSlot>());
+    for (const auto& [kind, z] : {std::pair{sokText, 0.5}, std::pair{sokGradient, 4.0}}) {
+      first.Objects().push_back(std::make_unique<TSpreadObject>());
+      first.Objects().back()->Kind = kind;
+      first.Objects().back()->ZOrder = z;
+    }
+    first.Objects()[0]->Text = QStringLiteral("Álbum da família — capítulo um");
     w.SetProject(std::move(project));
+    w.RestoreSelectionSnapshot({1}, 1);
     w.resize(1400, 850);
     w.show();
     for (int tab : {0, 1, 2}) {
