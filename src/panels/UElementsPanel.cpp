@@ -12,6 +12,7 @@
 #include "platform/PictureFile.h"
 #include "render/UAreaReduce.h"
 #include "ui/UVYXControlsScrollBar.h"
+#include "ui/UVYXFonts.h"
 
 TVYXElementsGrid::TVYXElementsGrid(QWidget* AParent) : TVYXCustomControl(AParent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -159,11 +160,7 @@ void TVYXElementsGrid::ForVisible(
 }
 
 QFont TVYXElementsGrid::TextFont(int APx, bool ABold, bool AItalic) const {
-  QFont f(QStringLiteral("Segoe UI"));
-  f.setPixelSize(std::max(1, VYXScale(this, APx)));
-  f.setBold(ABold);
-  f.setItalic(AItalic);
-  return f;
+  return VYXPixelFont(this, APx, ABold, AItalic);
 }
 
 QRect TVYXElementsGrid::ThumbBox(const QRect& ACell) const {

@@ -13,6 +13,7 @@
 
 #include "platform/PascalText.h"
 #include "ui/UVYXControlsScrollBar.h"
+#include "ui/UVYXFonts.h"
 #include "ui/UVYXControlsText.h"
 
 namespace {
@@ -320,14 +321,6 @@ void TObjectsPanelTree::CancelRename() {
   update();
 }
 
-QFont TObjectsPanelTree::TextFont(int APx, bool ABold, bool AItalic) const {
-  QFont f(QStringLiteral("Segoe UI"));
-  f.setPixelSize(std::max(1, VYXScale(this, APx)));
-  f.setBold(ABold);
-  f.setItalic(AItalic);
-  return f;
-}
-
 TObjectsPanelTree::TRowText TObjectsPanelTree::RowText(int ARow) const {
   const TObjRow& row = FRows[size_t(ARow)];
   const int y = (ARow - FTop) * RowH();
@@ -337,20 +330,20 @@ TObjectsPanelTree::TRowText TObjectsPanelTree::RowText(int ARow) const {
     case rkCover:
     case rkSpreadHdr:
       x = 20 + IconSize() + 6;
-      text = {{row.Caption, {}, TextFont(10, true, false), false, {}}, VYXTheme.TextPrimary};
+      text = {{row.Caption, {}, VYXPixelFont(this, 10, true, false), false, {}}, VYXTheme.TextPrimary};
       break;
     case rkGroup:
       x = VYXScale(this, 20);
-      text = {{row.Caption, {}, TextFont(8, false, false), false, {}}, VYXTheme.TextSecondary};
+      text = {{row.Caption, {}, VYXPixelFont(this, 8, false, false), false, {}}, VYXTheme.TextSecondary};
       break;
     case rkItem:
       x = VYXScale(this, 34) + IconSize() + 6;
-      text = {{row.Caption, {}, TextFont(9, false, false), false, {}},
+      text = {{row.Caption, {}, VYXPixelFont(this, 9, false, false), false, {}},
               ARow == FSelRow ? TColor(0xFFFFFF) : VYXTheme.TextPrimary};
       break;
     default:
       x = VYXScale(this, 34);
-      text = {{row.Caption, {}, TextFont(8, false, true), false, {}}, VYXTheme.TextDisabled};
+      text = {{row.Caption, {}, VYXPixelFont(this, 8, false, true), false, {}}, VYXTheme.TextDisabled};
       break;
   }
   text.Place.Rect = QRect(x, y, std::max(0, ContentW() - x - VYXScale(this, 4)), RowH());

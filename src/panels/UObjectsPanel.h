@@ -82,7 +82,6 @@ class TObjectsPanelTree : public TVYXCustomControl {
   bool IsObjectItem(int ARow) const;
   int RowAtY(int AY) const;
   int LastVisibleRow() const;
-  QFont TextFont(int APx, bool ABold, bool AItalic) const;
   TRowText RowText(int ARow) const;
   void SyncBar();
   void BarChange();
