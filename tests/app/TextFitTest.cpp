@@ -277,6 +277,10 @@ TEST(TextFit, CoverDesignerWithEachObjectKindSelected) {
     f.SelectObject(sel);
     EXPECT_FITS(f, QStringLiteral("cover designer, object %1").arg(sel));
   }
+  f.SelectObject(0);
+  f.MaskEditClick();  // the brush's rows and hint
+  f.MaskModeClick();  // the longer mode caption
+  EXPECT_FITS(f, QStringLiteral("cover designer, mask brush"));
 }
 
 TEST(TextFit, PreflightReportInItsThreeModes) {
