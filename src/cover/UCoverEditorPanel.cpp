@@ -329,8 +329,8 @@ void TCoverEditorForm::BuildFxPanel(int Y) {
   FFxSliderEvent = [this](QWidget& sender) { FxSliderChange(sender); };
   FObjFxEvent = [this](QWidget&) { ObjFxChange(); };
   FMaskBrushEvent = [this](QWidget&) { MaskBrushChange(); };
-  const auto hdr = [&](int x, int y, const QString& caption, const QString& name) {
-    QLabel* l = Named(Bold(NewLbl(G, x, y, caption)), name);
+  const auto hdr = [&](int y, const QString& caption, const QString& name) {
+    QLabel* l = Named(Bold(NewLbl(G, MG, y, caption)), name);
     l->resize(240, 16);
     return l;
   };
@@ -338,18 +338,20 @@ void TCoverEditorForm::BuildFxPanel(int Y) {
                        void (TCoverEditorForm::*handler)()) {
     return Placed(NewBtn(G, x, y, width, caption, handler), name, QRect(x, y, width, 24));
   };
-  const auto sw = [&](int y, const QString& name) { return NewSample(G, name, QRect(146, y, 40, 24), true); };
-  const auto check = [&](int y, const QString& name, const QString& caption) {
-    TVYXCheckBox* c = NewCheck(G, name, QRect(MG, y, COL, 20), caption);
-    c->OnClick = ForwardTo(FObjFxEvent);
-    return c;
+  // A section's header, its switch and its colour button and swatch, named
+  // after the prefix ("FSh", "FGl").
+  const auto head = [&](int y, const QString& prefix, const QString& caption, const QString& switchCaption,
+                        void (TCoverEditorForm::*colorHandler)(), QLabel*& header, TVYXCheckBox*& on,
+                        TVYXButton*& colorBtn, QWidget*& swatch) {
+    header = hdr(y, caption, prefix + QStringLiteral("Hdr"));
+    on = NewCheck(G, prefix + QStringLiteral("On"), QRect(MG, y + 20, COL, 20), switchCaption);
+    on->OnClick = ForwardTo(FObjFxEvent);
+    colorBtn = btn(MG, y + 44, HALF, QStringLiteral("Cor..."), prefix + QStringLiteral("ColorBtn"), colorHandler);
+    swatch = NewSample(G, prefix + QStringLiteral("Swatch"), QRect(146, y + 44, 40, 24), true);
   };
 
-  FShHdr = hdr(MG, 4, QStringLiteral("SOMBRA"), QStringLiteral("FShHdr"));
-  FShOn = check(24, QStringLiteral("FShOn"), QStringLiteral("Ativar sombra"));
-  FShColorBtn = btn(MG, 48, HALF, QStringLiteral("Cor..."), QStringLiteral("FShColorBtn"),
-                    &TCoverEditorForm::FxShColorClick);
-  FShSwatch = sw(48, QStringLiteral("FShSwatch"));
+  head(4, QStringLiteral("FSh"), QStringLiteral("SOMBRA"), QStringLiteral("Ativar sombra"),
+       &TCoverEditorForm::FxShColorClick, FShHdr, FShOn, FShColorBtn, FShSwatch);
   FShOpa = FxRow(100, QStringLiteral("FShOpa"), QStringLiteral("Opacidade %"), 0, 100, 5, FObjFxEvent);
   FShAngLbl = Named(Secondary(NewLbl(G, MG, 118, QStringLiteral("Direção da luz"))), QStringLiteral("FShAngLbl"));
   FShAngLbl->resize(180, 14);
@@ -361,16 +363,13 @@ void TCoverEditorForm::BuildFxPanel(int Y) {
   FShSize = FxRow(252, QStringLiteral("FShSize"), QStringLiteral("Tamanho px"), 0, 100, 2, FObjFxEvent);
   FShBlur = FxRow(292, QStringLiteral("FShBlur"), QStringLiteral("Suavizar px"), 0, 100, 2, FObjFxEvent);
 
-  FGlHdr = hdr(MG, 328, QStringLiteral("BRILHO EXTERNO"), QStringLiteral("FGlHdr"));
-  FGlOn = check(348, QStringLiteral("FGlOn"), QStringLiteral("Ativar brilho"));
-  FGlColorBtn = btn(MG, 372, HALF, QStringLiteral("Cor..."), QStringLiteral("FGlColorBtn"),
-                    &TCoverEditorForm::FxGlColorClick);
-  FGlSwatch = sw(372, QStringLiteral("FGlSwatch"));
+  head(328, QStringLiteral("FGl"), QStringLiteral("BRILHO EXTERNO"), QStringLiteral("Ativar brilho"),
+       &TCoverEditorForm::FxGlColorClick, FGlHdr, FGlOn, FGlColorBtn, FGlSwatch);
   FGlOpa = FxRow(424, QStringLiteral("FGlOpa"), QStringLiteral("Opacidade %"), 0, 100, 5, FObjFxEvent);
   FGlSize = FxRow(464, QStringLiteral("FGlSize"), QStringLiteral("Tamanho px"), 0, 100, 2, FObjFxEvent);
   FGlBlur = FxRow(504, QStringLiteral("FGlBlur"), QStringLiteral("Suavizar px"), 0, 100, 2, FObjFxEvent);
 
-  FMkHdr = hdr(MG, 540, QStringLiteral("MÁSCARA (apagar / restaurar)"), QStringLiteral("FMkHdr"));
+  FMkHdr = hdr(540, QStringLiteral("MÁSCARA (apagar / restaurar)"), QStringLiteral("FMkHdr"));
   FMkEditBtn = btn(MG, 560, HALF, QStringLiteral("Editar máscara"), QStringLiteral("FMkEditBtn"),
                    &TCoverEditorForm::MaskEditClick);
   FMkClearBtn =

@@ -7,11 +7,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "cover/CoverTestObjects.h"
-#include "cover/UCoverEditor.h"
-#include "model/UAlbumProject.h"
+#include "cover/CoverDesignerFixture.h"
 #include "support/ModalAnswer.h"
-#include "support/TestEnv.h"
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControls.h"
 
@@ -27,43 +24,15 @@ void ClickOn(QWidget* AControl) {
   }
 }
 
-class CoverFx : public ::testing::Test {
+class CoverFx : public CoverDesignerTest {
  protected:
   CoverFx() {
-    TAlbumCover& c = FProject.Cover();
-    c.Template().BoardWidthCm = 40;
-    c.Template().BoardHeightCm = 20;
     Add(cokPhoto, 0.05, 0.1, 0.4, 0.5);
     Add(cokText, 0.55, 0.1, 0.3, 0.2).Text = QStringLiteral("Ana");
     Add(cokGradient, 0.55, 0.6, 0.3, 0.3);
     Add(cokImage, 0.1, 0.7, 0.2, 0.2);
   }
-
-  TCoverObject& Add(TCoverObjectKind AKind, double x, double y, double w, double h) {
-    return AddCoverObject(FProject.Cover(), AKind, x, y, w, h);
-  }
-  void Open() {
-    FForm = std::make_unique<TCoverEditorForm>(nullptr, &FProject);
-    FForm->resize(1120, 760);
-  }
-  template <class T>
-  static T* Ctl(QWidget& AWindow, const char* AName) {
-    T* c = AWindow.findChild<T*>(QString::fromLatin1(AName));
-    EXPECT_NE(c, nullptr) << AName;
-    return c;
-  }
-  template <class T>
-  T* Ctl(const char* AName) {
-    return Ctl<T>(*FForm, AName);
-  }
   int Box(const char* AName) { return Ctl<TVYXSpinEdit>(AName)->Value(); }
-  TCoverEditorForm& F() { return *FForm; }
-  TCoverObject& Obj(int i) { return *F().Working().Objects()[std::size_t(i)]; }
-  int Steps() const { return FForm->History().Count(); }
-
-  TestEnv FEnv;
-  TAlbumProject FProject;
-  std::unique_ptr<TCoverEditorForm> FForm;
 };
 
 TEST_F(CoverFx, StoredValuesShowNormalisedAndClampedAndTheNextChangeStoresWhatIsShown) {

@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "canvas/UMaskBrush.h"
-#include "cover/CoverTestObjects.h"
-#include "cover/UCoverEditor.h"
-#include "model/UAlbumProject.h"
+#include "cover/CoverDesignerFixture.h"
 #include "render/UExportRenderer.h"
 #include "render/UGradientObject.h"
-#include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
 namespace {
@@ -31,13 +28,10 @@ QString MaskText(int AW, int AH, std::uint8_t AValue) {
   return VYXEncodeMask(plane.data(), AW, AH);
 }
 
-class CoverMaskBrush : public ::testing::Test {
+class CoverMaskBrush : public CoverDesignerTest {
  protected:
   CoverMaskBrush() {
-    TAlbumCover& c = FProject.Cover();
-    c.Template().BoardWidthCm = 40;
-    c.Template().BoardHeightCm = 20;
-    c.Template().ReferenceDpiX = 254;
+    FProject.Cover().Template().ReferenceDpiX = 254;
     QImage red(400, 240, QImage::Format_RGB32);
     red.fill(qRgb(255, 0, 0));
     FPicture = FEnv.Path(QStringLiteral("foto vermelha.png"));
@@ -47,31 +41,11 @@ class CoverMaskBrush : public ::testing::Test {
     Add(cokGradient, 0.6, 0.6, 0.3, 0.3);
     Add(cokImage, 0.1, 0.7, 0.2, 0.2).FilePath = FEnv.Path(QStringLiteral("sumiu.png"));
   }
-
-  TCoverObject& Add(TCoverObjectKind AKind, double x, double y, double w, double h) {
-    return AddCoverObject(FProject.Cover(), AKind, x, y, w, h);
-  }
-  void Open() {
-    FForm = std::make_unique<TCoverEditorForm>(nullptr, &FProject);
-    FForm->resize(1120, 760);
-    FForm->show();
-    QApplication::processEvents();
-  }
   // Selects the object and switches the brush on for it.
   void Brush(int AIndex) {
     F().SelectObject(AIndex);
     F().MaskEditClick();
   }
-
-  template <class T>
-  T* Ctl(const char* AName) {
-    T* c = F().findChild<T*>(QString::fromLatin1(AName));
-    EXPECT_NE(c, nullptr) << AName;
-    return c;
-  }
-  TCoverEditorForm& F() { return *FForm; }
-  TCoverObject& Obj(int i) { return *F().Working().Objects()[std::size_t(i)]; }
-  int Steps() const { return FForm->History().Count(); }
   Bytes Live() const {
     const std::uint8_t* b = FForm->MaskBuf();
     return b ? Bytes(b, b + std::size_t(FForm->MaskBufW()) * std::size_t(FForm->MaskBufH())) : Bytes();
@@ -100,14 +74,11 @@ class CoverMaskBrush : public ::testing::Test {
   }
   QRgb StagePixel(QPoint P) { return F().Stage()->grab().toImage().pixel(P) & 0xFFFFFF; }
 
-  TestEnv FEnv;
   QString FPicture;
-  TAlbumProject FProject;
-  std::unique_ptr<TCoverEditorForm> FForm;
 };
 
 TEST_F(CoverMaskBrush, TheBrushStartsFromTheStoredMaskOrABlankOneOfTheBoardsProportion) {
-  Open();
+  Open(true);
   Brush(0);
   ASSERT_TRUE(F().MaskEdit());
   EXPECT_EQ(F().Mode(), imMask);
@@ -174,7 +145,7 @@ TEST_F(CoverMaskBrush, TheBrushStartsFromTheStoredMaskOrABlankOneOfTheBoardsProp
 }
 
 TEST_F(CoverMaskBrush, DabsAreTheSharedBrushsOnTheSameBuffer) {
-  Open();
+  Open(true);
   struct Case {
     int Hardness;
     double Rotation;
@@ -206,7 +177,7 @@ TEST_F(CoverMaskBrush, DabsAreTheSharedBrushsOnTheSameBuffer) {
 }
 
 TEST_F(CoverMaskBrush, AStrokeIsOneStepStoringAGreyPngOfTheBuffer) {
-  Open();
+  Open(true);
   Brush(0);
   FProject.SetModified(false);
   const int steps = Steps();
@@ -254,7 +225,7 @@ TEST_F(CoverMaskBrush, AStrokeIsOneStepStoringAGreyPngOfTheBuffer) {
 }
 
 TEST_F(CoverMaskBrush, EscEndsTheBrushFromAnyControlAndDropsTheStrokeInProgress) {
-  Open();
+  Open(true);
   Brush(1);
   ASSERT_TRUE(F().MaskEdit());
   const int steps = Steps();
@@ -273,7 +244,7 @@ TEST_F(CoverMaskBrush, EscEndsTheBrushFromAnyControlAndDropsTheStrokeInProgress)
 }
 
 TEST_F(CoverMaskBrush, UndoWithTheBrushOnReloadsTheMaskBeforeTheStroke) {
-  Open();
+  Open(true);
   Brush(0);
   const QPoint c = Centre(0);
   Drag(c, c + QPoint(-40, 0));
@@ -296,7 +267,7 @@ TEST_F(CoverMaskBrush, UndoWithTheBrushOnReloadsTheMaskBeforeTheStroke) {
 
 TEST_F(CoverMaskBrush, ClearingIsOneStepAndNothingWithoutAMask) {
   FProject.Cover().Objects()[1]->MaskPng = MaskText(40, 10, 0);
-  Open();
+  Open(true);
   F().SelectObject(1);
   FProject.SetModified(false);
   int steps = Steps();
@@ -320,7 +291,7 @@ TEST_F(CoverMaskBrush, ClearingIsOneStepAndNothingWithoutAMask) {
 }
 
 TEST_F(CoverMaskBrush, TheWheelSetsTheRadiusByWholeNotchesAndTheRowsSetTheBrush) {
-  Open();
+  Open(true);
   Brush(0);
   Wheel(120);
   EXPECT_EQ(F().MaskBrushPx(), 47);
