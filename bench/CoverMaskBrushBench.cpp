@@ -2,8 +2,8 @@
 // - One dab of mask radius 61 and 614 ("radius"), against the shared brush's
 //   dab on a plain buffer of the same size in the same run ("x_dab").
 // - A stroke across a photo shown 250 stage pixels wide with a 400-px brush,
-//   in ms per pointer move, against the 8 ms between the moves of a 125 Hz
-//   mouse ("x_8ms").
+//   as 4-px pointer moves, in ms per move, against the 8 ms between the moves
+//   of a 125 Hz mouse ("x_8ms").
 // - CommitMaskStroke of a 1536 x 1024 mask (encoding and the history step),
 //   against encoding the same buffer alone in the same run ("x_encode"); the
 //   spread's commit encodes with the same routine.
@@ -97,15 +97,22 @@ void BM_CoverMaskStroke(benchmark::State& state) {
   TScene scene;
   scene.SetBrush(400, 60);
   const TCoverPxRect r = scene.Form->ObjRectPx(*scene.Photo);
-  const QPoint a(r.Left, scene.Centre().y()), b(r.Right, scene.Centre().y());
-  for (auto _ : state) scene.Form->MaskStrokeSegment(*scene.Photo, a, b);
-  const double move = Best(10, [&] { scene.Form->MaskStrokeSegment(*scene.Photo, a, b); });
+  const int y = scene.Centre().y();
+  // The pointer crosses the object at 500 px/s: a move every 8 ms, 4 px apart.
+  const auto stroke = [&] {
+    for (int x = r.Left; x + 4 <= r.Right; x += 4)
+      scene.Form->MaskStrokeSegment(*scene.Photo, QPoint(x, y), QPoint(x + 4, y));
+  };
+  const int moves = (r.Right - r.Left) / 4;
+  for (auto _ : state) stroke();
+  const double move = Best(3, stroke) / moves;
   state.counters["shown_px"] = r.Right - r.Left;
   state.counters["canvas_radius"] = scene.Form->MaskBrushCanvasRadius(scene.Photo);
+  state.counters["moves"] = moves;
   state.counters["move_ms"] = move;
   state.counters["x_8ms"] = move / 8.0;
 }
-BENCHMARK(BM_CoverMaskStroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CoverMaskStroke)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CoverCommitMaskStroke(benchmark::State& state) {
   TScene scene;
