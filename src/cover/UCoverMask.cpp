@@ -12,13 +12,7 @@ double CoverObjPrintPx(const TCoverTemplate& ATemplate, const TCoverObject& AObj
 }
 
 TMaskBoxOnCanvas CoverMaskBox(const TCoverPxRect& AStageRect, const TCoverObject& AObject) {
-  TMaskBoxOnCanvas box;
-  box.Left = AStageRect.Left;
-  box.Top = AStageRect.Top;
-  box.Right = AStageRect.Right;
-  box.Bottom = AStageRect.Bottom;
-  box.RotationDeg = AObject.RotationDeg;
-  return box;
+  return {AStageRect.Left, AStageRect.Top, AStageRect.Right, AStageRect.Bottom, AObject.RotationDeg};
 }
 
 double CoverMaskCanvasRadius(int ARadiusPx, const TCoverPxRect& AStageRect, const TCoverTemplate& ATemplate,
