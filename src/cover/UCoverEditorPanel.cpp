@@ -378,10 +378,11 @@ void TCoverEditorForm::BuildFxPanel(int Y) {
                    &TCoverEditorForm::MaskModeClick);
   FMkBrush = FxRow(644, QStringLiteral("FMkBrush"), QStringLiteral("Raio do pincel px"), 2, 400, 4, FMaskBrushEvent);
   FMkHard = FxRow(684, QStringLiteral("FMkHard"), QStringLiteral("Dureza %"), 0, 100, 10, FMaskBrushEvent);
+  // Two lines of the hint need 28 pixels; the group ends at 736.
   TVYXLabelLook wrap;
   wrap.WordWrap = true;
   FMkInfoLbl = Named(VYXMakeLabel(G, QStringLiteral("Pinte sobre o objeto. Roda do mouse = raio. Esc sai."),
-                                  VYXTheme.TextSecondary, QRect(MG, 706, COL, 26), wrap),
+                                  VYXTheme.TextSecondary, QRect(MG, 706, COL, 28), wrap),
                      QStringLiteral("FMkInfoLbl"));
   // The brush rows start at the brush's first values.
   TFlagScope syncing(FSyncing);
