@@ -82,12 +82,6 @@ bool SpreadObjectZTarget(const TAlbumSpread& ASpread, int AObject, int ADelta, b
   return true;
 }
 
-int ByteToPercent(int AByte) { return int(RoundHalfEven(AByte * 100.0 / 255)); }
-
-std::uint8_t PercentToByte(double APercent) {
-  return std::uint8_t(std::clamp<std::int64_t>(RoundHalfEven(std::clamp(APercent, 0.0, 100.0) * 255 / 100), 0, 255));
-}
-
 bool TryWholePercent(const QString& AText, int& AValue) {
   bool ok = false;
   const int value = Trim(AText).toInt(&ok);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "canvas/UObjectFxValues.h"
 #include "model/UAlbumProject.h"
 
 // The Z that paints above every frame (frame Z = its index) and every object.
@@ -28,10 +29,6 @@ void FitImageObjectBox(TSpreadObject& AObject, int AImageW, int AImageH, double 
 // object outside the list).
 bool SpreadObjectZTarget(const TAlbumSpread& ASpread, int AObject, int ADelta, bool AToEnd, double& AZ);
 
-// An alpha or opacity byte as whole percent, and back (nearest, halves to
-// even; the percent clamped to 0..100 first).
-int ByteToPercent(int AByte);
-std::uint8_t PercentToByte(double APercent);
 // A whole percent typed in an alpha field (blanks around allowed).
 bool TryWholePercent(const QString& AText, int& AValue);
 

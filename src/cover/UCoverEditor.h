@@ -4,8 +4,9 @@
 // Its implementation spreads over several files: the window, its copy and
 // commit (UCoverEditor.cpp), the side panel's construction
 // (UCoverEditorPanel.cpp), the panel's fill from the copy
-// (UCoverEditorSync.cpp), and the routines the stage, history, proxies and
-// effects fill in (UCoverEditorLater.cpp).
+// (UCoverEditorSync.cpp), the effects group (UCoverEditorFx.cpp) and the
+// mask brush (UCoverEditorMask.cpp), besides the stage, history, proxies and
+// object commands.
 
 #include <QDialog>
 #include <QImage>
@@ -20,6 +21,9 @@
 #include "cover/UCoverGeometry.h"
 #include "cover/UCoverHistory.h"
 #include "cover/UCoverProxies.h"
+#include "panels/UInspectorKit.h"
+#include "render/UExportRendererCover.h"
+#include "render/UGradientObject.h"
 #include "ui/UVYXControlsBase.h"
 #include "model/UAlbumCover.h"
 
@@ -32,6 +36,7 @@ class QWheelEvent;
 class QWidget;
 class TAlbumProject;
 class TMenuItem;
+class TVYXAngleDial;
 class TVYXButton;
 class TVYXCheckBox;
 class TVYXComboBox;
@@ -121,6 +126,40 @@ class TCoverEditorForm : public QDialog {
   // The board's reference resolution in dots per inch.
   double RefDpi() const;
 
+  // ---- effects group (UCoverEditorFx.cpp) ----
+  // Fills, places and shows the effects group for AObject, or hides it.
+  void UpdateFxPanel(TCoverObject* AObject);
+
+  // ---- mask brush (UCoverEditorMask.cpp) ----
+  bool MaskEdit() const { return FMaskEdit; }
+  bool MaskErase() const { return FMaskErase; }
+  int MaskBrushPx() const { return FMaskBrushPx; }
+  int MaskHardPct() const { return FMaskHardPct; }
+  const std::uint8_t* MaskBuf() const { return FMaskBuf.get(); }
+  int MaskBufW() const { return FMaskBufW; }
+  int MaskBufH() const { return FMaskBufH; }
+  const QRgb* MaskRGBA() const { return FMaskRGBA.get(); }
+  int MaskRGBAW() const { return FMaskRGBAW; }
+  int MaskRGBAH() const { return FMaskRGBAH; }
+  // Loads AObject's mask into a fresh live buffer (blank when it has none or
+  // it does not decode) and, for a photo or image, its picture layer.
+  bool EnsureMaskBuf(const TCoverObject* AObject);
+  // Hands the live buffers to the painter for the object being brushed.
+  bool ObjMaskLive(const TCoverObject& AObject, TCoverFxLiveBuffers& ABuffers) const;
+  // The brush radius in stage pixels for AObject (6 when it cannot be measured).
+  double MaskBrushCanvasRadius(const TCoverObject* AObject) const;
+  // One dab at the stage point AP; dabs along the segment AA .. AB.
+  void MaskPaintAt(const TCoverObject& AObject, QPoint AP);
+  void MaskStrokeSegment(const TCoverObject& AObject, QPoint AA, QPoint AB);
+  // Stores the live buffer in AObject as one history step.
+  void CommitMaskStroke(TCoverObject* AObject);
+  void MaskEditClick();
+  void ExitMaskEdit();
+  void MaskClearClick();
+  void MaskModeClick();
+  void MaskBrushChange();
+  void FreeMaskBuffers();
+
   // ---- guides (UCoverEditorGuides.cpp) ----
   bool GuideEditMode() const { return FGuideEditMode; }
   int HotGuide() const { return FHotGuide; }
@@ -202,8 +241,7 @@ class TCoverEditorForm : public QDialog {
   double GuideCmFromPos(bool AVert, int mx, int my) const;
   void GuidePosKey(int& AKey);
 
-  // ---- routines filled in by the stage, history, geometry, proxies and
-  // effects of the designer (UCoverEditorLater.cpp) ----
+  // ---- board, history and guide routines of the side panel ----
   void NormalizeZ();
   TCoverObject* FramingObj() const;
   void HistoryReset();
@@ -213,12 +251,26 @@ class TCoverEditorForm : public QDialog {
   void ContentExit();
   void SliderCommit();
   void UpdateGuidePanel();
-  bool EnsureMaskBuf();
-  void UpdateFxPanel(TCoverObject& AObject);
-  void ExitMaskEdit();
-  void FreeMaskBuffers();
   int GuideAt(int mx, int my) const;
   void ShowStagePopup(QPoint AScreenPos);
+
+  // ---- effects group (UCoverEditorPanel.cpp, UCoverEditorFx.cpp) ----
+  void BuildFxPanel(int Y);
+  // A row of caption, slider and number box at AY of the effects group.
+  TFxRow FxRow(int AY, const QString& AName, const QString& ACaption, int AMin, int AMax, int AStep,
+               const TNotifyEvent& AOnSpinChange);
+  // The rows whose slider and number box go together.
+  std::vector<TFxRow*> FxRows();
+  void SyncFxSliders();
+  void FxSliderChange(QWidget& ASender);
+  void ShDialChange();
+  void ObjFxChange();
+  void FxShColorClick();
+  void FxGlColorClick();
+  // The brush's outline on the stage.
+  void DrawMaskCursor(QPainter& ACanvas);
+  // The wheel over the stage while the brush is on: the radius per notch.
+  void MaskWheel(int ANotches);
 
   // ---- the stage (UCoverEditorStage.cpp, UCoverEditorPointer.cpp) ----
   void CanvasPaint(QPainter& ACanvas);
@@ -316,9 +368,9 @@ class TCoverEditorForm : public QDialog {
   bool FMaskErase = true;
   int FMaskBrushPx = 40;
   int FMaskHardPct = 60;
-  std::vector<std::uint8_t> FMaskBuf;
+  TMaskPlane FMaskBuf;
   int FMaskBufW = 0, FMaskBufH = 0;
-  std::vector<std::uint32_t> FMaskRGBA;
+  TRGBALayer FMaskRGBA;
   int FMaskRGBAW = 0, FMaskRGBAH = 0;
   bool FMaskPainting = false;
   QPoint FMaskLastPt, FMaskCursorPt;
@@ -369,7 +421,19 @@ class TCoverEditorForm : public QDialog {
   QWidget *FGradC0Sample = nullptr, *FGradC1Sample = nullptr;
   TVYXSpinEdit *FGradA0 = nullptr, *FGradA1 = nullptr;
   TVYXFloatSpinEdit* FGradAngle = nullptr;
-  QWidget* FFxGrp = nullptr;  // the effects group, built with the effects panel
+  // The effects group with its shadow, glow and mask sections.
+  QWidget* FFxGrp = nullptr;
+  QLabel *FShHdr = nullptr, *FShAngLbl = nullptr, *FGlHdr = nullptr;
+  TVYXCheckBox *FShOn = nullptr, *FGlOn = nullptr;
+  TVYXButton *FShColorBtn = nullptr, *FGlColorBtn = nullptr;
+  QWidget *FShSwatch = nullptr, *FGlSwatch = nullptr;
+  TFxRow FShOpa, FShDist, FShSize, FShBlur, FGlOpa, FGlSize, FGlBlur;
+  TVYXAngleDial* FShDial = nullptr;
+  TVYXSpinEdit* FShAngle = nullptr;
+  QLabel *FMkHdr = nullptr, *FMkInfoLbl = nullptr;
+  TVYXButton *FMkEditBtn = nullptr, *FMkClearBtn = nullptr, *FMkModeBtn = nullptr;
+  TFxRow FMkBrush, FMkHard;
+  TNotifyEvent FFxSliderEvent, FObjFxEvent, FMaskBrushEvent;  // the rows' handlers
   int FSubPanelY = 0;
   TVYXContextMenu* FPopup = nullptr;
   TVYXContextMenu* FStagePopup = nullptr;

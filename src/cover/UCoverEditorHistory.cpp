@@ -49,7 +49,7 @@ void TCoverEditorForm::RestoreFromHistory() {
     if (FMaskEdit) {
       FMaskPainting = false;
       const TCoverObject* o = CoverObjectAt(*FWorking, FSel);
-      if (o && o->Kind != cokGradient && EnsureMaskBuf()) {
+      if (o && o->Kind != cokGradient && EnsureMaskBuf(o)) {
         FMode = imMask;
       } else {
         FMaskEdit = false;

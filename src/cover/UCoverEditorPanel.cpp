@@ -10,6 +10,7 @@
 #include "model/UAlbumProject.h"
 #include "panels/UInspectorKit.h"
 #include "panels/UStripWheel.h"
+#include "platform/FlagScope.h"
 #include "platform/MenuItems.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
@@ -74,6 +75,14 @@ TVYXFloatSpinEdit* NewFloatSpin(QWidget* AParent, const QString& AName, const QR
   return s;
 }
 
+// The label in the theme's secondary text colour.
+QLabel* Secondary(QLabel* ALabel) {
+  QPalette pal = ALabel->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(VYXTheme.TextSecondary));
+  ALabel->setPalette(pal);
+  return ALabel;
+}
+
 }  // namespace
 
 TVYXButton* TCoverEditorForm::NewBtn(QWidget* AParent, int ALeft, int ATop, int AWidth, const QString& ACaption,
@@ -93,10 +102,7 @@ QLabel* TCoverEditorForm::Bold(QLabel* ALabel) {
   QFont f = ALabel->font();
   f.setBold(true);
   ALabel->setFont(f);
-  QPalette pal = ALabel->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(VYXTheme.TextSecondary));
-  ALabel->setPalette(pal);
-  return ALabel;
+  return Secondary(ALabel);
 }
 
 void TCoverEditorForm::AddMI(const QString& ACaption, void (TCoverEditorForm::*AHandler)(), int ATag) {
@@ -113,6 +119,7 @@ void TCoverEditorForm::BuildUI() {
   BuildTextGroup();
   BuildGradientGroup();
   FSubPanelY = 904;
+  BuildFxPanel(FSubPanelY + 440);
   BuildBottomBar();
   BuildMenus();
   FDragGuide = -1;
@@ -276,9 +283,7 @@ void TCoverEditorForm::BuildTextGroup() {
   FTxtStrokeW = NewFloatSpin(G, QStringLiteral("FTxtStrokeW"), QRect(120, 368, 90, 24), 0, 12, 0.5, 1);
   FTxtStrokeW->OnChange = onProp;
   QLabel* note = NewLbl(G, MG, 404, QStringLiteral("Sombra e brilho do texto: seção EFEITOS (abaixo)."));
-  QPalette pal = note->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(VYXTheme.TextSecondary));
-  note->setPalette(pal);
+  Secondary(note);
 }
 
 void TCoverEditorForm::BuildGradientGroup() {
@@ -304,6 +309,86 @@ void TCoverEditorForm::BuildGradientGroup() {
   FGradAngle->OnChange = onProp;
   NewLbl(G, MG, 200, QStringLiteral("Mover / redimensionar / girar pelo palco."));
   NewLbl(G, MG, 218, QStringLiteral("A parte transparente deixa ver o que está atrás."));
+}
+
+TFxRow TCoverEditorForm::FxRow(int AY, const QString& AName, const QString& ACaption, int AMin, int AMax, int AStep,
+                               const TNotifyEvent& AOnSpinChange) {
+  TFxRow row = MakeFxRow(FFxGrp, AY, ACaption, AMin, AMax, AStep, FFxSliderEvent, AOnSpinChange);
+  Placed(Secondary(row.Label), AName + QStringLiteral("Lbl"), QRect(MG, AY - 17, 180, 14));
+  Placed(row.Slider, AName + QStringLiteral("Sl"), QRect(MG, AY, 150, 20));
+  Placed(row.Spin, AName, QRect(168, AY - 2, 88, 22));
+  // The slider's release ends its run of changes as one history step.
+  ForwardMouseButton(row.Slider, nullptr, &FSliderCommitEvent);
+  return row;
+}
+
+void TCoverEditorForm::BuildFxPanel(int Y) {
+  FFxGrp = Placed(MakePanel(FRight->widget(), VYXTheme.Background), QStringLiteral("FFxGrp"), QRect(0, Y, 274, 736));
+  FFxGrp->setVisible(false);
+  QWidget* G = FFxGrp;
+  FFxSliderEvent = [this](QWidget& sender) { FxSliderChange(sender); };
+  FObjFxEvent = [this](QWidget&) { ObjFxChange(); };
+  FMaskBrushEvent = [this](QWidget&) { MaskBrushChange(); };
+  const auto hdr = [&](int y, const QString& caption, const QString& name) {
+    QLabel* l = Named(Bold(NewLbl(G, MG, y, caption)), name);
+    l->resize(240, 16);
+    return l;
+  };
+  const auto btn = [&](int x, int y, int width, const QString& caption, const QString& name,
+                       void (TCoverEditorForm::*handler)()) {
+    return Placed(NewBtn(G, x, y, width, caption, handler), name, QRect(x, y, width, 24));
+  };
+  // A section's header, its switch and its colour button and swatch, named
+  // after the prefix ("FSh", "FGl").
+  const auto head = [&](int y, const QString& prefix, const QString& caption, const QString& switchCaption,
+                        void (TCoverEditorForm::*colorHandler)(), QLabel*& header, TVYXCheckBox*& on,
+                        TVYXButton*& colorBtn, QWidget*& swatch) {
+    header = hdr(y, caption, prefix + QStringLiteral("Hdr"));
+    on = NewCheck(G, prefix + QStringLiteral("On"), QRect(MG, y + 20, COL, 20), switchCaption);
+    on->OnClick = ForwardTo(FObjFxEvent);
+    colorBtn = btn(MG, y + 44, HALF, QStringLiteral("Cor..."), prefix + QStringLiteral("ColorBtn"), colorHandler);
+    swatch = NewSample(G, prefix + QStringLiteral("Swatch"), QRect(146, y + 44, 40, 24), true);
+  };
+
+  head(4, QStringLiteral("FSh"), QStringLiteral("SOMBRA"), QStringLiteral("Ativar sombra"),
+       &TCoverEditorForm::FxShColorClick, FShHdr, FShOn, FShColorBtn, FShSwatch);
+  FShOpa = FxRow(100, QStringLiteral("FShOpa"), QStringLiteral("Opacidade %"), 0, 100, 5, FObjFxEvent);
+  FShAngLbl = Named(Secondary(NewLbl(G, MG, 118, QStringLiteral("Direção da luz"))), QStringLiteral("FShAngLbl"));
+  FShAngLbl->resize(180, 14);
+  FShDial = Placed(new TVYXAngleDial(G), QStringLiteral("FShDial"), QRect(MG, 136, 46, 46));
+  FShDial->OnChange = [this](QWidget&) { ShDialChange(); };
+  FShAngle = AddInspectorSpin(G, QStringLiteral("FShAngle"), QRect(68, 150, 80, 22), 0, 359, 5);
+  FShAngle->OnChange = ForwardTo(FObjFxEvent);
+  FShDist = FxRow(212, QStringLiteral("FShDist"), QStringLiteral("Distância px"), 0, 200, 2, FObjFxEvent);
+  FShSize = FxRow(252, QStringLiteral("FShSize"), QStringLiteral("Tamanho px"), 0, 100, 2, FObjFxEvent);
+  FShBlur = FxRow(292, QStringLiteral("FShBlur"), QStringLiteral("Suavizar px"), 0, 100, 2, FObjFxEvent);
+
+  head(328, QStringLiteral("FGl"), QStringLiteral("BRILHO EXTERNO"), QStringLiteral("Ativar brilho"),
+       &TCoverEditorForm::FxGlColorClick, FGlHdr, FGlOn, FGlColorBtn, FGlSwatch);
+  FGlOpa = FxRow(424, QStringLiteral("FGlOpa"), QStringLiteral("Opacidade %"), 0, 100, 5, FObjFxEvent);
+  FGlSize = FxRow(464, QStringLiteral("FGlSize"), QStringLiteral("Tamanho px"), 0, 100, 2, FObjFxEvent);
+  FGlBlur = FxRow(504, QStringLiteral("FGlBlur"), QStringLiteral("Suavizar px"), 0, 100, 2, FObjFxEvent);
+
+  FMkHdr = hdr(540, QStringLiteral("MÁSCARA (apagar / restaurar)"), QStringLiteral("FMkHdr"));
+  FMkEditBtn = btn(MG, 560, HALF, QStringLiteral("Editar máscara"), QStringLiteral("FMkEditBtn"),
+                   &TCoverEditorForm::MaskEditClick);
+  FMkClearBtn =
+      btn(X2, 560, HALF, QStringLiteral("Limpar"), QStringLiteral("FMkClearBtn"), &TCoverEditorForm::MaskClearClick);
+  FMkModeBtn = btn(MG, 588, COL, QStringLiteral("Modo: Apagar"), QStringLiteral("FMkModeBtn"),
+                   &TCoverEditorForm::MaskModeClick);
+  FMkBrush = FxRow(644, QStringLiteral("FMkBrush"), QStringLiteral("Raio do pincel px"), 2, 400, 4, FMaskBrushEvent);
+  FMkHard = FxRow(684, QStringLiteral("FMkHard"), QStringLiteral("Dureza %"), 0, 100, 10, FMaskBrushEvent);
+  // Two lines of the hint need 28 pixels; the group ends at 736.
+  TVYXLabelLook wrap;
+  wrap.WordWrap = true;
+  FMkInfoLbl = Named(VYXMakeLabel(G, QStringLiteral("Pinte sobre o objeto. Roda do mouse = raio. Esc sai."),
+                                  VYXTheme.TextSecondary, QRect(MG, 706, COL, 28), wrap),
+                     QStringLiteral("FMkInfoLbl"));
+  // The brush rows start at the brush's first values.
+  TFlagScope syncing(FSyncing);
+  FMkBrush.Spin->SetValue(FMaskBrushPx);
+  FMkHard.Spin->SetValue(FMaskHardPct);
+  SyncFxSliders();
 }
 
 void TCoverEditorForm::BuildBottomBar() {

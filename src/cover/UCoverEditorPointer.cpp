@@ -56,6 +56,18 @@ void TCoverEditorForm::CanvasMouseDown(QMouseEvent& AEvent) {
   CommitPending();
   FDownX = x;
   FDownY = y;
+  if (FMaskEdit) {
+    // The brush paints wherever the press lands; the stroke's step comes
+    // at the release.
+    if (const TCoverObject* o = SelObj()) {
+      FMaskPainting = true;
+      FMaskLastPt = FMaskCursorPt = pt;
+      FMaskCursorShow = true;
+      MaskPaintAt(*o, pt);
+      FCanvas->update();
+    }
+    return;
+  }
   if (FGuideEditMode) {
     // Guide edit mode never selects objects: a press in a ruler band creates
     // a guide, one on a guide drags it, anywhere else pans.
@@ -99,6 +111,16 @@ void TCoverEditorForm::CanvasMouseMove(QMouseEvent& AEvent) {
     return;
   }
   TCoverObject* o = SelObj();
+  if (FMaskEdit && o) {
+    FMaskCursorPt = pt;
+    FMaskCursorShow = true;
+    if (FMaskPainting && leftHeld) {
+      MaskStrokeSegment(*o, FMaskLastPt, pt);
+      FMaskLastPt = pt;
+    }
+    FCanvas->update();
+    return;
+  }
   switch (FMode) {
     case imPan:
       PanStep(x, y);
@@ -221,6 +243,11 @@ void TCoverEditorForm::HoverCursor(int mx, int my) {
 }
 
 void TCoverEditorForm::CanvasMouseUp(QMouseEvent&) {
+  if (FMaskPainting) {
+    FMaskPainting = false;
+    CommitMaskStroke(SelObj());
+    return;
+  }
   if (FSpacePanning) {
     FSpacePanning = false;
     FMode = imNone;

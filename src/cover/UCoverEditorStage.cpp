@@ -35,6 +35,9 @@ void TCoverEditorForm::CanvasPaint(QPainter& ACanvas) {
   TCoverStageSources sources;
   sources.BgProxy = FProxies.Background();
   sources.ResolveProxy = [this](const QString& APath) { return FProxies.Resolve(APath); };
+  sources.ResolveLive = [this](const TCoverObject& O, TCoverFxLiveBuffers& ABuffers) {
+    return ObjMaskLive(O, ABuffers);
+  };
   if (FGuideImgChk && FGuideImgChk->Checked()) sources.GuideImage = FProxies.GuideImage();
   PaintCoverStage(FStageImage, *FWorking, view, sources);
   {
@@ -46,6 +49,7 @@ void TCoverEditorForm::CanvasPaint(QPainter& ACanvas) {
     // The mask brush shows its outline instead of the frame.
     if (const TCoverObject* o = SelObj(); o && !(FMaskEdit && FMaskCursorShow) && !board.IsEmpty())
       DrawCoverSelection(p, CoverSelectionFrame(ObjRectPx(*o), o->RotationDeg));
+    DrawMaskCursor(p);
   }
   ACanvas.drawImage(0, 0, FStageImage);
 }
@@ -105,6 +109,10 @@ void TCoverEditorForm::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandle
   AHandled = true;
   // One step per whole notch: a touchpad's many small deltas add up first.
   const int notches = FWheel.Notches(AEvent);
+  if (FMaskEdit) {
+    MaskWheel(notches);
+    return;
+  }
   for (int i = 0; i < std::abs(notches); ++i) ZoomTo(CoverZoomNotch(FZoom, notches), AEvent.position());
 }
 

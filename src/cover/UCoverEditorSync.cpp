@@ -126,11 +126,7 @@ void TCoverEditorForm::UpdateObjPanel() {
       FTxtStrokeW->setEnabled(o->TextStrokeEnabled);
     }
   }
-  if (has) {
-    UpdateFxPanel(*o);
-  } else {
-    if (FFxGrp) FFxGrp->setVisible(false);
-    if (FMaskEdit) ExitMaskEdit();
-  }
+  UpdateFxPanel(o);
+  if (!has && FMaskEdit) ExitMaskEdit();
   FitPanelContent();
 }

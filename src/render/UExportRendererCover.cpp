@@ -305,7 +305,10 @@ void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* A
     if (!O.Visible) continue;
     const QRect od = FractionRect(ADest, O.X, O.Y, O.W, O.H);
     if (od.width() < 1 || od.height() < 1) continue;
-    if (CoverObjHasFx(O))
+    // An object an editor is masking live goes through the compositor even
+    // before it has a stored mask.
+    TCoverFxLiveBuffers live;
+    if (CoverObjHasFx(O) || (AResolveLive && AResolveLive(O, live)))
       PaintObjectWithFx(ACanvas, ADest, od, O, tpl, uscale, AResolveProxy, AResolveLive, AHighQuality);
     else
       PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality);

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 #include "TextFit.h"
@@ -282,6 +283,15 @@ TEST(TextFit, CoverDesignerWithEachObjectKindSelected) {
   for (int sel = -1; sel < 4; ++sel) {
     f.SelectObject(sel);
     EXPECT_FITS(f, QStringLiteral("cover designer, object %1").arg(sel));
+  }
+  // The effects group with the brush's rows, its hint and the longer mode
+  // caption, scrolled into view part by part.
+  f.SelectObject(0);
+  f.MaskEditClick();
+  f.MaskModeClick();
+  for (const char* part : {"FShHdr", "FGlBlur", "FMkInfoLbl"}) {
+    f.RightBox()->ensureWidgetVisible(f.findChild<QWidget*>(QString::fromLatin1(part)), 0, 0);
+    EXPECT_FITS(f, QStringLiteral("cover designer, effects at ") + QString::fromLatin1(part));
   }
 }
 

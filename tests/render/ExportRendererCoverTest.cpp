@@ -206,9 +206,9 @@ TEST(CoverSurface, PicturesFromProxiesAndLiveBuffers) {
   TCoverObject& fx = AddObject(*c, cokPhoto, 0.5, 0.0, 0.5, 0.5);   // effects path, from the proxy
   fx.FilePath = "a.png";
   fx.Opacity = 254;
-  TCoverObject& edited = AddObject(*c, cokImage, 0.0, 0.5, 0.5, 0.5);  // the editor's layer wins
+  // The editor's layer wins, also for an object without effects or a stored mask.
+  TCoverObject& edited = AddObject(*c, cokImage, 0.0, 0.5, 0.5, 0.5);
   edited.FilePath = "a.png";
-  edited.Opacity = 254;
   edited.Id = "live";
   const QImage img = Paint(*c, 100, 100, proxy, nullptr, live);
   EXPECT_EQ(img.pixel(25, 25), 0xFFFF0000u);
@@ -216,7 +216,7 @@ TEST(CoverSurface, PicturesFromProxiesAndLiveBuffers) {
   EXPECT_LE(qGreen(img.pixel(75, 25)), 5);
   EXPECT_GE(qGreen(img.pixel(25, 75)), 250);
   EXPECT_LE(qRed(img.pixel(25, 75)), 5);
-  EXPECT_EQ(liveCalls, 2);  // asked only for objects on the effects path
+  EXPECT_EQ(liveCalls, 4);  // once per object, again for the one it serves
 }
 
 TEST(CoverText, BlankTextDrawsNothingAndTallBlocksStartAboveTheBox) {
