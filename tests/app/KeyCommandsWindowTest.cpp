@@ -290,9 +290,8 @@ TEST(KeyCommandsWindow, CopyAndPasteOfSpreadSettings) {
   modals.Click(QStringLiteral("OK"));
   album.Key(Qt::Key_V, copyKey);
   ASSERT_EQ(modals.Seen().size(), 1);
-  EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral(
-      "Informação: Nada foi copiado ainda.\r\nUse Ctrl+Shift+C numa lâmina para copiar as configurações.")))
-      << modals.Seen()[0].toStdString();
+  EXPECT_EQ(modals.Seen()[0], QStringLiteral("Informação: Informação | Nada foi copiado ainda.\r\nUse Ctrl+Shift+C "
+                                             "numa lâmina para copiar as configurações."));
 
   // The layout alone; a cancelled prompt keeps it.
   AnswerCopy(modals, true, false);
