@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "ProjectTestKit.h"
+#include "support/SpreadFrames.h"
 #include "panels/USlotInspector.h"
 #include "platform/LocaleFormat.h"
 #include "ui/UVYXDialogs.h"
@@ -77,11 +78,6 @@ struct TKeysAlbum {
   size_t Steps() const { return w.UndoStack().size(); }
 };
 
-TIntArray PhotosOf(const TAlbumSpread& spread) {
-  TIntArray photos;
-  for (const auto& slot : spread.Slots()) photos.push_back(slot->PhotoIndex);
-  return photos;
-}
 
 }  // namespace
 
@@ -316,7 +312,7 @@ TEST(KeyCommandsWindow, CopyAndPasteOfSpreadSettings) {
   EXPECT_TRUE(modals.Seen().back().contains(QStringLiteral("Colar nesta lâmina:\r\n\r\n   •  Layout dos quadros\r\n\r\nAs")))
       << modals.Seen().back().toStdString();
   EXPECT_TRUE(modals.Seen().back().startsWith(QStringLiteral("Colar configurações da lâmina: ")));
-  EXPECT_EQ(PhotosOf(album.Spread(1)), (TIntArray{1, 2}));
+  EXPECT_EQ(FramePhotos(album.Spread(1)), (TIntArray{1, 2}));
   EXPECT_EQ(album.Frame(1, 0).RotationDeg, 8);
   EXPECT_EQ(album.Frame(1, 0).PhotoZoom, 1);
   EXPECT_EQ(album.Frame(1, 1).X, 0.5);
@@ -342,7 +338,7 @@ TEST(KeyCommandsWindow, CopyAndPasteOfSpreadSettings) {
   modals.Click(QStringLiteral("Sim"));
   album.Key(Qt::Key_V, copyKey);
   EXPECT_TRUE(modals.Seen().back().contains(QStringLiteral("lâmina:\r\n\r\n   •  Fundo da lâmina\r\n\r\nAs")));
-  EXPECT_EQ(PhotosOf(album.Spread(1)), (TIntArray{1, 2, 3}));
+  EXPECT_EQ(FramePhotos(album.Spread(1)), (TIntArray{1, 2, 3}));
   EXPECT_EQ(album.Spread(1).LeftBackgroundColor, 0x102030);
   EXPECT_EQ(album.Spread(1).RightBackgroundColor, 0x405060);
   EXPECT_EQ(album.Spread(1).BackgroundImageFile, QStringLiteral("nenhum.jpg"));
@@ -390,7 +386,7 @@ TEST(KeyCommandsWindow, ACopyIsPastedIntoAnotherProject) {
   album.Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(modals.Done());
   ASSERT_EQ(album.Spread(0).Slots().size(), 2u);
-  EXPECT_EQ(PhotosOf(album.Spread(0)), (TIntArray{0, -1}));
+  EXPECT_EQ(FramePhotos(album.Spread(0)), (TIntArray{0, -1}));
   EXPECT_EQ(album.Frame(0, 1).RotationDeg, -5);
   EXPECT_EQ(album.Frame(0, 1).X, 0.5);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/ULaminaSettings.h"
+#include "support/SpreadFrames.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ std::unique_ptr<TAlbumProject> Album(const TIntArray& photos) {
   return p;
 }
 
-TIntArray PhotosOf(const TAlbumSpread& spread) {
-  TIntArray photos;
-  for (const auto& slot : spread.Slots()) photos.push_back(slot->PhotoIndex);
-  return photos;
-}
 
 }  // namespace
 
@@ -46,7 +42,7 @@ TEST(LaminaSettings, TheCopiedLayoutTakesTheTargetsPhotosInFrameOrder) {
   ApplyLayoutToSpread(album.get(), four, 1, GatherSpreadPhotos(*album->Spreads()[1]));
   const TAlbumSpread& target = *album->Spreads()[1];
   ASSERT_EQ(target.Slots().size(), 4u);
-  EXPECT_EQ(PhotosOf(target), (TIntArray{7, 2, 0, 5}));
+  EXPECT_EQ(FramePhotos(target), (TIntArray{7, 2, 0, 5}));
   const TPhotoSlot fresh;
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -65,7 +61,7 @@ TEST(LaminaSettings, TheCopiedLayoutTakesTheTargetsPhotosInFrameOrder) {
   // Three frames onto an empty spread: three empty frames.
   ApplyLayoutToSpread(album.get(), {Geom(0.1, 5, 3), Geom(0.4, 0, 2), Geom(0.7, 0, 1)}, 0,
                       GatherSpreadPhotos(*album->Spreads()[0]));
-  EXPECT_EQ(PhotosOf(*album->Spreads()[0]), (TIntArray{-1, -1, -1}));
+  EXPECT_EQ(FramePhotos(*album->Spreads()[0]), (TIntArray{-1, -1, -1}));
   EXPECT_EQ(album->Spreads()[0]->Slots()[0]->RotationDeg, 5);
 
   // An unknown spread changes nothing.
@@ -107,7 +103,7 @@ TEST(LaminaSettings, APasteAppliesTheChosenPartsAsOneStep) {
     EXPECT_EQ(step->After.size(), to.Slots().size());
     EXPECT_EQ(step->BgAfter.ImageFile, to.BackgroundImageFile);
     if (c.layout) {
-      EXPECT_EQ(PhotosOf(to), (TIntArray{4, 6}));
+      EXPECT_EQ(FramePhotos(to), (TIntArray{4, 6}));
       EXPECT_EQ(to.Slots()[1]->X, 0.05);
     } else {
       ASSERT_EQ(to.Slots().size(), framesBefore.size());
