@@ -220,32 +220,25 @@ TEST(KeyCommandsWindow, EachKeyRunsItsCommandOnce) {
 }
 
 TEST(KeyCommandsWindow, KeysDoNothingWhileASaveRuns) {
-  TestEnv env;
-  const QString file = WriteProjectFile(env.Path(QStringLiteral("a.vyxa")), QStringLiteral("A"));
+  TKeysAlbum album;
   ModalDriver modals;
-  TFrmMain w;
-  w.show();
-  w.SetProject(TAlbumProject::LoadFromFile(file));
-  auto slot = std::make_unique<TPhotoSlot>();
-  w.Project()->Spreads()[0]->Slots().push_back(std::move(slot));
-  TFrmMainTestAccess::Edit(w).SelectedSlots = {0};
-  TFrmMainTestAccess::Edit(w).SelectedSlotIndex = 0;
-  w.Project()->SetModified(true);
+  album.w.Project()->SetFileName(album.env.Path(QStringLiteral("teclas.vyxa")));
+  album.Select({1});
+  const double x = album.Frame(0, 1).X;
   bool ran = false;
-  QTimer::singleShot(0, &w, [&] {
-    ran = w.SaveInProgress();
-    for (Qt::Key key : {Qt::Key_D, Qt::Key_Delete, Qt::Key_Right})
-      QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, key, Qt::ControlModifier);
+  QTimer::singleShot(0, &album.w, [&] {
+    ran = album.w.SaveInProgress();
+    for (Qt::Key key : {Qt::Key_D, Qt::Key_Delete, Qt::Key_Right}) album.Key(key, Qt::ControlModifier);
   });
-  EXPECT_TRUE(w.SaveProjectInternal(false));
+  EXPECT_TRUE(album.w.SaveProjectInternal(false));
   ASSERT_TRUE(ran);
-  ASSERT_EQ(w.Project()->Spreads()[0]->Slots().size(), 1u);
-  EXPECT_EQ(w.Project()->Spreads()[0]->Slots()[0]->X, TPhotoSlot().X);
-  EXPECT_TRUE(w.UndoStack().empty());
+  ASSERT_EQ(album.Spread(0).Slots().size(), 2u);
+  EXPECT_EQ(album.Frame(0, 1).X, x);
+  EXPECT_EQ(album.Steps(), 0u);
   EXPECT_EQ(modals.Unexpected(), 0);
   // Afterwards they act again.
-  QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_D, Qt::ControlModifier);
-  EXPECT_EQ(w.Project()->Spreads()[0]->Slots().size(), 2u);
+  album.Key(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(album.Spread(0).Slots().size(), 3u);
 }
 
 // --- copy and paste of spread settings ---------------------------------------------
