@@ -102,10 +102,12 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   FResizeReady = true;
   FStartPanel->installEventFilter(this);
   LayoutStartScreen();
+  InstallKeyPreview();
 }
 
 TFrmMain::~TFrmMain() {
   FDestroying = true;
+  delete FKeyFilter;  // no key reaches a window being taken apart
   // Timers first (the log is not flushed a last time), then the controls,
   // then the caches and the project (members).
   if (FRightScrollTimer) FRightScrollTimer->stop();

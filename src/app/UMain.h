@@ -16,6 +16,7 @@
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UCanvasGestures.h"
 #include "canvas/UContextBarState.h"
+#include "canvas/ULaminaSettings.h"
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
@@ -675,6 +676,22 @@ class TFrmMain : public QMainWindow {
   // committed plan; never changes the album.
   void ShadowEvaluateAutoLayout(const TLayoutPlan& APlan, const TDblArray& ARatios, const TIntArray& AScores);
 
+  // --- keyboard commands and the copy of spread settings (UMainKeys.cpp; the key
+  // table and the nudge are canvas/UKeyCommands, the copy canvas/ULaminaSettings) --
+  // A key pressed while the window is active, before the focused control: a
+  // command it runs sets AKey to 0, any other key passes on unchanged.
+  void FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift);
+  // An arrow key released ends a nudge as one undo step (AKey set to 0).
+  void FormKeyUp(int& AKey);
+  // A text field (edit, memo or combo box) of the window has the focus.
+  bool TextFieldHasFocus() const;
+  void CopyLaminaSettings();
+  void PasteLaminaSettings();
+  const TLaminaCopy& LaminaCopy() const { return FLamCopy; }
+  // Leaves mask editing; nothing when no mask is being edited.
+  void ExitMaskEdit();
+  int MaskEditGrad() const { return FMaskEditGrad; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -780,6 +797,9 @@ class TFrmMain : public QMainWindow {
   // Connects the slot inspector's events to their handlers.
   void WireSlotInspector();
   void WireObjectPanel();
+  void InstallKeyPreview();
+  // One arrow-key press of a nudge of the selected frames or the active photo.
+  void KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift);
   // The current spread when objects may be inserted into it (a project, no
   // cover view, a valid spread), else null.
   TAlbumSpread* ObjectInsertSpread() const;
@@ -837,6 +857,8 @@ class TFrmMain : public QMainWindow {
   friend struct TFrmMainTestAccess;
 
   bool FKeyPreview = true;
+  QObject* FKeyFilter = nullptr;  // sees the window's keys first while FKeyPreview
+  TLaminaCopy FLamCopy;            // kept across projects until the program ends
   bool FDestroying = false;
   bool FResizeReady = false;
   QStringList FDiagnostics;

@@ -9,6 +9,7 @@
 #include "canvas/USlotSpacing.h"
 #include "model/UAlbumCover.h"
 #include "platform/LocaleFormat.h"
+#include "support/SpreadFrames.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "ui/UVYXControls.h"
@@ -45,11 +46,7 @@ struct TSlotWindow {
   void AddColumns(int spread) {
     for (int k = 0; k < 3; ++k) AddFrame(spread, QRectF(0.05 + 0.3 * k, 0.1, 0.25, 0.8), k);
   }
-  TIntArray Photos(int spread) {
-    TIntArray photos;
-    for (const auto& slot : Spread(spread).Slots()) photos.push_back(slot->PhotoIndex);
-    return photos;
-  }
+  TIntArray Photos(int spread) { return FramePhotos(Spread(spread)); }
   const TUndoStep& LastStep() const { return *w.UndoStack().back(); }
 };
 

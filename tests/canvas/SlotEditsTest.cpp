@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/USlotEdits.h"
+#include "support/SpreadFrames.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ std::unique_ptr<TAlbumSpread> SpreadWithPhotos(const TIntArray& photos) {
   return spread;
 }
 
-TIntArray PhotosOf(const TAlbumSpread& spread) {
-  TIntArray photos;
-  for (const auto& slot : spread.Slots()) photos.push_back(slot->PhotoIndex);
-  return photos;
-}
 
 }  // namespace
 
@@ -83,7 +79,7 @@ TEST(SlotEdits, RemovingTakesTheNamedFramesAndReturnsTheirValues) {
   ASSERT_EQ(removed.size(), 2u);
   EXPECT_EQ(removed[0].PhotoIndex, 10);
   EXPECT_EQ(removed[1].PhotoIndex, 13);
-  EXPECT_EQ(PhotosOf(*spread), (TIntArray{11, 12}));
+  EXPECT_EQ(FramePhotos(*spread), (TIntArray{11, 12}));
 }
 
 TEST(SlotEdits, AGuidedRemovalDropsEveryInstanceOfTheRemovedPhotos) {
@@ -116,7 +112,7 @@ TEST(SlotEdits, MovingAFrameShiftsTheFramesBetween) {
     auto spread = SpreadWithPhotos({0, 1, 2});
     const TPhotoSlot* frame = c.moved ? spread->Slots()[size_t(c.cur)].get() : nullptr;
     EXPECT_EQ(MoveSlotInOrder(*spread, c.cur, c.target), c.moved);
-    EXPECT_EQ(PhotosOf(*spread), c.order);
+    EXPECT_EQ(FramePhotos(*spread), c.order);
     // The frame itself moves, not a copy of it.
     if (frame) EXPECT_EQ(spread->Slots()[size_t(c.target)].get(), frame);
   }

@@ -1,0 +1,209 @@
+// The main window's keyboard: the key preview that sees every key of the
+// window before its focused control, the commands the keys run, the arrow-key
+// nudge, and the copy and paste of spread settings.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "app/UMain.h"
+#include "canvas/UKeyCommands.h"
+#include "panels/UObjectPanel.h"
+#include "panels/UPagesStrip.h"
+#include "ui/UVYXDialogs.h"
+
+namespace {
+
+bool IsArrowKey(int AKey) {
+  return AKey == Qt::Key_Left || AKey == Qt::Key_Up || AKey == Qt::Key_Right || AKey == Qt::Key_Down;
+}
+
+// An application-wide filter, so that it sees a key before the control it is
+// sent to; it acts only on keys of its window.
+class TMainKeyFilter : public QObject {
+ public:
+  TMainKeyFilter(TFrmMain* AForm, std::function<bool(QKeyEvent&)> AHandler)
+      : QObject(AForm), FForm(AForm), FHandler(std::move(AHandler)) {}
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() != QEvent::KeyPress && AEvent->type() != QEvent::KeyRelease) return false;
+    if (!AWatched->isWidgetType()) return false;
+    auto* target = static_cast<QWidget*>(AWatched);
+    if (target->window() != FForm) return false;
+    // A key a control leaves travels on to its parents: only its first
+    // delivery, to the focused control (the window without one), counts.
+    QWidget* first = FForm->focusWidget();
+    if (target != (first ? first : FForm)) return false;
+    return FHandler(*static_cast<QKeyEvent*>(AEvent));
+  }
+
+ private:
+  TFrmMain* FForm;
+  std::function<bool(QKeyEvent&)> FHandler;
+};
+
+}  // namespace
+
+void TFrmMain::InstallKeyPreview() {
+  if (!FKeyPreview || FKeyFilter) return;
+  FKeyFilter = new TMainKeyFilter(this, [this](QKeyEvent& AEvent) {
+    // While a save, the busy overlay or an export runs, keys do nothing.
+    if (Busy()) return true;
+    int key = AEvent.key();
+    if (AEvent.type() == QEvent::KeyPress)
+      Guarded([&] { FormKeyDown(key, AEvent.modifiers()); });
+    else if (!AEvent.isAutoRepeat())  // the releases between auto-repeats
+      Guarded([&] { FormKeyUp(key); });
+    return key == 0;
+  });
+  qApp->installEventFilter(FKeyFilter);
+}
+
+bool TFrmMain::TextFieldHasFocus() const {
+  for (const QWidget* w = focusWidget(); w; w = w->parentWidget()) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w))
+      return true;
+    if (w->isWindow()) break;
+  }
+  return false;
+}
+
+void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
+  TKeyContext context;
+  context.HasProject = FProject != nullptr;
+  context.TextFocus = TextFieldHasFocus();
+  context.GuidedMode = FGuidedMode;
+  context.MaskEditing = FMaskEditGrad >= 0;
+  if (FProject && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size()))
+    context.SpreadSlotCount = int(FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots().size());
+  const TKeyPress press{AKey, AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier),
+                        AShift.testFlag(Qt::AltModifier)};
+  const TKeyCommand command = KeyCommandFor(press, context, FEdit);
+  if (command.Kind == kcPass) return;
+  AKey = 0;
+  switch (command.Kind) {
+    case kcExitMaskEdit: ExitMaskEdit(); break;
+    case kcUndo: DoUndo(); break;
+    case kcRedo: DoRedo(); break;
+    case kcSave: SaveProjectClick(); break;
+    case kcImport: ImportPhotosClick(); break;
+    case kcCopyLamina: CopyLaminaSettings(); break;
+    case kcPasteLamina: PasteLaminaSettings(); break;
+    case kcGuidedSuggestion: GuidedNewSuggestionClick(); break;
+    case kcAlign: AlignSelectedSlots(command.Arg); break;
+    case kcSpreadStatus: SetSpreadStatus(FEdit.CurrentSpread, command.Arg); break;
+    case kcDuplicate: DuplicateSlotClick(); break;
+    case kcRemoveObject: RemoveGradientClick(); break;
+    case kcDeleteSlots: DeleteSelectedSlots(); break;
+    case kcNudge: KeyboardNudge(command.Arg, AShift); break;
+    case kcPass: break;
+  }
+}
+
+void TFrmMain::KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift) {
+  const double step = NudgeStep(AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier));
+  const int current = FEdit.CurrentSpread;
+  if (!FEdit.KeyboardEditing) {
+    // Auto-repeats of a held arrow add to the edit the first press opened.
+    FEdit.KeyboardEditing = true;
+    FEdit.InteractiveRendering = true;
+    InvalidatePageThumbnail(current);
+    BeginPendingSlotEdit();
+  }
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
+  TPhotoSlot& active = *spread.Slots()[size_t(FEdit.SelectedSlotIndex)];
+  const TNudgeDir dir = TNudgeDir(ADir);
+  const bool moved = PhotoEditMode() && active.PhotoIndex >= 0
+                         ? NudgePhoto(active, SlotCanvasRect(CanvasPageRect(), active), dir, step)
+                         : NudgeSlots(FEdit, spread, CanvasPageRect(), dir, step);
+  if (!moved) return;
+  FProject->SetModified(true);
+  UpdateGeometryFields();
+  if (FCanvas) FCanvas->update();
+}
+
+void TFrmMain::FormKeyUp(int& AKey) {
+  if (!IsArrowKey(AKey) || !FEdit.KeyboardEditing) return;
+  FEdit.KeyboardEditing = false;
+  FEdit.InteractiveRendering = false;
+  CommitPendingSlotEdit(false);
+  if (FProject) {
+    // Rebuilt in memory; its file is written by the next save.
+    InvalidatePageThumbnail(FEdit.CurrentSpread);
+    TryBuildPageThumbnail(FEdit.CurrentSpread);
+  }
+  if (FCanvas) FCanvas->update();
+  AKey = 0;
+}
+
+// A minimal exit until the mask brush has its own: no mask is edited any more
+// and the panel shows it.
+void TFrmMain::ExitMaskEdit() {
+  if (FMaskEditGrad < 0) return;
+  FMaskEditGrad = -1;
+  FEdit.InteractiveRendering = false;
+  if (FGradientPanel && FGradientPanel->isVisible()) UpdateGradientPanel();
+  if (FCanvas) FCanvas->update();
+}
+
+// --- copy and paste of spread settings -----------------------------------------------
+
+void TFrmMain::CopyLaminaSettings() {
+  if (!FProject || FEdit.ViewingCover || FEdit.CurrentSpread < 0 ||
+      FEdit.CurrentSpread >= int(FProject->Spreads().size()))
+    return;
+  QVector<bool> checked;
+  if (!VYXPickOptions(this, QStringLiteral("Copiar configurações da lâmina"), QStringLiteral("Copiar"),
+                      {QStringLiteral("Layout dos quadros"), QStringLiteral("Fundo da lâmina")}, {true, true},
+                      checked))
+    return;
+  FLamCopy = TakeLaminaCopy(*FProject->Spreads()[size_t(FEdit.CurrentSpread)], checked.value(0), checked.value(1));
+  FStatus->setText(LaminaCopyStatus(FLamCopy.Layout, FLamCopy.Bg));
+}
+
+void TFrmMain::PasteLaminaSettings() {
+  if (!FLamCopy.Valid) {
+    VYXInfo(QStringLiteral("Nada foi copiado ainda.\r\nUse Ctrl+Shift+C numa lâmina para copiar as configurações."),
+            QStringLiteral("Informação"));
+    return;
+  }
+  const int current = FEdit.CurrentSpread;
+  if (!FProject || FEdit.ViewingCover || current < 0 || current >= int(FProject->Spreads().size())) return;
+  // A spread marked ready takes the paste too.
+  if (VYXConfirm(LaminaPasteQuestion(FLamCopy.Layout, FLamCopy.Bg), QStringLiteral("Colar configurações da lâmina")) !=
+      vyxrYes)
+    return;
+  CommitPendingSlotEdit(false);
+  TIntArray selBefore;
+  int activeBefore = -1;
+  CopySelection(selBefore, activeBefore);
+  std::unique_ptr<TUndoStep> step = PasteLaminaCopy(*FProject, current, FLamCopy);
+  step->SelBefore = selBefore;
+  step->ActiveBefore = activeBefore;
+  FEdit.ClearSlotSelection();
+  FEdit.SwapSourceSlot = -1;
+  FEdit.SelectedGradient = -1;
+  CopySelection(step->SelAfter, step->ActiveAfter);
+  // Recorded even when nothing changed.
+  RegisterUndoStep(std::move(step));
+  FProject->SetModified(true);
+
+  const TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
+  if (FLamCopy.Bg && !spread.BackgroundImageFile.isEmpty()) BackgroundBitmap(spread.BackgroundImageFile);
+  InvalidatePageThumbnail(current);
+  TryBuildPageThumbnail(current);
+  PrepareSpreadProxies(current);
+  BuildTemplates();
+  RefreshTemplateMatch(true);
+  RefreshPhotoUsage();
+  UpdateBackgroundFramingUI();
+  UpdateSelectedSlotProperties();
+  if (FPagesStrip) FPagesStrip->update();
+  if (FCanvas) FCanvas->update();
+  FStatus->setText(QStringLiteral("Configurações da lâmina coladas."));
+}
