@@ -4,6 +4,7 @@
 // The value rules are canvas/UObjectFxValues; the rows are the object panel's.
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <functional>
 
 #include "app/UMain.h"
 #include "canvas/UObjectFxValues.h"
@@ -103,20 +104,27 @@ void TFrmMain::FlushFxUndo() {
   if (FFxDirty) FxCommitTick();
 }
 
+namespace {
+
+// A colour of the selected object's effects, picked as its own objects step.
+void PickEffectColor(TFrmMain& AWindow, TSpreadObject* AObject, TColor TObjectEffects::*AField, const QString& ATitle,
+                     const std::function<void(const std::function<void()>&)>& AEdit) {
+  if (!AObject) return;
+  TColor color = AObject->*AField;
+  if (!VYXPickColor(&AWindow, color, ATitle, &AWindow.Project()->Colors())) return;
+  AEdit([&] { AObject->*AField = color; });
+}
+
+}  // namespace
+
 void TFrmMain::ShColorClick() {
-  TSpreadObject* o = SelObj();
-  if (!o) return;
-  TColor color = o->ShadowColor;
-  if (!VYXPickColor(this, color, QStringLiteral("Cor da sombra"), &FProject->Colors())) return;
-  EditSelectedObject([&] { o->ShadowColor = color; });
+  PickEffectColor(*this, SelObj(), &TObjectEffects::ShadowColor, QStringLiteral("Cor da sombra"),
+                  [this](const std::function<void()>& AChange) { EditSelectedObject(AChange); });
 }
 
 void TFrmMain::GlColorClick() {
-  TSpreadObject* o = SelObj();
-  if (!o) return;
-  TColor color = o->GlowColor;
-  if (!VYXPickColor(this, color, QStringLiteral("Cor do brilho externo"), &FProject->Colors())) return;
-  EditSelectedObject([&] { o->GlowColor = color; });
+  PickEffectColor(*this, SelObj(), &TObjectEffects::GlowColor, QStringLiteral("Cor do brilho externo"),
+                  [this](const std::function<void()>& AChange) { EditSelectedObject(AChange); });
 }
 
 void TFrmMain::FillFxSection(const TSpreadObject& AObject) {
