@@ -210,13 +210,12 @@ void TObjectPanel::BuildMask() {
                  OnMaskEditClick);
   AddPanelButton(QStringLiteral("FMkClearBtn"), QStringLiteral("Limpar"), QRect(162, 1056, 80, 26), OnMaskClearClick);
   // The brush rows' sliders report like the effect rows', their spin edits to
-  // the brush; they start at the brush's first values.
+  // the brush, which start at its first values (the sliders follow when the
+  // panel is filled).
   FMkBrush = MakeFxRow(this, 1110, QStringLiteral("Raio do pincel px"), 2, 400, 4, OnFxSliderChange, OnMaskBrushChange);
   FMkHard = MakeFxRow(this, 1150, QStringLiteral("Dureza %"), 0, 100, 10, OnFxSliderChange, OnMaskBrushChange);
   FMkBrush.Spin->SetValue(MaskBrushDefaultPx);
   FMkHard.Spin->SetValue(MaskHardnessDefaultPct);
-  FMkBrush.Slider->SetPosition(MaskBrushDefaultPx);
-  FMkHard.Slider->SetPosition(MaskHardnessDefaultPct);
   FMkModeBtn = AddPanelButton(QStringLiteral("FMkModeBtn"), QStringLiteral("Modo: Apagar"), QRect(6, 1178, 150, 24),
                               OnMaskModeClick);
   QLabel* info = AddInspectorLabel(this, QString(), QRect(6, 1208, 240, 30), false, 0x808080);
