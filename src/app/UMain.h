@@ -15,6 +15,7 @@
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UCanvasGestures.h"
+#include "canvas/UMaskBrush.h"
 #include "canvas/UContextBarState.h"
 #include "canvas/ULaminaSettings.h"
 #include "canvas/UPhotoProxyCache.h"
@@ -519,6 +520,45 @@ class TFrmMain : public QMainWindow {
   void GradEditKeyPress(QWidget& Sender, int& AKey);
   bool ObjTextDirty() const { return FObjTextDirty; }
 
+  // --- shadow and glow of the selected object (UMainObjectFx.cpp; the values
+  // canvas/UObjectFxValues): a run of changes is one objects step, closed 250 ms
+  // after its last change or earlier by FlushFxUndo ----------------------------------
+  void SyncFxSliders();
+  void FxSliderChange(QWidget& Sender);
+  void ShDialChange();
+  double SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const;
+  void ObjFxChange();
+  void FxCommitTick();
+  void FlushFxUndo();
+  bool FxDirty() const { return FFxDirty; }
+  void ShColorClick();
+  void GlColorClick();
+  // Shadow and glow rows enabled with their effect; the mask section for images
+  // and texts, its brush rows while editing this object.
+  void UpdateFxPanelVisibility(const TSpreadObject& AObject);
+
+  // --- the mask brush of the selected image or text (UMainObjectMask.cpp; the
+  // brush canvas/UMaskBrush) ---------------------------------------------------------
+  bool EnsureMaskBuf(const TSpreadObject* AObject);
+  void MaskPaintAt(const TSpreadObject* AObject, QPoint APt);
+  double MaskBrushCanvasRadius(const TSpreadObject* AObject) const;
+  void MaskStrokeSegment(const TSpreadObject* AObject, QPoint AA, QPoint AB);
+  // Stores the live buffer in the object as one objects step.
+  void CommitMaskStroke(TSpreadObject* AObject);
+  void MaskEditClick();
+  // Leaves mask editing; a stroke in progress is dropped.
+  void ExitMaskEdit();
+  void MaskModeClick();
+  void MaskBrushChange();
+  void MaskClearClick();
+  // The canvas wheel: while editing, whole notches change the brush radius.
+  void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
+  int MaskEditGrad() const { return FMaskEditGrad; }
+  int MaskBrushPx() const { return FMaskBrushPx; }
+  bool MaskErase() const { return FMaskErase; }
+  // The live mask buffer while editing, else null.
+  std::uint8_t* LiveMask(int& AW, int& AH) const;
+
   // --- slot inspector (UMainCommandsSlots.cpp; its logic is canvas/USlotInspectorState,
   // the panel TSlotInspector) -----------------------------------------------------------
   // Refreshes every inspector section from the model, then the context bar.
@@ -688,9 +728,6 @@ class TFrmMain : public QMainWindow {
   void CopyLaminaSettings();
   void PasteLaminaSettings();
   const TLaminaCopy& LaminaCopy() const { return FLamCopy; }
-  // Leaves mask editing; nothing when no mask is being edited.
-  void ExitMaskEdit();
-  int MaskEditGrad() const { return FMaskEditGrad; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -754,6 +791,10 @@ class TFrmMain : public QMainWindow {
   void BuildCanvasGestures();
   TCanvasGestures CanvasGestures();
   void CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
+  // The mask stroke on the canvas: true when mask editing took the event.
+  bool MaskCanvasPress(Qt::MouseButton AButton, QPoint APt);
+  bool MaskCanvasMove(Qt::MouseButtons AButtons, QPoint APt);
+  bool MaskCanvasRelease();
   void CanvasMouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
   void CanvasMouseUp(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
   void SetCanvasCursor(TCursor ACursor);
@@ -813,6 +854,14 @@ class TFrmMain : public QMainWindow {
   void RedrawObjectSpread();
   // Closes an open text edit run as one step.
   void CloseObjTextRun();
+  // Connects the effect and mask rows, and the effects timer.
+  void WireObjectFx();
+  // Fills the shadow, glow and brush rows for the object (the panel being filled).
+  void FillFxSection(const TSpreadObject& AObject);
+  // Where the object lies on the canvas for the brush, and its print width.
+  TMaskBoxOnCanvas MaskBoxOnCanvas(const TSpreadObject& AObject) const;
+  double MaskObjectPrintPx(const TSpreadObject& AObject) const;
+  void FreeMaskBuf();
   // Asks for a picture file; false when cancelled or the file is gone.
   bool ChooseObjectImageFile(QString& AFile);
   // The active frame when it alone is edited and may be changed, else null.
@@ -895,6 +944,14 @@ class TFrmMain : public QMainWindow {
   // The object-list text of the current spread before the object edit in progress.
   QString FGradUndoText;
   bool FObjTextDirty = false;  // a text edit run is open
+  bool FFxDirty = false;       // an effects run is open
+  // The live mask while editing, row by row from the top, 255 = shown.
+  std::unique_ptr<std::uint8_t[]> FMaskBuf;
+  int FMaskBufW = 0, FMaskBufH = 0;
+  bool FMaskPainting = false;  // a stroke is in progress
+  QPoint FMaskLastPt, FMaskCursorPt;
+  bool FMaskCursorShow = false;
+  TVYXWheelSteps FMaskWheel;
   // The framing sliders' background before their current run of changes, and
   // its spread (-1: no run open).
   TSpreadBgSnapshot FBgFramingBefore;

@@ -29,6 +29,12 @@ TSpreadPainter TFrmMain::SpreadPainter() {
     if (FCoverPreview.isNull()) BuildCoverPreview();
     return FCoverPreview.isNull() ? nullptr : &FCoverPreview;
   };
+  if (FMaskEditGrad >= 0 && FMaskCursorShow && SelObj()) {
+    painter.MaskCursor.Show = true;
+    painter.MaskCursor.Pt = FMaskCursorPt;
+    painter.MaskCursor.Radius = MaskBrushCanvasRadius(SelObj());
+    painter.MaskCursor.Erase = FMaskErase;
+  }
   painter.OnObjectSelectionReset = [this] {
     if (FGradientPanel) FGradientPanel->setVisible(false);
   };

@@ -51,6 +51,7 @@ void TFrmMain::BuildCanvasGestures() {
   FCanvas->OnMouseUp = [this](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
                               QPoint p) { CanvasMouseUp(b, held, m, p); };
   FCanvas->OnDblClick = [this](TSpreadCanvas&, QPoint p) { Guarded([this, p] { CanvasDblClick(p); }); };
+  FCanvas->OnMouseWheel = [this](TSpreadCanvas&, const QWheelEvent& e, bool& handled) { CanvasMouseWheel(e, handled); };
   connect(FSlotHintTimer, &QTimer::timeout, this, [] { VYXHideHint(); });
 }
 
@@ -107,6 +108,7 @@ void TFrmMain::CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButton
   try {
     if (FSlotHintTimer) FSlotHintTimer->stop();
     VYXHideHint();
+    if (MaskCanvasPress(AButton, APt)) return;
     CanvasGestures().Press({APt, AButton, AButtons, AMods});
   } catch (const std::exception& e) {
     DiagnosticLog(QStringLiteral("CanvasMouseDown erro: ") + QString::fromUtf8(e.what()));
@@ -116,6 +118,7 @@ void TFrmMain::CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButton
 void TFrmMain::CanvasMouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt) {
   if (!FProject) return;
   try {
+    if (MaskCanvasMove(AButtons, APt)) return;
     CanvasGestures().Move({APt, Qt::NoButton, AButtons, AMods});
   } catch (const std::exception& e) {
     DiagnosticLog(QStringLiteral("CanvasMouseMove erro: ") + QString::fromUtf8(e.what()));
@@ -126,6 +129,7 @@ void TFrmMain::CanvasMouseUp(Qt::MouseButton AButton, Qt::MouseButtons AButtons,
                              QPoint APt) {
   if (!FProject) return;
   try {
+    if (MaskCanvasRelease()) return;
     CanvasGestures().Release({APt, AButton, AButtons, AMods});
   } catch (const std::exception& e) {
     DiagnosticLog(QStringLiteral("CanvasMouseUp erro: ") + QString::fromUtf8(e.what()));

@@ -31,6 +31,8 @@ const QRgb* TFrmMain::SpreadObjRGBABuf(const QString& APath, int& AW, int& AH) {
 void TFrmMain::RebuildSpreadObjectImages() { FProxies.SpreadObjects().Rebuild(FProject.get()); }
 
 const std::uint8_t* TFrmMain::ObjMaskBuf(const TSpreadObject* AObject, int& AW, int& AH) {
+  // The object being masked shows its strokes as they are painted.
+  if (FMaskEditGrad >= 0 && FMaskBuf && AObject && AObject == SelObj()) return LiveMask(AW, AH);
   return FProxies.SpreadObjects().MaskBuf(AObject, AW, AH);
 }
 
@@ -75,6 +77,8 @@ TAlbumSpread* CurrentSpreadOf(TAlbumProject* AProject, int AIndex) {
 }  // namespace
 
 void TFrmMain::BeginGradientUndo() {
+  // An open effects run is its own step, never merged into this edit.
+  FlushFxUndo();
   const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
   FGradUndoText = spread ? SerializeSpreadObjects(*spread) : QString();
 }
@@ -131,21 +135,27 @@ void TFrmMain::WireObjectPanel() {
   p.OnGradZFwdClick = [this](QWidget&) { Guarded([this] { GradientZOrder(1, false); }); };
   p.OnGradZFrontClick = [this](QWidget&) { Guarded([this] { GradientZOrder(1, true); }); };
   p.OnRemoveGradientClick = on(&TFrmMain::RemoveGradientClick);
+  WireObjectFx();
 }
 
 void TFrmMain::UpdateGradientPanel() {
   if (!FGradientPanel) return;
   const TSpreadObject* o = SelObj();
   if (!o) {
+    ExitMaskEdit();
     FGradientPanel->hide();
     return;
   }
+  const bool editable = CanEditSpread(FEdit.CurrentSpread);
   {
     // The handlers stay quiet while the panel is filled, even if a step throws.
     const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
-    FGradientPanel->Refresh(ObjectPanelView(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
-                                            CanEditSpread(FEdit.CurrentSpread)));
+    FillFxSection(*o);
+    FGradientPanel->Refresh(ObjectPanelView(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(), editable));
   }
+  UpdateFxPanelVisibility(*o);
+  // A disabled panel ends mask editing (which refills the panel).
+  if (!editable && FMaskEditGrad >= 0) ExitMaskEdit();
   UpdateContextBar();
 }
 
@@ -156,7 +166,9 @@ void TFrmMain::CloseObjTextRun() {
 }
 
 void TFrmMain::SelectGradient(int AIndex) {
+  FlushFxUndo();
   CloseObjTextRun();
+  if (FMaskEditGrad >= 0 && FMaskEditGrad != AIndex) ExitMaskEdit();
   FEdit.SelectObject(AIndex);
   UpdateSelectedSlotProperties();
   UpdateGradientPanel();
@@ -248,6 +260,7 @@ void TFrmMain::RemoveGradientClick() {
     return;
   }
   CloseObjTextRun();
+  ExitMaskEdit();
   BeginGradientUndo();
   spread->Objects().erase(spread->Objects().begin() + index);
   FEdit.SelectedGradient = -1;

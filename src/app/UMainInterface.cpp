@@ -402,6 +402,8 @@ void TFrmMain::BuildCanvas() {
 
   FFxTimer = new QTimer(this);
   FFxTimer->setInterval(250);
+  FFxTimer->setSingleShot(true);
+  connect(FFxTimer, &QTimer::timeout, this, [this] { Guarded([this] { FxCommitTick(); }); });
   FSlotHintTimer = new QTimer(this);
   FSlotHintTimer->setInterval(2600);
   FSlotHintTimer->setSingleShot(true);

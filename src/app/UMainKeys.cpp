@@ -141,16 +141,6 @@ void TFrmMain::FormKeyUp(int& AKey) {
   AKey = 0;
 }
 
-// A minimal exit until the mask brush has its own: no mask is edited any more
-// and the panel shows it.
-void TFrmMain::ExitMaskEdit() {
-  if (FMaskEditGrad < 0) return;
-  FMaskEditGrad = -1;
-  FEdit.InteractiveRendering = false;
-  if (FGradientPanel && FGradientPanel->isVisible()) UpdateGradientPanel();
-  if (FCanvas) FCanvas->update();
-}
-
 // --- copy and paste of spread settings -----------------------------------------------
 
 void TFrmMain::CopyLaminaSettings() {

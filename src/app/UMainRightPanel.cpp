@@ -155,6 +155,8 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   ClearSelectedPhoto();
   if (FSlotHintTimer) FSlotHintTimer->stop();
   VYXHideHint();
+  FlushFxUndo();
+  ExitMaskEdit();
   FEdit.ViewingCover = false;
   FEdit.CurrentSpread = ASpread;
   FEdit.ClearSlotSelection();

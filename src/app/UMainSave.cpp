@@ -31,6 +31,8 @@ void TFrmMain::SaveProjectAsClick() { SaveProjectInternal(true); }
 bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   // One save at a time, and none under the busy overlay.
   if (!FProject || Busy()) return false;
+  FlushFxUndo();
+  ExitMaskEdit();
 
   QString fileName = FProject->FileName();
   if (AForceSaveAs || fileName.isEmpty()) {

@@ -76,11 +76,16 @@ void TFrmMain::DoUndo() { UndoRedo(true); }
 void TFrmMain::DoRedo() { UndoRedo(false); }
 
 void TFrmMain::UndoRedo(bool AUndo) {
+  FlushFxUndo();
   FlushBgFramingStep();
   CloseObjTextRun();
   TUndoRestoreRefresh refresh;
+  const int spread = FEdit.CurrentSpread;
   if (!RunUndoRedo(FProject.get(), FPageThumbnails, FEdit, FUndoHistory, AUndo, refresh)) return;
+  // Mask editing stays only on its own object of the same spread.
+  if (FEdit.CurrentSpread != spread) ExitMaskEdit();
   ApplyUndoRefresh(refresh);
+  if (FMaskEditGrad >= 0 && FMaskEditGrad != FEdit.SelectedGradient) ExitMaskEdit();
 }
 
 void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
@@ -93,8 +98,10 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
     FProxies.SpreadObjects().ClearMasks();
     // A mask edit on the restored spread keeps its object selected.
     const auto& objects = FProject->Spreads()[size_t(ARefresh.ObjectsRestored)]->Objects();
-    if (FMaskEditGrad >= 0 && ARefresh.ObjectsRestored == FEdit.CurrentSpread && FMaskEditGrad < int(objects.size()))
+    if (FMaskEditGrad >= 0 && ARefresh.ObjectsRestored == FEdit.CurrentSpread && FMaskEditGrad < int(objects.size())) {
       FEdit.SelectedGradient = FMaskEditGrad;
+      EnsureMaskBuf(SelObj());
+    }
     RebuildSpreadObjectImages();
   }
   if (ARefresh.ObjectsDeselected && FEdit.SelectedGradient < 0 && FGradientPanel) FGradientPanel->hide();

@@ -9,6 +9,10 @@ std::uint8_t PercentToByte(double APercent) {
   return std::uint8_t(std::clamp<std::int64_t>(RoundHalfEven(std::clamp(APercent, 0.0, 100.0) * 255 / 100), 0, 255));
 }
 
+std::uint8_t FxOpacityFromBox(int APercent, std::uint8_t AStored) {
+  return ByteToPercent(AStored) == APercent ? AStored : PercentToByte(APercent);
+}
+
 int FxBoxValue(double AValue, int AMin, int AMax) {
   return int(std::clamp<std::int64_t>(RoundHalfEven(AValue), AMin, AMax));
 }

@@ -18,6 +18,10 @@ class TSpreadObject;
 // even; the percent clamped to 0..100 first).
 int ByteToPercent(int AByte);
 std::uint8_t PercentToByte(double APercent);
+// The opacity byte an effect row's box of APercent stores: AStored itself
+// while the box still shows it (71 % shows 180 and would store 181), else the
+// box's percent as a byte.
+std::uint8_t FxOpacityFromBox(int APercent, std::uint8_t AStored);
 
 // A stored effect value as a number box of range AMin..AMax shows it: nearest
 // whole number (halves to even), clamped. The stored value is not touched.

@@ -29,6 +29,8 @@ constexpr TColor SwapSourceColor = 0x2396FF;
 constexpr TColor HandleBorderColor = 0xFFFFFF;
 constexpr TColor EmptySlotFill = 0x555555;
 constexpr TColor EmptySlotOutline = 0x808080;
+constexpr TColor MaskEraseRingColor = 0x3C3CFF;
+constexpr TColor MaskRestoreRingColor = 0x64C864;
 constexpr TColor GridCentreColor = 0xE8E8E8;
 constexpr TColor GridLineColor = 0xB8B8B8;
 constexpr TColor SnapGuideColor = 0xEBAA23;
@@ -252,7 +254,19 @@ void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
   PaintSelection(ACanvas, R);
   DrawSnapGuides(ACanvas, R);
   DrawRulers(ACanvas, R);
+  DrawMaskCursor(ACanvas);
   LeaveSolidBrush(ACanvas);
+}
+
+void TSpreadPainter::DrawMaskCursor(QPainter& ACanvas) const {
+  if (!MaskCursor.Show) return;
+  const int k = std::max(2, RoundToInt(MaskCursor.Radius));
+  ACanvas.setBrush(Qt::NoBrush);
+  const QPoint c = MaskCursor.Pt;
+  SetPen(ACanvas, MaskCursor.Erase ? MaskEraseRingColor : MaskRestoreRingColor);
+  ACanvas.drawEllipse(QRect(c.x() - k, c.y() - k, 2 * k, 2 * k));
+  SetPen(ACanvas, 0xFFFFFF);
+  ACanvas.drawEllipse(QRect(c.x() - k - 1, c.y() - k - 1, 2 * k + 2, 2 * k + 2));
 }
 
 void TSpreadPainter::PaintOverlays(QPainter& ACanvas, const TCanvasRect& R) const {

@@ -69,6 +69,15 @@ class TSpreadPainter {
   std::function<const QImage*()> CoverPreview;
   // Called when a stale object selection was dropped (the object panel hides).
   std::function<void()> OnObjectSelectionReset;
+  // The mask brush's outline, drawn last while the brush is over the canvas:
+  // a circle of the brush's canvas radius (at least 2) in the mode's colour,
+  // ringed in white.
+  struct TMaskCursor {
+    bool Show = false;
+    QPoint Pt;
+    double Radius = 0;
+    bool Erase = true;
+  } MaskCursor;
 
   // Paints the whole picture on a canvas of ASize. An exception inside ends
   // the paint quietly: InCanvasPaint is cleared and no transform is left.
@@ -100,6 +109,7 @@ class TSpreadPainter {
   void PaintSpread(QPainter& ACanvas, QSize ASize) const;
   void PaintOverlays(QPainter& ACanvas, const TCanvasRect& R) const;
   void PaintSelection(QPainter& ACanvas, const TCanvasRect& R) const;
+  void DrawMaskCursor(QPainter& ACanvas) const;
   void WriteLog(const QString& ALine) const;
 };
 

@@ -175,28 +175,29 @@ void TObjectPanel::BuildEffects() {
   const auto header = [this](const QString& name, const QString& caption, int y, int width, const QString& switchName,
                              const QString& colorName, const QString& swatchName, const TNotifyEvent& onColor) {
     Named(AddInspectorLabel(this, caption, QRect(6, y, width, 16), true), name);
-    AddTwoState<TVYXToggleSwitch>(this, switchName, QString(), QRect(198, y - 3, 44, 22))->OnClick =
-        ForwardTo(OnObjFxChange);
+    auto* toggle = AddTwoState<TVYXToggleSwitch>(this, switchName, QString(), QRect(198, y - 3, 44, 22));
+    toggle->OnClick = ForwardTo(OnObjFxChange);
     AddPanelButton(colorName, QStringLiteral("Cor..."), QRect(6, y + 26, 88, 24), onColor);
     AddSwatch(swatchName, QRect(100, y + 26, 26, 24));
+    return toggle;
   };
 
-  header(QStringLiteral("FShHdr"), QStringLiteral("SOMBRA"), 504, 90, QStringLiteral("FShOn"),
+  FShOn = header(QStringLiteral("FShHdr"), QStringLiteral("SOMBRA"), 504, 90, QStringLiteral("FShOn"),
          QStringLiteral("FShColorBtn"), QStringLiteral("FShSwatch"), OnShColorClick);
   FShOpa = fxRow(584, QStringLiteral("Opacidade %"), 100, 5);
   Named(AddInspectorLabel(this, QStringLiteral("Direção da luz"), QRect(6, 616, 120, 14), false, 0xC0C0C0),
         QStringLiteral("FShAngLbl"));
-  auto* dial = new TVYXAngleDial(this);
-  dial->setObjectName(QStringLiteral("FShDial"));
-  dial->setGeometry(6, 632, 44, 44);
-  dial->OnChange = ForwardTo(OnShDialChange);
+  FShDial = new TVYXAngleDial(this);
+  FShDial->setObjectName(QStringLiteral("FShDial"));
+  FShDial->setGeometry(6, 632, 44, 44);
+  FShDial->OnChange = ForwardTo(OnShDialChange);
   FShAngle = AddInspectorSpin(this, QStringLiteral("FShAngle"), QRect(60, 644, 64, 22), 0, 360, 5);
   FShAngle->OnChange = ForwardTo(OnObjFxChange);
   FShDist = fxRow(716, QStringLiteral("Distância px"), 600, 4);
   FShSize = fxRow(756, QStringLiteral("Tamanho px"), 200, 2);
   FShBlur = fxRow(796, QStringLiteral("Suavizar px"), 400, 4);
 
-  header(QStringLiteral("FGlHdr"), QStringLiteral("BRILHO EXTERNO"), 840, 150, QStringLiteral("FGlOn"),
+  FGlOn = header(QStringLiteral("FGlHdr"), QStringLiteral("BRILHO EXTERNO"), 840, 150, QStringLiteral("FGlOn"),
          QStringLiteral("FGlColorBtn"), QStringLiteral("FGlSwatch"), OnGlColorClick);
   FGlOpa = fxRow(920, QStringLiteral("Opacidade %"), 100, 5);
   FGlSize = fxRow(960, QStringLiteral("Tamanho px"), 300, 2);
@@ -208,13 +209,13 @@ void TObjectPanel::BuildMask() {
   AddPanelButton(QStringLiteral("FMkEditBtn"), QStringLiteral("Editar máscara"), QRect(6, 1056, 150, 26),
                  OnMaskEditClick);
   AddPanelButton(QStringLiteral("FMkClearBtn"), QStringLiteral("Limpar"), QRect(162, 1056, 80, 26), OnMaskClearClick);
-  FMkBrush = MakeFxRow(this, 1110, QStringLiteral("Raio do pincel px"), 2, 400, 4, OnMaskBrushChange, OnObjFxChange);
-  FMkHard = MakeFxRow(this, 1150, QStringLiteral("Dureza %"), 0, 100, 10, OnMaskBrushChange, OnObjFxChange);
-  // The brush rows start at the brush's first values and report to the mask.
+  // The brush rows' sliders report like the effect rows', their spin edits to
+  // the brush, which start at its first values (the sliders follow when the
+  // panel is filled).
+  FMkBrush = MakeFxRow(this, 1110, QStringLiteral("Raio do pincel px"), 2, 400, 4, OnFxSliderChange, OnMaskBrushChange);
+  FMkHard = MakeFxRow(this, 1150, QStringLiteral("Dureza %"), 0, 100, 10, OnFxSliderChange, OnMaskBrushChange);
   FMkBrush.Spin->SetValue(MaskBrushDefaultPx);
   FMkHard.Spin->SetValue(MaskHardnessDefaultPct);
-  FMkBrush.Spin->OnChange = ForwardTo(OnMaskBrushChange);
-  FMkHard.Spin->OnChange = ForwardTo(OnMaskBrushChange);
   FMkModeBtn = AddPanelButton(QStringLiteral("FMkModeBtn"), QStringLiteral("Modo: Apagar"), QRect(6, 1178, 150, 24),
                               OnMaskModeClick);
   QLabel* info = AddInspectorLabel(this, QString(), QRect(6, 1208, 240, 30), false, 0x808080);

@@ -26,6 +26,15 @@ class TVYXMemo;
 class TVYXSpinEdit;
 class TVYXToggleSwitch;
 
+// How the effect and mask rows show for the selected object.
+struct TFxSectionState {
+  bool ShadowOn = false, GlowOn = false;  // the rows of an effect that is off are greyed out
+  bool Maskable = false;                  // images and texts
+  bool HasMask = false;
+  bool Editing = false;  // the mask brush is on for this object
+  bool Erase = true;     // the brush mode
+};
+
 // First values of the mask brush.
 inline constexpr int MaskBrushDefaultPx = 40;
 inline constexpr int MaskHardnessDefaultPct = 60;
@@ -70,6 +79,20 @@ class TObjectPanel : public QWidget {
   const TFxRow& MaskBrush() const { return FMkBrush; }
   const TFxRow& MaskHardness() const { return FMkHard; }
   TVYXButton* MaskModeButton() const { return FMkModeBtn; }
+  TVYXToggleSwitch* ShOn() const { return FShOn; }
+  TVYXToggleSwitch* GlOn() const { return FGlOn; }
+  TVYXAngleDial* ShDial() const { return FShDial; }
+  // The spin edit of the effect or brush row whose slider is ASlider, or null.
+  TVYXSpinEdit* FxSpinOf(const QWidget* ASlider) const;
+  // Every effect and brush row's slider from its spin edit, the dial from the
+  // light direction's; the caller keeps the change handlers quiet.
+  void SyncFxSliders();
+  // Shows the object's shadow and glow, each value clamped to its row's range
+  // for display only, and the brush's radius and hardness; then the sliders.
+  void FillEffects(const TObjectEffects& AFx, int ABrushPx, int AHardnessPct);
+  void ShowFxState(const TFxSectionState& AState);
+  // The mode button's caption for the brush mode.
+  void ShowMaskMode(bool AErase);
 
   // Number edits (the edit is the sender; its inner edit's "Tag" property
   // holds a TObjEditTag): editing finished, and a key pressed in it.
@@ -105,6 +128,8 @@ class TObjectPanel : public QWidget {
   TVYXSpinEdit *FObjSizeEdit = nullptr, *FObjOpacityEdit = nullptr, *FShAngle = nullptr;
   TVYXComboBox *FObjBlendCombo = nullptr, *FObjAlignCombo = nullptr;
   TVYXButton* FMkModeBtn = nullptr;
+  TVYXToggleSwitch *FShOn = nullptr, *FGlOn = nullptr;
+  TVYXAngleDial* FShDial = nullptr;
   TFxRow FShOpa, FShDist, FShSize, FShBlur, FGlOpa, FGlSize, FGlBlur, FMkBrush, FMkHard;
   QList<QWidget*> FGradientBlock, FImageBlock, FTextBlock;
 };

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "canvas/UCanvasGestures.h"
 #include "photos/UVYXPhotoThumbs.h"
@@ -85,6 +86,12 @@ void TSpreadCanvas::mouseDoubleClickEvent(QMouseEvent* AEvent) {
 void TSpreadCanvas::mouseMoveEvent(QMouseEvent* AEvent) { Forward(OnMouseMove, AEvent); }
 
 void TSpreadCanvas::mouseReleaseEvent(QMouseEvent* AEvent) { Forward(OnMouseUp, AEvent); }
+
+void TSpreadCanvas::wheelEvent(QWheelEvent* AEvent) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(*this, *AEvent, handled);
+  AEvent->setAccepted(handled);
+}
 
 void TSpreadCanvas::paintEvent(QPaintEvent*) {
   if (width() < 1 || height() < 1) return;

@@ -11,6 +11,7 @@
 
 class QMimeData;
 class QMouseEvent;
+class QWheelEvent;
 class QPainter;
 
 // The phase of a drag over the canvas.
@@ -30,6 +31,8 @@ class TSpreadCanvas : public QWidget {
   TMouseEvent OnMouseDown, OnMouseMove, OnMouseUp;
   // The second press of a left double click, at the canvas point.
   std::function<void(TSpreadCanvas& Sender, QPoint Pt)> OnDblClick;
+  // The wheel over the canvas; an event left unhandled goes on to the parent.
+  std::function<void(TSpreadCanvas& Sender, const QWheelEvent& Event, bool& Handled)> OnMouseWheel;
 
   // A drag over the canvas (Data null when it leaves; Pt then the last point):
   // whether a drop would be taken at the point. Drags of other kinds of data
@@ -46,6 +49,7 @@ class TSpreadCanvas : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
   void dragEnterEvent(QDragEnterEvent* AEvent) override;
   void dragMoveEvent(QDragMoveEvent* AEvent) override;
   void dragLeaveEvent(QDragLeaveEvent* AEvent) override;

@@ -177,6 +177,15 @@ TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
       for (QWidget* control : panel.KindControls(other)) control->setVisible(other == kind);
     EXPECT_FITS(panel, QStringLiteral("object panel, kind %1").arg(int(kind)));
   }
+  // The mask section while editing in restore mode, and with a mask but not editing.
+  for (const bool editing : {true, false}) {
+    TFxSectionState mask;
+    mask.Maskable = mask.HasMask = true;
+    mask.Editing = editing;
+    mask.Erase = false;
+    panel.ShowFxState(mask);
+    EXPECT_FITS(panel, QStringLiteral("object panel, mask editing %1").arg(editing));
+  }
 }
 
 TEST(TextFit, ProjectDialogs) {

@@ -18,6 +18,11 @@ TEST(ObjectFxValues, BoxesShowNearestWholeValuesClampedToTheirRange) {
   EXPECT_EQ(ByteToPercent(128), 50);
   EXPECT_EQ(ByteToPercent(140), 55);
   EXPECT_EQ(ByteToPercent(180), 71);
+  // A box still showing the stored opacity keeps it; a changed box stores its percent.
+  EXPECT_EQ(FxOpacityFromBox(71, 180), 180);
+  EXPECT_EQ(FxOpacityFromBox(55, 140), 140);
+  EXPECT_EQ(FxOpacityFromBox(70, 180), 178);
+  EXPECT_EQ(FxOpacityFromBox(50, 140), 128);
   // A wrapped angle box: modulo 360, negative remainders shown as 0.
   struct Wrap {
     double Deg;

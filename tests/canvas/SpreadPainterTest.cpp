@@ -374,3 +374,29 @@ TEST(SpreadPainter, RulersAndSnapGuidesAroundThePage) {
   EXPECT_EQ(At(img, R.Left + 450, R.Top - 18), ws);
   EXPECT_EQ(At(img, R.Left - 18, R.Top + 150), ws);
 }
+
+TEST(SpreadPainter, TheMaskBrushRingShowsItsModeRingedInWhite) {
+  TFixture f;
+  for (bool erase : {true, false}) {
+    TSpreadPainter painter = f.Painter();
+    painter.MaskCursor = {true, QPoint(400, 300), 20.4, erase};
+    QImage img(CanvasSize, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    painter.CanvasPaint(p, CanvasSize);
+    p.end();
+    const TColor ring = erase ? 0x3C3CFF : 0x64C864;
+    EXPECT_EQ(At(img, 380, 300), ring) << erase;  // radius nearest(20.4) left of the centre
+    EXPECT_EQ(At(img, 400, 280), ring) << erase;
+    EXPECT_EQ(At(img, 379, 300), 0xFFFFFFu) << erase;
+    EXPECT_EQ(At(img, 400, 300), PageColor) << "the inside stays clear";
+  }
+  // Not shown: the page only.
+  TSpreadPainter painter = f.Painter();
+  painter.MaskCursor = {false, QPoint(400, 300), 20, true};
+  QImage img(CanvasSize, QImage::Format_RGB32);
+  QPainter p(&img);
+  painter.CanvasPaint(p, CanvasSize);
+  p.end();
+  EXPECT_EQ(At(img, 380, 300), PageColor);
+}

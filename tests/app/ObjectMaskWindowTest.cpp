@@ -1,0 +1,224 @@
+// The mask brush through the real window and its canvas: entering editing
+// makes the live buffer, a stroke of mouse events is one undo step whose mask
+// decodes back byte for byte, leaving mid-stroke keeps the stored mask, a
+// protected spread paints nothing, "Limpar" is one step and the wheel steps
+// the radius by whole notches.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "ProjectTestKit.h"
+#include "panels/UObjectPanel.h"
+#include "render/UGradientObject.h"
+#include "support/TestEnv.h"
+#include "ui/UVYXControls.h"
+
+namespace {
+
+void Send(QWidget* AWidget, QEvent::Type AType, QPoint APt, Qt::MouseButton AButton, Qt::MouseButtons AHeld) {
+  QMouseEvent e(AType, QPointF(APt), AWidget->mapToGlobal(QPointF(APt)), AButton, AHeld, {});
+  QApplication::sendEvent(AWidget, &e);
+}
+
+// A wheel event of AAngle eighths of a degree; whether the canvas took it.
+bool Wheel(QWidget* AWidget, int AAngle) {
+  const QPointF at(10, 10);
+  QWheelEvent e(at, AWidget->mapToGlobal(at), QPoint(), QPoint(0, AAngle), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(AWidget, &e);
+  return e.isAccepted();
+}
+
+// A shown window over a 60 x 30 cm album whose first spread holds a text
+// object of 30 x 10 cm, selected.
+struct TMaskWindow {
+  TestEnv Env;
+  TFrmMain W;
+  QWidget* Canvas = nullptr;
+  TObjectPanel* Panel = nullptr;
+  TMaskWindow() {
+    W.resize(1400, 900);
+    W.show();
+    QCoreApplication::processEvents();
+    auto p = NewProject(QStringLiteral("Máscaras"), 2);
+    p->SetSpreadWidthCm(60);
+    p->SetSpreadHeightCm(30);
+    W.SetProject(std::move(p));
+    Canvas = Child(W, "FCanvas");
+    Canvas->setFixedSize(1000, 700);
+    QCoreApplication::processEvents();
+    Panel = W.findChild<TObjectPanel*>(QStringLiteral("FGradientPanel"));
+    W.AddTextObjectClick();
+    Obj().X = 0.25;
+    Obj().Y = 0.25;
+    Obj().W = 0.5;
+    Obj().H = 1.0 / 3;
+  }
+  TSpreadObject& Obj() { return *W.Project()->Spreads()[0]->Objects()[0]; }
+  size_t Steps() const { return W.UndoStack().size(); }
+  QPoint At(double u, double v) {
+    const TCanvasRect r = W.GradientCanvasRect(Obj());
+    return {r.Left + int(u * r.Width()), r.Top + int(v * r.Height())};
+  }
+  std::vector<std::uint8_t> Live() {
+    int w = 0, h = 0;
+    const std::uint8_t* buf = W.LiveMask(w, h);
+    return buf ? std::vector<std::uint8_t>(buf, buf + std::size_t(w) * h) : std::vector<std::uint8_t>();
+  }
+  void Stroke(QPoint AFrom, QPoint ATo) {
+    Send(Canvas, QEvent::MouseButtonPress, AFrom, Qt::LeftButton, Qt::LeftButton);
+    Send(Canvas, QEvent::MouseMove, ATo, Qt::NoButton, Qt::LeftButton);
+    Send(Canvas, QEvent::MouseButtonRelease, ATo, Qt::LeftButton, Qt::NoButton);
+  }
+  bool Shown(const char* AName) { return Panel->findChild<QWidget*>(QLatin1String(AName))->isVisibleTo(Panel); }
+};
+
+int CountBelow(const std::vector<std::uint8_t>& ABuf, int AValue) {
+  return int(std::count_if(ABuf.begin(), ABuf.end(), [&](std::uint8_t v) { return v < AValue; }));
+}
+
+}  // namespace
+
+TEST(ObjectMaskWindow, EditingStartsFromABlankOrTheStoredMaskAndGradientsHaveNone) {
+  TMaskWindow f;
+  EXPECT_TRUE(f.Shown("FMkEditBtn"));
+  EXPECT_FALSE(f.Shown("FMkClearBtn"));
+  EXPECT_FALSE(f.Shown("FMkModeBtn"));
+  f.W.MaskEditClick();
+  ASSERT_EQ(f.W.MaskEditGrad(), 0);
+  int w = 0, h = 0;
+  ASSERT_TRUE(f.W.LiveMask(w, h));
+  EXPECT_EQ(QSize(w, h), QSize(1536, 512));
+  EXPECT_EQ(CountBelow(f.Live(), 255), 0);
+  EXPECT_EQ(f.W.StatusText(),
+            QStringLiteral("Editando máscara — pinte sobre o objeto (Esc ou \"Concluir\" para sair)."));
+  EXPECT_TRUE(f.Shown("FMkModeBtn"));
+  EXPECT_TRUE(f.Panel->MaskHardness().Slider->isVisibleTo(f.Panel));
+  EXPECT_EQ(f.Panel->findChild<TVYXButton*>(QStringLiteral("FMkEditBtn"))->Caption(),
+            QStringLiteral("Concluir máscara"));
+  f.W.MaskModeClick();
+  EXPECT_EQ(f.Panel->MaskModeButton()->Caption(), QStringLiteral("Modo: Restaurar"));
+  f.W.MaskModeClick();
+  f.W.MaskEditClick();  // "Concluir máscara"
+  EXPECT_EQ(f.W.MaskEditGrad(), -1);
+  EXPECT_FALSE(f.W.LiveMask(w, h));
+
+  // A stored mask is loaded at its own size; an undecodable one starts blank.
+  std::vector<std::uint8_t> plane(40 * 20, 255);
+  plane[5] = 7;
+  f.Obj().MaskPng = VYXEncodeMask(plane.data(), 40, 20);
+  f.W.MaskEditClick();
+  EXPECT_EQ(f.Live(), plane);
+  f.W.ExitMaskEdit();
+  f.Obj().MaskPng = QStringLiteral("bm90IGEgcG5n");
+  f.W.MaskEditClick();
+  ASSERT_TRUE(f.W.LiveMask(w, h));
+  EXPECT_EQ(QSize(w, h), QSize(1536, 512));
+  EXPECT_EQ(CountBelow(f.Live(), 255), 0);
+
+  // A gradient has no mask section and cannot be edited.
+  f.W.AddGradientClick();
+  EXPECT_EQ(f.W.MaskEditGrad(), -1) << "selecting another object leaves editing";
+  f.W.MaskEditClick();
+  EXPECT_EQ(f.W.MaskEditGrad(), -1);
+  EXPECT_FALSE(f.Shown("FMkEditBtn"));
+}
+
+TEST(ObjectMaskWindow, AStrokeIsOneStepThatDecodesBackByteForByte) {
+  TMaskWindow f;
+  f.W.MaskEditClick();
+  const size_t base = f.Steps();
+  f.Stroke(f.At(0.2, 0.5), f.At(0.6, 0.5));
+  ASSERT_EQ(f.Steps(), base + 1);
+  EXPECT_EQ(f.W.UndoStack().back()->Kind, uskSpreadObjects);
+  const std::vector<std::uint8_t> live = f.Live();
+  EXPECT_GT(CountBelow(live, 1), 0) << "the hard core erased";
+  ASSERT_FALSE(f.Obj().MaskPng.isEmpty());
+  int w = 0, h = 0;
+  const TMaskPlane stored = VYXDecodeMask(f.Obj().MaskPng, w, h);
+  ASSERT_EQ(QSize(w, h), QSize(1536, 512));
+  EXPECT_TRUE(std::equal(live.begin(), live.end(), stored.get()));
+  // The painter shows the live buffer for the edited object.
+  int pw = 0, ph = 0;
+  EXPECT_EQ(f.W.ObjMaskBuf(&f.Obj(), pw, ph), f.W.LiveMask(w, h));
+
+  // Undo while editing reloads the live buffer from the restored object.
+  f.W.DoUndo();
+  EXPECT_TRUE(f.Obj().MaskPng.isEmpty());
+  EXPECT_EQ(f.W.MaskEditGrad(), 0);
+  EXPECT_EQ(CountBelow(f.Live(), 255), 0);
+}
+
+TEST(ObjectMaskWindow, LeavingMidStrokeOrAProtectedSpreadKeepsTheStoredMask) {
+  TMaskWindow f;
+  f.W.MaskEditClick();
+  f.Stroke(f.At(0.1, 0.5), f.At(0.2, 0.5));
+  const QString stored = f.Obj().MaskPng;
+  const size_t base = f.Steps();
+  Send(f.Canvas, QEvent::MouseButtonPress, f.At(0.5, 0.5), Qt::LeftButton, Qt::LeftButton);
+  Send(f.Canvas, QEvent::MouseMove, f.At(0.7, 0.5), Qt::NoButton, Qt::LeftButton);
+  f.W.ExitMaskEdit();  // Esc
+  Send(f.Canvas, QEvent::MouseButtonRelease, f.At(0.7, 0.5), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(f.Obj().MaskPng, stored);
+  EXPECT_EQ(f.Steps(), base);
+
+  // A press on a ready spread paints nothing.
+  f.W.MaskEditClick();
+  const std::vector<std::uint8_t> before = f.Live();
+  f.W.Project()->Spreads()[0]->Ready = true;
+  f.Stroke(f.At(0.5, 0.5), f.At(0.7, 0.5));
+  EXPECT_EQ(f.Live(), before);
+  EXPECT_EQ(f.Obj().MaskPng, stored);
+  EXPECT_EQ(f.Steps(), base);
+  // The panel refilled on a ready spread is disabled, which ends editing.
+  f.W.UpdateGradientPanel();
+  EXPECT_EQ(f.W.MaskEditGrad(), -1);
+}
+
+TEST(ObjectMaskWindow, ClearingAMaskIsOneStep) {
+  TMaskWindow f;
+  std::vector<std::uint8_t> plane(16 * 8, 0);
+  f.Obj().MaskPng = VYXEncodeMask(plane.data(), 16, 8);
+  f.W.UpdateGradientPanel();
+  EXPECT_TRUE(f.Shown("FMkClearBtn"));
+  EXPECT_EQ(f.Panel->findChild<QLabel*>(QStringLiteral("FMkInfoLbl"))->text(),
+            QStringLiteral("Máscara ativa. \"Editar máscara\" para ajustar."));
+  const size_t base = f.Steps();
+  f.W.MaskEditClick();
+  f.W.MaskClearClick();
+  EXPECT_TRUE(f.Obj().MaskPng.isEmpty());
+  EXPECT_EQ(f.Steps(), base + 1);
+  EXPECT_EQ(CountBelow(f.Live(), 255), 0) << "the object being edited shows at once";
+  f.W.ExitMaskEdit();
+  f.W.MaskClearClick();  // no mask, not editing: nothing
+  EXPECT_EQ(f.Steps(), base + 1);
+  f.W.DoUndo();
+  EXPECT_FALSE(f.Obj().MaskPng.isEmpty());
+}
+
+TEST(ObjectMaskWindow, TheWheelStepsTheRadiusByWholeNotchesOnlyWhileEditing) {
+  TMaskWindow f;
+  EXPECT_FALSE(Wheel(f.Canvas, 120));
+  EXPECT_EQ(f.W.MaskBrushPx(), 40);
+  f.W.MaskEditClick();
+  EXPECT_TRUE(Wheel(f.Canvas, 120));
+  EXPECT_EQ(f.W.MaskBrushPx(), 47);
+  EXPECT_EQ(f.Panel->MaskBrush().Spin->Value(), 47);
+  EXPECT_EQ(f.Panel->MaskBrush().Slider->Position(), 47);
+  EXPECT_TRUE(Wheel(f.Canvas, 120));
+  EXPECT_EQ(f.W.MaskBrushPx(), 55);
+  // A touchpad's small steps: twelve of a tenth of a notch make one.
+  f.Panel->MaskBrush().Spin->SetValue(40);
+  EXPECT_EQ(f.W.MaskBrushPx(), 40);
+  for (int i = 0; i < 11; ++i) Wheel(f.Canvas, 10);
+  EXPECT_EQ(f.W.MaskBrushPx(), 40);
+  Wheel(f.Canvas, 10);
+  EXPECT_EQ(f.W.MaskBrushPx(), 47);
+  f.Panel->MaskBrush().Slider->SetPosition(40);  // the slider sets the box, the box the brush
+  EXPECT_EQ(f.W.MaskBrushPx(), 40);
+  Wheel(f.Canvas, -120);
+  EXPECT_EQ(f.W.MaskBrushPx(), 35);
+}
