@@ -1,5 +1,7 @@
 // The main window's side of the undo history: each method hands the window's
 // project, current spread and slot selection to TUndoHistory.
+#include <QTimer>
+
 #include "app/UMain.h"
 #include "panels/UObjectPanel.h"
 
@@ -10,6 +12,10 @@ TUndoContext TFrmMain::UndoContext() const {
 void TFrmMain::DiscardUndoHistory() {
   FUndoHistory.DiscardUndoHistory();
   FBgFramingSpread = -1;  // a run of framing changes is not recorded either
+  // Nor an open effects run: closing it later would pair its spread's old
+  // objects with whatever spread is current by then.
+  FFxDirty = false;
+  if (FFxTimer) FFxTimer->stop();
 }
 
 void TFrmMain::RegisterUndoStep(std::unique_ptr<TUndoStep> AStep) { FUndoHistory.RegisterUndoStep(std::move(AStep)); }

@@ -205,3 +205,16 @@ TEST(ObjectFxWindow, SavingRecordsAnOpenRunAndLeavesMaskEditing) {
   const auto saved = TAlbumProject::LoadFromFile(album.w.Project()->FileName());
   EXPECT_DOUBLE_EQ(saved->Spreads()[0]->Objects()[1]->ShadowDistancePx, 40);
 }
+
+TEST(ObjectFxWindow, ARunOpenWhenThePagesChangeIsNotRecordedAgainstAnotherSpread) {
+  TFxWindow album;
+  album.w.SelectGradient(0);
+  album.Drag(album.panel->ShDistance().Slider, 14, 40, 2);
+  ASSERT_TRUE(album.w.FxDirty());
+  album.w.AddPageClick();  // a blank spread after the first becomes current
+  album.w.FxCommitTick();
+  ASSERT_EQ(album.Steps(), 1u);
+  EXPECT_EQ(album.w.UndoStack().back()->Kind, uskSpreadInsert);
+  EXPECT_TRUE(album.w.Project()->Spreads()[1]->Objects().empty());
+  EXPECT_DOUBLE_EQ(album.Obj(0).ShadowDistancePx, 40);  // the change itself stays
+}
