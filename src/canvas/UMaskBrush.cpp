@@ -20,27 +20,52 @@ int MaskWheelRadius(int ARadiusPx, int ANotches) {
   return r;
 }
 
+namespace {
+
+// A value in 0..255 to the nearest byte, halves to even, kept inline: the dab
+// calls it for most pixels it touches.
+std::uint8_t RoundByte(double AV) {
+  int i = int(AV);  // AV is never negative here
+  const double rest = AV - i;
+  if (rest > 0.5 || (rest == 0.5 && (i & 1))) ++i;
+  return std::uint8_t(std::min(i, 255));
+}
+
+}  // namespace
+
 void MaskDab(std::uint8_t* ABuf, int AW, int AH, double AMx, double AMy, double ARad, int AHardnessPct, bool AErase) {
   if (!ABuf || AW <= 0 || AH <= 0 || !(ARad > 0)) return;
   // Wholly outside the buffer (also keeps far centres from overflowing below).
   if (!(AMx + ARad > 0 && AMy + ARad > 0 && AMx - ARad < AW && AMy - ARad < AH)) return;
   const int rc = int(std::ceil(ARad));
   const double hard = AHardnessPct / 100.0;
-  const double target = AErase ? 0 : 255;
+  const double rad2 = ARad * ARad, core2 = hard * hard * rad2;
+  const std::uint8_t target = AErase ? 0 : 255;
   const int cx = int(AMx), cy = int(AMy);
   const int x0 = std::max(0, cx - rc), x1 = std::min(AW - 1, cx + rc);
   const int y0 = std::max(0, cy - rc), y1 = std::min(AH - 1, cy + rc);
   for (int y = y0; y <= y1; ++y) {
-    std::uint8_t* row = ABuf + std::size_t(y) * AW;
     const double dy = y + 0.5 - AMy;
-    for (int x = x0; x <= x1; ++x) {
+    const double reach2 = rad2 - dy * dy;
+    if (reach2 <= 0) continue;
+    // Only the pixels of this row whose centres may lie inside the circle.
+    const double reach = std::sqrt(reach2);
+    const int xa = std::max(x0, int(std::floor(AMx - reach - 0.5)));
+    const int xb = std::min(x1, int(std::ceil(AMx + reach - 0.5)));
+    std::uint8_t* row = ABuf + std::size_t(y) * AW;
+    for (int x = xa; x <= xb; ++x) {
+      if (row[x] == target) continue;  // nothing left to move
       const double dx = x + 0.5 - AMx;
-      const double d = std::sqrt(dx * dx + dy * dy) / ARad;
-      if (d >= 1) continue;
-      const double t = d <= hard ? 1 : 1 - (d - hard) / std::max(1 - hard, 0.0001);
+      const double d2 = dx * dx + dy * dy;
+      if (d2 >= rad2) continue;
+      if (d2 <= core2) {  // the hard core moves all the way
+        row[x] = target;
+        continue;
+      }
+      const double t = 1 - (std::sqrt(d2) / ARad - hard) / std::max(1 - hard, 0.0001);
       const double wt = t * t * (3 - 2 * t);
       const double old = row[x];
-      row[x] = std::uint8_t(std::clamp(RoundToInt((target - old) * wt + old), 0, 255));
+      row[x] = RoundByte((target - old) * wt + old);
     }
   }
 }
