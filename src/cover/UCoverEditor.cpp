@@ -44,6 +44,9 @@ TCoverEditorForm::TCoverEditorForm(QWidget* AOwner, TAlbumProject* AProject)
 TCoverEditorForm::~TCoverEditorForm() {
   // The key preview goes first: no key may reach a window being taken apart.
   qApp->removeEventFilter(FKeyPreview);
+  // Hidden while still whole: hiding takes the focus away, and a field losing
+  // it (the text content, a guide position) reports to this form.
+  hide();
   FreeMaskBuffers();
   FHistory = TCoverHistory();
   FProxies.Clear();
