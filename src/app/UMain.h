@@ -632,6 +632,9 @@ class TFrmMain : public QMainWindow {
   void ContextBarReposition();
   void ContextDeleteClick();
   void ContextMoreClick();
+  // An entry of the more menu, by its tag: the frame's mirrors, front and
+  // back for the frame or the object, the photo swap.
+  void ContextMoreItemClick(int ATag);
 
   // --- photo drag and drop and the frame's photo commands (UMainPhotoDrop.cpp; the
   // logic is canvas/UPhotoDrop) ------------------------------------------------------
@@ -801,6 +804,8 @@ class TFrmMain : public QMainWindow {
   void PopupSlotMenu(int AHit, QPoint APt);
   void ShowSlotHint(int ASlot, int AShiftX, const QString& AText);
   void CanvasStartGuidedDrag();
+  // The guided frame drag ended, dropped or not: the frame is no longer armed.
+  void CanvasEndDrag();
   // Drops and rebuilds the spread's page thumbnail after a gesture.
   void RebuildGestureThumbnail(int ASpreadIndex);
   // The painter of the current spread over the window's project, state,

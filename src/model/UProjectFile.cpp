@@ -130,6 +130,9 @@ void WriteProjectSections(const TAlbumProject& p, TMemIniFile& ini, TSaveSteps& 
     WriteSpread(*p.Spreads()[size_t(n)], n, ini, steps);
     steps.Advance([&] { return QStringLiteral("Concluindo lâmina %1 de %2...").arg(n + 1).arg(spreadCount); });
   }
+  // Spreads deleted since the file was written leave no section behind.
+  for (int n : NumberedSections(ini, QStringLiteral("Spread"), 4, INT_MAX))
+    if (n >= spreadCount) ini.EraseSection(SpreadSection(n));
 
   ini.EraseSection(kTags);
   ini.WriteInteger(kTags, kCount, int(p.PhotoTags().size()));

@@ -11,7 +11,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
+#include "canvas/UCanvasGestures.h"
 #include "panels/UStripWheel.h"
 #include "platform/MenuItems.h"
 #include "ui/UHandCursors.h"
@@ -336,6 +338,9 @@ bool TPagesStrip::eventFilter(QObject* AWatched, QEvent* AEvent) {
         e->ignore();
       return true;
     }
+    case QEvent::DragLeave:
+      ShowDropTarget(-1);
+      return true;
     case QEvent::Drop: {
       auto* e = static_cast<QDropEvent*>(AEvent);
       PageDragDrop(*part, e->mimeData());
@@ -401,19 +406,45 @@ static int PayloadIndex(const QMimeData* AData) {
   return ok ? index : -1;
 }
 
+// The origin of a guided frame drag's payload; none for another payload.
+static std::optional<TSlotDragOrigin> GuidedPayload(const QMimeData* AData) {
+  if (!AData || !AData->hasFormat(GuidedSlotMimeType)) return std::nullopt;
+  return DecodeSlotDragOrigin(AData->data(GuidedSlotMimeType));
+}
+
+bool TPagesStrip::GuidedDropAccepted(const TSlotDragOrigin& AOrigin, int ATarget) const {
+  return ATarget >= 0 && ATarget < int(FModel.Status.size()) && ATarget != AOrigin.SpreadIndex &&
+         AcceptsGuidedDrop && AcceptsGuidedDrop(AOrigin);
+}
+
 bool TPagesStrip::PageDragOver(QWidget& ASender, const QMimeData* AData) {
-  if (PayloadIndex(AData) < 0) return false;
   const int target = PageIndexFromControl(&ASender);
-  if (target < 0) return false;
-  FPageDropIndex = target;
+  const std::optional<TSlotDragOrigin> guided = GuidedPayload(AData);
+  const bool accepted =
+      target >= 0 && (guided ? GuidedDropAccepted(*guided, target) : PayloadIndex(AData) >= 0);
+  ShowDropTarget(accepted ? target : -1);
+  return accepted;
+}
+
+void TPagesStrip::ShowDropTarget(int ATarget) {
+  FPageDropIndex = ATarget;
   for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
-    card->SetOuterBevel(card->Tag() == target);
-  return true;
+    card->SetOuterBevel(ATarget >= 0 && card->Tag() == ATarget);
 }
 
 void TPagesStrip::PageDragDrop(QWidget& ASender, const QMimeData* AData) {
-  const int source = PayloadIndex(AData);
   const int target = PageIndexFromControl(&ASender);
+  if (const std::optional<TSlotDragOrigin> guided = GuidedPayload(AData)) {
+    // The drag came from the canvas: no end of a strip drag clears the look.
+    ShowDropTarget(-1);
+    if (!GuidedDropAccepted(*guided, target)) return;
+    // The move rebuilds the cards and may ask the user: not inside the drop.
+    QTimer::singleShot(0, this, [this, origin = *guided, target] {
+      if (OnGuidedDrop) OnGuidedDrop(*this, origin, target);
+    });
+    return;
+  }
+  const int source = PayloadIndex(AData);
   const int count = int(FModel.Status.size());
   if (source < 0 || source >= count || target < 0 || source == target) return;
   FPendingPageSource = source;
@@ -433,11 +464,10 @@ void TPagesStrip::CompletePendingReorder() {
 void TPagesStrip::PageDragEnd() {
   if (FPendingPageSource >= 0) QTimer::singleShot(0, this, [this] { CompletePendingReorder(); });
   FPageMayDrag = false;
-  FPageDragIndex = FPageDropIndex = -1;
-  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
-    card->SetOuterBevel(false);
+  FPageDragIndex = -1;
+  ShowDropTarget(-1);
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     if (card->Tag() >= 0) SetCardCursor(*card, HandOpenCursor);
-  }
 }
 
 void TPagesStrip::PageReadyPopupPopup() {

@@ -4,8 +4,10 @@
 // right a box that scrolls sideways with the cover card and one card per
 // spread (a 120 x 58 preview, the numbers of its two pages, a ready or review
 // badge). A click on a card selects its spread, a right click opens the status
-// menu, dragging a card onto another reorders the spreads. The previews are
-// painted by the owner (OnPreviewPaint); the strip only adds the badges.
+// menu, dragging a card onto another reorders the spreads, and in guided mode
+// a frame dragged from the canvas onto another spread's card moves its photo
+// there. The previews are painted by the owner (OnPreviewPaint); the strip
+// only adds the badges.
 
 #include <QImage>
 #include <QPoint>
@@ -27,6 +29,7 @@ class TVYXButton;
 class TVYXContextMenu;
 class TVYXPaintBox;
 class TVYXScrollBar;
+struct TSlotDragOrigin;
 
 // The MIME type of a card drag; its payload is the dragged spread's index.
 inline const char* const PageDragMimeType = "application/x-kelvora-page-index";
@@ -115,6 +118,12 @@ class TPagesStrip : public QWidget {
   std::function<void(TPagesStrip&, int ASpread, int AStatus)> OnSetStatus;
   // Spread S dragged onto card T; called after the drag has ended.
   std::function<void(TPagesStrip&, int S, int T)> OnReorder;
+  // Whether a guided frame drag from this origin may land on a card now;
+  // unassigned, none may. The card of the origin's own spread never takes it.
+  std::function<bool(const TSlotDragOrigin& AOrigin)> AcceptsGuidedDrop;
+  // A guided frame drag dropped on the card of ATarget; called once the drop
+  // event has been handled.
+  std::function<void(TPagesStrip&, const TSlotDragOrigin& AOrigin, int ATarget)> OnGuidedDrop;
   // A press on the cover card; the second press of a double click comes as
   // OnCoverDoubleClick instead.
   std::function<void(TPagesStrip&)> OnCoverClick;
@@ -141,6 +150,9 @@ class TPagesStrip : public QWidget {
   void PageMouseUp(QWidget& ASender, const QMouseEvent& AEvent);
   bool PageDragOver(QWidget& ASender, const QMimeData* AData);
   void PageDragDrop(QWidget& ASender, const QMimeData* AData);
+  bool GuidedDropAccepted(const TSlotDragOrigin& AOrigin, int ATarget) const;
+  // Raises the card of ATarget (none for -1) as the one under the drag.
+  void ShowDropTarget(int ATarget);
   void CompletePendingReorder();
   void PageReadyPopupPopup();
   void SetCardCursor(QWidget& ACard, TCursor ACursor);

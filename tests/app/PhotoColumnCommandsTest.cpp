@@ -412,3 +412,34 @@ TEST(PhotoColumnCommands, WheelOverATemplateCardScrollsTheTemplateStrip) {
   SendWheel(strip->viewport(), -360, QPoint(5, 5));
   EXPECT_EQ(strip->horizontalScrollBar()->value(), 380);
 }
+
+TEST(PhotoColumnCommands, UsedMarksFollowUndoAndRedo) {
+  TestEnv env;
+  QStringList photos;
+  for (int i = 0; i < 3; ++i) photos << SavePhoto(env, QStringLiteral("u%1.jpg").arg(i));
+  TFrmMain w;
+  OpenPhotos(w, photos);
+  AddSlot(w, 0, 1);
+  w.RefreshPhotoUsage();
+  TFrmMainTestAccess::SelectSlot(w, 0);
+  // The strip's mark and the filter's count for photo 1.
+  const auto used = [&] {
+    TVYXPhotoThumbs& strip = *w.PhotoColumn()->Photos();
+    for (int k = 0; k < strip.ItemCount(); ++k)
+      if (strip.Item(k).RealIndex == 1) return strip.Item(k).Usage;
+    return -1;
+  };
+  const auto usedCount = [&] { return w.PhotoColumn()->FilterCombo()->Items()[2]; };
+  ASSERT_EQ(used(), 1);
+  ASSERT_EQ(usedCount(), QStringLiteral("Utilizadas (1)"));
+
+  w.ClearSlotPhotoClick();
+  EXPECT_EQ(used(), 0);
+  EXPECT_EQ(usedCount(), QStringLiteral("Utilizadas (0)"));
+  w.DoUndo();
+  EXPECT_EQ(used(), 1);
+  EXPECT_EQ(usedCount(), QStringLiteral("Utilizadas (1)"));
+  w.DoRedo();
+  EXPECT_EQ(used(), 0);
+  EXPECT_EQ(usedCount(), QStringLiteral("Utilizadas (0)"));
+}

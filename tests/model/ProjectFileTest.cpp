@@ -369,7 +369,7 @@ TEST(ProjectFile, SaveAndLoadRoundTrip) {
   EXPECT_EQ(back->Colors(), QStringList({"#FF0000"}));
 }
 
-TEST(ProjectFile, ResaveKeepsForeignSectionsAndStaleSpreads) {
+TEST(ProjectFile, ResaveKeepsForeignSectionsAndDropsDeletedSpreads) {
   TestEnv env;
   const QString path = env.Path("old.vyxa");
   auto p = SmallProject();
@@ -379,6 +379,10 @@ TEST(ProjectFile, ResaveKeepsForeignSectionsAndStaleSpreads) {
   edited.WriteString("Extra", "Keep", "me");
   edited.WriteString("Project", "Foo", "bar");
   edited.WriteString("Spread0000", "Foo", "gone");
+  // Sections named like spreads but not written by this writer are not its own.
+  edited.WriteString("SpreadNotes", "Keep", "me");
+  edited.WriteString("Spread00012", "Keep", "me");
+  edited.WriteString("Spread12", "Keep", "me");
   ASSERT_TRUE(edited.UpdateFile());
 
   auto loaded = TAlbumProject::LoadFromFile(path);
@@ -388,9 +392,37 @@ TEST(ProjectFile, ResaveKeepsForeignSectionsAndStaleSpreads) {
   EXPECT_EQ(after.ReadString("Extra", "Keep", ""), "me");
   EXPECT_EQ(after.ReadString("Project", "Foo", ""), "bar");
   EXPECT_FALSE(after.ValueExists("Spread0000", "Foo"));
-  EXPECT_TRUE(after.SectionExists("Spread0010"));
-  EXPECT_TRUE(after.SectionExists("Spread0011"));
+  EXPECT_TRUE(after.SectionExists("Spread0009"));
+  EXPECT_FALSE(after.SectionExists("Spread0010"));
+  EXPECT_FALSE(after.SectionExists("Spread0011"));
+  for (const char* name : {"SpreadNotes", "Spread00012", "Spread12"})
+    EXPECT_EQ(after.ReadString(name, "Keep", ""), "me") << name;
   EXPECT_EQ(TAlbumProject::LoadFromFile(path)->Spreads().size(), 10u);
+}
+
+TEST(ProjectFile, SavingOverTheOldFileAfterDeletingSpreadsEqualsASaveToANewFile) {
+  TestEnv env;
+  const QString old = env.Path("antigo.vyxa");
+  auto p = SmallProject();
+  p->SetSpreadCount(5);
+  for (const auto& spread : p->Spreads()) {
+    spread->Slots().push_back(std::make_unique<TPhotoSlot>());
+    spread->Slots().back()->PhotoIndex = 0;
+  }
+  p->SaveToFile(old);
+
+  auto loaded = TAlbumProject::LoadFromFile(old);
+  auto& spreads = loaded->Spreads();
+  spreads.erase(spreads.begin() + 3);  // the fourth and the second spread go
+  spreads.erase(spreads.begin() + 1);
+  loaded->SetSpreadCount(int(spreads.size()));
+  loaded->SaveToFile(old);
+  const QString fresh = env.Path("novo.vyxa");
+  loaded->SaveToFile(fresh);
+  const QByteArray bytes = ReadTestFile(fresh);
+  ASSERT_TRUE(bytes.contains("[Spread0002]"));
+  EXPECT_FALSE(bytes.contains("[Spread0003]"));
+  EXPECT_EQ(ReadTestFile(old).toStdString(), bytes.toStdString());
 }
 
 TEST(ProjectFile, LoadTakesDefaultsAndMendsDamagedEntries) {

@@ -85,6 +85,19 @@ TEST(PagesStripWidget, BadgesFollowTheStatus) {
   EXPECT_EQ(PixelAt(f.Preview(0), 120 - 11 + 4, 11 + 1), TColor(0x50C878));
 }
 
+TEST(PagesStripWidget, AStatusChangeRepaintsItsBadgeWithoutBeingAsked) {
+  StripFixture f({0, 0, 0});
+  PaintCounter painted(f.Preview(1));
+  ASSERT_TRUE(WaitUntil([&] { return painted.Count > 0; }, 3000)) << "the shown strip paints its cards";
+  for (const int status : {2, 1, 0}) {
+    SCOPED_TRACE(status);
+    QCoreApplication::processEvents();
+    painted.Count = 0;
+    f.strip.SetStatus(1, status);
+    EXPECT_TRUE(WaitUntil([&] { return painted.Count > 0; }, 3000));
+  }
+}
+
 TEST(PagesStripWidget, StatusMenuEnablesWhatWouldChangeTheSpread) {
   StripFixture f({1, 2, 0});
   std::vector<std::pair<int, int>> chosen;
