@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/UCoverSections.h"
 #include "model/UObjectLineCodec.h"
@@ -68,6 +70,13 @@ class TSaveSteps {
   int FTotal = 0;
   int FStep = 0;
 };
+
+void MoveSectionToEnd(TMemIniFile& ini, const QString& section) {
+  std::vector<std::pair<QString, QString>> values;
+  for (const QString& key : ini.ReadSection(section)) values.emplace_back(key, ini.ReadString(section, key, QString()));
+  ini.EraseSection(section);
+  for (const auto& value : values) ini.WriteString(section, value.first, value.second);
+}
 
 void WriteSpread(const TAlbumSpread& spread, int spreadNumber, TMemIniFile& ini, TSaveSteps& steps) {
   const QString s = SpreadSection(spreadNumber);
@@ -176,6 +185,9 @@ void WriteProjectSections(const TAlbumProject& p, TMemIniFile& ini, TSaveSteps& 
   ini.WriteInteger(kColors, kCount, int(p.Colors().size()));
   for (int n = 0; n < int(p.Colors().size()); ++n) ini.WriteString(kColors, ColorKey(n), p.Colors()[n]);
 
+  // Written last, as in a new file (keys it does not own kept), so that a save
+  // over the old file gives the same bytes as a save to a new one.
+  MoveSectionToEnd(ini, kTelemetry);
   ini.WriteBool(kTelemetry, "AlbumExportCounted", p.AlbumExportCounted());
   ini.WriteString(kTelemetry, "AlbumCountedForPath", p.AlbumCountedForPath());
 }

@@ -75,6 +75,13 @@ void OpenPhotos(TFrmMain& w, const QStringList& photos, int spreads = 3) {
   w.Project()->SetModified(false);
 }
 
+// ACount flat photos named by APattern ("%1" the number) in the test folder.
+QStringList SavePhotos(const TestEnv& env, const QString& pattern, int count) {
+  QStringList photos;
+  for (int i = 0; i < count; ++i) photos << SavePhoto(env, pattern.arg(i));
+  return photos;
+}
+
 TPhotoSlot& AddSlot(TFrmMain& w, int spread, int photo) {
   auto& frames = w.Project()->Spreads()[std::size_t(spread)]->Slots();
   frames.push_back(std::make_unique<TPhotoSlot>());
@@ -200,8 +207,7 @@ TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerTurnsGuidedModeOnAn
 
 TEST(PhotoColumnCommands, UsedPhotosCannotBeRemovedAndTheFilterCountsAlbumUse) {
   TestEnv env;
-  QStringList photos;
-  for (int i = 0; i < 10; ++i) photos << SavePhoto(env, QStringLiteral("f%1.jpg").arg(i));
+  const QStringList photos = SavePhotos(env, QStringLiteral("f%1.jpg"), 10);
   TFrmMain w;
   OpenPhotos(w, photos);
   AddSlot(w, 0, 0);
@@ -415,8 +421,7 @@ TEST(PhotoColumnCommands, WheelOverATemplateCardScrollsTheTemplateStrip) {
 
 TEST(PhotoColumnCommands, UsedMarksFollowUndoAndRedo) {
   TestEnv env;
-  QStringList photos;
-  for (int i = 0; i < 3; ++i) photos << SavePhoto(env, QStringLiteral("u%1.jpg").arg(i));
+  const QStringList photos = SavePhotos(env, QStringLiteral("u%1.jpg"), 3);
   TFrmMain w;
   OpenPhotos(w, photos);
   AddSlot(w, 0, 1);

@@ -418,6 +418,7 @@ TEST(SlotInspectorWindow, AMirrorOrAVerticalBackgroundShiftIsAStepOfItsOwnAsTheS
     const QByteArray after = saved();
     ASSERT_NE(after, before);
     key(Qt::Key_Z);
+    EXPECT_EQ(album.Steps(), 1u);
     EXPECT_EQ(saved(), before);
     key(Qt::Key_Y);
     EXPECT_EQ(saved(), after);

@@ -42,6 +42,15 @@ TSpreadEditState SlotPress(int AHX, int AHY, double AX, double AY, double AW, do
   return s;
 }
 
+// Appends one frame per box (fractions of the spread).
+void AddFrames(TAlbumSpread& ASpread, const QList<QRectF>& ABoxes) {
+  for (const QRectF& r : ABoxes) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = r.x(), slot->Y = r.y(), slot->Width = r.width(), slot->Height = r.height();
+    ASpread.Slots().push_back(std::move(slot));
+  }
+}
+
 }  // namespace
 
 TEST(DragGeometry, ObjectGestureTable) {
@@ -188,14 +197,7 @@ TEST(DragGeometry, GroupResize) {
 
 TEST(DragGeometry, MoveSelectionAsOneNeverLeavingTheSpread) {
   TAlbumSpread spread;
-  for (double x : {0.05, 0.5, 0.3}) {
-    auto slot = std::make_unique<TPhotoSlot>();
-    slot->X = x;
-    slot->Y = 0.1;
-    slot->Width = 0.2;
-    slot->Height = 0.3;
-    spread.Slots().push_back(std::move(slot));
-  }
+  AddFrames(spread, {{0.05, 0.1, 0.2, 0.3}, {0.5, 0.1, 0.2, 0.3}, {0.3, 0.1, 0.2, 0.3}});
   TSpreadEditState s;
   s.SelectedSlots = {0, 1};
   s.SelectedSlotIndex = 1;
@@ -240,11 +242,7 @@ TEST(DragGeometry, AGroupStopsAtTheFarEdgesByEachMembersOwnSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TAlbumSpread spread;
-    for (const QRectF& r : {c.active, c.other}) {
-      auto slot = std::make_unique<TPhotoSlot>();
-      slot->X = r.x(), slot->Y = r.y(), slot->Width = r.width(), slot->Height = r.height();
-      spread.Slots().push_back(std::move(slot));
-    }
+    AddFrames(spread, {c.active, c.other});
     TSpreadEditState s;
     s.SelectedSlots = {0, 1};
     s.SelectedSlotIndex = 0;

@@ -378,6 +378,7 @@ TEST(ProjectFile, ResaveKeepsForeignSectionsAndDropsDeletedSpreads) {
   TMemIniFile edited(path);
   edited.WriteString("Extra", "Keep", "me");
   edited.WriteString("Project", "Foo", "bar");
+  edited.WriteString("Telemetry", "Foo", "bar");
   edited.WriteString("Spread0000", "Foo", "gone");
   // Sections named like spreads but not written by this writer are not its own.
   edited.WriteString("SpreadNotes", "Keep", "me");
@@ -391,6 +392,7 @@ TEST(ProjectFile, ResaveKeepsForeignSectionsAndDropsDeletedSpreads) {
   TMemIniFile after(path);
   EXPECT_EQ(after.ReadString("Extra", "Keep", ""), "me");
   EXPECT_EQ(after.ReadString("Project", "Foo", ""), "bar");
+  EXPECT_EQ(after.ReadString("Telemetry", "Foo", ""), "bar");
   EXPECT_FALSE(after.ValueExists("Spread0000", "Foo"));
   EXPECT_TRUE(after.SectionExists("Spread0009"));
   EXPECT_FALSE(after.SectionExists("Spread0010"));
