@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas/UCanvasGeometry.h"
+#include "canvas/UFramePictureCache.h"
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UCanvasGestures.h"
 #include "canvas/UMaskBrush.h"
@@ -979,6 +980,7 @@ class TFrmMain : public QMainWindow {
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
+  TFramePictureCache FFramePictures;  // the canvas frames' reduced pictures
   TCoverProxies FCoverProxies;  // the cover card's background and object pictures
 
   // menus

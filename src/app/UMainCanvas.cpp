@@ -19,6 +19,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
     return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   };
+  painter.Frames = &FFramePictures;
   painter.Guide = &FGuideBitmap;
   painter.Backgrounds = &FProxies.Backgrounds();
   painter.Objects = &FProxies.SpreadObjects();

@@ -72,6 +72,7 @@ void TFrmMain::ClearProjectCaches() {
   FPhotoBitmaps.clear();
   FProxies.Clear();
   FPageThumbnails.Clear();
+  FFramePictures.Clear();
   FProxies.Backgrounds().Clear();
 }
 
