@@ -163,6 +163,7 @@ void TPagesStrip::SyncScrollBar() { SyncHScrollBar(FPages, FPagesHScroll); }
 
 void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   FModel = AModel;
+  FPreviews.clear();
   QScrollBar* bar = FPages->horizontalScrollBar();
   const int position = bar->value();
   FPageMayDrag = false;
@@ -258,6 +259,10 @@ void TPagesStrip::SetCoverThumbnail(const QImage& AImage) {
 }
 
 void TPagesStrip::InvalidatePagePreview(int AIndex) {
+  if (AIndex < -1)
+    FPreviews.clear();
+  else
+    FPreviews.erase(AIndex);
   for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     if (AIndex < -1 || card->Tag() == AIndex)
       if (auto* preview = card->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
@@ -285,7 +290,18 @@ void TPagesStrip::PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas) {
     return;
   }
   if (index >= int(FModel.Status.size())) return;
-  if (OnPreviewPaint) OnPreviewPaint(index, ACanvas, R);
+  // The preview is painted once into a picture of its own and blitted until
+  // its spread changes (InvalidatePagePreview).
+  QImage& picture = FPreviews[index];
+  const qreal ratio = ASender.devicePixelRatioF();
+  if (picture.isNull() || picture.size() != R.size() * ratio) {
+    picture = QImage(R.size() * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    if (OnPreviewPaint) OnPreviewPaint(index, p, QRect(QPoint(0, 0), R.size()));
+  }
+  ACanvas.drawImage(R.topLeft(), picture);
   DrawStatusBadge(ACanvas, R, StatusOf(index));
 }
 

@@ -5,7 +5,9 @@
 // spread (a 120 x 58 preview, the numbers of its two pages, a ready or review
 // badge). A click on a card selects its spread, a right click opens the status
 // menu, dragging a card onto another reorders the spreads. The previews are
-// painted by the owner (OnPreviewPaint); the strip only adds the badges.
+// painted by the owner (OnPreviewPaint) into a picture the strip keeps until
+// the owner says the spread changed (InvalidatePagePreview, Refresh); the
+// strip blits it and adds the badge.
 
 #include <QImage>
 #include <QPoint>
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/Colors.h"
@@ -85,7 +88,8 @@ class TPagesStrip : public QWidget {
   void SetStatus(int AIndex, int AStatus);
   // A new picture for the cover card, repainted at once.
   void SetCoverThumbnail(const QImage& AImage);
-  // Repaints one preview box (-1: the cover's), or all with AIndex < -1.
+  // A spread changed: its preview box (-1: the cover's), or all with
+  // AIndex < -1, is painted again by the owner.
   void InvalidatePagePreview(int AIndex);
   // Scrolls so that the card of AIndex is near the middle.
   void CenterOnCard(int AIndex);
@@ -149,6 +153,7 @@ class TPagesStrip : public QWidget {
   bool IsCoverPart(const QObject* AControl) const;
 
   TPagesStripModel FModel;
+  std::map<int, QImage> FPreviews;  // the spreads' preview pictures, by spread
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;
   QLabel* FStatus = nullptr;
