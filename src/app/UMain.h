@@ -298,9 +298,10 @@ class TFrmMain : public QMainWindow {
                                 std::span<const double> ARatios);
   // Commits a plan that places every photo of the sequence as one
   // transaction: on any error the album is rolled back and the error shown
-  // (false). APlaced is the number of photos placed.
+  // (false). APlaced is the number of photos placed. The photo list is
+  // sorted by the times in ATimes (each file read once per command).
   bool CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan, const TDblArray& ARatios,
-                            int& APlaced);
+                            int& APlaced, TChronologyKeys& ATimes);
 
   // --- background decoder and the organizer (UMainPhotosDecode.cpp) -----------
   TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
