@@ -185,11 +185,19 @@ void SetupOpenFileDialog(QFileDialog& ADialog, const QString& AFilter) {
 }
 
 void FreeChildrenLater(QWidget* AParent) {
-  for (QWidget* child : AParent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  const QList<QWidget*> children = AParent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  if (children.isEmpty()) return;
+  // They move into one hidden holder freed with them, inside the same window
+  // when there is one: a child moved to another window takes its focus chain
+  // apart and looks up its font and palette by class, one by one.
+  QWidget* window = AParent->window();
+  auto* holder = new QWidget(window != AParent ? window : nullptr);
+  holder->hide();
+  for (QWidget* child : children) {
     child->hide();
-    child->setParent(nullptr);
-    child->deleteLater();
+    child->setParent(holder);
   }
+  holder->deleteLater();
 }
 
 TCardMouse::TCardMouse(QWidget* APart, std::function<void(QWidget&)> AOnClick,
