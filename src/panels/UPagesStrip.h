@@ -79,8 +79,9 @@ class TPagesStrip : public QWidget {
   TVYXButton* RemovePageButton() const { return FRemovePageBtn; }
   TVYXContextMenu* ReadyPopup() const { return FPageReadyPopup; }
 
-  // Rebuilds every card (the old ones are freed once the current event has
-  // been handled) and keeps the scroll position.
+  // Shows the model: a card per spread (cards beyond the new count are freed
+  // once the current event has been handled, the missing ones made), every
+  // preview painted again; keeps the scroll position.
   void Refresh(const TPagesStripModel& AModel);
   // Marks the cover card while the cover is shown, else the card of ACurrent.
   void HighlightCurrentPage(int ACurrent, bool AViewingCover);

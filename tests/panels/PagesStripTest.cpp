@@ -117,6 +117,30 @@ TEST(PagesStripWidget, APreviewIsPaintedOnceUntilItsSpreadChanges) {
   EXPECT_EQ(shown(0), TColor(70)) << "a rebuilt strip paints its previews again";
 }
 
+TEST(PagesStripWidget, ARefreshKeepsTheCardsOfTheSpreadsStillThere) {
+  StripFixture f({0, 0, 0}, false);
+  TPageCard* first = f.strip.Card(0);
+  TPageCard* second = f.strip.Card(1);
+  TPagesStripModel model;
+  model.CoverEnabled = true;
+  model.Status = {0, 1};
+  f.strip.Refresh(model);
+  EXPECT_EQ(f.strip.CardCount(), 3);
+  EXPECT_EQ(f.strip.Card(0), first);
+  EXPECT_EQ(f.strip.Card(1), second);
+  EXPECT_EQ(f.strip.Card(2), nullptr);
+  EXPECT_EQ(f.Caption(-1)->text(), QStringLiteral("CAPA"));
+  model.Status = {0, 1, 0, 2};
+  f.strip.Refresh(model);
+  EXPECT_EQ(f.strip.CardCount(), 5);
+  EXPECT_EQ(f.strip.Card(1), second);
+  for (const int i : {2, 3}) {
+    ASSERT_NE(f.strip.Card(i), nullptr);
+    EXPECT_EQ(f.strip.Card(i)->geometry(), QRect(148 + 138 * i, 10, 128, 82));
+  }
+  EXPECT_EQ(f.Caption(3)->text(), QStringLiteral("7 | 8"));
+}
+
 TEST(PagesStripWidget, StatusMenuEnablesWhatWouldChangeTheSpread) {
   StripFixture f({1, 2, 0});
   std::vector<std::pair<int, int>> chosen;
