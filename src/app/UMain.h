@@ -315,6 +315,10 @@ class TFrmMain : public QMainWindow {
   // Queues the missing proxies of a spread's photos and refreshes the
   // adjusted ones of those decoded.
   void PrepareSpreadProxies(int ASpread);
+  // The current spread's proxies before anything else: the photo column's
+  // thumbnails wait until the decoder has run out of work (ProxiesDecoded).
+  void PrepareSpreadProxiesFirst();
+  void ProxiesDecoded();
   // A decoded canvas proxy, on the main thread.
   void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
   void EnsureAdjustedProxy(int AIndex);

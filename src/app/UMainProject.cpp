@@ -132,8 +132,8 @@ void TFrmMain::RefreshProject() {
   BuildPages();
   BuildTemplates();
   CenterTemplateStripOnMatch();
+  PrepareSpreadProxiesFirst();
   RefreshPhotoList();
-  PrepareSpreadProxies(FEdit.CurrentSpread);
   UpdateBackgroundFramingUI();
   if (FCanvas) FCanvas->update();
   UpdateSelectedSlotProperties();
