@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
+#include <system_error>
 
 #include "platform/JpegDecoder.h"
 #include "render/UProxyDecode.h"
@@ -40,7 +41,14 @@ TProxyWorker::TProxyWorker(QObject* AReceiver, TProxyDelivery ADeliver, int AThr
     : FReceiver(AReceiver), FDeliver(std::move(ADeliver)), FOnIdle(std::move(AOnIdle)) {
   setStackSize(4 * 1024 * 1024);
   start();
-  for (int i = 1; i < AThreads; ++i) FHelpers.emplace_back([this] { Work(); });
+  // A helper that cannot be started leaves the work to the others.
+  for (int i = 1; i < AThreads; ++i) {
+    try {
+      FHelpers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 TProxyWorker::~TProxyWorker() {
