@@ -91,7 +91,8 @@ std::unique_ptr<TAlbumProject> Album(const QStringList& APhotos, int APerSpread)
   p->SetEditorialMaxPerSpread(APerSpread);
   p->PhotoFiles() = APhotos;
   std::vector<TPhotoTag*> tags;
-  for (const char* name : {"Making of", "Cerimônia", "Festa", "Família"}) tags.push_back(p->AddTag(QString::fromUtf8(name)));
+  for (const char* name : {"Making of", "Cerimônia", "Festa", "Família"})
+    tags.push_back(p->AddTag(QString::fromUtf8(name)));
   for (int i = 0; i < kPhotos; ++i)
     if (i % 3) p->SetPhotoClassification(APhotos[i], tags[size_t(i % 4)], 1 + i % 3);
   return p;

@@ -159,10 +159,11 @@ bool SameLists(const std::vector<std::unique_ptr<T>>& a, const std::vector<std::
 bool SameCover(const TAlbumCover& A, const TAlbumCover& B, int ASkipObject) {
   const TCoverTemplate &ta = A.Template(), &tb = B.Template();
   const TCoverBackground &ba = A.Background(), &bb = B.Background();
-  if (A.Enabled != B.Enabled || ta.SourceName != tb.SourceName || !SameStoredNumber(ta.BoardWidthCm, tb.BoardWidthCm) ||
-      !SameStoredNumber(ta.BoardHeightCm, tb.BoardHeightCm) || !SameStoredNumber(ta.ReferenceDpiX, tb.ReferenceDpiX) ||
-      !SameStoredNumber(ta.ReferenceDpiY, tb.ReferenceDpiY) || ta.GuideImagePath != tb.GuideImagePath ||
-      ba.BaseColor != bb.BaseColor || ba.ImagePath != bb.ImagePath || !SameStoredNumber(ba.ImageZoom, bb.ImageZoom) ||
+  if (A.Enabled != B.Enabled || ta.SourceName != tb.SourceName || ta.GuideImagePath != tb.GuideImagePath ||
+      !SameStoredNumber(ta.BoardWidthCm, tb.BoardWidthCm) || !SameStoredNumber(ta.BoardHeightCm, tb.BoardHeightCm) ||
+      !SameStoredNumber(ta.ReferenceDpiX, tb.ReferenceDpiX) || !SameStoredNumber(ta.ReferenceDpiY, tb.ReferenceDpiY))
+    return false;
+  if (ba.BaseColor != bb.BaseColor || ba.ImagePath != bb.ImagePath || !SameStoredNumber(ba.ImageZoom, bb.ImageZoom) ||
       !SameStoredNumber(ba.ImageOffsetX, bb.ImageOffsetX) || !SameStoredNumber(ba.ImageOffsetY, bb.ImageOffsetY))
     return false;
   if (!SameLists(ta.Guides(), tb.Guides(), CoverGuideFields()) ||

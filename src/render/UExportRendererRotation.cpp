@@ -127,7 +127,8 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
                              bool AHighQuality) {
   if (!ADest || !ADest->isActive() || !Drawable(ASrc, ADestRect.size(), ASrcRect)) return;
   if (AHighQuality) {
-    DrawStraightenedPicture(ADest, ADestRect, StraightenedPicture(ASrc, ASrcRect, ADestRect.size(), AFlipH, AFlipV, ADeg));
+    DrawStraightenedPicture(ADest, ADestRect,
+                            StraightenedPicture(ASrc, ASrcRect, ADestRect.size(), AFlipH, AFlipV, ADeg));
     return;
   }
   const QImage crop = MirroredCrop(ASrc, ASrcRect, AFlipH, AFlipV);

@@ -44,8 +44,8 @@ struct TScene {
   void Decode() {
     for (int k = 0; k < 4; ++k) {
       const int seed = Project.PhotoFiles().at(k).back().digitValue();
-      EXPECT_TRUE(Proxies.ProxyReady(&Project, k, 1, 1,
-                                     seed == 3 ? DetailedPattern(300, 200, 3) : DetailedPattern(900 + 100 * seed, 700, seed)));
+      const QImage proxy = seed == 3 ? DetailedPattern(300, 200, 3) : DetailedPattern(900 + 100 * seed, 700, seed);
+      EXPECT_TRUE(Proxies.ProxyReady(&Project, k, 1, 1, proxy));
     }
   }
   // The photo list in another order: indices name other files, whose
