@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas/UCanvasGeometry.h"
+#include "canvas/UFramePictureCache.h"
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UCanvasGestures.h"
 #include "canvas/UMaskBrush.h"
@@ -297,9 +298,10 @@ class TFrmMain : public QMainWindow {
                                 std::span<const double> ARatios);
   // Commits a plan that places every photo of the sequence as one
   // transaction: on any error the album is rolled back and the error shown
-  // (false). APlaced is the number of photos placed.
+  // (false). APlaced is the number of photos placed. The photo list is
+  // sorted by the times in ATimes (each file read once per command).
   bool CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan, const TDblArray& ARatios,
-                            int& APlaced);
+                            int& APlaced, TChronologyKeys& ATimes);
 
   // --- background decoder and the organizer (UMainPhotosDecode.cpp) -----------
   TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
@@ -313,6 +315,10 @@ class TFrmMain : public QMainWindow {
   // Queues the missing proxies of a spread's photos and refreshes the
   // adjusted ones of those decoded.
   void PrepareSpreadProxies(int ASpread);
+  // The current spread's proxies before anything else: the photo column's
+  // thumbnails wait until the decoder has run out of work (ProxiesDecoded).
+  void PrepareSpreadProxiesFirst();
+  void ProxiesDecoded();
   // A decoded canvas proxy, on the main thread.
   void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
   void EnsureAdjustedProxy(int AIndex);
@@ -984,6 +990,7 @@ class TFrmMain : public QMainWindow {
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
+  TFramePictureCache FFramePictures;  // the canvas frames' reduced pictures
   TCoverProxies FCoverProxies;  // the cover card's background and object pictures
 
   // menus

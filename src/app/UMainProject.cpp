@@ -72,6 +72,7 @@ void TFrmMain::ClearProjectCaches() {
   FPhotoBitmaps.clear();
   FProxies.Clear();
   FPageThumbnails.Clear();
+  FFramePictures.Clear();
   FProxies.Backgrounds().Clear();
 }
 
@@ -131,8 +132,8 @@ void TFrmMain::RefreshProject() {
   BuildPages();
   BuildTemplates();
   CenterTemplateStripOnMatch();
+  PrepareSpreadProxiesFirst();
   RefreshPhotoList();
-  PrepareSpreadProxies(FEdit.CurrentSpread);
   UpdateBackgroundFramingUI();
   if (FCanvas) FCanvas->update();
   UpdateSelectedSlotProperties();

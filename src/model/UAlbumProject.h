@@ -5,6 +5,7 @@
 
 #include "model/UAlbumCover.h"
 #include "model/UPhotoAdjustments.h"
+#include "model/UPhotoChronology.h"
 #include "platform/Colors.h"
 
 #include <QString>
@@ -326,11 +327,6 @@ class TAlbumProject {
   QString FIdentityName;
   QString FIdentityLogoFile;
 };
-
-// Orders two photo files by last-write time (local time, 2-second resolution;
-// a missing file is earlier than any existing one), then by file name without
-// folder, A-Z ignoring case. <0, 0 or >0.
-int ChronologyCompare(const QString& pathA, const QString& pathB);
 
 // The paint order of a spread: slots (Z = list index) and objects (Z = ZOrder)
 // sorted stably by Z, a slot before an object on equal Z; first painted first.

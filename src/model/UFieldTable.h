@@ -145,6 +145,30 @@ TFieldTable<R> JoinFields(std::initializer_list<TFieldTable<R>> parts) {
   return all;
 }
 
+// Exact equality of stored numbers, NaN equal to NaN.
+inline bool SameStoredNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// Whether two records hold the same value in every field of the table:
+// numbers exactly (NaN equal to NaN), texts character by character.
+template <class R>
+bool SameFields(const TFieldTable<R>& fields, const std::type_identity_t<R>& a, const std::type_identity_t<R>& b) {
+  for (const TRecordField<R>& f : fields) {
+    switch (f.Kind) {
+      case fkNumber:
+        if (!SameStoredNumber(f.GetNumber(a), f.GetNumber(b))) return false;
+        break;
+      case fkInteger:
+      case fkBool:
+        if (f.GetInteger(a) != f.GetInteger(b)) return false;
+        break;
+      case fkText:
+        if (f.GetText(a) != f.GetText(b)) return false;
+        break;
+    }
+  }
+  return true;
+}
+
 // Records numbered inside one section (Slot0X, Slot1X, ...; Guide0000.Kind):
 // one more than the highest number n among keys made of prefix, n and at least
 // one more character (A-Z ignoring case, up to 9 digits); 0 when there is none.

@@ -65,16 +65,9 @@ void StretchDraw(QPainter& p, const QRect& ATarget, const QImage& AImg, bool AHi
   p.restore();
 }
 
-}  // namespace
-
-void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
-                             const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
-                             bool AHighQuality) {
-  if (!ADest || !ADest->isActive() || ASrc.isNull()) return;
-  if (ADestRect.width() < 1 || ADestRect.height() < 1) return;
-  if (ASrcRect.width() < 1 || ASrcRect.height() < 1) return;
-  const int dw = ADestRect.width(), dh = ADestRect.height();
-
+// ASrcRect of ASrc as an opaque 32-bit picture, mirrored as asked; null when
+// it cannot be made. It may share ASrc's pixels.
+QImage MirroredCrop(const QImage& ASrc, const QRect& ASrcRect, bool AFlipH, bool AFlipV) {
   // The copy is opaque like a device-to-device copy; parts of the source
   // rectangle outside the picture read as black.
   // A crop inside a 32-bit picture is read in place: copying a full-size
@@ -84,16 +77,15 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
                                  ASrcRect.height(), ASrc.bytesPerLine(), ASrc.format())
                               .convertToFormat(QImage::Format_RGB32)
                         : ASrc.copy(ASrcRect).convertToFormat(QImage::Format_RGB32);
-  if (crop.isNull()) return;
-  if (AFlipH || AFlipV) crop = crop.mirrored(AFlipH, AFlipV);
+  if (!crop.isNull() && (AFlipH || AFlipV)) crop = crop.mirrored(AFlipH, AFlipV);
+  return crop;
+}
 
-  if (std::fabs(ADeg) < 0.05) {
-    StretchDraw(*ADest, ADestRect, crop, AHighQuality);
-    return;
-  }
-
+// The crop turned by ADeg about the centre of a dw x dh frame, enlarged so
+// that no corner is left empty.
+QImage Straightened(const QImage& ACrop, int dw, int dh, double ADeg, bool AHighQuality) {
   QImage scratch(dw, dh, QImage::Format_RGB32);
-  if (scratch.isNull()) return;
+  if (scratch.isNull()) return scratch;
   scratch.fill(Qt::black);
   const double scale = StraightenSafetyScale(dw, dh, ADeg) * 1.01;
   const int bw = int(std::ceil(dw * scale)) + 2, bh = int(std::ceil(dh * scale)) + 2;
@@ -101,8 +93,50 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
   {
     QPainter sp(&scratch);
     const TRotState rot = PushRotation(&sp, QRect(0, 0, dw, dh), ADeg);
-    StretchDraw(sp, enlarged, crop, AHighQuality);
+    StretchDraw(sp, enlarged, ACrop, AHighQuality);
     PopRotation(rot);
   }
-  StretchDraw(*ADest, ADestRect, scratch, AHighQuality);
+  return scratch;
+}
+
+bool Drawable(const QImage& ASrc, QSize ADestSize, const QRect& ASrcRect) {
+  return !ASrc.isNull() && ADestSize.width() >= 1 && ADestSize.height() >= 1 && ASrcRect.width() >= 1 &&
+         ASrcRect.height() >= 1;
+}
+
+}  // namespace
+
+QImage StraightenedPicture(const QImage& ASrc, const QRect& ASrcRect, QSize ASize, bool AFlipH, bool AFlipV,
+                           double ADeg) {
+  if (!Drawable(ASrc, ASize, ASrcRect)) return {};
+  const QImage crop = MirroredCrop(ASrc, ASrcRect, AFlipH, AFlipV);
+  if (crop.isNull()) return {};
+  if (std::fabs(ADeg) >= 0.05) return Straightened(crop, ASize.width(), ASize.height(), ADeg, true);
+  // A crop of the frame's own size is drawn as it is: a copy of its own, as
+  // it may still be a view of the source's pixels.
+  return crop.size() == ASize ? crop.copy() : SmoothlyResized(crop, ASize);
+}
+
+void DrawStraightenedPicture(QPainter* ADest, const QRect& ADestRect, const QImage& APicture) {
+  if (!ADest || !ADest->isActive() || APicture.isNull() || ADestRect.size() != APicture.size()) return;
+  StretchDraw(*ADest, ADestRect, APicture, true);
+}
+
+void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
+                             const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
+                             bool AHighQuality) {
+  if (!ADest || !ADest->isActive() || !Drawable(ASrc, ADestRect.size(), ASrcRect)) return;
+  if (AHighQuality) {
+    DrawStraightenedPicture(ADest, ADestRect,
+                            StraightenedPicture(ASrc, ASrcRect, ADestRect.size(), AFlipH, AFlipV, ADeg));
+    return;
+  }
+  const QImage crop = MirroredCrop(ASrc, ASrcRect, AFlipH, AFlipV);
+  if (crop.isNull()) return;
+  if (std::fabs(ADeg) < 0.05) {
+    StretchDraw(*ADest, ADestRect, crop, false);
+    return;
+  }
+  const QImage scratch = Straightened(crop, ADestRect.width(), ADestRect.height(), ADeg, false);
+  if (!scratch.isNull()) StretchDraw(*ADest, ADestRect, scratch, false);
 }

@@ -48,3 +48,11 @@ QImage SmoothlyResized(const QImage& AImg, const QSize& ASize);
 void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
                              const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
                              bool AHighQuality);
+
+// The high-quality form in two halves, so that the picture can be kept: the
+// ASize picture that PaintStraightenedBitmap draws (its own pixels; null when
+// nothing would be drawn), and its drawing into a rectangle of its size.
+// Drawing the picture gives the same pixels as PaintStraightenedBitmap.
+QImage StraightenedPicture(const QImage& ASrc, const QRect& ASrcRect, QSize ASize, bool AFlipH, bool AFlipV,
+                           double ADeg);
+void DrawStraightenedPicture(QPainter* ADest, const QRect& ADestRect, const QImage& APicture);
