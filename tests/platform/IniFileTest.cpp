@@ -152,3 +152,25 @@ TEST(IniFile, NumberedEntriesFollowTheirFormat) {
   EXPECT_EQ(NumberedSections(ini, "Obj", 4, 100), (std::vector<int>{0, 7}));
   EXPECT_TRUE(NumberedSections(ini, "Obj", 4, -1).empty());
 }
+
+// Sections of many keys (a hostile project holds hundreds of thousands): every
+// key is found, the first of a name wins, and keys added afterwards are found
+// too.
+TEST(IniFile, LargeSectionsFindEveryKeyAndKeepTheFirstOfEachName) {
+  QByteArray text = "[S]\r\n";
+  for (int n = 0; n < 20000; ++n) text += "K" + QByteArray::number(n) + "=v" + QByteArray::number(n) + "\r\n";
+  text += "k5=second\r\n ; a comment\r\n";
+  TMemIniFile ini;
+  ini.SetBytes(text);
+  for (int n : {0, 5, 4097, 19999}) EXPECT_EQ(ini.ReadString("s", "k" + QString::number(n), "-"), "v" + QString::number(n));
+  EXPECT_FALSE(ini.ValueExists("S", "K20000"));
+  for (int n = 20000; n < 40000; ++n) ini.WriteInteger("S", "K" + QString::number(n), n);
+  for (int n : {20000, 33333, 39999}) EXPECT_EQ(ini.ReadInteger("S", "K" + QString::number(n), -1), n);
+  ini.WriteString("S", "K5", "new");
+  EXPECT_EQ(ini.ReadString("S", "K5", "-"), "new");
+  EXPECT_EQ(ini.ReadSection("S").size(), 40001);
+  TMemIniFile again;
+  again.SetBytes(ini.ToBytes());
+  EXPECT_EQ(again.ToBytes(), ini.ToBytes());
+  EXPECT_EQ(again.ReadString("S", "k5", "-"), "new");
+}
