@@ -3,6 +3,7 @@
 #include "render/UAreaReduce.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -65,6 +66,57 @@ void StretchDraw(QPainter& p, const QRect& ATarget, const QImage& AImg, bool AHi
   p.restore();
 }
 
+// The part of R (in the painter's coordinates) that can reach the device:
+// the device rectangle, within the clip when there is one, mapped back
+// through the painter's transform, two pixels wider on each side.
+QRect VisiblePart(const QPainter& p, const QRect& R) {
+  const QPaintDevice* device = p.device();
+  if (!device) return R;
+  QRectF seen(0, 0, device->width(), device->height());
+  bool invertible = false;
+  const QTransform toLogical = p.combinedTransform().inverted(&invertible);
+  if (!invertible) return QRect();
+  QRectF logical = toLogical.mapRect(seen);
+  if (p.hasClipping()) logical = logical.intersected(p.clipBoundingRect());
+  const QRectF wide = logical.adjusted(-2, -2, 2, 2).intersected(QRectF(R));
+  return wide.isEmpty() ? QRect() : wide.toAlignedRect().intersected(R);
+}
+
+// Whether a crop may be drawn into ADestRect (enlarged by AScale for a turn)
+// the usual way: the bitmaps that makes stay within four times the device's
+// pixels (and 16 Mpx at least).
+bool WithinDeviceBudget(const QPainter& p, const QRect& ADestRect, double AScale) {
+  const QPaintDevice* device = p.device();
+  const double devicePx = device ? double(device->width()) * device->height() : 0;
+  const double destPx = double(ADestRect.width()) * ADestRect.height() * (1 + AScale * AScale);
+  return destPx <= 4 * std::max(devicePx, 4.0e6);
+}
+
+// The same picture as the usual way, for a destination far larger than the
+// device: only the visible part V of ADestRect is made, sampled through one
+// transform from ACrop, so no bitmap of the destination's size exists.
+// ACropToFrame maps ACrop's pixels onto the frame's pixels (0, 0, dw, dh).
+void PaintVisiblePart(QPainter& p, const QRect& ADestRect, const QImage& ACrop, const QTransform& ACropToFrame,
+                      bool AHighQuality) {
+  const QRect V = VisiblePart(p, ADestRect);
+  if (V.isEmpty()) return;
+  QImage sheet(V.size(), QImage::Format_RGB32);
+  if (sheet.isNull()) return;
+  sheet.fill(Qt::black);
+  {
+    QPainter sp(&sheet);
+    sp.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
+    sp.setCompositionMode(QPainter::CompositionMode_Source);
+    sp.setTransform(ACropToFrame *
+                    QTransform::fromTranslate(ADestRect.left() - V.left(), ADestRect.top() - V.top()));
+    sp.drawImage(QPointF(0, 0), ACrop);
+  }
+  p.save();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(V.topLeft(), sheet);
+  p.restore();
+}
+
 }  // namespace
 
 void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
@@ -87,7 +139,23 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
   if (crop.isNull()) return;
   if (AFlipH || AFlipV) crop = crop.mirrored(AFlipH, AFlipV);
 
-  if (std::fabs(ADeg) < 0.05) {
+  const bool turned = std::fabs(ADeg) >= 0.05;
+  const double scale = turned ? StraightenSafetyScale(dw, dh, ADeg) * 1.01 : 1.0;
+  if (!WithinDeviceBudget(*ADest, ADestRect, scale)) {
+    // The crop stretched over the frame, or over the enlarged box turned
+    // about the frame's centre.
+    QTransform toFrame = QTransform::fromScale(double(dw) / crop.width(), double(dh) / crop.height());
+    if (turned) {
+      const double bw = std::ceil(dw * scale) + 2, bh = std::ceil(dh * scale) + 2;
+      toFrame = QTransform::fromScale(bw / crop.width(), bh / crop.height()) *
+                QTransform::fromTranslate(-bw / 2, -bh / 2) * QTransform().rotate(ReducedDegrees(ADeg)) *
+                QTransform::fromTranslate(dw / 2.0, dh / 2.0);
+    }
+    PaintVisiblePart(*ADest, ADestRect, crop, toFrame, AHighQuality);
+    return;
+  }
+
+  if (!turned) {
     StretchDraw(*ADest, ADestRect, crop, AHighQuality);
     return;
   }
@@ -95,7 +163,6 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
   QImage scratch(dw, dh, QImage::Format_RGB32);
   if (scratch.isNull()) return;
   scratch.fill(Qt::black);
-  const double scale = StraightenSafetyScale(dw, dh, ADeg) * 1.01;
   const int bw = int(std::ceil(dw * scale)) + 2, bh = int(std::ceil(dh * scale)) + 2;
   const QRect enlarged((dw - bw) / 2, (dh - bh) / 2, bw, bh);
   {
