@@ -268,30 +268,34 @@ bool CoverObjHasFx(const TCoverObject& O) {
   return O.ShadowEnabled || O.GlowEnabled || !O.MaskPng.isEmpty() || O.Opacity != 255;
 }
 
-void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
+bool PaintCoverBackground(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
+                          bool AHighQuality) {
+  const int dw = ADest.width(), dh = ADest.height();
+  if (dw < 1 || dh < 1 || !ACover || ACanvas.isNull()) return false;
+  const TCoverBackground& bg = ACover->Background();
+  QPainter p(&ACanvas);
+  if (!p.isActive()) return false;
+  p.fillRect(ADest, ToQColor(bg.BaseColor));
+  if (ABgProxy && ABgProxy->width() >= 1 && ABgProxy->height() >= 1 && !bg.ImagePath.isEmpty()) {
+    const QRect src =
+        SlotSourceCrop(ABgProxy->width(), ABgProxy->height(), dw, dh, bg.ImageZoom, bg.ImageOffsetX, bg.ImageOffsetY);
+    PaintStraightenedBitmap(&p, ADest, *ABgProxy, src, false, false, 0, AHighQuality);
+  }
+  return true;
+}
+
+void PaintCoverObjects(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover,
                        const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
                        bool AHighQuality) {
   const int dw = ADest.width(), dh = ADest.height();
   if (dw < 1 || dh < 1 || !ACover || ACanvas.isNull()) return;
   const TCoverTemplate& tpl = ACover->Template();
-  const TCoverBackground& bg = ACover->Background();
 
   // Shadow and glow sizes are stored in pixels at the template's resolution.
   const double refDpi = tpl.ReferenceDpiX <= 1 ? 300.0 : tpl.ReferenceDpiX;
   double refPxW = tpl.BoardWidthCm / 2.54 * refDpi;
   if (!(refPxW >= 1)) refPxW = dw;
   const double uscale = dw / refPxW;
-
-  {
-    QPainter p(&ACanvas);
-    if (!p.isActive()) return;
-    p.fillRect(ADest, ToQColor(bg.BaseColor));
-    if (ABgProxy && ABgProxy->width() >= 1 && ABgProxy->height() >= 1 && !bg.ImagePath.isEmpty()) {
-      const QRect src = SlotSourceCrop(ABgProxy->width(), ABgProxy->height(), dw, dh, bg.ImageZoom,
-                                       bg.ImageOffsetX, bg.ImageOffsetY);
-      PaintStraightenedBitmap(&p, ADest, *ABgProxy, src, false, false, 0, AHighQuality);
-    }
-  }
 
   // Stable order by ZOrder: equal values keep list order.
   const auto& objects = ACover->Objects();
@@ -313,4 +317,11 @@ void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* A
     else
       PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality);
   }
+}
+
+void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
+                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
+                       bool AHighQuality) {
+  if (PaintCoverBackground(ACanvas, ADest, ACover, ABgProxy, AHighQuality))
+    PaintCoverObjects(ACanvas, ADest, ACover, AResolveProxy, AResolveLive, AHighQuality);
 }

@@ -80,6 +80,13 @@ bool CoverObjHasFx(const TCoverObject& O);
 void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
                        const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
                        bool AHighQuality = false);
+// Its two steps: the base colour and the background picture (false when
+// nothing can be painted), then the objects in paint order.
+bool PaintCoverBackground(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
+                          bool AHighQuality);
+void PaintCoverObjects(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover,
+                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
+                       bool AHighQuality);
 
 // A cover asset at full size for export: a PNG keeps its alpha channel when
 // AAllowAlpha; anything else loads as an original photo (LoadOriginalBitmap).

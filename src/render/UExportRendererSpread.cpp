@@ -280,7 +280,9 @@ bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
   if (AObj->Kind == sokImage) {
     if (AObj->FilePath.isEmpty()) return true;
     QString err;
-    if (!DecodeCoverAssetProxy(AObj->FilePath, graphic, err)) return fail(err);
+    // No larger than the object's box on the page: the compositor samples it there.
+    const QSize box = FractionRect(APage, AObj->X, AObj->Y, AObj->W, AObj->H).size();
+    if (!DecodeAssetWithin(AObj->FilePath, box, graphic, err)) return fail(err);
     if (graphic.isNull()) return fail(QStringLiteral("Imagem ilegível: ") + AObj->FilePath);
     pixels.Picture = &graphic;
   }

@@ -8,6 +8,7 @@
 #include "platform/RegularFile.h"
 #include "platform/Rounding.h"
 #include "render/UColorManagement.h"
+#include "render/UExportRendererRotation.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -127,7 +129,11 @@ bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err) {
   return true;
 }
 
-bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
+namespace {
+
+// A decorative asset (see DecodeCoverAssetProxy), a PNG reduced right after
+// decoding to the size ASizeFor gives for its decoded size when that is smaller.
+bool DecodeAsset(const QString& path, const std::function<QSize(QSize)>& ASizeFor, QImage& graphic, QString& err) {
   graphic = QImage();
   err.clear();
   if (!QFileInfo(path).isFile()) {
@@ -147,7 +153,7 @@ bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
     err = QStringLiteral("Falha ao decodificar PNG: imagem grande demais");
     return false;
   }
-  const QImage image = reader.read();
+  QImage image = reader.read();
   if (image.isNull()) {
     err = QStringLiteral("Falha ao decodificar PNG: ") + reader.errorString();
     return false;
@@ -156,8 +162,38 @@ bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
     err = QStringLiteral("PNG ilegível: ") + path;
     return false;
   }
-  graphic = image.convertToFormat(QImage::Format_ARGB32);
+  const QSize want = ASizeFor(image.size()).boundedTo(image.size()).expandedTo(QSize(1, 1));
+  if (want != image.size()) {
+    // Averaged on premultiplied pixels, converted in place: the decoded
+    // picture is the only full-size one that ever exists.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image = SmoothlyResized(image, want);
+  }
+  image.convertTo(QImage::Format_ARGB32);
+  graphic = std::move(image);
+  if (graphic.isNull()) {
+    err = QStringLiteral("Falha ao decodificar PNG: imagem grande demais");
+    return false;
+  }
   return true;
+}
+
+}  // namespace
+
+bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
+  return DecodeAsset(
+      path,
+      [](QSize size) {
+        const int longSide = std::max(size.width(), size.height());
+        if (longSide <= ProxyMaxSide) return size;
+        const double k = double(ProxyMaxSide) / longSide;
+        return QSize(int(RoundHalfEven(size.width() * k)), int(RoundHalfEven(size.height() * k)));
+      },
+      graphic, err);
+}
+
+bool DecodeAssetWithin(const QString& path, const QSize& bound, QImage& graphic, QString& err) {
+  return DecodeAsset(path, [bound](QSize) { return bound; }, graphic, err);
 }
 
 bool DecodeProxyDisplayed(const QString& path, TImageOrientationMode mode, QImage& bmp, QString& err) {

@@ -55,10 +55,19 @@ TEST(ProxyDecode, SizesOfPhotoAndAssetProxies) {
   QString err;
   ASSERT_TRUE(DecodeProxySRGB(env.Path("quadrada.png"), img, err));
   EXPECT_EQ(img.pixel(10, 10), qRgb(155, 155, 255));
-  // ...and stays full size with its alpha as an asset.
+  // ...and keeps its alpha as an asset, reduced like a photo proxy for the
+  // screen, and for print only where it is larger than its box.
   ASSERT_TRUE(DecodeCoverAssetProxy(env.Path("quadrada.png"), img, err));
-  EXPECT_EQ(img.size(), QSize(1600, 1600));
+  EXPECT_EQ(img.size(), QSize(1500, 1500));
+  EXPECT_EQ(img.format(), QImage::Format_ARGB32);
   EXPECT_EQ(qAlpha(img.pixel(5, 5)), 100);
+  ASSERT_TRUE(DecodeCoverAssetProxy(env.Path("linha.png"), img, err));
+  EXPECT_EQ(img.size(), QSize(1500, 1));
+  ASSERT_TRUE(DecodeAssetWithin(env.Path("quadrada.png"), QSize(400, 3000), img, err));
+  EXPECT_EQ(img.size(), QSize(400, 1600));
+  EXPECT_EQ(qAlpha(img.pixel(5, 5)), 100);
+  ASSERT_TRUE(DecodeAssetWithin(env.Path("quadrada.png"), QSize(5000, 5000), img, err));
+  EXPECT_EQ(img.size(), QSize(1600, 1600));
   ASSERT_TRUE(DecodeCoverAssetProxy(env.Path("grande.jpg"), img, err));
   EXPECT_EQ(img.size(), QSize(1500, 1000));
 }
