@@ -13,7 +13,6 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 
 #include <algorithm>
 #include <functional>
@@ -52,17 +51,29 @@ bool DecodePictureOnWhite(const QString& path, QImage& out, QByteArray& profile,
   QImageReader& reader = picture.Reader();
   const QSize size = reader.size();
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) return refuseSize();
-  const QImage image = reader.read();
+  QImage image = reader.read();
   if (image.isNull()) {
     err = QStringLiteral("Falha ao decodificar: ") + reader.errorString();
     return false;
   }
   profile = image.colorSpace().iccProfile();
-  out = QImage(image.size(), QImage::Format_RGB32);
-  if (out.isNull()) return refuseSize();
-  out.fill(Qt::white);
-  QPainter painter(&out);
-  painter.drawImage(0, 0, image);
+  // Laid onto white in place (a second picture of the same size would double
+  // the cost of a large file): premultiplied, each channel gains white's
+  // share 255 - alpha, exactly as a painter lays it over white.
+  image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  if (image.isNull()) return refuseSize();
+  if (image.format() == QImage::Format_ARGB32_Premultiplied) {
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = line[x];
+        const int white = 255 - qAlpha(p);
+        line[x] = qRgb(qRed(p) + white, qGreen(p) + white, qBlue(p) + white);
+      }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+  }
+  out = std::move(image);
   return true;
 }
 

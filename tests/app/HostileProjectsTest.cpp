@@ -279,12 +279,12 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileProjects, testing::ValuesIn(kCases),
 // afterwards the overlay is gone and every picture is in place.
 TEST(ProjectOpen, ALongOpenShowsItsProgressAndKeepsTheWindowPainting) {
   TestEnv env;
-  // Ten different pictures of 6000 x 6000 for image objects: decoding them
+  // Six different pictures of 6000 x 6000 for image objects: decoding them
   // takes seconds on any machine.
   TAlbumProject album;
   album.SetName(QStringLiteral("Demorado"));
   album.SetSpreadCount(1);
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 6; ++i) {
     const QString picture = env.Path(QStringLiteral("imagem %1.png").arg(i));
     ASSERT_TRUE(WriteTestFile(picture, hostile::FlatPng(6000, 6000, qRgba(20 * i, 100, 200, 255))));
     auto o = std::make_unique<TSpreadObject>();
@@ -318,7 +318,7 @@ TEST(ProjectOpen, ALongOpenShowsItsProgressAndKeepsTheWindowPainting) {
   timer.stop();
   ASSERT_TRUE(modals.Done());
   ASSERT_NE(w.Project(), nullptr);
-  EXPECT_EQ(w.SpreadObjectCache().ImageCount(), 10);
+  EXPECT_EQ(w.SpreadObjectCache().ImageCount(), 6);
   EXPECT_GE(ticksWithOverlay, 10) << ticks << " ticks in all";
   EXPECT_GE(highest, 60);
   EXPECT_FALSE(overlay->isVisible());

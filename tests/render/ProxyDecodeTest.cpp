@@ -12,6 +12,7 @@
 
 #include <QColorSpace>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -195,4 +196,24 @@ TEST(ProxyDecode, HostileFilesCostLittleMemory) {
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak KB";  // ru_maxrss is in kilobytes
+}
+
+// A translucent picture laid onto white in place gives exactly what a painter
+// gives laying it over white, for every alpha.
+TEST(ProxyDecode, PictureOnWhiteMatchesAPainterOverWhite) {
+  TestEnv env;
+  QImage picture(256, 64, QImage::Format_ARGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 256; ++x) picture.setPixel(x, y, qRgba((x * 37 + y) % 256, (y * 91) % 256, (x * y) % 256, x));
+  const QString path = env.Path("translúcida.png");
+  ASSERT_TRUE(picture.save(path, "PNG"));
+  QImage expected(picture.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter(&expected).drawImage(0, 0, QImage(path));
+  QImage out;
+  QByteArray profile;
+  QString err;
+  ASSERT_TRUE(DecodePictureOnWhite(path, out, profile, err)) << err.toStdString();
+  EXPECT_EQ(out.format(), QImage::Format_RGB32);
+  EXPECT_EQ(out, expected);
 }
