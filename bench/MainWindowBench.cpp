@@ -45,10 +45,10 @@ static void BM_SlotInspectorCreateDestroy(benchmark::State& state) {
 }
 BENCHMARK(BM_SlotInspectorCreateDestroy)->Unit(benchmark::kMillisecond);
 
-// The window's memory with an album of 250 spreads of 8 photos: what it holds
-// once the album is open ("open_MB", over the empty window) and the peak of
-// a save from the window ("save_peak_MB", over the same), with the share of
-// one spread of each ("per_spread_MB").
+// The window's memory with an album of 250 spreads of 8 photos, every spread
+// visited: what it holds then ("open_MB", over the empty window) and the peak
+// of a save from the window ("save_peak_MB", over the same), with the share of
+// one spread of it ("per_spread_MB").
 static void BM_WindowMemoryWith250Spreads(benchmark::State& state) {
   QTemporaryDir dir;
   qputenv("LOCALAPPDATA", dir.path().toUtf8());
@@ -87,9 +87,13 @@ static void BM_WindowMemoryWith250Spreads(benchmark::State& state) {
     QCoreApplication::processEvents();
     const double empty = residentMb();
     w.SetProject(TAlbumProject::LoadFromFile(file));
-    for (int i = 0; i < 200; ++i) {  // the current spread's photos arrive from the decoder
-      QCoreApplication::processEvents();
-      QThread::msleep(10);
+    // Every spread visited, so that each has its page thumbnail.
+    for (int spread = 0; spread < kSpreads; ++spread) {
+      w.NavigateToSpread(spread);
+      for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+      }
     }
     const double open = residentMb() - empty;
     if (!ResetPeak()) state.SkipWithError("the peak cannot be reset here");
