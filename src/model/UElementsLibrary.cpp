@@ -92,7 +92,8 @@ void ReadIndex(const TMemIniFile& AIni) {
 bool SaveElements() {
   GSaveError.clear();
   if (GIndexUnreadable) {
-    GSaveError = QStringLiteral("O índice \"%1\" não pôde ser lido e não é gravado por cima.").arg(ElementsIniPath());
+    GSaveError =
+        QStringLiteral("O índice \"%1\" não pôde ser lido e não é gravado por cima.").arg(ElementsIniPath());
     return false;
   }
   TMemIniFile ini;

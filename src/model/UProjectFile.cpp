@@ -277,7 +277,8 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini, const TLoadPro
   const int spreadCount = int(p.Spreads().size());
   for (int n = 0; n < spreadCount; ++n) {
     ReadSpread(*p.Spreads()[size_t(n)], ini, SpreadSection(n), remap, budget);
-    if (progress) progress(n + 1, spreadCount + 2, QStringLiteral("Lendo lâmina %1 de %2...").arg(n + 1).arg(spreadCount));
+    if (progress)
+      progress(n + 1, spreadCount + 2, QStringLiteral("Lendo lâmina %1 de %2...").arg(n + 1).arg(spreadCount));
   }
 
   const int tagCount = ini.ReadInteger(kTags, kCount, 0);

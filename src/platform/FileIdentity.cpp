@@ -2,4 +2,6 @@
 
 #include <QFileInfo>
 
-QString FileIdentity(const QString& APath) { return APath.isEmpty() ? QString() : QFileInfo(APath).canonicalFilePath(); }
+QString FileIdentity(const QString& APath) {
+  return APath.isEmpty() ? QString() : QFileInfo(APath).canonicalFilePath();
+}

@@ -28,7 +28,9 @@ class TFileKeyedMap {
   QString Identity(const QString& APath) { return Learn(APath); }
   // Whether the file APath names has a value (under any spelling).
   bool Knows(const QString& APath) { return FValues.count(Learn(APath)) != 0; }
-  V& Put(const QString& APath, V AValue) { return FValues.insert_or_assign(Learn(APath), std::move(AValue)).first->second; }
+  V& Put(const QString& APath, V AValue) {
+    return FValues.insert_or_assign(Learn(APath), std::move(AValue)).first->second;
+  }
   void Erase(const QString& APath) { FValues.erase(Learn(APath)); }
   // Drops the values whose file no spelling in AKeep names.
   template <class TKeep>

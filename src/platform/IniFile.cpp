@@ -214,7 +214,8 @@ void TMemIniFile::SetBytes(const QByteArray& bytes) {
       FHeader.append(Utf8(lineStart, lineEnd));
       continue;
     }
-    const char* eq = *tb == ';' ? nullptr : static_cast<const char*>(std::memchr(lineStart, '=', size_t(lineEnd - lineStart)));
+    const char* eq =
+        *tb == ';' ? nullptr : static_cast<const char*>(std::memchr(lineStart, '=', size_t(lineEnd - lineStart)));
     const char *kb = lineStart, *ke = eq ? eq : lineStart;
     TrimBytes(kb, ke);
     TLine line;

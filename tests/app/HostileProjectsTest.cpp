@@ -98,13 +98,15 @@ QString PrepareCase(const THostileCase& ACase, const TestEnv& AEnv) {
     EXPECT_TRUE(WriteTestFile(file, MakeLargeFile(QLatin1String(ACase.Name))));
     return file;
   }
-  EXPECT_TRUE(QDir().mkpath(AEnv.Path(QStringLiteral("x"))));
+  QByteArray text = ReadTestFile(QStringLiteral(KELVORA_HOSTILE_FIXTURES "/") + QLatin1String(ACase.Fixture));
+  EXPECT_FALSE(text.isEmpty()) << ACase.Fixture;
   QImage photo(2400, 1600, QImage::Format_RGB32);
   photo.fill(qRgb(40, 120, 200));
   EXPECT_TRUE(photo.save(AEnv.Path(QStringLiteral("foto.png")), "PNG"));
-  EXPECT_TRUE(WriteTestFile(AEnv.Path(QStringLiteral("x/a.png")), hostile::FlatPng(10000, 10000, qRgba(200, 30, 30, 255))));
-  QByteArray text = ReadTestFile(QStringLiteral(KELVORA_HOSTILE_FIXTURES "/") + QLatin1String(ACase.Fixture));
-  EXPECT_FALSE(text.isEmpty()) << ACase.Fixture;
+  if (text.contains("@DIR@/x/")) {
+    EXPECT_TRUE(QDir().mkpath(AEnv.Path(QStringLiteral("x"))));
+    EXPECT_TRUE(WriteTestFile(AEnv.Path(QStringLiteral("x/a.png")), hostile::FlatPng(8000, 8000, qRgb(200, 30, 30))));
+  }
   text.replace("@DIR@", AEnv.Root().toUtf8());
   EXPECT_TRUE(WriteTestFile(file, text));
   return file;

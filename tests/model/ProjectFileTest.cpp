@@ -736,7 +736,8 @@ TEST(ProjectFile, CoverNumbersAndObjectsAreBroughtIntoRange) {
           "TxtStrokeWidthPt=1E9\nShadowOn=1\nShDist=1E9\n";
   // Text shadows of the earlier form, migrated at a resolution beyond any template.
   text += "[CoverObject0001]\nTxtShadowOn=1\nTxtShadowOffXPt=1E300\nTxtShadowOffYPt=2\n";
-  for (int n = 2; n < 700; ++n) text += QStringLiteral("[CoverObject%1]\nKind=3\n").arg(n, 4, 10, QChar(u'0')).toLatin1();
+  for (int n = 2; n < 700; ++n)
+    text += QStringLiteral("[CoverObject%1]\nKind=3\n").arg(n, 4, 10, QChar(u'0')).toLatin1();
   const auto p = LoadText(env, text.constData());
   const TAlbumCover& c = p->Cover();
   EXPECT_EQ(c.Template().BoardWidthCm, kMaxBoardCm);

@@ -162,7 +162,8 @@ TEST(IniFile, LargeSectionsFindEveryKeyAndKeepTheFirstOfEachName) {
   text += "k5=second\r\n ; a comment\r\n";
   TMemIniFile ini;
   ini.SetBytes(text);
-  for (int n : {0, 5, 4097, 19999}) EXPECT_EQ(ini.ReadString("s", "k" + QString::number(n), "-"), "v" + QString::number(n));
+  for (int n : {0, 5, 4097, 19999})
+    EXPECT_EQ(ini.ReadString("s", "k" + QString::number(n), "-"), "v" + QString::number(n));
   EXPECT_FALSE(ini.ValueExists("S", "K20000"));
   for (int n = 20000; n < 40000; ++n) ini.WriteInteger("S", "K" + QString::number(n), n);
   for (int n : {20000, 33333, 39999}) EXPECT_EQ(ini.ReadInteger("S", "K" + QString::number(n), -1), n);
