@@ -84,7 +84,7 @@ void BM_LoadProject(benchmark::State& state) {
 // bytes into memory: "MB_per_s" of each, and "x_floor", the load's time over
 // the floor's in the same run.
 double ReadFloorSeconds(const QString& APath) {
-  return SecondsPer(5, [&] {
+  return SecondsPer(50, [&] {
     QByteArray bytes;
     ReadFileUpTo(APath, kMaxProjectFileBytes, bytes);
     benchmark::DoNotOptimize(bytes.data());
