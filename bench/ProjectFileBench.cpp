@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 
 #include "BenchTiming.h"
@@ -82,13 +83,16 @@ void BM_LoadProject(benchmark::State& state) {
 
 // Reading a project of about 20 MB against the floor of reading the same
 // bytes into memory: "MB_per_s" of each, and "x_floor", the load's time over
-// the floor's in the same run.
+// the floor's (its fastest of ten reads, timed first in the same run).
 double ReadFloorSeconds(const QString& APath) {
-  return SecondsPer(50, [&] {
-    QByteArray bytes;
-    ReadFileUpTo(APath, kMaxProjectFileBytes, bytes);
-    benchmark::DoNotOptimize(bytes.data());
-  });
+  double fastest = 1e9;
+  for (int i = 0; i < 10; ++i)
+    fastest = std::min(fastest, SecondsPer(1, [&] {
+                         QByteArray bytes;
+                         ReadFileUpTo(APath, kMaxProjectFileBytes, bytes);
+                         benchmark::DoNotOptimize(bytes.data());
+                       }));
+  return fastest;
 }
 
 void BM_LoadLargeProject(benchmark::State& state) {
@@ -97,6 +101,7 @@ void BM_LoadLargeProject(benchmark::State& state) {
   BigProject(3, 230)->SaveToFile(path);  // 180 spreads of 8 frames and 230 objects
   const double mb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
   const bool floor = state.range(0) == 0;
+  const double floorSeconds = floor ? 0 : ReadFloorSeconds(path);
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     if (floor) {
@@ -111,7 +116,7 @@ void BM_LoadLargeProject(benchmark::State& state) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
   state.counters["file_MB"] = mb;
   state.counters["MB_per_s"] = mb / perRun;
-  if (!floor) state.counters["x_floor"] = perRun / ReadFloorSeconds(path);
+  if (!floor) state.counters["x_floor"] = perRun / floorSeconds;
 }
 
 }  // namespace
