@@ -150,6 +150,8 @@ void TMemIniFile::Clear() {
   FSections.clear();
   FSectionIndex.clear();
   FLastFound = nullptr;
+  FErased = 0;
+  FRepeatedNames = false;
 }
 
 bool TMemIniFile::Open(const QString& fileName, QString* error) {
@@ -241,6 +243,7 @@ QByteArray TMemIniFile::ToBytes() const {
   qsizetype length = 0;
   for (const QString& line : FHeader) length += line.size() + 2;
   for (const auto& s : FSections) {
+    if (!s) continue;
     length += s->Name.size() + 6;
     for (const TLine& l : s->Lines) length += l.Text.size() + 2;
   }
@@ -250,6 +253,7 @@ QByteArray TMemIniFile::ToBytes() const {
   for (const QString& line : FHeader) text.append(line).append(crlf);
   bool first = FHeader.isEmpty();
   for (const auto& s : FSections) {
+    if (!s) continue;
     if (!first) text.append(crlf);
     first = false;
     text.append(u'[').append(s->Name).append(u']').append(crlf);
@@ -267,7 +271,9 @@ bool TMemIniFile::UpdateFile(QString* error) const {
 void TMemIniFile::RebuildSectionIndex() {
   FSectionIndex.clear();
   FLastFound = nullptr;
-  for (int i = 0; i < int(FSections.size()); ++i) FSectionIndex.emplace(FSections[size_t(i)]->Name, i);
+  FRepeatedNames = false;
+  for (int i = 0; i < int(FSections.size()); ++i)
+    if (FSections[size_t(i)] && !FSectionIndex.emplace(FSections[size_t(i)]->Name, i).second) FRepeatedNames = true;
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& section) const {
@@ -336,9 +342,28 @@ bool TMemIniFile::ValueExists(const QString& section, const QString& key) const 
 }
 
 void TMemIniFile::EraseSection(const QString& section) {
-  const qsizetype before = qsizetype(FSections.size());
-  std::erase_if(FSections, [&](const std::unique_ptr<TSection>& s) { return SameText(s->Name, section); });
-  if (qsizetype(FSections.size()) != before) RebuildSectionIndex();
+  // The index holds every name there is: a name it lacks has nothing to erase.
+  const auto it = FSectionIndex.find(section);
+  if (it == FSectionIndex.end()) return;
+  FLastFound = nullptr;
+  if (FRepeatedNames) {
+    for (auto& s : FSections)
+      if (s && SameText(s->Name, section)) {
+        s.reset();
+        ++FErased;
+      }
+  } else {
+    FSections[size_t(it->second)].reset();
+    ++FErased;
+  }
+  FSectionIndex.erase(it);
+  // The places left empty go once they are half the list: erasing section
+  // after section of a large document costs little each.
+  if (2 * FErased > FSections.size()) {
+    std::erase(FSections, nullptr);
+    FErased = 0;
+    RebuildSectionIndex();
+  }
 }
 
 void TMemIniFile::DeleteKey(const QString& section, const QString& key) {
@@ -350,7 +375,8 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& key) {
 
 QStringList TMemIniFile::ReadSections() const {
   QStringList names;
-  for (const auto& s : FSections) names.append(s->Name);
+  for (const auto& s : FSections)
+    if (s) names.append(s->Name);
   return names;
 }
 
@@ -367,7 +393,8 @@ void TMemIniFile::ForEachKey(const QString& section, const std::function<void(QS
 }
 
 void TMemIniFile::ForEachSection(const std::function<void(QStringView)>& AVisit) const {
-  for (const auto& s : FSections) AVisit(s->Name);
+  for (const auto& s : FSections)
+    if (s) AVisit(s->Name);
 }
 
 namespace {

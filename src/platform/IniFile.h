@@ -99,7 +99,9 @@ class TMemIniFile {
   QString FFileName;
   bool FHasBom = false;
   QStringList FHeader;  // lines before the first section
-  std::vector<std::unique_ptr<TSection>> FSections;
+  std::vector<std::unique_ptr<TSection>> FSections;  // null where a section was erased
+  size_t FErased = 0;                                 // how many are null
+  bool FRepeatedNames = false;                        // two sections share a name
   struct TFoldHash {
     size_t operator()(const QString& s) const noexcept;
   };

@@ -1,6 +1,6 @@
 // Damaged and hostile project files through the real window: each is opened,
-// every spread painted, the cover designer opened and closed, and the album
-// verified and exported. Each file runs in a child process of its own (this
+// every spread painted, the cover designer opened and closed, the project
+// saved, and the album verified and exported. Each file runs in a child process of its own (this
 // program again), so that a hang is caught by a deadline and the memory the
 // file costs is the child's peak. The small files are in tests/data/hostile;
 // the large ones are made here.
@@ -213,6 +213,13 @@ TEST(HostileProjectChild, OpenPaintDesignVerifyExport) {
     });
     w.EditCoverClick();
     EXPECT_TRUE(modals.Done());
+  });
+
+  Step("save", [&] {
+    project.SetModified(true);
+    w.SaveProjectClick();
+    EXPECT_FALSE(w.Project()->Modified());
+    EXPECT_EQ(TAlbumProject::LoadFromFile(file)->Spreads().size(), project.Spreads().size());
   });
 
   Step("verify and export", [&] {
