@@ -144,6 +144,8 @@ using TSpreadDrawOrder = std::vector<TSpreadDrawItem>;
 
 // Progress of a save: current step, total steps, status text.
 using TSaveProgressEvent = std::function<void(int current, int total, const QString& status)>;
+// Progress of reading a project, in the same form.
+using TLoadProgressEvent = TSaveProgressEvent;
 
 class TAlbumProject {
  public:
@@ -290,8 +292,10 @@ class TAlbumProject {
   // modified. File-system failures are raised as exceptions.
   void SaveToFile(const QString& fileName, const TSaveProgressEvent& progress = nullptr);
   // Reads a project into a new object owned by the caller; a missing file
-  // raises "Projeto não encontrado.".
-  static std::unique_ptr<TAlbumProject> LoadFromFile(const QString& fileName);
+  // raises "Projeto não encontrado.". `progress`, when given, hears of the
+  // document read and of each spread.
+  static std::unique_ptr<TAlbumProject> LoadFromFile(const QString& fileName,
+                                                     const TLoadProgressEvent& progress = nullptr);
 
  private:
   QString FFileName;

@@ -44,7 +44,9 @@ QImage SmoothlyResized(const QImage& AImg, const QSize& ASize);
 // Draws ASrcRect of ASrc into ADestRect, mirrored as asked and turned by ADeg
 // about the frame's centre, enlarged so that the frame shows no empty corner.
 // AHighQuality averages areas when reducing and draws the turn bilinearly; the
-// fast form scales with the nearest pixel.
+// fast form scales with the nearest pixel. A frame far larger than the device
+// (a damaged file's sizes) is made only where the device can show it, sampled
+// bilinearly in high quality, so no bitmap of the frame's size is made.
 void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
                              const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
                              bool AHighQuality);
