@@ -385,7 +385,7 @@ void TSpreadPainter::DrawPhotoSlot(QPainter& ACanvas, const QRect& R, const TPho
         const QRect src = SlotSourceCrop(bitmap->width(), bitmap->height(), R.width(), R.height(), S.PhotoZoom,
                                          S.PhotoOffsetX, S.PhotoOffsetY);
         const bool highQuality = !(State && State->InteractiveRendering);
-        if (highQuality && Frames)
+        if (highQuality && Frames && FramePictureFits(ACanvas, R, S.PhotoStraightenDeg))
           DrawStraightenedPicture(&ACanvas, R,
                                   Frames->Picture(*bitmap, src, R.size(), S.FlipH, S.FlipV, S.PhotoStraightenDeg));
         else

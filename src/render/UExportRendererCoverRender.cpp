@@ -208,12 +208,12 @@ TSpreadRender RenderCover(const TAlbumProject* AProject, int ADpi) {
         }
         AddNote(out, QStringLiteral("  Capa/fundo  "), note);
       }
-      PaintCoverBackground(bmp, board, &cover, background.isNull() ? nullptr : &background, true);
+      PaintCoverBackground(bmp, board, cover, background.isNull() ? nullptr : &background, true);
     }
     TCoverAssetLoader assets(*AProject, out);
-    PaintCoverObjects(
-        bmp, board, &cover, [&assets](const QString& APath) { return assets.Resolve(APath); }, TCoverFxLiveEvent(),
-        true);
+    const TCoverProxyEvent resolve = [&assets](const QString& APath) { return assets.Resolve(APath); };
+    for (const std::size_t index : CoverPaintOrder(cover))
+      PaintCoverObject(bmp, board, cover, *cover.Objects()[index], resolve, TCoverFxLiveEvent(), true);
     if (!assets.Error().isEmpty()) {
       out.ErrorMsg = assets.Error();
       return out;

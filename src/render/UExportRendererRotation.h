@@ -51,6 +51,11 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
                              const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
                              bool AHighQuality);
 
+// Whether a frame of ADestRect turned by ADeg is small enough for the usual
+// drawing on ADest's device (its bitmaps within four times the device's pixels,
+// and 16 Mpx at least); a larger one is drawn only where it shows.
+bool FramePictureFits(const QPainter& ADest, const QRect& ADestRect, double ADeg);
+
 // The high-quality form in two halves, so that the picture can be kept: the
 // ASize picture that PaintStraightenedBitmap draws (its own pixels; null when
 // nothing would be drawn), and its drawing into a rectangle of its size.
