@@ -14,6 +14,7 @@
 #include "app/UNewProject.h"
 #include "app/UVYXTelemetry.h"
 #include "panels/UObjectPanel.h"
+#include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UTemplateStrip.h"
 #include "layout/UEditorialProfile.h"
@@ -105,6 +106,8 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FStartPanel->setVisible(false);
   FWorkspace->setVisible(true);
   RefreshProject();
+  // The strip kept the place of the project shown before.
+  FPagesStrip->CenterOnCard(FEdit.CurrentSpread);
   FCloseProjectItem->setEnabled(true);
   UpdateMenuForProject(true);
   if (!FProject->FileName().isEmpty())

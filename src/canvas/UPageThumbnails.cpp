@@ -77,13 +77,18 @@ void DrawSpreadPreview(QPainter& ACanvas, const QRect& R, const TAlbumProject* A
     const TPhotoSlot& S = *spread.Slots()[size_t(item.Index)];
     const QRect SR = SlotCanvasRect(page, S).ToQRect();
     ACanvas.fillRect(SR, ToQColor(PreviewSlotFill));
+    bool drawn = false;
     if (S.PhotoIndex >= 0 && !SR.isEmpty() && AProxy) {
       const QImage* proxy = S.PhotoIndex < AProject->PhotoFiles().size() ? AProxy(S.PhotoIndex) : nullptr;
       QImage hold;
       const QImage* picture = TurnedPhotoPicture(proxy, S.PhotoIndex, S.PhotoRotationDeg, ATurned, hold);
-      if (picture && !picture->isNull()) DrawPreviewPhoto(ACanvas, SR, *picture, S);
+      drawn = picture && !picture->isNull();
+      if (drawn) DrawPreviewPhoto(ACanvas, SR, *picture, S);
     }
-    if (S.PhotoIndex < 0) {
+    // A frame without its picture (empty, or its photo not decoded yet) is
+    // outlined: frames less than a pixel apart would otherwise merge into
+    // one grey block.
+    if (!drawn) {
       ACanvas.setPen(ToQColor(PreviewEmptyOutline));
       ACanvas.setBrush(Qt::NoBrush);
       ACanvas.drawRect(SR.adjusted(0, 0, -1, -1));

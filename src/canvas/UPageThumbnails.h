@@ -32,7 +32,7 @@ QString PageThumbnailFile(const QString& AProjectFile, int AIndex);
 // The reduced spread in R: page colours and the background picture when
 // ABackgrounds holds it, frames in draw order (grey fill, the
 // photo centre-cropped to the frame's aspect with its quarter turns and flips,
-// an outline for an empty frame, the border) and the fold. Zoom, offsets,
+// an outline for a frame without its picture, the border) and the fold. Zoom, offsets,
 // straightening and the frame's rotation are not shown. Objects are painted
 // at their place in the draw order by AObjects, when given. Nothing without a
 // project or for an index outside the spreads.

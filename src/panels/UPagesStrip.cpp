@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "canvas/UCanvasGestures.h"
@@ -33,9 +34,11 @@ constexpr TColor MarkedCardColor = 0xFF8800;
 constexpr TColor CoverBoxColor = 0x454545;
 constexpr TColor CoverBoxText = 0xC0C0C0;
 constexpr int DragThresholdPx = 5;
+constexpr int CardWidth = 128, CardPitch = 138, CardTop = 10, CardHeight = 82;
+constexpr int InsertMarkerWidth = 4;
 
 // Left of spread card i in the box.
-int CardLeft(int AIndex) { return 148 + 138 * AIndex; }
+int CardLeft(int AIndex) { return 148 + CardPitch * AIndex; }
 
 // A 1-pixel raised bevel just inside R.
 void DrawRaisedBevel(QPainter& p, const QRect& R) {
@@ -102,6 +105,11 @@ TPagesStrip::TPagesStrip(QWidget* AParent) : QWidget(AParent) {
   FPages = MakeScrollBox(this, StripColor, QStringLiteral("FPages"));
   FPagesHScroll = MakeHScrollBar(this, FPages);
   FPages->viewport()->installEventFilter(this);
+  // Drags over the gaps between the cards come to the box itself.
+  FPages->viewport()->setAcceptDrops(true);
+  FInsertMarker = MakePanel(FPages->viewport(), MarkedCardColor, QStringLiteral("FInsertMarker"));
+  FInsertMarker->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FInsertMarker->hide();
   FStatus = VYXMakeLabel(this, PagesStatusHeading, StripText, PagesStatusHome,
                          {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
   FStatus->setObjectName(QStringLiteral("FStatus"));
@@ -169,6 +177,7 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   const int position = bar->value();
   FPageMayDrag = false;
   FPageDragIndex = FPageDropIndex = -1;
+  ShowInsertMarker(-1);
   // Cards of the spreads still there are kept (a card's caption follows its
   // index), those beyond the new count go and the missing ones are made.
   const int count = int(AModel.Status.size());
@@ -197,7 +206,7 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
 
 void TPagesStrip::MakeCard(int ATag, const QString& ACaption) {
   auto* card = new TPageCard(FPages->widget(), ATag);
-  card->setGeometry(ATag < 0 ? 10 : CardLeft(ATag), 10, 128, 82);
+  card->setGeometry(ATag < 0 ? 10 : CardLeft(ATag), CardTop, CardWidth, CardHeight);
   auto* preview = new TVYXPaintBox(card);
   preview->setProperty("Tag", ATag);
   preview->setGeometry(4, 4, 120, 58);
@@ -287,7 +296,7 @@ void TPagesStrip::InvalidatePagePreview(int AIndex) {
 
 void TPagesStrip::CenterOnCard(int AIndex) {
   QScrollBar* bar = FPages->horizontalScrollBar();
-  bar->setValue(std::max(0, 138 * AIndex + 148 - FPages->viewport()->width() / 2));
+  bar->setValue(std::max(0, CardLeft(AIndex) - FPages->viewport()->width() / 2));
   SyncScrollBar();
 }
 
@@ -363,7 +372,7 @@ bool TPagesStrip::eventFilter(QObject* AWatched, QEvent* AEvent) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* e = static_cast<QDragMoveEvent*>(AEvent);
-      if (PageDragOver(*part, e->mimeData()))
+      if (PageDragOver(*part, e->position().toPoint(), e->mimeData()))
         e->acceptProposedAction();
       else
         e->ignore();
@@ -371,10 +380,11 @@ bool TPagesStrip::eventFilter(QObject* AWatched, QEvent* AEvent) {
     }
     case QEvent::DragLeave:
       ShowDropTarget(-1);
+      ShowInsertMarker(-1);
       return true;
     case QEvent::Drop: {
       auto* e = static_cast<QDropEvent*>(AEvent);
-      PageDragDrop(*part, e->mimeData());
+      PageDragDrop(*part, e->position().toPoint(), e->mimeData());
       e->acceptProposedAction();
       return true;
     }
@@ -448,13 +458,45 @@ bool TPagesStrip::GuidedDropAccepted(const TSlotDragOrigin& AOrigin, int ATarget
          AcceptsGuidedDrop && AcceptsGuidedDrop(AOrigin);
 }
 
-bool TPagesStrip::PageDragOver(QWidget& ASender, const QMimeData* AData) {
-  const int target = PageIndexFromControl(&ASender);
-  const std::optional<TSlotDragOrigin> guided = GuidedPayload(AData);
-  const bool accepted =
-      target >= 0 && (guided ? GuidedDropAccepted(*guided, target) : PayloadIndex(AData) >= 0);
-  ShowDropTarget(accepted ? target : -1);
-  return accepted;
+bool TPagesStrip::PageDragOver(QWidget& ASender, const QPoint& APos, const QMimeData* AData) {
+  if (const std::optional<TSlotDragOrigin> guided = GuidedPayload(AData)) {
+    // A frame goes to the spread of the card it is dropped on.
+    const int target = PageIndexFromControl(&ASender);
+    const bool accepted = GuidedDropAccepted(*guided, target);
+    ShowDropTarget(accepted ? target : -1);
+    return accepted;
+  }
+  // A card goes where the marker shows.
+  const int gap = InsertGapAt(PayloadIndex(AData), ASender, APos);
+  ShowInsertMarker(gap);
+  return gap >= 0;
+}
+
+int TPagesStrip::InsertGapAt(int ASource, const QWidget& ASender, const QPoint& APos) const {
+  const int count = int(FModel.Status.size());
+  if (ASource < 0 || ASource >= count) return -1;
+  const int x = FPages->widget()->mapFromGlobal(ASender.mapToGlobal(APos)).x();
+  // The cover card and the margin before it take nothing.
+  if (x < CardLeft(0) - (CardPitch - CardWidth)) return -1;
+  // The gap nearest the pointer: before the card whose left half it is
+  // over, after the card whose right half it is over.
+  const double firstCentre = CardLeft(0) + CardWidth / 2.0;
+  const int gap = std::clamp(int(std::floor((x - firstCentre) / CardPitch)) + 1, 0, count);
+  return gap == ASource || gap == ASource + 1 ? -1 : gap;
+}
+
+void TPagesStrip::ShowInsertMarker(int AGap) {
+  FInsertGap = AGap;
+  if (AGap < 0) {
+    FInsertMarker->hide();
+    return;
+  }
+  // Centred in the gap left of card AGap (right of the last card for the end).
+  const int left = CardLeft(AGap) - (CardPitch - CardWidth + InsertMarkerWidth) / 2;
+  const QPoint at = FPages->widget()->mapTo(FPages->viewport(), QPoint(left, CardTop));
+  FInsertMarker->setGeometry(at.x(), at.y(), InsertMarkerWidth, CardHeight);
+  FInsertMarker->raise();
+  FInsertMarker->show();
 }
 
 void TPagesStrip::ShowDropTarget(int ATarget) {
@@ -463,9 +505,9 @@ void TPagesStrip::ShowDropTarget(int ATarget) {
     card->SetOuterBevel(ATarget >= 0 && card->Tag() == ATarget);
 }
 
-void TPagesStrip::PageDragDrop(QWidget& ASender, const QMimeData* AData) {
-  const int target = PageIndexFromControl(&ASender);
+void TPagesStrip::PageDragDrop(QWidget& ASender, const QPoint& APos, const QMimeData* AData) {
   if (const std::optional<TSlotDragOrigin> guided = GuidedPayload(AData)) {
+    const int target = PageIndexFromControl(&ASender);
     // The drag came from the canvas: no end of a strip drag clears the look.
     ShowDropTarget(-1);
     if (!GuidedDropAccepted(*guided, target)) return;
@@ -476,10 +518,12 @@ void TPagesStrip::PageDragDrop(QWidget& ASender, const QMimeData* AData) {
     return;
   }
   const int source = PayloadIndex(AData);
-  const int count = int(FModel.Status.size());
-  if (source < 0 || source >= count || target < 0 || source == target) return;
+  const int gap = InsertGapAt(source, ASender, APos);
+  ShowInsertMarker(-1);
+  if (gap < 0) return;
+  // The spread is taken out of the list and inserted at the gap.
   FPendingPageSource = source;
-  FPendingPageTarget = target;
+  FPendingPageTarget = gap > source ? gap - 1 : gap;
   // The cards are rebuilt by the reorder: not while a drag of this strip
   // still runs on them (its end queues it then).
   if (!FDragRunning) QTimer::singleShot(0, this, [this] { CompletePendingReorder(); });
@@ -497,6 +541,7 @@ void TPagesStrip::PageDragEnd() {
   FPageMayDrag = false;
   FPageDragIndex = -1;
   ShowDropTarget(-1);
+  ShowInsertMarker(-1);
   for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     if (card->Tag() >= 0) SetCardCursor(*card, HandOpenCursor);
 }

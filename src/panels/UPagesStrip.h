@@ -4,7 +4,8 @@
 // right a box that scrolls sideways with the cover card and one card per
 // spread (a 120 x 58 preview, the numbers of its two pages, a ready or review
 // badge). A click on a card selects its spread, a right click opens the status
-// menu, dragging a card onto another reorders the spreads, and in guided mode
+// menu, dragging a card moves its spread to where the insertion marker shows
+// (the gap under the pointer, or the side of the card it is over), and in guided mode
 // a frame dragged from the canvas onto another spread's card moves its photo
 // there. The previews are painted by the owner (OnPreviewPaint) into a picture
 // the strip keeps until the owner says the spread changed
@@ -108,8 +109,13 @@ class TPagesStrip : public QWidget {
   int PageIndexFromControl(const QObject* AControl) const;
   // The spread the status menu was opened on, or -1.
   int PopupSpreadIndex() const;
-  // The spread under a card drag, -1 none.
+  // The card under a guided frame drag, -1 none.
   int DropIndex() const { return FPageDropIndex; }
+  // Where a card drag would land: the gap before card g (the count of spreads
+  // for the end), -1 while the drop would change nothing.
+  int InsertGap() const { return FInsertGap; }
+  // The bar shown in that gap.
+  const QWidget* InsertMarker() const { return FInsertMarker; }
 
   // Runs a card drag from ASource with the payload (the default runs QDrag
   // and ends the drag when it returns); tests replace it.
@@ -120,7 +126,7 @@ class TPagesStrip : public QWidget {
 
   std::function<void(TPagesStrip&, int ASpread)> OnSelectSpread;
   std::function<void(TPagesStrip&, int ASpread, int AStatus)> OnSetStatus;
-  // Spread S dragged onto card T; called after the drag has ended.
+  // Spread S moved to index T by a card drag; called after the drag has ended.
   std::function<void(TPagesStrip&, int S, int T)> OnReorder;
   // Whether a guided frame drag from this origin may land on a card now;
   // unassigned, none may. The card of the origin's own spread never takes it.
@@ -152,8 +158,12 @@ class TPagesStrip : public QWidget {
   void PageMouseDown(QWidget& ASender, const QMouseEvent& AEvent);
   void PageMouseMove(QWidget& ASender, const QMouseEvent& AEvent);
   void PageMouseUp(QWidget& ASender, const QMouseEvent& AEvent);
-  bool PageDragOver(QWidget& ASender, const QMimeData* AData);
-  void PageDragDrop(QWidget& ASender, const QMimeData* AData);
+  bool PageDragOver(QWidget& ASender, const QPoint& APos, const QMimeData* AData);
+  void PageDragDrop(QWidget& ASender, const QPoint& APos, const QMimeData* AData);
+  // The gap a card drag from ASource at APos of ASender lands in, -1 where
+  // it would change nothing (over the cover card or beside its own card).
+  int InsertGapAt(int ASource, const QWidget& ASender, const QPoint& APos) const;
+  void ShowInsertMarker(int AGap);
   bool GuidedDropAccepted(const TSlotDragOrigin& AOrigin, int ATarget) const;
   // Raises the card of ATarget (none for -1) as the one under the drag.
   void ShowDropTarget(int ATarget);
@@ -180,4 +190,6 @@ class TPagesStrip : public QWidget {
   QPoint FPageDragStart;
   int FPageDragIndex = -1, FPageDropIndex = -1;
   int FPendingPageSource = -1, FPendingPageTarget = -1;
+  int FInsertGap = -1;
+  QWidget* FInsertMarker = nullptr;
 };

@@ -1,14 +1,19 @@
 // The pages strip through the real window: reordering by a card drop, "+" and
-// "-" with their undo steps and prompts, the spread status, and the page
-// thumbnail files, which change only when the project is saved.
+// "-" with their undo steps and prompts, the spread status, the page
+// thumbnail files, which change only when the project is saved, the previews
+// of spreads whose photos are not decoded, and the strip's place on opening.
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
 
 #include "ProjectTestKit.h"
 #include "canvas/UWorkPhotoFiles.h"
 #include "panels/UPagesStrip.h"
+#include "support/SpreadFrames.h"
 #include "ui/UVYXPanels.h"
 #include "ui/UiTestKit.h"
 
@@ -58,43 +63,64 @@ struct PagesWindow {
   }
 };
 
-void DropCard(QWidget* ATarget, int ASource) {
+// Drags card ASource over the point AX of the strip's cards (x in their box,
+// in the middle of their height) and drops it there, through the window,
+// which hands the events to the widget under the point; whether the strip
+// took the drag.
+bool DropCard(TFrmMain& w, int ASource, int AX) {
+  QWidget* cards = w.PagesStrip()->Box()->widget();
+  const QPoint at = cards->mapTo(&w, QPoint(AX, 50));
   QMimeData data;
   data.setData(QString::fromLatin1(PageDragMimeType), QByteArray::number(ASource));
-  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(ATarget, &enter);
-  QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(ATarget, &drop);
+  QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.windowHandle(), &move);
+  const bool shown = w.PagesStrip()->InsertMarker()->isVisible();
+  QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.windowHandle(), &drop);
+  return move.isAccepted() && shown;
+}
+
+// Whether the card of a spread lies whole in the strip's visible part.
+bool CardShown(TFrmMain& w, int ASpread) {
+  QWidget* view = w.PagesStrip()->Box()->viewport();
+  const TPageCard* card = w.PagesStrip()->Card(ASpread);
+  return card && view->rect().contains(QRect(card->mapTo(view, QPoint(0, 0)), card->size()));
 }
 
 }  // namespace
 
-TEST(PagesStripWindow, DroppingCardOneOnCardThreeReordersAndTheFilesFollowAtTheSave) {
-  PagesWindow t(5);
-  TFrmMain& w = t.w;
-  w.RegisterUndoStep(std::make_unique<TUndoStep>());
-  ASSERT_EQ(w.PagesStrip()->CardCount(), 6);
+TEST(PagesStripWindow, DroppingCardOneOnCardThreeOrAfterItReordersAndTheFilesFollowAtTheSave) {
+  // Onto card 3 (its right half: after it), and into the gap after card 3.
+  for (const int x : {148 + 3 * 138 + 110, 148 + 4 * 138 - 5}) {
+    SCOPED_TRACE(x);
+    PagesWindow t(5);
+    TFrmMain& w = t.w;
+    w.resize(1366, 768);
+    w.show();
+    w.RegisterUndoStep(std::make_unique<TUndoStep>());
+    ASSERT_EQ(w.PagesStrip()->CardCount(), 6);
 
-  DropCard(w.PagesStrip()->Card(3)->findChild<TVYXPaintBox*>(), 1);
-  ASSERT_TRUE(WaitUntil([&] { return w.CurrentSpread() == 3; }, 3000));
-  EXPECT_EQ(t.Order(), (std::vector<int>{0, 2, 3, 1, 4}));
-  EXPECT_TRUE(w.UndoStack().empty());
-  EXPECT_TRUE(w.RedoStack().empty());
-  EXPECT_TRUE(w.Project()->Modified());
-  EXPECT_EQ(t.MemoryThumbs(), (std::vector<int>{0, 2, 3, 1, 4}));
-  EXPECT_TRUE(w.PagesStrip()->Card(3)->InnerBevel());
-  // Not saved: the files still show the saved order.
-  EXPECT_EQ(t.FileThumbs(5), (std::vector<int>{0, 1, 2, 3, 4}));
-  {
-    TFrmMain reopened;
-    reopened.SetProject(TAlbumProject::LoadFromFile(t.file));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(TagOf(reopened.PageThumbnail(i)), i) << i;
+    ASSERT_TRUE(DropCard(w, 1, x));
+    ASSERT_TRUE(WaitUntil([&] { return w.CurrentSpread() == 3; }, 3000));
+    EXPECT_EQ(t.Order(), (std::vector<int>{0, 2, 3, 1, 4}));
+    EXPECT_TRUE(w.UndoStack().empty());
+    EXPECT_TRUE(w.RedoStack().empty());
+    EXPECT_TRUE(w.Project()->Modified());
+    EXPECT_EQ(t.MemoryThumbs(), (std::vector<int>{0, 2, 3, 1, 4}));
+    EXPECT_TRUE(w.PagesStrip()->Card(3)->InnerBevel());
+    // Not saved: the files still show the saved order.
+    EXPECT_EQ(t.FileThumbs(5), (std::vector<int>{0, 1, 2, 3, 4}));
+    {
+      TFrmMain reopened;
+      reopened.SetProject(TAlbumProject::LoadFromFile(t.file));
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(TagOf(reopened.PageThumbnail(i)), i) << i;
+    }
+
+    ASSERT_TRUE(w.SaveProjectInternal(false));
+    EXPECT_EQ(t.FileThumbs(5), (std::vector<int>{0, 2, 3, 1, 4}));
+    EXPECT_EQ(QDir(PageThumbnailFolder(t.file)).entryList(QDir::Files).size(), 5);
+    EXPECT_EQ(t.modals.Unexpected(), 0);
   }
-
-  ASSERT_TRUE(w.SaveProjectInternal(false));
-  EXPECT_EQ(t.FileThumbs(5), (std::vector<int>{0, 2, 3, 1, 4}));
-  EXPECT_EQ(QDir(PageThumbnailFolder(t.file)).entryList(QDir::Files).size(), 5);
-  EXPECT_EQ(t.modals.Unexpected(), 0);
 }
 
 TEST(PagesStripWindow, PlusInsertsAfterTheCurrentSpreadAsOneUndoStep) {
@@ -231,4 +257,67 @@ TEST(PagesStripWindow, AnUnwritableThumbnailFolderDoesNotFailTheSave) {
   EXPECT_TRUE(w.Diagnostics().filter(QStringLiteral("Miniatura 0")).size() == 1)
       << w.Diagnostics().join('\n').toStdString();
   EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(PagesStripWindow, ACardShowsItsOwnFramesUntilItsPhotosAreDecoded) {
+  // The frames the layout command gave a spread of six photos: on the card,
+  // neighbours are less than a pixel apart. Its photos are decoded only once
+  // the spread is shown.
+  TestEnv env;
+  ModalDriver modals;
+  auto p = NewProject(QStringLiteral("Grade"), 2);
+  const double frames[][4] = {{0.02, 0.160625, 0.22625, 0.67875},    {0.25375, 0.160625, 0.22625, 0.67875},
+                              {0.52, 0.190833, 0.22625, 0.301667},   {0.75375, 0.190833, 0.22625, 0.301667},
+                              {0.52, 0.5075, 0.22625, 0.301667},     {0.75375, 0.5075, 0.22625, 0.301667}};
+  for (const auto& f : frames) {
+    p->PhotoFiles() << SavePhoto(env, QStringLiteral("foto%1.jpg").arg(p->PhotoFiles().size()));
+    AddFrame(*p->Spreads()[1], f[0], f[1], f[2], f[3], int(p->PhotoFiles().size()) - 1);
+  }
+  TFrmMain win;
+  win.SetProject(std::move(p));
+  auto* preview = win.PagesStrip()->Card(1)->findChild<TVYXPaintBox*>();
+  // The frames the card shows along a line: runs of their grey fill.
+  const auto framesAlong = [&](QPoint AFrom, QPoint AStep, int ACount) {
+    const QImage shown = preview->grab().toImage();
+    int runs = 0;
+    bool inside = false;
+    for (QPoint at = AFrom; ACount-- > 0; at += AStep) {
+      const bool grey = FromQColor(shown.pixelColor(at)) == TColor(0x555555);
+      runs += grey && !inside;
+      inside = grey;
+    }
+    return runs;
+  };
+  ASSERT_TRUE(win.PageThumbnail(1).isNull());
+  EXPECT_EQ(framesAlong(QPoint(0, 20), QPoint(1, 0), 120), 4) << "across both pages";
+  EXPECT_EQ(framesAlong(QPoint(100, 0), QPoint(0, 1), 58), 2) << "down the right page";
+
+  // Shown once, its photos are decoded and the card shows them.
+  win.NavigateToSpread(1);
+  ASSERT_TRUE(WaitUntil([&] { return !win.PageThumbnail(1).isNull(); }, 10000));
+  EXPECT_EQ(framesAlong(QPoint(0, 20), QPoint(1, 0), 120), 0);
+  EXPECT_EQ(PixelAt(preview, 10, 20), FromQColor(QImage(win.Project()->PhotoFiles()[0]).pixelColor(5, 5)));
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(PagesStripWindow, OpeningAProjectShowsTheCardOfTheShownSpread) {
+  // Over the project shown, and after closing it.
+  for (const bool closeFirst : {false, true}) {
+    SCOPED_TRACE(closeFirst);
+    PagesWindow t(30);
+    TFrmMain& w = t.w;
+    w.resize(1366, 768);
+    w.show();
+    w.NavigateToSpread(25);
+    w.PagesStrip()->CenterOnCard(25);
+    ASSERT_TRUE(CardShown(w, 25));
+    ASSERT_FALSE(CardShown(w, 0));
+    if (closeFirst) w.CloseProjectClick();
+    w.SetProject(TAlbumProject::LoadFromFile(t.file));
+    EXPECT_EQ(w.CurrentSpread(), 0);
+    EXPECT_TRUE(CardShown(w, 0));
+    const QScrollBar* native = w.PagesStrip()->Box()->horizontalScrollBar();
+    EXPECT_EQ(w.PagesStrip()->HScroll()->Position(), native->value()) << "the themed bar follows";
+    EXPECT_EQ(t.modals.Unexpected(), 0);
+  }
 }

@@ -1,5 +1,6 @@
 // The pages strip widget: cards and captions, the marked card, badges, the
-// status menu, clicks, the drag threshold and drops that reorder.
+// status menu, clicks, the drag threshold, and card drags that show where
+// they land and reorder there.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QWindow>
 #include <map>
 
 #include "panels/UPagesStrip.h"
@@ -41,14 +43,28 @@ QMimeData* Payload(int AIndex) {
   return data;
 }
 
-void Drop(QWidget* ATarget, int ASource) {
-  std::unique_ptr<QMimeData> data(Payload(ASource));
-  // The application routes moves and drops to the widget that took the enter.
-  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(ATarget, &enter);
-  QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(ATarget, &drop);
-}
+// Card drags sent to the strip's window, which routes them to the widget
+// under the point as a real drag's events are; points are in the cards' box.
+struct CardDrag {
+  TPagesStrip& Strip;
+  QPoint InWindow(int AX) const { return Strip.Box()->widget()->mapTo(Strip.window(), QPoint(AX, 40)); }
+  // Whether a drag from ASource over AX would be taken.
+  bool Over(int AX, int ASource) const {
+    std::unique_ptr<QMimeData> data(Payload(ASource));
+    QDragMoveEvent move(InWindow(AX), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Strip.window()->windowHandle(), &move);
+    return move.isAccepted();
+  }
+  void Drop(int AX, int ASource) const {
+    std::unique_ptr<QMimeData> data(Payload(ASource));
+    QDropEvent drop(InWindow(AX), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Strip.window()->windowHandle(), &drop);
+  }
+  void Leave() const {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(Strip.window()->windowHandle(), &leave);
+  }
+};
 
 }  // namespace
 
@@ -211,28 +227,68 @@ TEST(PagesStripWidget, ClickSelectsAndADragStartsFromFivePixels) {
   EXPECT_EQ(dragged.size(), 1u);
 }
 
-TEST(PagesStripWidget, ADropReordersAfterTheDragHasEnded) {
+TEST(PagesStripWidget, ACardDragShowsWhereItLandsAndDropsThere) {
   StripFixture f({0, 0, 0, 0, 0});
+  f.strip.resize(1200, 110);
   std::vector<std::pair<int, int>> moves;
   f.strip.OnReorder = [&](TPagesStrip&, int S, int T) { moves.emplace_back(S, T); };
-  Drop(f.Preview(3), 1);
-  EXPECT_EQ(f.strip.DropIndex(), 3);
-  EXPECT_TRUE(f.strip.Card(3)->OuterBevel());
-  EXPECT_TRUE(moves.empty());  // queued
-  f.strip.PageDragEnd();
-  EXPECT_FALSE(f.strip.Card(3)->OuterBevel());
-  EXPECT_TRUE(WaitUntil([&] { return !moves.empty(); }, 2000));
-  EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{1, 3}}));
+  const CardDrag drag{f.strip};
+  // The cards start at 148, 138 apart with 10 between them.
+  const auto onCard = [](int ACard, bool ARightHalf) { return 148 + 138 * ACard + (ARightHalf ? 110 : 10); };
+  const struct {
+    int source, x;
+    int gap;     // where the marker shows, -1 none
+    int target;  // the spread's new index, -1 nothing happens
+  } cases[] = {
+      {1, onCard(3, true), 4, 3},  // onto card 3: after it, the order 0 2 3 1 4
+      {1, onCard(3, false), 3, 2},
+      {3, onCard(1, false), 1, 1},
+      {3, onCard(1, true), 2, 2},
+      {1, 148 + 3 * 138 - 5, 3, 2},  // the gap between cards 2 and 3
+      {2, 143, 0, 0},                // the gap after the cover card
+      {0, 148 + 5 * 138 + 40, 5, 4},  // right of the last card
+      {2, onCard(2, false), -1, -1},  // beside its own place
+      {2, onCard(2, true), -1, -1},
+      {2, onCard(1, true), -1, -1},
+      {2, onCard(3, false), -1, -1},
+      {2, 60, -1, -1},  // the cover card
+  };
+  QWidget* box = f.strip.Box()->viewport();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.source << " at " << c.x);
+    moves.clear();
+    EXPECT_EQ(drag.Over(c.x, c.source), c.gap >= 0);
+    EXPECT_EQ(f.strip.InsertGap(), c.gap);
+    ASSERT_EQ(f.strip.InsertMarker()->isVisible(), c.gap >= 0);
+    if (c.gap >= 0) {
+      // A bar over the cards' height in the middle of the gap.
+      const QPoint middle = f.strip.Box()->widget()->mapTo(box, QPoint(143 + 138 * c.gap, 50));
+      EXPECT_EQ(f.strip.InsertMarker()->geometry(), QRect(middle.x() - 2, 10, 4, 82));
+      EXPECT_EQ(PixelAt(box, middle.x(), middle.y()), TColor(0xFF8800));
+    }
+    EXPECT_EQ(f.strip.DropIndex(), -1) << "no card is raised under a card drag";
+    drag.Drop(c.x, c.source);
+    EXPECT_FALSE(f.strip.InsertMarker()->isVisible());
+    EXPECT_TRUE(moves.empty());  // queued
+    f.strip.PageDragEnd();
+    if (c.target >= 0) {
+      EXPECT_TRUE(WaitUntil([&] { return !moves.empty(); }, 2000));
+      EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{c.source, c.target}}));
+    } else {
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(moves.empty());
+    }
+  }
 
-  // On itself, on the cover card, and another payload: nothing.
-  Drop(f.Caption(2), 2);
-  Drop(f.Caption(-1), 2);
+  // Leaving the strip takes the marker away; another payload shows none.
+  ASSERT_TRUE(drag.Over(143, 3));
+  drag.Leave();
+  EXPECT_FALSE(f.strip.InsertMarker()->isVisible());
   QMimeData other;
   other.setText(QStringLiteral("3"));
   QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &other, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(f.Caption(1), &enter);
   EXPECT_FALSE(enter.isAccepted());
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(moves.size(), 1u);
+  EXPECT_FALSE(f.strip.InsertMarker()->isVisible());
 }
