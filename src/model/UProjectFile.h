@@ -43,3 +43,9 @@ constexpr qint64 kMaxProjectFileBytes = 64LL * 1024 * 1024;
 void WriteProjectToIni(const TAlbumProject& project, TMemIniFile& ini, const TSaveProgressEvent& progress);
 // Fills a new project (constructor defaults) from the document.
 void ReadProjectFromIni(TAlbumProject& project, const TMemIniFile& ini);
+
+// Writes the album's export count into the project's saved file, leaving the
+// rest of the file and the project's modified flag as they are. False, with
+// the reason, when the project has no file or the file cannot be read as a
+// project or written.
+bool SaveAlbumExportCount(const TAlbumProject& project, QString& error);
