@@ -1,6 +1,7 @@
 #include "cover/UCoverProxies.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -32,6 +33,14 @@ void SyncBoardPicture(const QString& APath, std::unique_ptr<QImage>& AProxy, QSt
   if (!ADecode(APath, img, err)) return;
   AProxy = std::make_unique<QImage>(std::move(img));
   AProxyPath = APath;
+}
+// The template's guide picture at most a proxy's size: a PNG keeps its
+// transparency, any other picture is decoded as a photo proxy.
+bool DecodeGuideProxy(const QString& APath, QImage& AImage, QString& AError) {
+  if (!DecodeCoverAssetProxy(APath, AImage, AError)) return false;
+  if (std::max(AImage.width(), AImage.height()) > ProxyMaxSide)
+    AImage = AImage.scaled(ProxyMaxSide, ProxyMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return !AImage.isNull();
 }
 }  // namespace
 
@@ -85,7 +94,7 @@ void TCoverProxies::SyncForCard(const TAlbumCover& ACover, const TAlbumProject* 
 
 void TCoverProxies::Rebuild(const TAlbumCover& ACover, const TAlbumProject* AProject) {
   SyncBackground(ACover, AProject);
-  SyncBoardPicture(ACover.Template().GuideImagePath, FGuide, FGuidePath, DecodeProxySRGB);
+  SyncBoardPicture(ACover.Template().GuideImagePath, FGuide, FGuidePath, DecodeGuideProxy);
   for (const auto& o : ACover.Objects()) Ensure(o.get(), AProject);
   for (const auto& r : ACover.Background().Regions()) {
     if (r->FilePath.isEmpty() || FObj.count(r->FilePath) || !QFileInfo::exists(r->FilePath)) continue;
