@@ -124,6 +124,8 @@ void TFrmMain::EditCoverClick() {
   FProject->SetModified(true);
   BuildPages();
   InvalidateCoverPreview();
+  // The user asked to edit the cover: the designer opens on the new template.
+  CoverEditExisting();
 }
 
 void TFrmMain::CoverEditExisting() {

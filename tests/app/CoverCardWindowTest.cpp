@@ -1,11 +1,13 @@
 // The cover card through the real window: a click shows the cover on the
 // canvas (and hides the context bar), a double click imports the printer's
-// template for an album without a cover, the preview follows the window's
-// size and the card shows photos upright as the export does.
+// template for an album without a cover and opens the designer on it, the
+// preview follows the window's size and the card shows photos upright, and
+// edited as they are everywhere, as the export does.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,6 +15,7 @@
 #include "ProjectTestKit.h"
 #include "app/UInitialAssembly.h"
 #include "cover/UCoverEditor.h"
+#include "model/UCoverGabaritoDialog.h"
 #include "panels/UContextBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/USpreadCanvas.h"
@@ -47,6 +50,22 @@ struct TCoverWindow {
   }
   // A 620 x 320 template PNG; with ADotsPerMeter 0 it carries no resolution
   // (no pHYs chunk), so the import asks for the board size.
+  // A blue JPEG template of AW x AH pixels whose JFIF header holds no density.
+  QString SaveJpegTemplate(const QString& AName, int AW, int AH) const {
+    QImage img(AW, AH, QImage::Format_RGB32);
+    img.fill(QColor(0, 0, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&buffer, "JPEG", 90));
+    const qsizetype jfif = bytes.indexOf(QByteArray("JFIF\0", 5));
+    EXPECT_GE(jfif, 0);
+    if (jfif >= 0) bytes[jfif + 7] = 0;  // density units: none
+    const QString path = env.Path(AName);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    return path;
+  }
   QString SaveTemplate(const QString& AName, int ADotsPerMeter) const {
     QImage img(620, 320, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -132,12 +151,13 @@ TEST(CoverCardWindow, ADoubleClickWithoutACoverImportsTheTemplateAndPlacesTheLog
   ASSERT_FALSE(hint.isNull());
 
   t.modals.ChooseFile(t.SaveTemplate(QStringLiteral("gabarito.png"), 3937));  // 100 dpi: no size prompt
+  t.modals.Click(QStringLiteral("Cancelar"));  // the designer opens on it; leaving it keeps the import
   t.DoubleClickCover();
   EXPECT_TRUE(w.ViewingCover());
-  ASSERT_TRUE(WaitUntil([&] { return w.Project()->Cover().Enabled; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }, 3000));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(t.modals.Done());
-  EXPECT_EQ(t.modals.Unexpected(), 0);  // the designer did not open
+  EXPECT_EQ(t.modals.Unexpected(), 0);
+  ASSERT_TRUE(w.Project()->Cover().Enabled);
   const TAlbumCover& cover = w.Project()->Cover();
   EXPECT_NEAR(cover.Template().BoardWidthCm, 620 / 100.0 * 2.54, 0.01);
   ASSERT_EQ(cover.Objects().size(), 1u);
@@ -148,6 +168,71 @@ TEST(CoverCardWindow, ADoubleClickWithoutACoverImportsTheTemplateAndPlacesTheLog
   // The card shows the new picture.
   QWidget* box = t.CoverCard().findChild<TVYXPaintBox*>();
   EXPECT_EQ(Grab(*box), w.CoverThumbnail().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(CoverCardWindow, ADoubleClickImportsAJpegTemplateAndOpensTheDesignerWhereAnInsertedPhotoShows) {
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  const QString tpl = t.SaveJpegTemplate(QStringLiteral("gabarito 2,4x1.jpg"), 1200, 500);
+  QImage red(300, 200, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  const QString photo = t.env.Path(QStringLiteral("foto vermelha.png"));
+  ASSERT_TRUE(red.save(photo));
+
+  t.modals.ChooseFile(tpl);
+  // The picture has no density: the board is asked for, proposed with its aspect.
+  double proposedW = 0, proposedH = 0;
+  t.modals.Then([&](QWidget& AModal) {
+    auto* prompt = dynamic_cast<TCoverBoardSizeDialog*>(&AModal);
+    ASSERT_NE(prompt, nullptr) << DescribeWindow(AModal).toStdString();
+    proposedW = prompt->WidthEdit()->value();
+    proposedH = prompt->HeightEdit()->value();
+  });
+  t.modals.Click(QStringLiteral("OK"));
+  // The designer opens on the template; a photo inserted into it shows.
+  TCoverEditorForm* designer = nullptr;
+  QRgb templateOnly = 0, withPhoto = 0, corner = 0;
+  QString dpiLine;
+  auto boardCentre = [&designer] {
+    const TCoverPxRect b = designer->BoardRect();
+    return QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  };
+  t.modals.Then([&](QWidget& AModal) {
+    designer = qobject_cast<TCoverEditorForm*>(&AModal);
+    ASSERT_NE(designer, nullptr) << DescribeWindow(AModal).toStdString();
+    ASSERT_NE(designer->Proxies().GuideImage(), nullptr);
+    templateOnly = Grab(*designer->Stage()).pixel(boardCentre());
+    dpiLine = designer->findChild<QLabel*>(QStringLiteral("FLblDpi"))->text();
+    designer->findChild<TVYXButton*>(QStringLiteral("FBtnInsPhoto"))->PerformClick();
+  });
+  t.modals.ChooseFile(photo);
+  t.modals.Then([&](QWidget&) {
+    ASSERT_EQ(designer->Working().Objects().size(), 1u);
+    const QImage stage = Grab(*designer->Stage());
+    withPhoto = stage.pixel(boardCentre());
+    const TCoverPxRect b = designer->BoardRect();
+    corner = stage.pixel(b.Left + 4, b.Top + 4);
+  });
+  t.modals.Click(QStringLiteral("Concluir"));
+  t.DoubleClickCover();
+  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }, 5000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(t.modals.Unexpected(), 0);
+
+  EXPECT_DOUBLE_EQ(proposedW, 62);
+  EXPECT_NEAR(proposedH, 62 / 2.4, 0.005);
+  EXPECT_EQ(dpiLine, QStringLiteral("DPI: não informado"));
+  // The template (blue) shows on the white board, and the red photo through it.
+  EXPECT_GT(qBlue(templateOnly), qRed(templateOnly) + 60);
+  EXPECT_GT(qBlue(corner), qRed(corner) + 60);
+  EXPECT_GT(qRed(withPhoto), qGreen(withPhoto) + 60);
+  EXPECT_GT(qGreen(templateOnly), qGreen(withPhoto) + 60);
+  const TAlbumCover& cover = w.Project()->Cover();
+  ASSERT_TRUE(cover.Enabled);
+  EXPECT_NEAR(cover.Template().BoardHeightCm, 62 / 2.4, 0.005);
+  ASSERT_EQ(cover.Objects().size(), 1u);
+  EXPECT_EQ(cover.Objects()[0]->FilePath, photo);
+  EXPECT_TRUE(w.ViewingCover());
 }
 
 TEST(CoverCardWindow, AFailedOrCancelledImportLeavesTheAlbumWithoutACover) {
