@@ -68,6 +68,8 @@ void TFrmMain::InvalidateCoverPreview() {
 
 void TFrmMain::EnterCoverView() {
   FEdit.ViewingCover = true;
+  // A spread object's panel has nothing to edit on the cover.
+  if (FEdit.SelectedGradient >= 0) SelectGradient(-1);
   FEdit.ClearSlotSelection();
   FEdit.SwapSourceSlot = -1;
   FEdit.MarqueeSelecting = FEdit.DraggingSlot = FEdit.DraggingPhoto = FEdit.ResizingSlot = FEdit.GroupResizing =
