@@ -133,10 +133,11 @@ void TFrmMain::EditCoverClick() {
 
 void TFrmMain::CoverEditExisting() {
   bool confirmed = false;
+  QStringList adjusted;
   {
     const auto lightbox = ShowLightbox(this);
     try {
-      confirmed = TCoverEditorForm::Edit(this, FProject.get());
+      confirmed = TCoverEditorForm::Edit(this, FProject.get(), &adjusted);
     } catch (const std::exception& e) {
       VYXError(QStringLiteral("Não foi possível abrir o Editor de Capa:\r\n\r\n") + ExceptionClassName(e) +
                    QStringLiteral(": ") + QString::fromUtf8(e.what()),
@@ -144,6 +145,9 @@ void TFrmMain::CoverEditExisting() {
       confirmed = false;
     }
   }
+  // A photo retouched in the designer has its new look wherever it shows,
+  // whatever became of the designer's other edits.
+  for (const QString& path : adjusted) InvalidatePhotoCaches(FProject->IndexOfPhotoFile(path), path);
   if (!confirmed) return;
   FEdit.ViewingCover = true;
   BuildPages();

@@ -19,9 +19,17 @@
 #include "panels/UContextBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/USpreadCanvas.h"
+#include "photos/UPhotoEditor.h"
 #include "support/TestEnv.h"
+#include "platform/MenuItems.h"
+#include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControlsHint.h"
 #include "ui/UVYXPanels.h"
+
+// Puts the window's editing state where a test needs it.
+struct TFrmMainTestAccess {
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
+};
 
 namespace {
 
@@ -233,6 +241,122 @@ TEST(CoverCardWindow, ADoubleClickImportsAJpegTemplateAndOpensTheDesignerWhereAn
   ASSERT_EQ(cover.Objects().size(), 1u);
   EXPECT_EQ(cover.Objects()[0]->FilePath, photo);
   EXPECT_TRUE(w.ViewingCover());
+}
+
+TEST(CoverCardWindow, APhotoEditedOnASpreadShowsEditedOnTheCardNowAndAfterReopening) {
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  QImage red(120, 80, QImage::Format_RGB32);
+  red.fill(QColor(200, 40, 40));
+  const QString photo = t.env.Path(QStringLiteral("foto.png"));
+  ASSERT_TRUE(red.save(photo));
+  // A saved album with the photo on its first spread and over its whole cover.
+  auto p = NewProject(QStringLiteral("Reabrir"), 2);
+  p->PhotoFiles() << photo;
+  auto slot = std::make_unique<TPhotoSlot>();
+  slot->X = slot->Y = 0.1;
+  slot->Width = slot->Height = 0.5;
+  slot->PhotoIndex = 0;
+  p->Spreads()[0]->Slots().push_back(std::move(slot));
+  TAlbumCover& cover = p->Cover();
+  cover.Enabled = true;
+  cover.Template().BoardWidthCm = 30;
+  cover.Template().BoardHeightCm = 20;
+  auto o = std::make_unique<TCoverObject>();
+  o->Kind = cokPhoto;
+  o->FilePath = photo;
+  o->X = o->Y = 0;
+  o->W = o->H = 1;
+  cover.Objects().push_back(std::move(o));
+  const QString file = t.env.Path(QStringLiteral("álbum.vyxa"));
+  p->SaveToFile(file);
+  w.Project()->SetModified(false);  // the window's own new album goes without a question
+  t.modals.ChooseFile(file);
+  w.OpenProjectClick();
+  QCoreApplication::processEvents();
+  auto cardPixels = [&t] { return Grab(*t.CoverCard().findChild<TVYXPaintBox*>()); };
+  auto isGrey = [](QRgb c) { return std::abs(qRed(c) - qGreen(c)) < 8 && std::abs(qBlue(c) - qGreen(c)) < 8; };
+  const QImage colour = cardPixels();
+  ASSERT_GT(qRed(colour.pixel(colour.rect().center())), 150);
+
+  // "Editar foto..." on the spread: black and white, confirmed.
+  w.NavigateToSpread(0);
+  TFrmMainTestAccess::Edit(w).SelectedSlots = {0};
+  TFrmMainTestAccess::Edit(w).SelectedSlotIndex = 0;
+  w.UpdateSelectedSlotProperties();
+  t.modals.Then([](QWidget& AModal) {
+    auto* editor = dynamic_cast<TPhotoEditorForm*>(&AModal);
+    ASSERT_NE(editor, nullptr) << DescribeWindow(AModal).toStdString();
+    editor->BlackAndWhiteCheck()->SetChecked(true);
+    editor->OkButton()->PerformClick();
+  });
+  w.EditPhotoClick();
+  ASSERT_TRUE(t.modals.Done());
+  QCoreApplication::processEvents();
+  const QImage edited = cardPixels();
+  EXPECT_TRUE(isGrey(edited.pixel(edited.rect().center())));
+  EXPECT_GT(GreenDistance(edited, colour), 10);
+
+  // Saved, closed and opened again: the card shows the same picture.
+  w.SaveProjectClick();
+  EXPECT_FALSE(w.Project()->Modified());
+  w.CloseProjectClick();
+  ASSERT_EQ(w.Project(), nullptr);
+  t.modals.ChooseFile(file);
+  w.OpenProjectClick();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cardPixels(), edited);
+}
+
+TEST(CoverCardWindow, APhotoRetouchedInTheDesignerShowsRetouchedOnItsSpreadAndCardEvenWhenTheDesignerIsCancelled) {
+  TCoverWindow t;
+  TFrmMain& w = t.w;
+  QImage red(120, 80, QImage::Format_RGB32);
+  red.fill(QColor(200, 40, 40));
+  const QString photo = t.env.Path(QStringLiteral("foto.png"));
+  ASSERT_TRUE(red.save(photo));
+  TAlbumProject& p = *w.Project();
+  p.PhotoFiles() << photo;
+  auto slot = std::make_unique<TPhotoSlot>();
+  slot->Width = slot->Height = 0.5;
+  slot->PhotoIndex = 0;
+  p.Spreads()[0]->Slots().push_back(std::move(slot));
+  p.Cover().Enabled = true;
+  p.Cover().Template().BoardWidthCm = 30;
+  p.Cover().Template().BoardHeightCm = 20;
+  auto o = std::make_unique<TCoverObject>();
+  o->Kind = cokPhoto;
+  o->FilePath = photo;
+  o->W = o->H = 1;
+  p.Cover().Objects().push_back(std::move(o));
+  w.NavigateToSpread(0);
+  w.ProxyReady(0, w.ProjectGeneration(), red);  // the spread's picture of the photo
+  ASSERT_NE(w.AdjustedOrRawProxy(0), nullptr);
+  w.InvalidateCoverPreview();
+  auto isGrey = [](QRgb c) { return std::abs(qRed(c) - qGreen(c)) < 8 && std::abs(qBlue(c) - qGreen(c)) < 8; };
+  ASSERT_FALSE(isGrey(w.CoverThumbnail().pixel(60, 29)));
+
+  t.modals.Then([](QWidget& AModal) {
+    auto* designer = qobject_cast<TCoverEditorForm*>(&AModal);
+    ASSERT_NE(designer, nullptr) << DescribeWindow(AModal).toStdString();
+    designer->SelectObject(0);
+    designer->ObjectPopup()->Items().Items(0)->Click();  // "Editar foto..."
+  });
+  t.modals.Then([](QWidget& AModal) {
+    auto* editor = dynamic_cast<TPhotoEditorForm*>(&AModal);
+    ASSERT_NE(editor, nullptr) << DescribeWindow(AModal).toStdString();
+    editor->BlackAndWhiteCheck()->SetChecked(true);
+    editor->OkButton()->PerformClick();
+  });
+  t.modals.Click(QStringLiteral("Cancelar"));  // the designer
+  w.EditCoverClick();
+  ASSERT_TRUE(t.modals.Done());
+  EXPECT_EQ(t.modals.Unexpected(), 0);
+  ASSERT_NE(w.Project()->AdjustmentOf(photo), nullptr);
+  const QImage* proxy = w.AdjustedOrRawProxy(0);
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_TRUE(isGrey(proxy->pixel(proxy->width() / 2, proxy->height() / 2)));
+  EXPECT_TRUE(isGrey(w.CoverThumbnail().pixel(60, 29)));
 }
 
 TEST(CoverCardWindow, AFailedOrCancelledImportLeavesTheAlbumWithoutACover) {
