@@ -105,6 +105,38 @@ int GreenDistance(const QImage& A, const QImage& B) {
   return int(sum / (A.width() * A.height()));
 }
 
+QImage RedPicture() {
+  QImage red(120, 80, QImage::Format_RGB32);
+  red.fill(QColor(200, 40, 40));
+  return red;
+}
+
+bool IsGrey(QRgb c) { return std::abs(qRed(c) - qGreen(c)) < 8 && std::abs(qBlue(c) - qGreen(c)) < 8; }
+
+// Saves a red photo and puts it into AProject: in a frame of the first spread
+// and over the whole of an enabled 30 x 20 cm cover. Returns the photo's file.
+QString PutRedPhotoOnSpreadAndCover(const TestEnv& AEnv, TAlbumProject& AProject) {
+  const QString photo = AEnv.Path(QStringLiteral("foto.png"));
+  EXPECT_TRUE(RedPicture().save(photo));
+  AProject.PhotoFiles() << photo;
+  auto slot = std::make_unique<TPhotoSlot>();
+  slot->X = slot->Y = 0.1;
+  slot->Width = slot->Height = 0.5;
+  slot->PhotoIndex = 0;
+  AProject.Spreads()[0]->Slots().push_back(std::move(slot));
+  TAlbumCover& cover = AProject.Cover();
+  cover.Enabled = true;
+  cover.Template().BoardWidthCm = 30;
+  cover.Template().BoardHeightCm = 20;
+  auto o = std::make_unique<TCoverObject>();
+  o->Kind = cokPhoto;
+  o->FilePath = photo;
+  o->X = o->Y = 0;
+  o->W = o->H = 1;
+  cover.Objects().push_back(std::move(o));
+  return photo;
+}
+
 }  // namespace
 
 TEST(CoverCardWindow, AClickShowsTheCoverAndHidesTheContextBarUntilASpreadIsChosen) {
@@ -246,28 +278,9 @@ TEST(CoverCardWindow, ADoubleClickImportsAJpegTemplateAndOpensTheDesignerWhereAn
 TEST(CoverCardWindow, APhotoEditedOnASpreadShowsEditedOnTheCardNowAndAfterReopening) {
   TCoverWindow t;
   TFrmMain& w = t.w;
-  QImage red(120, 80, QImage::Format_RGB32);
-  red.fill(QColor(200, 40, 40));
-  const QString photo = t.env.Path(QStringLiteral("foto.png"));
-  ASSERT_TRUE(red.save(photo));
   // A saved album with the photo on its first spread and over its whole cover.
   auto p = NewProject(QStringLiteral("Reabrir"), 2);
-  p->PhotoFiles() << photo;
-  auto slot = std::make_unique<TPhotoSlot>();
-  slot->X = slot->Y = 0.1;
-  slot->Width = slot->Height = 0.5;
-  slot->PhotoIndex = 0;
-  p->Spreads()[0]->Slots().push_back(std::move(slot));
-  TAlbumCover& cover = p->Cover();
-  cover.Enabled = true;
-  cover.Template().BoardWidthCm = 30;
-  cover.Template().BoardHeightCm = 20;
-  auto o = std::make_unique<TCoverObject>();
-  o->Kind = cokPhoto;
-  o->FilePath = photo;
-  o->X = o->Y = 0;
-  o->W = o->H = 1;
-  cover.Objects().push_back(std::move(o));
+  PutRedPhotoOnSpreadAndCover(t.env, *p);
   const QString file = t.env.Path(QStringLiteral("álbum.vyxa"));
   p->SaveToFile(file);
   w.Project()->SetModified(false);  // the window's own new album goes without a question
@@ -275,7 +288,6 @@ TEST(CoverCardWindow, APhotoEditedOnASpreadShowsEditedOnTheCardNowAndAfterReopen
   w.OpenProjectClick();
   QCoreApplication::processEvents();
   auto cardPixels = [&t] { return Grab(*t.CoverCard().findChild<TVYXPaintBox*>()); };
-  auto isGrey = [](QRgb c) { return std::abs(qRed(c) - qGreen(c)) < 8 && std::abs(qBlue(c) - qGreen(c)) < 8; };
   const QImage colour = cardPixels();
   ASSERT_GT(qRed(colour.pixel(colour.rect().center())), 150);
 
@@ -294,7 +306,7 @@ TEST(CoverCardWindow, APhotoEditedOnASpreadShowsEditedOnTheCardNowAndAfterReopen
   ASSERT_TRUE(t.modals.Done());
   QCoreApplication::processEvents();
   const QImage edited = cardPixels();
-  EXPECT_TRUE(isGrey(edited.pixel(edited.rect().center())));
+  EXPECT_TRUE(IsGrey(edited.pixel(edited.rect().center())));
   EXPECT_GT(GreenDistance(edited, colour), 10);
 
   // Saved, closed and opened again: the card shows the same picture.
@@ -311,30 +323,12 @@ TEST(CoverCardWindow, APhotoEditedOnASpreadShowsEditedOnTheCardNowAndAfterReopen
 TEST(CoverCardWindow, APhotoRetouchedInTheDesignerShowsRetouchedOnItsSpreadAndCardEvenWhenTheDesignerIsCancelled) {
   TCoverWindow t;
   TFrmMain& w = t.w;
-  QImage red(120, 80, QImage::Format_RGB32);
-  red.fill(QColor(200, 40, 40));
-  const QString photo = t.env.Path(QStringLiteral("foto.png"));
-  ASSERT_TRUE(red.save(photo));
-  TAlbumProject& p = *w.Project();
-  p.PhotoFiles() << photo;
-  auto slot = std::make_unique<TPhotoSlot>();
-  slot->Width = slot->Height = 0.5;
-  slot->PhotoIndex = 0;
-  p.Spreads()[0]->Slots().push_back(std::move(slot));
-  p.Cover().Enabled = true;
-  p.Cover().Template().BoardWidthCm = 30;
-  p.Cover().Template().BoardHeightCm = 20;
-  auto o = std::make_unique<TCoverObject>();
-  o->Kind = cokPhoto;
-  o->FilePath = photo;
-  o->W = o->H = 1;
-  p.Cover().Objects().push_back(std::move(o));
+  const QString photo = PutRedPhotoOnSpreadAndCover(t.env, *w.Project());
   w.NavigateToSpread(0);
-  w.ProxyReady(0, w.ProjectGeneration(), red);  // the spread's picture of the photo
+  w.ProxyReady(0, w.ProjectGeneration(), RedPicture());  // the spread's picture of the photo
   ASSERT_NE(w.AdjustedOrRawProxy(0), nullptr);
   w.InvalidateCoverPreview();
-  auto isGrey = [](QRgb c) { return std::abs(qRed(c) - qGreen(c)) < 8 && std::abs(qBlue(c) - qGreen(c)) < 8; };
-  ASSERT_FALSE(isGrey(w.CoverThumbnail().pixel(60, 29)));
+  ASSERT_FALSE(IsGrey(w.CoverThumbnail().pixel(60, 29)));
 
   t.modals.Then([](QWidget& AModal) {
     auto* designer = qobject_cast<TCoverEditorForm*>(&AModal);
@@ -355,8 +349,8 @@ TEST(CoverCardWindow, APhotoRetouchedInTheDesignerShowsRetouchedOnItsSpreadAndCa
   ASSERT_NE(w.Project()->AdjustmentOf(photo), nullptr);
   const QImage* proxy = w.AdjustedOrRawProxy(0);
   ASSERT_NE(proxy, nullptr);
-  EXPECT_TRUE(isGrey(proxy->pixel(proxy->width() / 2, proxy->height() / 2)));
-  EXPECT_TRUE(isGrey(w.CoverThumbnail().pixel(60, 29)));
+  EXPECT_TRUE(IsGrey(proxy->pixel(proxy->width() / 2, proxy->height() / 2)));
+  EXPECT_TRUE(IsGrey(w.CoverThumbnail().pixel(60, 29)));
 }
 
 TEST(CoverCardWindow, AFailedOrCancelledImportLeavesTheAlbumWithoutACover) {
