@@ -325,7 +325,9 @@ class TFrmMain : public QMainWindow {
   void EnsureAdjustedProxy(int AIndex);
   // The picture to draw for a photo, or null (grey).
   const QImage* AdjustedOrRawProxy(int AIndex) const;
-  // After a photo's adjustment changed (AFile is the same photo as AIndex).
+  // After a photo's adjustment changed (AFile is the same photo as AIndex;
+  // AIndex is -1 for a photo only on the cover): every view of it is painted
+  // again, the cover's card and preview too.
   void InvalidatePhotoCaches(int AIndex, const QString& AFile);
   QString WorkPhotoFile(int AIndex) const;
   QString CachedPhotoFile(int AIndex) const;
@@ -713,8 +715,10 @@ class TFrmMain : public QMainWindow {
   void CoverHintMouseLeave();
   void CoverEditAsync(int);
   // Opens the cover designer, or imports the printer's template first when
-  // the album has no cover.
+  // the album has no cover (the designer then opens on it).
   void EditCoverClick();
+  // Runs the designer. A photo retouched in it shows retouched in every view
+  // whatever its outcome; a confirmed designer also refreshes the cover's views.
   void CoverEditExisting();
 
   // --- verification and export (UMainExport.cpp) ------------------------------------

@@ -69,6 +69,8 @@ void TFrmMain::InvalidateCoverPreview() {
 
 void TFrmMain::EnterCoverView() {
   FEdit.ViewingCover = true;
+  // A spread object's panel has nothing to edit on the cover.
+  if (FEdit.SelectedGradient >= 0) SelectGradient(-1);
   FEdit.ClearSlotSelection();
   FEdit.SwapSourceSlot = -1;
   FEdit.MarqueeSelecting = FEdit.DraggingSlot = FEdit.DraggingPhoto = FEdit.ResizingSlot = FEdit.GroupResizing =
@@ -125,14 +127,17 @@ void TFrmMain::EditCoverClick() {
   FProject->SetModified(true);
   BuildPages();
   InvalidateCoverPreview();
+  // The user asked to edit the cover: the designer opens on the new template.
+  CoverEditExisting();
 }
 
 void TFrmMain::CoverEditExisting() {
   bool confirmed = false;
+  QStringList adjusted;
   {
     const auto lightbox = ShowLightbox(this);
     try {
-      confirmed = TCoverEditorForm::Edit(this, FProject.get());
+      confirmed = TCoverEditorForm::Edit(this, FProject.get(), &adjusted);
     } catch (const std::exception& e) {
       VYXError(QStringLiteral("Não foi possível abrir o Editor de Capa:\r\n\r\n") + ExceptionClassName(e) +
                    QStringLiteral(": ") + QString::fromUtf8(e.what()),
@@ -140,6 +145,9 @@ void TFrmMain::CoverEditExisting() {
       confirmed = false;
     }
   }
+  // A photo retouched in the designer has its new look wherever it shows,
+  // whatever became of the designer's other edits.
+  for (const QString& path : adjusted) InvalidatePhotoCaches(FProject->IndexOfPhotoFile(path), path);
   if (!confirmed) return;
   FEdit.ViewingCover = true;
   BuildPages();

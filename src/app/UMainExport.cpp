@@ -14,6 +14,7 @@
 #include "app/UExportDialog.h"
 #include "app/UPreflightDialog.h"
 #include "app/UVYXTelemetry.h"
+#include "model/UProjectFile.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
@@ -133,6 +134,10 @@ void TFrmMain::ExportJpgClick() {
     if (FProject->ShouldCountAlbumExport()) {
       TelemetryTrackAlbumExported();
       FProject->MarkAlbumExportCounted();
+      // Straight into the saved file: counting is no edit to be asked about
+      // on closing. A file that cannot take it keeps the mark in memory only.
+      QString ignored;
+      SaveAlbumExportCount(*FProject, ignored);
     }
     TelemetrySendIfDue();
     VYXInfo(ExportDoneText(outcome, opts), InfoTitle);

@@ -204,7 +204,8 @@ void TFrmMain::ViewColumnPhotoRealClick() {
   if (!FProject || !FPhotos) return;
   const int r = FPhotos->SelectedRealIndex();
   if (r < 0 || r >= FProject->PhotoFiles().size()) return;
-  ShowPhotoViewer(FProject->PhotoFiles()[r], FProject->ImageOrientationMode());
+  ShowPhotoViewer(FProject->PhotoFiles()[r], FProject->ImageOrientationMode(),
+                  FProject->AdjustmentOf(FProject->PhotoFiles()[r]));
 }
 
 void TFrmMain::ViewSlotPhotoRealClick() {
@@ -213,7 +214,8 @@ void TFrmMain::ViewSlotPhotoRealClick() {
   if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= int(frames.size())) return;
   const int r = frames[FEdit.SelectedSlotIndex]->PhotoIndex;
   if (r < 0 || r >= FProject->PhotoFiles().size()) return;
-  ShowPhotoViewer(FProject->PhotoFiles()[r], FProject->ImageOrientationMode());
+  ShowPhotoViewer(FProject->PhotoFiles()[r], FProject->ImageOrientationMode(),
+                  FProject->AdjustmentOf(FProject->PhotoFiles()[r]));
 }
 
 void TFrmMain::RemovePhotoFromProjectClick() {

@@ -38,8 +38,10 @@ void TFrmMain::EnsureAdjustedProxy(int AIndex) { FProxies.EnsureAdjustedProxy(FP
 
 const QImage* TFrmMain::AdjustedOrRawProxy(int AIndex) const { return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex); }
 
-void TFrmMain::InvalidatePhotoCaches(int AIndex, const QString& /*AFile*/) {
+void TFrmMain::InvalidatePhotoCaches(int AIndex, const QString& AFile) {
   if (!FProject) return;
+  // The cover's card and preview show the photo as well.
+  if (FProject->Cover().ReferencesPhoto(AFile)) InvalidateCoverPreview();
   if (AIndex >= 0) {
     FPhotoBitmaps.erase(AIndex);
     FProxies.InvalidatePhoto(FProject.get(), AIndex);

@@ -144,6 +144,7 @@ TSlotInspectorView ComputeSlotInspectorView(const TAlbumProject* AProject, const
   TSlotInspectorView v;
   v.HasProject = AProject != nullptr;
   if (!AProject) return v;
+  v.Cover = AState.ViewingCover;
   const TAlbumSpread* spread = CurrentSpreadOf(AProject, AState);
   const int count = spread ? int(spread->Slots().size()) : 0;
   v.Protected = spread && spread->Ready;

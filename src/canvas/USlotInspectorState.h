@@ -69,6 +69,7 @@ TIntArray BorderTargetSlots(const TAlbumProject* AProject, TSpreadEditState& ASt
 // Everything the inspector shows for a selection.
 struct TSlotInspectorView {
   bool HasProject = false;
+  bool Cover = false;      // the cover is shown: the spread's sections are not offered
   bool Protected = false;  // the current spread is marked ready
   bool HasSlot = false;    // the active frame exists
   // photo framing of the active frame

@@ -53,11 +53,13 @@ TCoverEditorForm::~TCoverEditorForm() {
   FWorking.reset();
 }
 
-bool TCoverEditorForm::Edit(QWidget* AOwner, TAlbumProject* AProject) {
+bool TCoverEditorForm::Edit(QWidget* AOwner, TAlbumProject* AProject, QStringList* AAdjustedPhotos) {
   if (!AProject) return false;
   // Freed on every way out; the project's cover changes only after an OK.
   auto form = std::make_unique<TCoverEditorForm>(AOwner, AProject);
-  if (VYXExecModal(*form) != QDialog::Accepted) return false;
+  const int result = VYXExecModal(*form);
+  if (AAdjustedPhotos) *AAdjustedPhotos = form->FAdjustedPhotos;
+  if (result != QDialog::Accepted) return false;
   form->CommitPending();
   TAlbumCover& cover = AProject->Cover();
   cover.Assign(form->FWorking.get());

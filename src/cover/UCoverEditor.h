@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -74,7 +75,9 @@ class TCoverEditorForm : public QDialog {
   // confirmed with "Concluir": the working copy then replaces the project's
   // cover, which becomes enabled. The window is freed in every case, also
   // when an exception leaves it, and then the project's cover is untouched.
-  static bool Edit(QWidget* AOwner, TAlbumProject* AProject);
+  // AAdjustedPhotos, when given, receives the photo files whose adjustment
+  // the user changed in the designer (kept whatever the outcome).
+  static bool Edit(QWidget* AOwner, TAlbumProject* AProject, QStringList* AAdjustedPhotos = nullptr);
 
   // Handlers of the bottom bar's closing buttons.
   void OkClick();
@@ -338,6 +341,7 @@ class TCoverEditorForm : public QDialog {
   TCoverHistory FHistory;
   bool FRestoring = false;  // a snapshot is being restored
   TCoverProxies FProxies;
+  QStringList FAdjustedPhotos;  // photo files whose adjustment was changed here
 
   // ---- view and selection ----
   double FZoom = 1.0;

@@ -141,6 +141,10 @@ void TCoverEditorForm::BuildFrame() {
   FCanvas->OnMouseMove = [this](TVYXPaintBox&, QMouseEvent& e) { CanvasMouseMove(e); };
   FCanvas->OnMouseUp = [this](TVYXPaintBox&, QMouseEvent& e) { CanvasMouseUp(e); };
   FCanvas->setMouseTracking(true);
+  // A press on the stage takes the keyboard from the side panel: the field
+  // being typed in finishes (its value applied as its own step) before the
+  // gesture starts, and Space then pans instead of typing into it.
+  FCanvas->setFocusPolicy(Qt::ClickFocus);
   new TWheelHook(FCanvas, [this](QWidget&, const QWheelEvent& e, bool& handled) { CanvasMouseWheel(e, handled); });
 
   // The side panel: a box with its own bars off, the themed bar over the

@@ -253,6 +253,7 @@ void TCoverEditorForm::EditPhotoClick() {
   // alike: the designer's history and its cancel leave it in place.
   FProject->SetPhotoAdjustment(path, edited.get());
   FProject->SetModified(true);
+  if (!FAdjustedPhotos.contains(path)) FAdjustedPhotos << path;
   RefreshObjProxy(path);
   FCanvas->update();
 }

@@ -67,8 +67,12 @@ void TCoverEditorForm::UpdateInfo() {
                       (t.SourceName.isEmpty() ? QStringLiteral("(nenhum)") : t.SourceName));
   FLblSize->setText(QStringLiteral("Tamanho: ") + VYXFormatFixed(t.BoardWidthCm, 2, sep) + QStringLiteral(" × ") +
                     VYXFormatFixed(t.BoardHeightCm, 2, sep) + QStringLiteral(" cm"));
-  FLblDpi->setText(QStringLiteral("DPI: ") + VYXFormatFixed(t.ReferenceDpiX, 0, sep) + QStringLiteral(" × ") +
-                   VYXFormatFixed(t.ReferenceDpiY, 0, sep) + QStringLiteral(" DPI"));
+  // A picture without a density (its board size was typed in) has none to show.
+  if (t.ReferenceDpiX > 0 && t.ReferenceDpiY > 0)
+    FLblDpi->setText(QStringLiteral("DPI: ") + VYXFormatFixed(t.ReferenceDpiX, 0, sep) + QStringLiteral(" × ") +
+                     VYXFormatFixed(t.ReferenceDpiY, 0, sep) + QStringLiteral(" DPI"));
+  else
+    FLblDpi->setText(QStringLiteral("DPI: não informado"));
   FLblGuides->setText(QStringLiteral("Guias: ") + QString::number(t.Guides().size()));
 }
 

@@ -1,6 +1,7 @@
 #include "cover/UCoverProxies.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -33,6 +34,14 @@ void SyncBoardPicture(const QString& APath, std::unique_ptr<QImage>& AProxy, QSt
   if (!ADecode(APath, img, err)) return;
   AProxy = std::make_unique<QImage>(std::move(img));
   AProxyPath = APath;
+}
+// The template's guide picture at most a proxy's size: a PNG keeps its
+// transparency, any other picture is decoded as a photo proxy.
+bool DecodeGuideProxy(const QString& APath, QImage& AImage, QString& AError) {
+  if (!DecodeCoverAssetProxy(APath, AImage, AError)) return false;
+  if (std::max(AImage.width(), AImage.height()) > ProxyMaxSide)
+    AImage = AImage.scaled(ProxyMaxSide, ProxyMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return !AImage.isNull();
 }
 }  // namespace
 
@@ -119,7 +128,7 @@ void TCoverProxies::SyncForCard(const TAlbumCover& ACover, const TAlbumProject* 
 
 void TCoverProxies::Rebuild(const TAlbumCover& ACover, const TAlbumProject* AProject) {
   SyncBackground(ACover, AProject);
-  SyncBoardPicture(ACover.Template().GuideImagePath, FGuide, FGuidePath, DecodeProxySRGB);
+  SyncBoardPicture(ACover.Template().GuideImagePath, FGuide, FGuidePath, DecodeGuideProxy);
   for (const auto& o : ACover.Objects()) Ensure(o.get(), AProject);
   for (const auto& r : ACover.Background().Regions()) {
     if (r->FilePath.isEmpty() || !QFileInfo::exists(r->FilePath) || FObj.Knows(r->FilePath)) continue;

@@ -41,8 +41,14 @@ void PaintStageTop(QImage& AStage, const TAlbumCover& ACover, const QRect& ABoar
     const QImage* img = ASources.ResolveProxy ? ASources.ResolveProxy(region->FilePath) : nullptr;
     DrawCoverImageInto(p, img, QRect(r.Left, r.Top, int(w), int(h)), region->Zoom, region->OffsetX, region->OffsetY);
   }
+  // The printer's picture lies over the cover see-through, so that what the
+  // user places on the board stays in sight under it.
   const QImage* guide = ASources.GuideImage;
-  if (guide && guide->width() > 0 && guide->height() > 0) p.drawImage(ABoard, *guide);
+  if (guide && guide->width() > 0 && guide->height() > 0) {
+    p.setOpacity(CoverGuideImageOpacity);
+    p.drawImage(ABoard, *guide);
+    p.setOpacity(1);
+  }
   p.setPen(QPen(ToQColor(CoverBoardBorderColor), 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(ABoard.adjusted(0, 0, -1, -1));

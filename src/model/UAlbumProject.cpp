@@ -75,7 +75,6 @@ bool TAlbumProject::ShouldCountAlbumExport() const {
 void TAlbumProject::MarkAlbumExportCounted() {
   FAlbumExportCounted = true;
   FAlbumCountedForPath = FFileName;
-  SetModified(true);
 }
 
 QStringList TAlbumProject::CollectUsedColors() const {

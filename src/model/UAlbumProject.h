@@ -250,7 +250,9 @@ class TAlbumProject {
   // Spread, cover and closed sizes from the trim size and the bleeds.
   void RecalcSpreadFromTrim();
 
-  // Telemetry counts the album of each project file once.
+  // Telemetry counts the album of each project file once. The mark is not an
+  // edit of the album: it leaves the modified flag alone (the export command
+  // writes it into the saved file, SaveAlbumExportCount).
   bool ShouldCountAlbumExport() const;
   void MarkAlbumExportCounted();
 

@@ -1,5 +1,7 @@
 #include "model/UCoverGabarito.h"
 
+#include <algorithm>
+
 #include "model/UAlbumCover.h"
 #include "model/UPsdTemplate.h"
 #include "platform/PascalText.h"
@@ -89,6 +91,21 @@ bool LoadCoverTemplateFromImage(const QString& fileName, TCoverTemplate& tpl, do
   return true;
 }
 
+void ProposedCoverBoardSizeCm(int widthPx, int heightPx, double& widthCm, double& heightCm) {
+  widthCm = heightCm = 0;
+  if (widthPx < 1 || heightPx < 1) return;
+  constexpr double kWidth = 62, kMax = 300;
+  const double aspect = double(widthPx) / heightPx;
+  widthCm = kWidth;
+  heightCm = kWidth / aspect;
+  if (heightCm > kMax) {
+    heightCm = kMax;
+    widthCm = kMax * aspect;
+  }
+  widthCm = std::max(widthCm, 1.0);
+  heightCm = std::max(heightCm, 1.0);
+}
+
 bool LoadCoverGabarito(const TCoverBoardSizePrompt& askBoardSize, const QString& fileName, TCoverTemplate& tpl,
                        QString& error) {
   error.clear();
@@ -98,7 +115,9 @@ bool LoadCoverGabarito(const TCoverBoardSizePrompt& askBoardSize, const QString&
   int widthPx = 0, heightPx = 0;
   double dpiX = 0, dpiY = 0;
   const bool readable = ReadRasterSizeAndDpi(fileName, widthPx, heightPx, dpiX, dpiY);
-  if ((!readable || dpiX <= 0 || dpiY <= 0) && askBoardSize && !askBoardSize(boardWidthCm, boardHeightCm))
-    return false;
+  if ((!readable || dpiX <= 0 || dpiY <= 0) && askBoardSize) {
+    if (readable) ProposedCoverBoardSizeCm(widthPx, heightPx, boardWidthCm, boardHeightCm);
+    if (!askBoardSize(boardWidthCm, boardHeightCm)) return false;
+  }
   return LoadCoverTemplateFromImage(fileName, tpl, boardWidthCm, boardHeightCm, error);
 }

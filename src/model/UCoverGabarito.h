@@ -7,10 +7,17 @@
 
 class TCoverTemplate;
 
-// Asks the user for the board size in cm. Called with 0 x 0 (the prompt shows
-// its defaults); returns false when the user cancelled, else true with both
-// sides set.
+// Asks the user for the board size in cm. Called with the proposed size (see
+// ProposedCoverBoardSizeCm), or 0 x 0 when the picture's size is unknown (the
+// prompt shows its defaults); returns false when the user cancelled, else true
+// with both sides set.
 using TCoverBoardSizePrompt = std::function<bool(double& widthCm, double& heightCm)>;
+
+// The board size proposed for a template picture of widthPx x heightPx
+// without a resolution: 62 cm wide with the picture's aspect (a picture too
+// tall for that is 300 cm high), each side at least 1 cm. 0 x 0 for an empty
+// size.
+void ProposedCoverBoardSizeCm(int widthPx, int heightPx, double& widthCm, double& heightCm);
 
 // Imports any supported template file. A JPEG or PNG without a resolution
 // needs the board size from `askBoardSize`; false with an empty error text

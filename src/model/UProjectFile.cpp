@@ -92,6 +92,14 @@ void WriteSpread(const TAlbumSpread& spread, int spreadNumber, TMemIniFile& ini,
     WriteFields(SpreadObjectFields(), *spread.Objects()[size_t(n)], ini, s, ObjPrefix(n));
 }
 
+// Written last, as in a new file (keys it does not own kept), so that a save
+// over the old file gives the same bytes as a save to a new one.
+void WriteTelemetrySection(const TAlbumProject& p, TMemIniFile& ini) {
+  MoveSectionToEnd(ini, kTelemetry);
+  ini.WriteBool(kTelemetry, "AlbumExportCounted", p.AlbumExportCounted());
+  ini.WriteString(kTelemetry, "AlbumCountedForPath", p.AlbumCountedForPath());
+}
+
 void WriteProjectSections(const TAlbumProject& p, TMemIniFile& ini, TSaveSteps& steps) {
   ini.WriteString(kProject, "FormatVersion", "2");
   ini.WriteInteger(kProject, "ImageOrientationMode", p.ImageOrientationMode());
@@ -185,11 +193,7 @@ void WriteProjectSections(const TAlbumProject& p, TMemIniFile& ini, TSaveSteps& 
   ini.WriteInteger(kColors, kCount, int(p.Colors().size()));
   for (int n = 0; n < int(p.Colors().size()); ++n) ini.WriteString(kColors, ColorKey(n), p.Colors()[n]);
 
-  // Written last, as in a new file (keys it does not own kept), so that a save
-  // over the old file gives the same bytes as a save to a new one.
-  MoveSectionToEnd(ini, kTelemetry);
-  ini.WriteBool(kTelemetry, "AlbumExportCounted", p.AlbumExportCounted());
-  ini.WriteString(kTelemetry, "AlbumCountedForPath", p.AlbumCountedForPath());
+  WriteTelemetrySection(p, ini);
 }
 
 // Photo numbers of the file -> positions in the loaded list (entries that were
@@ -436,4 +440,21 @@ std::unique_ptr<TAlbumProject> TAlbumProject::LoadFromFile(const QString& fileNa
   project->FFileName = fileName;
   project->SetModified(false);
   return project;
+}
+
+bool SaveAlbumExportCount(const TAlbumProject& project, QString& error) {
+  error.clear();
+  const QString& fileName = project.FileName();
+  if (fileName.isEmpty()) return false;
+  // Only a project file that is still there is updated: a missing or foreign
+  // file is never created or overwritten for a counter.
+  TMemIniFile ini;
+  try {
+    ReadProjectDocument(fileName, ini);
+  } catch (const EProjectFile& e) {
+    error = e.Message();
+    return false;
+  }
+  WriteTelemetrySection(project, ini);
+  return ini.UpdateFile(&error);
 }

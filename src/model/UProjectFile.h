@@ -61,3 +61,9 @@ void WriteProjectToIni(const TAlbumProject& project, TMemIniFile& ini, const TSa
 // (may be empty) hears of each spread read and of the cover, as steps 1 ..
 // spread count + 1 of spread count + 2 (step 0 is reading the document).
 void ReadProjectFromIni(TAlbumProject& project, const TMemIniFile& ini, const TLoadProgressEvent& progress = nullptr);
+
+// Writes the album's export count into the project's saved file, leaving the
+// rest of the file and the project's modified flag as they are. False, with
+// the reason, when the project has no file or the file cannot be read as a
+// project or written.
+bool SaveAlbumExportCount(const TAlbumProject& project, QString& error);

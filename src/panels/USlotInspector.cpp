@@ -36,6 +36,21 @@ TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
   const int tops[] = {InfoTop, GeometryTop, FramingTop, BordersTop, BackgroundTop, BgFramingTop};
   for (size_t i = 0; i + 1 < std::size(tops); ++i) AddInspectorIsland(this, 6, tops[i] - 4, tops[i + 1] - tops[i] - 6);
   AddInspectorIsland(this, 6, BgFramingTop - 4, EndTop - BgFramingTop + 4);
+
+  // Everything from the frame's geometry down belongs to the spread shown.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child != FGradientPanel && child->y() >= GeometryTop - 4 &&
+        child->objectName() != QLatin1String("FInspectorEnd"))
+      FSpreadSections.push_back(child);
+}
+
+void TSlotInspector::ShowSpreadSections(bool AShow) {
+  if (FSpreadSectionsShown == AShow) return;
+  FSpreadSectionsShown = AShow;
+  for (QWidget* section : FSpreadSections) section->setVisible(AShow);
+  if (!AShow) FGradientPanel->hide();
+  // Without them the panel ends below the information text.
+  resize(InspectorWidth, AShow ? InspectorHeight : GeometryTop - 4);
 }
 
 TVYXEdit* TSlotInspector::AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag) {

@@ -8,6 +8,7 @@
 // user's acts are reported through the events.
 
 #include <QWidget>
+#include <vector>
 
 #include "canvas/USlotInspectorState.h"
 #include "ui/UVYXControlsBase.h"
@@ -86,6 +87,10 @@ class TSlotInspector : public QWidget {
   void Refresh(const TSlotInspectorView& AView);
   // The geometry, order and align controls alone.
   void RefreshGeometry(const TSlotInspectorView& AView);
+  // Shows or hides every section that edits the spread (all but the photo
+  // information), with the object panel, while the cover is shown.
+  void ShowSpreadSections(bool AShow);
+  bool SpreadSectionsShown() const { return FSpreadSectionsShown; }
   void ShowBorderWidth(double AMm);
 
   // Geometry edits (the edit is the sender; its inner edit's "Tag" property
@@ -136,4 +141,6 @@ class TSlotInspector : public QWidget {
   TVYXButton *FResetStraightenButton = nullptr, *FResetCropButton = nullptr;
   QLabel* FBorderLabel = nullptr;
   TVYXButton* FBorderColorButton = nullptr;
+  std::vector<QWidget*> FSpreadSections;
+  bool FSpreadSectionsShown = true;
 };

@@ -83,6 +83,7 @@ bool TSlotInspector::WholeSpreadBorders() const { return FBorderScope->ItemIndex
 void TSlotInspector::ShowBorderWidth(double AMm) { FBorderLabel->setText(BorderWidthText(AMm)); }
 
 void TSlotInspector::Refresh(const TSlotInspectorView& AView) {
+  ShowSpreadSections(!AView.Cover);
   QWidget* framing[] = {FEditPhotoCheck, FZoomTrack, FPhotoStraightenTrack, FResetStraightenButton, FResetCropButton};
   if (AView.HasSlot) {
     for (QWidget* control : framing) control->setEnabled(AView.HasPhoto);

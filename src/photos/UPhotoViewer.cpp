@@ -14,6 +14,8 @@
 #include "platform/PictureFile.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenCursors.h"
+#include "model/UPhotoAdjustments.h"
+#include "render/UColorManagement.h"
 #include "render/UProxyDecode.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXTheme.h"
@@ -60,7 +62,19 @@ bool ReadJpegPicture(const QString& APath, QImage& APicture, QString& AError) {
 
 }  // namespace
 
-bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage& AImage, QString& AError) {
+namespace {
+// The photo as the album shows it once edited: a JPEG brought to sRGB by the
+// colour policy (left as decoded when the policy refuses it), then adjusted.
+void ApplyViewerAdjustment(QImage& AImage, const QString& APath, const TPhotoAdjustment* AAdjustment) {
+  if (!HasActiveAdjustments(AAdjustment)) return;
+  QString note, err;
+  if (IsJpegFileName(APath)) ApplyColorPolicyToSRGB(AImage, APath, note, err);
+  ApplyPhotoAdjustments(&AImage, AAdjustment);
+}
+}  // namespace
+
+bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage& AImage, QString& AError,
+                       const TPhotoAdjustment* AAdjustment) {
   AImage = QImage();
   QImage picture;
   if (!(IsJpegFileName(APath) ? ReadJpegPicture(APath, picture, AError) : ReadOtherPicture(APath, picture, AError)))
@@ -90,17 +104,19 @@ bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage
   } else {
     AImage = picture.convertToFormat(QImage::Format_RGB32);
   }
-  return !AImage.isNull();
+  if (AImage.isNull()) return false;
+  ApplyViewerAdjustment(AImage, APath, AAdjustment);
+  return true;
 }
 
-void ShowPhotoViewer(const QString& APath, TImageOrientationMode AMode) {
+void ShowPhotoViewer(const QString& APath, TImageOrientationMode AMode, const TPhotoAdjustment* AAdjustment) {
   if (APath.isEmpty() || !QFileInfo(APath).isFile()) {
     ViewerWarning(QStringLiteral("Arquivo da foto não encontrado:\r\n") + APath);
     return;
   }
   QImage picture;
   QString err;
-  if (!LoadViewerPicture(APath, AMode, picture, err)) {
+  if (!LoadViewerPicture(APath, AMode, picture, err, AAdjustment)) {
     ViewerWarning(QStringLiteral("Não foi possível abrir a foto para visualização:\r\n") + err);
     return;
   }

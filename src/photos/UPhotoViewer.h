@@ -1,8 +1,10 @@
 #pragma once
 // "Ver foto no tamanho real": one photo file at one image pixel per screen
 // pixel in a borderless modal window, panned with the mouse, the arrow keys and
-// the wheel. No adjustment and no colour conversion; a JPEG of a project that
-// applies EXIF orientation is turned upright, any other file shows as stored.
+// the wheel. A photo with an active adjustment shows as edited (a JPEG brought
+// to sRGB first, as the album draws it); any other without colour conversion.
+// A JPEG of a project that applies EXIF orientation is turned upright, any
+// other file shows as stored.
 
 #include <QDialog>
 #include <QImage>
@@ -14,14 +16,17 @@
 
 // Shows the viewer modally. A missing file or a picture that cannot be loaded
 // is reported with a warning message box and opens no window.
-void ShowPhotoViewer(const QString& APath, TImageOrientationMode AMode);
+void ShowPhotoViewer(const QString& APath, TImageOrientationMode AMode,
+                     const TPhotoAdjustment* AAdjustment = nullptr);
 
 // Largest picture the viewer decodes, in pixels: the decoders' ceiling.
 constexpr qint64 MaxViewerPixels = MaxRGBImagePixels;
 
-// Loads the picture the viewer shows (opaque, RGB32); false with a Portuguese
-// reason for a missing, unreadable, unsupported or oversized file.
-bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage& AImage, QString& AError);
+// Loads the picture the viewer shows (opaque, RGB32), with AAdjustment applied
+// when it is active; false with a Portuguese reason for a missing, unreadable,
+// unsupported or oversized file.
+bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage& AImage, QString& AError,
+                       const TPhotoAdjustment* AAdjustment = nullptr);
 
 class TPhotoViewerForm : public QDialog {
   Q_OBJECT

@@ -172,21 +172,34 @@ TEST(ExportCommand, ExportsSpreadsAndPdfIntoTheChosenFolderAndCountsTheAlbumOnce
   EXPECT_EQ(pdf.count("/TrimBox"), 2);
 
   EXPECT_EQ(t.w.Project()->AlbumCountedForPath(), t.projectFile);
-  EXPECT_TRUE(t.w.Project()->Modified());
   EXPECT_FALSE(t.w.Project()->ShouldCountAlbumExport());
   EXPECT_TRUE(t.w.menuBar()->isEnabled());
   EXPECT_EQ(t.w.ExportProgress(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(ExportCommand, CountsEveryCompletedExportAndTheAlbumOnce) {
+TEST(ExportCommand, CountsEveryCompletedExportAndTheAlbumOnceWithoutMarkingTheProjectModified) {
   TExportWindow t(QStringLiteral("Festa"));
   TelemetryInit();
   EXPECT_TRUE(t.ExportTo(t.env.Path("um"), true).startsWith("Informação"));
   EXPECT_EQ(ExportCounters(), (QList<int>{1, 1, 1}));
-  // The same project file again, without the PDF: the album is not counted twice.
+  // Counting is no edit: closing asks nothing, and the saved file holds the mark.
+  EXPECT_FALSE(t.w.Project()->Modified());
+  const TMemIniFile saved(t.projectFile);
+  EXPECT_TRUE(saved.ReadBool("Telemetry", "AlbumExportCounted", false));
+  EXPECT_EQ(saved.ReadString("Telemetry", "AlbumCountedForPath", {}), t.projectFile);
+  t.w.CloseProjectClick();
+  EXPECT_EQ(t.w.Project(), nullptr);
+  EXPECT_EQ(t.modals.Unexpected(), 0);
+  // The same project file again, reopened and without the PDF: the album is
+  // not counted twice.
+  t.modals.ChooseFile(t.projectFile);
+  t.w.OpenProjectClick();
+  ASSERT_NE(t.w.Project(), nullptr);
+  EXPECT_FALSE(t.w.Project()->ShouldCountAlbumExport());
   EXPECT_TRUE(t.ExportTo(t.env.Path("dois"), false).startsWith("Informação"));
   EXPECT_EQ(ExportCounters(), (QList<int>{1, 2, 1}));
+  EXPECT_FALSE(t.w.Project()->Modified());
 }
 
 TEST(ExportCommand, AFolderThatCannotBeCreatedFailsBeforeRendering) {

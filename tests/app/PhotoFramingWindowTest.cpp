@@ -2,7 +2,8 @@
 // the framing window beside it (not on an empty frame, an object's handles or
 // a protected spread), the window's slider drags are one undo step each and
 // "Concluir" adds none, closing the project or choosing another frame closes
-// it, and the photo editor's result is the photo's adjustment as one step.
+// it, the photo editor's result is the photo's adjustment as one step, and the
+// real-size viewer then shows the photo as edited.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include "panels/UFramingWindow.h"
 #include "panels/USlotInspector.h"
 #include "photos/UPhotoEditor.h"
+#include "photos/UPhotoViewer.h"
+#include "photos/UVYXPhotoThumbs.h"
 #include "platform/LocaleFormat.h"
 #include "platform/MenuItems.h"
 #include "ui/UVYXContextMenu.h"
@@ -24,6 +27,7 @@
 struct TFrmMainTestAccess {
   static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
   static TVYXContextMenu& SlotPopup(TFrmMain& w) { return *w.FSlotPopup; }
+  static TVYXPhotoThumbs& Photos(TFrmMain& w) { return *w.FPhotos; }
 };
 
 namespace {
@@ -372,4 +376,36 @@ TEST(PhotoFramingWindow, PhotoEditorIsNotOpenedForAnEmptyFrameOrAProtectedSpread
   ASSERT_TRUE(modals.Done());
   EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Lâmina protegida")));
   EXPECT_TRUE(album.w.UndoStack().empty());
+}
+
+TEST(PhotoFramingWindow, TheRealSizeViewerShowsThePhotoAsEditedFromTheFrameAndTheColumn) {
+  TFramingAlbum album;
+  const QString file = album.w.Project()->PhotoFiles()[0];
+  album.Select(0);
+  RunEditor([&] { album.w.EditPhotoClick(); },
+            [](TPhotoEditorForm& e) {
+              e.BlackAndWhiteCheck()->SetChecked(true);
+              e.OkButton()->PerformClick();
+            });
+  ASSERT_NE(album.w.Project()->AdjustmentOf(file), nullptr);
+  TFrmMainTestAccess::Photos(album.w).SelectByRealIndex(0);
+  const std::function<void()> views[] = {[&] { album.w.ViewSlotPhotoRealClick(); },
+                                         [&] { album.w.ViewColumnPhotoRealClick(); }};
+  for (const auto& view : views) {
+    ModalDriver modals;
+    QImage shown;
+    modals.Then([&shown](QWidget& AModal) {
+      auto* viewer = dynamic_cast<TPhotoViewerForm*>(&AModal);
+      ASSERT_NE(viewer, nullptr) << DescribeWindow(AModal).toStdString();
+      shown = viewer->Picture();
+      viewer->reject();
+    });
+    view();
+    ASSERT_TRUE(modals.Done());
+    ASSERT_FALSE(shown.isNull());
+    // The photo on disk is blue; edited it is grey.
+    const QRgb centre = shown.pixel(shown.width() / 2, shown.height() / 2);
+    EXPECT_NEAR(qRed(centre), qBlue(centre), 3);
+    EXPECT_NEAR(qGreen(centre), qBlue(centre), 3);
+  }
 }

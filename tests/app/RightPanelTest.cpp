@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -125,6 +126,38 @@ TEST(RightPanel, EveryScrollBoxFitsItsRegionAndTheInspectorBarFollowsOnItsTab) {
   w.SetRightTab(0);
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->Position(), 120);
+}
+
+TEST(RightPanel, WhileTheCoverShowsTheSpreadsSectionsAreNotOffered) {
+  TPanelWindow p;
+  TFrmMain& w = p.w;
+  w.NavigateToSpread(2);
+  w.AddGradientClick();  // a spread object with its panel
+  TSlotInspector& inspector = *w.SlotInspector();
+  ASSERT_TRUE(inspector.ObjectPanel()->isVisible());
+  const char* spreadOnly[] = {"FGeometryXEdit", "FZoomTrack", "FBorderTrack", "FBgLeftColorButton", "FBgZoomTrack",
+                              "FBgResetBtn"};
+  auto shown = [&] {
+    QStringList out;
+    for (const char* name : spreadOnly)
+      if (inspector.findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) out << QString::fromLatin1(name);
+    return out;
+  };
+  auto* bar = w.findChild<TVYXScrollBar*>(QStringLiteral("FRightVScroll"));
+  EXPECT_EQ(shown().size(), int(std::size(spreadOnly)));
+
+  w.EnterCoverView();
+  TFrmMainTestAccess::Tick(w);
+  EXPECT_EQ(shown(), QStringList());
+  EXPECT_FALSE(inspector.ObjectPanel()->isVisible());
+  EXPECT_EQ(w.SelectedGradient(), -1);
+  EXPECT_TRUE(inspector.PhotoInfo()->isVisible());
+  EXPECT_FALSE(bar->isVisible());  // nothing left to scroll to
+
+  w.NavigateToSpread(1);
+  TFrmMainTestAccess::Tick(w);
+  EXPECT_EQ(shown().size(), int(std::size(spreadOnly)));
+  EXPECT_TRUE(bar->isVisible());
 }
 
 TEST(RightPanel, RecentRowWheelMovesNinetyPixelsPerWholeNotch) {

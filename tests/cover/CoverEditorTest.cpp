@@ -261,7 +261,11 @@ TEST_F(CoverEditorPanel, TemplateInformationLines) {
       // A template without a board still opens.
       {"", 0, 0, 0, 0,
        {QStringLiteral("Gabarito: (nenhum)"), QStringLiteral("Tamanho: 0,00 × 0,00 cm"),
-        QStringLiteral("DPI: 0 × 0 DPI"), QStringLiteral("Guias: 0")}},
+        QStringLiteral("DPI: não informado"), QStringLiteral("Guias: 0")}},
+      // A picture without a density, its board typed in.
+      {"sem dpi.jpg", 62, 25.83, 0, 0,
+       {QStringLiteral("Gabarito: sem dpi.jpg"), QStringLiteral("Tamanho: 62,00 × 25,83 cm"),
+        QStringLiteral("DPI: não informado"), QStringLiteral("Guias: 0")}},
       {"x.jpg", 10.005, 7.125, 299.5, 1,
        {QStringLiteral("Gabarito: x.jpg"), QStringLiteral("Tamanho: 10,01 × 7,13 cm"),
         QStringLiteral("DPI: 300 × 300 DPI"), QStringLiteral("Guias: 1")}},

@@ -231,9 +231,11 @@ TEST_F(CoverProps, PhotoEditLandsInTheProjectAtOnceWithoutAStep) {
     d.ObjectPopup()->Items().Items(0)->Click();
     d.CancelClick();
   };
-  EXPECT_FALSE(TCoverEditorForm::Edit(nullptr, &FProject));
+  QStringList adjusted;
+  EXPECT_FALSE(TCoverEditorForm::Edit(nullptr, &FProject, &adjusted));
   ASSERT_NE(FProject.AdjustmentOf(photo), nullptr);
   EXPECT_DOUBLE_EQ(FProject.AdjustmentOf(photo)->Exposure, -0.5);
+  EXPECT_EQ(adjusted, QStringList{photo});  // told to the window, whatever the outcome
 }
 
 TEST_F(CoverProps, ObjectMenuOffersPhotoAndTextEditingByKind) {

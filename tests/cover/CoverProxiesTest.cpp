@@ -106,6 +106,22 @@ TEST(CoverProxies, TheCardKeepsOnlyThePicturesItsObjectsUse) {
   EXPECT_EQ(proxies.Count(), 1);
 }
 
+TEST(CoverProxies, TheGuidePictureKeepsAPngsTransparencyAtAProxysSize) {
+  QTemporaryDir dir;
+  QImage png(3000, 1000, QImage::Format_ARGB32);
+  png.fill(qRgba(0, 0, 0, 0));
+  const QString path = dir.filePath("gabarito.png");
+  ASSERT_TRUE(png.save(path));
+  TAlbumCover cover;
+  cover.Template().GuideImagePath = path;
+  TCoverProxies proxies;
+  proxies.Rebuild(cover, nullptr);
+  const QImage* guide = proxies.GuideImage();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->size(), QSize(1500, 500));
+  EXPECT_EQ(qAlpha(guide->pixel(750, 250)), 0);
+}
+
 // Mean absolute difference of the green channel, sampled.
 int GreenDistance(const QImage& A, const QImage& B) {
   if (A.size() != B.size()) return 255;

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QWheelEvent>
 
 #include "cover/CoverTestObjects.h"
@@ -231,6 +233,37 @@ TEST_F(CoverStage, WheelZoomsAroundThePointerByWholeNotches) {
   EXPECT_DOUBLE_EQ(F().PanX(), 0);
   EXPECT_DOUBLE_EQ(F().PanY(), 0);
   EXPECT_EQ(zoomBar->Position(), 100);
+}
+
+
+TEST_F(CoverStage, APressOnTheStageFinishesTheFieldBeingTypedInBeforeItsGesture) {
+  F().activateWindow();
+  QApplication::setActiveWindow(&F());
+  QApplication::processEvents();
+  F().SelectObject(1);  // the text, its box measured from its 40 pt
+  TVYXMemo* content = F().findChild<TVYXMemo*>(QStringLiteral("FTxtContent"));
+  content->SetText(Obj(1).Text);
+  F().CommitPending();
+  QWidget* field = F().findChild<TVYXSpinEdit*>(QStringLiteral("FTxtSize"))->focusProxy();
+  QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  static_cast<QLineEdit*>(field)->selectAll();
+  QTest::keyClicks(field, QStringLiteral("60"));
+  const int pos0 = F().History().Pos();
+  const QPoint c = F().ObjCenterPx(Obj(1));
+  QTest::mousePress(Stage(), Qt::LeftButton, {}, c);
+  QTest::mouseMove(Stage(), c + QPoint(20, 0));
+  QTest::mouseMove(Stage(), c + QPoint(40, 0));
+  QTest::mouseRelease(Stage(), Qt::LeftButton, {}, c + QPoint(40, 0));
+  // The typed size is applied as its own step, then the drag moves the text.
+  EXPECT_NE(QApplication::focusWidget(), field);
+  EXPECT_EQ(F().Sel(), 1);
+  EXPECT_DOUBLE_EQ(Obj(1).FontSizePt, 60);
+  EXPECT_EQ(F().History().Pos(), pos0 + 2);
+  const double moved = Obj(1).X;
+  F().UndoClick();
+  EXPECT_NEAR(moved - Obj(1).X, 40 / BoardW(), 1e-12);
+  EXPECT_DOUBLE_EQ(Obj(1).FontSizePt, 60);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(CoverStage, BoardIsTheCoverPainterOnTheStageWithABorder) {
     EXPECT_EQ(Px(stage, p.x(), p.y()), 0x2B2B2Bu) << p.x() << "," << p.y();
 }
 
-TEST(CoverStage, RegionsLieAboveTheObjectsAndTheGuideImageAboveThem) {
+TEST(CoverStage, RegionsLieAboveTheObjectsAndTheGuideImageSeeThroughAboveThem) {
   TAlbumCover cover;
   FillCover(cover);
   auto region = std::make_unique<TCoverBackgroundRegion>();
@@ -83,12 +83,23 @@ TEST(CoverStage, RegionsLieAboveTheObjectsAndTheGuideImageAboveThem) {
   // Outside it, the gradient still shows.
   EXPECT_NE(Px(stage, b.Left + int(bw * 0.5), b.Top + int(bh * 0.6)), 0xFF0000u);
 
-  // A guide image is stretched over the whole board, under the border.
-  QImage guide(8, 4, QImage::Format_RGB32);
+  // A guide image is stretched over the whole board, under the border, and
+  // lets what lies under it show: see-through where it is opaque, not at all
+  // where it is transparent (its right half here).
+  const QPoint inGradient(b.Left + int(bw * 0.55), b.Top + int(bh * 0.6));
+  const QRgb gradient = Px(stage, inGradient.x(), inGradient.y());
+  QImage guide(8, 4, QImage::Format_ARGB32);
   guide.fill(QColor(255, 255, 0));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) guide.setPixel(x, y, qRgba(0, 0, 0, 0));
   sources.GuideImage = &guide;
   PaintCoverStage(stage, cover, view, sources);
-  EXPECT_EQ(Px(stage, b.Left + int(bw * 0.3), b.Top + int(bh * 0.3)), 0xFFFF00u);
+  const QRgb mixed = Px(stage, b.Left + int(bw * 0.3), b.Top + int(bh * 0.3));  // yellow over the red region
+  EXPECT_EQ(qRed(mixed), 255);
+  EXPECT_GT(qGreen(mixed), 40);   // the guide's yellow shows...
+  EXPECT_LT(qGreen(mixed), 215);  // ...and the red under it too
+  EXPECT_EQ(qBlue(mixed), 0);
+  EXPECT_EQ(Px(stage, inGradient.x(), inGradient.y()), gradient);
   EXPECT_EQ(Px(stage, b.Left, b.Top + 5), 0x808080u);
 }
 

@@ -318,7 +318,7 @@ TEST(AlbumProject, AlbumExportCountedOncePerProjectFile) {
   TAlbumProject p;
   p.SetFileName("/p/a.vyxa");
   p.MarkAlbumExportCounted();
-  EXPECT_TRUE(p.Modified());
+  EXPECT_FALSE(p.Modified());  // no edit of the album
   EXPECT_TRUE(p.AlbumExportCounted());
   EXPECT_EQ(p.AlbumCountedForPath(), "/p/a.vyxa");
   EXPECT_FALSE(p.ShouldCountAlbumExport());

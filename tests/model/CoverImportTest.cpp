@@ -483,11 +483,12 @@ TEST(CoverGabarito, DispatchAsksForTheBoardOnlyWithoutResolution) {
   const QString psd = WriteFile(env, "capa.PSD", TPsdLayout().Build());
 
   int asked = 0;
-  double askedWith = -1;
+  double askedW = -1, askedH = -1;
   bool answer = true;
   const TCoverBoardSizePrompt prompt = [&](double& w, double& h) {
     ++asked;
-    askedWith = w + h;
+    askedW = w;
+    askedH = h;
     if (!answer) return false;
     w = 50;
     h = 25;
@@ -505,7 +506,9 @@ TEST(CoverGabarito, DispatchAsksForTheBoardOnlyWithoutResolution) {
 
   ASSERT_TRUE(LoadCoverGabarito(prompt, noDpi, tpl, error));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(askedWith, 0);
+  // The proposal has the picture's aspect (2000 x 1000).
+  EXPECT_DOUBLE_EQ(askedW, 62);
+  EXPECT_DOUBLE_EQ(askedH, 31);
   EXPECT_DOUBLE_EQ(tpl.BoardWidthCm, 50);
   EXPECT_DOUBLE_EQ(tpl.BoardHeightCm, 25);
   EXPECT_EQ(tpl.ReferenceDpiX, 0);
@@ -514,6 +517,7 @@ TEST(CoverGabarito, DispatchAsksForTheBoardOnlyWithoutResolution) {
   FillPrevious(tpl);
   EXPECT_FALSE(LoadCoverGabarito(prompt, bmp, tpl, error));
   EXPECT_EQ(asked, 2);
+  EXPECT_EQ(askedW + askedH, 0);  // no size to follow: the prompt's defaults
   EXPECT_EQ(error, QStringLiteral("Não foi possível ler as dimensões da imagem."));
 
   // Cancelled: false with no text; without a prompt, the importer's own message.
@@ -527,6 +531,26 @@ TEST(CoverGabarito, DispatchAsksForTheBoardOnlyWithoutResolution) {
   EXPECT_FALSE(LoadCoverGabarito(TCoverBoardSizePrompt(), noDpi, tpl, error));
   EXPECT_TRUE(error.startsWith(QStringLiteral("A imagem não tem DPI embutido.")));
   ExpectPrevious(tpl);
+}
+
+TEST(CoverGabarito, TheProposedBoardFollowsThePicturesAspect) {
+  struct TCase {
+    int w, h;
+    double cmW, cmH;
+  };
+  const TCase cases[] = {
+      {2400, 1000, 62, 62 / 2.4},  // a 2.4 : 1 template
+      {620, 320, 62, 32},
+      {1000, 5000, 60, 300},  // too tall for 62 cm wide: 300 high
+      {100000, 1, 62, 1},     // never below the prompt's 1 cm
+      {0, 500, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    double w = -1, h = -1;
+    ProposedCoverBoardSizeCm(c.w, c.h, w, h);
+    EXPECT_NEAR(w, c.cmW, 1e-9) << c.w << " x " << c.h;
+    EXPECT_NEAR(h, c.cmH, 1e-9) << c.w << " x " << c.h;
+  }
 }
 
 // ---- the board-size prompt ---------------------------------------------------------
@@ -545,7 +569,7 @@ TEST(CoverBoardSizeDialog, ConfirmAndCancelFromTheImport) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dimensão da prancha da capa"));
     EXPECT_EQ(dialog.size(), QSize(320, 150));
     EXPECT_DOUBLE_EQ(dialog.WidthEdit()->value(), 62);
-    EXPECT_DOUBLE_EQ(dialog.HeightEdit()->value(), 32);
+    EXPECT_DOUBLE_EQ(dialog.HeightEdit()->value(), 31);  // the picture's 2 : 1
     EXPECT_EQ(dialog.WidthEdit()->decimals(), 2);
     EXPECT_DOUBLE_EQ(dialog.WidthEdit()->minimum(), 1);
     EXPECT_DOUBLE_EQ(dialog.HeightEdit()->maximum(), 300);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <functional>
@@ -428,6 +429,42 @@ TEST(ProjectFile, SavingOverTheOldFileAfterDeletingSpreadsEqualsASaveToANewFile)
   ASSERT_TRUE(bytes.contains("[Spread0002]"));
   EXPECT_FALSE(bytes.contains("[Spread0003]"));
   EXPECT_EQ(ReadTestFile(old).toStdString(), bytes.toStdString());
+}
+
+TEST(ProjectFile, TheExportCountGoesIntoTheSavedFileAloneAndNeverCreatesOne) {
+  TestEnv env;
+  const QString path = env.Path("contado.vyxa");
+  auto p = SmallProject();
+  p->SaveToFile(path);
+  const QByteArray before = ReadTestFile(path);
+  p->SetName("Editado e não gravado");
+  p->SetModified(true);
+  p->MarkAlbumExportCounted();
+  QString error;
+  ASSERT_TRUE(SaveAlbumExportCount(*p, error)) << error.toStdString();
+  EXPECT_TRUE(p->Modified());  // the unsaved edit is still to be asked about
+  const QByteArray marked = ReadTestFile(path);
+  EXPECT_NE(marked, before);
+  auto back = TAlbumProject::LoadFromFile(path);
+  EXPECT_TRUE(back->AlbumExportCounted());
+  EXPECT_EQ(back->AlbumCountedForPath(), path);
+  EXPECT_EQ(back->Name(), QString::fromUtf8("Casamento Ana & João"));  // only the mark was written
+  // The file is what a save of the counted project writes.
+  back->SaveToFile(path);
+  EXPECT_EQ(ReadTestFile(path).toStdString(), marked.toStdString());
+
+  // No file name, a file gone or one that is no project: nothing is written.
+  TAlbumProject unsaved;
+  unsaved.MarkAlbumExportCounted();
+  EXPECT_FALSE(SaveAlbumExportCount(unsaved, error));
+  p->SetFileName(env.Path("sumiu.vyxa"));
+  EXPECT_FALSE(SaveAlbumExportCount(*p, error));
+  EXPECT_FALSE(QFileInfo::exists(env.Path("sumiu.vyxa")));
+  const QString foreign = env.Path("notas.vyxa");
+  ASSERT_TRUE(WriteTestFile(foreign, "lista de compras\r\n"));
+  p->SetFileName(foreign);
+  EXPECT_FALSE(SaveAlbumExportCount(*p, error));
+  EXPECT_EQ(ReadTestFile(foreign), "lista de compras\r\n");
 }
 
 TEST(ProjectFile, LoadTakesDefaultsAndMendsDamagedEntries) {

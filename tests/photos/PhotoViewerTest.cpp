@@ -80,6 +80,7 @@ class ViewerRuns {
         box->done(QMessageBox::Ok);
       } else if (auto* viewer = dynamic_cast<TPhotoViewerForm*>(&dialog)) {
         Shown.append(viewer->Picture().size());
+        LastPicture = viewer->Picture();
         QTest::keyClick(viewer, Qt::Key_Escape);
         Closed = Closed && viewer->result() == QDialog::Rejected;
       }
@@ -88,6 +89,7 @@ class ViewerRuns {
   ~ViewerRuns() { VYXSetModalHook({}); }
   QStringList Warnings;
   QList<QSize> Shown;
+  QImage LastPicture;
   bool Closed = true;
 };
 
@@ -282,4 +284,32 @@ TEST(PhotoViewer, TransparencyShowsOnBlack) {
   EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
   EXPECT_EQ(loaded.pixel(0, 0), qRgb(0, 0, 0));
   EXPECT_EQ(loaded.pixel(1, 1), qRgb(255, 255, 255));
+}
+
+TEST(PhotoViewer, AnEditedPhotoShowsAsEdited) {
+  TestEnv env;
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(QColor(200, 40, 40));
+  const QString path = env.Path(QStringLiteral("vermelha.png"));
+  ASSERT_TRUE(red.save(path));
+  TPhotoAdjustment mono;
+  mono.BlackAndWhite = true;
+  TPhotoAdjustment off = mono;
+  off.Enabled = false;
+  auto centre = [](const QImage& AImage) { return AImage.pixel(20, 15); };
+
+  QImage shown;
+  QString err;
+  const TPhotoAdjustment* unedited[] = {nullptr, &off};
+  for (const TPhotoAdjustment* adjustment : unedited) {
+    ASSERT_TRUE(LoadViewerPicture(path, iomExifCanonical, shown, err, adjustment)) << err.toStdString();
+    EXPECT_EQ(centre(shown), qRgb(200, 40, 40));
+  }
+  ViewerRuns runs;
+  ShowPhotoViewer(path, iomExifCanonical, &mono);
+  ASSERT_EQ(runs.Shown.size(), 1);
+  const QRgb grey = centre(runs.LastPicture);
+  EXPECT_NEAR(qRed(grey), qGreen(grey), 2);
+  EXPECT_NEAR(qBlue(grey), qGreen(grey), 2);
+  EXPECT_GT(qGreen(grey), 40);
 }
