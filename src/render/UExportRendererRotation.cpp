@@ -1,5 +1,6 @@
 #include "render/UExportRendererRotation.h"
 
+#include "platform/PixelBlock.h"
 #include "render/UAreaReduce.h"
 
 #include <QPainter>
@@ -67,13 +68,50 @@ void StretchDraw(QPainter& p, const QRect& ATarget, const QImage& AImg, bool AHi
 
 }  // namespace
 
+namespace {
+
+// The rectangle, centred on a dw x dh frame, that a picture turned by ADeg
+// fills so that the frame shows no empty corner.
+QRect EnlargedRect(int dw, int dh, double ADeg) {
+  const double scale = StraightenSafetyScale(dw, dh, ADeg) * 1.01;
+  const int bw = int(std::ceil(dw * scale)) + 2, bh = int(std::ceil(dh * scale)) + 2;
+  return QRect((dw - bw) / 2, (dh - bh) / 2, bw, bh);
+}
+
+}  // namespace
+
+QSize StraightenedDrawSize(const QSize& ASize, double ADeg) {
+  if (std::fabs(ADeg) < 0.05 || ASize.width() < 1 || ASize.height() < 1) return ASize;
+  return EnlargedRect(ASize.width(), ASize.height(), ADeg).size();
+}
+
+void DrawStraightened(QPainter* ADest, const QRect& ADestRect, const QImage& AImg, double ADeg, bool AHighQuality,
+                      TPixelBlock* AScratch) {
+  if (!ADest || !ADest->isActive() || AImg.isNull()) return;
+  const int dw = ADestRect.width(), dh = ADestRect.height();
+  if (dw < 1 || dh < 1) return;
+  if (std::fabs(ADeg) < 0.05) {
+    StretchDraw(*ADest, ADestRect, AImg, AHighQuality);
+    return;
+  }
+  QImage scratch = AScratch ? AScratch->Image(dw, dh) : QImage(dw, dh, QImage::Format_RGB32);
+  if (scratch.isNull()) return;
+  scratch.fill(Qt::black);
+  {
+    QPainter sp(&scratch);
+    const TRotState rot = PushRotation(&sp, QRect(0, 0, dw, dh), ADeg);
+    StretchDraw(sp, EnlargedRect(dw, dh, ADeg), AImg, AHighQuality);
+    PopRotation(rot);
+  }
+  StretchDraw(*ADest, ADestRect, scratch, AHighQuality);
+}
+
 void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
                              const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
                              bool AHighQuality) {
   if (!ADest || !ADest->isActive() || ASrc.isNull()) return;
   if (ADestRect.width() < 1 || ADestRect.height() < 1) return;
   if (ASrcRect.width() < 1 || ASrcRect.height() < 1) return;
-  const int dw = ADestRect.width(), dh = ADestRect.height();
 
   // The copy is opaque like a device-to-device copy; parts of the source
   // rectangle outside the picture read as black.
@@ -86,23 +124,5 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
                         : ASrc.copy(ASrcRect).convertToFormat(QImage::Format_RGB32);
   if (crop.isNull()) return;
   if (AFlipH || AFlipV) crop = crop.mirrored(AFlipH, AFlipV);
-
-  if (std::fabs(ADeg) < 0.05) {
-    StretchDraw(*ADest, ADestRect, crop, AHighQuality);
-    return;
-  }
-
-  QImage scratch(dw, dh, QImage::Format_RGB32);
-  if (scratch.isNull()) return;
-  scratch.fill(Qt::black);
-  const double scale = StraightenSafetyScale(dw, dh, ADeg) * 1.01;
-  const int bw = int(std::ceil(dw * scale)) + 2, bh = int(std::ceil(dh * scale)) + 2;
-  const QRect enlarged((dw - bw) / 2, (dh - bh) / 2, bw, bh);
-  {
-    QPainter sp(&scratch);
-    const TRotState rot = PushRotation(&sp, QRect(0, 0, dw, dh), ADeg);
-    StretchDraw(sp, enlarged, crop, AHighQuality);
-    PopRotation(rot);
-  }
-  StretchDraw(*ADest, ADestRect, scratch, AHighQuality);
+  DrawStraightened(ADest, ADestRect, crop, ADeg, AHighQuality);
 }
