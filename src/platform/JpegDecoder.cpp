@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <unistd.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -298,6 +299,51 @@ bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& opti
     return false;
   }
   return DecodeJpegImage(ReadJpegFileBytes(f, options), options, img, error, info);
+}
+
+namespace {
+
+// Reads the header from the open file; nothing with a destructor lives in this
+// frame between setjmp and the libjpeg calls.
+std::int64_t WorkingBytes(std::FILE* file) {
+  jpeg_decompress_struct cinfo;
+  TJpegError jerr;
+  cinfo.err = jpeg_std_error(&jerr.Mgr);
+  jerr.Mgr.error_exit = JpegErrorExit;
+  jerr.Mgr.emit_message = [](j_common_ptr, int) {};
+  if (setjmp(jerr.Jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return -1;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  const bool wholeImage = jpeg_has_multiple_scans(&cinfo);
+  std::int64_t bytes = 0;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    const jpeg_component_info& comp = cinfo.comp_info[c];
+    const auto roundUp = [](std::int64_t n, int to) { return to > 0 ? (n + to - 1) / to * to : n; };
+    const std::int64_t columns = roundUp(comp.width_in_blocks, comp.h_samp_factor);
+    // A whole image of blocks, or the rows of blocks of a few rows of MCUs
+    // with their samples.
+    bytes += wholeImage ? columns * roundUp(comp.height_in_blocks, comp.v_samp_factor) * std::int64_t(sizeof(JBLOCK))
+                        : columns * DCTSIZE * comp.v_samp_factor * DCTSIZE * 3;
+  }
+  bytes += std::int64_t(cinfo.image_width) * 4 * cinfo.max_v_samp_factor * DCTSIZE;  // colour rows
+  jpeg_destroy_decompress(&cinfo);
+  return bytes;
+}
+
+}  // namespace
+
+std::int64_t JpegDecodeWorkingBytes(const QString& fileName) {
+  QFile f;
+  if (OpenRegularFile(fileName, f) != ofrOk) return -1;
+  std::FILE* file = ::fdopen(::dup(f.handle()), "rb");
+  if (!file) return -1;
+  const std::int64_t bytes = WorkingBytes(file);
+  std::fclose(file);
+  return bytes;
 }
 
 void CmykSamplesToRGB32(QImage& img, bool adobeInverted) {

@@ -110,6 +110,12 @@ struct TJpegRowSink {
 bool DecodeJpegRows(const QByteArray& bytes, const TJpegDecodeOptions& options, const TJpegRowSink& sink,
                     QString& error, TJpegDecodeInfo* info = nullptr);
 
+// About the memory libjpeg takes, besides the rows it hands out, to decode
+// the JPEG file at full size: every coefficient of a file of several scans
+// (progressive ones above all: read whole before the first row comes), else a
+// few rows of blocks. Only the header is read; -1 when it cannot be.
+std::int64_t JpegDecodeWorkingBytes(const QString& fileName);
+
 // Turns the stored CMYK samples of a RGB32 image (DecodeJpegImage with
 // KeepCmyk) into colour by the plain K-weighted conversion, in place.
 void CmykSamplesToRGB32(QImage& img, bool adobeInverted);

@@ -94,15 +94,17 @@ bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TIma
 TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int ADpi,
                            TRenderBuffers* ABuffers = nullptr);
 
-// The memory RenderSpread with kept buffers holds for the spread: the canvas
-// and, for the photos, what PhotoFileMemory gives (each buffer as large as
-// the largest photo needs it), plus the layers of its largest object.
+// The memory rendering the spread with kept buffers and writing it holds:
+// the canvas and, for the photos, what PhotoFileMemory gives (each buffer as
+// large as the largest photo needs it), the layers of its largest object and
+// the JPEG writer's rows.
 struct TSpreadMemory {
   std::int64_t Canvas = 0;
   TPhotoMemory Photos;
   std::int64_t Objects = 0;
+  std::int64_t Writer = 0;
   void Max(const TSpreadMemory& AOther);
-  std::int64_t Total() const { return Canvas + Photos.Total() + Objects; }
+  std::int64_t Total() const { return Canvas + Photos.Total() + Objects + Writer; }
 };
 TSpreadMemory SpreadRenderMemory(const TAlbumProject& AProject, int ASpreadIndex, int ADpi);
 

@@ -225,6 +225,7 @@ TPhotoMemory PhotoFileMemory(const QSize& ARect, const QString& APath, const TPh
   m.FileBytes = jpeg ? QFileInfo(APath).size() : 0;
   m.Photo = streamed ? 0 : bytes(stored);
   if (!streamed && HasActiveAdjustments(AAdj) && orientation != 1) m.Passing = bytes(stored);  // turned upright whole
+  if (jpeg) m.Passing += std::max<std::int64_t>(0, JpegDecodeWorkingBytes(APath));
   if (plan.Reducible) {
     m.Reduced = bytes(plan.Drawn);
     m.Shown = plan.Orientation != 1 ? bytes(plan.Drawn) : 0;

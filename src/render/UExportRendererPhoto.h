@@ -52,8 +52,8 @@ bool DrawPhotoFile(QPainter& APainter, const QRect& ARect, const QString& APath,
 // cannot be read counts nothing). Buffers grow to the largest of these.
 struct TPhotoMemory {
   std::int64_t Photo = 0, FileBytes = 0, Reduced = 0, Shown = 0, Scratch = 0;
-  // Memory taken and given back within the one photo (a turned copy of an
-  // adjusted photo, the reduction's sums).
+  // Memory taken and given back within the one photo (the decoder's own, a
+  // turned copy of an adjusted photo, the reduction's sums).
   std::int64_t Passing = 0;
   void Max(const TPhotoMemory& AOther);
   std::int64_t Total() const { return Photo + FileBytes + Reduced + Shown + Scratch + Passing; }

@@ -343,6 +343,7 @@ void TSpreadMemory::Max(const TSpreadMemory& AOther) {
   Canvas = std::max(Canvas, AOther.Canvas);
   Photos.Max(AOther.Photos);
   Objects = std::max(Objects, AOther.Objects);
+  Writer = std::max(Writer, AOther.Writer);
 }
 
 namespace {
@@ -372,6 +373,7 @@ TSpreadMemory SpreadRenderMemory(const TAlbumProject& AProject, int ASpreadIndex
   const TAlbumSpread& spread = *AProject.Spreads()[ASpreadIndex];
   const QRect page(0, 0, outW, outH);
   m.Canvas = std::int64_t(4) * outW * outH;
+  m.Writer = std::int64_t(128) * outW;  // a few rows of blocks of each component
   const TImageOrientationMode mode = AProject.ImageOrientationMode();
   if (!spread.BackgroundImageFile.isEmpty())
     m.Photos.Max(PhotoFileMemory(BackgroundTarget(spread, outW, outH, outW / 2).size(), spread.BackgroundImageFile,

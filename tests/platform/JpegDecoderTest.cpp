@@ -264,3 +264,20 @@ TEST(JpegDecoder, PixelsAndBytesGoIntoKeptBlocks) {
     capacity = pixels.Capacity();
   }
 }
+
+// A progressive file is read whole before its first row comes: its working
+// memory holds every coefficient (at least two bytes a pixel for the
+// brightness alone), where a baseline file needs a few rows.
+TEST(JpegDecoder, WorkingMemoryOfProgressiveFilesHoldsEveryCoefficient) {
+  TestEnv env;
+  const QString baseline = env.Path("base.jpg"), progressive = env.Path("prog.jpg");
+  ASSERT_TRUE(WriteTestFile(baseline, hostile::Jpeg(800, 600, false)));
+  ASSERT_TRUE(WriteTestFile(progressive, hostile::Jpeg(800, 600, true)));
+  const std::int64_t whole = JpegDecodeWorkingBytes(progressive), rows = JpegDecodeWorkingBytes(baseline);
+  EXPECT_GE(whole, std::int64_t(2) * 800 * 600);
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, std::int64_t(800) * 600 / 4);
+  EXPECT_EQ(JpegDecodeWorkingBytes(env.Path("ausente.jpg")), -1);
+  ASSERT_TRUE(WriteTestFile(env.Path("lixo.jpg"), QByteArray(500, 'x')));
+  EXPECT_EQ(JpegDecodeWorkingBytes(env.Path("lixo.jpg")), -1);
+}

@@ -471,7 +471,8 @@ TEST(AlbumExport, WorkersComeFromTheMemoryASpreadNeeds) {
   EXPECT_EQ(ExportMemoryBudget(1500 * MB), 750 * MB);
   EXPECT_EQ(ExportMemoryBudget(0), 0);
 
-  // 60 x 30 cm at 300 dpi: a canvas of 7087 x 3543 pixels (about 96 MB).
+  // 60 x 30 cm at 300 dpi: a canvas of 7087 x 3543 pixels (about 96 MB) and
+  // the rows the writer keeps.
   TAlbumProject p;
   p.SetSpreadCount(6);
   p.SetSpreadWidthCm(60);
@@ -484,11 +485,11 @@ TEST(AlbumExport, WorkersComeFromTheMemoryASpreadNeeds) {
     int Cores, Workers;
     const char* Line;
   } cases[] = {
-      {24 * 1024 * MB, 8, 6, "Exportação: 6 lâmina(s) em paralelo (96 MB por lâmina; limite 1024 MB; 24576 MB disponíveis)"},
+      {24 * 1024 * MB, 8, 6, "Exportação: 6 lâmina(s) em paralelo (97 MB por lâmina; limite 1024 MB; 24576 MB disponíveis)"},
       {24 * 1024 * MB, 2, 2, nullptr},
-      {800 * MB, 8, 4, "Exportação: 4 lâmina(s) em paralelo (96 MB por lâmina; limite 400 MB; 800 MB disponíveis)"},
-      {100 * MB, 8, 1, "Exportação: 1 lâmina(s) em paralelo (96 MB por lâmina; limite 50 MB; 100 MB disponíveis)"},
-      {-1, 16, 6, "Exportação: 6 lâmina(s) em paralelo (96 MB por lâmina; limite 1024 MB; ? MB disponíveis)"},
+      {800 * MB, 8, 4, "Exportação: 4 lâmina(s) em paralelo (97 MB por lâmina; limite 400 MB; 800 MB disponíveis)"},
+      {100 * MB, 8, 1, "Exportação: 1 lâmina(s) em paralelo (97 MB por lâmina; limite 50 MB; 100 MB disponíveis)"},
+      {-1, 16, 6, "Exportação: 6 lâmina(s) em paralelo (97 MB por lâmina; limite 1024 MB; ? MB disponíveis)"},
   };
   for (const auto& c : cases) {
     QString line;
