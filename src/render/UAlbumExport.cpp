@@ -292,7 +292,7 @@ void RemoveExportLeftovers(const TExportOptions& O) {
 }  // namespace
 
 std::int64_t ExportMemoryBudget(std::int64_t AAvailable) {
-  constexpr std::int64_t kCeiling = std::int64_t(1) << 30;
+  constexpr std::int64_t kCeiling = 1'000'000'000;
   return AAvailable < 0 ? kCeiling : std::min(kCeiling, AAvailable / 2);
 }
 

@@ -65,8 +65,9 @@ struct TAlbumExportEvents {
   std::function<void(const QString& AText)> Log;  // a line for the diagnostic log
 };
 
-// The most memory an export's renders may hold: 1 GiB, or half of AAvailable
-// (the memory the system says is available, -1 when unknown) when less.
+// The most memory an export's renders may hold: 1 GB (10^9 bytes), or half
+// of AAvailable (the memory the system says is available, -1 when unknown)
+// when less.
 std::int64_t ExportMemoryBudget(std::int64_t AAvailable);
 
 // How many spreads an export renders at once: as many as there are cores and

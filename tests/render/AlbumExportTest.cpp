@@ -461,13 +461,13 @@ TEST(AlbumExport, ParallelCancelAndFailureKeepSpreadOrder) {
   }
 }
 
-// Spreads are rendered at once as far as their memory fits into 1 GiB or
+// Spreads are rendered at once as far as their memory fits into 1 GB or
 // half of what is available, whichever is less, and never fewer than one;
 // the count is said in the diagnostic log.
 TEST(AlbumExport, WorkersComeFromTheMemoryASpreadNeeds) {
   constexpr std::int64_t MB = std::int64_t(1) << 20;
-  EXPECT_EQ(ExportMemoryBudget(-1), 1024 * MB);
-  EXPECT_EQ(ExportMemoryBudget(24 * 1024 * MB), 1024 * MB);
+  EXPECT_EQ(ExportMemoryBudget(-1), 1'000'000'000);
+  EXPECT_EQ(ExportMemoryBudget(24 * 1024 * MB), 1'000'000'000);
   EXPECT_EQ(ExportMemoryBudget(1500 * MB), 750 * MB);
   EXPECT_EQ(ExportMemoryBudget(0), 0);
 
@@ -485,11 +485,11 @@ TEST(AlbumExport, WorkersComeFromTheMemoryASpreadNeeds) {
     int Cores, Workers;
     const char* Line;
   } cases[] = {
-      {24 * 1024 * MB, 8, 6, "Exportação: 6 lâmina(s) em paralelo (97 MB por lâmina; limite 1024 MB; 24576 MB disponíveis)"},
+      {24 * 1024 * MB, 8, 6, "Exportação: 6 lâmina(s) em paralelo (97 MB por lâmina; limite 954 MB; 24576 MB disponíveis)"},
       {24 * 1024 * MB, 2, 2, nullptr},
       {800 * MB, 8, 4, "Exportação: 4 lâmina(s) em paralelo (97 MB por lâmina; limite 400 MB; 800 MB disponíveis)"},
       {100 * MB, 8, 1, "Exportação: 1 lâmina(s) em paralelo (97 MB por lâmina; limite 50 MB; 100 MB disponíveis)"},
-      {-1, 16, 6, "Exportação: 6 lâmina(s) em paralelo (97 MB por lâmina; limite 1024 MB; ? MB disponíveis)"},
+      {-1, 16, 6, "Exportação: 6 lâmina(s) em paralelo (97 MB por lâmina; limite 954 MB; ? MB disponíveis)"},
   };
   for (const auto& c : cases) {
     QString line;
