@@ -114,8 +114,14 @@ class TVYXPhotoThumbs : public QWidget {
   int StartedLoaders() const { return FStartedLoaders; }
   int ActiveLoaders() const { return FActiveLoaders.load(); }
 
+  // Loaders for the items still waiting (none while paused).
   void StartLoaders();
   void StopLoaders();
+  // Lets a heavier job have the processors: the loaders stop, photos being
+  // decoded wait again, and no loader starts until ResumeLoaders.
+  void PauseLoaders();
+  void ResumeLoaders();
+  bool LoadersPaused() const { return FPaused; }
 
   std::function<void(QWidget& Sender, const QString& AFileName)> OnSelect;
   std::function<int(const QString& AFileName)> OnItemUsage;
@@ -167,6 +173,7 @@ class TVYXPhotoThumbs : public QWidget {
   int FHeaderHeight = 32;
   int FThreadCount = 2;
   int FStartedLoaders = 0;
+  bool FPaused = false;
   int FItemIndex = -1;
   TVYXScrollBar* FScrollBar = nullptr;
   bool FSyncing = false;
