@@ -1,38 +1,39 @@
 // Rendering and saving a 60 x 30 cm spread at 300 dpi with six 24-megapixel
-// photos, beside a floor measured in the same run: decoding the six files and
-// encoding the rendered spread's pixels with libjpeg directly. Run by hand:
+// photos, as an export worker does from its second spread on (its buffers
+// kept), beside a floor measured in the same run: libjpeg decoding the six
+// files whole at full size into one kept buffer and encoding the rendered
+// spread at the same quality into a synced file. Run by hand:
 //   build/bin/bench_export_render
-// Counters: ratio = time over the floor's; peak_MB = the highest resident size
-// during one render and save; peak_over_output_plus_photo = that peak over the
-// size of one output bitmap plus one decoded photo.
+// Arg 0: upright photos; arg 1: the same photos stored turned, with EXIF
+// orientation 6 (most camera portraits), which must cost what upright ones do.
+// Counters: project_ms, floor_ms, ratio (wall clock) and the same in processor
+// time (cpu_ratio, the target's measure: at most 1.3); x_upright = the
+// processor time over the upright spread's (at most 1.1); peak_MB = the
+// resident size the render and save add.
 #include <benchmark/benchmark.h>
 
 #include "model/UAlbumProject.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 
+#include "BenchTiming.h"
 #include "GeneratedPhotos.h"
 #include "JpegFloors.h"
 #include "PeakMemory.h"
 #include "../tests/layout/FaceTestPhotos.h"
 
-#include <QDir>
-#include <QFile>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QTransform>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTransform>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
-#include <string>
 
 namespace {
 
-constexpr int kPhotoW = 6000, kPhotoH = 4000;
+constexpr int kPhotoW = 6000, kPhotoH = 4000, kQuality = 95;
 constexpr double kSpreadWcm = 60, kSpreadHcm = 30;
 constexpr int kDpi = 300;
 
@@ -91,7 +92,8 @@ Fixture& Data() {
   return *f;
 }
 
-double FloorSeconds = 0;
+// Per run.
+TSpent gFloor, gUpright;
 
 void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
   Fixture& d = Data();
@@ -102,46 +104,39 @@ void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
     state.SkipWithError(qPrintable(page.ErrorMsg));
     return;
   }
-  double total = 0;
-  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Photos, page.Bitmap, out, SRGBProfileBytes());
-  FloorSeconds = total / double(state.iterations());
+  TPlainBuffer buffer;
+  DecodePhotosEncodeOne(d.Photos, page.Bitmap, out, SRGBProfileBytes(), buffer, kQuality);  // buffers made
+  TSpent spent;
+  for (auto _ : state)
+    spent += Spent([&] { DecodePhotosEncodeOne(d.Photos, page.Bitmap, out, SRGBProfileBytes(), buffer, kQuality); });
+  gFloor = PerRun(spent, int(state.iterations()));
+  ReportAgainstFloor(state, gFloor, gFloor);
 }
 
-// Arg 1 keeps the canvas and photo buffers between renders, as an export
-// worker does from its second spread on; arg 2 renders photos stored turned
-// (EXIF orientation 6) with fresh buffers.
 void BM_RenderAndSaveSpread(benchmark::State& state) {
   Fixture& d = Data();
+  const bool turned = state.range(0) == 1;
+  const TAlbumProject* project = turned ? d.Turned.get() : d.Project.get();
   const QString out = d.Dir.filePath(SpreadFileName(QStringLiteral("Album"), 0, QStringLiteral(".jpg")));
+  TRenderBuffers buffers;
+  const auto renderAndSave = [&] {
+    const TSpreadRender r = RenderSpread(project, 0, kDpi, &buffers);
+    if (!r.Ok || !SaveBitmapAsJpeg(r.Bitmap, out, kQuality, kDpi))
+      state.SkipWithError(r.ErrorMsg.isEmpty() ? "saving failed" : qPrintable(r.ErrorMsg));
+  };
   const bool peakKnown = ResetPeak();
   const double before = PeakResidentBytes();
-  double peak = 0, total = 0;
-  TRenderBuffers buffers;
-  TRenderBuffers* const reuse = state.range(0) == 1 ? &buffers : nullptr;
-  const TAlbumProject* project = state.range(0) == 2 ? d.Turned.get() : d.Project.get();
-  if (reuse) buffers.Canvas = RenderSpread(project, 0, kDpi, reuse).Bitmap;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    TSpreadRender r = RenderSpread(project, 0, kDpi, reuse);
-    if (!r.Ok || !SaveBitmapAsJpeg(r.Bitmap, out, 95, kDpi)) {
-      state.SkipWithError(r.ErrorMsg.isEmpty() ? "saving failed" : qPrintable(r.ErrorMsg));
-      return;
-    }
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (reuse) buffers.Canvas = std::move(r.Bitmap);
-  }
-  peak = PeakResidentBytes();
-  const double per = total / double(state.iterations());
-  if (FloorSeconds > 0) state.counters["ratio"] = per / FloorSeconds;
-  if (peakKnown) {
-    const double outputBytes = 4.0 * CmToPx(kSpreadWcm, kDpi) * CmToPx(kSpreadHcm, kDpi);
-    const double photoBytes = 4.0 * kPhotoW * kPhotoH;
-    state.counters["peak_MB"] = (peak - before) / (1 << 20);
-    state.counters["peak_over_output_plus_photo"] = (peak - before) / (outputBytes + photoBytes);
-  }
+  renderAndSave();  // the buffers grow to the spread, as on a worker's first spread
+  TSpent spent;
+  for (auto _ : state) spent += Spent(renderAndSave);
+  const TSpent per = PerRun(spent, int(state.iterations()));
+  if (turned && gUpright.Cpu > 0) state.counters["x_upright"] = per.Cpu / gUpright.Cpu;
+  if (!turned) gUpright = per;
+  ReportAgainstFloor(state, per, gFloor);
+  if (peakKnown) state.counters["peak_MB"] = (PeakResidentBytes() - before) / (1 << 20);
 }
 
 }  // namespace
 
 BENCHMARK(BM_Floor_DecodeSixEncodeSpread)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RenderAndSaveSpread)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderAndSaveSpread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
