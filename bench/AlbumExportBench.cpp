@@ -21,16 +21,13 @@
 #include "GeneratedPhotos.h"
 #include "JpegFloors.h"
 #include "PeakMemory.h"
-#include "../tests/layout/FaceTestPhotos.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTransform>
 
 #include <memory>
 
@@ -49,18 +46,8 @@ Fixture& Data() {
   static Fixture* f = [] {
     auto* fx = new Fixture;
     for (int i = 0; i < kUpright; ++i) fx->Photos << WriteGeneratedPhoto(fx->Dir.path(), i, kPhotoW, kPhotoH);
-    for (int i = 0; i < kTurned; ++i) {
-      QImage upright;
-      upright.load(fx->Photos[i]);
-      QByteArray jpeg;
-      QBuffer buffer(&jpeg);
-      buffer.open(QIODevice::WriteOnly);
-      upright.transformed(QTransform().rotate(-90)).save(&buffer, "JPEG", 92);
-      InsertExifOrientation(jpeg, 6);
-      QFile file(fx->Dir.filePath(QStringLiteral("virada %1.jpg").arg(i)));
-      if (file.open(QIODevice::WriteOnly)) file.write(jpeg);
-      fx->Photos << file.fileName();
-    }
+    for (int i = 0; i < kTurned; ++i)
+      fx->Photos << WriteTurnedCopy(fx->Dir.path(), fx->Photos[i], QStringLiteral("virada %1.jpg").arg(i));
     return fx;
   }();
   return *f;

@@ -20,14 +20,11 @@
 #include "GeneratedPhotos.h"
 #include "JpegFloors.h"
 #include "PeakMemory.h"
-#include "../tests/layout/FaceTestPhotos.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTransform>
 
 #include <memory>
 
@@ -74,18 +71,8 @@ Fixture& Data() {
     for (int i = 0; i < 6; ++i) fx->Photos << WriteGeneratedPhoto(fx->Dir.path(), i, kPhotoW, kPhotoH);
     fx->Project = SixFrames(fx->Photos);
     QStringList turned;
-    for (int i = 0; i < 6; ++i) {
-      QImage stored;
-      stored.load(fx->Photos[i]);
-      QByteArray jpeg;
-      QBuffer buffer(&jpeg);
-      buffer.open(QIODevice::WriteOnly);
-      stored.transformed(QTransform().rotate(-90)).save(&buffer, "JPEG", 92);
-      InsertExifOrientation(jpeg, 6);
-      QFile file(fx->Dir.filePath(QStringLiteral("turned %1.jpg").arg(i)));
-      if (file.open(QIODevice::WriteOnly)) file.write(jpeg);
-      turned << file.fileName();
-    }
+    for (int i = 0; i < 6; ++i)
+      turned << WriteTurnedCopy(fx->Dir.path(), fx->Photos[i], QStringLiteral("turned %1.jpg").arg(i));
     fx->Turned = SixFrames(turned);
     return fx;
   }();
