@@ -1,5 +1,7 @@
 #include "render/UAreaReduce.h"
 
+#include "model/UImageOrientation.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -25,9 +27,10 @@ namespace {
 
 constexpr double kLift = 0x1p-40;
 
-// ACount channel sums, each plus AWeight times the source bytes.
+// ACount channel sums set to (AFirst) or increased by AWeight times the
+// source bytes.
 void AddWeighted(std::uint32_t* __restrict ASums, const std::uint8_t* __restrict ASrc, std::size_t ACount,
-                 std::uint32_t AWeight) {
+                 std::uint32_t AWeight, bool AFirst) {
   std::size_t k = 0;
 #if defined(__SSE2__)
   // Bytes widened to 32-bit lanes, whose low halves the signed 16-bit
@@ -35,18 +38,21 @@ void AddWeighted(std::uint32_t* __restrict ASums, const std::uint8_t* __restrict
   // 2^15).
   if (AWeight < 0x8000) {
     const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi32(int(AWeight));
+    const auto add = [AFirst, zero](__m128i* at, __m128i product) {
+      _mm_storeu_si128(at, _mm_add_epi32(AFirst ? zero : _mm_loadu_si128(at), product));
+    };
     for (; k + 16 <= ACount; k += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASrc + k));
       const __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
       auto* at = reinterpret_cast<__m128i*>(ASums + k);
-      _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), _mm_madd_epi16(_mm_unpacklo_epi16(lo, zero), w)));
-      _mm_storeu_si128(at + 1, _mm_add_epi32(_mm_loadu_si128(at + 1), _mm_madd_epi16(_mm_unpackhi_epi16(lo, zero), w)));
-      _mm_storeu_si128(at + 2, _mm_add_epi32(_mm_loadu_si128(at + 2), _mm_madd_epi16(_mm_unpacklo_epi16(hi, zero), w)));
-      _mm_storeu_si128(at + 3, _mm_add_epi32(_mm_loadu_si128(at + 3), _mm_madd_epi16(_mm_unpackhi_epi16(hi, zero), w)));
+      add(at, _mm_madd_epi16(_mm_unpacklo_epi16(lo, zero), w));
+      add(at + 1, _mm_madd_epi16(_mm_unpackhi_epi16(lo, zero), w));
+      add(at + 2, _mm_madd_epi16(_mm_unpacklo_epi16(hi, zero), w));
+      add(at + 3, _mm_madd_epi16(_mm_unpackhi_epi16(hi, zero), w));
     }
   }
 #endif
-  for (; k < ACount; ++k) ASums[k] += AWeight * ASrc[k];
+  for (; k < ACount; ++k) ASums[k] = (AFirst ? 0 : ASums[k]) + AWeight * ASrc[k];
 }
 
 }  // namespace
@@ -61,9 +67,17 @@ bool CanAreaReduce(const QImage& AImg, const QSize& ASize) {
   return (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) && CanAreaReduce(AImg.size(), ASize);
 }
 
-TAreaReducer::TAreaReducer(const QSize& ASrc, QImage& AOut)
-    : FOut(AOut), FSrcW(ASrc.width()), FSrcH(ASrc.height()), FDstW(AOut.width()), FDstH(AOut.height()),
-      FRowEnd(ASrc.height()) {
+TAreaReducer::TAreaReducer(const QSize& ASrc, QImage& AOut, int AOrientation)
+    : FSrcW(ASrc.width()), FSrcH(ASrc.height()), FRowEnd(ASrc.height()) {
+  // The reduction is made as stored; each pixel goes where the turn puts it.
+  const bool swap = ExifOrientationSwapsAxes(AOrientation);
+  FDstW = swap ? AOut.height() : AOut.width();
+  FDstH = swap ? AOut.width() : AOut.height();
+  const TOrientationMapping m = OrientationMapping(AOrientation, FDstW, FDstH);
+  const qptrdiff row = AOut.bytesPerLine();
+  FOrigin = AOut.bits() + qptrdiff(m.Y0) * row + qptrdiff(m.X0) * 4;
+  FStepX = m.XfromX * 4 + m.YfromX * row;
+  FStepY = m.XfromY * 4 + m.YfromY * row;
   const std::uint64_t d = std::uint64_t(FSrcW) * std::uint64_t(FSrcH);
   FHalf = d / 2;
   FInverse = 1.0 / double(d);
@@ -90,24 +104,28 @@ void TAreaReducer::AddRow(const std::uint8_t* ARow) {
   const std::int64_t lo = std::int64_t(FRow) * FDstH, hi = lo + FDstH;
   const size_t channels = FCur.size();
   if (hi <= FRowEnd) {
-    AddWeighted(FCur.data(), ARow, channels, std::uint32_t(FDstH));
+    AddWeighted(FCur.data(), ARow, channels, std::uint32_t(FDstH), FCurEmpty);
   } else {
     const std::uint32_t wCur = std::uint32_t(FRowEnd - lo);
-    AddWeighted(FCur.data(), ARow, channels, wCur);
-    AddWeighted(FNext.data(), ARow, channels, std::uint32_t(FDstH) - wCur);
+    AddWeighted(FCur.data(), ARow, channels, wCur, FCurEmpty);
+    AddWeighted(FNext.data(), ARow, channels, std::uint32_t(FDstH) - wCur, true);
+    FNextEmpty = false;
   }
+  FCurEmpty = false;
   ++FRow;
   if (hi >= FRowEnd) {
     FinishRow();
     FRowEnd += FSrcH;
     FCur.swap(FNext);
-    std::fill(FNext.begin(), FNext.end(), 0u);
+    FCurEmpty = FNextEmpty;
+    FNextEmpty = true;
   }
 }
 
 void TAreaReducer::FinishRow() {
   if (FOutRow >= FDstH) return;
-  auto* dst = reinterpret_cast<std::uint8_t*>(FOut.scanLine(FOutRow++));
+  std::uint8_t* dst = FOrigin + qptrdiff(FOutRow++) * FStepY;
+  const qptrdiff step = FStepX;
   const std::uint32_t* cur = FCur.data();
   const std::uint64_t* w = FWeights.data();
 #if defined(__SSE2__)
@@ -134,7 +152,7 @@ void TAreaReducer::FinishRow() {
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q, q), q);
     const int pixel = _mm_cvtsi128_si32(bytes);
     std::memcpy(dst, &pixel, 4);
-    dst += 4;
+    dst += step;
   }
 #else
   const double half = double(FHalf);
@@ -144,7 +162,7 @@ void TAreaReducer::FinishRow() {
     for (int k = span.Count; k > 0; --k, src += 4, w += 2)
       for (int c = 0; c < 4; ++c) s[c] += *w * src[c];
     for (int c = 0; c < 4; ++c) dst[c] = std::uint8_t((double(s[c]) + half) * FInverse + kLift);
-    dst += 4;
+    dst += step;
   }
 #endif
 }

@@ -24,10 +24,11 @@ QImage AreaReduce(const QImage& AImg, const QSize& ASize);
 // The reduction fed row by row, from the top, so that a picture need not be
 // held whole: AOut (32-bit, the target's size, not larger than the source on
 // either axis) is written one row at a time as the source rows covering it
-// have come.
+// have come. With an EXIF orientation, AOut receives the reduction turned by
+// it (its sides exchanged for 5..8), each pixel written once where it goes.
 class TAreaReducer {
  public:
-  TAreaReducer(const QSize& ASrc, QImage& AOut);
+  TAreaReducer(const QSize& ASrc, QImage& AOut, int AOrientation = 1);
   // The next source row: ASrc width pixels of four bytes.
   void AddRow(const std::uint8_t* ARow);
   // Whether every source row has come.
@@ -36,8 +37,10 @@ class TAreaReducer {
  private:
   void FinishRow();
 
-  QImage& FOut;
-  int FSrcW, FSrcH, FDstW, FDstH;
+  int FSrcW, FSrcH, FDstW, FDstH;  // the reduction as stored
+  // Where output pixel (x, y) goes: FOrigin + x FStepX + y FStepY.
+  std::uint8_t* FOrigin;
+  qptrdiff FStepX, FStepY;
   int FRow = 0;     // source rows taken
   int FOutRow = 0;  // output rows written
   std::int64_t FRowEnd;  // end of the output row being made, in 1/FDstH source rows
@@ -55,6 +58,7 @@ class TAreaReducer {
   // across its lower border that go to the following one. Each stays below
   // 255 * FSrcH.
   std::vector<std::uint32_t> FCur, FNext;
+  bool FCurEmpty = true, FNextEmpty = true;  // nothing added yet: the next rows set them
   std::uint64_t FHalf;
   double FInverse;
 };

@@ -2,9 +2,9 @@
 //
 // Area reduction is exact, so it commutes with turning and mirroring: the part
 // of the stored pixels that the frame shows is reduced to the drawn size (its
-// sides exchanged when the photo is turned a quarter) and only that small
-// result is turned. Where the part would be enlarged, it is turned first and
-// enlarged as before.
+// sides exchanged when the photo is turned a quarter), each reduced pixel
+// written where the turn puts it. Where the part would be enlarged, it is
+// turned first and enlarged as before.
 
 #include "render/UExportRendererPhoto.h"
 
@@ -66,7 +66,6 @@ struct TPhotoPlan {
   int Orientation = 1;  // turns and mirrors the stored part as shown
   QRect Part;           // the part shown, in stored pixels
   QSize Drawn;          // the size the shown part is drawn at
-  QSize StoredDrawn;    // the same as stored (sides exchanged by a quarter turn)
   bool Reducible = false;
 };
 
@@ -80,24 +79,11 @@ TPhotoPlan PlanPhoto(const QSize& AStored, int AExifOrientation, const QSize& AR
                                     AFraming.OffsetX, AFraming.OffsetY);
   plan.Part = StoredPart(AStored, turned, crop);
   plan.Drawn = StraightenedDrawSize(ARect, AFraming.StraightenDeg);
-  plan.StoredDrawn = swap ? plan.Drawn.transposed() : plan.Drawn;
-  plan.Reducible = CanAreaReduce(plan.Part.size(), plan.StoredDrawn);
+  plan.Reducible = CanAreaReduce(plan.Part.size(), swap ? plan.Drawn.transposed() : plan.Drawn);
   return plan;
 }
 
 QString TurnError(const QString& APath) { return QStringLiteral("Falha ao aplicar orientação EXIF: ") + APath; }
-
-// The reduced part turned as shown, then drawn.
-bool DrawReduced(QPainter& APainter, const QRect& ARect, const TPhotoPlan& APlan, const QImage& AReduced,
-                 double AStraightenDeg, TRenderBuffers& ABuffers) {
-  QImage shown = AReduced;
-  if (APlan.Orientation != 1) {
-    shown = ABuffers.Shown.Image(APlan.Drawn.width(), APlan.Drawn.height(), AReduced.format());
-    if (shown.isNull() || !OrientBitmapByExifInto(AReduced, APlan.Orientation, shown)) return false;
-  }
-  DrawStraightened(&APainter, ARect, shown, AStraightenDeg, true, &ABuffers.Scratch);
-  return true;
-}
 
 // The stored part of a photo held whole: reduced then turned, or turned then
 // enlarged.
@@ -114,11 +100,12 @@ bool DrawFromPhoto(QPainter& APainter, const QRect& ARect, QImage APhoto, const 
     DrawStraightened(&APainter, ARect, shown, AStraightenDeg, true, &ABuffers.Scratch);
     return true;
   }
-  QImage reduced = ABuffers.Reduced.Image(APlan.StoredDrawn.width(), APlan.StoredDrawn.height());
+  QImage reduced = ABuffers.Reduced.Image(APlan.Drawn.width(), APlan.Drawn.height());
   if (reduced.isNull()) return false;
-  TAreaReducer reducer(part.size(), reduced);
+  TAreaReducer reducer(part.size(), reduced, APlan.Orientation);
   for (int y = 0; y < part.height(); ++y) reducer.AddRow(part.constScanLine(y));
-  return DrawReduced(APainter, ARect, APlan, reduced, AStraightenDeg, ABuffers);
+  DrawStraightened(&APainter, ARect, reduced, AStraightenDeg, true, &ABuffers.Scratch);
+  return true;
 }
 
 // The colour note of a JPEG whose decoded pixels are used as they are: no
@@ -155,9 +142,9 @@ bool DrawStreamed(QPainter& APainter, const QRect& ARect, const QString& APath, 
   if (!plan.Reducible) return false;
   bool read = false;
   const QByteArray bytes = ABuffers.FileBytes.ReadAll(file, &read);
-  QImage reduced = ABuffers.Reduced.Image(plan.StoredDrawn.width(), plan.StoredDrawn.height());
+  QImage reduced = ABuffers.Reduced.Image(plan.Drawn.width(), plan.Drawn.height());
   if (!read || reduced.isNull()) return false;
-  TAreaReducer reducer(plan.Part.size(), reduced);
+  TAreaReducer reducer(plan.Part.size(), reduced, plan.Orientation);
   TJpegDecodeOptions options;
   options.ScaleDenom = 1;
   options.Quality = jdqBest;
@@ -168,7 +155,7 @@ bool DrawStreamed(QPainter& APainter, const QRect& ARect, const QString& APath, 
   };
   QString error;
   if (!DecodeJpegRows(bytes, options, sink, error) || !reducer.Done()) return false;
-  if (!DrawReduced(APainter, ARect, plan, reduced, AFraming.StraightenDeg, ABuffers)) return false;
+  DrawStraightened(&APainter, ARect, reduced, AFraming.StraightenDeg, true, &ABuffers.Scratch);
   ANote = note;
   return true;
 }
@@ -228,8 +215,7 @@ TPhotoMemory PhotoFileMemory(const QSize& ARect, const QString& APath, const TPh
   if (jpeg) m.Passing += std::max<std::int64_t>(0, JpegDecodeWorkingBytes(APath));
   if (plan.Reducible) {
     m.Reduced = bytes(plan.Drawn);
-    m.Shown = plan.Orientation != 1 ? bytes(plan.Drawn) : 0;
-    m.Passing += std::int64_t(3) * 16 * plan.Part.width();  // the reduction's column sums
+    m.Passing += std::int64_t(2) * 16 * plan.Part.width();  // the reduction's column sums
   } else {
     m.Shown = bytes(plan.Part.size());
   }

@@ -2,8 +2,9 @@
 // A photo file drawn into a rectangle at print resolution: the cover-fit part
 // with zoom and offsets, upright by its EXIF orientation, turned by quarter
 // turns, mirrored and straightened, brought to sRGB and adjusted. The part is
-// taken in the stored orientation and reduced to the rectangle before it is
-// turned, so a turned photo costs what an upright one does; a JPEG whose
+// taken in the stored orientation and reduced to the rectangle, each reduced
+// pixel written where the turn puts it, so a turned photo costs what an
+// upright one does; a JPEG whose
 // colours are used as decoded goes through the reduction row by row as it is
 // decoded, without the photo ever being held whole. The pixels come out as if
 // the whole photo had been decoded, turned, cropped and reduced.
@@ -26,8 +27,8 @@ struct TRenderBuffers {
   TPixelBlock Canvas;     // the spread
   TPixelBlock Photo;      // a photo decoded whole
   TPixelBlock FileBytes;  // the bytes of the photo file being decoded
-  TPixelBlock Reduced;    // the shown part reduced, as stored
-  TPixelBlock Shown;      // the same turned and mirrored as shown
+  TPixelBlock Reduced;    // the shown part reduced, turned and mirrored as shown
+  TPixelBlock Shown;      // the shown part turned and mirrored before it is enlarged
   TPixelBlock Scratch;    // the frame a straightened photo is turned in
 };
 

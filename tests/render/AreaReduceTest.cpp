@@ -97,7 +97,7 @@ TEST(AreaReduce, OnlyReducesThirtyTwoBitPictures) {
 
 // The reduction is exact, so reducing a turned or mirrored picture gives the
 // turned or mirrored reduction, whatever the sizes: the export reduces a
-// photo's stored part and turns only the result. Fed row by row, the reducer
+// photo's stored part and writes it turned. Fed row by row, the reducer
 // writes the same pixels.
 TEST(AreaReduce, CommutesWithTurningAndMirroringAndTakesRowsOneByOne) {
   std::mt19937 rng(11);
@@ -113,8 +113,13 @@ TEST(AreaReduce, CommutesWithTurningAndMirroringAndTakesRowsOneByOne) {
     for (int o = 1; o <= 8; ++o) {
       const QImage turned = OrientBitmapByExif(src, o);
       const QSize size = ExifOrientationSwapsAxes(o) ? s[1].transposed() : s[1];
-      EXPECT_EQ(AreaReduce(turned, size), OrientBitmapByExif(reduced, o))
-          << s[0].width() << "x" << s[0].height() << " orientation " << o;
+      const QImage expected = OrientBitmapByExif(reduced, o);
+      EXPECT_EQ(AreaReduce(turned, size), expected) << s[0].width() << "x" << s[0].height() << " orientation " << o;
+      // The reducer turns as it writes.
+      QImage written(size, QImage::Format_RGB32);
+      TAreaReducer reducer(src.size(), written, o);
+      for (int y = 0; y < src.height(); ++y) reducer.AddRow(src.constScanLine(y));
+      EXPECT_EQ(written, expected) << s[0].width() << "x" << s[0].height() << " orientation " << o;
     }
     QImage rows(s[1], QImage::Format_RGB32);
     TAreaReducer reducer(src.size(), rows);
