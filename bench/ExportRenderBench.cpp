@@ -4,15 +4,18 @@
 // files whole at full size into one kept buffer and encoding the rendered
 // spread at the same quality into a synced file. Run by hand:
 //   build/bin/bench_export_render
-// Arg 0: upright photos; arg 1: the same photos stored turned, with EXIF
-// orientation 6 (most camera portraits), which must cost what upright ones do.
+// The spread is rendered from upright photos and from the same photos stored
+// turned, with EXIF orientation 6 (most camera portraits), which must cost
+// what upright ones do. Each figure is the least of five runs.
 // Counters: project_ms, floor_ms, ratio (wall clock) and the same in processor
-// time (cpu_ratio, the target's measure: at most 1.3); x_upright = the
-// processor time over the upright spread's (at most 1.1); peak_MB = the
-// resident size the render and save add.
+// time (cpu_ratio, the target's measure: at most 1.3) for the upright spread;
+// turned_cpu_ratio for the turned one; x_upright = its processor time over the
+// upright spread's (at most 1.1); peak_MB = the resident size the first render
+// and save add.
 #include <benchmark/benchmark.h>
 
 #include "model/UAlbumProject.h"
+#include "platform/SystemMemory.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 
@@ -26,7 +29,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -79,51 +84,52 @@ Fixture& Data() {
   return *f;
 }
 
-// Per run.
-TSpent gFloor, gUpright;
-
-void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
-  Fixture& d = Data();
-  const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));
-  // The page the program renders, so the encoder gets the same pixels to compress.
-  const TSpreadRender page = RenderSpread(d.Project.get(), 0, kDpi);
-  if (!page.Ok) {
-    state.SkipWithError(qPrintable(page.ErrorMsg));
-    return;
+// The least time of the runs: on a shared machine the run that others
+// disturbed least.
+TSpent Least(const std::vector<TSpent>& ARuns) {
+  TSpent least = ARuns.empty() ? TSpent{} : ARuns.front();
+  for (const TSpent& r : ARuns) {
+    least.Wall = std::min(least.Wall, r.Wall);
+    least.Cpu = std::min(least.Cpu, r.Cpu);
   }
-  TPlainBuffer buffer;
-  DecodePhotosEncodeOne(d.Photos, page.Bitmap, out, SRGBProfileBytes(), buffer, kQuality);  // buffers made
-  TSpent spent;
-  for (auto _ : state)
-    spent += Spent([&] { DecodePhotosEncodeOne(d.Photos, page.Bitmap, out, SRGBProfileBytes(), buffer, kQuality); });
-  gFloor = PerRun(spent, int(state.iterations()));
-  ReportAgainstFloor(state, gFloor, gFloor);
+  return least;
 }
 
+// Each iteration runs the floor, the upright spread and the turned spread one
+// after the other, so that all three meet the same load.
 void BM_RenderAndSaveSpread(benchmark::State& state) {
   Fixture& d = Data();
-  const bool turned = state.range(0) == 1;
-  const TAlbumProject* project = turned ? d.Turned.get() : d.Project.get();
   const QString out = d.Dir.filePath(SpreadFileName(QStringLiteral("Album"), 0, QStringLiteral(".jpg")));
+  const QString plain = d.Dir.filePath(QStringLiteral("plain.jpg"));
+  KeepFreedMemoryForReuse();  // as the program does for itself
+  // The page the program renders, so the floor's encoder gets the same pixels.
+  const QImage page = RenderSpread(d.Project.get(), 0, kDpi).Bitmap;
   TRenderBuffers buffers;
-  const auto renderAndSave = [&] {
+  const auto renderAndSave = [&](const TAlbumProject* project) {
     const TSpreadRender r = RenderSpread(project, 0, kDpi, &buffers);
     if (!r.Ok || !SaveBitmapAsJpeg(r.Bitmap, out, kQuality, kDpi))
       state.SkipWithError(r.ErrorMsg.isEmpty() ? "saving failed" : qPrintable(r.ErrorMsg));
   };
+  TPlainBuffer decoded;
+  const auto floor = [&] { DecodePhotosEncodeOne(d.Photos, page, plain, SRGBProfileBytes(), decoded, kQuality); };
   const bool peakKnown = ResetPeak();
   const double before = PeakResidentBytes();
-  renderAndSave();  // the buffers grow to the spread, as on a worker's first spread
-  TSpent spent;
-  for (auto _ : state) spent += Spent(renderAndSave);
-  const TSpent per = PerRun(spent, int(state.iterations()));
-  if (turned && gUpright.Cpu > 0) state.counters["x_upright"] = per.Cpu / gUpright.Cpu;
-  if (!turned) gUpright = per;
-  ReportAgainstFloor(state, per, gFloor);
-  if (peakKnown) state.counters["peak_MB"] = (PeakResidentBytes() - before) / (1 << 20);
+  renderAndSave(d.Project.get());  // the buffers grow to the spread, as on a worker's first spread
+  const double peak = PeakResidentBytes() - before;
+  floor();
+  std::vector<TSpent> floors, uprights, turned;
+  for (auto _ : state) {
+    floors.push_back(Spent(floor));
+    uprights.push_back(Spent([&] { renderAndSave(d.Project.get()); }));
+    turned.push_back(Spent([&] { renderAndSave(d.Turned.get()); }));
+  }
+  const TSpent f = Least(floors), u = Least(uprights), t = Least(turned);
+  ReportAgainstFloor(state, u, f);
+  state.counters["turned_cpu_ratio"] = t.Cpu / f.Cpu;
+  state.counters["x_upright"] = t.Cpu / u.Cpu;
+  if (peakKnown) state.counters["peak_MB"] = peak / (1 << 20);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Floor_DecodeSixEncodeSpread)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RenderAndSaveSpread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderAndSaveSpread)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -359,6 +359,7 @@ QString WithTrailingSlash(const QString& AFolder) {
 
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
                                    const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover) {
+  KeepFreedMemoryForReuse();  // what one photo's decode frees serves the next
   TExportRun run(AProject, AOptions, AEvents);
   RemoveExportLeftovers(AOptions);
   try {
