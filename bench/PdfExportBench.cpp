@@ -4,7 +4,8 @@
 // it can, else read into one kept buffer), and img2pdf on the same files when
 // installed. Run by hand: build/bin/bench_pdf_export
 // Counters: project_ms, floor_ms, ratio against the plain copy (the target:
-// at most 1.2), x_img2pdf against img2pdf.
+// at most 1.2) and the same in processor time, each the least of five runs;
+// x_img2pdf against img2pdf.
 #include <benchmark/benchmark.h>
 
 #include "platform/AtomicFile.h"
@@ -18,6 +19,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,10 +65,9 @@ TAlbum& Album() {
   return a;
 }
 
-TSpent gCopy, gImg2Pdf;
+TSpent gImg2Pdf;
 
-template <typename F>
-TSpent Measure(benchmark::State& state, F&& body) {
+TSpent Measure(benchmark::State& state, const std::function<void()>& body) {
   TSpent total;
   for (auto _ : state) {
     const TSpent s = Spent(body);
@@ -97,12 +100,6 @@ void PlainCopy(const QString& out) {
   ::close(target);
 }
 
-void BM_Floor_CopyBytes(benchmark::State& state) {
-  const QString out = Album().Dir.filePath(QStringLiteral("copy.bin"));
-  gCopy = Measure(state, [&] { PlainCopy(out); });
-  ReportAgainstFloor(state, gCopy, gCopy);
-}
-
 void BM_Floor_Img2Pdf(benchmark::State& state) {
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("img2pdf"));
   if (tool.isEmpty()) {
@@ -118,25 +115,32 @@ void BM_Floor_Img2Pdf(benchmark::State& state) {
   if (!f.open(QIODevice::ReadOnly) || !f.readAll().contains(Album().Jpeg)) state.SkipWithError("img2pdf re-encoded");
 }
 
+// Each iteration makes the plain copy and then the PDF, so that both meet the
+// same load of the disk; each figure is the least of the runs.
 void BM_BuildAlbumPdf(benchmark::State& state) {
   const QString out = Album().Dir.filePath(QStringLiteral("album.pdf"));
+  const QString copy = Album().Dir.filePath(QStringLiteral("copy.bin"));
   QString error;
-  const TSpent per = Measure(state, [&] {
-    error = BuildAlbumPdf(out, Album().Pages, 300, SRGBProfileBytes(), QStringLiteral("Álbum"));
-  });
+  TSpent floor{1e9, 1e9}, pdf{1e9, 1e9};
+  for (auto _ : state) {
+    const TSpent f = Spent([&] { PlainCopy(copy); });
+    const TSpent p = Spent([&] { error = BuildAlbumPdf(out, Album().Pages, 300, SRGBProfileBytes(), "Álbum"); });
+    state.SetIterationTime(p.Wall);
+    floor = {std::min(floor.Wall, f.Wall), std::min(floor.Cpu, f.Cpu)};
+    pdf = {std::min(pdf.Wall, p.Wall), std::min(pdf.Cpu, p.Cpu)};
+  }
   QFile f(out);
   if (!error.isEmpty() || !f.open(QIODevice::ReadOnly) || !f.readAll().contains(Album().Jpeg)) {
     state.SkipWithError("the PDF was not written with the JPEG unchanged");
     return;
   }
-  ReportAgainstFloor(state, per, gCopy);
-  if (gImg2Pdf.Wall > 0) state.counters["x_img2pdf"] = per.Wall / gImg2Pdf.Wall;
+  ReportAgainstFloor(state, pdf, floor);
+  if (gImg2Pdf.Wall > 0) state.counters["x_img2pdf"] = pdf.Wall / gImg2Pdf.Wall;
   state.counters["jpeg_MB"] = Album().Jpeg.size() / 1e6;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Floor_CopyBytes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Img2Pdf)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildAlbumPdf)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAlbumPdf)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
