@@ -185,6 +185,12 @@ void TFrmMain::CanvasStartGuidedDrag() {
   auto* drag = new QDrag(FCanvas);
   drag->setMimeData(mime);
   drag->exec(Qt::MoveAction);
+  CanvasEndDrag();
+}
+
+void TFrmMain::CanvasEndDrag() {
+  FEdit.SlotDragArmed = false;
+  FEdit.SlotDragArm = {};
 }
 
 void TFrmMain::RebuildGestureThumbnail(int ASpreadIndex) {

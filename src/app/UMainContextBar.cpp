@@ -1,8 +1,11 @@
 // The floating context bar: building it, showing it for the selection,
-// placing it under the spread and keeping it inside the centre area.
+// placing it under the spread and keeping it inside the centre area, and the
+// entries of its more menu.
 
 #include "app/UMain.h"
 #include "panels/UContextBar.h"
+#include "panels/USlotInspector.h"
+#include "ui/UVYXControls.h"
 #include "ui/UVYXPanels.h"
 
 void TFrmMain::BuildContextBar() {
@@ -27,18 +30,12 @@ void TFrmMain::BuildContextBar() {
         case cbiRemovePhoto: ClearSlotPhotoClick(); break;
         case cbiRotateLeft: RotateSlotPhotoLeftClick(); break;
         case cbiRotateRight: RotateSlotPhotoRightClick(); break;
-        default: break;  // the photo and object commands join with their own windows
+        default: break;
       }
     });
   };
   FContextBar->OnMore = [this] { Guarded([this] { ContextMoreClick(); }); };
-  FContextBar->OnMoreItem = [this](int ATag) {
-    Guarded([this, ATag] {
-      const bool object = ComputeContextBarState().Kind == cbkObject;
-      if (ATag == cmtSwap) SwapSlotPhotoClick();
-      if (object && (ATag == cmtToFront || ATag == cmtToBack)) GradientZOrder(ATag == cmtToFront ? 1 : -1, true);
-    });
-  };
+  FContextBar->OnMoreItem = [this](int ATag) { Guarded([this, ATag] { ContextMoreItemClick(ATag); }); };
   FContextBar->OnBackground = [this](int AScope) { Guarded([this, AScope] { SlotToBackgroundClick(AScope); }); };
 }
 
@@ -77,4 +74,31 @@ void TFrmMain::ContextMoreClick() {
   const bool active = st.HasProject && FEdit.SelectedSlotIndex >= 0 &&
                       FEdit.SelectedSlotIndex < int(FProject->Spreads()[FEdit.CurrentSpread]->Slots().size());
   FContextBar->PopUpMore(st, active);
+}
+
+void TFrmMain::ContextMoreItemClick(int ATag) {
+  const bool object = ComputeContextBarState().Kind == cbkObject;
+  switch (ATag) {
+    case cmtFlipH:
+    case cmtFlipV: {
+      if (object || !FSlotInspector) break;
+      // The inspector's mirror boxes, one of them turned over, then applied
+      // as their own click would.
+      const TPhotoSlot* slot = SingleEditableSlot();
+      if (!slot) break;
+      FSlotInspector->SlotFlipH()->SetChecked(slot->FlipH != (ATag == cmtFlipH));
+      FSlotInspector->SlotFlipV()->SetChecked(slot->FlipV != (ATag == cmtFlipV));
+      SlotFlipClick();
+      break;
+    }
+    case cmtToFront:
+    case cmtToBack:
+      if (object)
+        GradientZOrder(ATag == cmtToFront ? 1 : -1, true);
+      else
+        SlotZOrder(ATag == cmtToFront ? 1 : -1, true);
+      break;
+    case cmtSwap: SwapSlotPhotoClick(); break;
+    default: break;
+  }
 }

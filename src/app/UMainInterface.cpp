@@ -156,10 +156,11 @@ void TFrmMain::BuildMainMenu() {
   AddMenuAction(insert, QStringLiteral("Quadro vazio"), "AddEmptySlotClick", [this] { AddEmptySlotClick(); });
   insert->addSeparator();
   // The object items tell their kind by their data.
-  for (const auto& [caption, kind] : {std::pair{QStringLiteral("Imagem / PNG..."), sokImage},
-                                      std::pair{QStringLiteral("Texto"), sokText},
-                                      std::pair{QStringLiteral("Gradiente linear"), sokGradient}}) {
-    AddMenuAction(insert, caption, "InsertObjPopupClick", [this, kind] { InsertObjPopupClick(kind); })
+  for (const auto& item : {std::pair{QStringLiteral("Imagem / PNG..."), sokImage},
+                           std::pair{QStringLiteral("Texto"), sokText},
+                           std::pair{QStringLiteral("Gradiente linear"), sokGradient}}) {
+    const TSpreadObjectKind kind = item.second;
+    AddMenuAction(insert, item.first, "InsertObjPopupClick", [this, kind] { InsertObjPopupClick(kind); })
         ->setData(int(kind));
   }
 

@@ -108,6 +108,10 @@ void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
 void TFrmMain::KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift) {
   const double step = NudgeStep(AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier));
   const int current = FEdit.CurrentSpread;
+  if (!CanEditSpread(current)) {
+    WarnSpreadProtected();
+    return;
+  }
   if (!FEdit.KeyboardEditing) {
     // Auto-repeats of a held arrow add to the edit the first press opened.
     FEdit.KeyboardEditing = true;

@@ -1,11 +1,13 @@
 // The window's side of the pages strip: the cards built from the project, the
 // page thumbnails, the spread status, the card drag that reorders spreads,
-// and the "+" and "-" buttons that insert and remove spreads.
+// the guided frame drop that moves a photo to another spread, and the "+" and
+// "-" buttons that insert and remove spreads.
 #include <QPainter>
 #include <QScrollArea>
 
 #include "app/UMain.h"
 #include "canvas/USpreadStruct.h"
+#include "layout/UGuidedLocalOps.h"
 #include "panels/UPagesStrip.h"
 #include "ui/UVYXDialogs.h"
 
@@ -17,6 +19,19 @@ void TFrmMain::WirePagesStrip() {
     Guarded([this, spread, status] { SetSpreadStatus(spread, status); });
   };
   FPagesStrip->OnReorder = [this](TPagesStrip&, int S, int T) { Guarded([this, S, T] { CompletePageReorder(S, T); }); };
+  // In guided mode a frame dragged off the canvas onto another spread's card
+  // moves its photo there, while the frame still holds that photo.
+  const auto guidedOriginHolds = [this](const TSlotDragOrigin& AOrigin) {
+    return FGuidedMode && AOrigin.PhotoIndex >= 0 &&
+           GuidedSlotDragOrigin(FProject.get(), AOrigin.SpreadIndex, AOrigin.SlotIndex).PhotoIndex == AOrigin.PhotoIndex;
+  };
+  FPagesStrip->AcceptsGuidedDrop = guidedOriginHolds;
+  FPagesStrip->OnGuidedDrop = [this, guidedOriginHolds](TPagesStrip&, const TSlotDragOrigin& AOrigin, int ATarget) {
+    Guarded([&] {
+      if (guidedOriginHolds(AOrigin))
+        DoGuidedMovePhoto(AOrigin.SpreadIndex, ATarget, AOrigin.SlotIndex, AOrigin.PhotoIndex);
+    });
+  };
   FPagesStrip->OnAddPage = [this](TPagesStrip&) { Guarded([this] { AddPageClick(); }); };
   FPagesStrip->OnRemovePage = [this](TPagesStrip&) { Guarded([this] { RemovePageClick(); }); };
   FPagesStrip->OnPreviewPaint = [this](int spread, QPainter& canvas, const QRect& R) {

@@ -11,7 +11,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
+#include "canvas/UCanvasGestures.h"
 #include "panels/UStripWheel.h"
 #include "platform/MenuItems.h"
 #include "ui/UHandCursors.h"
@@ -167,11 +169,27 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   const int position = bar->value();
   FPageMayDrag = false;
   FPageDragIndex = FPageDropIndex = -1;
-  // The card being clicked may be among them: freed after this event.
-  FreeChildrenLater(FPages->widget());
-  MakeCard(-1, AModel.CoverEnabled ? QStringLiteral("CAPA") : QStringLiteral("CAPA (novo)"));
+  // Cards of the spreads still there are kept (a card's caption follows its
+  // index), those beyond the new count go and the missing ones are made.
   const int count = int(AModel.Status.size());
-  for (int i = 0; i < count; ++i) MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
+  std::vector<TPageCard*> kept(size_t(count) + 1, nullptr);
+  QList<QWidget*> gone;
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
+    if (card->Tag() >= count)
+      gone << card;
+    else
+      kept[size_t(card->Tag() + 1)] = card;
+  }
+  // The card being clicked may be among them: freed after this event.
+  FreeWidgetsLater(gone);
+  const QString cover = AModel.CoverEnabled ? QStringLiteral("CAPA") : QStringLiteral("CAPA (novo)");
+  if (kept[0])
+    kept[0]->findChild<QLabel*>()->setText(cover);
+  else
+    MakeCard(-1, cover);
+  for (int i = 0; i < count; ++i)
+    if (!kept[size_t(i) + 1]) MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
+  InvalidatePagePreview(-2);
   SetScrollContentWidth(FPages, CardLeft(count));
   if (position > 0) bar->setValue(position);
   SyncScrollBar();
@@ -258,6 +276,10 @@ void TPagesStrip::SetCoverThumbnail(const QImage& AImage) {
 }
 
 void TPagesStrip::InvalidatePagePreview(int AIndex) {
+  if (AIndex < -1)
+    FPreviews.clear();
+  else
+    FPreviews.erase(AIndex);
   for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     if (AIndex < -1 || card->Tag() == AIndex)
       if (auto* preview = card->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
@@ -285,7 +307,18 @@ void TPagesStrip::PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas) {
     return;
   }
   if (index >= int(FModel.Status.size())) return;
-  if (OnPreviewPaint) OnPreviewPaint(index, ACanvas, R);
+  // The preview is painted once into a picture of its own and blitted until
+  // its spread changes (InvalidatePagePreview).
+  QImage& picture = FPreviews[index];
+  const qreal ratio = ASender.devicePixelRatioF();
+  if (picture.isNull() || picture.size() != R.size() * ratio) {
+    picture = QImage(R.size() * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    if (OnPreviewPaint) OnPreviewPaint(index, p, QRect(QPoint(0, 0), R.size()));
+  }
+  ACanvas.drawImage(R.topLeft(), picture);
   DrawStatusBadge(ACanvas, R, StatusOf(index));
 }
 
@@ -336,6 +369,9 @@ bool TPagesStrip::eventFilter(QObject* AWatched, QEvent* AEvent) {
         e->ignore();
       return true;
     }
+    case QEvent::DragLeave:
+      ShowDropTarget(-1);
+      return true;
     case QEvent::Drop: {
       auto* e = static_cast<QDropEvent*>(AEvent);
       PageDragDrop(*part, e->mimeData());
@@ -401,19 +437,45 @@ static int PayloadIndex(const QMimeData* AData) {
   return ok ? index : -1;
 }
 
+// The origin of a guided frame drag's payload; none for another payload.
+static std::optional<TSlotDragOrigin> GuidedPayload(const QMimeData* AData) {
+  if (!AData || !AData->hasFormat(GuidedSlotMimeType)) return std::nullopt;
+  return DecodeSlotDragOrigin(AData->data(GuidedSlotMimeType));
+}
+
+bool TPagesStrip::GuidedDropAccepted(const TSlotDragOrigin& AOrigin, int ATarget) const {
+  return ATarget >= 0 && ATarget < int(FModel.Status.size()) && ATarget != AOrigin.SpreadIndex &&
+         AcceptsGuidedDrop && AcceptsGuidedDrop(AOrigin);
+}
+
 bool TPagesStrip::PageDragOver(QWidget& ASender, const QMimeData* AData) {
-  if (PayloadIndex(AData) < 0) return false;
   const int target = PageIndexFromControl(&ASender);
-  if (target < 0) return false;
-  FPageDropIndex = target;
+  const std::optional<TSlotDragOrigin> guided = GuidedPayload(AData);
+  const bool accepted =
+      target >= 0 && (guided ? GuidedDropAccepted(*guided, target) : PayloadIndex(AData) >= 0);
+  ShowDropTarget(accepted ? target : -1);
+  return accepted;
+}
+
+void TPagesStrip::ShowDropTarget(int ATarget) {
+  FPageDropIndex = ATarget;
   for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
-    card->SetOuterBevel(card->Tag() == target);
-  return true;
+    card->SetOuterBevel(ATarget >= 0 && card->Tag() == ATarget);
 }
 
 void TPagesStrip::PageDragDrop(QWidget& ASender, const QMimeData* AData) {
-  const int source = PayloadIndex(AData);
   const int target = PageIndexFromControl(&ASender);
+  if (const std::optional<TSlotDragOrigin> guided = GuidedPayload(AData)) {
+    // The drag came from the canvas: no end of a strip drag clears the look.
+    ShowDropTarget(-1);
+    if (!GuidedDropAccepted(*guided, target)) return;
+    // The move rebuilds the cards and may ask the user: not inside the drop.
+    QTimer::singleShot(0, this, [this, origin = *guided, target] {
+      if (OnGuidedDrop) OnGuidedDrop(*this, origin, target);
+    });
+    return;
+  }
+  const int source = PayloadIndex(AData);
   const int count = int(FModel.Status.size());
   if (source < 0 || source >= count || target < 0 || source == target) return;
   FPendingPageSource = source;
@@ -433,11 +495,10 @@ void TPagesStrip::CompletePendingReorder() {
 void TPagesStrip::PageDragEnd() {
   if (FPendingPageSource >= 0) QTimer::singleShot(0, this, [this] { CompletePendingReorder(); });
   FPageMayDrag = false;
-  FPageDragIndex = FPageDropIndex = -1;
-  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
-    card->SetOuterBevel(false);
+  FPageDragIndex = -1;
+  ShowDropTarget(-1);
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     if (card->Tag() >= 0) SetCardCursor(*card, HandOpenCursor);
-  }
 }
 
 void TPagesStrip::PageReadyPopupPopup() {

@@ -4,8 +4,11 @@
 // right a box that scrolls sideways with the cover card and one card per
 // spread (a 120 x 58 preview, the numbers of its two pages, a ready or review
 // badge). A click on a card selects its spread, a right click opens the status
-// menu, dragging a card onto another reorders the spreads. The previews are
-// painted by the owner (OnPreviewPaint); the strip only adds the badges.
+// menu, dragging a card onto another reorders the spreads, and in guided mode
+// a frame dragged from the canvas onto another spread's card moves its photo
+// there. The previews are painted by the owner (OnPreviewPaint) into a picture
+// the strip keeps until the owner says the spread changed
+// (InvalidatePagePreview, Refresh); the strip blits it and adds the badge.
 
 #include <QImage>
 #include <QPoint>
@@ -13,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/Colors.h"
@@ -27,6 +31,7 @@ class TVYXButton;
 class TVYXContextMenu;
 class TVYXPaintBox;
 class TVYXScrollBar;
+struct TSlotDragOrigin;
 
 // The MIME type of a card drag; its payload is the dragged spread's index.
 inline const char* const PageDragMimeType = "application/x-kelvora-page-index";
@@ -76,8 +81,9 @@ class TPagesStrip : public QWidget {
   TVYXButton* RemovePageButton() const { return FRemovePageBtn; }
   TVYXContextMenu* ReadyPopup() const { return FPageReadyPopup; }
 
-  // Rebuilds every card (the old ones are freed once the current event has
-  // been handled) and keeps the scroll position.
+  // Shows the model: a card per spread (cards beyond the new count are freed
+  // once the current event has been handled, the missing ones made), every
+  // preview painted again; keeps the scroll position.
   void Refresh(const TPagesStripModel& AModel);
   // Marks the cover card while the cover is shown, else the card of ACurrent.
   void HighlightCurrentPage(int ACurrent, bool AViewingCover);
@@ -85,7 +91,8 @@ class TPagesStrip : public QWidget {
   void SetStatus(int AIndex, int AStatus);
   // A new picture for the cover card, repainted at once.
   void SetCoverThumbnail(const QImage& AImage);
-  // Repaints one preview box (-1: the cover's), or all with AIndex < -1.
+  // A spread changed: its preview box (-1: the cover's), or all with
+  // AIndex < -1, is painted again by the owner.
   void InvalidatePagePreview(int AIndex);
   // Scrolls so that the card of AIndex is near the middle.
   void CenterOnCard(int AIndex);
@@ -115,6 +122,12 @@ class TPagesStrip : public QWidget {
   std::function<void(TPagesStrip&, int ASpread, int AStatus)> OnSetStatus;
   // Spread S dragged onto card T; called after the drag has ended.
   std::function<void(TPagesStrip&, int S, int T)> OnReorder;
+  // Whether a guided frame drag from this origin may land on a card now;
+  // unassigned, none may. The card of the origin's own spread never takes it.
+  std::function<bool(const TSlotDragOrigin& AOrigin)> AcceptsGuidedDrop;
+  // A guided frame drag dropped on the card of ATarget; called once the drop
+  // event has been handled.
+  std::function<void(TPagesStrip&, const TSlotDragOrigin& AOrigin, int ATarget)> OnGuidedDrop;
   // A press on the cover card; the second press of a double click comes as
   // OnCoverDoubleClick instead.
   std::function<void(TPagesStrip&)> OnCoverClick;
@@ -141,6 +154,9 @@ class TPagesStrip : public QWidget {
   void PageMouseUp(QWidget& ASender, const QMouseEvent& AEvent);
   bool PageDragOver(QWidget& ASender, const QMimeData* AData);
   void PageDragDrop(QWidget& ASender, const QMimeData* AData);
+  bool GuidedDropAccepted(const TSlotDragOrigin& AOrigin, int ATarget) const;
+  // Raises the card of ATarget (none for -1) as the one under the drag.
+  void ShowDropTarget(int ATarget);
   void CompletePendingReorder();
   void PageReadyPopupPopup();
   void SetCardCursor(QWidget& ACard, TCursor ACursor);
@@ -149,6 +165,7 @@ class TPagesStrip : public QWidget {
   bool IsCoverPart(const QObject* AControl) const;
 
   TPagesStripModel FModel;
+  std::map<int, QImage> FPreviews;  // the spreads' preview pictures, by spread
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;
   QLabel* FStatus = nullptr;

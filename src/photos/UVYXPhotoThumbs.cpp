@@ -93,7 +93,19 @@ TVYXPhotoThumbs::TVYXPhotoThumbs(QWidget* AParent) : QWidget(AParent) {
 
 TVYXPhotoThumbs::~TVYXPhotoThumbs() { StopLoaders(); }
 
+void TVYXPhotoThumbs::HoldLoaders(bool AHold) {
+  FLoadersHeld = AHold;
+  if (AHold || !FStartWhenReleased) return;
+  FStartWhenReleased = false;
+  StartLoaders();
+}
+
 void TVYXPhotoThumbs::StartLoaders() {
+  if (FLoadersHeld) {
+    FStartedLoaders = 0;
+    FStartWhenReleased = true;
+    return;
+  }
   int pending = 0;
   for (const TVYXThumbItem& it : FItems) pending += it.State == mtsPending ? 1 : 0;
   const int n = FPaused ? 0 : std::min(std::clamp(FThreadCount, 1, kMaxThreads), pending);
@@ -108,6 +120,7 @@ void TVYXPhotoThumbs::StartLoaders() {
 }
 
 void TVYXPhotoThumbs::StopLoaders() {
+  FStartWhenReleased = false;
   // Results already queued by these loaders carry the old generation and are
   // dropped on arrival.
   ++FGeneration;

@@ -122,6 +122,10 @@ class TVYXPhotoThumbs : public QWidget {
   void PauseLoaders();
   void ResumeLoaders();
   bool LoadersPaused() const { return FPaused; }
+  // While held, a new list waits with its loaders until the hold is released
+  // (so that more urgent decodes have the cores first).
+  void HoldLoaders(bool AHold);
+  bool LoadersHeld() const { return FLoadersHeld; }
 
   std::function<void(QWidget& Sender, const QString& AFileName)> OnSelect;
   std::function<int(const QString& AFileName)> OnItemUsage;
@@ -174,6 +178,8 @@ class TVYXPhotoThumbs : public QWidget {
   int FThreadCount = 2;
   int FStartedLoaders = 0;
   bool FPaused = false;
+  bool FLoadersHeld = false;
+  bool FStartWhenReleased = false;
   int FItemIndex = -1;
   TVYXScrollBar* FScrollBar = nullptr;
   bool FSyncing = false;

@@ -51,14 +51,30 @@ QSize StraightenedDrawSize(const QSize& ASize, double ADeg);
 // centre, enlarged to StraightenedDrawSize: with high quality a picture of
 // another size is resized first (SmoothlyResized) and the turn is drawn
 // bilinearly; the fast form scales with the nearest pixel. The frame a turn
-// is drawn in is taken from AScratch when given.
+// is drawn in is taken from AScratch when given. A frame far larger than the
+// device is drawn only where it shows, as PaintStraightenedBitmap draws it.
 void DrawStraightened(QPainter* ADest, const QRect& ADestRect, const QImage& AImg, double ADeg, bool AHighQuality,
                       TPixelBlock* AScratch = nullptr);
 
 // Draws ASrcRect of ASrc into ADestRect, mirrored as asked and turned by ADeg
 // about the frame's centre, enlarged so that the frame shows no empty corner.
 // AHighQuality averages areas when reducing and draws the turn bilinearly; the
-// fast form scales with the nearest pixel.
+// fast form scales with the nearest pixel. A frame far larger than the device
+// (a damaged file's sizes) is made only where the device can show it, sampled
+// bilinearly in high quality, so no bitmap of the frame's size is made.
 void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
                              const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
                              bool AHighQuality);
+
+// Whether a frame of ADestRect turned by ADeg is small enough for the usual
+// drawing on ADest's device (its bitmaps within four times the device's pixels,
+// and 16 Mpx at least); a larger one is drawn only where it shows.
+bool FramePictureFits(const QPainter& ADest, const QRect& ADestRect, double ADeg);
+
+// The high-quality form in two halves, so that the picture can be kept: the
+// ASize picture that PaintStraightenedBitmap draws (its own pixels; null when
+// nothing would be drawn), and its drawing into a rectangle of its size.
+// Drawing the picture gives the same pixels as PaintStraightenedBitmap.
+QImage StraightenedPicture(const QImage& ASrc, const QRect& ASrcRect, QSize ASize, bool AFlipH, bool AFlipV,
+                           double ADeg);
+void DrawStraightenedPicture(QPainter* ADest, const QRect& ADestRect, const QImage& APicture);

@@ -10,6 +10,10 @@
 #include "ProjectTestKit.h"
 #include "canvas/UGuideImage.h"
 #include "panels/UContextBar.h"
+#include "panels/USlotInspector.h"
+#include "platform/MenuItems.h"
+#include "ui/UVYXContextMenu.h"
+#include "ui/UVYXControls.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -44,6 +48,26 @@ struct TBarWindow {
     return path;
   }
 };
+
+// The entry of "Mais comandos" with this caption, the menu opened by the bar's
+// button; null when the menu has none.
+TMenuItem* MoreEntry(TBarWindow& t, const QString& caption) {
+  t.Bar().MoreMenu().Close();
+  t.Click(cbiMore);
+  TMenuItem& root = t.Bar().MoreMenu().Items();
+  for (int i = 0; i < root.Count(); ++i)
+    if (root.Items(i)->Caption() == caption) return root.Items(i);
+  return nullptr;
+}
+
+// Chooses the entry: it must be there and enabled.
+void ChooseMore(TBarWindow& t, const char* caption) {
+  TMenuItem* entry = MoreEntry(t, QString::fromUtf8(caption));
+  ASSERT_NE(entry, nullptr) << caption;
+  ASSERT_TRUE(entry->Enabled()) << caption;
+  entry->Click();
+  t.Bar().MoreMenu().Close();
+}
 
 void ExpectCentredUnderTheSpread(const TBarWindow& t) {
   const QRect r = t.SpreadRect();
@@ -89,6 +113,80 @@ TEST(ContextBarWindow, FollowsTheProjectAndTheSelectionAndStaysInTheCentreArea) 
   t.w.Project()->SetModified(false);
   t.w.CloseProjectClick();
   EXPECT_FALSE(t.Bar().isVisible());
+}
+
+TEST(ContextBarWindow, MoreCommandsMirrorAndRestackTheFrameOrTheObjectOneStepEach) {
+  TBarWindow t;
+  TFrmMain& w = t.w;
+  for (int i = 0; i < 3; ++i) t.Click(cbiFrame);
+  auto& frames = t.Spread().Slots();
+  ASSERT_EQ(frames.size(), 3u);
+  ASSERT_EQ(w.SelectedSlotIndex(), 2);
+  for (int i = 0; i < 3; ++i) frames[size_t(i)]->BorderColor = TColor(i + 1);  // names each frame
+  const auto steps = [&] { return w.UndoStack().size(); };
+  const auto flips = [&] { return std::pair{frames[2]->FlipH, frames[2]->FlipV}; };
+  const size_t base = steps();
+
+  // The mirrors turn the frame's own flags over, as the inspector's boxes do.
+  ChooseMore(t, "Espelhar horizontalmente");
+  EXPECT_EQ(flips(), std::pair(true, false));
+  EXPECT_TRUE(w.SlotInspector()->SlotFlipH()->Checked());
+  ChooseMore(t, "Espelhar verticalmente");
+  EXPECT_EQ(flips(), std::pair(true, true));
+  ChooseMore(t, "Espelhar horizontalmente");
+  EXPECT_EQ(flips(), std::pair(false, true));
+  EXPECT_FALSE(w.SlotInspector()->SlotFlipH()->Checked());
+  EXPECT_EQ(steps(), base + 3);
+  w.DoUndo();
+  EXPECT_EQ(flips(), std::pair(true, true));
+  w.DoUndo();
+  EXPECT_EQ(flips(), std::pair(true, false));
+  w.DoRedo();
+  EXPECT_EQ(flips(), std::pair(true, true));
+
+  // Back and front move the frame to the ends of the spread's order.
+  const auto order = [&] {
+    std::vector<TColor> names;
+    for (const auto& f : frames) names.push_back(f->BorderColor);
+    return names;
+  };
+  const size_t before = steps();
+  ChooseMore(t, "Enviar para trás");
+  EXPECT_EQ(order(), (std::vector<TColor>{3, 1, 2}));
+  EXPECT_EQ(steps(), before + 1);
+  ChooseMore(t, "Trazer para frente");
+  EXPECT_EQ(order(), (std::vector<TColor>{1, 2, 3}));
+  EXPECT_EQ(steps(), before + 2);
+  w.DoUndo();
+  EXPECT_EQ(order(), (std::vector<TColor>{3, 1, 2}));
+  w.DoRedo();
+  EXPECT_EQ(order(), (std::vector<TColor>{1, 2, 3}));
+
+  // A spread marked ready offers the four entries disabled.
+  t.Spread().Ready = true;
+  w.UpdateSelectedSlotProperties();
+  for (const char* caption :
+       {"Espelhar horizontalmente", "Espelhar verticalmente", "Trazer para frente", "Enviar para trás"}) {
+    TMenuItem* entry = MoreEntry(t, QString::fromUtf8(caption));
+    ASSERT_NE(entry, nullptr) << caption;
+    EXPECT_FALSE(entry->Enabled()) << caption;
+  }
+  t.Bar().MoreMenu().Close();
+  t.Spread().Ready = false;
+
+  // An object keeps its own order, among the objects.
+  w.AddTextObjectClick();
+  w.AddGradientClick();
+  auto& objects = t.Spread().Objects();
+  ASSERT_EQ(objects.size(), 2u);
+  const double textZ = objects[0]->ZOrder, gradientZ = objects[1]->ZOrder;
+  ASSERT_GT(gradientZ, textZ);
+  EXPECT_EQ(MoreEntry(t, QStringLiteral("Espelhar horizontalmente")), nullptr);
+  ChooseMore(t, "Enviar para trás");
+  EXPECT_LT(objects[1]->ZOrder, objects[0]->ZOrder);
+  EXPECT_EQ(order(), (std::vector<TColor>{1, 2, 3}));
+  w.DoUndo();
+  EXPECT_EQ(t.Spread().Objects()[1]->ZOrder, gradientZ);
 }
 
 TEST(GuideWindow, LoadingReducesTheGuideAndKeepsItWhenAFileIsBad) {

@@ -5,15 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <algorithm>
 
 #include "ProjectTestKit.h"
+#include "canvas/UCanvasGestures.h"
 #include "canvas/UGuidedSpread.h"
 #include "layout/UEditorialLayoutPlan.h"
+#include "panels/UPagesStrip.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "ui/UVYXControls.h"
+#include "ui/UVYXPanels.h"
+
+// Reads the canvas's guided drag arm.
+struct TFrmMainTestAccess {
+  static const TSlotDragOrigin& Arm(const TFrmMain& w) { return w.FEdit.SlotDragArm; }
+};
 
 namespace {
 
@@ -425,4 +437,120 @@ TEST(GuidedMode, DeletingAFrameRecomposesTheSpreadWithoutEveryInstanceOfItsPhoto
   EXPECT_EQ(g.Spread(0).Slots().size(), 2u);
   EXPECT_EQ(w.SelectedSlotIndex(), -1);
   EXPECT_TRUE(w.SelectedSlots().empty());
+}
+
+namespace {
+
+// A guided frame drag from the canvas entering the widget, moving over it
+// and, with ADrop, dropped there; whether the widget took the enter.
+bool DragFrameOver(QWidget* ATarget, const TSlotDragOrigin& AOrigin, bool ADrop) {
+  QMimeData data;
+  data.setData(GuidedSlotMimeType, EncodeSlotDragOrigin(AOrigin));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ATarget, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(QPoint(9, 9), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ATarget, &move);
+  if (ADrop) {
+    QDropEvent drop(QPointF(9, 9), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ATarget, &drop);
+  } else {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(ATarget, &leave);
+  }
+  return true;
+}
+
+void SendMouse(QWidget* AWidget, QEvent::Type AType, QPoint APt, Qt::MouseButton AButton, Qt::MouseButtons AHeld) {
+  QMouseEvent e(AType, QPointF(APt), AWidget->mapToGlobal(QPointF(APt)), AButton, AHeld, {});
+  QApplication::sendEvent(AWidget, &e);
+}
+
+}  // namespace
+
+TEST(GuidedMode, AFrameDroppedOnAnotherSpreadsCardMovesItsPhotoAsOneStep) {
+  TGuidedWindow g(10, 3);
+  TFrmMain& w = g.w;
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(0, {0, 1, 2}));
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(1, {3, 4}));
+  w.DiscardUndoHistory();
+  TPagesStrip& strip = *w.PagesStrip();
+  const auto preview = [&](int card) { return strip.Card(card)->findChild<TVYXPaintBox*>(); };
+  const int photo = g.Spread(0).Slots()[1]->PhotoIndex;
+  const TSlotDragOrigin origin{0, 1, photo};
+  const TSlotGeomArray source = SnapshotAllSlots(g.Spread(0)), target = SnapshotAllSlots(g.Spread(1));
+
+  // Refused: the frame's own spread, the cover card, a frame that no longer
+  // holds that photo, and any card outside guided mode.
+  EXPECT_FALSE(DragFrameOver(preview(0), origin, true));
+  EXPECT_FALSE(DragFrameOver(preview(-1), origin, true));
+  EXPECT_FALSE(DragFrameOver(preview(1), TSlotDragOrigin{0, 1, photo == 0 ? 5 : 0}, true));
+  w.SetGuidedMode(false);
+  EXPECT_FALSE(DragFrameOver(preview(1), origin, true));
+  w.SetGuidedMode(true);
+  // Passing over a card raises it until the drag leaves.
+  ASSERT_TRUE(DragFrameOver(preview(2), origin, false));
+  EXPECT_FALSE(strip.Card(2)->OuterBevel());
+  QMimeData data;
+  data.setData(GuidedSlotMimeType, EncodeSlotDragOrigin(origin));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(strip.Card(2), &enter);
+  EXPECT_TRUE(strip.Card(2)->OuterBevel());
+  EXPECT_EQ(strip.DropIndex(), 2);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(strip.Card(2), &leave);
+  EXPECT_FALSE(strip.Card(2)->OuterBevel());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), source));
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(1)), target));
+  EXPECT_TRUE(w.UndoStack().empty());
+
+  ASSERT_TRUE(DragFrameOver(preview(1), origin, true));
+  EXPECT_FALSE(strip.Card(1)->OuterBevel());
+  ASSERT_TRUE(WaitUntil([&] { return w.CurrentSpread() == 1; }, 3000));
+  const auto sorted = [&](int spread) {
+    TIntArray photos = CurrentSpreadPhotoIndices(w.Project(), spread);
+    std::sort(photos.begin(), photos.end());
+    return photos;
+  };
+  TIntArray rest{0, 1, 2}, joined{3, 4, photo};
+  rest.erase(std::find(rest.begin(), rest.end(), photo));
+  std::sort(joined.begin(), joined.end());
+  EXPECT_EQ(sorted(0), rest);
+  EXPECT_EQ(sorted(1), joined);
+  ASSERT_EQ(w.UndoStack().size(), 1u);
+  EXPECT_EQ(w.UndoStack()[0]->Kind, uskGuidedLocalMove);
+  const TSlotGeomArray movedSource = SnapshotAllSlots(g.Spread(0)), movedTarget = SnapshotAllSlots(g.Spread(1));
+  w.DoUndo();
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), source));
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(1)), target));
+  w.DoRedo();
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), movedSource));
+  EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(1)), movedTarget));
+}
+
+TEST(GuidedMode, ADragOfAFrameOffTheCanvasLeavesNothingArmedWhenItEnds) {
+  TGuidedWindow g(4, 2);
+  TFrmMain& w = g.w;
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(0, {0, 1}));
+  w.resize(1400, 900);
+  w.show();
+  QWidget* canvas = Child(w, "FCanvas");
+  canvas->setFixedSize(1000, 700);
+  QCoreApplication::processEvents();
+  const TCanvasRect r = SlotCanvasRect(w.CanvasPageRect(), *g.Spread(0).Slots()[0]);
+  const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  SendMouse(canvas, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(TFrmMainTestAccess::Arm(w).SlotIndex, 0);
+  SendMouse(canvas, QEvent::MouseMove, at + QPoint(8, 0), Qt::NoButton, Qt::LeftButton);
+  // The drag ran (the test platform ends it at once, dropped nowhere).
+  const QStringList& log = w.Diagnostics();
+  ASSERT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& line) {
+    return line.contains(QStringLiteral("[G3] slot-drag início | origem lâmina 0, slot 0"));
+  }));
+  EXPECT_EQ(TFrmMainTestAccess::Arm(w).SpreadIndex, -1);
+  EXPECT_EQ(TFrmMainTestAccess::Arm(w).SlotIndex, -1);
+  EXPECT_EQ(TFrmMainTestAccess::Arm(w).PhotoIndex, -1);
+  SendMouse(canvas, QEvent::MouseButtonRelease, at + QPoint(8, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(g.Spread(0).Slots().size(), 2u);
 }

@@ -111,6 +111,26 @@ TEST(KeyCommandsWindow, AHeldArrowIsOneStepAndTheModifiersSetTheStep) {
   EXPECT_EQ(album.Frame(0, 1).X, 0);
 }
 
+TEST(KeyCommandsWindow, ArrowsOnASpreadMarkedReadyMoveNothingAndShowTheNotice) {
+  TKeysAlbum album;
+  ModalDriver modals;
+  album.Select({0});
+  album.Spread(0).Ready = true;
+  album.w.Project()->SetModified(false);
+  const double x = album.Frame(0, 0).X, y = album.Frame(0, 0).Y;
+  modals.Click(QStringLiteral("OK"));
+  album.Hold(Qt::Key_Right, 1);
+  EXPECT_TRUE(modals.Done());
+  ASSERT_EQ(modals.Seen().size(), 1);
+  EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Lâmina protegida"))) << modals.Seen()[0].toStdString();
+  EXPECT_EQ(album.Frame(0, 0).X, x);
+  EXPECT_EQ(album.Frame(0, 0).Y, y);
+  EXPECT_EQ(album.Steps(), 0u);
+  EXPECT_FALSE(album.w.Project()->Modified());
+  EXPECT_FALSE(album.w.PendingSlotEditOpen());
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
 TEST(KeyCommandsWindow, InPhotoEditModeTheArrowsPanTheActivePhoto) {
   TKeysAlbum album;
   album.Select({0});

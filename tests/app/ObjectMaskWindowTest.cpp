@@ -152,6 +152,29 @@ TEST(ObjectMaskWindow, AStrokeIsOneStepThatDecodesBackByteForByte) {
   EXPECT_EQ(CountBelow(f.Live(), 255), 0);
 }
 
+TEST(ObjectMaskWindow, OnAnObjectMirroredOneWayTheBrushPaintsTheSpotMirroredThatWayOnly) {
+  // A dab at a quarter across and a quarter down the object's box on the
+  // canvas; the mask's four mirror images of that spot, one of them painted.
+  const struct {
+    bool flipH, flipV;
+    double u, v;  // the painted spot in the mask
+  } cases[] = {{false, false, 0.2, 0.25}, {true, false, 0.8, 0.25}, {false, true, 0.2, 0.75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "FlipH " << c.flipH << " FlipV " << c.flipV);
+    TMaskWindow f;
+    f.Obj().FlipH = c.flipH;
+    f.Obj().FlipV = c.flipV;
+    f.W.MaskEditClick();
+    f.Stroke(f.At(0.2, 0.25), f.At(0.2, 0.25));
+    const std::vector<std::uint8_t> live = f.Live();
+    ASSERT_EQ(live.size(), 1536u * 512u);
+    const auto value = [&](double u, double v) { return int(live[size_t(v * 512) * 1536 + size_t(u * 1536)]); };
+    for (const double u : {0.2, 0.8})
+      for (const double v : {0.25, 0.75})
+        EXPECT_EQ(value(u, v), u == c.u && v == c.v ? 0 : 255) << u << " " << v;
+  }
+}
+
 TEST(ObjectMaskWindow, LeavingMidStrokeOrAProtectedSpreadKeepsTheStoredMask) {
   TMaskWindow f;
   f.W.MaskEditClick();

@@ -10,6 +10,7 @@
 #include "canvas/UWorkPhotoFiles.h"
 #include "panels/UPagesStrip.h"
 #include "ui/UVYXPanels.h"
+#include "ui/UiTestKit.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ TEST(PagesStripWindow, StatusChangesMarkTheProjectOnlyWhenTheyChangeSomething) {
   w.SetSpreadStatus(1, 1);
   EXPECT_TRUE(w.Project()->Spreads()[1]->Ready);
   EXPECT_TRUE(w.Project()->Modified());
+  EXPECT_EQ(PixelAt(w.PagesStrip()->Card(1)->findChild<TVYXPaintBox*>(), 120 - 11 + 4, 11 + 1), TColor(0x50C878));
   w.Project()->SetModified(false);
   w.SetSpreadStatus(1, 1);
   EXPECT_FALSE(w.Project()->Modified());

@@ -75,6 +75,13 @@ void OpenPhotos(TFrmMain& w, const QStringList& photos, int spreads = 3) {
   w.Project()->SetModified(false);
 }
 
+// ACount flat photos named by APattern ("%1" the number) in the test folder.
+QStringList SavePhotos(const TestEnv& env, const QString& pattern, int count) {
+  QStringList photos;
+  for (int i = 0; i < count; ++i) photos << SavePhoto(env, pattern.arg(i));
+  return photos;
+}
+
 TPhotoSlot& AddSlot(TFrmMain& w, int spread, int photo) {
   auto& frames = w.Project()->Spreads()[std::size_t(spread)]->Slots();
   frames.push_back(std::make_unique<TPhotoSlot>());
@@ -200,8 +207,7 @@ TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerTurnsGuidedModeOnAn
 
 TEST(PhotoColumnCommands, UsedPhotosCannotBeRemovedAndTheFilterCountsAlbumUse) {
   TestEnv env;
-  QStringList photos;
-  for (int i = 0; i < 10; ++i) photos << SavePhoto(env, QStringLiteral("f%1.jpg").arg(i));
+  const QStringList photos = SavePhotos(env, QStringLiteral("f%1.jpg"), 10);
   TFrmMain w;
   OpenPhotos(w, photos);
   AddSlot(w, 0, 0);
@@ -411,4 +417,34 @@ TEST(PhotoColumnCommands, WheelOverATemplateCardScrollsTheTemplateStrip) {
   EXPECT_EQ(strip->horizontalScrollBar()->value(), 110);
   SendWheel(strip->viewport(), -360, QPoint(5, 5));
   EXPECT_EQ(strip->horizontalScrollBar()->value(), 380);
+}
+
+TEST(PhotoColumnCommands, UsedMarksFollowUndoAndRedo) {
+  TestEnv env;
+  const QStringList photos = SavePhotos(env, QStringLiteral("u%1.jpg"), 3);
+  TFrmMain w;
+  OpenPhotos(w, photos);
+  AddSlot(w, 0, 1);
+  w.RefreshPhotoUsage();
+  TFrmMainTestAccess::SelectSlot(w, 0);
+  // The strip's mark and the filter's count for photo 1.
+  const auto used = [&] {
+    TVYXPhotoThumbs& strip = *w.PhotoColumn()->Photos();
+    for (int k = 0; k < strip.ItemCount(); ++k)
+      if (strip.Item(k).RealIndex == 1) return strip.Item(k).Usage;
+    return -1;
+  };
+  const auto usedCount = [&] { return w.PhotoColumn()->FilterCombo()->Items()[2]; };
+  ASSERT_EQ(used(), 1);
+  ASSERT_EQ(usedCount(), QStringLiteral("Utilizadas (1)"));
+
+  w.ClearSlotPhotoClick();
+  EXPECT_EQ(used(), 0);
+  EXPECT_EQ(usedCount(), QStringLiteral("Utilizadas (0)"));
+  w.DoUndo();
+  EXPECT_EQ(used(), 1);
+  EXPECT_EQ(usedCount(), QStringLiteral("Utilizadas (1)"));
+  w.DoRedo();
+  EXPECT_EQ(used(), 0);
+  EXPECT_EQ(usedCount(), QStringLiteral("Utilizadas (0)"));
 }

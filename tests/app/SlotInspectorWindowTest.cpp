@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRectF>
+#include <QTest>
+#include <functional>
 
 #include "ProjectTestKit.h"
 #include "panels/USlotInspector.h"
@@ -15,6 +17,7 @@
 #include "support/TestEnv.h"
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControls.h"
+#include "ui/UiTestKit.h"
 
 // Sets the selection and reads the turned-proxy cache.
 struct TFrmMainTestAccess {
@@ -367,4 +370,57 @@ TEST(SlotInspectorWindow, FramingKeyboardChangesAndResets) {
   album.w.DoUndo();
   EXPECT_EQ(album.Frame(0).PhotoOffsetX, 0.5);
   EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, 0.0);
+}
+
+TEST(SlotInspectorWindow, AMirrorOrAVerticalBackgroundShiftIsAStepOfItsOwnAsTheSavedFileShows) {
+  // Each edit follows a typed move of the frame; Ctrl+Z must take back the
+  // edit alone and Ctrl+Y bring it again, byte for byte in the saved file.
+  const struct {
+    const char* what;
+    std::function<void(TInspectorWindow&)> edit;
+  } cases[] = {
+      {"Espelhar H", [](TInspectorWindow& a) { ClickAt(a.si->SlotFlipH(), QPoint(6, 10)); }},
+      {"Espelhar V", [](TInspectorWindow& a) { ClickAt(a.si->SlotFlipV(), QPoint(6, 10)); }},
+      {"the background's vertical offset alone",
+       [](TInspectorWindow& a) {
+         a.si->BgOffYTrack()->SetPosition(30);
+         Release(a.si->BgOffYTrack(), QPoint(5, 5));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TInspectorWindow album;
+    QImage picture(80, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString red = album.env.Path(QStringLiteral("fundo.png"));
+    ASSERT_TRUE(picture.save(red));
+    album.Spread().BackgroundImageFile = red;
+    ASSERT_NE(album.w.BackgroundBitmap(red), nullptr);
+    album.AddFrame(QRectF(0.1, 0.2, 0.2, 0.2), 0);
+    album.w.resize(1400, 900);
+    album.w.show();
+    album.Select({0}, 0);
+    album.w.UpdateBackgroundFramingUI();
+    const QString file = album.env.Path(QStringLiteral("projeto.vyxa"));
+    album.w.Project()->SetFileName(file);
+    const auto saved = [&] {
+      EXPECT_TRUE(album.w.SaveProjectInternal(false));
+      return FileBytes(file);
+    };
+    const auto key = [&](Qt::Key k) {
+      QTest::keyClick(album.w.focusWidget() ? album.w.focusWidget() : &album.w, k, Qt::ControlModifier);
+    };
+
+    album.Type(setX, QStringLiteral("10"));
+    ASSERT_EQ(album.Steps(), 1u);
+    const QByteArray before = saved();
+    c.edit(album);
+    const QByteArray after = saved();
+    ASSERT_NE(after, before);
+    key(Qt::Key_Z);
+    EXPECT_EQ(album.Steps(), 1u);
+    EXPECT_EQ(saved(), before);
+    key(Qt::Key_Y);
+    EXPECT_EQ(saved(), after);
+  }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRectF>
 #include <cmath>
 
 #include "canvas/UDragGeometry.h"
@@ -39,6 +40,15 @@ TSpreadEditState SlotPress(int AHX, int AHY, double AX, double AY, double AW, do
   s.DragStartSlotW = AW;
   s.DragStartSlotH = AH;
   return s;
+}
+
+// Appends one frame per box (fractions of the spread).
+void AddFrames(TAlbumSpread& ASpread, const QList<QRectF>& ABoxes) {
+  for (const QRectF& r : ABoxes) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = r.x(), slot->Y = r.y(), slot->Width = r.width(), slot->Height = r.height();
+    ASpread.Slots().push_back(std::move(slot));
+  }
 }
 
 }  // namespace
@@ -187,14 +197,7 @@ TEST(DragGeometry, GroupResize) {
 
 TEST(DragGeometry, MoveSelectionAsOneNeverLeavingTheSpread) {
   TAlbumSpread spread;
-  for (double x : {0.05, 0.5, 0.3}) {
-    auto slot = std::make_unique<TPhotoSlot>();
-    slot->X = x;
-    slot->Y = 0.1;
-    slot->Width = 0.2;
-    slot->Height = 0.3;
-    spread.Slots().push_back(std::move(slot));
-  }
+  AddFrames(spread, {{0.05, 0.1, 0.2, 0.3}, {0.5, 0.1, 0.2, 0.3}, {0.3, 0.1, 0.2, 0.3}});
   TSpreadEditState s;
   s.SelectedSlots = {0, 1};
   s.SelectedSlotIndex = 1;
@@ -220,6 +223,41 @@ TEST(DragGeometry, MoveSelectionAsOneNeverLeavingTheSpread) {
   EXPECT_NEAR(spread.Slots()[1]->X, 0.6, 1e-12);
   // a page under one pixel does nothing
   EXPECT_FALSE(MoveSelectedSlots(s, At(0.7, 0.2), TCanvasRect{0, 0, 300, 0}, spread));
+}
+
+TEST(DragGeometry, AGroupStopsAtTheFarEdgesByEachMembersOwnSize) {
+  // The active frame is small and far from the edges; the other member is tall
+  // and narrow near the bottom, or wide and short near the right.
+  struct Case {
+    const char* what;
+    QRectF active, other;
+    QPoint to;           // the pointer, pressed at (0.3, 0.3)
+    double dx, dy;       // the common offset expected
+  } cases[] = {
+      {"down: the tall member's bottom stops at the spread's", {0.2, 0.1, 0.1, 0.1}, {0.6, 0.5, 0.1, 0.4},
+       At(0.3, 0.9), 0, 0.1},
+      {"right: the wide member's right edge stops at the spread's", {0.1, 0.2, 0.1, 0.1}, {0.5, 0.6, 0.4, 0.1},
+       At(0.9, 0.3), 0.1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAlbumSpread spread;
+    AddFrames(spread, {c.active, c.other});
+    TSpreadEditState s;
+    s.SelectedSlots = {0, 1};
+    s.SelectedSlotIndex = 0;
+    s.DraggingSlot = true;
+    s.DragStartPoint = At(0.3, 0.3);
+    s.DragStartSlotX = c.active.x();
+    s.DragStartSlotY = c.active.y();
+    s.GroupOriginalX = {c.active.x(), c.other.x()};
+    s.GroupOriginalY = {c.active.y(), c.other.y()};
+    ASSERT_TRUE(MoveSelectedSlots(s, c.to, Page, spread));
+    EXPECT_NEAR(spread.Slots()[0]->X, c.active.x() + c.dx, 1e-12);
+    EXPECT_NEAR(spread.Slots()[0]->Y, c.active.y() + c.dy, 1e-12);
+    EXPECT_NEAR(spread.Slots()[1]->X + spread.Slots()[1]->Width, c.other.right() + c.dx, 1e-12);
+    EXPECT_NEAR(spread.Slots()[1]->Y + spread.Slots()[1]->Height, c.other.bottom() + c.dy, 1e-12);
+  }
 }
 
 TEST(DragGeometry, PhotoPanHalfTheSlotIsOneUnit) {

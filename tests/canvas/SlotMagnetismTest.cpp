@@ -192,3 +192,27 @@ TEST(SlotMagnetism, ResizedEdgeSnapsToEdgesNotCentres) {
     EXPECT_NEAR(guides.Y, c.guideY, 1e-12);
   }
 }
+
+TEST(SlotMagnetism, EachAxisReachesEightPixelsOfItsOwnOnAWidePage) {
+  // On the 1024 x 512 page a pixel is 1/1024 across and 1/512 down; the
+  // slot's top edge (or left edge) is offered the spread's centre line.
+  struct Case {
+    const char *what;
+    double x, y;
+    double expectX, expectY;
+  };
+  const Case cases[] = {
+      {"8 px below the centre snaps up", 0.6, 0.5 + 8.0 / 512, 0.6, 0.5},
+      {"8.01 px below does not", 0.6, 0.5 + 8.01 / 512, 0.6, 0.5 + 8.01 / 512},
+      {"8 px right of the centre snaps left", 0.5 + 8.0 / 1024, 0.62, 0.5, 0.62},
+      {"8.01 px right does not", 0.5 + 8.01 / 1024, 0.62, 0.5 + 8.01 / 1024, 0.62},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    double x = c.x, y = c.y;
+    TSnapGuides guides;
+    ApplySlotMagnetism(0.1, 0.1, x, y, {}, Spread64(), guides);
+    EXPECT_NEAR(x, c.expectX, 1e-12);
+    EXPECT_NEAR(y, c.expectY, 1e-12);
+  }
+}

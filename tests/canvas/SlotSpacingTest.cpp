@@ -96,6 +96,24 @@ TEST(SlotSpacing, BandsArePackedTowardsTheFirstWithExactlyTheGap) {
   }
 }
 
+TEST(SlotSpacing, TheGapIsThePhotoGapOnPaperAlongEachAxisOfANonSquareSpread) {
+  // A 60 x 30 cm spread with a 6 mm gap: 1/100 of the width, 1/50 of the height.
+  TAlbumProject project;
+  project.SetSpreadWidthCm(60);
+  project.SetSpreadHeightCm(30);
+  project.SetPhotoGapMm(6);
+  double gapX = 0, gapY = 0;
+  PhotoGapFractions(project, gapX, gapY);
+  EXPECT_NEAR(gapX * 60, 0.6, 1e-12);
+  EXPECT_NEAR(gapY * 30, 0.6, 1e-12);
+  // Two frames one above the other and a third beside them end 6 mm apart.
+  auto spread = SpreadOf({{0.1, 0.1, 0.2, 0.3}, {0.1, 0.6, 0.2, 0.3}, {0.5, 0.1, 0.2, 0.3}});
+  ASSERT_TRUE(ReflowSpreadGaps(*spread, {}, gapX, gapY));
+  const auto& f = spread->Slots();
+  EXPECT_NEAR((f[1]->Y - (f[0]->Y + f[0]->Height)) * 30, 0.6, 1e-9);
+  EXPECT_NEAR((f[2]->X - (f[0]->X + f[0]->Width)) * 60, 0.6, 1e-9);
+}
+
 TEST(SlotSpacing, ASpreadWithARotatedFrameIsNeverRespaced) {
   const QList<QRectF> frames{{0.05, 0.1, 0.25, 0.8}, {0.65, 0.1, 0.25, 0.8}};
   auto spread = SpreadOf(frames);

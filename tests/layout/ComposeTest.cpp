@@ -229,7 +229,8 @@ TEST_F(PlannerTest, ExactNativeChallenge) {
 
   // Challengers that may not compete: not exact, or of a poor quality tier.
   auto weak = MakeLibrary({{SlotOfAspect(AspectForTerm(photo, 0.70), 0.05, 0.05, 0.9)}});
-  for (auto [tier, dist] : {std::pair{0, 1}, std::pair{2, 0}}) {
+  for (const auto& challenger : {std::pair{0, 1}, std::pair{2, 0}}) {
+    const int tier = challenger.first, dist = challenger.second;
     SetSynthCandidateSource([&](const TSetSignature&, double, double) {
       TSynthCandidateArray cands;
       cands.push_back(Challenger({SlotOfAspect(photo, 0.1, 0.05, 0.9)}, tier, dist));

@@ -154,6 +154,18 @@ TEST(ObjectsTree, PressesSelectWhatTheRowShows) {
   EXPECT_EQ(f.Take(), QStringLiteral("select -1 1 0"));
 }
 
+TEST(ObjectsTree, InAScrolledTreeAPressSelectsTheRowShownUnderThePointer) {
+  TreeFixture f(30, 200);  // ten rows fit
+  SendWheel(&f.tree, -120);
+  ASSERT_EQ(f.tree.Top(), 3);
+  // Shown from the top: B, Quadros, frame 2, frame 1, Objetos, A, Quadros, frame 0, Lâmina 02.
+  ClickAt(&f.tree, RowPoint(0));
+  ClickAt(&f.tree, RowPoint(5));
+  ClickAt(&f.tree, RowPoint(7));
+  ClickAt(&f.tree, RowPoint(8));
+  EXPECT_EQ(f.Take(), QStringLiteral("select 0 1 1|select 0 1 0|select 0 0 0|select 1 0 -1"));
+}
+
 TEST(ObjectsTree, DraggingRestacksFromFivePixelsOnAndAClickStaysAClick) {
   TreeFixture f;
   // Four pixels: a click.

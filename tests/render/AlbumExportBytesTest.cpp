@@ -159,18 +159,19 @@ TEST(AlbumExportBytes, OneAndSeveralWorkersWriteTheRecordedBytes) {
   const auto p = Album({grace, astronaut, turned6, turned3, turned8, rocket, twoFaces, coffee, camera});
 
   // Recorded from the export as it stood before its buffers, its turned
-  // photos and its PDF streams were reworked.
+  // photos and its PDF streams were reworked (image objects already decoded
+  // no larger than their box).
   const std::map<QString, std::string> spreadsMode = {
       {"Álbum 00 Capa.jpg", "8c87fcbbc148b061"}, {"Álbum 01-02.jpg", "2919978650bd98d9"},
-      {"Álbum 03-04.jpg", "963c27a2916406dd"},   {"Álbum 05-06.jpg", "c95f3011884967f8"},
-      {"Álbum 07-08.jpg", "a219c41a534d9047"},   {"Álbum.pdf", "b7dba275fa6b9098"},
+      {"Álbum 03-04.jpg", "963c27a2916406dd"},   {"Álbum 05-06.jpg", "717c50abb13ed53e"},
+      {"Álbum 07-08.jpg", "a219c41a534d9047"},   {"Álbum.pdf", "f504da5a3622176f"},
   };
   const std::map<QString, std::string> pagesMode = {
       {"Álbum 00 Capa.jpg", "8c87fcbbc148b061"},   {"Álbum Página 01.jpg", "4e50ee58c02a25ac"},
       {"Álbum Página 02.jpg", "d98f3babf30d2ab2"}, {"Álbum Página 03.jpg", "4aa2cc214648340a"},
       {"Álbum Página 04.jpg", "63e0e27ccf6ea83d"}, {"Álbum Página 05.jpg", "a492d0886d995f56"},
-      {"Álbum Página 06.jpg", "1db2a14ba2e27f77"}, {"Álbum Página 07.jpg", "6847413e39b4f1ad"},
-      {"Álbum Página 08.jpg", "c1638fc58c183dbe"}, {"Álbum.pdf", "30ffef0c7411b97d"},
+      {"Álbum Página 06.jpg", "0a07de545e3f48be"}, {"Álbum Página 07.jpg", "6847413e39b4f1ad"},
+      {"Álbum Página 08.jpg", "c1638fc58c183dbe"}, {"Álbum.pdf", "7da3f32240234914"},
   };
   for (const TExportMode mode : {emSpreads, emPages})
     for (const int workers : {1, 3}) {

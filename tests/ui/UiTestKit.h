@@ -45,6 +45,17 @@ inline TColor PixelAt(QWidget* w, int x, int y) {
   return FromQColor(w->grab().toImage().pixelColor(x, y));
 }
 
+// Counts the paint events a widget receives: a repaint the widget must ask for
+// by itself cannot be seen through grab(), which paints anyway.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int Count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
 // A parent whose window colour is the theme background, as in every window.
 struct ThemedParent : QWidget {
   explicit ThemedParent(QSize size = QSize(400, 300)) {
