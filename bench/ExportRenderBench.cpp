@@ -4,12 +4,14 @@
 // files whole at full size into one kept buffer and encoding the rendered
 // spread at the same quality into a synced file. Run by hand:
 //   build/bin/bench_export_render
-// The spread is rendered from upright photos and from the same photos stored
-// turned, with EXIF orientation 6 (most camera portraits), which must cost
-// what upright ones do. Each figure is the least of five runs.
+// The spread is rendered from upright photos, from the same photos stored
+// turned, with EXIF orientation 6 (as cameras store portraits), and with four
+// of the six turned; turned photos must cost what upright ones do. Each
+// figure is the least of five runs.
 // Counters: project_ms, floor_ms, ratio (wall clock) and the same in processor
 // time (cpu_ratio, the target's measure: at most 1.3) for the upright spread;
-// turned_cpu_ratio for the turned one; x_upright = its processor time over the
+// turned_cpu_ratio for the turned one and four_turned_cpu_ratio for the one
+// with four turned; x_upright = the turned spread's processor time over the
 // upright spread's (at most 1.1); peak_MB = the resident size the first render
 // and save add.
 #include <benchmark/benchmark.h>
@@ -44,6 +46,7 @@ struct Fixture {
   QStringList Photos;
   std::unique_ptr<TAlbumProject> Project;
   std::unique_ptr<TAlbumProject> Turned;  // the same photos stored turned, with EXIF orientation 6
+  std::unique_ptr<TAlbumProject> FourTurned;  // the first four of them turned, the last two upright
 };
 
 // A spread of six frames showing APhotos.
@@ -79,6 +82,7 @@ Fixture& Data() {
     for (int i = 0; i < 6; ++i)
       turned << WriteTurnedCopy(fx->Dir.path(), fx->Photos[i], QStringLiteral("turned %1.jpg").arg(i));
     fx->Turned = SixFrames(turned);
+    fx->FourTurned = SixFrames(turned.mid(0, 4) + fx->Photos.mid(4));
     return fx;
   }();
   return *f;
@@ -95,8 +99,8 @@ TSpent Least(const std::vector<TSpent>& ARuns) {
   return least;
 }
 
-// Each iteration runs the floor, the upright spread and the turned spread one
-// after the other, so that all three meet the same load.
+// Each iteration runs the floor, the upright spread and the turned spreads one
+// after the other, so that all meet the same load.
 void BM_RenderAndSaveSpread(benchmark::State& state) {
   Fixture& d = Data();
   const QString out = d.Dir.filePath(SpreadFileName(QStringLiteral("Album"), 0, QStringLiteral(".jpg")));
@@ -117,15 +121,17 @@ void BM_RenderAndSaveSpread(benchmark::State& state) {
   renderAndSave(d.Project.get());  // the buffers grow to the spread, as on a worker's first spread
   const double peak = PeakResidentBytes() - before;
   floor();
-  std::vector<TSpent> floors, uprights, turned;
+  std::vector<TSpent> floors, uprights, turned, fourTurned;
   for (auto _ : state) {
     floors.push_back(Spent(floor));
     uprights.push_back(Spent([&] { renderAndSave(d.Project.get()); }));
     turned.push_back(Spent([&] { renderAndSave(d.Turned.get()); }));
+    fourTurned.push_back(Spent([&] { renderAndSave(d.FourTurned.get()); }));
   }
   const TSpent f = Least(floors), u = Least(uprights), t = Least(turned);
   ReportAgainstFloor(state, u, f);
   state.counters["turned_cpu_ratio"] = t.Cpu / f.Cpu;
+  state.counters["four_turned_cpu_ratio"] = Least(fourTurned).Cpu / f.Cpu;
   state.counters["x_upright"] = t.Cpu / u.Cpu;
   if (peakKnown) state.counters["peak_MB"] = peak / (1 << 20);
 }

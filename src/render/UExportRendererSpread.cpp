@@ -364,13 +364,18 @@ namespace {
 // About what drawing an object takes besides the canvas: its layer, alpha and
 // effect planes over its box, and for an image the decoded picture (a JPEG at
 // half size on its way to a proxy of at most 1,500 pixels, a PNG whole).
-std::int64_t ObjectMemory(const TSpreadObject& AObj, const QRect& APage) {
-  const QRect box = FractionRect(APage, AObj.X, AObj.Y, AObj.W, AObj.H) & APage;
+// AKept gets what the object's picture takes while it is kept for the next
+// object (a PNG reduced to its box on the page).
+std::int64_t ObjectMemory(const TSpreadObject& AObj, const QRect& APage, std::int64_t& AKept) {
+  const QRect full = FractionRect(APage, AObj.X, AObj.Y, AObj.W, AObj.H), box = full & APage;
   std::int64_t bytes = std::int64_t(8) * box.width() * box.height();
+  AKept = 0;
   int w = 0, h = 0;
   if (AObj.Kind == sokImage && ReadImageDimensions(AObj.FilePath, w, h)) {
-    const std::int64_t whole = std::int64_t(4) * w * h;
-    bytes += IsJpegFileName(AObj.FilePath) ? whole / 4 + std::int64_t(4) * 1500 * 1500 : whole;
+    const std::int64_t whole = std::int64_t(4) * w * h, proxy = std::int64_t(4) * 1500 * 1500;
+    const bool jpeg = IsJpegFileName(AObj.FilePath);
+    bytes += jpeg ? whole / 4 + proxy : whole;
+    AKept = jpeg ? std::min(whole / 4, proxy) : std::min(whole, std::int64_t(4) * full.width() * full.height());
   }
   return bytes;
 }
@@ -397,7 +402,14 @@ TSpreadMemory SpreadRenderMemory(const TAlbumProject& AProject, int ASpreadIndex
     const QString& path = AProject.PhotoFiles().at(slot->PhotoIndex);
     m.Photos.Max(PhotoFileMemory(r.size(), path, AProject.AdjustmentOf(path), mode, SlotFraming(*slot)));
   }
-  for (const auto& obj : spread.Objects())
-    if (obj->Visible) m.Objects = std::max(m.Objects, ObjectMemory(*obj, page));
+  // One object's drawing beside the picture another kept.
+  std::int64_t kept = 0;
+  for (const auto& obj : spread.Objects()) {
+    if (!obj->Visible) continue;
+    std::int64_t itsKept = 0;
+    m.Objects = std::max(m.Objects, ObjectMemory(*obj, page, itsKept));
+    kept = std::max(kept, itsKept);
+  }
+  m.Objects += kept;
   return m;
 }
