@@ -1,12 +1,16 @@
 // Decoding, encoding, colour conversion and profile extraction, each beside a
 // floor measured in the same run, run by hand:  build/bin/bench_colour
-// The ratio counter of a benchmark is its time over its floor's.
+// Counters: project_ms, floor_ms and their ratio, and the same in processor
+// time (cpu_ratio).
 #include <benchmark/benchmark.h>
 
 #include "platform/JpegDecoder.h"
 #include "render/UColorManagement.h"
 #include "render/UJpegWriter.h"
 
+#include "platform/PixelBlock.h"
+
+#include "BenchTiming.h"
 #include "JpegFloors.h"
 
 #include <QBuffer>
@@ -46,47 +50,44 @@ const QByteArray& Jpeg24M() {
   return bytes;
 }
 
-// Seconds per iteration of the floors, to report ratios against.
-std::map<std::string, double>& Floors() {
-  static std::map<std::string, double> f;
+// Time per iteration of the floors, to report against.
+std::map<std::string, TSpent>& Floors() {
+  static std::map<std::string, TSpent> f;
   return f;
 }
 
 template <typename F>
 void Timed(benchmark::State& state, const char* floor, bool isFloor, F&& body) {
-  body();  // warm-up outside the measurement: builds the shared inputs
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    body();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  const double per = total / double(state.iterations());
+  body();  // warm-up outside the measurement: builds the shared inputs and buffers
+  TSpent total;
+  for (auto _ : state) total += Spent(body);
+  const TSpent per = PerRun(total, int(state.iterations()));
   if (isFloor) Floors()[floor] = per;
-  else if (Floors().count(floor)) state.counters["ratio"] = per / Floors()[floor];
+  if (Floors().count(floor)) ReportAgainstFloor(state, per, Floors()[floor]);
 }
 
 void BM_Floor_LibjpegDecode(benchmark::State& s) {
   const int d = int(s.range(0));
-  Timed(s, d == 1 ? "decode1" : "decode8", true, [&] {
-    const QImage img = PlainDecode(Jpeg24M(), d);
-    benchmark::DoNotOptimize(img.constBits());
-  });
+  TPlainBuffer into;
+  Timed(s, d == 1 ? "decode1" : "decode8", true,
+        [&] { benchmark::DoNotOptimize(PlainDecode(Jpeg24M(), d, into).constBits()); });
 }
+// The decoder into a kept block, as the export decodes photo after photo.
 void BM_DecodeJpegImage(benchmark::State& s) {
   const int d = int(s.range(0));
+  TPixelBlock block;
   TJpegDecodeOptions o;
   o.ScaleDenom = d;
+  o.Pixels = &block;
   QImage img;
+  TPlainBuffer plain;
   QString err;
   // The same work as the floor: the same pixels out.
-  if (!DecodeJpegImage(Jpeg24M(), o, img, err) || img != PlainDecode(Jpeg24M(), d)) {
+  if (!DecodeJpegImage(Jpeg24M(), o, img, err) || img != PlainDecode(Jpeg24M(), d, plain)) {
     s.SkipWithError("the decoder and the floor disagree");
     return;
   }
   Timed(s, d == 1 ? "decode1" : "decode8", false, [&] {
-    QImage img;
-    QString err;
     DecodeJpegImage(Jpeg24M(), o, img, err);
     benchmark::DoNotOptimize(img.constBits());
   });

@@ -62,11 +62,12 @@ void BM_RebuildCoverProxies(benchmark::State& s) {
   TCoverPhotos& d = Photos();
   double mine = 0, floor = 0;
   int runs = 0;
+  TPlainBuffer buffer;
   for (auto _ : s) {
     floor += SecondsPer(1, [&] {
       // The background's file is decoded twice by the cache too (picture and object).
-      for (const QString& file : d.Files) benchmark::DoNotOptimize(PlainDecode(FileBytes(file), 2).constBits());
-      benchmark::DoNotOptimize(PlainDecode(FileBytes(d.Files[0]), 2).constBits());
+      for (const QString& file : d.Files) benchmark::DoNotOptimize(PlainDecodeFile(file, 2, buffer).constBits());
+      benchmark::DoNotOptimize(PlainDecodeFile(d.Files[0], 2, buffer).constBits());
     });
     mine += SecondsPer(1, [&] {
       TCoverProxies proxies;

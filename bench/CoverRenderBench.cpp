@@ -20,6 +20,7 @@
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 
+#include "BenchTiming.h"
 #include "JpegFloors.h"
 
 #include <QImage>
@@ -113,8 +114,10 @@ void BM_Floor_DecodeSixEncodeCover(benchmark::State& state) {
     state.SkipWithError(qPrintable(cover.ErrorMsg));
     return;
   }
+  TPlainBuffer buffer;
   double total = 0;
-  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Files, cover.Bitmap, out, SRGBProfileBytes());
+  for (auto _ : state)
+    total += SecondsPer(1, [&] { DecodePhotosEncodeOne(d.Files, cover.Bitmap, out, SRGBProfileBytes(), buffer); });
   FloorSeconds = total / double(state.iterations());
 }
 

@@ -1,38 +1,43 @@
 // Rendering and saving a 60 x 30 cm spread at 300 dpi with six 24-megapixel
-// photos, beside a floor measured in the same run: decoding the six files and
-// encoding the rendered spread's pixels with libjpeg directly. Run by hand:
+// photos, as an export worker does from its second spread on (its buffers
+// kept), beside a floor measured in the same run: libjpeg decoding the six
+// files whole at full size into one kept buffer and encoding the rendered
+// spread at the same quality into a synced file. Run by hand:
 //   build/bin/bench_export_render
-// Counters: ratio = time over the floor's; peak_MB = the highest resident size
-// during one render and save; peak_over_output_plus_photo = that peak over the
-// size of one output bitmap plus one decoded photo.
+// The spread is rendered from upright photos, from the same photos stored
+// turned, with EXIF orientation 6 (as cameras store portraits), and with four
+// of the six turned; turned photos must cost what upright ones do. Each
+// figure is the least of five runs.
+// Counters: project_ms, floor_ms, ratio (wall clock) and the same in processor
+// time (cpu_ratio, the target's measure: at most 1.3) for the upright spread;
+// turned_cpu_ratio for the turned one and four_turned_cpu_ratio for the one
+// with four turned; x_upright = the turned spread's processor time over the
+// upright spread's (at most 1.1); peak_MB = the resident size the first render
+// and save add.
 #include <benchmark/benchmark.h>
 
 #include "model/UAlbumProject.h"
+#include "platform/SystemMemory.h"
 #include "render/UColorManagement.h"
 #include "render/UExportRenderer.h"
 
+#include "BenchTiming.h"
 #include "GeneratedPhotos.h"
 #include "JpegFloors.h"
 #include "PeakMemory.h"
-#include "../tests/layout/FaceTestPhotos.h"
 
-#include <QDir>
-#include <QFile>
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QTransform>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kPhotoW = 6000, kPhotoH = 4000;
+constexpr int kPhotoW = 6000, kPhotoH = 4000, kQuality = 95;
 constexpr double kSpreadWcm = 60, kSpreadHcm = 30;
 constexpr int kDpi = 300;
 
@@ -41,6 +46,7 @@ struct Fixture {
   QStringList Photos;
   std::unique_ptr<TAlbumProject> Project;
   std::unique_ptr<TAlbumProject> Turned;  // the same photos stored turned, with EXIF orientation 6
+  std::unique_ptr<TAlbumProject> FourTurned;  // the first four of them turned, the last two upright
 };
 
 // A spread of six frames showing APhotos.
@@ -73,75 +79,63 @@ Fixture& Data() {
     for (int i = 0; i < 6; ++i) fx->Photos << WriteGeneratedPhoto(fx->Dir.path(), i, kPhotoW, kPhotoH);
     fx->Project = SixFrames(fx->Photos);
     QStringList turned;
-    for (int i = 0; i < 6; ++i) {
-      QImage stored;
-      stored.load(fx->Photos[i]);
-      QByteArray jpeg;
-      QBuffer buffer(&jpeg);
-      buffer.open(QIODevice::WriteOnly);
-      stored.transformed(QTransform().rotate(-90)).save(&buffer, "JPEG", 92);
-      InsertExifOrientation(jpeg, 6);
-      QFile file(fx->Dir.filePath(QStringLiteral("turned %1.jpg").arg(i)));
-      if (file.open(QIODevice::WriteOnly)) file.write(jpeg);
-      turned << file.fileName();
-    }
+    for (int i = 0; i < 6; ++i)
+      turned << WriteTurnedCopy(fx->Dir.path(), fx->Photos[i], QStringLiteral("turned %1.jpg").arg(i));
     fx->Turned = SixFrames(turned);
+    fx->FourTurned = SixFrames(turned.mid(0, 4) + fx->Photos.mid(4));
     return fx;
   }();
   return *f;
 }
 
-double FloorSeconds = 0;
-
-void BM_Floor_DecodeSixEncodeSpread(benchmark::State& state) {
-  Fixture& d = Data();
-  const QString out = d.Dir.filePath(QStringLiteral("plain.jpg"));
-  // The page the program renders, so the encoder gets the same pixels to compress.
-  const TSpreadRender page = RenderSpread(d.Project.get(), 0, kDpi);
-  if (!page.Ok) {
-    state.SkipWithError(qPrintable(page.ErrorMsg));
-    return;
+// The least time of the runs: on a shared machine the run that others
+// disturbed least.
+TSpent Least(const std::vector<TSpent>& ARuns) {
+  TSpent least = ARuns.empty() ? TSpent{} : ARuns.front();
+  for (const TSpent& r : ARuns) {
+    least.Wall = std::min(least.Wall, r.Wall);
+    least.Cpu = std::min(least.Cpu, r.Cpu);
   }
-  double total = 0;
-  for (auto _ : state) total += DecodePhotosEncodeOneSeconds(d.Photos, page.Bitmap, out, SRGBProfileBytes());
-  FloorSeconds = total / double(state.iterations());
+  return least;
 }
 
-// Arg 1 keeps the canvas and photo buffers between renders, as an export
-// worker does from its second spread on; arg 2 renders photos stored turned
-// (EXIF orientation 6) with fresh buffers.
+// Each iteration runs the floor, the upright spread and the turned spreads one
+// after the other, so that all meet the same load.
 void BM_RenderAndSaveSpread(benchmark::State& state) {
   Fixture& d = Data();
   const QString out = d.Dir.filePath(SpreadFileName(QStringLiteral("Album"), 0, QStringLiteral(".jpg")));
+  const QString plain = d.Dir.filePath(QStringLiteral("plain.jpg"));
+  KeepFreedMemoryForReuse();  // as the program does for itself
+  // The page the program renders, so the floor's encoder gets the same pixels.
+  const QImage page = RenderSpread(d.Project.get(), 0, kDpi).Bitmap;
+  TRenderBuffers buffers;
+  const auto renderAndSave = [&](const TAlbumProject* project) {
+    const TSpreadRender r = RenderSpread(project, 0, kDpi, &buffers);
+    if (!r.Ok || !SaveBitmapAsJpeg(r.Bitmap, out, kQuality, kDpi))
+      state.SkipWithError(r.ErrorMsg.isEmpty() ? "saving failed" : qPrintable(r.ErrorMsg));
+  };
+  TPlainBuffer decoded;
+  const auto floor = [&] { DecodePhotosEncodeOne(d.Photos, page, plain, SRGBProfileBytes(), decoded, kQuality); };
   const bool peakKnown = ResetPeak();
   const double before = PeakResidentBytes();
-  double peak = 0, total = 0;
-  TRenderBuffers buffers;
-  TRenderBuffers* const reuse = state.range(0) == 1 ? &buffers : nullptr;
-  const TAlbumProject* project = state.range(0) == 2 ? d.Turned.get() : d.Project.get();
-  if (reuse) buffers.Canvas = RenderSpread(project, 0, kDpi, reuse).Bitmap;
+  renderAndSave(d.Project.get());  // the buffers grow to the spread, as on a worker's first spread
+  const double peak = PeakResidentBytes() - before;
+  floor();
+  std::vector<TSpent> floors, uprights, turned, fourTurned;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    TSpreadRender r = RenderSpread(project, 0, kDpi, reuse);
-    if (!r.Ok || !SaveBitmapAsJpeg(r.Bitmap, out, 95, kDpi)) {
-      state.SkipWithError(r.ErrorMsg.isEmpty() ? "saving failed" : qPrintable(r.ErrorMsg));
-      return;
-    }
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (reuse) buffers.Canvas = std::move(r.Bitmap);
+    floors.push_back(Spent(floor));
+    uprights.push_back(Spent([&] { renderAndSave(d.Project.get()); }));
+    turned.push_back(Spent([&] { renderAndSave(d.Turned.get()); }));
+    fourTurned.push_back(Spent([&] { renderAndSave(d.FourTurned.get()); }));
   }
-  peak = PeakResidentBytes();
-  const double per = total / double(state.iterations());
-  if (FloorSeconds > 0) state.counters["ratio"] = per / FloorSeconds;
-  if (peakKnown) {
-    const double outputBytes = 4.0 * CmToPx(kSpreadWcm, kDpi) * CmToPx(kSpreadHcm, kDpi);
-    const double photoBytes = 4.0 * kPhotoW * kPhotoH;
-    state.counters["peak_MB"] = (peak - before) / (1 << 20);
-    state.counters["peak_over_output_plus_photo"] = (peak - before) / (outputBytes + photoBytes);
-  }
+  const TSpent f = Least(floors), u = Least(uprights), t = Least(turned);
+  ReportAgainstFloor(state, u, f);
+  state.counters["turned_cpu_ratio"] = t.Cpu / f.Cpu;
+  state.counters["four_turned_cpu_ratio"] = Least(fourTurned).Cpu / f.Cpu;
+  state.counters["x_upright"] = t.Cpu / u.Cpu;
+  if (peakKnown) state.counters["peak_MB"] = peak / (1 << 20);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Floor_DecodeSixEncodeSpread)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RenderAndSaveSpread)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RenderAndSaveSpread)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,16 +2,18 @@
 // the floor of the same run: libjpeg decoding the same photos at the stage's
 // scale and one bare inference each through the runtime. The ratio is what
 // the detector's own work, the passes, the observer thread and the progress
-// window add. Run by hand: build/bin/bench_face_stage (needs the model and the
-// runtime beside the executable, as the build places them).
+// window add (the target: at most 1.1). Run by hand: build/bin/bench_face_stage
+// (needs the model and the runtime beside the executable, as the build places
+// them). It ends with a failure when the stage analysed fewer photos than it
+// was given, or could not run.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "layout/UOnnxRuntime.h"
 #include "ui/UVYXDialogs.h"
 
+#include "BenchTiming.h"
 #include "JpegFloors.h"
 
 namespace {
@@ -49,15 +52,16 @@ void MakePhotos() {
   }
 }
 
-// The floor: each photo decoded by libjpeg at the scale the stage decodes it
-// (1/4, its long side just above 1280), put into the model's input tensor by
-// the nearest pixel, and one inference through the runtime's own interface.
-// Any failure gives -1.
-double DecodeAndInferMs() {
+// The floor: each photo decoded by libjpeg at the scale and with the settings
+// the stage decodes it (1/4, its long side just above 1280; fast DCT), into
+// one kept buffer, put into the model's input tensor by the nearest pixel, and
+// one inference through the runtime's own interface. Any failure gives a
+// negative time.
+TSpent DecodeAndInfer() {
   TOrtLib ort;
-  if (!ort.Load(gRuntime)) return -1;
+  if (!ort.Load(gRuntime)) return {-1, -1};
   QFile modelFile(gModel);
-  if (!modelFile.open(QIODevice::ReadOnly)) return -1;
+  if (!modelFile.open(QIODevice::ReadOnly)) return {-1, -1};
   const QByteArray model = modelFile.readAll();
   OrtEnv* env = nullptr;
   OrtSessionOptions* options = nullptr;
@@ -84,12 +88,13 @@ double DecodeAndInferMs() {
   std::vector<const char*> outputNames;
   for (std::size_t i = 1; i < names.size(); ++i) outputNames.push_back(names[i].constData());
 
-  QElapsedTimer clock;
-  clock.start();
+  const auto wall = std::chrono::steady_clock::now();
+  const double cpu = ProcessCpuSeconds();
   std::vector<float> tensor;
+  TPlainBuffer decoded;
   for (const QString& photo : gPhotos) {
     if (!ready) break;
-    const QImage img = PlainDecode(FileBytes(photo), 4);
+    const QImage& img = PlainDecodeFile(photo, 4, decoded, pqFastest);
     const TModelInputSize size = FreeModelInputSize(img.width(), img.height(), DefaultFaceDetectorConfig().MaxSide);
     const std::size_t plane = std::size_t(size.PadW) * std::size_t(size.PadH);
     tensor.assign(plane * 3, 0.0f);
@@ -116,25 +121,29 @@ double DecodeAndInferMs() {
       if (v) ort.ReleaseValue(v);
     if (input) ort.ReleaseValue(input);
   }
-  const double ms = double(clock.nsecsElapsed()) / 1e6;
+  const TSpent spent{std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+                     ProcessCpuSeconds() - cpu};
   if (memory) ort.ReleaseMemoryInfo(memory);
   if (session) ort.ReleaseSession(session);
   if (options) ort.ReleaseSessionOptions(options);
   if (env) ort.ReleaseEnv(env);
-  return ready ? ms : -1;
+  return ready ? spent : TSpent{-1, -1};
 }
 
 // The whole automatic layout of the photos in tall frames, every photo at risk.
-double FaceStageMs(int& analysed) {
+TSpent FaceStage(int& analysed) {
   // Library layouts only: the tall frame is the one the photos get.
   const TFaceSwitchesGuard keepFaceSwitches(LayoutSwitches.FaceAwareAssignmentEnabled,
                                             LayoutSwitches.FaceAwareCropEnabled);
   LayoutSwitches.LayoutSynthEnabled = false;
   TFrmMain w;
   w.SetFaceModelPaths(gModel, gRuntime);
+  // Only the tall frame: the templates installed with the program give every
+  // photo a frame of nearly its own shape, and none would be at risk.
   auto tpl = std::make_unique<TAlbumTemplate>();
   tpl->Id = tpl->Name = QStringLiteral("estreito");
   tpl->AddSlot(0.44, 0.05, 0.12, 0.9);
+  w.Templates().Items.clear();
   w.Templates().Items.push_back(std::move(tpl));
   auto project = std::make_unique<TAlbumProject>();
   project->SetName(QStringLiteral("Bench"));
@@ -149,35 +158,41 @@ double FaceStageMs(int& analysed) {
   VYXSetModalHook([](QDialog& dialog) {
     while (dialog.result() != QDialog::Accepted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   });
-  QElapsedTimer clock;
-  clock.start();
-  w.AutoLayoutClick();
-  const double ms = double(clock.nsecsElapsed()) / 1e6;
+  const TSpent spent = Spent([&w] { w.AutoLayoutClick(); });
   VYXSetModalHook(nullptr);
   analysed = w.FaceObsDone() - w.FaceObsFailed();
-  return ms;
+  if (analysed != PhotoCount)
+    for (const QString& line : w.Diagnostics()) std::fprintf(stderr, "%s\n", qPrintable(line));
+  return spent;
 }
 
+// Set when the stage could not be measured on every photo: the program then
+// ends with a failure, so that a run analysing fewer photos is never taken
+// for a result.
+bool gFailed = false;
+
 void BM_FaceStageAgainstDecodeAndInference(benchmark::State& state) {
-  double stage = 0, floorMs = 0;
+  TSpent stage, floor;
   int analysed = 0;
   for (auto _ : state) {
-    const double d = DecodeAndInferMs();
-    if (d < 0) {
+    const TSpent d = DecodeAndInfer();
+    if (d.Wall < 0) {
+      gFailed = true;
       state.SkipWithError("ONNX Runtime or YuNet model unavailable");
       return;
     }
-    floorMs += d;
-    stage += FaceStageMs(analysed);
+    floor += d;
+    stage += FaceStage(analysed);
+    if (analysed != PhotoCount) {
+      gFailed = true;
+      std::fprintf(stderr, "the face stage analysed %d of %d photos\n", analysed, PhotoCount);
+      state.SkipWithError("the face stage did not analyse every photo");
+      return;
+    }
   }
-  if (analysed != PhotoCount) {
-    state.SkipWithError("the face stage did not analyse every photo");
-    return;
-  }
-  const double n = double(state.iterations());
-  state.counters["stage_ms"] = stage / n;
-  state.counters["floor_ms"] = floorMs / n;
-  state.counters["ratio"] = stage / floorMs;
+  const int runs = int(state.iterations());
+  ReportAgainstFloor(state, PerRun(stage, runs), PerRun(floor, runs));
+  state.counters["photos"] = analysed;
 }
 BENCHMARK(BM_FaceStageAgainstDecodeAndInference)->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -197,5 +212,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return gFailed ? 1 : 0;
 }

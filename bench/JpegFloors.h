@@ -1,6 +1,9 @@
 #pragma once
 // Floors of the benchmarks that decode or write JPEG files: libjpeg used
-// directly, the least work the program's decoder and writer can do.
+// directly, the least work the program's decoder and writer can do. Like the
+// program, a floor keeps its buffer between pictures: a fresh 96 MB image per
+// decode would cost more than the decode itself on a machine whose freed
+// memory goes back to its host, and the program would "beat" its floor.
 
 #include <QFile>
 #include <QImage>
@@ -8,7 +11,8 @@
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
-#include <chrono>
+
+#include "platform/PixelBlock.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -21,37 +25,79 @@ inline QByteArray FileBytes(const QString& fileName) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// libjpeg's own decode with its default (accurate) settings, as djpeg and the
-// library's benchmark tool do it: every row straight into a whole RGB32 image
-// allocated for the call, as the decoder must return one. Decoding into one
-// reused row would skip faulting in and filling the 96 MB result, which on a
-// machine that hands freed memory back to its host costs several times the
-// decode itself.
-inline QImage PlainDecode(const QByteArray& bytes, int denom) {
+// How the floor decodes: libjpeg's defaults (accurate DCT, smooth chroma
+// upsampling), or its fastest settings (fast DCT, plain upsampling) as the
+// program's fast decodes use.
+enum TPlainQuality { pqBest, pqFastest };
+
+// Where a floor decodes: one block kept from picture to picture (on huge
+// pages, like the program's own), grown for a larger one whatever its shape,
+// and the image of the last decode laid over it.
+struct TPlainBuffer {
+  TPixelBlock Block;
+  QImage Image;
+};
+
+namespace jpeg_floor_detail {
+
+inline void Decode(jpeg_decompress_struct& cinfo, int denom, TPlainQuality quality, TPlainBuffer& into) {
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.scale_denom = denom;
+  cinfo.out_color_space = JCS_EXT_BGRA;
+  if (quality == pqFastest) {
+    cinfo.dct_method = JDCT_IFAST;
+    cinfo.do_fancy_upsampling = FALSE;
+  }
+  jpeg_start_decompress(&cinfo);
+  into.Image = into.Block.Image(int(cinfo.output_width), int(cinfo.output_height));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW r = into.Image.scanLine(int(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+}
+
+}  // namespace jpeg_floor_detail
+
+// libjpeg's decode of JPEG bytes at 1/denom, every row straight into `into`.
+inline const QImage& PlainDecode(const QByteArray& bytes, int denom, TPlainBuffer& into,
+                                 TPlainQuality quality = pqBest) {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.scale_denom = denom;
-  cinfo.out_color_space = JCS_EXT_BGRA;
-  jpeg_start_decompress(&cinfo);
-  QImage out(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW r = out.scanLine(int(cinfo.output_scanline));
-    jpeg_read_scanlines(&cinfo, &r, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
+  jpeg_floor_detail::Decode(cinfo, denom, quality, into);
   jpeg_destroy_decompress(&cinfo);
-  return out;
+  return into.Image;
+}
+
+// The same from the file, read through stdio in small pieces as djpeg reads
+// it (no whole-file buffer).
+inline const QImage& PlainDecodeFile(const QString& file, int denom, TPlainBuffer& into,
+                                     TPlainQuality quality = pqBest) {
+  FILE* f = std::fopen(QFile::encodeName(file).constData(), "rb");
+  if (!f) {
+    into.Image = QImage();
+    return into.Image;
+  }
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, f);
+  jpeg_floor_detail::Decode(cinfo, denom, quality, into);
+  jpeg_destroy_decompress(&cinfo);
+  std::fclose(f);
+  return into.Image;
 }
 
 // libjpeg's own encode of the same pixels into the same bytes (quality,
 // density, profile) written to a file in the same folder and synced, as the
 // writer does. Encoding into a growing memory block instead measured the
 // block's reallocations, not the writer's work.
-inline bool PlainEncodeToFile(const QImage& img, const QString& fileName, const QByteArray& icc) {
+inline bool PlainEncodeToFile(const QImage& img, const QString& fileName, const QByteArray& icc, int quality = 95,
+                              int dpi = 300) {
   FILE* f = std::fopen(QFile::encodeName(fileName).constData(), "wb");
   if (!f) return false;
   jpeg_compress_struct cinfo;
@@ -64,11 +110,11 @@ inline bool PlainEncodeToFile(const QImage& img, const QString& fileName, const 
   cinfo.input_components = 4;
   cinfo.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_set_quality(&cinfo, quality, TRUE);
   cinfo.write_JFIF_header = TRUE;
   cinfo.density_unit = 1;
-  cinfo.X_density = 300;
-  cinfo.Y_density = 300;
+  cinfo.X_density = UINT16(dpi);
+  cinfo.Y_density = UINT16(dpi);
   jpeg_start_compress(&cinfo, TRUE);
   jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -81,15 +127,11 @@ inline bool PlainEncodeToFile(const QImage& img, const QString& fileName, const 
   return std::fclose(f) == 0 && ok;
 }
 
-// Seconds of the floor of one rendered page: libjpeg decodes each photo whole,
-// then encodes an output of the page's size to a file.
-inline double DecodePhotosEncodeOneSeconds(const QStringList& photos, const QImage& page, const QString& out,
-                                           const QByteArray& icc) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (const QString& photo : photos) {
-    const QImage img = PlainDecode(FileBytes(photo), 1);
-    benchmark::DoNotOptimize(img.constBits());
-  }
-  PlainEncodeToFile(page, out, icc);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// The floor of one exported page: libjpeg decodes each photo placed on it
+// whole, at full size, into one kept buffer, then encodes the finished page
+// at the export's quality to a file.
+inline void DecodePhotosEncodeOne(const QStringList& photos, const QImage& page, const QString& out,
+                                  const QByteArray& icc, TPlainBuffer& decodeBuffer, int quality = 95) {
+  for (const QString& photo : photos) benchmark::DoNotOptimize(PlainDecodeFile(photo, 1, decodeBuffer).constBits());
+  PlainEncodeToFile(page, out, icc, quality);
 }

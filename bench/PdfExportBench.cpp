@@ -1,21 +1,31 @@
-// The album PDF from 40 exported JPEGs of about 13 MB each, beside two floors
-// measured in the same run: a plain copy of the same bytes into one file
-// (with the same flush to disk), and img2pdf on the same files when installed.
-// Run by hand: build/bin/bench_pdf_export. The counters give the writer's time
-// over each floor's.
+// The album PDF from 40 exported JPEGs of about 13 MB each, beside floors
+// measured in the same run: a plain copy of the same bytes into one file with
+// one flush to disk at the end (the files appended by the system itself where
+// it can, else read into one kept buffer), and img2pdf on the same files when
+// installed. Run by hand: build/bin/bench_pdf_export
+// Counters: project_ms, floor_ms, ratio against the plain copy (the target:
+// at most 1.2) and the same in processor time, each the least of five runs;
+// x_img2pdf against img2pdf.
 #include <benchmark/benchmark.h>
 
+#include "platform/AtomicFile.h"
 #include "render/UColorManagement.h"
 #include "render/UJpegWriter.h"
 #include "render/UPdfExport.h"
+
+#include "BenchTiming.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <algorithm>
+#include <functional>
+
+#include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -55,35 +65,39 @@ TAlbum& Album() {
   return a;
 }
 
-double gCopySeconds = 0, gImg2PdfSeconds = 0;
+TSpent gImg2Pdf;
 
-template <typename F>
-double Measure(benchmark::State& state, F&& body) {
-  double total = 0;
+TSpent Measure(benchmark::State& state, const std::function<void()>& body) {
+  TSpent total;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    body();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(s);
+    const TSpent s = Spent(body);
+    state.SetIterationTime(s.Wall);
     total += s;
   }
   state.SetBytesProcessed(state.iterations() * qint64(kPages) * Album().Jpeg.size());
-  return total / double(state.iterations());
+  return PerRun(total, int(state.iterations()));
 }
 
-void BM_Floor_CopyBytes(benchmark::State& state) {
-  const QString out = Album().Dir.filePath(QStringLiteral("copy.bin"));
-  gCopySeconds = Measure(state, [&] {
-    QFile o(out);
-    o.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    for (const TPdfImageEntry& e : Album().Pages) {
-      QFile in(e.JpegFile);
-      in.open(QIODevice::ReadOnly);
-      o.write(in.readAll());
+// The pages' bytes one after the other in a new file, synced once.
+void PlainCopy(const QString& out) {
+  const int target = ::open(QFile::encodeName(out).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (target < 0) return;
+  std::vector<char> buffer;
+  for (const TPdfImageEntry& e : Album().Pages) {
+    const int source = ::open(QFile::encodeName(e.JpegFile).constData(), O_RDONLY);
+    if (source < 0) continue;
+    ssize_t n;
+    while ((n = ::copy_file_range(source, nullptr, target, nullptr, 1 << 30, 0)) > 0) {
     }
-    o.flush();
-    ::fsync(o.handle());
-  });
+    if (n < 0) {  // not between these file systems: through one kept buffer
+      buffer.resize(1 << 20);
+      while ((n = ::read(source, buffer.data(), buffer.size())) > 0)
+        if (::write(target, buffer.data(), size_t(n)) != n) break;
+    }
+    ::close(source);
+  }
+  ::fsync(target);
+  ::close(target);
 }
 
 void BM_Floor_Img2Pdf(benchmark::State& state) {
@@ -96,30 +110,37 @@ void BM_Floor_Img2Pdf(benchmark::State& state) {
   for (const TPdfImageEntry& e : Album().Pages) args << e.JpegFile;
   const QString out = Album().Dir.filePath(QStringLiteral("img2pdf.pdf"));
   args << QStringLiteral("-o") << out;
-  gImg2PdfSeconds = Measure(state, [&] { QProcess::execute(tool, args); });
+  gImg2Pdf = Measure(state, [&] { QProcess::execute(tool, args); });
   QFile f(out);
   if (!f.open(QIODevice::ReadOnly) || !f.readAll().contains(Album().Jpeg)) state.SkipWithError("img2pdf re-encoded");
 }
 
+// Each iteration makes the plain copy and then the PDF, so that both meet the
+// same load of the disk; each figure is the least of the runs.
 void BM_BuildAlbumPdf(benchmark::State& state) {
   const QString out = Album().Dir.filePath(QStringLiteral("album.pdf"));
+  const QString copy = Album().Dir.filePath(QStringLiteral("copy.bin"));
   QString error;
-  const double per = Measure(state, [&] {
-    error = BuildAlbumPdf(out, Album().Pages, 300, SRGBProfileBytes(), QStringLiteral("Álbum"));
-  });
+  TSpent floor{1e9, 1e9}, pdf{1e9, 1e9};
+  for (auto _ : state) {
+    const TSpent f = Spent([&] { PlainCopy(copy); });
+    const TSpent p = Spent([&] { error = BuildAlbumPdf(out, Album().Pages, 300, SRGBProfileBytes(), "Álbum"); });
+    state.SetIterationTime(p.Wall);
+    floor = {std::min(floor.Wall, f.Wall), std::min(floor.Cpu, f.Cpu)};
+    pdf = {std::min(pdf.Wall, p.Wall), std::min(pdf.Cpu, p.Cpu)};
+  }
   QFile f(out);
   if (!error.isEmpty() || !f.open(QIODevice::ReadOnly) || !f.readAll().contains(Album().Jpeg)) {
     state.SkipWithError("the PDF was not written with the JPEG unchanged");
     return;
   }
-  if (gCopySeconds > 0) state.counters["x_copy"] = per / gCopySeconds;
-  if (gImg2PdfSeconds > 0) state.counters["x_img2pdf"] = per / gImg2PdfSeconds;
+  ReportAgainstFloor(state, pdf, floor);
+  if (gImg2Pdf.Wall > 0) state.counters["x_img2pdf"] = pdf.Wall / gImg2Pdf.Wall;
   state.counters["jpeg_MB"] = Album().Jpeg.size() / 1e6;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Floor_CopyBytes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_Img2Pdf)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildAlbumPdf)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAlbumPdf)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

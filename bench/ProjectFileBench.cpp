@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -14,9 +15,15 @@
 
 #include "BenchTiming.h"
 #include "model/UProjectFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 
 namespace {
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 std::unique_ptr<TAlbumProject> BigProject(int scale, int objectsPerSpread = 10) {
   auto p = std::make_unique<TAlbumProject>();
@@ -52,15 +59,38 @@ std::unique_ptr<TAlbumProject> BigProject(int scale, int objectsPerSpread = 10) 
   return p;
 }
 
+// Saving a project over an existing project file (another album of the same
+// size, as a "save as" onto it meets it), beside the floor measured in the same
+// run: reading that file and writing the saved bytes over it in one atomic
+// step, synced, as the save must at least do.
 void BM_SaveProject(benchmark::State& state) {
   QTemporaryDir dir;
   auto p = BigProject(int(state.range(0)));
-  const QString path = dir.filePath("bench.vyxa");
+  const QString path = dir.filePath("bench.vyxa"), other = dir.filePath("outro.vyxa");
+  auto earlier = BigProject(int(state.range(0)));
+  earlier->SetName(QStringLiteral("Outro álbum"));
+  earlier->SaveToFile(other);
+  const QByteArray otherBytes = FileBytes(other);
+  TSpent mine, floor;
+  QByteArray saved;
   for (auto _ : state) {
-    QFile::remove(path);
-    p->SaveToFile(path);
+    state.PauseTiming();
+    WriteFileAtomically(path, otherBytes);
+    p->SetFileName(QString());
+    state.ResumeTiming();
+    mine += Spent([&] { p->SaveToFile(path); });
+    state.PauseTiming();
+    saved = FileBytes(path);
+    WriteFileAtomically(path, otherBytes);
+    state.ResumeTiming();
+    floor += Spent([&] {
+      benchmark::DoNotOptimize(FileBytes(path).size());
+      WriteFileAtomically(path, saved);
+    });
   }
-  state.counters["bytes"] = double(QFileInfo(path).size());
+  const int runs = int(state.iterations());
+  ReportAgainstFloor(state, PerRun(mine, runs), PerRun(floor, runs));
+  state.counters["bytes"] = double(saved.size());
 }
 
 // Saving over the project's own earlier file, as every save after the first

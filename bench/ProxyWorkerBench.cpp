@@ -1,22 +1,26 @@
 // The background decoder: a 24 Mpx JPEG decoded as the worker does it (1/8
-// for the organizer, 1/4 for the canvas, and full size for scale) against
-// djpeg on the same file at the same scale with its fast DCT (a separate
-// process, so the floor includes its start-up); and the time until all 16
-// canvas proxies of a full spread have arrived on the main thread.
-// The ratio counter is the decode's time over djpeg's at the same scale.
+// for the organizer, 1/4 for the canvas, and full size for scale) against the
+// floor measured in the same run: what djpeg -scale 1/N -dct fast -nosmooth
+// does, libjpeg decoding the same file at the same scale and settings, here in
+// the process into one kept buffer (no process start, no output file); and the
+// time until all 16 canvas proxies of a full spread have arrived on the main
+// thread. Counters: project_ms, floor_ms and their ratio, and the same in
+// processor time.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <map>
 
 #include "canvas/UProxyWorker.h"
 #include "platform/JpegDecoder.h"
+
+#include "BenchTiming.h"
+#include "JpegFloors.h"
 
 namespace {
 
@@ -38,47 +42,41 @@ const QString& PhotoFile() {
   return file;
 }
 
-std::map<int, double>& DjpegSeconds() {
-  static std::map<int, double> s;
+std::map<int, TSpent>& Floors() {
+  static std::map<int, TSpent> s;
   return s;
 }
 
-double Seconds(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void BM_Floor_Djpeg(benchmark::State& state) {
+void BM_Floor_DjpegScale(benchmark::State& state) {
   const int denom = int(state.range(0));
-  const QStringList args{QStringLiteral("-scale"), QStringLiteral("1/%1").arg(denom), QStringLiteral("-dct"),
-                         QStringLiteral("fast"), QStringLiteral("-outfile"), QStringLiteral("/dev/null"), PhotoFile()};
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (QProcess::execute(QStringLiteral("djpeg"), args) != 0) state.SkipWithError("djpeg failed");
-    total += Seconds(t0);
-  }
-  DjpegSeconds()[denom] = total / double(state.iterations());
+  TPlainBuffer buffer;
+  PlainDecodeFile(PhotoFile(), denom, buffer, pqFastest);  // the buffer made
+  TSpent total;
+  for (auto _ : state)
+    total += Spent([&] { benchmark::DoNotOptimize(PlainDecodeFile(PhotoFile(), denom, buffer, pqFastest).constBits()); });
+  Floors()[denom] = PerRun(total, int(state.iterations()));
+  ReportAgainstFloor(state, Floors()[denom], Floors()[denom]);
 }
 
 void BM_WorkerDecode(benchmark::State& state) {
   const int denom = int(state.range(0));
-  double total = 0;
+  TSpent total;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
     QImage img;
-    bool ok;
-    if (denom == 1) {
-      // Full size through the same decoder and mode, for scale.
-      QString error;
-      ok = DecodeJpegFileImage(PhotoFile(), {1, jdqFastest, false}, img, error);
-    } else {
-      ok = DecodeProxyJob(PhotoFile(), denom == 8 ? pjkOrganizerThumb : pjkCanvasProxy, img);
-    }
-    total += Seconds(t0);
+    bool ok = false;
+    total += Spent([&] {
+      if (denom == 1) {
+        // Full size through the same decoder and mode, for scale.
+        QString error;
+        ok = DecodeJpegFileImage(PhotoFile(), {1, jdqFastest, false}, img, error);
+      } else {
+        ok = DecodeProxyJob(PhotoFile(), denom == 8 ? pjkOrganizerThumb : pjkCanvasProxy, img);
+      }
+    });
     if (!ok) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(img);
   }
-  if (DjpegSeconds().count(denom)) state.counters["ratio"] = total / double(state.iterations()) / DjpegSeconds()[denom];
+  if (Floors().count(denom)) ReportAgainstFloor(state, PerRun(total, int(state.iterations())), Floors()[denom]);
 }
 
 // Sixteen 24 Mpx photos queued as canvas proxies; the time until the last
@@ -99,7 +97,7 @@ void BM_SpreadOf16Proxies(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Floor_Djpeg)->Arg(8)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_DjpegScale)->Arg(8)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkerDecode)->Arg(8)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpreadOf16Proxies)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -110,6 +110,7 @@ void TFrmMain::ExportJpgClick() {
     events.Step = [p](const QString& text) { p->SetStep(text); };
     events.Status = [this](const QString& text) { FStatus->setText(text); };
     events.CompleteUnit = [p](int done) { p->CompleteSpread(done); };
+    events.Log = [this](const QString& text) { DiagnosticLog(text); };
     outcome = RunAlbumExport(*FProject, opts, events);
     progress->close();
     FExportProgress = nullptr;

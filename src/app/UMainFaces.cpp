@@ -9,6 +9,8 @@
 #include "app/UMain.h"
 #include "canvas/UFaceCropRisk.h"
 #include "layout/UFaceObserver.h"
+#include "panels/UPhotoColumn.h"
+#include "photos/UVYXPhotoThumbs.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
@@ -22,6 +24,20 @@ struct TFacePassCleanup {
     W.StopFaceObserver();
     W.ShowBusyOverlay(QStringLiteral("Montando álbum..."));
   }
+};
+
+// The photo column's thumbnail loaders wait while a batch is analysed, so
+// that they do not take the processors from it.
+struct TThumbnailLoadersPaused {
+  TVYXPhotoThumbs* Strip;
+  explicit TThumbnailLoadersPaused(TPhotoColumn* AColumn) : Strip(AColumn ? AColumn->Photos() : nullptr) {
+    if (Strip) Strip->PauseLoaders();
+  }
+  ~TThumbnailLoadersPaused() {
+    if (Strip) Strip->ResumeLoaders();
+  }
+  TThumbnailLoadersPaused(const TThumbnailLoadersPaused&) = delete;
+  TThumbnailLoadersPaused& operator=(const TThumbnailLoadersPaused&) = delete;
 };
 
 }  // namespace
@@ -121,6 +137,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
     });
   }
 
+  const TThumbnailLoadersPaused paused(FPhotoColumn);
   FFaceObsTotal = int(AIndices.size());
   FFaceObsDone = FFaceObsFaces = FFaceObsFailed = 0;
   FFaceProgress.reset();

@@ -3,8 +3,10 @@
 #include <QTranslator>
 
 #include "app/KelvoraDesk.h"
+#include "platform/SystemMemory.h"
 
 int main(int argc, char** argv) {
+  KeepFreedMemoryForReuse();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kelvora"));
   // Qt's own texts (file dialogs, their questions) in Brazilian Portuguese, like the rest.

@@ -1,6 +1,7 @@
 #include "photos/UVYXPhotoThumbs.h"
 
 #include <QDrag>
+#include <QHash>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -105,7 +106,9 @@ void TVYXPhotoThumbs::StartLoaders() {
     FStartWhenReleased = true;
     return;
   }
-  const int n = std::min(std::clamp(FThreadCount, 1, kMaxThreads), ItemCount());
+  int pending = 0;
+  for (const TVYXThumbItem& it : FItems) pending += it.State == mtsPending ? 1 : 0;
+  const int n = FPaused ? 0 : std::min(std::clamp(FThreadCount, 1, kMaxThreads), pending);
   FStartedLoaders = std::max(0, n);
   if (n <= 0) return;
   FActiveLoaders.store(n);
@@ -124,6 +127,20 @@ void TVYXPhotoThumbs::StopLoaders() {
   for (auto& l : FLoaders) l->requestInterruption();
   for (auto& l : FLoaders) l->wait();
   FLoaders.clear();
+}
+
+void TVYXPhotoThumbs::PauseLoaders() {
+  FPaused = true;
+  StopLoaders();
+  QMutexLocker lock(&FLock);
+  for (TVYXThumbItem& it : FItems)
+    if (it.State == mtsLoading) it.State = mtsPending;
+}
+
+void TVYXPhotoThumbs::ResumeLoaders() {
+  if (!FPaused) return;
+  FPaused = false;
+  if (FLoaders.empty()) StartLoaders();
 }
 
 int TVYXPhotoThumbs::GetNextJob(QString& AFileName) {
@@ -179,10 +196,19 @@ void TVYXPhotoThumbs::ApplyList(const QString& ASignature, const std::function<v
   FMultiReal.clear();
   FCurrentKey = ASignature;
   StopLoaders();
+  // Thumbnails already made stay with the photos that are listed again.
+  QHash<QString, QImage> made;
+  for (const TVYXThumbItem& it : FItems)
+    if (it.State == mtsDone) made.insert(it.FileName, it.Bitmap);
   FItems.clear();
   FItemIndex = -1;
   FGroupBreaks.clear();
   ABuild();
+  for (TVYXThumbItem& it : FItems)
+    if (const auto found = made.constFind(it.FileName); found != made.cend()) {
+      it.Bitmap = *found;
+      it.State = mtsDone;
+    }
   QueryUsage();
   RecalcLayout();
   update();

@@ -114,8 +114,14 @@ class TVYXPhotoThumbs : public QWidget {
   int StartedLoaders() const { return FStartedLoaders; }
   int ActiveLoaders() const { return FActiveLoaders.load(); }
 
+  // Loaders for the items still waiting (none while paused).
   void StartLoaders();
   void StopLoaders();
+  // Lets a heavier job have the processors: the loaders stop, photos being
+  // decoded wait again, and no loader starts until ResumeLoaders.
+  void PauseLoaders();
+  void ResumeLoaders();
+  bool LoadersPaused() const { return FPaused; }
   // While held, a new list waits with its loaders until the hold is released
   // (so that more urgent decodes have the cores first).
   void HoldLoaders(bool AHold);
@@ -171,6 +177,7 @@ class TVYXPhotoThumbs : public QWidget {
   int FHeaderHeight = 32;
   int FThreadCount = 2;
   int FStartedLoaders = 0;
+  bool FPaused = false;
   bool FLoadersHeld = false;
   bool FStartWhenReleased = false;
   int FItemIndex = -1;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -138,6 +139,39 @@ bool TAtomicFileWriter::Write(const char* data, qint64 size) {
     done += n;
   }
   return true;
+}
+
+qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
+  if (FFailed || !FFile || source < 0 || from < 0 || size < 0) return 0;
+  const int target = FFile->handle();
+  qint64 done = 0;
+  bool kernelCopy = true;
+  while (done < size) {
+    if (kernelCopy) {
+      // The target's own offset moves with the copy, as with every write.
+      off64_t in = from + done;
+      errno = 0;
+      const ssize_t n = ::copy_file_range(source, &in, target, nullptr, size_t(size - done), 0);
+      if (n > 0) {
+        done += n;
+        continue;
+      }
+      if (n == 0) break;  // the source ended
+      const int code = errno;
+      if (code == ENOSPC || code == EDQUOT || code == EFBIG || code == EROFS) {
+        FailWithCode(code, QString::fromLocal8Bit(std::strerror(code)));
+        return done;
+      }
+      kernelCopy = false;  // not between these file systems: through a buffer
+    }
+    if (FCopyBuffer.empty()) FCopyBuffer.resize(std::size_t(1) << 20);
+    const ssize_t n = ::pread(source, FCopyBuffer.data(), std::min<std::size_t>(FCopyBuffer.size(), size - done),
+                              from + done);
+    if (n <= 0) break;  // the source ended or cannot be read
+    if (!Write(FCopyBuffer.data(), n)) return done;
+    done += n;
+  }
+  return done;
 }
 
 bool TAtomicFileWriter::Commit() {

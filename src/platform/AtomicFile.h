@@ -4,6 +4,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 class QSaveFile;
 
@@ -59,6 +60,12 @@ class TAtomicFileWriter {
   bool Open();
   // Writes all `size` bytes or fails; after a failure the writer stays failed.
   bool Write(const char* data, qint64 size);
+  // Appends `size` bytes of the open file `source` from its offset `from`,
+  // copied by the system without passing through this process where the
+  // file systems allow it. The bytes copied: fewer than `size` when the
+  // source ends sooner or cannot be read (the writer stays sound: the caller
+  // names the source's fault), or when the write fails (the writer fails).
+  qint64 Append(int source, qint64 from, qint64 size);
   bool Commit();
   // Drops what was written.
   void Cancel();
@@ -76,4 +83,5 @@ class TAtomicFileWriter {
   QString FError, FCause;
   QSaveFile* FFile = nullptr;
   bool FFailed = false;
+  std::vector<char> FCopyBuffer;  // where the system cannot copy by itself
 };

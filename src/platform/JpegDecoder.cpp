@@ -1,16 +1,17 @@
 #include "platform/JpegDecoder.h"
 
-#include <QColorSpace>
 #include <QFile>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <unistd.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "platform/JpegErrorManager.h"
+#include "platform/PixelBlock.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -85,11 +86,14 @@ inline void CmykToRgb(const std::uint8_t* in, bool inverted, std::uint8_t& r, st
 
 int ValidDenom(int denom) { return denom == 2 || denom == 4 || denom == 8 ? denom : 1; }
 
-// Where the decoded rows go: the packed RGB buffer or a QImage.
+// Where the decoded rows go: the packed RGB buffer, a QImage (in a block when
+// one is given) or a row sink.
 struct TDecodeTarget {
   TRGBImage* Rgb = nullptr;
   QImage* Image = nullptr;
   bool KeepCmyk = false;
+  TPixelBlock* Pixels = nullptr;
+  const TJpegRowSink* Rows = nullptr;
 };
 
 // Decodes `bytes` into the target. Nothing with automatic storage that has a
@@ -103,12 +107,14 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
   jerr.Mgr.error_exit = JpegErrorExit;
   jerr.Mgr.emit_message = JpegWarning;
   jerr.Message[0] = 0;
-  // Set after setjmp and freed after a longjmp, so it must not live in a register.
+  // Set after setjmp and freed after a longjmp, so they must not live in a register.
   std::uint8_t* volatile cmykRow = nullptr;
+  std::uint8_t* volatile sinkRow = nullptr;
 
   if (setjmp(jerr.Jump)) {
     jpeg_destroy_decompress(&cinfo);
     delete[] cmykRow;
+    delete[] sinkRow;
     if (target.Rgb) ClearRGB(*target.Rgb);
     if (target.Image) *target.Image = QImage();
     const int code = jerr.Mgr.msg_code;
@@ -150,7 +156,7 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
   if (info.Cmyk)
     cinfo.out_color_space = JCS_CMYK;
   else
-    cinfo.out_color_space = target.Image ? JCS_EXT_BGRA : JCS_RGB;
+    cinfo.out_color_space = target.Rgb ? JCS_RGB : JCS_EXT_BGRA;
   cinfo.scale_num = 1;
   cinfo.scale_denom = static_cast<unsigned>(ValidDenom(options.ScaleDenom));
   const bool fastest = options.Quality == jdqFastest;
@@ -174,15 +180,17 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
   }
   if (target.Rgb) {
     RGBAlloc(*target.Rgb, std::int32_t(outW), std::int32_t(outH));
+  } else if (target.Rows) {
+    if (target.Rows->Begin && !target.Rows->Begin(int(outW), int(outH))) {
+      jpeg_destroy_decompress(&cinfo);
+      return false;
+    }
+    sinkRow = new std::uint8_t[std::size_t(outW) * 4];
   } else {
     QImage& img = *target.Image;
-    if (options.ReuseImage && img.width() == outW && img.height() == outH && img.format() == QImage::Format_RGB32 &&
-        img.isDetached()) {
-      img.setColorSpace(QColorSpace());
-    } else {
-      img = QImage();  // the old buffer goes before the new one is taken
-      img = QImage(int(outW), int(outH), QImage::Format_RGB32);
-    }
+    img = QImage();  // the old buffer goes before the new one is taken
+    img = target.Pixels ? target.Pixels->Image(int(outW), int(outH))
+                        : QImage(int(outW), int(outH), QImage::Format_RGB32);
     if (img.isNull()) {
       jpeg_destroy_decompress(&cinfo);
       error = ImageTooLargeError();
@@ -193,24 +201,29 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
   if (convertCmyk) cmykRow = new std::uint8_t[std::size_t(outW) * 4];
   while (cinfo.output_scanline < cinfo.output_height) {
     const int y = int(cinfo.output_scanline);
-    std::uint8_t* out = target.Rgb ? target.Rgb->Data.data() + std::size_t(y) * std::size_t(outW) * 3
-                                   : target.Image->scanLine(y);
+    std::uint8_t* out = target.Rgb    ? target.Rgb->Data.data() + std::size_t(y) * std::size_t(outW) * 3
+                        : target.Rows ? sinkRow
+                                      : target.Image->scanLine(y);
     JSAMPROW row = convertCmyk ? cmykRow : out;
     jpeg_read_scanlines(&cinfo, &row, 1);
-    if (!convertCmyk) continue;
-    const std::uint8_t* in = cmykRow;
-    const int step = target.Rgb ? 3 : 4;
-    // Output bytes: R, G, B for the packed buffer; B, G, R, FF for RGB32.
-    const int ri = target.Rgb ? 0 : 2, bi = target.Rgb ? 2 : 0;
-    for (std::int64_t x = 0; x < outW; ++x, in += 4, out += step) {
-      CmykToRgb(in, info.AdobeInverted, out[ri], out[1], out[bi]);
-      if (step == 4) out[3] = 0xFF;
+    if (convertCmyk) {
+      const std::uint8_t* in = cmykRow;
+      const int step = target.Rgb ? 3 : 4;
+      // Output bytes: R, G, B for the packed buffer; B, G, R, FF for RGB32.
+      const int ri = target.Rgb ? 0 : 2, bi = target.Rgb ? 2 : 0;
+      std::uint8_t* px = out;
+      for (std::int64_t x = 0; x < outW; ++x, in += 4, px += step) {
+        CmykToRgb(in, info.AdobeInverted, px[ri], px[1], px[bi]);
+        if (step == 4) px[3] = 0xFF;
+      }
     }
+    if (target.Rows) target.Rows->Row(y, out);
   }
   watch.AllRowsRead = true;
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   delete[] cmykRow;
+  delete[] sinkRow;
   return true;
 }
 
@@ -247,17 +260,36 @@ bool DecodeJpegRGB(const QByteArray& bytes, const TJpegDecodeOptions& options, T
 
 bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options, QImage& img, QString& error,
                      TJpegDecodeInfo* info) {
-  if (!options.ReuseImage) img = QImage();
+  img = QImage();
   error.clear();
   TJpegDecodeInfo seen;
-  const bool ok = DecodeInto(bytes, options, {nullptr, &img, options.KeepCmyk}, error, seen);
+  TDecodeTarget target;
+  target.Image = &img;
+  target.KeepCmyk = options.KeepCmyk;
+  target.Pixels = options.Pixels;
+  const bool ok = DecodeInto(bytes, options, target, error, seen);
   if (info) *info = seen;
   return ok;
 }
 
+bool DecodeJpegRows(const QByteArray& bytes, const TJpegDecodeOptions& options, const TJpegRowSink& sink,
+                    QString& error, TJpegDecodeInfo* info) {
+  error.clear();
+  TJpegDecodeInfo seen;
+  TDecodeTarget target;
+  target.Rows = &sink;
+  const bool ok = DecodeInto(bytes, options, target, error, seen);
+  if (info) *info = seen;
+  return ok;
+}
+
+QByteArray ReadJpegFileBytes(QFile& f, const TJpegDecodeOptions& options) {
+  return options.FileBytes ? options.FileBytes->ReadAll(f) : f.readAll();
+}
+
 bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& options, QImage& img, QString& error,
                          TJpegDecodeInfo* info) {
-  if (!options.ReuseImage) img = QImage();
+  img = QImage();
   QFile f;
   QString why;
   const TOpenFileResult opened = OpenRegularFile(fileName, f, &why);
@@ -266,7 +298,52 @@ bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& opti
     if (info) *info = TJpegDecodeInfo{};
     return false;
   }
-  return DecodeJpegImage(f.readAll(), options, img, error, info);
+  return DecodeJpegImage(ReadJpegFileBytes(f, options), options, img, error, info);
+}
+
+namespace {
+
+// Reads the header from the open file; nothing with a destructor lives in this
+// frame between setjmp and the libjpeg calls.
+std::int64_t WorkingBytes(std::FILE* file) {
+  jpeg_decompress_struct cinfo;
+  TJpegError jerr;
+  cinfo.err = jpeg_std_error(&jerr.Mgr);
+  jerr.Mgr.error_exit = JpegErrorExit;
+  jerr.Mgr.emit_message = [](j_common_ptr, int) {};
+  if (setjmp(jerr.Jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return -1;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  const bool wholeImage = jpeg_has_multiple_scans(&cinfo);
+  std::int64_t bytes = 0;
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    const jpeg_component_info& comp = cinfo.comp_info[c];
+    const auto roundUp = [](std::int64_t n, int to) { return to > 0 ? (n + to - 1) / to * to : n; };
+    const std::int64_t columns = roundUp(comp.width_in_blocks, comp.h_samp_factor);
+    // A whole image of blocks, or the rows of blocks of a few rows of MCUs
+    // with their samples.
+    bytes += wholeImage ? columns * roundUp(comp.height_in_blocks, comp.v_samp_factor) * std::int64_t(sizeof(JBLOCK))
+                        : columns * DCTSIZE * comp.v_samp_factor * DCTSIZE * 3;
+  }
+  bytes += std::int64_t(cinfo.image_width) * 4 * cinfo.max_v_samp_factor * DCTSIZE;  // colour rows
+  jpeg_destroy_decompress(&cinfo);
+  return bytes;
+}
+
+}  // namespace
+
+std::int64_t JpegDecodeWorkingBytes(const QString& fileName) {
+  QFile f;
+  if (OpenRegularFile(fileName, f) != ofrOk) return -1;
+  std::FILE* file = ::fdopen(::dup(f.handle()), "rb");
+  if (!file) return -1;
+  const std::int64_t bytes = WorkingBytes(file);
+  std::fclose(file);
+  return bytes;
 }
 
 void CmykSamplesToRGB32(QImage& img, bool adobeInverted) {

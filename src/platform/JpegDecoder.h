@@ -8,7 +8,11 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QFile;
+class TPixelBlock;
 
 // Pixels row by row from the top, three bytes per pixel: red, green, blue.
 struct TRGBImage {
@@ -53,11 +57,13 @@ struct TJpegDecodeOptions {
   // conversion; true keeps the stored C, M, Y, K samples, one byte each, in the
   // four bytes of every RGB32 pixel (QImage result only) for a colour engine.
   bool KeepCmyk = false;
-  // QImage result only: an image passed in that already has the output's
-  // size in RGB32 and shares its pixels with no other image is decoded into
-  // in place, so that a caller decoding photo after photo does not have a new
-  // buffer allocated (and cleared by the system) for each one.
-  bool ReuseImage = false;
+  // QImage result only: the pixels go into this block (grown when needed) and
+  // the image is laid over it, so that a caller decoding photo after photo
+  // does not have a new buffer allocated (and cleared by the system) for each
+  // one. The image is valid until the block is used again.
+  TPixelBlock* Pixels = nullptr;
+  // From a file: its bytes are read into this block rather than fresh memory.
+  TPixelBlock* FileBytes = nullptr;
 };
 
 // What the decoder saw in the file besides the pixels.
@@ -85,6 +91,30 @@ bool DecodeJpegImage(const QByteArray& bytes, const TJpegDecodeOptions& options,
 // the system's reason.
 bool DecodeJpegFileImage(const QString& fileName, const TJpegDecodeOptions& options, QImage& img, QString& error,
                          TJpegDecodeInfo* info = nullptr);
+
+// The rest of an open JPEG file, read into the options' FileBytes block when
+// one is given.
+QByteArray ReadJpegFileBytes(QFile& f, const TJpegDecodeOptions& options);
+
+// Where DecodeJpegRows hands the rows: Begin gets the output's size before the
+// first row (false stops the decode), Row each row from the top in RGB32
+// order (B, G, R, FF), in one buffer that the next row overwrites.
+struct TJpegRowSink {
+  std::function<bool(int AWidth, int AHeight)> Begin;
+  std::function<void(int AY, const std::uint8_t* APixels)> Row;
+};
+
+// Decodes like DecodeJpegImage (KeepCmyk and Pixels aside) without keeping the
+// picture: every row goes to the sink. A decode stopped by Begin fails with
+// an empty error.
+bool DecodeJpegRows(const QByteArray& bytes, const TJpegDecodeOptions& options, const TJpegRowSink& sink,
+                    QString& error, TJpegDecodeInfo* info = nullptr);
+
+// About the memory libjpeg takes, besides the rows it hands out, to decode
+// the JPEG file at full size: every coefficient of a file of several scans
+// (progressive ones above all: read whole before the first row comes), else a
+// few rows of blocks. Only the header is read; -1 when it cannot be.
+std::int64_t JpegDecodeWorkingBytes(const QString& fileName);
 
 // Turns the stored CMYK samples of a RGB32 image (DecodeJpegImage with
 // KeepCmyk) into colour by the plain K-weighted conversion, in place.

@@ -110,16 +110,12 @@ void TExportRun::Cover(const TCoverRenderer& ARender) {
   Notify(E.CompleteUnit, R.UnitsDone);
 }
 
-// As many workers as processors, each holding one spread canvas and one
-// decoded photo (taken as large as the canvas), within what memory is free.
 int TExportRun::WorkerCount() const {
-  int workers = O.Workers > 0 ? O.Workers : QThread::idealThreadCount();
-  if (O.Workers <= 0) {
-    const double canvas = 4.0 * CmToPx(P.SpreadWidthCm() + 1, O.Dpi) * CmToPx(P.SpreadHeightCm() + 1, O.Dpi);
-    const std::int64_t free = AvailableMemoryBytes();
-    if (free > 0) workers = int(std::min<double>(workers, double(free) * 0.75 / (2 * canvas)));
-  }
-  return std::clamp(workers, 1, std::max(1, int(O.Spreads.size())));
+  if (O.Workers > 0) return std::clamp(O.Workers, 1, std::max(1, int(O.Spreads.size())));
+  QString line;
+  const int workers = ExportWorkerCount(P, O, AvailableMemoryBytes(), QThread::idealThreadCount(), &line);
+  Notify(E.Log, line);
+  return workers;
 }
 
 bool TExportRun::WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim ATrim, TSpreadJob& AJob) const {
@@ -140,8 +136,7 @@ bool TExportRun::WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim AT
 
 // Renders spread AK of the options and writes its files under temporary
 // names: the spread, or its two pages left then right (a failed left page
-// stops the right one). Nothing is written once the run stops. The canvas
-// goes back to the worker's buffers once written.
+// stops the right one). Nothing is written once the run stops.
 void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffers& ABuffers, TSpreadJob& AJob) const {
   const int index = O.Spreads[AK];
   try {
@@ -153,19 +148,17 @@ void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffer
     AJob.Rendered = true;
     AJob.ColorNotes = spread.ColorNotes;
     if (AStop) return;
+    // The pages are written straight from the spread's pixels.
     if (O.Mode == emPages) {
       int first = 0, last = 0;
       SpreadPageNumbers(index, first, last);
-      {
-        const QImage left = ExtractPageBitmap(spread.Bitmap, false);
-        if (!WriteTemp(left, PageFileName(O.BaseName, first, QStringLiteral(".jpg")), ptLeftSide, AJob)) return;
-      }
-      const QImage right = ExtractPageBitmap(spread.Bitmap, true);
-      ABuffers.Canvas = std::move(spread.Bitmap);
-      WriteTemp(right, PageFileName(O.BaseName, last, QStringLiteral(".jpg")), ptRightSide, AJob);
+      if (!WriteTemp(PageView(spread.Bitmap, false), PageFileName(O.BaseName, first, QStringLiteral(".jpg")),
+                     ptLeftSide, AJob))
+        return;
+      WriteTemp(PageView(spread.Bitmap, true), PageFileName(O.BaseName, last, QStringLiteral(".jpg")), ptRightSide,
+                AJob);
     } else {
       WriteTemp(spread.Bitmap, SpreadFileName(O.BaseName, index, QStringLiteral(".jpg")), ptBothSides, AJob);
-      ABuffers.Canvas = std::move(spread.Bitmap);
     }
   } catch (const std::bad_alloc&) {
     AJob.Fail = OutOfMemory;
@@ -298,6 +291,29 @@ void RemoveExportLeftovers(const TExportOptions& O) {
 
 }  // namespace
 
+std::int64_t ExportMemoryBudget(std::int64_t AAvailable) {
+  constexpr std::int64_t kCeiling = 1'000'000'000;
+  return AAvailable < 0 ? kCeiling : std::min(kCeiling, AAvailable / 2);
+}
+
+int ExportWorkerCount(const TAlbumProject& AProject, const TExportOptions& AOptions, std::int64_t AAvailable,
+                      int ACores, QString* ALogLine) {
+  const int spreads = std::max(1, int(AOptions.Spreads.size()));
+  TSpreadMemory worker;
+  for (const int index : AOptions.Spreads) worker.Max(SpreadRenderMemory(AProject, index, AOptions.Dpi));
+  const std::int64_t budget = ExportMemoryBudget(AAvailable);
+  const std::int64_t perWorker = std::max<std::int64_t>(1, worker.Total());
+  const int workers = int(std::clamp<std::int64_t>(budget / perWorker, 1, std::max(1, std::min(ACores, spreads))));
+  if (ALogLine) {
+    const auto mb = [](std::int64_t bytes) { return QString::number((bytes + (1 << 19)) >> 20); };
+    *ALogLine = QStringLiteral("Exportação: %1 lâmina(s) em paralelo (%2 MB por lâmina; limite %3 MB; %4 MB "
+                               "disponíveis)")
+                    .arg(workers)
+                    .arg(mb(perWorker), mb(budget), AAvailable < 0 ? QStringLiteral("?") : mb(AAvailable));
+  }
+  return workers;
+}
+
 int Occurrences(const QString& S, const QString& Sub) {
   if (Sub.isEmpty()) return 0;
   int count = 0;
@@ -343,6 +359,7 @@ QString WithTrailingSlash(const QString& AFolder) {
 
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
                                    const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover) {
+  KeepFreedMemoryForReuse();  // what one photo's decode frees serves the next
   TExportRun run(AProject, AOptions, AEvents);
   RemoveExportLeftovers(AOptions);
   try {

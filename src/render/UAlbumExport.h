@@ -62,7 +62,20 @@ struct TAlbumExportEvents {
   std::function<void(const QString& AText)> Step;    // the progress window's step line
   std::function<void(const QString& AText)> Status;  // the main window's status line
   std::function<void(int AUnitsDone)> CompleteUnit;
+  std::function<void(const QString& AText)> Log;  // a line for the diagnostic log
 };
+
+// The most memory an export's renders may hold: 1 GB (10^9 bytes), or half
+// of AAvailable (the memory the system says is available, -1 when unknown)
+// when less.
+std::int64_t ExportMemoryBudget(std::int64_t AAvailable);
+
+// How many spreads an export renders at once: as many as there are cores and
+// spreads, as far as the memory each worker's buffers grow to (for every
+// buffer, the most any chosen spread needs of it) fits into the budget; one
+// when not even that fits. ALogLine gets the diagnostic log's line saying so.
+int ExportWorkerCount(const TAlbumProject& AProject, const TExportOptions& AOptions, std::int64_t AAvailable,
+                      int ACores, QString* ALogLine = nullptr);
 
 // Renders the cover of a project at a resolution (RenderCover when empty).
 using TCoverRenderer = std::function<TSpreadRender(const TAlbumProject& AProject, int ADpi)>;
@@ -79,7 +92,9 @@ struct TAlbumExportOutcome {
 
 // Runs the export into AOptions.Folder, which must exist. Spreads are rendered
 // by worker threads ahead of the calling thread, which alone calls the events;
-// files take their final names in spread order. Cancelling is looked at
+// files take their final names in spread order. Unless the options fix it,
+// the number of workers comes from the memory a spread's render takes and
+// ExportMemoryBudget, and is logged. Cancelling is looked at
 // before and after each unit's render; a cancelled unit writes nothing. Files
 // written before a failure stay. Never throws.
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,

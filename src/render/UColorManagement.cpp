@@ -128,6 +128,11 @@ std::uint32_t RgbPixelType(QImage::Format f) {
 
 QString Quoted(const QString& s) { return u'"' + s + u'"'; }
 
+QString ProfileName(const QByteArray& profile) {
+  const QString d = ICCDescription(profile);
+  return d.isEmpty() ? QStringLiteral("(perfil sem descrição)") : d;
+}
+
 }  // namespace
 
 QString ColorEngineLibraryName() { return QStringLiteral("liblcms2.so.2"); }
@@ -282,6 +287,17 @@ bool ConvertBitmapToSRGB(QImage& bmp, const QByteArray& srcICC, QString& err, bo
   return true;
 }
 
+bool ColorPolicyKeepsPixels(TJpegICCStatus status, const QByteArray& profile, QString& note) {
+  note.clear();
+  if (status == jicNone) {
+    note = QStringLiteral("Sem perfil — assumido sRGB");
+    return true;
+  }
+  if (status != jicOk || !ICCLooksLikeSRGB(profile)) return false;
+  note = QStringLiteral("ICC sRGB (") + Quoted(ProfileName(profile)) + QStringLiteral(") — sem transformação");
+  return true;
+}
+
 bool ApplyColorPolicyToSRGB(QImage& bmp, TJpegICCStatus status, const QByteArray& profile, const QString& fileName,
                             QString& note, QString& err, const TJpegDecodeInfo* samples) {
   note.clear();
@@ -295,17 +311,11 @@ bool ApplyColorPolicyToSRGB(QImage& bmp, TJpegICCStatus status, const QByteArray
   }
   const bool cmykProfile = status == jicOk && ICCColorSpace(profile) == "CMYK";
   if (cmykSamples && !cmykProfile) CmykSamplesToRGB32(bmp, inverted);
-  if (status == jicNone) {
-    note = QStringLiteral("Sem perfil — assumido sRGB");
-    return true;
-  }
-  QString d = ICCDescription(profile);
-  if (d.isEmpty()) d = QStringLiteral("(perfil sem descrição)");
-  if (ICCLooksLikeSRGB(profile)) {
+  if (ColorPolicyKeepsPixels(status, profile, note)) {
     if (cmykSamples && cmykProfile) CmykSamplesToRGB32(bmp, inverted);
-    note = QStringLiteral("ICC sRGB (") + Quoted(d) + QStringLiteral(") — sem transformação");
     return true;
   }
+  const QString d = ProfileName(profile);
   if (!ColorEngineAvailable()) {
     err = QStringLiteral("%1 tem perfil \"%2\" (não sRGB) e requer conversão, mas %3 não está disponível.")
               .arg(name, d, ColorEngineLibraryName());
@@ -328,7 +338,7 @@ bool ApplyColorPolicyToSRGB(QImage& bmp, const QString& fileName, QString& note,
 
 bool DecodeJpegSRGB(const QString& fileName, const TJpegDecodeOptions& options, QImage& bmp, QString& note,
                     QString& err, bool* decodeFailed) {
-  if (!options.ReuseImage) bmp = QImage();
+  bmp = QImage();
   note.clear();
   err.clear();
   if (decodeFailed) *decodeFailed = false;
@@ -346,7 +356,7 @@ bool DecodeJpegSRGB(const QString& fileName, const TJpegDecodeOptions& options, 
   TJpegDecodeOptions opts = options;
   opts.KeepCmyk = status == jicOk && ICCColorSpace(profile) == "CMYK";
   TJpegDecodeInfo info;
-  if (!DecodeJpegImage(f.readAll(), opts, bmp, err, &info)) {
+  if (!DecodeJpegImage(ReadJpegFileBytes(f, opts), opts, bmp, err, &info)) {
     if (decodeFailed) *decodeFailed = true;
     return false;
   }

@@ -72,6 +72,10 @@ bool ApplyColorPolicyToSRGB(QImage& bmp, const QString& fileName, QString& note,
 bool ApplyColorPolicyToSRGB(QImage& bmp, TJpegICCStatus status, const QByteArray& profile, const QString& fileName,
                             QString& note, QString& err, const TJpegDecodeInfo* samples = nullptr);
 
+// Whether the policy uses a JPEG's decoded colour pixels as they are (no
+// profile, or an sRGB one), with its note; false when it converts or refuses.
+bool ColorPolicyKeepsPixels(TJpegICCStatus status, const QByteArray& profile, QString& note);
+
 // The colour space signature of a profile's header ("RGB ", "GRAY", "CMYK"...).
 QByteArray ICCColorSpace(const QByteArray& profile);
 

@@ -84,13 +84,20 @@ QString CoverFileName(const QString& ABaseName, const QString& AExt) {
   return ABaseName + QStringLiteral(" 00 Capa") + AExt;
 }
 
-QImage ExtractPageBitmap(const QImage& ASpread, bool ARightHalf) {
+QImage PageView(const QImage& ASpread, bool ARightHalf) {
   if (ASpread.isNull() || ASpread.width() < 1 || ASpread.height() < 1) return QImage();
   const int mid = ASpread.width() / 2;
   const QRect half = ARightHalf ? QRect(mid, 0, ASpread.width() - mid, ASpread.height())
                                 : QRect(0, 0, mid, ASpread.height());
   if (half.width() < 1) return QImage();
-  return ASpread.copy(half).convertToFormat(QImage::Format_RGB32);
+  if (ASpread.depth() != 32) return ASpread.copy(half);
+  return QImage(ASpread.constScanLine(0) + 4 * qsizetype(half.x()), half.width(), half.height(),
+                ASpread.bytesPerLine(), ASpread.format());
+}
+
+QImage ExtractPageBitmap(const QImage& ASpread, bool ARightHalf) {
+  const QImage page = PageView(ASpread, ARightHalf);
+  return page.isNull() ? page : page.convertToFormat(QImage::Format_RGB32).copy();
 }
 
 bool SaveBitmapAsJpeg(const QImage& ABitmap, const QString& AFileName, int AQuality, int ADpi, QString* ACause) {

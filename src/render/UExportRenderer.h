@@ -11,6 +11,7 @@
 
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
+#include "render/UExportRendererPhoto.h"
 #include "render/UExportRendererRotation.h"
 
 #include <QImage>
@@ -78,32 +79,41 @@ QString CoverFileName(const QString& ABaseName, const QString& AExt);
 // adjustment. On success ABmp is RGB32 and ANote may hold a colour note; on
 // failure ABmp is null and AErr says why.
 //
-// With AOrientationLeft given, ABmp's own pixels are decoded into when they
-// fit (a caller loading photo after photo keeps one buffer), and a JPEG
-// without an active adjustment is left as stored: *AOrientationLeft is then
-// the EXIF orientation (1..8) that makes it upright, else 1.
+// With AOrientationLeft given, a JPEG without an active adjustment is left as
+// stored: *AOrientationLeft is then the EXIF orientation (1..8) that makes it
+// upright, else 1. With ABuffers, a JPEG's bytes and pixels go into their
+// FileBytes and Photo blocks (ABmp is then laid over the block).
 bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TImageOrientationMode AOrientationMode,
-                        QImage& ABmp, QString& ANote, QString& AErr, int* AOrientationLeft = nullptr);
-
-// What one caller rendering spread after spread keeps between them, so that
-// the canvas and the decoded photo are not allocated (and cleared by the
-// system) again for each spread. Belongs to one thread.
-struct TRenderBuffers {
-  QImage Canvas;  // hand the rendered bitmap back here once it has been written
-  QImage Photo;
-  QImage Part;    // the shown part of a photo that is turned
-};
+                        QImage& ABmp, QString& ANote, QString& AErr, int* AOrientationLeft = nullptr,
+                        TRenderBuffers* ABuffers = nullptr);
 
 // Renders spread ASpreadIndex of the project at ADpi. Never throws. With
-// ABuffers, their canvas and photo are used when they fit.
+// ABuffers, the canvas and every picture-sized buffer come from them: the
+// bitmap is then laid over their canvas block, valid until the next render
+// with them.
 TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int ADpi,
                            TRenderBuffers* ABuffers = nullptr);
+
+// The memory rendering the spread with kept buffers and writing it holds:
+// the canvas and, for the photos, what PhotoFileMemory gives (each buffer as
+// large as the largest photo needs it), the layers of its largest object and
+// the JPEG writer's rows.
+struct TSpreadMemory {
+  std::int64_t Canvas = 0;
+  TPhotoMemory Photos;
+  std::int64_t Objects = 0;
+  std::int64_t Writer = 0;
+  void Max(const TSpreadMemory& AOther);
+  std::int64_t Total() const { return Canvas + Photos.Total() + Objects + Writer; }
+};
+TSpreadMemory SpreadRenderMemory(const TAlbumProject& AProject, int ASpreadIndex, int ADpi);
 
 // Draws the spread's background image into its target (left page, right page
 // or the whole spread) of an outW x outH bitmap whose fold is at mid. False
 // with the load error when the image cannot be loaded.
 bool RenderBackgroundImage(QImage& ABmp, const TAlbumSpread& ASpread, int outW, int outH, int mid,
-                           TImageOrientationMode AOrientationMode, QString& AErr);
+                           TImageOrientationMode AOrientationMode, QString& AErr,
+                           TRenderBuffers* ABuffers = nullptr);
 
 // Draws a decorative object whose geometry is in fractions of APage; nothing
 // outside APage is touched. Shadow and glow sizes are pixels at ARefDpi on a
@@ -123,6 +133,9 @@ bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
 // A copy of one page of a rendered spread: the left page is columns
 // 0..width div 2 - 1, the right page the rest. Empty for an empty source.
 QImage ExtractPageBitmap(const QImage& ASpread, bool ARightHalf);
+// The same page laid over the spread's own pixels, without a copy: valid
+// while the spread is.
+QImage PageView(const QImage& ASpread, bool ARightHalf);
 
 // Writes the bitmap as a JPEG carrying the built-in sRGB profile and ADpi;
 // ACause as WriteJpegWithICC gives it.

@@ -1,5 +1,6 @@
 #include "render/UExportRendererRotation.h"
 
+#include "platform/PixelBlock.h"
 #include "render/UAreaReduce.h"
 
 #include <QPainter>
@@ -87,6 +88,14 @@ double StraightenScale(int dw, int dh, double ADeg) {
   return std::fabs(ADeg) >= 0.05 ? StraightenSafetyScale(dw, dh, ADeg) * 1.01 : 1.0;
 }
 
+// The rectangle, centred on a dw x dh frame, that a picture turned by ADeg
+// fills so that the frame shows no empty corner.
+QRect EnlargedRect(int dw, int dh, double ADeg) {
+  const double scale = StraightenScale(dw, dh, ADeg);
+  const int bw = int(std::ceil(dw * scale)) + 2, bh = int(std::ceil(dh * scale)) + 2;
+  return QRect((dw - bw) / 2, (dh - bh) / 2, bw, bh);
+}
+
 // The same picture as the usual way, for a destination far larger than the
 // device: only the visible part V of ADestRect is made, sampled through one
 // transform from ACrop, so no bitmap of the destination's size exists.
@@ -118,8 +127,8 @@ void PaintHugeFrame(QPainter& p, const QRect& ADestRect, const QImage& ACrop, do
   const int dw = ADestRect.width(), dh = ADestRect.height();
   QTransform toFrame = QTransform::fromScale(double(dw) / ACrop.width(), double(dh) / ACrop.height());
   if (std::fabs(ADeg) >= 0.05) {
-    const double scale = StraightenScale(dw, dh, ADeg);
-    const double bw = std::ceil(dw * scale) + 2, bh = std::ceil(dh * scale) + 2;
+    const QSize enlarged = EnlargedRect(dw, dh, ADeg).size();
+    const double bw = enlarged.width(), bh = enlarged.height();
     toFrame = QTransform::fromScale(bw / ACrop.width(), bh / ACrop.height()) *
               QTransform::fromTranslate(-bw / 2, -bh / 2) * QTransform().rotate(ReducedDegrees(ADeg)) *
               QTransform::fromTranslate(dw / 2.0, dh / 2.0);
@@ -144,18 +153,16 @@ QImage MirroredCrop(const QImage& ASrc, const QRect& ASrcRect, bool AFlipH, bool
 }
 
 // The crop turned by ADeg about the centre of a dw x dh frame, enlarged so
-// that no corner is left empty.
-QImage Straightened(const QImage& ACrop, int dw, int dh, double ADeg, bool AHighQuality) {
-  QImage scratch(dw, dh, QImage::Format_RGB32);
+// that no corner is left empty; laid over AScratch when given.
+QImage Straightened(const QImage& ACrop, int dw, int dh, double ADeg, bool AHighQuality,
+                    TPixelBlock* AScratch = nullptr) {
+  QImage scratch = AScratch ? AScratch->Image(dw, dh) : QImage(dw, dh, QImage::Format_RGB32);
   if (scratch.isNull()) return scratch;
   scratch.fill(Qt::black);
-  const double scale = StraightenScale(dw, dh, ADeg);
-  const int bw = int(std::ceil(dw * scale)) + 2, bh = int(std::ceil(dh * scale)) + 2;
-  const QRect enlarged((dw - bw) / 2, (dh - bh) / 2, bw, bh);
   {
     QPainter sp(&scratch);
     const TRotState rot = PushRotation(&sp, QRect(0, 0, dw, dh), ADeg);
-    StretchDraw(sp, enlarged, ACrop, AHighQuality);
+    StretchDraw(sp, EnlargedRect(dw, dh, ADeg), ACrop, AHighQuality);
     PopRotation(rot);
   }
   return scratch;
@@ -192,26 +199,35 @@ void DrawStraightenedPicture(QPainter* ADest, const QRect& ADestRect, const QIma
   StretchDraw(*ADest, ADestRect, APicture, true);
 }
 
+QSize StraightenedDrawSize(const QSize& ASize, double ADeg) {
+  if (std::fabs(ADeg) < 0.05 || ASize.width() < 1 || ASize.height() < 1) return ASize;
+  return EnlargedRect(ASize.width(), ASize.height(), ADeg).size();
+}
+
+void DrawStraightened(QPainter* ADest, const QRect& ADestRect, const QImage& AImg, double ADeg, bool AHighQuality,
+                      TPixelBlock* AScratch) {
+  if (!ADest || !ADest->isActive() || !Drawable(AImg, ADestRect.size(), AImg.rect())) return;
+  if (!FramePictureFits(*ADest, ADestRect, ADeg)) {
+    PaintHugeFrame(*ADest, ADestRect, AImg, ADeg, AHighQuality);
+    return;
+  }
+  if (std::fabs(ADeg) < 0.05) {
+    StretchDraw(*ADest, ADestRect, AImg, AHighQuality);
+    return;
+  }
+  const QImage scratch = Straightened(AImg, ADestRect.width(), ADestRect.height(), ADeg, AHighQuality, AScratch);
+  if (!scratch.isNull()) StretchDraw(*ADest, ADestRect, scratch, AHighQuality);
+}
+
 void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
                              const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
                              bool AHighQuality) {
   if (!ADest || !ADest->isActive() || !Drawable(ASrc, ADestRect.size(), ASrcRect)) return;
-  if (!FramePictureFits(*ADest, ADestRect, ADeg)) {
-    const QImage crop = MirroredCrop(ASrc, ASrcRect, AFlipH, AFlipV);
-    if (!crop.isNull()) PaintHugeFrame(*ADest, ADestRect, crop, ADeg, AHighQuality);
-    return;
-  }
-  if (AHighQuality) {
+  if (AHighQuality && FramePictureFits(*ADest, ADestRect, ADeg)) {
     DrawStraightenedPicture(ADest, ADestRect,
                             StraightenedPicture(ASrc, ASrcRect, ADestRect.size(), AFlipH, AFlipV, ADeg));
     return;
   }
   const QImage crop = MirroredCrop(ASrc, ASrcRect, AFlipH, AFlipV);
-  if (crop.isNull()) return;
-  if (std::fabs(ADeg) < 0.05) {
-    StretchDraw(*ADest, ADestRect, crop, false);
-    return;
-  }
-  const QImage scratch = Straightened(crop, ADestRect.width(), ADestRect.height(), ADeg, false);
-  if (!scratch.isNull()) StretchDraw(*ADest, ADestRect, scratch, false);
+  if (!crop.isNull()) DrawStraightened(ADest, ADestRect, crop, ADeg, AHighQuality);
 }

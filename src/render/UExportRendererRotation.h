@@ -10,6 +10,7 @@
 #include <QTransform>
 
 class QPainter;
+class TPixelBlock;
 
 // What PushRotation changed, handed back to PopRotation.
 struct TRotState {
@@ -40,6 +41,20 @@ double StraightenSafetyScale(int AWidth, int AHeight, double ADeg);
 // AImg at ASize: reduced by exact area averaging where that applies (see
 // AreaReduce), else interpolated smoothly.
 QImage SmoothlyResized(const QImage& AImg, const QSize& ASize);
+
+// The size a picture is drawn at to fill an ASize frame turned by ADeg (as
+// DrawStraightened turns it): the frame's own size when the turn is below
+// 0.05 degrees, else enlarged so that the frame shows no empty corner.
+QSize StraightenedDrawSize(const QSize& ASize, double ADeg);
+
+// Draws the whole of AImg into ADestRect turned by ADeg about the frame's
+// centre, enlarged to StraightenedDrawSize: with high quality a picture of
+// another size is resized first (SmoothlyResized) and the turn is drawn
+// bilinearly; the fast form scales with the nearest pixel. The frame a turn
+// is drawn in is taken from AScratch when given. A frame far larger than the
+// device is drawn only where it shows, as PaintStraightenedBitmap draws it.
+void DrawStraightened(QPainter* ADest, const QRect& ADestRect, const QImage& AImg, double ADeg, bool AHighQuality,
+                      TPixelBlock* AScratch = nullptr);
 
 // Draws ASrcRect of ASrc into ADestRect, mirrored as asked and turned by ADeg
 // about the frame's centre, enlarged so that the frame shows no empty corner.

@@ -1,5 +1,6 @@
 // Loading original photos and rendering a whole spread.
 
+#include "model/UImageHeader.h"
 #include "model/UImageOrientation.h"
 #include "model/UImageOrientationLCL.h"
 #include "platform/FileIdentity.h"
@@ -14,9 +15,9 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <exception>
 
@@ -31,14 +32,17 @@ QString ReadFailure(const QString& path, const QString& why) {
 }
 
 // A JPEG at full size in sRGB, upright when the mode asks for it; with
-// AOrientationLeft given, the turn is left to the caller. AReuse decodes into
-// ABmp's own buffer when it fits.
-bool LoadOriginalJpeg(const QString& APath, TImageOrientationMode AMode, bool AReuse, QImage& ABmp,
+// AOrientationLeft given, the turn is left to the caller. With ABuffers its
+// bytes and pixels go into their blocks.
+bool LoadOriginalJpeg(const QString& APath, TImageOrientationMode AMode, TRenderBuffers* ABuffers, QImage& ABmp,
                       int* AOrientationLeft, QString& ANote, QString& AErr) {
   TJpegDecodeOptions options;
   options.ScaleDenom = 1;
   options.Quality = jdqBest;
-  options.ReuseImage = AReuse;
+  if (ABuffers) {
+    options.Pixels = &ABuffers->Photo;
+    options.FileBytes = &ABuffers->FileBytes;
+  }
   bool decodeFailed = false;
   QString why;
   if (!DecodeJpegSRGB(APath, options, ABmp, ANote, why, &decodeFailed)) {
@@ -111,43 +115,20 @@ QString Located(int spread, int slot, const QString& text) {
   return QStringLiteral("Lâmina %1, quadro %2: %3").arg(spread + 1).arg(slot + 1).arg(text);
 }
 
-// The linear part of an orientation's map of stored to oriented pixels.
-std::array<int, 4> TurnMatrix(int AOrientation) {
-  const TOrientationMapping m = OrientationMapping(AOrientation, 2, 2);
-  return {m.XfromX, m.XfromY, m.YfromX, m.YfromY};
+bool SlotShowsPhoto(const TAlbumProject& project, const TPhotoSlot& slot) {
+  return slot.PhotoIndex >= 0 && slot.PhotoIndex < project.PhotoFiles().size();
 }
 
-// The orientation that makes a picture upright by AOrientation and then turns
-// it AQuarterTurns times clockwise.
-int TurnedOrientation(int AOrientation, int AQuarterTurns) {
-  std::array<int, 4> t = TurnMatrix(AOrientation);
-  for (int k = ((AQuarterTurns % 4) + 4) % 4; k > 0; --k) t = {-t[2], -t[3], t[0], t[1]};  // (x, y) -> (-y, x)
-  for (int o = 1; o <= 8; ++o)
-    if (TurnMatrix(o) == t) return o;
-  return AOrientation;
-}
-
-// Sets APart to the part ARect of APhoto turned by AOrientation (ARect in
-// turned coordinates), taken from the stored pixels without turning the rest
-// and into APart's own buffer when it fits; false when it cannot be allocated.
-bool OrientedPart(const QImage& APhoto, int AOrientation, const QRect& ARect, QImage& APart) {
-  const TOrientationMapping m = OrientationMapping(AOrientation, APhoto.width(), APhoto.height());
-  // The map's linear part is a signed permutation: its inverse is its transpose.
-  const auto stored = [&m](int ox, int oy) {
-    ox -= m.X0;
-    oy -= m.Y0;
-    return QPoint(m.XfromX * ox + m.YfromX * oy, m.XfromY * ox + m.YfromY * oy);
-  };
-  const QPoint a = stored(ARect.left(), ARect.top()), b = stored(ARect.right(), ARect.bottom());
-  const QRect part(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                   QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-  if (APhoto.depth() != 32 || !APhoto.rect().contains(part)) {
-    APart = OrientBitmapByExif(APhoto, AOrientation).copy(ARect);
-    return !APart.isNull();
-  }
-  const QImage view(APhoto.constScanLine(part.y()) + 4 * qsizetype(part.x()), part.width(), part.height(),
-                    APhoto.bytesPerLine(), APhoto.format());
-  return OrientBitmapByExifInto(view, AOrientation, APart);
+TPhotoFraming SlotFraming(const TPhotoSlot& slot) {
+  TPhotoFraming f;
+  f.Zoom = slot.PhotoZoom;
+  f.OffsetX = slot.PhotoOffsetX;
+  f.OffsetY = slot.PhotoOffsetY;
+  f.QuarterTurns = slot.PhotoRotationDeg / 90;
+  f.FlipH = slot.FlipH;
+  f.FlipV = slot.FlipV;
+  f.StraightenDeg = slot.PhotoStraightenDeg;
+  return f;
 }
 
 // One photo frame; false with ErrorMsg set when its photo cannot be loaded.
@@ -158,7 +139,7 @@ bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int 
   if (r.width() < 1 || r.height() < 1) return true;
   const bool rotated = std::fabs(slot.RotationDeg) > 0.05;
 
-  if (slot.PhotoIndex >= 0 && slot.PhotoIndex < project.PhotoFiles().size()) {
+  if (SlotShowsPhoto(project, slot)) {
     // The photo is reduced to the whole frame before it is drawn: a frame
     // beyond any bitmap that can be allocated cannot show it.
     if (std::int64_t(r.width()) * r.height() > MaxSpreadPixels) {
@@ -166,34 +147,18 @@ bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int 
       return false;
     }
     const QString path = project.PhotoFiles().at(slot.PhotoIndex);
-    QImage& photo = buffers.Photo;
     QString note, err;
-    int orientation = 1;
-    if (!LoadOriginalBitmap(path, project.AdjustmentOf(path), project.ImageOrientationMode(), photo, note, err,
-                            &orientation)) {
+    QPainter painter(&bmp);
+    const TRotState rot = rotated ? PushRotation(&painter, r, slot.RotationDeg) : TRotState{};
+    const bool drawn = DrawPhotoFile(painter, r, path, project.AdjustmentOf(path), project.ImageOrientationMode(),
+                                     SlotFraming(slot), buffers, note, err);
+    PopRotation(rot);
+    if (!drawn) {
       out.ErrorMsg = Located(spreadIndex, slotIndex, err);
       return false;
     }
     if (!note.isEmpty())
       out.ColorNotes += QStringLiteral("  L%1/Q%2  %3\r\n").arg(spreadIndex + 1).arg(slotIndex + 1).arg(note);
-    // The EXIF turn and the frame's own quarter turns are applied to the
-    // shown part only.
-    orientation = TurnedOrientation(orientation, slot.PhotoRotationDeg / 90);
-    const bool swap = ExifOrientationSwapsAxes(orientation);
-    const QRect src = SlotSourceCrop(swap ? photo.height() : photo.width(), swap ? photo.width() : photo.height(),
-                                     r.width(), r.height(), slot.PhotoZoom, slot.PhotoOffsetX, slot.PhotoOffsetY);
-    const bool turned = orientation != 1;
-    if (turned) {
-      if (!OrientedPart(photo, orientation, src, buffers.Part)) {
-        out.ErrorMsg = Located(spreadIndex, slotIndex, QStringLiteral("Falha ao aplicar orientação EXIF: ") + path);
-        return false;
-      }
-    }
-    QPainter painter(&bmp);
-    const TRotState rot = rotated ? PushRotation(&painter, r, slot.RotationDeg) : TRotState{};
-    PaintStraightenedBitmap(&painter, r, turned ? buffers.Part : photo, turned ? buffers.Part.rect() : src,
-                            slot.FlipH, slot.FlipV, slot.PhotoStraightenDeg, true);
-    PopRotation(rot);
   }
 
   if (slot.BorderWidthMm > 0) {
@@ -207,14 +172,48 @@ bool RenderSlot(QImage& bmp, const TAlbumProject& project, int spreadIndex, int 
   return true;
 }
 
+// The target of the spread's background image: left page, right page or the
+// whole spread.
+QRect BackgroundTarget(const TAlbumSpread& ASpread, int outW, int outH, int mid) {
+  switch (ASpread.BackgroundImageScope) {
+    case 0: return QRect(0, 0, mid, outH);
+    case 1: return QRect(mid, 0, outW - mid, outH);
+    default: return QRect(0, 0, outW, outH);
+  }
+}
+
+TPhotoFraming BackgroundFraming(const TAlbumSpread& ASpread) {
+  TPhotoFraming f;
+  f.Zoom = ASpread.BackgroundImageZoom;
+  f.OffsetX = ASpread.BackgroundImageOffsetX;
+  f.OffsetY = ASpread.BackgroundImageOffsetY;
+  return f;
+}
+
+// Fills the page colours where nothing drawn later covers the canvas whole:
+// the background image's target and the photos of unrotated frames are
+// copied over every pixel of their rectangles.
+void FillPageColours(QImage& bmp, const TAlbumProject& project, const TAlbumSpread& spread) {
+  const int outW = bmp.width(), outH = bmp.height(), mid = outW / 2;
+  QRegion open(bmp.rect());
+  if (!spread.BackgroundImageFile.isEmpty()) open -= BackgroundTarget(spread, outW, outH, mid);
+  for (const auto& slot : spread.Slots())
+    if (SlotShowsPhoto(project, *slot) && std::fabs(slot->RotationDeg) <= 0.05)
+      open -= FractionRect(bmp.rect(), slot->X, slot->Y, slot->Width, slot->Height) & bmp.rect();
+  QPainter painter(&bmp);
+  const QRect left(0, 0, mid, outH), right(mid, 0, outW - mid, outH);
+  for (const QRect& part : open) {
+    if (const QRect l = part & left; !l.isEmpty()) painter.fillRect(l, ToQColor(spread.LeftBackgroundColor));
+    if (const QRect rr = part & right; !rr.isEmpty()) painter.fillRect(rr, ToQColor(spread.RightBackgroundColor));
+  }
+}
+
 }  // namespace
 
 bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TImageOrientationMode AOrientationMode,
-                        QImage& ABmp, QString& ANote, QString& AErr, int* AOrientationLeft) {
-  if (AOrientationLeft)
-    *AOrientationLeft = 1;
-  else
-    ABmp = QImage();
+                        QImage& ABmp, QString& ANote, QString& AErr, int* AOrientationLeft, TRenderBuffers* ABuffers) {
+  if (AOrientationLeft) *AOrientationLeft = 1;
+  ABmp = QImage();
   ANote.clear();
   AErr.clear();
   if (!QFileInfo(APath).isFile()) {
@@ -224,9 +223,9 @@ bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TIma
   try {
     // Adjustments see the upright photo: with one active, the photo is turned here.
     int* const left = HasActiveAdjustments(AAdj) ? nullptr : AOrientationLeft;
-    const bool ok = IsJpegFileName(APath) ? LoadOriginalJpeg(APath, AOrientationMode, AOrientationLeft != nullptr,
-                                                             ABmp, left, ANote, AErr)
-                                          : LoadOriginalPicture(APath, ABmp, ANote, AErr);
+    const bool ok = IsJpegFileName(APath)
+                        ? LoadOriginalJpeg(APath, AOrientationMode, ABuffers, ABmp, left, ANote, AErr)
+                        : LoadOriginalPicture(APath, ABmp, ANote, AErr);
     if (!ok) {
       ABmp = QImage();
       if (AOrientationLeft) *AOrientationLeft = 1;
@@ -244,23 +243,19 @@ bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TIma
 }
 
 bool RenderBackgroundImage(QImage& ABmp, const TAlbumSpread& ASpread, int outW, int outH, int mid,
-                           TImageOrientationMode AOrientationMode, QString& AErr) {
-  QImage image;
+                           TImageOrientationMode AOrientationMode, QString& AErr, TRenderBuffers* ABuffers) {
+  TRenderBuffers ownBuffers;
+  TRenderBuffers& buffers = ABuffers ? *ABuffers : ownBuffers;
+  const QRect target = BackgroundTarget(ASpread, outW, outH, mid);
   QString note;
-  if (!LoadOriginalBitmap(ASpread.BackgroundImageFile, nullptr, AOrientationMode, image, note, AErr)) return false;
-  QRect target;
-  switch (ASpread.BackgroundImageScope) {
-    case 0: target = QRect(0, 0, mid, outH); break;
-    case 1: target = QRect(mid, 0, outW - mid, outH); break;
-    default: target = QRect(0, 0, outW, outH); break;
+  if (target.width() < 1 || target.height() < 1) {
+    // Nothing to draw, but an image that cannot be loaded still fails.
+    QImage image;
+    return LoadOriginalBitmap(ASpread.BackgroundImageFile, nullptr, AOrientationMode, image, note, AErr);
   }
-  if (target.width() < 1 || target.height() < 1 || image.width() < 1 || image.height() < 1) return true;
-  const QRect src = SlotSourceCrop(image.width(), image.height(), target.width(), target.height(),
-                                   ASpread.BackgroundImageZoom, ASpread.BackgroundImageOffsetX,
-                                   ASpread.BackgroundImageOffsetY);
   QPainter painter(&ABmp);
-  PaintStraightenedBitmap(&painter, target, image, src, false, false, 0, true);
-  return true;
+  return DrawPhotoFile(painter, target, ASpread.BackgroundImageFile, nullptr, AOrientationMode,
+                       BackgroundFraming(ASpread), buffers, note, AErr);
 }
 
 bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* AObj, double AUnitWidthCm,
@@ -317,31 +312,21 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
   }
 
   try {
-    // Both page colours cover the whole canvas, so a kept one needs no clearing.
-    QImage bmp;
-    if (ABuffers && ABuffers->Canvas.size() == QSize(outW, outH) &&
-        ABuffers->Canvas.format() == QImage::Format_RGB32 && ABuffers->Canvas.isDetached())
-      bmp = std::move(ABuffers->Canvas);
-    else if (ABuffers)
-      ABuffers->Canvas = QImage();
-    if (bmp.isNull()) bmp = QImage(outW, outH, QImage::Format_RGB32);
+    TRenderBuffers ownBuffers;
+    TRenderBuffers& buffers = ABuffers ? *ABuffers : ownBuffers;
+    QImage bmp = ABuffers ? buffers.Canvas.Image(outW, outH) : QImage(outW, outH, QImage::Format_RGB32);
     if (bmp.isNull()) {
       out.ErrorMsg = badSize;
       return out;
     }
     const int mid = outW / 2;
-    {
-      QPainter painter(&bmp);
-      painter.fillRect(QRect(0, 0, mid, outH), ToQColor(spread.LeftBackgroundColor));
-      painter.fillRect(QRect(mid, 0, outW - mid, outH), ToQColor(spread.RightBackgroundColor));
-    }
+    FillPageColours(bmp, *AProject, spread);
     if (!spread.BackgroundImageFile.isEmpty() &&
-        !RenderBackgroundImage(bmp, spread, outW, outH, mid, AProject->ImageOrientationMode(), out.ErrorMsg))
+        !RenderBackgroundImage(bmp, spread, outW, outH, mid, AProject->ImageOrientationMode(), out.ErrorMsg,
+                               &buffers))
       return out;
 
     const QRect page(0, 0, outW, outH);
-    TRenderBuffers ownBuffers;
-    TRenderBuffers& buffers = ABuffers ? *ABuffers : ownBuffers;
     TObjectPictureHold picture;
     for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
       if (item.IsObject) {
@@ -365,4 +350,66 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
         QString::fromLocal8Bit(e.what()));
   }
   return out;
+}
+
+void TSpreadMemory::Max(const TSpreadMemory& AOther) {
+  Canvas = std::max(Canvas, AOther.Canvas);
+  Photos.Max(AOther.Photos);
+  Objects = std::max(Objects, AOther.Objects);
+  Writer = std::max(Writer, AOther.Writer);
+}
+
+namespace {
+
+// About what drawing an object takes besides the canvas: its layer, alpha and
+// effect planes over its box, and for an image the decoded picture (a JPEG at
+// half size on its way to a proxy of at most 1,500 pixels, a PNG whole).
+// AKept gets what the object's picture takes while it is kept for the next
+// object (a PNG reduced to its box on the page).
+std::int64_t ObjectMemory(const TSpreadObject& AObj, const QRect& APage, std::int64_t& AKept) {
+  const QRect full = FractionRect(APage, AObj.X, AObj.Y, AObj.W, AObj.H), box = full & APage;
+  std::int64_t bytes = std::int64_t(8) * box.width() * box.height();
+  AKept = 0;
+  int w = 0, h = 0;
+  if (AObj.Kind == sokImage && ReadImageDimensions(AObj.FilePath, w, h)) {
+    const std::int64_t whole = std::int64_t(4) * w * h, proxy = std::int64_t(4) * 1500 * 1500;
+    const bool jpeg = IsJpegFileName(AObj.FilePath);
+    bytes += jpeg ? whole / 4 + proxy : whole;
+    AKept = jpeg ? std::min(whole / 4, proxy) : std::min(whole, std::int64_t(4) * full.width() * full.height());
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TSpreadMemory SpreadRenderMemory(const TAlbumProject& AProject, int ASpreadIndex, int ADpi) {
+  TSpreadMemory m;
+  if (ASpreadIndex < 0 || ASpreadIndex >= AProject.SpreadCount() || ASpreadIndex >= int(AProject.Spreads().size()))
+    return m;
+  const int outW = CmToPx(AProject.SpreadWidthCm(), ADpi), outH = CmToPx(AProject.SpreadHeightCm(), ADpi);
+  if (outW < 1 || outH < 1) return m;
+  const TAlbumSpread& spread = *AProject.Spreads()[ASpreadIndex];
+  const QRect page(0, 0, outW, outH);
+  m.Canvas = std::int64_t(4) * outW * outH;
+  m.Writer = std::int64_t(128) * outW;  // a few rows of blocks of each component
+  const TImageOrientationMode mode = AProject.ImageOrientationMode();
+  if (!spread.BackgroundImageFile.isEmpty())
+    m.Photos.Max(PhotoFileMemory(BackgroundTarget(spread, outW, outH, outW / 2).size(), spread.BackgroundImageFile,
+                                 nullptr, mode, BackgroundFraming(spread)));
+  for (const auto& slot : spread.Slots()) {
+    const QRect r = FractionRect(page, slot->X, slot->Y, slot->Width, slot->Height);
+    if (!SlotShowsPhoto(AProject, *slot) || r.width() < 1 || r.height() < 1) continue;
+    const QString& path = AProject.PhotoFiles().at(slot->PhotoIndex);
+    m.Photos.Max(PhotoFileMemory(r.size(), path, AProject.AdjustmentOf(path), mode, SlotFraming(*slot)));
+  }
+  // One object's drawing beside the picture another kept.
+  std::int64_t kept = 0;
+  for (const auto& obj : spread.Objects()) {
+    if (!obj->Visible) continue;
+    std::int64_t itsKept = 0;
+    m.Objects = std::max(m.Objects, ObjectMemory(*obj, page, itsKept));
+    kept = std::max(kept, itsKept);
+  }
+  m.Objects += kept;
+  return m;
 }

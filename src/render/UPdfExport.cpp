@@ -6,6 +6,8 @@
 
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+
 namespace {
 
 // Real numbers: four decimals and a full stop, after rounding to 15 significant
@@ -61,6 +63,16 @@ class TPdfSink {
     if (FOk) FOk = FFile.Write(A.constData(), A.size());
     FOffset += A.size();
   }
+  // The whole of an open file; false when it could not be copied whole (Ok()
+  // tells whether the writing failed).
+  bool PutFile(const QFile& AFile, qint64 ASize) {
+    Flush();
+    if (!FOk) return false;
+    const qint64 copied = FFile.Append(AFile.handle(), 0, ASize);
+    FOffset += copied;
+    FOk = FFile.Error().isEmpty();
+    return copied == ASize;
+  }
   void Flush() {
     if (FPending.isEmpty()) return;
     if (FOk) FOk = FFile.Write(FPending.constData(), FPending.size());
@@ -82,26 +94,19 @@ bool TrimInsidePage(const TPdfImageEntry& e, double w, double h) {
   return left >= 0 && right >= 0 && v >= 0 && left + right < w && 2 * v < h;
 }
 
-QString ReadJpeg(const QString& APath, QByteArray& AData) {
-  if (!QFileInfo::exists(APath)) return QStringLiteral("JPG não encontrado: ") + APath;
-  QFile f(APath);
-  if (!f.open(QIODevice::ReadOnly))
-    return QStringLiteral("Não foi possível ler o JPG \"%1\": %2").arg(APath, f.errorString());
-  AData = f.readAll();
-  if (f.error() != QFileDevice::NoError || AData.size() != f.size())
-    return QStringLiteral("Não foi possível ler o JPG \"%1\": %2").arg(APath, f.errorString());
-  return QString();
+QString ReadError(const QString& APath, const QString& AWhy) {
+  return QStringLiteral("Não foi possível ler o JPG \"%1\": %2").arg(APath, AWhy);
 }
 
-}  // namespace
-
-int JpegComponents(const QByteArray& B) {
+// The colour components of the JPEG whose first bytes are AHead (the whole
+// file when AWhole); false when the head ends before they are known.
+bool ScanComponents(const QByteArray& AHead, bool AWhole, int& AComponents) {
   int result = 3;
-  const qsizetype n = B.size();
-  if (n < 4) return 3;
-  auto at = [&B](qsizetype i) { return static_cast<unsigned char>(B[i]); };
+  bool known = AWhole;
+  const qsizetype n = AHead.size();
+  auto at = [&AHead](qsizetype i) { return static_cast<unsigned char>(AHead[i]); };
   qsizetype p = 2;
-  while (p + 4 < n) {
+  while (n >= 4 && p + 4 < n) {
     if (at(p) != 0xFF) {
       ++p;
       continue;
@@ -111,15 +116,56 @@ int JpegComponents(const QByteArray& B) {
       p += 2;
       continue;
     }
-    if (code == 0xDA) break;
+    if (code == 0xDA) {
+      known = true;
+      break;
+    }
     const int segLen = (at(p + 2) << 8) | at(p + 3);
     if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
-      if (p + 9 < n) result = at(p + 9);
+      if (p + 9 < n) {
+        result = at(p + 9);
+        known = true;
+      }
       break;
     }
     p += segLen + 2;
   }
-  return (result == 1 || result == 3) ? result : 3;
+  AComponents = (result == 1 || result == 3) ? result : 3;
+  return known;
+}
+
+// One exported JPEG about to be copied into the PDF: its size and colour
+// components, read from its head (the whole file only when the head does not
+// tell them).
+struct TJpegSource {
+  QFile File;
+  qint64 Size = 0;
+  int Components = 3;
+};
+
+QString OpenJpeg(const QString& APath, TJpegSource& AJpeg) {
+  if (!QFileInfo::exists(APath)) return QStringLiteral("JPG não encontrado: ") + APath;
+  AJpeg.File.setFileName(APath);
+  if (!AJpeg.File.open(QIODevice::ReadOnly)) return ReadError(APath, AJpeg.File.errorString());
+  AJpeg.Size = AJpeg.File.size();
+  constexpr qint64 kHead = 64 * 1024;
+  QByteArray head = AJpeg.File.read(std::min(kHead, AJpeg.Size));
+  if (AJpeg.File.error() != QFileDevice::NoError) return ReadError(APath, AJpeg.File.errorString());
+  if (!ScanComponents(head, head.size() == AJpeg.Size, AJpeg.Components)) {
+    head += AJpeg.File.readAll();
+    if (AJpeg.File.error() != QFileDevice::NoError || head.size() != AJpeg.Size)
+      return ReadError(APath, AJpeg.File.errorString());
+    ScanComponents(head, true, AJpeg.Components);
+  }
+  return QString();
+}
+
+}  // namespace
+
+int JpegComponents(const QByteArray& B) {
+  int components = 3;
+  ScanComponents(B, true, components);
+  return components;
 }
 
 QByteArray EscapePdfText(const QByteArray& S) { return EscapeBytes(S, true); }
@@ -168,22 +214,27 @@ QString BuildAlbumPdf(const QString& AOutFile, const std::vector<TPdfImageEntry>
   QByteArray kids;
   for (qint64 i = 0; i < n && out.Ok(); ++i) {
     const TPdfImageEntry& e = AImages[static_cast<size_t>(i)];
-    QByteArray jpeg;
-    const QString readError = ReadJpeg(e.JpegFile, jpeg);
-    if (!readError.isEmpty()) return readError;  // the writer drops the partial file
+    TJpegSource jpeg;
+    const QString openError = OpenJpeg(e.JpegFile, jpeg);
+    if (!openError.isEmpty()) return openError;  // the writer drops the partial file
 
     const double w = e.WidthPx / dpi * 72.0, h = e.HeightPx / dpi * 72.0;
     const QByteArray colorSpace =
-        JpegComponents(jpeg) == 1 ? QByteArrayLiteral("/DeviceGray") : "[/ICCBased " + Int(iccObj) + " 0 R]";
+        jpeg.Components == 1 ? QByteArrayLiteral("/DeviceGray") : "[/ICCBased " + Int(iccObj) + " 0 R]";
     const qint64 imageObj = 3 * i + 2, contentObj = 3 * i + 3, pageObj = 3 * i + 4;
 
     offsets[imageObj] = out.Offset();
     out.Put(Int(imageObj) + " 0 obj\n");
     out.Put("<< /Type /XObject /Subtype /Image /Width " + Int(e.WidthPx) + " /Height " + Int(e.HeightPx) +
-            " /ColorSpace " + colorSpace + " /BitsPerComponent 8 /Filter /DCTDecode /Length " + Int(jpeg.size()) +
+            " /ColorSpace " + colorSpace + " /BitsPerComponent 8 /Filter /DCTDecode /Length " + Int(jpeg.Size) +
             " >>\nstream\n");
-    out.PutRaw(jpeg);
-    jpeg = QByteArray();  // one JPEG in memory at a time
+    // The JPEG's bytes go from its file to the PDF's without a copy here.
+    if (out.Ok() && !out.PutFile(jpeg.File, jpeg.Size)) {
+      if (!out.Ok()) return file.Error();
+      return ReadError(e.JpegFile, jpeg.File.errorString().isEmpty() ? QStringLiteral("leitura interrompida")
+                                                                       : jpeg.File.errorString());
+    }
+    jpeg.File.close();
     out.Put(QByteArrayLiteral("\nendstream\nendobj\n"));
 
     const QByteArray content = "q " + Fx(w) + " 0 0 " + Fx(h) + " 0 0 cm /Im0 Do Q\n";

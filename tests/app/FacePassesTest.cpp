@@ -16,6 +16,8 @@
 #include "layout/UEditorialProfile.h"
 #include "layout/UEditorialProfileShadow.h"
 #include "layout/UFaceObserver.h"
+#include "panels/UPhotoColumn.h"
+#include "photos/UVYXPhotoThumbs.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -146,12 +148,17 @@ TEST(FacePasses, ABatchEndsWhenEveryResultArrived) {
   // delivered as a failure, which completes the batch all the same.
   TFaceAlbum album(3, NarrowW, NarrowH);
   ModalDriver modals;
-  modals.Then([](QWidget& window) {
+  TVYXPhotoThumbs& thumbnails = *album.w.PhotoColumn()->Photos();
+  modals.Then([&thumbnails](QWidget& window) {
+    // The photo column's thumbnails wait while the photos are analysed.
+    EXPECT_TRUE(thumbnails.LoadersPaused());
+    EXPECT_EQ(thumbnails.ActiveLoaders(), 0);
     auto& form = dynamic_cast<TFaceAnalysisProgressForm&>(window);
     EXPECT_TRUE(WaitUntil([&] { return form.result() == QDialog::Accepted; }, 60000));
   });
   album.w.AutoLayoutClick();
   EXPECT_TRUE(modals.Done());
+  EXPECT_FALSE(thumbnails.LoadersPaused());
   EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B face analysis | falha | IMG_")), 3);
   EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B-LAZY | lote sem resultados faciais; fallback geométrico mantido")), 1);
   EXPECT_EQ(album.PlacedPhotos(), 3);
@@ -205,6 +212,7 @@ TEST(FacePasses, CancelOrCloseBoxEndsTheRunBeforeAnyCommit) {
     EXPECT_TRUE(observer.isNull());
     EXPECT_EQ(w.FaceObserver(), nullptr);
     EXPECT_EQ(w.FaceProgress(), nullptr);
+    EXPECT_FALSE(w.PhotoColumn()->Photos()->LoadersPaused());
     EXPECT_EQ(album.Saved(), before);
     EXPECT_FALSE(w.Project()->Modified());
   }

@@ -121,7 +121,7 @@ TEST(PhotoThumbs, LayoutFitsColumnsAndScrollBar) {
 TEST(PhotoThumbs, HeadersCloseRowsAndUnchangedListsKeepTheirThumbnails) {
   TestEnv env;
   TAlbumProject project;
-  project.PhotoFiles() = Pngs(env, 5);
+  project.PhotoFiles() = Pngs(env, 6);
   const auto header = [](const char* name, int count) {
     TOrgVisualItem h;
     h.TagName = QString::fromUtf8(name);
@@ -161,10 +161,15 @@ TEST(PhotoThumbs, HeadersCloseRowsAndUnchangedListsKeepTheirThumbnails) {
   EXPECT_EQ(usageQueries, 10);
   EXPECT_EQ(s.Item(0).State, mtsDone);
   EXPECT_EQ(s.ItemIndex(), 2);
-  // One photo more: everything reloads and the current photo stays current.
-  model.insert(model.begin() + 1, photo(4));
+  // One photo more: only its thumbnail is made, the others keep theirs, and
+  // the current photo stays current.
+  const QImage first = s.Item(0).Bitmap;
+  model.insert(model.begin() + 1, photo(5));
   s.SetGroupedItems(&project, model);
+  EXPECT_EQ(s.Item(1).State, mtsDone);
+  EXPECT_EQ(s.Item(1).Bitmap.cacheKey(), first.cacheKey());
   EXPECT_NE(s.Item(0).State, mtsDone);
+  EXPECT_EQ(s.StartedLoaders(), 1);
   EXPECT_EQ(s.SelectedRealIndex(), 2);
   EXPECT_EQ(s.ItemIndex(), 3);
   ASSERT_TRUE(WaitLoaded(s));
@@ -276,12 +281,55 @@ TEST(PhotoThumbs, LoaderPoolFollowsThreadCountAndPhotos) {
   s.SetItems(files, Range(0, 3));
   EXPECT_EQ(s.StartedLoaders(), 3);
   ASSERT_TRUE(WaitLoaded(s));
+  // Only photos without a thumbnail are decoded, by at least one loader.
   s.SetThreadCount(0);
-  s.SetItems(files.mid(1), Range(1, 2));
+  const QStringList more = files.mid(1) + Pngs(env, 5).mid(3);
+  s.SetItems(more, Range(1, 4));
   EXPECT_EQ(s.StartedLoaders(), 1);
   ASSERT_TRUE(WaitLoaded(s));
+  s.SetThreadCount(4);
+  s.SetItems(more.mid(1), Range(2, 3));
+  EXPECT_EQ(s.StartedLoaders(), 0);
   s.SetItems({}, {});
   EXPECT_EQ(s.StartedLoaders(), 0);
+}
+
+// Paused loaders leave no photo half taken: what was being decoded waits
+// again, a new list starts no loader, and resuming finishes every thumbnail.
+TEST(PhotoThumbs, PausedLoadersWaitAndResumeWhereTheyStopped) {
+  TestEnv env;
+  const QStringList files = Pngs(env, 30, 900, 600);
+  TVYXPhotoThumbs s;
+  s.show();
+  s.SetThreadCount(3);
+  s.SetItems(files, Range(0, 30));
+  // Without events served, a photo a loader took stays "loading".
+  const auto taken = [&s] {
+    for (int i = 0; i < s.ItemCount(); ++i)
+      if (s.Item(i).State == mtsLoading) return true;
+    return false;
+  };
+  const QDeadlineTimer deadline(60000);
+  while (!taken() && !deadline.hasExpired()) QThread::msleep(1);
+  ASSERT_TRUE(taken());
+  s.PauseLoaders();
+  EXPECT_TRUE(s.LoadersPaused());
+  EXPECT_EQ(s.ActiveLoaders(), 0);
+  int waiting = 0;
+  for (int i = 0; i < s.ItemCount(); ++i) {
+    EXPECT_NE(s.Item(i).State, mtsLoading) << i;
+    waiting += s.Item(i).State == mtsPending;
+  }
+  EXPECT_GT(waiting, 0);
+  s.SetItems(files.mid(1), Range(1, 29));
+  EXPECT_EQ(s.StartedLoaders(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.ActiveLoaders(), 0);
+  s.ResumeLoaders();
+  EXPECT_FALSE(s.LoadersPaused());
+  EXPECT_EQ(s.StartedLoaders(), 3);
+  ASSERT_TRUE(WaitLoaded(s));
+  for (int i = 0; i < s.ItemCount(); ++i) EXPECT_EQ(s.Item(i).State, mtsDone) << i;
 }
 
 TEST(PhotoThumbs, HeldLoadersWaitForTheRelease) {

@@ -80,3 +80,49 @@ TEST(AtomicFileWriter, FailuresNameTheirCause) {
   EXPECT_FALSE(w.Open());
   EXPECT_EQ(w.Cause(), QStringLiteral("caminho inexistente"));
 }
+
+// Bytes appended from another file land between the written ones, whole or
+// from an offset; a source that ends sooner gives fewer bytes and leaves the
+// writer sound.
+TEST(AtomicFileWriter, AppendsBytesOfAnotherFile) {
+  TestEnv env;
+  QByteArray big(3 << 20, 0);
+  for (qsizetype i = 0; i < big.size(); ++i) big[i] = char((i * 7 + i / 4096) & 0xFF);
+  const QString source = env.Path("origem.jpg");
+  ASSERT_TRUE(WriteTestFile(source, big));
+  QFile in(source);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QString file = env.Path("álbum.pdf");
+  TAtomicFileWriter w(file);
+  ASSERT_TRUE(w.Open());
+  ASSERT_TRUE(w.Write("head ", 5));
+  EXPECT_EQ(w.Append(in.handle(), 0, big.size()), big.size());
+  ASSERT_TRUE(w.Write(" middle ", 8));
+  EXPECT_EQ(w.Append(in.handle(), 1000, 50), 50);
+  EXPECT_EQ(w.Append(in.handle(), big.size() - 10, 100), 10);  // the source ends
+  EXPECT_TRUE(w.Error().isEmpty());
+  ASSERT_TRUE(w.Write(" tail", 5));
+  ASSERT_TRUE(w.Commit());
+  EXPECT_TRUE(ReadTestFile(file) == "head " + big + " middle " + big.mid(1000, 50) + big.right(10) + " tail");
+}
+
+TEST(AtomicFileWriter, AnAppendThatFillsTheDiskFailsTheWriter) {
+  TestEnv env;
+  const QString source = env.Path("origem.jpg");
+  ASSERT_TRUE(WriteTestFile(source, QByteArray(1 << 20, 'j')));
+  QFile in(source);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QString file = env.Path("x/álbum.pdf");
+  ASSERT_TRUE(WriteTestFile(file, "old"));
+  TAtomicFileWriter w(file);
+  {
+    FileSizeLimit limit(10000);
+    ASSERT_TRUE(limit.Active());
+    ASSERT_TRUE(w.Open());
+    EXPECT_LT(w.Append(in.handle(), 0, 1 << 20), 1 << 20);
+  }
+  EXPECT_EQ(w.Cause(), QStringLiteral("arquivo grande demais para este disco"));
+  EXPECT_FALSE(w.Commit());
+  EXPECT_EQ(ReadTestFile(file), "old");
+  EXPECT_EQ(FilesIn(env.Path("x")), QStringList{QStringLiteral("álbum.pdf")});
+}

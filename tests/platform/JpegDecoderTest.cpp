@@ -1,10 +1,13 @@
 #include "platform/JpegDecoder.h"
+#include "platform/PixelBlock.h"
 #include "support/HostilePictures.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -180,4 +183,101 @@ TEST(JpegDecoder, HostileHeadersAndCutsAreRefusedAtEveryScale) {
   EXPECT_TRUE(DecodeJpegImage(CutWithEnd(baseline, baseline.size() - 40), {}, img, err)) << err.toStdString();
   EXPECT_EQ(img.size(), QSize(320, 240));
   EXPECT_TRUE(DecodeJpegImage(progressive, {}, img, err)) << err.toStdString();
+}
+
+// Rows handed one by one hold the pixels of the whole decode, for every kind
+// of file the export meets (a CMYK one included); a sink that refuses the size
+// stops the decode before the first row.
+TEST(JpegDecoder, RowsAreThePixelsOfTheWholeDecode) {
+  using namespace hostile;
+  const struct {
+    const char* What;
+    QByteArray Bytes;
+  } cases[] = {{"baseline", EncodedJpeg(333, 201)},
+               {"progressive", Jpeg(96, 64, true)},
+               {"CMYK", Jpeg(40, 30, false, true)}};
+  for (const auto& c : cases) {
+    TJpegDecodeOptions o;
+    QImage whole;
+    QString err;
+    ASSERT_TRUE(DecodeJpegImage(c.Bytes, o, whole, err)) << c.What << err.toStdString();
+    QImage rows;
+    TJpegRowSink sink;
+    sink.Begin = [&rows](int w, int h) {
+      rows = QImage(w, h, QImage::Format_RGB32);
+      return true;
+    };
+    int next = 0;
+    sink.Row = [&](int y, const std::uint8_t* px) {
+      EXPECT_EQ(y, next++) << c.What;
+      std::memcpy(rows.scanLine(y), px, size_t(rows.width()) * 4);
+    };
+    ASSERT_TRUE(DecodeJpegRows(c.Bytes, o, sink, err)) << c.What << err.toStdString();
+    EXPECT_EQ(next, whole.height()) << c.What;
+    EXPECT_EQ(rows, whole) << c.What;
+  }
+  int rowsSeen = 0;
+  TJpegRowSink refusing;
+  refusing.Begin = [](int, int) { return false; };
+  refusing.Row = [&rowsSeen](int, const std::uint8_t*) { ++rowsSeen; };
+  QString err = QStringLiteral("antes");
+  EXPECT_FALSE(DecodeJpegRows(EncodedJpeg(64, 48), {}, refusing, err));
+  EXPECT_TRUE(err.isEmpty());
+  EXPECT_EQ(rowsSeen, 0);
+  // A cut file fails as the whole decode does.
+  const QByteArray whole = EncodedJpeg(320, 240);
+  TJpegRowSink counting;
+  counting.Row = [&rowsSeen](int, const std::uint8_t*) { ++rowsSeen; };
+  EXPECT_FALSE(DecodeJpegRows(whole.left(whole.size() / 2), {}, counting, err));
+  EXPECT_EQ(err, JpegIncompleteError());
+}
+
+// Photo after photo goes into one kept block, read from files into another;
+// a larger photo grows it, a smaller one keeps it.
+TEST(JpegDecoder, PixelsAndBytesGoIntoKeptBlocks) {
+  TestEnv env;
+  TPixelBlock pixels, bytes;
+  TJpegDecodeOptions o;
+  o.Pixels = &pixels;
+  o.FileBytes = &bytes;
+  const struct {
+    int W, H;
+  } sizes[] = {{640, 480}, {320, 200}, {1600, 1200}, {800, 600}};
+  const std::uint8_t* last = nullptr;
+  std::size_t capacity = 0;
+  for (const auto& s : sizes) {
+    const QByteArray jpeg = EncodedJpeg(s.W, s.H);
+    const QString file = env.Path(QStringLiteral("f%1.jpg").arg(s.W));
+    ASSERT_TRUE(WriteTestFile(file, jpeg));
+    QImage img, fresh;
+    QString err;
+    ASSERT_TRUE(DecodeJpegFileImage(file, o, img, err)) << err.toStdString();
+    ASSERT_TRUE(DecodeJpegImage(jpeg, {}, fresh, err));
+    EXPECT_EQ(img, fresh) << s.W;
+    EXPECT_EQ(img.constBits(), pixels.Reserve(0)) << s.W;
+    EXPECT_GE(pixels.Capacity(), std::size_t(s.W) * s.H * 4);
+    EXPECT_GE(bytes.Capacity(), std::size_t(jpeg.size()));
+    if (std::size_t(s.W) * s.H * 4 <= capacity) {
+      EXPECT_EQ(img.constBits(), last) << s.W << ": a photo that fits reuses the block";
+    }
+    last = img.constBits();
+    capacity = pixels.Capacity();
+  }
+}
+
+// A progressive file is read whole before its first row comes: its working
+// memory holds every coefficient (at least two bytes a pixel for the
+// brightness alone), where a baseline file needs a few rows.
+TEST(JpegDecoder, WorkingMemoryOfProgressiveFilesHoldsEveryCoefficient) {
+  TestEnv env;
+  const QString baseline = env.Path("base.jpg"), progressive = env.Path("prog.jpg");
+  ASSERT_TRUE(WriteTestFile(baseline, hostile::Jpeg(800, 600, false)));
+  ASSERT_TRUE(WriteTestFile(progressive, hostile::Jpeg(800, 600, true)));
+  const std::int64_t whole = JpegDecodeWorkingBytes(progressive), rows = JpegDecodeWorkingBytes(baseline);
+  EXPECT_GE(whole, std::int64_t(2) * 800 * 600);
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, std::int64_t(800) * 600 / 4);
+  EXPECT_EQ(JpegDecodeWorkingBytes(env.Path("ausente.jpg")), -1);
+  ASSERT_TRUE(WriteTestFile(env.Path("lixo.jpg"), QByteArray(500, 'x')));
+  EXPECT_EQ(JpegDecodeWorkingBytes(env.Path("lixo.jpg")), -1);
 }

@@ -460,3 +460,57 @@ TEST(AlbumExport, ParallelCancelAndFailureKeepSpreadOrder) {
     EXPECT_EQ(AllFiles(o.Folder), (QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg", "Álbum 05-06.jpg"}));
   }
 }
+
+// Spreads are rendered at once as far as their memory fits into 1 GB or
+// half of what is available, whichever is less, and never fewer than one;
+// the count is said in the diagnostic log.
+TEST(AlbumExport, WorkersComeFromTheMemoryASpreadNeeds) {
+  constexpr std::int64_t MB = std::int64_t(1) << 20;
+  EXPECT_EQ(ExportMemoryBudget(-1), 1'000'000'000);
+  EXPECT_EQ(ExportMemoryBudget(24 * 1024 * MB), 1'000'000'000);
+  EXPECT_EQ(ExportMemoryBudget(1500 * MB), 750 * MB);
+  EXPECT_EQ(ExportMemoryBudget(0), 0);
+
+  // 60 x 30 cm at 300 dpi: a canvas of 7087 x 3543 pixels (about 96 MB) and
+  // the rows the writer keeps.
+  TAlbumProject p;
+  p.SetSpreadCount(6);
+  p.SetSpreadWidthCm(60);
+  p.SetSpreadHeightCm(30);
+  TExportOptions o;
+  o.Dpi = 300;
+  o.Spreads = {0, 1, 2, 3, 4, 5};
+  const struct {
+    std::int64_t Available;
+    int Cores, Workers;
+    const char* Line;
+  } cases[] = {
+      {24 * 1024 * MB, 8, 6, "Exportação: 6 lâmina(s) em paralelo (97 MB por lâmina; limite 954 MB; 24576 MB disponíveis)"},
+      {24 * 1024 * MB, 2, 2, nullptr},
+      {800 * MB, 8, 4, "Exportação: 4 lâmina(s) em paralelo (97 MB por lâmina; limite 400 MB; 800 MB disponíveis)"},
+      {100 * MB, 8, 1, "Exportação: 1 lâmina(s) em paralelo (97 MB por lâmina; limite 50 MB; 100 MB disponíveis)"},
+      {-1, 16, 6, "Exportação: 6 lâmina(s) em paralelo (97 MB por lâmina; limite 954 MB; ? MB disponíveis)"},
+  };
+  for (const auto& c : cases) {
+    QString line;
+    EXPECT_EQ(ExportWorkerCount(p, o, c.Available, c.Cores, &line), c.Workers) << c.Available << " " << c.Cores;
+    if (c.Line) {
+      EXPECT_EQ(line, QString::fromUtf8(c.Line));
+    }
+  }
+  o.Spreads = {2};
+  EXPECT_EQ(ExportWorkerCount(p, o, 24 * 1024 * MB, 8), 1);
+
+  // The export itself says it.
+  TestEnv env;
+  auto small = TwoSpreads(env);
+  const QString out = env.Path("saída");
+  ASSERT_TRUE(QDir().mkpath(out));
+  QStringList log;
+  TAlbumExportEvents ev;
+  ev.Log = [&log](const QString& text) { log << text; };
+  ASSERT_TRUE(RunAlbumExport(*small, Options(out, emSpreads, false, false), ev).Fail.isEmpty());
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(QRegularExpression("^Exportação: [12] lâmina\\(s\\) em paralelo \\(").match(log[0]).hasMatch())
+      << log[0].toStdString();
+}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <random>
 
+#include "model/UImageOrientation.h"
+#include "model/UImageOrientationLCL.h"
 #include "render/UAreaReduce.h"
 #include "render/UExportRendererRotation.h"
 
@@ -91,4 +93,41 @@ TEST(AreaReduce, OnlyReducesThirtyTwoBitPictures) {
   EXPECT_TRUE(AreaReduce(img, QSize(12, 12)).isNull());
   // Enlarging still works through the smooth path.
   EXPECT_EQ(SmoothlyResized(img, QSize(20, 15)).size(), QSize(20, 15));
+}
+
+// The reduction is exact, so reducing a turned or mirrored picture gives the
+// turned or mirrored reduction, whatever the sizes: the export reduces a
+// photo's stored part and writes it turned. Fed row by row, the reducer
+// writes the same pixels.
+TEST(AreaReduce, CommutesWithTurningAndMirroringAndTakesRowsOneByOne) {
+  std::mt19937 rng(11);
+  const QSize sizes[][2] = {{{97, 61}, {40, 23}}, {{64, 64}, {64, 17}}, {{300, 7}, {13, 7}},
+                            {{5, 500}, {2, 33}},  {{1000, 600}, {999, 1}}, {{81, 81}, {80, 80}}};
+  for (const auto& s : sizes) {
+    QImage src(s[0], QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y) {
+      auto* row = src.scanLine(y);
+      for (int x = 0; x < 4 * src.width(); ++x) row[x] = x % 4 == 3 ? 0xFF : std::uint8_t(rng());
+    }
+    const QImage reduced = AreaReduce(src, s[1]);
+    for (int o = 1; o <= 8; ++o) {
+      const QImage turned = OrientBitmapByExif(src, o);
+      const QSize size = ExifOrientationSwapsAxes(o) ? s[1].transposed() : s[1];
+      const QImage expected = OrientBitmapByExif(reduced, o);
+      EXPECT_EQ(AreaReduce(turned, size), expected) << s[0].width() << "x" << s[0].height() << " orientation " << o;
+      // The reducer turns as it writes.
+      QImage written(size, QImage::Format_RGB32);
+      TAreaReducer reducer(src.size(), written, o);
+      for (int y = 0; y < src.height(); ++y) reducer.AddRow(src.constScanLine(y));
+      EXPECT_EQ(written, expected) << s[0].width() << "x" << s[0].height() << " orientation " << o;
+    }
+    QImage rows(s[1], QImage::Format_RGB32);
+    TAreaReducer reducer(src.size(), rows);
+    for (int y = 0; y < src.height(); ++y) {
+      EXPECT_FALSE(reducer.Done());
+      reducer.AddRow(src.constScanLine(y));
+    }
+    EXPECT_TRUE(reducer.Done());
+    EXPECT_EQ(rows, reduced);
+  }
 }

@@ -15,6 +15,7 @@
 #include <QColorSpace>
 #include <QDir>
 #include <QPainter>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -405,7 +406,6 @@ TEST(ExportRenderer, ExifTurnedPhotosRenderLikeThePhotoTurnedWhole) {
         EXPECT_EQ(reused.constBits(), canvasPixels);  // the canvas was kept, not allocated again
       }
       canvasPixels = reused.constBits();
-      buffers.Canvas = std::move(reused);
     }
   }
 }
@@ -758,6 +758,106 @@ TEST(ExportRenderer, AbsurdFrameGeometryNeitherOverflowsNorExhaustsMemory) {
       // A photo would have to be reduced to the whole frame first.
       EXPECT_FALSE(r.Ok);
       EXPECT_EQ(r.ErrorMsg, QStringLiteral("Lâmina 1, quadro 1: Dimensões físicas/DPI inválidos para a lâmina."));
+    }
+  }
+}
+
+// The page colours are filled only where no photo is copied over the whole
+// frame afterwards: a kept canvas still holding another picture renders as a
+// fresh one, with objects under frames, turned and straightened frames,
+// frames across the page edges, empty frames and the background image.
+TEST(ExportRenderer, AKeptCanvasRendersAsAFreshOne) {
+  TestEnv env;
+  const QString photo = QuadrantsFile(env, "q.png", 60, 40);
+  const QString background = QuadrantsFile(env, "fundo.png", 40, 40);
+  ASSERT_FALSE(photo.isEmpty() || background.isEmpty());
+  auto p = Project({photo});
+  TAlbumSpread& s = Spread(*p);
+  s.LeftBackgroundColor = RGBToColor(10, 20, 30);
+  s.RightBackgroundColor = RGBToColor(200, 190, 180);
+  TSpreadObject& under = AddObject(*p, sokGradient, 5, 5, 90, 60);
+  under.ZOrder = 0.5;  // between the first two frames
+  under.Color0 = under.Color1 = RGBToColor(0, 0, 255);
+  under.Alpha0 = 40, under.Alpha1 = 200;
+  AddSlot(*p, 0, 10, 10, 40, 30);
+  AddSlot(*p, 0, 30, 20, 50, 50);
+  AddSlot(*p, 0, -20, 70, 60, 50);           // across the left and bottom edges
+  AddSlot(*p, 0, 110, 10, 40, 40).RotationDeg = 12;
+  AddSlot(*p, 0, 160, 10, 30, 40).PhotoStraightenDeg = 6;
+  AddSlot(*p, -1, 120, 60, 30, 30).BorderWidthMm = 5;
+  const TSpreadRender fresh = RenderSpread(p.get(), 0, 10);
+  ASSERT_TRUE(fresh.Ok) << fresh.ErrorMsg.toStdString();
+  for (const bool withBackground : {false, true}) {
+    if (withBackground) {
+      s.BackgroundImageFile = background;
+      s.BackgroundImageScope = 1;
+    }
+    const QImage expected = RenderSpread(p.get(), 0, 10).Bitmap;
+    TRenderBuffers buffers;
+    for (const QRgb stale : {qRgb(255, 0, 255), qRgb(0, 255, 0)}) {
+      buffers.Canvas.Image(200, 100).fill(stale);
+      const TSpreadRender kept = RenderSpread(p.get(), 0, 10, &buffers);
+      ASSERT_TRUE(kept.Ok);
+      EXPECT_EQ(kept.Bitmap, expected) << "background " << withBackground;
+      EXPECT_EQ(ChangedBox(kept.Bitmap, stale), kept.Bitmap.rect()) << "no pixel of the old picture is left";
+    }
+  }
+  EXPECT_EQ(fresh.Bitmap.pixel(199, 99), qRgb(200, 190, 180));
+}
+
+// What the export plans for a worker's buffers covers what rendering takes:
+// a JPEG whose colours are used as decoded never needs the photo whole, an
+// adjusted one does.
+TEST(ExportRenderer, MemoryOfASpreadCoversItsBuffers) {
+  TestEnv env;
+  QImage upright(1800, 1200, QImage::Format_RGB32);
+  for (int y = 0; y < upright.height(); ++y)
+    for (int x = 0; x < upright.width(); ++x) upright.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+  QByteArray turnedJpeg;
+  {
+    QBuffer b(&turnedJpeg);
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(upright.transformed(QTransform().rotate(-90)).save(&b, "JPG", 90));
+  }
+  InsertExifOrientation(turnedJpeg, 6);
+  const QString turned = env.Path("virada.jpg"), adjusted = env.Path("ajustada.jpg");
+  ASSERT_TRUE(WriteTestFile(turned, turnedJpeg));
+  ASSERT_TRUE(upright.save(adjusted, "JPG", 90));
+  auto p = Project({turned, adjusted});
+  p->SetSpreadCount(2);
+  p->SetDpi(100);  // 2000 x 1000 pixels
+  TPhotoAdjustment adj;
+  adj.Exposure = 0.3;
+  p->SetPhotoAdjustment(adjusted, &adj);
+  const auto frame = [&p](int spread, int photo, double x, double w) -> TPhotoSlot& {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->X = x, slot->Y = 0.1, slot->Width = w, slot->Height = 0.6;
+    slot->PhotoIndex = photo;
+    p->Spreads()[spread]->Slots().push_back(std::move(slot));
+    return *p->Spreads()[spread]->Slots().back();
+  };
+  frame(0, 0, 0.05, 0.35);
+  frame(0, 0, 0.5, 0.3).PhotoStraightenDeg = 4;
+  frame(1, 1, 0.1, 0.5);
+  const auto rounded = [](std::int64_t bytes) {
+    constexpr std::int64_t kHuge = std::int64_t(2) << 20;
+    return std::size_t((bytes + kHuge - 1) / kHuge * kHuge);
+  };
+  TRenderBuffers buffers;
+  TSpreadMemory worker;
+  for (int spread = 0; spread < 2; ++spread) {
+    const TSpreadMemory m = SpreadRenderMemory(*p, spread, 100);
+    EXPECT_EQ(m.Canvas, 2000 * 1000 * 4);
+    EXPECT_EQ(m.Photos.Photo, spread == 0 ? 0 : 1800 * 1200 * 4) << spread;
+    worker.Max(m);
+    ASSERT_TRUE(RenderSpread(p.get(), spread, 100, &buffers).Ok);
+    const std::pair<const TPixelBlock&, std::int64_t> blocks[] = {
+        {buffers.Canvas, worker.Canvas},     {buffers.Photo, worker.Photos.Photo},
+        {buffers.FileBytes, worker.Photos.FileBytes}, {buffers.Reduced, worker.Photos.Reduced},
+        {buffers.Shown, worker.Photos.Shown}, {buffers.Scratch, worker.Photos.Scratch}};
+    for (size_t k = 0; k < std::size(blocks); ++k) {
+      EXPECT_LE(blocks[k].first.Capacity(), rounded(blocks[k].second)) << spread << " block " << k;
+      EXPECT_EQ(blocks[k].first.Capacity() > 0, blocks[k].second > 0) << spread << " block " << k;
     }
   }
 }

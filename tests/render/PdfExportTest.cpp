@@ -285,6 +285,26 @@ TEST(PdfExport, JpegComponentsReadsTheFrameHeader) {
   for (const TCase& c : cases) EXPECT_EQ(JpegComponents(c.Data), c.Want) << c.Data.toHex().left(40).constData();
 }
 
+// The JPEGs are copied into the PDF from their files; their colour space is
+// read from the frame header also when long segments (as a large embedded
+// profile makes) put it far from the start.
+TEST(PdfExport, FrameHeadersBehindLongSegmentsAreRead) {
+  TestEnv env;
+  const QByteArray plain = GreyJpeg(60, 40);
+  const QByteArray filler = QByteArray("\xFF\xE2\xFF\xFF", 4) + QByteArray(0xFFFD, 'p');
+  const QByteArray grey = plain.left(2) + filler + filler + plain.mid(2);
+  const QString file = env.Path("cinza.jpg");
+  ASSERT_TRUE(WriteTestFile(file, grey));
+  const QString pdfFile = env.Path("Álbum.pdf");
+  ASSERT_EQ(BuildAlbumPdf(pdfFile, {{file, 60, 40, 0, 0, 0}}, 300, SRGBProfileBytes(), "x"), QString());
+  const QByteArray pdf = ReadTestFile(pdfFile);
+  const qsizetype image = pdf.indexOf("/Subtype /Image");
+  ASSERT_GE(image, 0);
+  EXPECT_TRUE(pdf.mid(image, 100).contains("/ColorSpace /DeviceGray ")) << pdf.mid(image, 100).constData();
+  const qsizetype stream = pdf.indexOf("stream\n", image) + 7;
+  EXPECT_TRUE(pdf.mid(stream, grey.size() + 10) == grey + "\nendstream");
+}
+
 // Outside checkers read the file.
 TEST(PdfExport, OutsideToolsReadThePdf) {
   REQUIRE_OUTSIDE_TOOL(qpdf, "qpdf", "qpdf");
