@@ -386,8 +386,8 @@ void TCoverEditorForm::BuildFxPanel(int Y) {
                      QStringLiteral("FMkInfoLbl"));
   // The brush rows start at the brush's first values.
   TFlagScope syncing(FSyncing);
-  FMkBrush.Spin->SetValue(FMaskBrushPx);
-  FMkHard.Spin->SetValue(FMaskHardPct);
+  FMkBrush.Spin->SetValue(FMask.Brush.RadiusPx);
+  FMkHard.Spin->SetValue(FMask.Brush.HardnessPct);
   SyncFxSliders();
 }
 

@@ -127,6 +127,6 @@ void TCoverEditorForm::UpdateObjPanel() {
     }
   }
   UpdateFxPanel(o);
-  if (!has && FMaskEdit) ExitMaskEdit();
+  if (!has && FMask.Editing()) ExitMaskEdit();
   FitPanelContent();
 }
