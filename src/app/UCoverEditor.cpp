@@ -1,6 +1,6 @@
 // The cover designer's window: its working copy, the frame of stage, side
 // panel and bottom bar, the keys it sees first, and the commit on "Concluir".
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -7,7 +7,7 @@
 
 #include "canvas/UObjectFxValues.h"
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "platform/FlagScope.h"
 #include "ui/UVYXControls.h"

@@ -2,7 +2,7 @@
 // history. Changes that arrive in a stream are only marked pending; each
 // commit point turns them into one snapshot.
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "platform/FlagScope.h"
 #include "ui/UVYXControls.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverMask.h"
 #include "model/UAlbumProject.h"
 #include "platform/FlagScope.h"

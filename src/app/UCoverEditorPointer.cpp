@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverGestures.h"
 #include "platform/Rounding.h"
 #include "ui/UHandCursors.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverGestures.h"
 #include "cover/UCoverGuides.h"
 #include "cover/UCoverStage.h"

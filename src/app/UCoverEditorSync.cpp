@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "platform/FlagScope.h"
 #include "platform/InstalledFonts.h"
 #include "platform/LocaleFormat.h"

@@ -12,7 +12,7 @@
 
 #include "ProjectTestKit.h"
 #include "app/UInitialAssembly.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "panels/UContextBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/USpreadCanvas.h"
