@@ -152,8 +152,8 @@ class TCoverEditorForm : public QDialog {
   double MaskBrushCanvasRadius(const TCoverObject* AObject) const;
   // Where AObject lies on the stage for the brush, and its width at the
   // board's reference resolution.
-  TMaskBoxOnCanvas MaskBox(const TCoverObject& AObject) const;
-  double MaskObjPrintPx(const TCoverObject& AObject) const;
+  TMaskBoxOnCanvas MaskBoxOnCanvas(const TCoverObject& AObject) const;
+  double MaskObjectPrintPx(const TCoverObject& AObject) const;
   // One dab at the stage point AP; dabs along the segment AA .. AB.
   void MaskPaintAt(const TCoverObject& AObject, QPoint AP);
   void MaskStrokeSegment(const TCoverObject& AObject, QPoint AA, QPoint AB);

@@ -63,20 +63,20 @@ double TCoverEditorForm::MaskBrushCanvasRadius(const TCoverObject* AObject) cons
   return CoverMaskCanvasRadius(FMask.Brush.RadiusPx, ObjRectPx(*AObject), FWorking->Template(), *AObject);
 }
 
-TMaskBoxOnCanvas TCoverEditorForm::MaskBox(const TCoverObject& AObject) const {
+TMaskBoxOnCanvas TCoverEditorForm::MaskBoxOnCanvas(const TCoverObject& AObject) const {
   return CoverMaskBox(ObjRectPx(AObject), AObject);
 }
 
-double TCoverEditorForm::MaskObjPrintPx(const TCoverObject& AObject) const {
+double TCoverEditorForm::MaskObjectPrintPx(const TCoverObject& AObject) const {
   return CoverObjPrintPx(FWorking->Template(), AObject);
 }
 
 void TCoverEditorForm::MaskPaintAt(const TCoverObject& AObject, QPoint AP) {
-  FMask.PaintAt(MaskBox(AObject), MaskObjPrintPx(AObject), AP);
+  FMask.PaintAt(MaskBoxOnCanvas(AObject), MaskObjectPrintPx(AObject), AP);
 }
 
 void TCoverEditorForm::MaskStrokeSegment(const TCoverObject& AObject, QPoint AA, QPoint AB) {
-  FMask.PaintSegment(MaskBox(AObject), MaskObjPrintPx(AObject), AA, AB);
+  FMask.PaintSegment(MaskBoxOnCanvas(AObject), MaskObjectPrintPx(AObject), AA, AB);
 }
 
 void TCoverEditorForm::CommitMaskStroke(TCoverObject* AObject) {

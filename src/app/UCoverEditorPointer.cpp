@@ -60,7 +60,7 @@ void TCoverEditorForm::CanvasMouseDown(QMouseEvent& AEvent) {
     // The brush paints wherever the press lands; the stroke's step comes
     // at the release.
     if (const TCoverObject* o = SelObj()) {
-      FMask.Press(MaskBox(*o), MaskObjPrintPx(*o), pt);
+      FMask.Press(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), pt);
       FCanvas->update();
     }
     return;
@@ -109,7 +109,7 @@ void TCoverEditorForm::CanvasMouseMove(QMouseEvent& AEvent) {
   }
   TCoverObject* o = SelObj();
   if (FMask.Editing() && o) {
-    FMask.Move(MaskBox(*o), MaskObjPrintPx(*o), pt, leftHeld);
+    FMask.Move(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), pt, leftHeld);
     FCanvas->update();
     return;
   }
