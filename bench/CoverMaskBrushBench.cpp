@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "canvas/UMaskBrush.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "render/UGradientObject.h"
 #include "ui/UVYXControls.h"

@@ -17,7 +17,7 @@
 #include "canvas/UFramePictureCache.h"
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UCanvasGestures.h"
-#include "canvas/UMaskBrush.h"
+#include "canvas/UMaskBrushSession.h"
 #include "canvas/UContextBarState.h"
 #include "canvas/ULaminaSettings.h"
 #include "canvas/UPhotoProxyCache.h"
@@ -547,11 +547,9 @@ class TFrmMain : public QMainWindow {
   void UpdateFxPanelVisibility(const TSpreadObject& AObject);
 
   // --- the mask brush of the selected image or text (UMainObjectMask.cpp; the
-  // brush canvas/UMaskBrush) ---------------------------------------------------------
+  // session canvas/UMaskBrushSession) -------------------------------------------------
   bool EnsureMaskBuf(const TSpreadObject* AObject);
-  void MaskPaintAt(const TSpreadObject* AObject, QPoint APt);
   double MaskBrushCanvasRadius(const TSpreadObject* AObject) const;
-  void MaskStrokeSegment(const TSpreadObject* AObject, QPoint AA, QPoint AB);
   // Stores the live buffer in the object as one objects step.
   void CommitMaskStroke(TSpreadObject* AObject);
   void MaskEditClick();
@@ -562,11 +560,11 @@ class TFrmMain : public QMainWindow {
   void MaskClearClick();
   // The canvas wheel: while editing, whole notches change the brush radius.
   void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
-  int MaskEditGrad() const { return FMaskEditGrad; }
-  int MaskBrushPx() const { return FMaskBrushPx; }
-  bool MaskErase() const { return FMaskErase; }
+  int MaskEditGrad() const { return FMask.Target(); }
+  int MaskBrushPx() const { return FMask.Brush.RadiusPx; }
+  bool MaskErase() const { return FMask.Brush.Erase; }
   // The live mask buffer while editing, else null.
-  std::uint8_t* LiveMask(int& AW, int& AH) const;
+  const std::uint8_t* LiveMask(int& AW, int& AH) const;
 
   // --- slot inspector (UMainCommandsSlots.cpp; its logic is canvas/USlotInspectorState,
   // the panel TSlotInspector) -----------------------------------------------------------
@@ -887,7 +885,8 @@ class TFrmMain : public QMainWindow {
   // Where the object lies on the canvas for the brush, and its print width.
   TMaskBoxOnCanvas MaskBoxOnCanvas(const TSpreadObject& AObject) const;
   double MaskObjectPrintPx(const TSpreadObject& AObject) const;
-  void FreeMaskBuf();
+  // Mask editing runs on the selected object.
+  bool EditingSelectedMask() const;
   // Asks for a picture file; false when cancelled or the file is gone.
   bool ChooseObjectImageFile(QString& AFile);
   // The active frame when it alone is edited and may be changed, else null.
@@ -973,12 +972,9 @@ class TFrmMain : public QMainWindow {
   QString FGradUndoText;
   bool FObjTextDirty = false;  // a text edit run is open
   bool FFxDirty = false;       // an effects run is open
-  // The live mask while editing, row by row from the top, 255 = shown.
-  std::unique_ptr<std::uint8_t[]> FMaskBuf;
-  int FMaskBufW = 0, FMaskBufH = 0;
-  bool FMaskPainting = false;  // a stroke is in progress
-  QPoint FMaskLastPt, FMaskCursorPt;
-  bool FMaskCursorShow = false;
+  // The mask being painted on an object (its target: the object's index), and
+  // the canvas wheel's notches while it is.
+  TMaskBrushSession FMask;
   TVYXWheelSteps FMaskWheel;
   // The framing sliders' background before their current run of changes, and
   // its spread (-1: no run open).
@@ -1109,11 +1105,6 @@ class TFrmMain : public QMainWindow {
   TVYXContextMenu* FElCtxPopup = nullptr;
   QString FElCtxId;  // the element whose menu opened last
   TVYXWheelSteps FRecentWheel;
-  // the mask brush of the object panel
-  int FMaskEditGrad = -1;
-  bool FMaskErase = true;
-  int FMaskBrushPx = 40;
-  int FMaskHardPct = 60;
 
   // timers
   QTimer* FRightScrollTimer = nullptr;

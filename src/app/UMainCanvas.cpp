@@ -31,11 +31,11 @@ TSpreadPainter TFrmMain::SpreadPainter() {
     if (FCoverPreview.isNull()) BuildCoverPreview();
     return FCoverPreview.isNull() ? nullptr : &FCoverPreview;
   };
-  if (FMaskEditGrad >= 0 && FMaskCursorShow && SelObj()) {
+  if (FMask.Editing() && FMask.CursorShown() && SelObj()) {
     painter.MaskCursor.Show = true;
-    painter.MaskCursor.Pt = FMaskCursorPt;
+    painter.MaskCursor.Pt = FMask.CursorPt();
     painter.MaskCursor.Radius = MaskBrushCanvasRadius(SelObj());
-    painter.MaskCursor.Erase = FMaskErase;
+    painter.MaskCursor.Erase = FMask.Brush.Erase;
   }
   painter.OnObjectSelectionReset = [this] {
     if (FGradientPanel) FGradientPanel->setVisible(false);

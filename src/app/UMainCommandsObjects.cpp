@@ -32,7 +32,7 @@ void TFrmMain::RebuildSpreadObjectImages() { FProxies.SpreadObjects().Rebuild(FP
 
 const std::uint8_t* TFrmMain::ObjMaskBuf(const TSpreadObject* AObject, int& AW, int& AH) {
   // The object being masked shows its strokes as they are painted.
-  if (FMaskEditGrad >= 0 && FMaskBuf && AObject && AObject == SelObj()) return LiveMask(AW, AH);
+  if (FMask.Editing() && FMask.Buf() && AObject && AObject == SelObj()) return LiveMask(AW, AH);
   return FProxies.SpreadObjects().MaskBuf(AObject, AW, AH);
 }
 
@@ -155,7 +155,7 @@ void TFrmMain::UpdateGradientPanel() {
   }
   UpdateFxPanelVisibility(*o);
   // A disabled panel ends mask editing (which refills the panel).
-  if (!editable && FMaskEditGrad >= 0) ExitMaskEdit();
+  if (!editable && FMask.Editing()) ExitMaskEdit();
   UpdateContextBar();
 }
 
@@ -168,7 +168,7 @@ void TFrmMain::CloseObjTextRun() {
 void TFrmMain::SelectGradient(int AIndex) {
   FlushFxUndo();
   CloseObjTextRun();
-  if (FMaskEditGrad >= 0 && FMaskEditGrad != AIndex) ExitMaskEdit();
+  if (FMask.Editing() && FMask.Target() != AIndex) ExitMaskEdit();
   FEdit.SelectObject(AIndex);
   UpdateSelectedSlotProperties();
   UpdateGradientPanel();

@@ -78,7 +78,7 @@ void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   context.HasProject = FProject != nullptr;
   context.TextFocus = TextFieldHasFocus();
   context.GuidedMode = FGuidedMode;
-  context.MaskEditing = FMaskEditGrad >= 0;
+  context.MaskEditing = FMask.Editing();
   if (FProject && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size()))
     context.SpreadSlotCount = int(FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots().size());
   const TKeyPress press{AKey, AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier),

@@ -128,7 +128,7 @@ void TFrmMain::GlColorClick() {
 }
 
 void TFrmMain::FillFxSection(const TSpreadObject& AObject) {
-  FGradientPanel->FillEffects(AObject, FMaskBrushPx, FMaskHardPct);
+  FGradientPanel->FillEffects(AObject, FMask.Brush.RadiusPx, FMask.Brush.HardnessPct);
 }
 
 void TFrmMain::UpdateFxPanelVisibility(const TSpreadObject& AObject) {
@@ -138,7 +138,7 @@ void TFrmMain::UpdateFxPanelVisibility(const TSpreadObject& AObject) {
   state.GlowOn = AObject.GlowEnabled;
   state.Maskable = AObject.Kind == sokImage || AObject.Kind == sokText;
   state.HasMask = !AObject.MaskPng.isEmpty();
-  state.Editing = FMaskEditGrad >= 0 && FMaskEditGrad == FEdit.SelectedGradient;
-  state.Erase = FMaskErase;
+  state.Editing = EditingSelectedMask();
+  state.Erase = FMask.Brush.Erase;
   FGradientPanel->ShowFxState(state);
 }

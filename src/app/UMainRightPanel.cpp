@@ -28,10 +28,7 @@ void TFrmMain::BuildRightPanel() {
   FRightTab = 0;
   FEdit.SelectedGradient = -1;
   FEdit.GradDragKind = 0;
-  FMaskEditGrad = -1;
-  FMaskErase = true;
-  FMaskBrushPx = MaskBrushDefaultPx;
-  FMaskHardPct = MaskHardnessDefaultPct;
+  FMask.Brush = {MaskBrushDefaultPx, MaskHardnessDefaultPct, true};
 
   FRightScroll = MakeScrollBox(FRight, VYXTheme.Background, QStringLiteral("FRightScroll"));
   FSlotInspector = new TSlotInspector;

@@ -91,7 +91,7 @@ void TFrmMain::UndoRedo(bool AUndo) {
   // Mask editing stays only on its own object of the same spread.
   if (FEdit.CurrentSpread != spread) ExitMaskEdit();
   ApplyUndoRefresh(refresh);
-  if (FMaskEditGrad >= 0 && FMaskEditGrad != FEdit.SelectedGradient) ExitMaskEdit();
+  if (FMask.Editing() && FMask.Target() != FEdit.SelectedGradient) ExitMaskEdit();
 }
 
 void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
@@ -104,8 +104,8 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
     FProxies.SpreadObjects().ClearMasks();
     // A mask edit on the restored spread keeps its object selected.
     const auto& objects = FProject->Spreads()[size_t(ARefresh.ObjectsRestored)]->Objects();
-    if (FMaskEditGrad >= 0 && ARefresh.ObjectsRestored == FEdit.CurrentSpread && FMaskEditGrad < int(objects.size())) {
-      FEdit.SelectedGradient = FMaskEditGrad;
+    if (FMask.Editing() && ARefresh.ObjectsRestored == FEdit.CurrentSpread && FMask.Target() < int(objects.size())) {
+      FEdit.SelectedGradient = FMask.Target();
       EnsureMaskBuf(SelObj());
     }
     RebuildSpreadObjectImages();

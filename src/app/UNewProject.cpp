@@ -11,7 +11,7 @@
 #include "model/UStudioIdentity.h"
 #include "model/UAlbumCover.h"
 #include "model/UAlbumProject.h"
-#include "model/UCoverGabaritoDialog.h"
+#include "ui/UCoverGabaritoDialog.h"
 #include "model/UPsdTemplate.h"
 #include "platform/LocaleFormat.h"
 #include "platform/NumberText.h"

@@ -14,8 +14,8 @@
 
 #include "ProjectTestKit.h"
 #include "app/UInitialAssembly.h"
-#include "cover/UCoverEditor.h"
-#include "model/UCoverGabaritoDialog.h"
+#include "app/UCoverEditor.h"
+#include "ui/UCoverGabaritoDialog.h"
 #include "panels/UContextBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/USpreadCanvas.h"

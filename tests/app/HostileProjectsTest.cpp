@@ -26,7 +26,7 @@
 #include "ProjectTestKit.h"
 #include "app/UExportDialog.h"
 #include "app/UPreflightDialog.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UProjectFile.h"
 #include "panels/USpreadCanvas.h"
 #include "support/HostilePictures.h"

@@ -18,7 +18,7 @@
 
 struct TFrmMainTestAccess {
   static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
-  static int& MaskEditGrad(TFrmMain& w) { return w.FMaskEditGrad; }
+  static TMaskBrushSession& Mask(TFrmMain& w) { return w.FMask; }
 };
 
 namespace {
@@ -199,7 +199,7 @@ TEST(KeyCommandsWindow, DeleteTakesTheObjectOrTheFramesAndEscLeavesMaskEditing) 
   object->MaskPng = QStringLiteral("iVBORw0KGgo=");
   album.Spread(0).Objects().push_back(std::move(object));
   album.w.SelectGradient(0);
-  TFrmMainTestAccess::MaskEditGrad(album.w) = 0;
+  TFrmMainTestAccess::Mask(album.w).Start(0);
   album.Key(Qt::Key_Escape);
   EXPECT_EQ(album.w.MaskEditGrad(), -1);
   EXPECT_EQ(album.Spread(0).Objects()[0]->MaskPng, QStringLiteral("iVBORw0KGgo="));

@@ -24,7 +24,7 @@
 #include "app/UPreflightDialog.h"
 #include "app/UVYXUpdateCheckForm.h"
 #include "model/UStudioIdentity.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumCover.h"
 #include "platform/LocaleFormat.h"
 #include "panels/UFramingWindow.h"

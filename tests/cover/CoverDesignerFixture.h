@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "cover/CoverTestObjects.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "support/TestEnv.h"
 

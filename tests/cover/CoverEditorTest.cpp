@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <stdexcept>
 
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "model/UCoverSections.h"
 #include "platform/IniFile.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "cover/CoverTestObjects.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "platform/LocaleFormat.h"
 #include "support/TestEnv.h"

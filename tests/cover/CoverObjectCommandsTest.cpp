@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "platform/InstalledFonts.h"
 #include "support/TestEnv.h"

@@ -13,9 +13,9 @@
 #include <QMouseEvent>
 
 #include "cover/CoverTestObjects.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
-#include "model/UCoverGabaritoDialog.h"
+#include "ui/UCoverGabaritoDialog.h"
 #include "photos/UPhotoEditor.h"
 #include "support/ModalAnswer.h"
 #include "support/TestEnv.h"

@@ -12,7 +12,7 @@
 #include <QWheelEvent>
 
 #include "cover/CoverTestObjects.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverStage.h"
 #include "model/UAlbumProject.h"
 #include "support/TestEnv.h"

@@ -5,7 +5,7 @@
 #include "JpegBytes.h"
 #include "model/UAlbumCover.h"
 #include "model/UCoverGabarito.h"
-#include "model/UCoverGabaritoDialog.h"
+#include "ui/UCoverGabaritoDialog.h"
 #include "model/UPsdTemplate.h"
 #include "platform/LocaleFormat.h"
 #include "support/ModalAnswer.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverGestures.h"
 #include "platform/Rounding.h"
 #include "ui/UHandCursors.h"
@@ -56,14 +56,11 @@ void TCoverEditorForm::CanvasMouseDown(QMouseEvent& AEvent) {
   CommitPending();
   FDownX = x;
   FDownY = y;
-  if (FMaskEdit) {
+  if (FMask.Editing()) {
     // The brush paints wherever the press lands; the stroke's step comes
     // at the release.
     if (const TCoverObject* o = SelObj()) {
-      FMaskPainting = true;
-      FMaskLastPt = FMaskCursorPt = pt;
-      FMaskCursorShow = true;
-      MaskPaintAt(*o, pt);
+      FMask.Press(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), pt);
       FCanvas->update();
     }
     return;
@@ -111,13 +108,8 @@ void TCoverEditorForm::CanvasMouseMove(QMouseEvent& AEvent) {
     return;
   }
   TCoverObject* o = SelObj();
-  if (FMaskEdit && o) {
-    FMaskCursorPt = pt;
-    FMaskCursorShow = true;
-    if (FMaskPainting && leftHeld) {
-      MaskStrokeSegment(*o, FMaskLastPt, pt);
-      FMaskLastPt = pt;
-    }
+  if (FMask.Editing() && o) {
+    FMask.Move(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), pt, leftHeld);
     FCanvas->update();
     return;
   }
@@ -243,8 +235,7 @@ void TCoverEditorForm::HoverCursor(int mx, int my) {
 }
 
 void TCoverEditorForm::CanvasMouseUp(QMouseEvent&) {
-  if (FMaskPainting) {
-    FMaskPainting = false;
+  if (FMask.Release()) {
     CommitMaskStroke(SelObj());
     return;
   }

@@ -11,10 +11,10 @@
 
 #include "model/UStudioLogo.h"
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverGuides.h"
 #include "model/UAlbumProject.h"
-#include "model/UCoverGabaritoDialog.h"
+#include "ui/UCoverGabaritoDialog.h"
 #include "photos/UPhotoEditor.h"
 #include "platform/FlagScope.h"
 #include "platform/InstalledFonts.h"

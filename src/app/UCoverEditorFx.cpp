@@ -7,7 +7,7 @@
 
 #include "canvas/UObjectFxValues.h"
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "platform/FlagScope.h"
 #include "ui/UVYXControls.h"
@@ -97,8 +97,8 @@ void TCoverEditorForm::UpdateFxPanel(TCoverObject* AObject) {
     FShBlur.Spin->SetValue(FxBoxValue(o.ShadowBlurPx, 0, 100));
     FGlSize.Spin->SetValue(FxBoxValue(o.GlowSizePx, 0, 100));
     FGlBlur.Spin->SetValue(FxBoxValue(o.GlowBlurPx, 0, 100));
-    FMkBrush.Spin->SetValue(FxBoxValue(FMaskBrushPx, 2, 400));
-    FMkHard.Spin->SetValue(FxBoxValue(FMaskHardPct, 0, 100));
+    FMkBrush.Spin->SetValue(FxBoxValue(FMask.Brush.RadiusPx, 2, 400));
+    FMkHard.Spin->SetValue(FxBoxValue(FMask.Brush.HardnessPct, 0, 100));
     SyncFxSliders();
   }
   for (QWidget* c : {static_cast<QWidget*>(FMkHdr), static_cast<QWidget*>(FMkEditBtn),
@@ -108,8 +108,8 @@ void TCoverEditorForm::UpdateFxPanel(TCoverObject* AObject) {
                      static_cast<QWidget*>(FMkBrush.Slider), static_cast<QWidget*>(FMkBrush.Spin),
                      static_cast<QWidget*>(FMkHard.Label), static_cast<QWidget*>(FMkHard.Slider),
                      static_cast<QWidget*>(FMkHard.Spin), static_cast<QWidget*>(FMkInfoLbl)})
-    c->setVisible(maskable && FMaskEdit);
-  FMkEditBtn->SetCaption(FMaskEdit ? QStringLiteral("Concluir máscara") : QStringLiteral("Editar máscara"));
-  FMkModeBtn->SetCaption(FMaskErase ? QStringLiteral("Modo: Apagar") : QStringLiteral("Modo: Restaurar"));
+    c->setVisible(maskable && FMask.Editing());
+  FMkEditBtn->SetCaption(FMask.Editing() ? QStringLiteral("Concluir máscara") : QStringLiteral("Editar máscara"));
+  FMkModeBtn->SetCaption(FMask.Brush.Erase ? QStringLiteral("Modo: Apagar") : QStringLiteral("Modo: Restaurar"));
   FFxGrp->setVisible(true);
 }

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QScrollArea>
 
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "panels/UInspectorKit.h"
 #include "panels/UStripWheel.h"
@@ -390,8 +390,8 @@ void TCoverEditorForm::BuildFxPanel(int Y) {
                      QStringLiteral("FMkInfoLbl"));
   // The brush rows start at the brush's first values.
   TFlagScope syncing(FSyncing);
-  FMkBrush.Spin->SetValue(FMaskBrushPx);
-  FMkHard.Spin->SetValue(FMaskHardPct);
+  FMkBrush.Spin->SetValue(FMask.Brush.RadiusPx);
+  FMkHard.Spin->SetValue(FMask.Brush.HardnessPct);
   SyncFxSliders();
 }
 

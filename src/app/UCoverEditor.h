@@ -24,6 +24,7 @@
 #include "cover/UCoverProxies.h"
 #include "cover/UCoverStage.h"
 #include "panels/UInspectorKit.h"
+#include "canvas/UMaskBrushSession.h"
 #include "render/UExportRendererCover.h"
 #include "render/UGradientObject.h"
 #include "ui/UVYXControlsBase.h"
@@ -135,16 +136,16 @@ class TCoverEditorForm : public QDialog {
   void UpdateFxPanel(TCoverObject* AObject);
 
   // ---- mask brush (UCoverEditorMask.cpp) ----
-  bool MaskEdit() const { return FMaskEdit; }
-  bool MaskErase() const { return FMaskErase; }
-  int MaskBrushPx() const { return FMaskBrushPx; }
-  int MaskHardPct() const { return FMaskHardPct; }
-  const std::uint8_t* MaskBuf() const { return FMaskBuf.get(); }
-  int MaskBufW() const { return FMaskBufW; }
-  int MaskBufH() const { return FMaskBufH; }
-  const QRgb* MaskRGBA() const { return FMaskRGBA.get(); }
-  int MaskRGBAW() const { return FMaskRGBAW; }
-  int MaskRGBAH() const { return FMaskRGBAH; }
+  bool MaskEdit() const { return FMask.Editing(); }
+  bool MaskErase() const { return FMask.Brush.Erase; }
+  int MaskBrushPx() const { return FMask.Brush.RadiusPx; }
+  int MaskHardPct() const { return FMask.Brush.HardnessPct; }
+  const std::uint8_t* MaskBuf() const { return FMask.Buf(); }
+  int MaskBufW() const { return FMask.BufW(); }
+  int MaskBufH() const { return FMask.BufH(); }
+  const QRgb* MaskRGBA() const { return FMask.Picture(); }
+  int MaskRGBAW() const { return FMask.PictureW(); }
+  int MaskRGBAH() const { return FMask.PictureH(); }
   // Loads AObject's mask into a fresh live buffer (blank when it has none or
   // it does not decode) and, for a photo or image, its picture layer.
   bool EnsureMaskBuf(const TCoverObject* AObject);
@@ -152,6 +153,10 @@ class TCoverEditorForm : public QDialog {
   bool ObjMaskLive(const TCoverObject& AObject, TCoverFxLiveBuffers& ABuffers) const;
   // The brush radius in stage pixels for AObject (6 when it cannot be measured).
   double MaskBrushCanvasRadius(const TCoverObject* AObject) const;
+  // Where AObject lies on the stage for the brush, and its width at the
+  // board's reference resolution.
+  TMaskBoxOnCanvas MaskBoxOnCanvas(const TCoverObject& AObject) const;
+  double MaskObjectPrintPx(const TCoverObject& AObject) const;
   // One dab at the stage point AP; dabs along the segment AA .. AB.
   void MaskPaintAt(const TCoverObject& AObject, QPoint AP);
   void MaskStrokeSegment(const TCoverObject& AObject, QPoint AA, QPoint AB);
@@ -162,7 +167,6 @@ class TCoverEditorForm : public QDialog {
   void MaskClearClick();
   void MaskModeClick();
   void MaskBrushChange();
-  void FreeMaskBuffers();
 
   // ---- guides (UCoverEditorGuides.cpp) ----
   bool GuideEditMode() const { return FGuideEditMode; }
@@ -369,18 +373,8 @@ class TCoverEditorForm : public QDialog {
   // even though the swap restarted the history.
   bool FTemplateSwapped = false;
 
-  // ---- mask brush ----
-  bool FMaskEdit = false;
-  bool FMaskErase = true;
-  int FMaskBrushPx = 40;
-  int FMaskHardPct = 60;
-  TMaskPlane FMaskBuf;
-  int FMaskBufW = 0, FMaskBufH = 0;
-  TRGBALayer FMaskRGBA;
-  int FMaskRGBAW = 0, FMaskRGBAH = 0;
-  bool FMaskPainting = false;
-  QPoint FMaskLastPt, FMaskCursorPt;
-  bool FMaskCursorShow = false;
+  // ---- mask brush: the mask being painted on the selected object ----
+  TMaskBrushSession FMask;
 
   // ---- controls (owned by the window) ----
   TVYXPaintBox* FCanvas = nullptr;

@@ -1,4 +1,4 @@
-#include "model/UCoverGabaritoDialog.h"
+#include "ui/UCoverGabaritoDialog.h"
 
 #include <QDoubleSpinBox>
 #include <QGuiApplication>

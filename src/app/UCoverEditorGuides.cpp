@@ -1,7 +1,7 @@
 // The cover designer's guide editing: the guide panel's typed positions, the
 // stage menu, guide-edit mode, deleting a guide and removing the template's
 // guide image. Every guide change is one undo step.
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverGuides.h"
 #include "platform/LocaleFormat.h"
 #include "ui/UHandCursors.h"

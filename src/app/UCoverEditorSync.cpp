@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "platform/FlagScope.h"
 #include "platform/InstalledFonts.h"
 #include "platform/LocaleFormat.h"
@@ -131,6 +131,6 @@ void TCoverEditorForm::UpdateObjPanel() {
     }
   }
   UpdateFxPanel(o);
-  if (!has && FMaskEdit) ExitMaskEdit();
+  if (!has && FMask.Editing()) ExitMaskEdit();
   FitPanelContent();
 }

@@ -1,7 +1,7 @@
 // The cover designer's board on its stage: the geometry over the working
 // copy, the stage's size and the view, and the stacking of the objects.
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "ui/UVYXControls.h"
 
 TCoverView TCoverEditorForm::View() const {

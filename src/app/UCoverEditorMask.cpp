@@ -1,13 +1,12 @@
 // The cover designer's mask brush: a live 8-bit mask (and, for a photo or
 // image, its picture layer) that the stage paints while the brush is on, the
-// dabs and strokes of the shared brush on it, one history step per stroke,
+// strokes of the shared mask session on it, one history step per stroke,
 // erase and restore, radius, hardness and clearing.
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverMask.h"
 #include "model/UAlbumProject.h"
 #include "platform/FlagScope.h"
@@ -21,35 +20,13 @@ constexpr TColor MaskEraseRingColor = 0x3C3CFF;
 constexpr TColor MaskRestoreRingColor = 0x64C864;
 }  // namespace
 
-void TCoverEditorForm::FreeMaskBuffers() {
-  FMaskBuf.reset();
-  FMaskBufW = FMaskBufH = 0;
-  FMaskRGBA.reset();
-  FMaskRGBAW = FMaskRGBAH = 0;
-}
-
 bool TCoverEditorForm::EnsureMaskBuf(const TCoverObject* AObject) {
-  FreeMaskBuffers();
-  if (!AObject) return false;
+  if (!AObject) {
+    FMask.FreeBuffers();
+    return false;
+  }
   const TCoverObject& o = *AObject;
-  if (!o.MaskPng.isEmpty()) {
-    int w = 0, h = 0;
-    TMaskPlane stored = VYXDecodeMask(o.MaskPng, w, h);
-    if (stored && w > 0 && h > 0) {
-      FMaskBuf = std::move(stored);
-      FMaskBufW = w;
-      FMaskBufH = h;
-    }
-  }
-  if (!FMaskBuf) {
-    // No mask, or one that does not decode: everything shown.
-    const QSize size = CoverNewMaskSize(FWorking->Template(), o);
-    const std::size_t n = std::size_t(size.width()) * std::size_t(size.height());
-    FMaskBuf = std::make_unique<std::uint8_t[]>(n);
-    std::memset(FMaskBuf.get(), 255, n);
-    FMaskBufW = size.width();
-    FMaskBufH = size.height();
-  }
+  FMask.Load(o.MaskPng, CoverNewMaskSize(FWorking->Template(), o));
   if (o.Kind == cokPhoto || o.Kind == cokImage) {
     // The picture as the stage shows it, cut once so that every dab only
     // composes the mask over ready pixels.
@@ -61,7 +38,9 @@ bool TCoverEditorForm::EnsureMaskBuf(const TCoverObject* AObject) {
         src = SlotSourceCrop(g->width(), g->height(), std::max(1, r.Right - r.Left), std::max(1, r.Bottom - r.Top),
                              o.Zoom, o.OffsetX, o.OffsetY);
       }
-      FMaskRGBA = VYXGraphicToRGBA(*g, src, FMaskRGBAW, FMaskRGBAH);
+      int w = 0, h = 0;
+      TRGBALayer picture = VYXGraphicToRGBA(*g, src, w, h);
+      FMask.SetPicture(std::move(picture), w, h);
     }
   }
   return true;
@@ -69,37 +48,40 @@ bool TCoverEditorForm::EnsureMaskBuf(const TCoverObject* AObject) {
 
 bool TCoverEditorForm::ObjMaskLive(const TCoverObject& AObject, TCoverFxLiveBuffers& ABuffers) const {
   ABuffers = TCoverFxLiveBuffers();
-  if (!FMaskEdit || !FMaskBuf || SelObj() != &AObject) return false;
-  ABuffers.Mask = FMaskBuf.get();
-  ABuffers.MaskW = FMaskBufW;
-  ABuffers.MaskH = FMaskBufH;
-  ABuffers.RGBA = FMaskRGBA.get();
-  ABuffers.RGBAW = FMaskRGBAW;
-  ABuffers.RGBAH = FMaskRGBAH;
+  if (!FMask.Editing() || !FMask.Buf() || SelObj() != &AObject) return false;
+  ABuffers.Mask = FMask.Buf();
+  ABuffers.MaskW = FMask.BufW();
+  ABuffers.MaskH = FMask.BufH();
+  ABuffers.RGBA = FMask.Picture();
+  ABuffers.RGBAW = FMask.PictureW();
+  ABuffers.RGBAH = FMask.PictureH();
   return true;
 }
 
 double TCoverEditorForm::MaskBrushCanvasRadius(const TCoverObject* AObject) const {
   if (!AObject) return 6;
-  return CoverMaskCanvasRadius(FMaskBrushPx, ObjRectPx(*AObject), FWorking->Template(), *AObject);
+  return CoverMaskCanvasRadius(FMask.Brush.RadiusPx, ObjRectPx(*AObject), FWorking->Template(), *AObject);
+}
+
+TMaskBoxOnCanvas TCoverEditorForm::MaskBoxOnCanvas(const TCoverObject& AObject) const {
+  return CoverMaskBox(ObjRectPx(AObject), AObject);
+}
+
+double TCoverEditorForm::MaskObjectPrintPx(const TCoverObject& AObject) const {
+  return CoverObjPrintPx(FWorking->Template(), AObject);
 }
 
 void TCoverEditorForm::MaskPaintAt(const TCoverObject& AObject, QPoint AP) {
-  if (!FMaskBuf) return;
-  ::MaskPaintAt(FMaskBuf.get(), FMaskBufW, FMaskBufH, CoverMaskBox(ObjRectPx(AObject), AObject),
-                CoverObjPrintPx(FWorking->Template(), AObject), {FMaskBrushPx, FMaskHardPct, FMaskErase}, AP);
+  FMask.PaintAt(MaskBoxOnCanvas(AObject), MaskObjectPrintPx(AObject), AP);
 }
 
 void TCoverEditorForm::MaskStrokeSegment(const TCoverObject& AObject, QPoint AA, QPoint AB) {
-  if (!FMaskBuf) return;
-  ::MaskStrokeSegment(FMaskBuf.get(), FMaskBufW, FMaskBufH, CoverMaskBox(ObjRectPx(AObject), AObject),
-                      CoverObjPrintPx(FWorking->Template(), AObject), {FMaskBrushPx, FMaskHardPct, FMaskErase}, AA,
-                      AB);
+  FMask.PaintSegment(MaskBoxOnCanvas(AObject), MaskObjectPrintPx(AObject), AA, AB);
 }
 
 void TCoverEditorForm::CommitMaskStroke(TCoverObject* AObject) {
-  if (!AObject || !FMaskBuf) return;
-  AObject->MaskPng = VYXEncodeMask(FMaskBuf.get(), FMaskBufW, FMaskBufH);
+  if (!AObject || !FMask.Buf()) return;
+  AObject->MaskPng = FMask.Encoded();
   if (FProject) FProject->SetModified(true);
   MarkPending();
   CommitPending();
@@ -109,25 +91,22 @@ void TCoverEditorForm::CommitMaskStroke(TCoverObject* AObject) {
 void TCoverEditorForm::MaskEditClick() {
   TCoverObject* o = SelObj();
   if (!o || o->Kind == cokGradient) return;
-  if (FMaskEdit) {
+  if (FMask.Editing()) {
     ExitMaskEdit();
     return;
   }
   if (!EnsureMaskBuf(o)) return;
-  FMaskEdit = true;
+  FMask.Start(FSel);
   FMode = imMask;
-  FMaskCursorShow = false;
   UpdateFxPanel(o);
   FitPanelContent();
   if (FCanvas) FCanvas->update();
 }
 
 void TCoverEditorForm::ExitMaskEdit() {
-  if (!FMaskEdit) return;
-  FMaskEdit = false;
-  FMaskPainting = false;  // a stroke in progress is dropped
+  if (!FMask.Editing()) return;
+  FMask.Stop();  // a stroke in progress is dropped
   if (FMode == imMask) FMode = imNone;
-  FreeMaskBuffers();
   if (TCoverObject* o = SelObj()) {
     UpdateFxPanel(o);
     FitPanelContent();
@@ -138,52 +117,51 @@ void TCoverEditorForm::ExitMaskEdit() {
 void TCoverEditorForm::MaskClearClick() {
   TCoverObject* o = SelObj();
   if (!o) return;
-  const bool live = FMaskEdit && FMaskBuf;
+  const bool live = FMask.Editing() && FMask.Buf();
   if (o->MaskPng.isEmpty() && !live) return;
   CommitPending();
   o->MaskPng.clear();
-  if (live) std::memset(FMaskBuf.get(), 255, std::size_t(FMaskBufW) * std::size_t(FMaskBufH));
+  if (live) FMask.Clear();
   if (FProject) FProject->SetModified(true);
   if (FCanvas) FCanvas->update();
   PushHistory();
 }
 
 void TCoverEditorForm::MaskModeClick() {
-  FMaskErase = !FMaskErase;
-  FMkModeBtn->SetCaption(FMaskErase ? QStringLiteral("Modo: Apagar") : QStringLiteral("Modo: Restaurar"));
+  FMask.ToggleErase();
+  FMkModeBtn->SetCaption(FMask.Brush.Erase ? QStringLiteral("Modo: Apagar") : QStringLiteral("Modo: Restaurar"));
 }
 
 void TCoverEditorForm::MaskBrushChange() {
   if (FSyncing) return;
-  FMaskBrushPx = std::clamp(FMkBrush.Spin->Value(), 2, 400);
-  FMaskHardPct = std::clamp(FMkHard.Spin->Value(), 0, 100);
+  FMask.SetBrush(FMkBrush.Spin->Value(), FMkHard.Spin->Value());
   {
     TFlagScope syncing(FSyncing);
     FMkBrush.Slider->SetPosition(FMkBrush.Spin->Value());
     FMkHard.Slider->SetPosition(FMkHard.Spin->Value());
   }
-  if (FMaskEdit && FCanvas) FCanvas->update();
+  if (FMask.Editing() && FCanvas) FCanvas->update();
 }
 
 void TCoverEditorForm::MaskWheel(int ANotches) {
   if (ANotches == 0) return;
-  FMaskBrushPx = MaskWheelRadius(FMaskBrushPx, ANotches);
+  FMask.WheelRadius(ANotches);
   {
     TFlagScope syncing(FSyncing);
-    FMkBrush.Spin->SetValue(FMaskBrushPx);
-    FMkBrush.Slider->SetPosition(FMaskBrushPx);
+    FMkBrush.Spin->SetValue(FMask.Brush.RadiusPx);
+    FMkBrush.Slider->SetPosition(FMask.Brush.RadiusPx);
   }
   if (FCanvas) FCanvas->update();
 }
 
 void TCoverEditorForm::DrawMaskCursor(QPainter& ACanvas) {
   const TCoverObject* o = SelObj();
-  if (!FMaskEdit || !FMaskCursorShow || !o) return;
+  if (!FMask.Editing() || !FMask.CursorShown() || !o) return;
   const int k = std::max(3, RoundToInt(MaskBrushCanvasRadius(o)));
-  const QPoint c = FMaskCursorPt;
+  const QPoint c = FMask.CursorPt();
   ACanvas.save();
   ACanvas.setBrush(Qt::NoBrush);
-  ACanvas.setPen(QPen(ToQColor(FMaskErase ? MaskEraseRingColor : MaskRestoreRingColor), 1, Qt::SolidLine));
+  ACanvas.setPen(QPen(ToQColor(FMask.Brush.Erase ? MaskEraseRingColor : MaskRestoreRingColor), 1, Qt::SolidLine));
   ACanvas.drawEllipse(c, k, k);
   ACanvas.setPen(QPen(Qt::white, 1, Qt::SolidLine));
   ACanvas.drawEllipse(c, k + 1, k + 1);

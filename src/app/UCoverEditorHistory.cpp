@@ -2,7 +2,7 @@
 // history. Changes that arrive in a stream are only marked pending; each
 // commit point turns them into one snapshot.
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "platform/FlagScope.h"
 #include "ui/UVYXControls.h"
 
@@ -46,14 +46,13 @@ void TCoverEditorForm::RestoreFromHistory() {
     RebuildProxies();
     if (FHotGuide >= int(FWorking->Template().Guides().size())) FHotGuide = -1;
     FDragGuide = -1;
-    if (FMaskEdit) {
-      FMaskPainting = false;
+    if (FMask.Editing()) {
+      FMask.DropStroke();
       const TCoverObject* o = CoverObjectAt(*FWorking, FSel);
       if (o && o->Kind != cokGradient && EnsureMaskBuf(o)) {
         FMode = imMask;
       } else {
-        FMaskEdit = false;
-        FreeMaskBuffers();
+        FMask.Stop();
       }
     }
     SyncControls();

@@ -1,6 +1,6 @@
 // The cover designer's window: its working copy, the frame of stage, side
 // panel and bottom bar, the keys it sees first, and the commit on "Concluir".
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -47,7 +47,7 @@ TCoverEditorForm::~TCoverEditorForm() {
   // Hidden while still whole: hiding takes the focus away, and a field losing
   // it (the text content, a guide position) reports to this form.
   hide();
-  FreeMaskBuffers();
+  FMask.FreeBuffers();
   FHistory = TCoverHistory();
   FProxies.Clear();
   FWorking.reset();
@@ -76,7 +76,7 @@ void TCoverEditorForm::OkClick() {
 void TCoverEditorForm::CancelClick() { reject(); }
 
 void TCoverEditorForm::SelectObject(int AIndex) {
-  if (FMaskEdit && AIndex != FSel) ExitMaskEdit();
+  if (FMask.Editing() && AIndex != FSel) ExitMaskEdit();
   CommitPending();
   if (AIndex < -1 || AIndex >= int(FWorking->Objects().size())) AIndex = -1;
   FSel = AIndex;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverObjects.h"
 #include "model/UAlbumProject.h"
 #include "platform/Rounding.h"

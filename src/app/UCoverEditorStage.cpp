@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "cover/UCoverBoard.h"
-#include "cover/UCoverEditor.h"
+#include "app/UCoverEditor.h"
 #include "cover/UCoverGestures.h"
 #include "cover/UCoverGuides.h"
 #include "cover/UCoverStage.h"
@@ -40,7 +40,7 @@ void TCoverEditorForm::CanvasPaint(QPainter& ACanvas) {
   };
   if (FGuideImgChk && FGuideImgChk->Checked()) sources.GuideImage = FProxies.GuideImage();
   // A gesture or the mask brush changes the selected object only.
-  const bool oneObject = FMaskEdit || FMode == imMove || FMode == imResize || FMode == imRotate;
+  const bool oneObject = FMask.Editing() || FMode == imMove || FMode == imResize || FMode == imRotate;
   FStageCache.Paint(FStageImage, *FWorking, view, sources, oneObject ? FSel : -1);
   {
     QPainter p(&FStageImage);
@@ -49,7 +49,7 @@ void TCoverEditorForm::CanvasPaint(QPainter& ACanvas) {
     if (FGuideEditMode || (FGuideChk && FGuideChk->Checked())) DrawCoverGuides(p, board, t, FGuideEditMode, FHotGuide);
     if (FGuideEditMode || (FRulerChk && FRulerChk->Checked())) DrawCoverRulers(p, board, t);
     // The mask brush shows its outline instead of the frame.
-    if (const TCoverObject* o = SelObj(); o && !(FMaskEdit && FMaskCursorShow) && !board.IsEmpty())
+    if (const TCoverObject* o = SelObj(); o && !(FMask.Editing() && FMask.CursorShown()) && !board.IsEmpty())
       DrawCoverSelection(p, CoverSelectionFrame(ObjRectPx(*o), o->RotationDeg));
     DrawMaskCursor(p);
   }
@@ -111,7 +111,7 @@ void TCoverEditorForm::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandle
   AHandled = true;
   // One step per whole notch: a touchpad's many small deltas add up first.
   const int notches = FWheel.Notches(AEvent);
-  if (FMaskEdit) {
+  if (FMask.Editing()) {
     MaskWheel(notches);
     return;
   }
@@ -135,14 +135,14 @@ bool TCoverEditorForm::FormKey(QKeyEvent& AEvent) {
     RedoClick();
     return true;
   }
-  if (key == Qt::Key_Space && !FMaskEdit && !TakesText(focusWidget())) {
+  if (key == Qt::Key_Space && !FMask.Editing() && !TakesText(focusWidget())) {
     if (!FSpacePan) {
       FSpacePan = true;
       SetStageCursor(HandOpenCursor);
     }
     return true;
   }
-  if (key == Qt::Key_Escape && FMaskEdit) {
+  if (key == Qt::Key_Escape && FMask.Editing()) {
     ExitMaskEdit();
     return true;
   }
@@ -157,7 +157,7 @@ bool TCoverEditorForm::FormKey(QKeyEvent& AEvent) {
     }
     return false;
   }
-  if (FMaskEdit || FSel < 0) return false;
+  if (FMask.Editing() || FSel < 0) return false;
   if (key == Qt::Key_Delete) {
     DelClick();
     return true;
