@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "TextFit.h"
@@ -62,12 +63,21 @@ QString LongPhoto(const TestEnv& AEnv) {
   return path;
 }
 
-// Shows the window at its size, lets it lay itself out and lists what does not fit.
+// Shows the window at its size, lets it lay itself out and lists what does
+// not fit; then scrolls every panel to its end and lists what cannot be
+// reached and what does not fit there; then back to the start.
 QStringList Offenders(QWidget& AWindow, const QString& AName) {
   AWindow.show();
   QApplication::processEvents();
   QApplication::processEvents();
-  const QStringList out = TextFitOffenders(AWindow, AName);
+  QStringList out = TextFitOffenders(AWindow, AName);
+  const QString atEnd = AName + QStringLiteral(", scrolled to the end");
+  out += UnreachableControls(AWindow, atEnd);
+  out += TextFitOffenders(AWindow, atEnd);
+  for (QScrollArea* box : AWindow.findChildren<QScrollArea*>()) {
+    box->verticalScrollBar()->setValue(0);
+    box->horizontalScrollBar()->setValue(0);
+  }
   AWindow.hide();
   return out;
 }
@@ -188,6 +198,34 @@ TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
   }
 }
 
+// The right panel on both screen sizes: with nothing selected, with each kind
+// of object selected and with the mask brush on, every control can be
+// scrolled into view, down to the object panel's last one.
+TEST(TextFit, RightPanelScrollsToItsLastControlOnBothScreens) {
+  for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+    const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+    TestEnv env;
+    TFrmMain w;
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(size);
+    w.SetProject(LongProject(env));
+    w.AddGradientClick();
+    w.InsertSpreadImageObjectFromFile(LongPhoto(env), QString());
+    w.AddTextObjectClick();
+    ASSERT_EQ(w.Project()->Spreads()[0]->Objects().size(), 3u);
+    w.SelectGradient(-1);
+    EXPECT_FITS(w, QStringLiteral("inspector") + at);
+    for (int i = 0; i < 3; ++i) {
+      w.SelectGradient(i);
+      EXPECT_FITS(w, QStringLiteral("object %1").arg(i) + at);
+      if (i == 0) continue;  // gradients have no mask
+      w.MaskEditClick();
+      EXPECT_FITS(w, QStringLiteral("object %1, mask brush on").arg(i) + at);
+      w.MaskEditClick();
+    }
+  }
+}
+
 TEST(TextFit, ProjectDialogs) {
   TestEnv env;
   SetDecimalSeparator(u',');
@@ -289,10 +327,19 @@ TEST(TextFit, CoverDesignerWithEachObjectKindSelected) {
     cover.Objects().push_back(std::move(o));
   }
   TCoverEditorForm f(nullptr, &project);
-  for (int sel = -1; sel < 4; ++sel) {
-    f.SelectObject(sel);
-    EXPECT_FITS(f, QStringLiteral("cover designer, object %1").arg(sel));
+  // At its own size and at the smallest it can be made.
+  for (const QSize size : {f.size(), f.minimumSize()}) {
+    f.resize(size);
+    for (int sel = -1; sel < 4; ++sel) {
+      f.SelectObject(sel);
+      EXPECT_FITS(f, QStringLiteral("cover designer %1x%2, object %3").arg(size.width()).arg(size.height()).arg(sel));
+    }
+    f.SelectObject(0);
+    f.MaskEditClick();
+    EXPECT_FITS(f, QStringLiteral("cover designer %1x%2, mask brush on").arg(size.width()).arg(size.height()));
+    f.MaskEditClick();
   }
+  f.resize(1120, 760);
   // The effects group with the brush's rows, its hint and the longer mode
   // caption, scrolled into view part by part.
   f.SelectObject(0);
