@@ -108,7 +108,7 @@ void BM_AutoLayout400Photos40Spreads(benchmark::State& state) {
     TSlotSelection selection;
     const TLayoutCommitSnapshot snapshot = SnapshotForLayoutCommit(&project, selection);
     benchmark::DoNotOptimize(snapshot.Slots.data());
-    CommitLayoutPlan(&project, &library, req.Seq, plan, req.PhotoRatios, ChronoListCompare, selection, nullptr);
+    CommitLayoutPlan(&project, &library, req.Seq, plan, req.PhotoRatios, ChronologyKeyOf, selection, nullptr);
     commitS += Seconds(start);
   }
   const double n = double(state.iterations());

@@ -2,10 +2,12 @@
 // background photo, five 24-megapixel photo objects and two texts with shadow
 // and glow, beside a floor measured in the same run: decoding the six files
 // and encoding the rendered cover's pixels with libjpeg directly.
-// The cover designer's stage at 820 x 694: a whole repaint (stage, board,
-// regions, border) beside the cover painter alone into the same image, and a
-// 200-step drag of a text's corner (font, measured box and repaint per step)
-// beside 200 repaints alone. Run by hand:
+// The cover designer's stage at 820 x 694 with its kept pictures: a repaint
+// of an unchanged cover beside the floor of drawing the stage's picture on
+// the screen, and 200-step drags of a text's corner (font, measured box and
+// repaint per step) and of a photo under other objects, each beside the floor
+// of painting the moving object alone over the stage's picture; and a whole
+// board painted again for reference. Run by hand:
 //   build/bin/bench_cover_render
 // Counter: ratio = time over the floor's.
 #include <benchmark/benchmark.h>
@@ -26,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -191,78 +194,121 @@ StageFixture& Stage() {
   return *f;
 }
 
-// One repaint as the stage does it: the picture, then onto the screen.
-void RepaintStage(StageFixture& d) {
-  PaintCoverStage(d.Image, d.Cover, d.View, d.Sources);
+// One repaint as the stage does it: the picture (kept pictures used), then
+// onto the screen. AMoving: the object a gesture changes.
+void RepaintStage(StageFixture& d, TCoverStageCache& ACache, int AMoving = -1) {
+  ACache.Paint(d.Image, d.Cover, d.View, d.Sources, AMoving);
   QPainter screen(&d.Screen);
   screen.drawImage(0, 0, d.Image);
 }
 
-double SurfaceSeconds = 0, RepaintSeconds = 0;
+double Since(std::chrono::steady_clock::time_point AStart) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - AStart).count();
+}
 
-void BM_Floor_CoverSurfaceOnStage(benchmark::State& state) {
+// The whole board painted again (what every repaint cost before the kept
+// pictures, and what a change of the cover still costs).
+void BM_FullStagePaint(benchmark::State& state) {
   StageFixture& d = Stage();
-  const TCoverPxRect b = CoverBoardRect(d.Cover, d.View);
-  const QRect board(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
   double total = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    PaintCoverSurface(d.Image, board, &d.Cover, d.Sources.BgProxy, d.Sources.ResolveProxy, {});
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    PaintCoverStage(d.Image, d.Cover, d.View, d.Sources);
+    total += Since(t0);
   }
-  SurfaceSeconds = total / double(state.iterations());
+  state.counters["ms"] = total / double(state.iterations()) * 1e3;
 }
 
+// A repaint of an unchanged cover, against the floor of drawing the stage's
+// picture onto the screen.
 void BM_StageRepaint(benchmark::State& state) {
   StageFixture& d = Stage();
-  double total = 0;
+  TCoverStageCache cache;
+  RepaintStage(d, cache);
+  double mine = 0, floor = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    RepaintStage(d);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    auto t0 = std::chrono::steady_clock::now();
+    {
+      QPainter screen(&d.Screen);
+      screen.drawImage(0, 0, d.Image);
+    }
+    floor += Since(t0);
+    t0 = std::chrono::steady_clock::now();
+    RepaintStage(d, cache);
+    mine += Since(t0);
   }
-  RepaintSeconds = total / double(state.iterations());
-  if (SurfaceSeconds > 0) state.counters["ratio"] = RepaintSeconds / SurfaceSeconds;
+  const double n = double(state.iterations());
+  state.counters["ms"] = mine / n * 1e3;
+  state.counters["floor_ms"] = floor / n * 1e3;
+  state.counters["ratio"] = mine / floor;
+  state.counters["budget"] = mine / n * 1e3 / 16.7;
 }
 
-double RepaintsSeconds = 0;
-
-void BM_Floor_StageRepaints(benchmark::State& state) {
+// A drag of object AIndex, kDragSteps steps of AStep(object, step) with a
+// repaint each, against the floor of the same steps painting that object
+// alone over the stage's picture and drawing it onto the screen.
+void DragAgainstFloor(benchmark::State& state, int AIndex, const std::function<void(TCoverObject&, int)>& AStep) {
   StageFixture& d = Stage();
-  double total = 0;
+  TCoverStageCache cache;
+  RepaintStage(d, cache);
+  TCoverObject& object = *d.Cover.Objects()[size_t(AIndex)];
+  const std::unique_ptr<TCoverObject> start = object.Clone();
+  const TCoverPxRect b = CoverBoardRect(d.Cover, d.View);
+  const QRect board(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+  const QImage base = d.Image;
+  double mine = 0, floor = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kDragSteps; ++i) RepaintStage(d);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 1; i <= kDragSteps; ++i) {
+      AStep(object, i);
+      RepaintStage(d, cache, AIndex);
+    }
+    mine += Since(t0);
+    t0 = std::chrono::steady_clock::now();
+    for (int i = 1; i <= kDragSteps; ++i) {
+      AStep(object, i);
+      d.Image = base;
+      PaintCoverObject(d.Image, board, d.Cover, object, d.Sources.ResolveProxy, {});
+      QPainter screen(&d.Screen);
+      screen.drawImage(0, 0, d.Image);
+    }
+    floor += Since(t0);
   }
-  RepaintsSeconds = total / double(state.iterations());
+  object.Assign(start.get());
+  const double steps = double(state.iterations()) * kDragSteps;
+  state.counters["step_ms"] = mine / steps * 1e3;
+  state.counters["floor_ms"] = floor / steps * 1e3;
+  state.counters["ratio"] = mine / floor;
+  state.counters["budget"] = mine / steps * 1e3 / 16.7;
 }
 
+// A text's corner (font and measured box per step), the text above the
+// photos and under the other title, the gradient and the masked picture.
 void BM_TextCornerDrag(benchmark::State& state) {
   StageFixture& d = Stage();
-  TCoverObject& text = *d.Cover.Objects()[8];
+  const TCoverObject& text = *d.Cover.Objects()[8];
   const TCoverBox b0{text.X, text.Y, text.W, text.H};
   const double font0 = text.FontSizePt;
   const TCoverPxRect b = CoverBoardRect(d.Cover, d.View);
   const double bw = b.Right - b.Left, bh = b.Bottom - b.Top;
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 1; i <= kDragSteps; ++i) {
-      const QPointF m = CoverDragInObjectAxes(i, i / 2, text.RotationDeg, bw, bh);
-      CoverResizeText(text, d.Cover.Template(), b0, font0, 1, 1, m.x());
-      RepaintStage(d);
-    }
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  if (RepaintsSeconds > 0) state.counters["ratio"] = total / double(state.iterations()) / RepaintsSeconds;
+  DragAgainstFloor(state, 8, [&](TCoverObject& AText, int AStep) {
+    const QPointF m = CoverDragInObjectAxes(AStep, AStep / 2, AText.RotationDeg, bw, bh);
+    CoverResizeText(AText, d.Cover.Template(), b0, font0, 1, 1, m.x());
+  });
+}
+
+// A photo under the texts, the gradient and the masked picture, moved
+// across the board.
+void BM_PhotoDrag(benchmark::State& state) {
+  const double x0 = Stage().Cover.Objects()[2]->X;
+  DragAgainstFloor(state, 2, [&](TCoverObject& APhoto, int AStep) { APhoto.X = x0 + 0.001 * AStep; });
 }
 
 }  // namespace
 
-BENCHMARK(BM_Floor_CoverSurfaceOnStage)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_FullStagePaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StageRepaint)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_Floor_StageRepaints)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TextCornerDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PhotoDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Floor_DecodeSixEncodeCover)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderAndSaveCover)->Unit(benchmark::kMillisecond)->Iterations(3);

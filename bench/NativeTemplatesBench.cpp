@@ -183,7 +183,7 @@ TOutcome LayOut(const TTemplateLibrary& library, double spreadW, double spreadH,
   }
   TSlotSelection selection;
   try {
-    out.Placed = CommitLayoutPlan(&project, &library, req.Seq, plan, req.PhotoRatios, ChronoListCompare, selection,
+    out.Placed = CommitLayoutPlan(&project, &library, req.Seq, plan, req.PhotoRatios, ChronologyKeyOf, selection,
                                   nullptr);
   } catch (const ELayoutCommit&) {
     return out;

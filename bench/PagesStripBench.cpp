@@ -1,9 +1,11 @@
 // The pages strip, run by hand:  build/bin/bench_pages_strip
-// - BM_StripRepaintLivePreviews: one repaint of a strip of 60 spreads of 8
-//   photos whose thumbnails are not cached (every preview drawn live from the
-//   proxies), against the floor of 60 spread paints of the canvas painter at
-//   thumbnail size (a page of 116 x 58, fast mode) over the same spreads and
-//   proxies;
+// - BM_StripRepaint80Spreads: one repaint of a strip of 80 spreads of 8
+//   photos whose thumbnails are not built (the previews drawn live once and
+//   kept by the strip), every card visible, against the floor of drawImage of
+//   the 80 preview pictures where the cards show them; budget = the share of
+//   one 60 Hz frame (16.7 ms);
+// - BM_StripRepaint80SpreadsOneChanged: the same with one spread changed
+//   before each repaint (its preview painted again);
 // - BM_ProxyReadyBurst: 40 spreads x 8 photos arriving one by one from the
 //   decoder, each arrival followed by an attempt at every spread's thumbnail,
 //   against the floor of the same arrivals without the thumbnail step.
@@ -66,52 +68,79 @@ struct TStripScene {
   }
 };
 
-void BM_StripRepaintLivePreviews(benchmark::State& s) {
-  TStripScene scene(60);
-  if (!scene.Ok) {
+// A strip of 80 spreads whose previews are painted live (no thumbnail built:
+// their photos are not all decoded, as after opening an album).
+struct TStrip {
+  static constexpr int Spreads = 80;
+  TStripScene Scene{Spreads};
+  TPagesStrip Strip{nullptr};
+  QWidget* Cards = nullptr;
+  QImage Picture;
+  int PreviewsPainted = 0;
+
+  TStrip() {
+    if (!Scene.Ok) return;
+    const TProxySource proxy = Scene.Proxy();
+    Strip.resize(148 + 138 * Spreads + 145, 110);
+    Strip.OnPreviewPaint = [this, proxy](int spread, QPainter& canvas, const QRect& R) {
+      DrawSpreadPreview(canvas, R, &Scene.Project, spread, proxy);
+      ++PreviewsPainted;
+    };
+    TPagesStripModel model;
+    model.Status.assign(Spreads, 0);
+    model.Status[3] = 1;
+    Strip.Refresh(model);
+    Cards = Strip.Box()->widget();
+    Picture = QImage(Cards->size(), QImage::Format_RGB32);
+  }
+  void Render() {
+    Cards->render(&Picture);
+    benchmark::DoNotOptimize(Picture.constBits());
+  }
+};
+
+// The floor: the 80 preview pictures drawn where the cards show them.
+double BlitFloor(const std::vector<QImage>& APreviews, QImage& ACanvas) {
+  return SecondsPer(1, [&] {
+    QPainter p(&ACanvas);
+    for (size_t i = 0; i < APreviews.size(); ++i) p.drawImage(QPoint(148 + 138 * int(i) + 4, 14), APreviews[i]);
+  });
+}
+
+// A repaint of the whole strip (every card visible) with its previews kept;
+// with AChangeOne, one spread changed before each repaint (its preview is
+// painted again).
+void StripRepaint(benchmark::State& s, bool AChangeOne) {
+  TStrip strip;
+  if (!strip.Scene.Ok) {
     s.SkipWithError("shared photos not found (KELVORA_SHARED_DATA)");
     return;
   }
-  const TProxySource proxy = scene.Proxy();
-  TPagesStrip strip(nullptr);
-  strip.resize(148 + 138 * 60 + 145, 110);
-  strip.OnPreviewPaint = [&](int spread, QPainter& canvas, const QRect& R) {
-    DrawSpreadPreview(canvas, R, &scene.Project, spread, proxy);
-  };
-  TPagesStripModel model;
-  model.Status.assign(60, 0);
-  strip.Refresh(model);
-  QWidget* cards = strip.Box()->widget();
-  QImage stripImage(cards->size(), QImage::Format_RGB32);
-
-  TSpreadEditState state;
-  state.InteractiveRendering = true;
-  TSpreadPainter painter;
-  painter.Project = &scene.Project;
-  painter.State = &state;
-  painter.Proxy = proxy;
-  // The canvas whose page rectangle is the thumbnail's size (116 x 58: the
-  // painter keeps a 50-pixel margin round the page).
-  QImage small(PageThumbWidth + 100, PageThumbHeight + 100, QImage::Format_RGB32);
-
+  strip.Render();
+  std::vector<QImage> previews(TStrip::Spreads, QImage(PageThumbWidth, PageThumbHeight, QImage::Format_RGB32));
+  for (int i = 0; i < TStrip::Spreads; ++i) {
+    QPainter p(&previews[size_t(i)]);
+    DrawSpreadPreview(p, previews[size_t(i)].rect(), &strip.Scene.Project, i, strip.Scene.Proxy());
+  }
+  QImage floorCanvas(strip.Picture.size(), QImage::Format_RGB32);
+  const int painted = strip.PreviewsPainted;
   double mine = 0, floor = 0;
   int runs = 0;
   for (auto _ : s) {
-    floor += SecondsPer(1, [&] {
-      for (int i = 0; i < 60; ++i) {
-        state.CurrentSpread = i;
-        QPainter p(&small);
-        painter.CanvasPaint(p, small.size());
-      }
-    });
-    mine += SecondsPer(1, [&] { cards->render(&stripImage); });
-    benchmark::DoNotOptimize(stripImage.constBits());
+    floor += BlitFloor(previews, floorCanvas);
+    if (AChangeOne) strip.Strip.InvalidatePagePreview(runs % TStrip::Spreads);
+    mine += SecondsPer(1, [&] { strip.Render(); });
     ++runs;
   }
   s.counters["ms"] = mine / runs * 1e3;
   s.counters["floor_ms"] = floor / runs * 1e3;
   s.counters["ratio"] = mine / floor;
+  s.counters["budget"] = mine / runs * 1e3 / 16.7;
+  s.counters["previews_per_repaint"] = double(strip.PreviewsPainted - painted) / runs;
 }
+
+void BM_StripRepaint80Spreads(benchmark::State& s) { StripRepaint(s, false); }
+void BM_StripRepaint80SpreadsOneChanged(benchmark::State& s) { StripRepaint(s, true); }
 
 void BM_ProxyReadyBurst(benchmark::State& s) {
   TStripScene scene(40);
@@ -145,7 +174,8 @@ void BM_ProxyReadyBurst(benchmark::State& s) {
   s.counters["ratio"] = mine / floor;
 }
 
-BENCHMARK(BM_StripRepaintLivePreviews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripRepaint80Spreads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripRepaint80SpreadsOneChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProxyReadyBurst)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

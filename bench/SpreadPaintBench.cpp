@@ -2,8 +2,13 @@
 // of the shared photos, run by hand:  build/bin/bench_spread_paint
 // - fast mode (during a gesture) against the floor of QPainter::drawImage of
 //   the same twelve proxies into their frames, unsmoothed;
-// - high quality (after a gesture) against the same floor with smooth
-//   resampling.
+// - high quality with the frames' reduced pictures kept (a repaint of an
+//   unchanged spread), against the floor of QPainter::drawImage of those
+//   twelve pictures into their frames;
+// - high quality after a gesture changed one frame's size (one reduction,
+//   eleven kept pictures), against the same floor;
+// - high quality reducing every frame again (no kept pictures), against the
+//   floor of drawImage of the twelve proxies with smooth resampling.
 // Counters: ms per paint, floor_ms, ratio = paint over floor, and budget = the
 // paint's share of one 60 Hz frame (16.7 ms).
 // - one mouse-move step of a group resize of the twelve frames including its
@@ -16,15 +21,18 @@
 
 #include <QDir>
 #include <QPainter>
+#include <functional>
 #include <map>
 
 #include "BenchTiming.h"
 #include "canvas/UCanvasGestures.h"
+#include "canvas/UFramePictureCache.h"
 #include "canvas/USlotHandles.h"
 #include "canvas/USlotMagnetism.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadPainter.h"
 #include "model/UAlbumProject.h"
+#include "render/UExportRenderer.h"
 
 namespace {
 
@@ -83,24 +91,24 @@ double TimedPaint(const TSpreadPainter& APainter, QImage& ACanvas) {
   return seconds;
 }
 
-void PaintAgainstFloor(benchmark::State& s, bool AHighQuality) {
-  TSpreadScene scene;
-  if (!scene.Ok) {
-    s.SkipWithError("shared photos not found (KELVORA_SHARED_DATA)");
-    return;
-  }
-  scene.State.InteractiveRendering = !AHighQuality;
-  const TSpreadPainter painter = scene.Painter();
+// Paints of APainter timed against the floor of drawing AFloor's twelve
+// pictures into the frames (smoothly for ASmooth); ABeforePaint(run) comes
+// before each paint.
+void PaintsAgainstFloor(benchmark::State& s, const TSpreadScene& AScene, const TSpreadPainter& APainter,
+                        const std::vector<QImage>& AFloor, bool ASmooth,
+                        const std::function<void(int ARun)>& ABeforePaint = {}) {
   QImage canvas(CanvasSize, QImage::Format_RGB32);
+  TimedPaint(APainter, canvas);
   double mine = 0, floor = 0;
   int runs = 0;
   for (auto _ : s) {
     floor += SecondsPer(1, [&] {
       QPainter p(&canvas);
-      p.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
-      for (int k = 0; k < 12; ++k) p.drawImage(scene.Frames[size_t(k)], scene.Proxies[k]);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, ASmooth);
+      for (int k = 0; k < 12; ++k) p.drawImage(AScene.Frames[size_t(k)], AFloor[size_t(k)]);
     });
-    mine += TimedPaint(painter, canvas);
+    if (ABeforePaint) ABeforePaint(runs);
+    mine += TimedPaint(APainter, canvas);
     ++runs;
   }
   s.counters["ms"] = mine / runs * 1e3;
@@ -109,8 +117,46 @@ void PaintAgainstFloor(benchmark::State& s, bool AHighQuality) {
   s.counters["budget"] = mine / runs * 1e3 / 16.7;
 }
 
-void BM_CanvasPaintFast(benchmark::State& s) { PaintAgainstFloor(s, false); }
-void BM_CanvasPaintHighQuality(benchmark::State& s) { PaintAgainstFloor(s, true); }
+// Without kept pictures, against drawImage of the twelve proxies.
+void ProxiesAgainstFloor(benchmark::State& s, bool AHighQuality) {
+  TSpreadScene scene;
+  if (!scene.Ok) return s.SkipWithError("shared photos not found (KELVORA_SHARED_DATA)");
+  scene.State.InteractiveRendering = !AHighQuality;
+  std::vector<QImage> proxies;
+  for (int k = 0; k < 12; ++k) proxies.push_back(scene.Proxies[k]);
+  PaintsAgainstFloor(s, scene, scene.Painter(), proxies, AHighQuality);
+}
+
+// High quality with kept frame pictures, against drawImage of those
+// pictures; with AResizeOne, every paint follows a change of the first
+// frame's width (it alternates between two sizes).
+void KeptPicturesAgainstFloor(benchmark::State& s, bool AResizeOne) {
+  TSpreadScene scene;
+  if (!scene.Ok) return s.SkipWithError("shared photos not found (KELVORA_SHARED_DATA)");
+  TFramePictureCache frames;
+  TSpreadPainter painter = scene.Painter();
+  painter.Frames = &frames;
+  std::vector<QImage> pictures;
+  for (int k = 0; k < 12; ++k) {
+    const QImage& proxy = scene.Proxies[k];
+    const QRect frame = scene.Frames[size_t(k)];
+    const QRect src = SlotSourceCrop(proxy.width(), proxy.height(), frame.width(), frame.height(), 1, 0, 0);
+    pictures.push_back(StraightenedPicture(proxy, src, frame.size(), false, false, 0));
+  }
+  TPhotoSlot& first = *scene.Project.Spreads()[0]->Slots()[0];
+  const double width = first.Width;
+  int paints = 0;
+  PaintsAgainstFloor(s, scene, painter, pictures, true, [&](int ARun) {
+    if (AResizeOne) first.Width = ARun % 2 ? width : width - 0.01;
+    ++paints;
+  });
+  s.counters["reduced_per_paint"] = double(frames.Made() - 12) / paints;
+}
+
+void BM_CanvasPaintFast(benchmark::State& s) { ProxiesAgainstFloor(s, false); }
+void BM_CanvasPaintHighQualityUncached(benchmark::State& s) { ProxiesAgainstFloor(s, true); }
+void BM_CanvasPaintHighQuality(benchmark::State& s) { KeptPicturesAgainstFloor(s, false); }
+void BM_CanvasPaintHighQualityAfterGesture(benchmark::State& s) { KeptPicturesAgainstFloor(s, true); }
 // The gesture's press on the group box's bottom-right corner, then moves that
 // alternate between two sizes so each step changes every frame.
 void BM_GroupResizeMoveStep(benchmark::State& s) {
@@ -194,6 +240,8 @@ void BM_SlotMagnetismStep(benchmark::State& s) {
 BENCHMARK(BM_CanvasPaintFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupResizeMoveStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPaintHighQuality)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasPaintHighQualityAfterGesture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasPaintHighQualityUncached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotMagnetismStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the workspace around the spread canvas, the menu bar and the project workflow.
 // The shell half lives in src/app, the editing half in src/canvas.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "canvas/UCanvasGeometry.h"
+#include "canvas/UFramePictureCache.h"
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UCanvasGestures.h"
 #include "canvas/UMaskBrush.h"
@@ -297,9 +299,10 @@ class TFrmMain : public QMainWindow {
                                 std::span<const double> ARatios);
   // Commits a plan that places every photo of the sequence as one
   // transaction: on any error the album is rolled back and the error shown
-  // (false). APlaced is the number of photos placed.
+  // (false). APlaced is the number of photos placed. The photo list is
+  // sorted by the times in ATimes (each file read once per command).
   bool CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan, const TDblArray& ARatios,
-                            int& APlaced);
+                            int& APlaced, TChronologyKeys& ATimes);
 
   // --- background decoder and the organizer (UMainPhotosDecode.cpp) -----------
   TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
@@ -313,6 +316,10 @@ class TFrmMain : public QMainWindow {
   // Queues the missing proxies of a spread's photos and refreshes the
   // adjusted ones of those decoded.
   void PrepareSpreadProxies(int ASpread);
+  // The current spread's proxies before anything else: the photo column's
+  // thumbnails wait until the decoder has run out of work (ProxiesDecoded).
+  void PrepareSpreadProxiesFirst();
+  void ProxiesDecoded();
   // A decoded canvas proxy, on the main thread.
   void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
   void EnsureAdjustedProxy(int AIndex);
@@ -661,6 +668,8 @@ class TFrmMain : public QMainWindow {
   // The decoded background picture of a file, decoded and cached on first use;
   // null for a missing file, and after the error box for an unreadable one.
   const QImage* BackgroundBitmap(const QString& APath);
+  // The error box of a background picture that cannot be decoded.
+  void ShowBackgroundError(const QString& AReason);
   const TBackgroundBitmapCache& BackgroundBitmaps() const { return FProxies.Backgrounds(); }
   // After a background edit of the current spread.
   void BackgroundChanged();
@@ -774,7 +783,7 @@ class TFrmMain : public QMainWindow {
   void ShowError(const QString& AMessage);
   // True while a save or the busy overlay runs: commands that would change
   // or replace the project are refused then.
-  bool Busy() const { return FSaveInProgress || FBusyOverlay || FExportInProgress; }
+  bool Busy() const { return FSaveInProgress || FBusyOverlay || FExportInProgress || FOpening.isValid(); }
   void ProcessPendingMessages();
 
   // The export's options dialog defaults for the open project.
@@ -788,6 +797,14 @@ class TFrmMain : public QMainWindow {
 
   void ClearProjectCaches();
   void OpenProjectFile(const QString& AFileName);
+  // How far an open has come (0..100) and what it does. Nothing shows while
+  // it is quick; once it has lasted a second the overlay shows the progress
+  // and the window keeps painting. Does nothing outside an open.
+  void OpenProgress(int APercent, const QString& AStatus);
+  // How long work (decoding pictures) runs: while a project opens, on a
+  // thread of its own with the open's progress at APercent and AStatus and
+  // the window painting; otherwise straight away.
+  TWorkRunner OpeningRunner(int APercent, const QString& AStatus);
 
   void CanvasPaint(QPainter& ACanvas);
   // --- canvas pointer gestures (UMainCanvasGestures.cpp; the logic is TCanvasGestures) ---
@@ -926,6 +943,8 @@ class TFrmMain : public QMainWindow {
   bool FSaveInProgress = false;
   bool FBusyOverlay = false;
   bool FExportInProgress = false;
+  QElapsedTimer FOpening;        // running while a project file opens
+  QElapsedTimer FOpeningShown;   // since the open's overlay was last brought up to date
   TExportProgressForm* FExportProgress = nullptr;
   bool FWaitCursor = false;
   bool FCtxPositioned = false;
@@ -984,6 +1003,7 @@ class TFrmMain : public QMainWindow {
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
+  TFramePictureCache FFramePictures;  // the canvas frames' reduced pictures
   TCoverProxies FCoverProxies;  // the cover card's background and object pictures
 
   // menus

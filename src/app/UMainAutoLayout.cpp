@@ -8,6 +8,7 @@
 #include "layout/UEditorialProfile.h"
 #include "model/UImageHeader.h"
 #include "platform/InstalledFonts.h"
+#include "platform/ParallelFor.h"
 #include "ui/UVYXDialogs.h"
 
 #include <QLabel>
@@ -72,17 +73,20 @@ void TFrmMain::AutoLayoutClick() {
 
 void TFrmMain::EditorialAutoLayout() {
   if (!FProject) return;
+  // Each photo's time is read once; the sequence and the commit sort by it.
+  TChronologyKeys times(FProject->PhotoFiles());
   TComposeRequest req;
-  req.Seq = BuildEditorialSequence(FProject.get(), umTrailingChronological);
+  req.Seq = BuildEditorialSequence(FProject.get(), umTrailingChronological, times);
   if (req.Seq.empty()) return;
   const TEditorialSequence& seq = req.Seq;
   const int expected = int(seq.size());
 
+  // The photos' headers are read side by side.
   TDblArray ratios(seq.size(), 1.0);
-  for (size_t i = 0; i < seq.size(); ++i) {
+  ParallelFor(int(seq.size()), [&](int i) {
     int w = 0, h = 0;
-    if (ReadImageEffectiveDimensions(seq[i].PhotoFile, w, h) && h > 0) ratios[i] = double(w) / h;
-  }
+    if (ReadImageEffectiveDimensions(seq[size_t(i)].PhotoFile, w, h) && h > 0) ratios[size_t(i)] = double(w) / h;
+  });
   req.PhotoRatios = ratios;
   req.Templates = &FTemplates;
   req.SpreadCount = int(FProject->Spreads().size());
@@ -111,7 +115,7 @@ void TFrmMain::EditorialAutoLayout() {
   for (size_t i = 0; i < seq.size(); ++i) seqScores[i] = seq[i].Score;
 
   int placed = 0;
-  if (!CommitAutoLayoutPlan(seq, plan, ratios, placed)) return;
+  if (!CommitAutoLayoutPlan(seq, plan, ratios, placed, times)) return;
 
   if (EditorialProfileEnabled) {
     // Learning only observes: its errors never undo the committed layout.
@@ -159,7 +163,11 @@ void TFrmMain::WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence
                QStringLiteral("Aviso"));
 }
 
-void TFrmMain::SortPhotosByDate() { ::SortPhotosByDate(FProject.get(), ComparePhotoDates); }
+void TFrmMain::SortPhotosByDate() {
+  if (!FProject) return;
+  TChronologyKeys times(FProject->PhotoFiles());
+  ::SortPhotosByDate(FProject.get(), times.Source());
+}
 
 int TFrmMain::MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
                                         std::span<const double> ARatios) {
@@ -167,7 +175,7 @@ int TFrmMain::MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APl
 }
 
 bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan,
-                                    const TDblArray& ARatios, int& APlaced) {
+                                    const TDblArray& ARatios, int& APlaced, TChronologyKeys& ATimes) {
   APlaced = 0;
   if (!FProject) return false;
   TSlotSelection selection{FEdit.SelectedSlots, FEdit.SelectedSlotIndex};
@@ -176,7 +184,7 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
   QString error;
   bool failed = false;
   try {
-    APlaced = CommitLayoutPlan(FProject.get(), &FTemplates, ASeq, APlan, ARatios, ComparePhotoDates, selection,
+    APlaced = CommitLayoutPlan(FProject.get(), &FTemplates, ASeq, APlan, ARatios, ATimes.Source(), selection,
                                [this](int s) { InvalidatePageThumbnail(s); });
   } catch (const std::exception& e) {
     failed = true;

@@ -32,9 +32,12 @@ const QImage* TFrmMain::BackgroundBitmap(const QString& APath) {
   QString error;
   const TImageOrientationMode mode = FProject ? FProject->ImageOrientationMode() : iomExifCanonical;
   const QImage* picture = FProxies.Backgrounds().Load(APath, mode, error);
-  if (!picture && !error.isEmpty())
-    VYXError(QStringLiteral("Não foi possível carregar a imagem de fundo:\r\n") + error, QStringLiteral("Erro"));
+  if (!picture && !error.isEmpty()) ShowBackgroundError(error);
   return picture;
+}
+
+void TFrmMain::ShowBackgroundError(const QString& AReason) {
+  VYXError(QStringLiteral("Não foi possível carregar a imagem de fundo:\r\n") + AReason, QStringLiteral("Erro"));
 }
 
 void TFrmMain::BackgroundChanged() {

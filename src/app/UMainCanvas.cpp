@@ -4,6 +4,7 @@
 
 #include "app/UMain.h"
 #include "panels/UObjectPanel.h"
+#include "panels/UPagesStrip.h"
 #include "panels/USlotInspector.h"
 #include "ui/UVYXControlsToggles.h"
 
@@ -19,6 +20,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
     return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   };
+  painter.Frames = &FFramePictures;
   painter.Guide = &FGuideBitmap;
   painter.Backgrounds = &FProxies.Backgrounds();
   painter.Objects = &FProxies.SpreadObjects();
@@ -57,7 +59,12 @@ QImage TFrmMain::PageThumbnail(int ASpreadIndex) const {
 
 void TFrmMain::SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap) { FPageThumbnails.Set(ASpreadIndex, ABitmap); }
 
-void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) { FPageThumbnails.Invalidate(ASpreadIndex); }
+// The card shows the spread's new state at its next paint, whatever else the
+// edit repaints.
+void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {
+  FPageThumbnails.Invalidate(ASpreadIndex);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(ASpreadIndex);
+}
 
 // The files show the spreads as last saved: an album changed since then
 // builds its thumbnails again from the photos.

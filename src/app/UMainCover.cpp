@@ -41,7 +41,8 @@ void TFrmMain::WireCoverCard() {
 void TFrmMain::BuildCoverThumbnail() {
   FCoverThumbnail = QImage();
   if (!FProject) return;
-  FCoverProxies.SyncForCard(FProject->Cover(), FProject.get());
+  FCoverProxies.SyncForCard(FProject->Cover(), FProject.get(),
+                            OpeningRunner(90, QStringLiteral("Carregando as imagens da capa...")));
   FCoverThumbnail = ::BuildCoverThumbnail(&FProject->Cover(), FCoverProxies.Background(),
                                           [this](const QString& APath) { return FCoverProxies.Resolve(APath); });
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScrollArea>
 
 #include "app/UInitialAssembly.h"
@@ -17,6 +18,7 @@
 #include "panels/UTemplateStrip.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
+#include "platform/RunAside.h"
 #include "ui/UShortcutsSheet.h"
 #include "ui/UVYXControls.h"
 
@@ -72,6 +74,7 @@ void TFrmMain::ClearProjectCaches() {
   FPhotoBitmaps.clear();
   FProxies.Clear();
   FPageThumbnails.Clear();
+  FFramePictures.Clear();
   FProxies.Backgrounds().Clear();
 }
 
@@ -123,29 +126,68 @@ void TFrmMain::RefreshProject() {
     UpdateSelectedSlotProperties();
     return;
   }
-  RebuildSpreadObjectImages();
+  OpenProgress(60, QStringLiteral("Carregando as imagens dos objetos..."));
+  FProxies.SpreadObjects().Rebuild(FProject.get(),
+                                   OpeningRunner(65, QStringLiteral("Carregando as imagens dos objetos...")));
+  QStringList backgrounds;
   for (const auto& spread : FProject->Spreads())
-    if (!spread->BackgroundImageFile.isEmpty()) BackgroundBitmap(spread->BackgroundImageFile);
+    if (!spread->BackgroundImageFile.isEmpty()) backgrounds.append(spread->BackgroundImageFile);
+  const QStringList failures = FProxies.Backgrounds().LoadAll(
+      backgrounds, FProject->ImageOrientationMode(), OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
+  for (const QString& failure : failures) ShowBackgroundError(failure);
+  OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
   LoadPageThumbnails();
   BuildCoverThumbnail();
+  OpenProgress(95, QStringLiteral("Preparando as lâminas..."));
   BuildPages();
   BuildTemplates();
   CenterTemplateStripOnMatch();
+  PrepareSpreadProxiesFirst();
   RefreshPhotoList();
-  PrepareSpreadProxies(FEdit.CurrentSpread);
   UpdateBackgroundFramingUI();
   if (FCanvas) FCanvas->update();
   UpdateSelectedSlotProperties();
 }
 
 void TFrmMain::OpenProjectFile(const QString& AFileName) {
+  if (Busy()) return;
+  FOpening.start();
+  QString error;
   try {
-    SetProject(TAlbumProject::LoadFromFile(AFileName));
+    // Reading takes the first 60 %, setting the project up the rest.
+    auto project = TAlbumProject::LoadFromFile(AFileName, [this](int ACurrent, int ATotal, const QString& AStatus) {
+      OpenProgress(ATotal > 0 ? int(60LL * ACurrent / ATotal) : 0, AStatus);
+    });
+    SetProject(std::move(project));
   } catch (const EProjectFile& e) {
-    ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + e.Message());
+    error = e.Message();
   } catch (const std::exception& e) {
-    ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + QString::fromUtf8(e.what()));
+    error = QString::fromUtf8(e.what());
   }
+  FOpening.invalidate();
+  if (FSaveProgressPanel->isVisible()) HideSaveProgress();
+  if (!error.isEmpty()) ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + error);
+}
+
+TWorkRunner TFrmMain::OpeningRunner(int APercent, const QString& AStatus) {
+  if (!FOpening.isValid()) return {};
+  return [this, APercent, AStatus](const std::function<void()>& AWork) {
+    RunAside(AWork, [&] { OpenProgress(APercent, AStatus); });
+  };
+}
+
+void TFrmMain::OpenProgress(int APercent, const QString& AStatus) {
+  if (!FOpening.isValid() || FOpening.elapsed() < 1000) return;
+  if (!FSaveProgressPanel->isVisible()) {
+    ShowSaveProgress(AStatus);
+  } else if (FOpeningShown.isValid() && FOpeningShown.elapsed() < 40) {
+    return;  // the bar moves at most 25 times a second
+  }
+  FOpeningShown.start();
+  FSaveProgressBar->setValue(std::clamp(APercent, 0, 100));
+  FSaveProgressLabel->setText(AStatus);
+  FSaveProgressPanel->repaint();
+  ProcessPendingMessages();
 }
 
 void TFrmMain::NewProjectClick() {

@@ -6,6 +6,7 @@
 #include "app/UMain.h"
 #include "canvas/UWorkPhotoFiles.h"
 #include "panels/UPhotoColumn.h"
+#include "photos/UVYXPhotoThumbs.h"
 #include "ui/UVYXPanels.h"
 
 void TFrmMain::PrepareSpreadProxies(int ASpread) {
@@ -13,6 +14,16 @@ void TFrmMain::PrepareSpreadProxies(int ASpread) {
                                 [this](int AIndex, int AGeneration, const QString& AFile) {
                                   if (FProxyWorker) FProxyWorker->Enqueue(AIndex, AGeneration, AFile, pjkCanvasProxy);
                                 });
+}
+
+void TFrmMain::PrepareSpreadProxiesFirst() {
+  PrepareSpreadProxies(FEdit.CurrentSpread);
+  if (FPhotos && FProxyWorker && FProxyWorker->BusyCount() > 0) FPhotos->HoldLoaders(true);
+}
+
+void TFrmMain::ProxiesDecoded() {
+  // Jobs queued since the decoder ran empty bring their own notice.
+  if (FPhotos && FProxyWorker && FProxyWorker->BusyCount() == 0) FPhotos->HoldLoaders(false);
 }
 
 void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {

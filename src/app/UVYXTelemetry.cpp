@@ -117,7 +117,8 @@ QString TelemetryReport(const QString& AInstallationId, const QString& AMonth, c
 }
 
 bool TelemetryAccepted(const THttpsReply& AReply) {
-  return AReply.Answered && AReply.Status == 200 && AReply.Body.contains("\"ok\":true");
+  // An answer cut at the size cap is not the server's whole answer.
+  return AReply.Answered && !AReply.Truncated && AReply.Status == 200 && AReply.Body.contains("\"ok\":true");
 }
 
 void TelemetryInit() {

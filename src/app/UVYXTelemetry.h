@@ -42,7 +42,8 @@ struct TTelemetryMonth {
 // "yyyy-mm-dd" is left out with its key.
 QString TelemetryReport(const QString& AInstallationId, const QString& AMonth, const TTelemetryMonth& AData);
 // True when the server accepted the report: status 200 and the exact text
-// "ok":true somewhere in the body.
+// "ok":true somewhere in the whole body (a body cut at the size cap is a
+// failure).
 bool TelemetryAccepted(const THttpsReply& AReply);
 // For tests: counting off again, as before TelemetryInit.
 void ResetTelemetryForTests();

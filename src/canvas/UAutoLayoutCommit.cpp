@@ -6,12 +6,16 @@
 #include "layout/UGuidedLocalOps.h"
 #include "model/UTemplateLibrary.h"
 
-void SortPhotosByDate(TAlbumProject* AProject, const TPhotoListCompare& ACompare) {
-  if (!AProject || AProject->PhotoFiles().size() < 2) return;
+void SortPhotosByDate(TAlbumProject* AProject, const TChronologyKeyOf& AKeyOf) {
+  if (!AProject || AProject->PhotoFiles().size() < 2 || !AKeyOf) return;
   const QStringList before = AProject->PhotoFiles();
+  std::vector<TChronologyKey> keys;
+  keys.reserve(size_t(before.size()));
+  for (const QString& path : before) keys.push_back(AKeyOf(path));
   std::vector<int> order(size_t(before.size()));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ACompare(before, a, b) < 0; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return CompareChronology(keys[size_t(a)], keys[size_t(b)]) < 0; });
   QStringList sorted;
   sorted.reserve(before.size());
   for (int i : order) sorted.append(before.at(i));
@@ -48,10 +52,10 @@ void RollbackLayoutCommit(TAlbumProject* AProject, int ACurrentSpread, const TLa
 }
 
 int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, const TEditorialSequence& ASeq,
-                     const TLayoutPlan& APlan, std::span<const double> ARatios, const TPhotoListCompare& ACompare,
+                     const TLayoutPlan& APlan, std::span<const double> ARatios, const TChronologyKeyOf& AKeyOf,
                      TSlotSelection& ASelection, const std::function<void(int ASpreadIndex)>& ASpreadCleared) {
   if (!AProject) return 0;
-  SortPhotosByDate(AProject, ACompare);
+  SortPhotosByDate(AProject, AKeyOf);
 
   std::vector<int> photoIdx(ASeq.size(), -1);
   for (size_t i = 0; i < ASeq.size(); ++i) {

@@ -12,16 +12,15 @@
 
 #include "canvas/UUndoHistory.h"
 #include "layout/UEditorialLayoutPlan.h"
+#include "model/UPhotoChronology.h"
 
 class TTemplateLibrary;
 
-// A comparison of two entries of a photo list: negative when the first comes first.
-using TPhotoListCompare = std::function<int(const QStringList& AList, int AIndex1, int AIndex2)>;
-
-// Sorts the project's photo list with the comparison (older file first, then
-// by file name). The sort is stable, so photos rated equal keep their order and
-// a layout can be repeated. Nothing happens with fewer than two photos.
-void SortPhotosByDate(TAlbumProject* AProject, const TPhotoListCompare& ACompare);
+// Sorts the project's photo list by time (older file first, then by file
+// name), taking each photo's key once from AKeyOf before sorting. The sort is
+// stable, so photos of equal keys keep their order and a layout can be
+// repeated. Nothing happens with fewer than two photos.
+void SortPhotosByDate(TAlbumProject* AProject, const TChronologyKeyOf& AKeyOf);
 
 // Rebuilds the photo frames of spread ASpreadIndex from the planned spread:
 // one frame per planned rectangle, in order, filled with the photo of the
@@ -62,5 +61,5 @@ void RollbackLayoutCommit(TAlbumProject* AProject, int ACurrentSpread, const TLa
 // photo is not in the list or fewer or more photos than the sequence holds
 // were placed; the project is then in between and must be rolled back.
 int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, const TEditorialSequence& ASeq,
-                     const TLayoutPlan& APlan, std::span<const double> ARatios, const TPhotoListCompare& ACompare,
+                     const TLayoutPlan& APlan, std::span<const double> ARatios, const TChronologyKeyOf& AKeyOf,
                      TSlotSelection& ASelection, const std::function<void(int ASpreadIndex)>& ASpreadCleared);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
+#include <system_error>
 
 #include "platform/JpegDecoder.h"
 #include "render/UProxyDecode.h"
@@ -36,10 +37,18 @@ bool DecodeProxyJob(const QString& AFileName, int AKind, QImage& AImage) {
   return !AImage.isNull() && AImage.width() > 0 && AImage.height() > 0;
 }
 
-TProxyWorker::TProxyWorker(QObject* AReceiver, TProxyDelivery ADeliver)
-    : FReceiver(AReceiver), FDeliver(std::move(ADeliver)) {
+TProxyWorker::TProxyWorker(QObject* AReceiver, TProxyDelivery ADeliver, int AThreads, std::function<void()> AOnIdle)
+    : FReceiver(AReceiver), FDeliver(std::move(ADeliver)), FOnIdle(std::move(AOnIdle)) {
   setStackSize(4 * 1024 * 1024);
   start();
+  // A helper that cannot be started leaves the work to the others.
+  for (int i = 1; i < AThreads; ++i) {
+    try {
+      FHelpers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 TProxyWorker::~TProxyWorker() {
@@ -49,6 +58,7 @@ TProxyWorker::~TProxyWorker() {
   }
   FWake.notify_all();
   wait();
+  for (std::thread& helper : FHelpers) helper.join();
 }
 
 void TProxyWorker::Enqueue(int AIndex, int AGeneration, const QString& AFileName, int AKind) {
@@ -64,38 +74,58 @@ int TProxyWorker::PendingCount() const {
   return FPending.Count();
 }
 
+int TProxyWorker::BusyCount() const {
+  std::lock_guard<std::mutex> lock(FLock);
+  return FPending.Count() + FDecoding;
+}
+
 bool TProxyWorker::PopJob(TProxyJob& AJob) {
   std::unique_lock<std::mutex> lock(FLock);
   FWake.wait(lock, [this] { return FStopping->load() || !FPending.Empty(); });
   if (FStopping->load()) return false;
+  ++FDecoding;
   // A job that cannot be decoded is consumed; the caller looks again.
   if (!FPending.PopJob(AJob)) AJob.Index = -1;
   return true;
 }
 
-void TProxyWorker::run() {
+void TProxyWorker::JobDone() {
+  bool idle = false;
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    idle = --FDecoding == 0 && FPending.Empty();
+  }
+  if (idle && FOnIdle) Post(FOnIdle);
+}
+
+void TProxyWorker::run() { Work(); }
+
+void TProxyWorker::Work() {
   TProxyJob job;
   while (PopJob(job)) {
-    if (job.Index < 0) continue;
     QImage image;
     // No error leaves the thread: a failed job delivers nothing.
     try {
-      if (!DecodeProxyJob(job.FileName, job.Kind, image)) continue;
+      if (job.Index >= 0 && DecodeProxyJob(job.FileName, job.Kind, image)) Deliver(job, image);
     } catch (...) {
-      continue;
     }
-    Deliver(job, image);
+    JobDone();
   }
 }
 
 void TProxyWorker::Deliver(const TProxyJob& AJob, const QImage& AImage) {
-  if (FStopping->load() || !FReceiver || !FDeliver) return;
+  if (!FDeliver) return;
+  Post([deliver = FDeliver, index = AJob.Index, generation = AJob.Generation, kind = AJob.Kind, image = AImage] {
+    deliver(index, generation, kind, image);
+  });
+}
+
+void TProxyWorker::Post(std::function<void()> ACall) {
+  if (FStopping->load() || !FReceiver) return;
   // The call carries its own copies: the worker may be gone when it runs.
   QMetaObject::invokeMethod(
-      FReceiver,
-      [stopping = FStopping, deliver = FDeliver, index = AJob.Index, generation = AJob.Generation, kind = AJob.Kind,
-       image = AImage] {
-        if (!stopping->load()) deliver(index, generation, kind, image);
+      FReceiver, [stopping = FStopping, call = std::move(ACall)] {
+        if (!stopping->load()) call();
       },
       Qt::QueuedConnection);
 }

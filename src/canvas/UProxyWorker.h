@@ -1,11 +1,13 @@
 #pragma once
-// The background decoder of the main window: one thread that decodes photo
-// files first in, first out, so the window never waits for a decoder. Two
+// The background decoder of the main window: threads that decode photo files
+// taken first in, first out, so the window never waits for a decoder. Two
 // kinds of job share it: canvas proxies (kind 0, a JPEG at a quarter of its
 // size) and organizer thumbnails (kind 1, a JPEG at an eighth); other pictures
 // decode at full size, flattened onto white. Each result travels to the main
 // thread by a queued call bound to a receiver object, stamped with the project
 // generation of its request; the receiver drops results of an older project.
+// With one thread results arrive in request order; with more, the first jobs
+// decode side by side and may arrive in any order.
 
 #include <QImage>
 #include <QString>
@@ -16,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 class QObject;
 
@@ -59,31 +63,43 @@ using TProxyDelivery = std::function<void(int AIndex, int AGeneration, int AKind
 class TProxyWorker : public QThread {
   Q_OBJECT
  public:
-  // Starts the thread (4 MiB stack). Results go to ADeliver through queued
-  // calls bound to AReceiver: none arrives once AReceiver is gone or the
-  // worker is destroyed.
-  TProxyWorker(QObject* AReceiver, TProxyDelivery ADeliver);
-  // Stops the thread: sets the flag, wakes it and waits for the job being
+  // Starts the decoding threads (this one with a 4 MiB stack, AThreads - 1
+  // helpers; at least one). Results go to ADeliver through queued calls
+  // bound to AReceiver: none arrives once AReceiver is gone or the worker is
+  // destroyed. AOnIdle, when set, is called the same way each time the
+  // queue has run empty and no job is being decoded, after the results of
+  // those jobs.
+  TProxyWorker(QObject* AReceiver, TProxyDelivery ADeliver, int AThreads = 1, std::function<void()> AOnIdle = {});
+  // Stops the threads: sets the flag, wakes them and waits for the jobs being
   // decoded to end. Results still in flight are dropped on arrival.
   ~TProxyWorker() override;
 
   // Queues a job (see TProxyJobQueue). Callable at any time from any thread.
   void Enqueue(int AIndex, int AGeneration, const QString& AFileName, int AKind);
-  // Jobs waiting, not counting the one being decoded.
+  // Jobs waiting, not counting those being decoded.
   int PendingCount() const;
+  // Jobs waiting or being decoded.
+  int BusyCount() const;
+  int ThreadCount() const { return int(FHelpers.size()) + 1; }
 
  protected:
   void run() override;
 
  private:
+  void Work();
   bool PopJob(TProxyJob& AJob);
+  void JobDone();
   void Deliver(const TProxyJob& AJob, const QImage& AImage);
+  void Post(std::function<void()> ACall);
 
   QObject* FReceiver;
   TProxyDelivery FDeliver;
+  std::function<void()> FOnIdle;
   TProxyJobQueue FPending;
+  int FDecoding = 0;  // jobs taken and not finished
   mutable std::mutex FLock;
   std::condition_variable FWake;
+  std::vector<std::thread> FHelpers;
   // Shared with the calls in flight, which may outlive the worker.
   std::shared_ptr<std::atomic<bool>> FStopping = std::make_shared<std::atomic<bool>>(false);
 };

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/Colors.h"
 #include "platform/Rounding.h"
@@ -21,6 +22,18 @@ const QImage* TBackgroundBitmapCache::Find(const QString& APath) const {
   return it == FBitmaps.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// A background picture decoded; false with the reason.
+bool DecodeBackground(const QString& APath, TImageOrientationMode AMode, QImage& APicture, QString& AError) {
+  if (DecodeProxyDisplayed(APath, AMode, APicture, AError) && !APicture.isNull()) return true;
+  if (AError.isEmpty()) AError = QStringLiteral("formato de imagem não reconhecido");
+  APicture = QImage();
+  return false;
+}
+
+}  // namespace
+
 const QImage* TBackgroundBitmapCache::Load(const QString& APath, TImageOrientationMode AMode, QString& AError) {
   AError.clear();
   if (APath.isEmpty() || !QFileInfo(APath).isFile()) return nullptr;
@@ -28,11 +41,31 @@ const QImage* TBackgroundBitmapCache::Load(const QString& APath, TImageOrientati
   if (const auto it = FBitmaps.find(key); it != FBitmaps.end()) return &it->second;
   QImage picture;
   ++FDecodes;
-  if (!DecodeProxyDisplayed(APath, AMode, picture, AError) || picture.isNull()) {
-    if (AError.isEmpty()) AError = QStringLiteral("formato de imagem não reconhecido");
-    return nullptr;
-  }
+  if (!DecodeBackground(APath, AMode, picture, AError)) return nullptr;
   return &FBitmaps.emplace(key, std::move(picture)).first->second;
+}
+
+QStringList TBackgroundBitmapCache::LoadAll(const QStringList& APaths, TImageOrientationMode AMode,
+                                            const TWorkRunner& ARunner) {
+  QStringList keys;
+  for (const QString& path : APaths) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
+    const QString key = BackgroundBitmapKey(path);
+    if (!FBitmaps.count(key) && !keys.contains(key)) keys.append(key);
+  }
+  std::vector<QImage> pictures(size_t(keys.size()));
+  QStringList errors(keys.size());
+  RunWith(ARunner, [&] {
+    for (qsizetype i = 0; i < keys.size(); ++i) DecodeBackground(keys[i], AMode, pictures[size_t(i)], errors[i]);
+  });
+  FDecodes += int(keys.size());
+  QStringList failures;
+  for (qsizetype i = 0; i < keys.size(); ++i)
+    if (pictures[size_t(i)].isNull())
+      failures.append(errors[i]);
+    else
+      FBitmaps.emplace(keys[i], std::move(pictures[size_t(i)]));
+  return failures;
 }
 
 QRect BackgroundTargetRect(const QRect& R, int AScope) {

@@ -7,11 +7,13 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <map>
 
 class QPainter;
 
 #include "model/UAlbumProject.h"
+#include "platform/RunAside.h"
 
 // The key of a background picture: its exact absolute path.
 QString BackgroundBitmapKey(const QString& APath);
@@ -25,6 +27,9 @@ class TBackgroundBitmapCache {
   // path or a missing file (AError empty), or when the file cannot be decoded
   // (AError holds the reason; nothing is cached).
   const QImage* Load(const QString& APath, TImageOrientationMode AMode, QString& AError);
+  // Load for each of APaths, the decoding run by ARunner (it touches nothing
+  // the cache holds); the reason of each file that could not be decoded.
+  QStringList LoadAll(const QStringList& APaths, TImageOrientationMode AMode, const TWorkRunner& ARunner);
   void Clear() { FBitmaps.clear(); }
   int Count() const { return int(FBitmaps.size()); }
   // How many files were decoded since the cache was made.

@@ -1,31 +1,31 @@
 #include "canvas/USpreadObjectCache.h"
 
 #include <QFileInfo>
+#include <set>
+#include <vector>
 
 #include "model/UAlbumProject.h"
 #include "render/UProxyDecode.h"
 
 const QImage* TSpreadObjectCache::Image(const QString& APath) const {
-  if (APath.isEmpty()) return nullptr;
-  const auto it = FImages.find(APath);
-  return it == FImages.end() ? nullptr : &it->second;
+  return APath.isEmpty() ? nullptr : FImages.Find(APath);
 }
 
 const QRgb* TSpreadObjectCache::RGBABuf(const QString& APath, int& AW, int& AH) {
   AW = AH = 0;
   if (APath.isEmpty()) return nullptr;
-  auto it = FRGBA.find(APath);
-  if (it == FRGBA.end()) {
+  const TSpreadObjRGBA* found = FRGBA.Knows(APath) ? FRGBA.Find(APath) : nullptr;
+  if (!found) {
     const QImage* image = Image(APath);
     if (!image || image->width() < 1 || image->height() < 1) return nullptr;
     TSpreadObjRGBA layer;
     layer.Data = VYXGraphicToRGBA(*image, QRect(), layer.W, layer.H);
     if (!layer.Data) return nullptr;
-    it = FRGBA.emplace(APath, std::move(layer)).first;
+    found = &FRGBA.Put(APath, std::move(layer));
   }
-  AW = it->second.W;
-  AH = it->second.H;
-  return it->second.Data.get();
+  AW = found->W;
+  AH = found->H;
+  return found->Data.get();
 }
 
 const std::uint8_t* TSpreadObjectCache::MaskBuf(const TSpreadObject* AObject, int& AW, int& AH) {
@@ -45,20 +45,29 @@ const std::uint8_t* TSpreadObjectCache::MaskBuf(const TSpreadObject* AObject, in
   return it->second.Data.get();
 }
 
-void TSpreadObjectCache::Rebuild(const TAlbumProject* AProject) {
+void TSpreadObjectCache::Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner) {
   if (!AProject) return;
+  // The files to decode, one spelling of each; decoded apart from the cache,
+  // which only changes afterwards.
+  std::vector<QString> paths;
+  std::set<QString> listed;
   for (const auto& spread : AProject->Spreads())
     for (const auto& object : spread->Objects()) {
       const QString& path = object->FilePath;
-      if (object->Kind != sokImage || path.isEmpty() || FImages.count(path) || !QFileInfo(path).isFile()) continue;
-      QImage graphic;
-      QString error;
-      if (DecodeCoverAssetProxy(path, graphic, error) && !graphic.isNull()) FImages.emplace(path, std::move(graphic));
+      if (object->Kind != sokImage || path.isEmpty() || !QFileInfo(path).isFile() || FImages.Knows(path)) continue;
+      if (listed.insert(FImages.Identity(path)).second) paths.push_back(path);
     }
+  std::vector<QImage> pictures(paths.size());
+  RunWith(ARunner, [&] {
+    QString error;
+    for (size_t i = 0; i < paths.size(); ++i) DecodeCoverAssetProxy(paths[i], pictures[i], error);
+  });
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (!pictures[i].isNull()) FImages.Put(paths[i], std::move(pictures[i]));
 }
 
 void TSpreadObjectCache::Clear() {
-  FImages.clear();
-  FRGBA.clear();
+  FImages.Clear();
+  FRGBA.Clear();
   FMasks.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The decoded pixels the editor paints spread objects from: the picture of
-// every image object's file (keyed by the path exactly as stored), its RGBA
+// The decoded pixels the editor paints spread objects from: the screen proxy
+// of every image object's file (one per file, whatever spelling of its path
+// the objects use), its RGBA
 // layer made on first demand for objects with effects or a mask, and the
 // decoded mask of every object (keyed by the object's identity, checked
 // against the mask text it was decoded from). Pictures are decoded only by
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/FileIdentity.h"
+#include "platform/RunAside.h"
 #include "render/UGradientObject.h"
 
 class TAlbumProject;
@@ -45,8 +48,9 @@ class TSpreadObjectCache {
 
   // Decodes the file of every image object of every spread that is not
   // cached yet; a file that is missing or cannot be decoded is tried again at
-  // the next rebuild.
-  void Rebuild(const TAlbumProject* AProject);
+  // the next rebuild. The decoding runs by ARunner (it touches nothing the
+  // cache holds).
+  void Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner = {});
 
   // Drops every mask (their keys are objects about to be freed).
   void ClearMasks() { FMasks.clear(); }
@@ -54,15 +58,15 @@ class TSpreadObjectCache {
   void ForgetMask(const TSpreadObject* AObject) { FMasks.erase(AObject); }
   void Clear();
 
-  int ImageCount() const { return int(FImages.size()); }
-  int LayerCount() const { return int(FRGBA.size()); }
+  int ImageCount() const { return FImages.Count(); }
+  int LayerCount() const { return FRGBA.Count(); }
   int MaskCount() const { return int(FMasks.size()); }
   // How many mask texts were decoded since the cache was made.
   int MaskDecodeCount() const { return FMaskDecodes; }
 
  private:
-  std::map<QString, QImage> FImages;
-  std::map<QString, TSpreadObjRGBA> FRGBA;
+  TFileKeyedMap<QImage> FImages;
+  TFileKeyedMap<TSpreadObjRGBA> FRGBA;
   std::map<const TSpreadObject*, TMaskCacheEntry> FMasks;
   int FMaskDecodes = 0;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/UFramePictureCache.h"
 #include "canvas/UGuideImage.h"
 #include "canvas/URulerTicks.h"
 #include "canvas/USpreadBackground.h"
@@ -242,6 +243,7 @@ void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
       DrawPhotoSlot(ACanvas, SlotCanvasRect(R, slot).ToQRect(), slot, R.Width());
     }
   }
+  if (Frames && !State->InteractiveRendering) Frames->DropUnused();
 
   const auto& frames = spread.Slots();
   const bool single = State->SelectedSlots.size() <= 1;
@@ -383,7 +385,11 @@ void TSpreadPainter::DrawPhotoSlot(QPainter& ACanvas, const QRect& R, const TPho
         const QRect src = SlotSourceCrop(bitmap->width(), bitmap->height(), R.width(), R.height(), S.PhotoZoom,
                                          S.PhotoOffsetX, S.PhotoOffsetY);
         const bool highQuality = !(State && State->InteractiveRendering);
-        PaintStraightenedBitmap(&ACanvas, R, *bitmap, src, S.FlipH, S.FlipV, S.PhotoStraightenDeg, highQuality);
+        if (highQuality && Frames && FramePictureFits(ACanvas, R, S.PhotoStraightenDeg))
+          DrawStraightenedPicture(&ACanvas, R,
+                                  Frames->Picture(*bitmap, src, R.size(), S.FlipH, S.FlipV, S.PhotoStraightenDeg));
+        else
+          PaintStraightenedBitmap(&ACanvas, R, *bitmap, src, S.FlipH, S.FlipV, S.PhotoStraightenDeg, highQuality);
       }
     }
 

@@ -2,10 +2,11 @@
 // Painting the current spread on the canvas: the workspace, the page colours,
 // the guide image, the photo slots in draw order, the page frame, the fold,
 // safe-area and cut-line overlays and the selection, swap, drop and marquee
-// feedback. Nothing is cached between paints; photos come from the decoded
-// proxies and are never decoded here. Outlines follow the pixel convention of
-// the page rectangles: a rectangle (L, T, R, B) is outlined on the pixels L..R-1
-// and T..B-1, and a line ends one pixel before its end point.
+// feedback. Photos come from the decoded proxies and are never decoded here;
+// their reduced pictures may be kept between paints (Frames). Outlines follow
+// the pixel convention of the page rectangles: a rectangle (L, T, R, B) is
+// outlined on the pixels L..R-1 and T..B-1, and a line ends one pixel before
+// its end point.
 
 #include <QImage>
 #include <QRect>
@@ -20,6 +21,7 @@ class QPainter;
 class TAlbumProject;
 class TAlbumSpread;
 class TBackgroundBitmapCache;
+class TFramePictureCache;
 class TPhotoSlot;
 class TSpreadObject;
 class TSpreadObjectCache;
@@ -52,6 +54,9 @@ class TSpreadPainter {
   TProxySource Proxy;
   // Turned photos come from here when set.
   TTurnedProxySource Turned;
+  // When set, high-quality paints keep the frames' reduced pictures here and
+  // drop those they did not use; the pixels are those of a paint without it.
+  TFramePictureCache* Frames = nullptr;
   const QImage* Guide = nullptr;  // the guide image, when one is loaded
   // The decoded background pictures; a picture not cached is not drawn.
   const TBackgroundBitmapCache* Backgrounds = nullptr;

@@ -21,6 +21,7 @@
 #include "cover/UCoverGeometry.h"
 #include "cover/UCoverHistory.h"
 #include "cover/UCoverProxies.h"
+#include "cover/UCoverStage.h"
 #include "panels/UInspectorKit.h"
 #include "render/UExportRendererCover.h"
 #include "render/UGradientObject.h"
@@ -352,6 +353,7 @@ class TCoverEditorForm : public QDialog {
   int FHX = 0, FHV = 0;
   TVYXWheelSteps FWheel;  // whole notches of the stage's wheel
   QImage FStageImage;     // the stage's off-screen picture
+  TCoverStageCache FStageCache;  // the board pictures kept between paints
 
   // ---- guide editing ----
   bool FGuideEditMode = false;

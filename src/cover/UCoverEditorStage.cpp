@@ -39,7 +39,9 @@ void TCoverEditorForm::CanvasPaint(QPainter& ACanvas) {
     return ObjMaskLive(O, ABuffers);
   };
   if (FGuideImgChk && FGuideImgChk->Checked()) sources.GuideImage = FProxies.GuideImage();
-  PaintCoverStage(FStageImage, *FWorking, view, sources);
+  // A gesture or the mask brush changes the selected object only.
+  const bool oneObject = FMaskEdit || FMode == imMove || FMode == imResize || FMode == imRotate;
+  FStageCache.Paint(FStageImage, *FWorking, view, sources, oneObject ? FSel : -1);
   {
     QPainter p(&FStageImage);
     const TCoverPxRect board = BoardRect();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "model/UAlbumCover.h"
 #include "model/UAlbumProject.h"
@@ -36,31 +37,45 @@ void SyncBoardPicture(const QString& APath, std::unique_ptr<QImage>& AProxy, QSt
 }  // namespace
 
 const QImage* TCoverProxies::Resolve(const QString& APath) const {
-  if (APath.isEmpty()) return nullptr;
-  const auto it = FObj.find(APath);
-  return it == FObj.end() ? nullptr : &it->second;
+  return APath.isEmpty() ? nullptr : FObj.Find(APath);
 }
 
-void TCoverProxies::Ensure(const TCoverObject* O, const TAlbumProject* AProject) {
-  if (!O || O->FilePath.isEmpty() || FObj.count(O->FilePath) || !QFileInfo::exists(O->FilePath)) return;
-  if (O->Kind == cokText || O->Kind == cokGradient) return;
+namespace {
+
+// The picture of an object's file as the screens show it: a photo upright
+// with the project's adjustment, an image keeping a PNG's transparency. Null
+// when it cannot be decoded.
+QImage DecodeObjectPicture(const TCoverObject& O, const TAlbumProject* AProject) {
   QImage img;
   QString err;
   bool ok;
-  if (O->Kind == cokPhoto) {
-    ok = DecodeProxyDisplayed(O->FilePath, OrientationOf(AProject), img, err);
-    if (ok && AProject) ApplyPhotoAdjustments(&img, AProject->AdjustmentOf(O->FilePath));
-  } else if (IsJpegFileName(O->FilePath)) {
-    ok = DecodeProxyDisplayed(O->FilePath, OrientationOf(AProject), img, err);
+  if (O.Kind == cokPhoto) {
+    ok = DecodeProxyDisplayed(O.FilePath, OrientationOf(AProject), img, err);
+    if (ok && AProject) ApplyPhotoAdjustments(&img, AProject->AdjustmentOf(O.FilePath));
+  } else if (IsJpegFileName(O.FilePath)) {
+    ok = DecodeProxyDisplayed(O.FilePath, OrientationOf(AProject), img, err);
   } else {
-    ok = DecodeCoverAssetProxy(O->FilePath, img, err);
+    ok = DecodeCoverAssetProxy(O.FilePath, img, err);
   }
-  if (ok) FObj.emplace(O->FilePath, std::move(img));
+  return ok ? img : QImage();
+}
+
+}  // namespace
+
+bool TCoverProxies::Missing(const TCoverObject* O) {
+  if (!O || O->FilePath.isEmpty() || O->Kind == cokText || O->Kind == cokGradient) return false;
+  return QFileInfo::exists(O->FilePath) && !FObj.Knows(O->FilePath);
+}
+
+void TCoverProxies::Ensure(const TCoverObject* O, const TAlbumProject* AProject) {
+  if (!Missing(O)) return;
+  QImage img = DecodeObjectPicture(*O, AProject);
+  if (!img.isNull()) FObj.Put(O->FilePath, std::move(img));
 }
 
 void TCoverProxies::Refresh(const QString& APath, const TAlbumCover& ACover, const TAlbumProject* AProject) {
   if (APath.isEmpty()) return;
-  FObj.erase(APath);
+  FObj.Erase(APath);
   for (const auto& o : ACover.Objects())
     if (o->FilePath == APath) Ensure(o.get(), AProject);
 }
@@ -72,15 +87,34 @@ void TCoverProxies::SyncBackground(const TAlbumCover& ACover, const TAlbumProjec
   });
 }
 
-void TCoverProxies::SyncForCard(const TAlbumCover& ACover, const TAlbumProject* AProject) {
-  SyncBackground(ACover, AProject);
-  std::set<QString> wanted;
+void TCoverProxies::SyncForCard(const TAlbumCover& ACover, const TAlbumProject* AProject, const TWorkRunner& ARunner) {
+  // The pictures to decode (the first object of each file decides how), made
+  // apart from the cache, which only changes afterwards.
+  std::set<QString> wanted, listed;
+  std::vector<const TCoverObject*> missing;
   for (const auto& o : ACover.Objects()) {
     if (o->FilePath.isEmpty()) continue;
     wanted.insert(o->FilePath);
-    Ensure(o.get(), AProject);
+    if (Missing(o.get()) && listed.insert(FObj.Identity(o->FilePath)).second) missing.push_back(o.get());
   }
-  std::erase_if(FObj, [&wanted](const auto& AEntry) { return !wanted.count(AEntry.first); });
+  const QString bgPath = ACover.Background().ImagePath;
+  const bool bgWanted = !bgPath.isEmpty() && !(bgPath == FBgPath && FBg) && QFileInfo::exists(bgPath);
+  std::vector<QImage> pictures(missing.size());
+  QImage bg;
+  RunWith(ARunner, [&] {
+    QString err;
+    if (bgWanted && !DecodeProxyDisplayed(bgPath, OrientationOf(AProject), bg, err)) bg = QImage();
+    for (size_t i = 0; i < missing.size(); ++i) pictures[i] = DecodeObjectPicture(*missing[i], AProject);
+  });
+  if (bgWanted) {
+    FBg = bg.isNull() ? nullptr : std::make_unique<QImage>(std::move(bg));
+    FBgPath = FBg ? bgPath : QString();
+  } else {
+    SyncBackground(ACover, AProject);  // unchanged, or gone
+  }
+  for (size_t i = 0; i < missing.size(); ++i)
+    if (!pictures[i].isNull()) FObj.Put(missing[i]->FilePath, std::move(pictures[i]));
+  FObj.KeepOnly(wanted);
 }
 
 void TCoverProxies::Rebuild(const TAlbumCover& ACover, const TAlbumProject* AProject) {
@@ -88,15 +122,15 @@ void TCoverProxies::Rebuild(const TAlbumCover& ACover, const TAlbumProject* APro
   SyncBoardPicture(ACover.Template().GuideImagePath, FGuide, FGuidePath, DecodeProxySRGB);
   for (const auto& o : ACover.Objects()) Ensure(o.get(), AProject);
   for (const auto& r : ACover.Background().Regions()) {
-    if (r->FilePath.isEmpty() || FObj.count(r->FilePath) || !QFileInfo::exists(r->FilePath)) continue;
+    if (r->FilePath.isEmpty() || !QFileInfo::exists(r->FilePath) || FObj.Knows(r->FilePath)) continue;
     QImage img;
     QString err;
-    if (DecodeCoverAssetProxy(r->FilePath, img, err)) FObj.emplace(r->FilePath, std::move(img));
+    if (DecodeCoverAssetProxy(r->FilePath, img, err)) FObj.Put(r->FilePath, std::move(img));
   }
 }
 
 void TCoverProxies::Clear() {
-  FObj.clear();
+  FObj.Clear();
   FBg.reset();
   FBgPath.clear();
   FGuide.reset();

@@ -2,12 +2,14 @@
 // The cover designer's screen proxies: the background picture, the guide
 // picture and one picture per distinct file of the objects and background
 // regions, decoded once while the designer is open so that painting never
-// decodes a file. Paths are matched exactly as they are stored.
+// decodes a file. Every spelling of one file's path shares its picture.
 
 #include <QImage>
 #include <QString>
-#include <map>
 #include <memory>
+
+#include "platform/FileIdentity.h"
+#include "platform/RunAside.h"
 
 class TAlbumCover;
 class TAlbumProject;
@@ -20,7 +22,7 @@ class TCoverProxies {
   const QImage* Background() const { return FBg.get(); }
   const QImage* GuideImage() const { return FGuide.get(); }
   const QString& BackgroundPath() const { return FBgPath; }
-  int Count() const { return static_cast<int>(FObj.size()); }
+  int Count() const { return FObj.Count(); }
 
   // Decodes the picture of O's file when it has none yet and the file exists.
   // A photo is decoded as the screens show it (upright when the project
@@ -34,14 +36,17 @@ class TCoverProxies {
   void Rebuild(const TAlbumCover& ACover, const TAlbumProject* AProject);
   // The pictures the cover card and the cover preview paint from: the
   // background brought up to date with ACover, the pictures of new object
-  // paths decoded and those no object uses any more dropped.
-  void SyncForCard(const TAlbumCover& ACover, const TAlbumProject* AProject);
+  // paths decoded (by ARunner: the decoding touches nothing the cache holds)
+  // and those no object uses any more dropped.
+  void SyncForCard(const TAlbumCover& ACover, const TAlbumProject* AProject, const TWorkRunner& ARunner = {});
   void Clear();
 
  private:
   void SyncBackground(const TAlbumCover& ACover, const TAlbumProject* AProject);
+  // Whether O has a file whose picture is to be decoded.
+  bool Missing(const TCoverObject* O);
 
-  std::map<QString, QImage> FObj;
+  TFileKeyedMap<QImage> FObj;
   std::unique_ptr<QImage> FBg;
   QString FBgPath;
   std::unique_ptr<QImage> FGuide;

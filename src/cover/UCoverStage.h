@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "cover/UCoverGeometry.h"
 #include "platform/Colors.h"
@@ -36,3 +38,55 @@ void DrawCoverImageInto(QPainter& ACanvas, const QImage* AImage, const QRect& AD
 // Paints the whole stage AStage (its size is the view's) for ACover.
 void PaintCoverStage(QImage& AStage, const TAlbumCover& ACover, const TCoverView& AView,
                      const TCoverStageSources& ASources);
+
+// The stage painted with pictures kept between paints. A cover unchanged
+// since the last full paint (its values, the view and the identities of every
+// picture it shows) is blitted. While a gesture changes one object (AMoving),
+// only that object is painted, over a kept picture of the board under it and
+// beneath a kept layer of the objects above it; the layers are made again
+// when anything but that object changes. A paint with a live object (an
+// editor's buffers, which change without the cover) is never kept, and while
+// one other than AMoving is live every paint is a full one.
+class TCoverStageCache {
+ public:
+  TCoverStageCache();
+  ~TCoverStageCache();
+  TCoverStageCache(const TCoverStageCache&) = delete;
+  TCoverStageCache& operator=(const TCoverStageCache&) = delete;
+
+  // Paints AStage (its size is the view's) as PaintCoverStage does.
+  void Paint(QImage& AStage, const TAlbumCover& ACover, const TCoverView& AView, const TCoverStageSources& ASources,
+             int AMoving = -1);
+  void Clear();
+
+  // How the paints so far were made.
+  int FullPaints() const { return FFullPaints; }
+  int Blits() const { return FBlits; }
+  int LayeredPaints() const { return FLayeredPaints; }
+
+ private:
+  // What the pictures were painted from, besides the cover's values.
+  struct TInputs {
+    QSize Stage;
+    QRect Board;
+    qint64 Background = 0, Guide = 0;
+    std::vector<qint64> Pictures, Regions;  // by object and by region
+    std::vector<bool> Live;                 // by object
+    bool LiveBesides(int AObject) const;
+    // Equal but for the pictures of the object AObject.
+    bool SameBut(const TInputs& B, int AObject) const;
+  };
+  static TInputs InputsOf(const QImage& AStage, const TAlbumCover& ACover, const QRect& ABoard,
+                          const TCoverStageSources& ASources);
+  void MakeLayers(const QImage& AStage, const TAlbumCover& ACover, const QRect& ABoard,
+                  const TCoverStageSources& ASources, int AMoving, const TInputs& AInputs);
+
+  std::unique_ptr<TAlbumCover> FShownCover;  // the cover of FShown
+  TInputs FShownInputs;
+  QImage FShown;
+  std::unique_ptr<TAlbumCover> FLayersCover;  // the cover of the layers
+  TInputs FLayersInputs;
+  int FLayersObject = -1;
+  QImage FUnder, FAbove;
+  int FFullPaints = 0, FBlits = 0, FLayeredPaints = 0;
+};

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TAlbumProject;
+class TChronologyKeys;
 
 // One photo of the sequence.
 struct TEditorialItem {
@@ -32,8 +33,8 @@ enum TUntaggedMode : std::int32_t {
 };
 
 // Builds the sequence of a project (only read). A null project gives an empty
-// sequence. Reads the photo files' last-write times.
+// sequence. Reads each photo file's last-write time once.
 TEditorialSequence BuildEditorialSequence(const TAlbumProject* project, TUntaggedMode mode);
+// The same with the times a command has already read (and adds those missing).
+TEditorialSequence BuildEditorialSequence(const TAlbumProject* project, TUntaggedMode mode, TChronologyKeys& keys);
 
-// ChronologyCompare of the list entries at i1 and i2.
-int ChronoListCompare(const QStringList& list, std::int32_t i1, std::int32_t i2);

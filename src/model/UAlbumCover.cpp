@@ -1,5 +1,6 @@
 #include "model/UAlbumCover.h"
 
+#include "model/URecordFields.h"
 #include "platform/DataDir.h"
 #include "platform/PascalText.h"
 
@@ -140,4 +141,40 @@ bool TAlbumCover::ReferencesPhoto(const QString& path) const {
   for (const auto& obj : FObjects)
     if (obj->IsPhoto() && SamePath(obj->FilePath, path)) return true;
   return false;
+}
+
+namespace {
+
+template <class T>
+bool SameLists(const std::vector<std::unique_ptr<T>>& a, const std::vector<std::unique_ptr<T>>& b,
+               const TFieldTable<T>& fields) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!SameFields(fields, *a[i], *b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool SameCover(const TAlbumCover& A, const TAlbumCover& B, int ASkipObject) {
+  const TCoverTemplate &ta = A.Template(), &tb = B.Template();
+  const TCoverBackground &ba = A.Background(), &bb = B.Background();
+  if (A.Enabled != B.Enabled || ta.SourceName != tb.SourceName || ta.GuideImagePath != tb.GuideImagePath ||
+      !SameStoredNumber(ta.BoardWidthCm, tb.BoardWidthCm) || !SameStoredNumber(ta.BoardHeightCm, tb.BoardHeightCm) ||
+      !SameStoredNumber(ta.ReferenceDpiX, tb.ReferenceDpiX) || !SameStoredNumber(ta.ReferenceDpiY, tb.ReferenceDpiY))
+    return false;
+  if (ba.BaseColor != bb.BaseColor || ba.ImagePath != bb.ImagePath || !SameStoredNumber(ba.ImageZoom, bb.ImageZoom) ||
+      !SameStoredNumber(ba.ImageOffsetX, bb.ImageOffsetX) || !SameStoredNumber(ba.ImageOffsetY, bb.ImageOffsetY))
+    return false;
+  if (!SameLists(ta.Guides(), tb.Guides(), CoverGuideFields()) ||
+      !SameLists(ba.Regions(), bb.Regions(), CoverRegionFields()))
+    return false;
+  const auto &oa = A.Objects(), &ob = B.Objects();
+  if (oa.size() != ob.size()) return false;
+  for (std::size_t i = 0; i < oa.size(); ++i) {
+    const bool same = int(i) == ASkipObject ? oa[i]->ZOrder == ob[i]->ZOrder
+                                            : SameFields(CoverObjectFields(), *oa[i], *ob[i]);
+    if (!same) return false;
+  }
+  return true;
 }

@@ -180,3 +180,8 @@ class TAlbumCover {
  public:
   bool Enabled = false;  // the album has a cover
 };
+
+// Whether two covers hold the same values everywhere: template, guides,
+// background, regions and objects, lists in the same order; numbers exactly.
+// The object at index ASkipObject is compared only by its ZOrder.
+bool SameCover(const TAlbumCover& A, const TAlbumCover& B, int ASkipObject = -1);

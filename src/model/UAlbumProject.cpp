@@ -3,8 +3,6 @@
 #include "platform/DataDir.h"
 #include "platform/PascalText.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -197,36 +195,6 @@ int TAlbumProject::PhotoUsageCountInAlbum(int photoIndex) const {
 }
 
 bool TAlbumProject::PhotoUsedInAlbum(int photoIndex) const { return PhotoUsageCountInAlbum(photoIndex) > 0; }
-
-namespace {
-
-// Last-write time in local time packed at two-second resolution; -1 when the
-// file cannot be found.
-qint64 PackedFileTime(const QString& path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) return -1;
-  const QDateTime t = info.lastModified().toLocalTime();
-  const QDate d = t.date();
-  const QTime tm = t.time();
-  qint64 v = d.year();
-  v = v * 13 + d.month();
-  v = v * 32 + d.day();
-  v = v * 24 + tm.hour();
-  v = v * 60 + tm.minute();
-  v = v * 30 + tm.second() / 2;
-  return v;
-}
-
-}  // namespace
-
-int ChronologyCompare(const QString& pathA, const QString& pathB) {
-  const qint64 a = PackedFileTime(pathA);
-  const qint64 b = PackedFileTime(pathB);
-  if (a < b) return -1;
-  if (a > b) return 1;
-  const int byName = CompareText(QFileInfo(pathA).fileName(), QFileInfo(pathB).fileName());
-  return (byName > 0) - (byName < 0);
-}
 
 TSpreadDrawOrder BuildSpreadDrawOrder(const TAlbumSpread* spread) {
   TSpreadDrawOrder order;

@@ -5,6 +5,7 @@
 
 #include "model/UAlbumCover.h"
 #include "model/UPhotoAdjustments.h"
+#include "model/UPhotoChronology.h"
 #include "platform/Colors.h"
 
 #include <QString>
@@ -143,6 +144,8 @@ using TSpreadDrawOrder = std::vector<TSpreadDrawItem>;
 
 // Progress of a save: current step, total steps, status text.
 using TSaveProgressEvent = std::function<void(int current, int total, const QString& status)>;
+// Progress of reading a project, in the same form.
+using TLoadProgressEvent = TSaveProgressEvent;
 
 class TAlbumProject {
  public:
@@ -289,8 +292,10 @@ class TAlbumProject {
   // modified. File-system failures are raised as exceptions.
   void SaveToFile(const QString& fileName, const TSaveProgressEvent& progress = nullptr);
   // Reads a project into a new object owned by the caller; a missing file
-  // raises "Projeto não encontrado.".
-  static std::unique_ptr<TAlbumProject> LoadFromFile(const QString& fileName);
+  // raises "Projeto não encontrado.". `progress`, when given, hears of the
+  // document read and of each spread.
+  static std::unique_ptr<TAlbumProject> LoadFromFile(const QString& fileName,
+                                                     const TLoadProgressEvent& progress = nullptr);
 
  private:
   QString FFileName;
@@ -326,11 +331,6 @@ class TAlbumProject {
   QString FIdentityName;
   QString FIdentityLogoFile;
 };
-
-// Orders two photo files by last-write time (local time, 2-second resolution;
-// a missing file is earlier than any existing one), then by file name without
-// folder, A-Z ignoring case. <0, 0 or >0.
-int ChronologyCompare(const QString& pathA, const QString& pathB);
 
 // The paint order of a spread: slots (Z = list index) and objects (Z = ZOrder)
 // sorted stably by Z, a slot before an object on equal Z; first painted first.

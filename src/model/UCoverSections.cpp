@@ -8,6 +8,7 @@
 #include "model/UAlbumCover.h"
 #include "model/URecordFields.h"
 #include "model/UObjectLineCodec.h"
+#include "model/UProjectFile.h"
 #include "platform/IniFile.h"
 
 
@@ -18,6 +19,11 @@ const QString kObjectSectionPrefix = QStringLiteral("CoverObject");
 
 QString Numbered(const char* prefix, int n) { return QString::asprintf("%s%.4d.", prefix, n); }
 QString ObjectSection(int n) { return QString::asprintf("CoverObject%.4d", n); }
+
+// A number of [Cover] brought into lo..hi.
+double ReadBounded(const TMemIniFile& ini, const char* key, double def, double lo, double hi) {
+  return std::clamp(ini.ReadFloat(kCover, QLatin1String(key), def), lo, hi);
+}
 
 }  // namespace
 
@@ -69,14 +75,13 @@ void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini) {
   cover.Enabled = ini.ReadBool(kCover, "Enabled", false);
   t.SourceName = ini.ReadString(kCover, "Template.SourceName", QString());
   t.GuideImagePath = UnescapeText(ini.ReadString(kCover, "Template.GuideImagePath", QString()));
-  t.BoardWidthCm = ini.ReadFloat(kCover, "Template.BoardWidthCm", 0);
-  t.BoardHeightCm = ini.ReadFloat(kCover, "Template.BoardHeightCm", 0);
-  t.ReferenceDpiX = ini.ReadFloat(kCover, "Template.ReferenceDpiX", 0);
-  t.ReferenceDpiY = ini.ReadFloat(kCover, "Template.ReferenceDpiY", 0);
+  t.BoardWidthCm = ReadBounded(ini, "Template.BoardWidthCm", 0, 0, kMaxBoardCm);
+  t.BoardHeightCm = ReadBounded(ini, "Template.BoardHeightCm", 0, 0, kMaxBoardCm);
+  t.ReferenceDpiX = ReadBounded(ini, "Template.ReferenceDpiX", 0, 0, kMaxReferenceDpi);
+  t.ReferenceDpiY = ReadBounded(ini, "Template.ReferenceDpiY", 0, 0, kMaxReferenceDpi);
   // Guides and regions exist up to the highest number that has a key.
-  const QStringList keys = ini.ReadSection(kCover);
   const int guideCount = std::min(std::clamp(ini.ReadInteger(kCover, "Template.GuideCount", 0), 0, kMaxCoverGuides),
-                                  NumberedRecordsPresent(keys, QStringLiteral("Guide")));
+                                  NumberedRecordsPresent(ini, kCover, QStringLiteral("Guide")));
   for (int i = 0; i < guideCount; ++i) {
     auto g = std::make_unique<TCoverGuide>();
     ReadFields(CoverGuideFields(), *g, ini, kCover, Numbered("Guide", i));
@@ -86,20 +91,22 @@ void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini) {
   TCoverBackground& bg = cover.Background();
   bg.BaseColor = ini.ReadInteger(kCover, "Bg.BaseColor", 0xFFFFFF);
   bg.ImagePath = ini.ReadString(kCover, "Bg.ImagePath", QString());
-  bg.ImageZoom = ini.ReadFloat(kCover, "Bg.ImageZoom", 1);
-  bg.ImageOffsetX = ini.ReadFloat(kCover, "Bg.ImageOffsetX", 0);
-  bg.ImageOffsetY = ini.ReadFloat(kCover, "Bg.ImageOffsetY", 0);
+  bg.ImageZoom = ReadBounded(ini, "Bg.ImageZoom", 1, 0, kMaxPhotoZoom);
+  bg.ImageOffsetX = ReadBounded(ini, "Bg.ImageOffsetX", 0, -kMaxPhotoOffset, kMaxPhotoOffset);
+  bg.ImageOffsetY = ReadBounded(ini, "Bg.ImageOffsetY", 0, -kMaxPhotoOffset, kMaxPhotoOffset);
   const int regionCount =
       std::min(std::clamp(ini.ReadInteger(kCover, "Bg.RegionCount", 0), 0, kMaxCoverListEntries),
-               NumberedRecordsPresent(keys, QStringLiteral("Region")));
+               NumberedRecordsPresent(ini, kCover, QStringLiteral("Region")));
   for (int i = 0; i < regionCount; ++i) {
     auto r = std::make_unique<TCoverBackgroundRegion>();
     ReadFields(CoverRegionFields(), *r, ini, kCover, Numbered("Region", i));
     bg.Regions().push_back(std::move(r));
   }
 
+  // As many objects as a spread may hold, the first ones that exist.
   const int objectCount = ini.ReadInteger(kCover, "ObjectCount", 0);
   for (int n : NumberedSections(ini, kObjectSectionPrefix, 4, objectCount)) {
+    if (int(cover.Objects().size()) >= kMaxObjectsPerSpread) break;
     const QString s = ObjectSection(n);
     auto o = std::make_unique<TCoverObject>();
     ReadFields(CoverObjectFields(), *o, ini, s, QString());
@@ -119,7 +126,7 @@ void MigrateLegacyTextShadow(TCoverObject& obj, double referenceDpi) {
   obj.ShadowOpacity = obj.TextShadowOpacity;
   obj.ShadowBlurPx = 0;
   obj.ShadowSizePx = 0;
-  obj.ShadowDistancePx = dist;
+  obj.ShadowDistancePx = std::min(dist, kMaxEffectPx);
   obj.ShadowAngleDeg = dist > 0.01 ? std::atan2(-oy, -ox) * 180 / std::numbers::pi : 135;
   obj.TextShadowEnabled = false;
 }

@@ -28,6 +28,8 @@ bool GLoaded = false;
 // The index exists but could not be read: writing over it would lose every
 // name and group, so changes are refused until a reload reads it.
 bool GIndexUnreadable = false;
+// Why the last write of the index failed: the file and the cause.
+QString GSaveError;
 // Image files the last load found, by lower-case id: the file name as listed.
 QHash<QString, QString> GFiles;
 
@@ -88,7 +90,12 @@ void ReadIndex(const TMemIniFile& AIni) {
 }
 
 bool SaveElements() {
-  if (GIndexUnreadable) return false;
+  GSaveError.clear();
+  if (GIndexUnreadable) {
+    GSaveError =
+        QStringLiteral("O índice \"%1\" não pôde ser lido e não é gravado por cima.").arg(ElementsIniPath());
+    return false;
+  }
   TMemIniFile ini;
   ini.SetFileName(ElementsIniPath());
   ini.WriteInteger(kGroupsSection, QStringLiteral("count"), int(GGroups.size()));
@@ -97,7 +104,7 @@ bool SaveElements() {
     ini.WriteString(kElementPrefix + item.Id, QStringLiteral("name"), item.Name);
     ini.WriteString(kElementPrefix + item.Id, QStringLiteral("group"), item.Group);
   }
-  return ini.UpdateFile();
+  return ini.UpdateFile(&GSaveError);
 }
 
 // Runs AChange on the loaded library; when it changed something, writes the
@@ -114,9 +121,11 @@ bool Change(F&& AChange) {
   return false;
 }
 
-// A PNG keeps its exact bytes; any other picture is converted.
-bool StoreAsPng(const QString& ASourceFile, const QString& ADstPng) {
-  if (SameText(QFileInfo(ASourceFile).suffix(), QStringLiteral("png"))) return VYXCopyBytes(ASourceFile, ADstPng);
+// A PNG keeps its exact bytes; any other picture is converted. A failed
+// write names the file and its cause in AError.
+bool StoreAsPng(const QString& ASourceFile, const QString& ADstPng, QString& AError) {
+  if (SameText(QFileInfo(ASourceFile).suffix(), QStringLiteral("png")))
+    return VYXCopyBytes(ASourceFile, ADstPng, &AError);
   try {
     TPictureReader reader;
     if (!reader.Open(ASourceFile, QByteArray())) return false;
@@ -126,7 +135,7 @@ bool StoreAsPng(const QString& ASourceFile, const QString& ADstPng) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return false;
-    return WriteFileAtomically(ADstPng, bytes) && QFileInfo::exists(ADstPng);
+    return WriteFileAtomically(ADstPng, bytes, &AError) && QFileInfo::exists(ADstPng);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -209,9 +218,11 @@ QString AddElement(const QString& ASourceFile, const QString& AGroup, QString& A
   if (!VYXValidImage(ASourceFile, &AErr)) return {};
   const QString id = VYXNewGuidStr();
   const QString dst = ElementsDir() + id + kPngSuffix;
-  if (!StoreAsPng(ASourceFile, dst)) {
+  QString why;
+  if (!StoreAsPng(ASourceFile, dst, why)) {
     QFile::remove(dst);
     AErr = QStringLiteral("Falha ao gravar a imagem na biblioteca.");
+    if (!why.isEmpty()) AErr += QStringLiteral("\r\n") + why;
     return {};
   }
   const bool saved = Change([&] {
@@ -311,4 +322,7 @@ QString SnapshotElementToProject(const QString& AId) {
   return VYXCopyBytes(source, dst) ? dst : QString();
 }
 
-QString ElementsSaveErrorText() { return QStringLiteral("Não foi possível gravar a biblioteca de elementos."); }
+QString ElementsSaveErrorText() {
+  const QString text = QStringLiteral("Não foi possível gravar a biblioteca de elementos.");
+  return GSaveError.isEmpty() ? text : text + QStringLiteral("\r\n") + GSaveError;
+}

@@ -65,5 +65,6 @@ bool DeleteElementGroup(const QString& AName);
 // the id is unknown or its image is missing, invalid or cannot be copied.
 QString SnapshotElementToProject(const QString& AId);
 
-// The text shown when the index cannot be written.
+// The text shown when the index cannot be written, with the file and the
+// cause of the last failed write ("disco cheio", "somente leitura", ...).
 QString ElementsSaveErrorText();

@@ -47,6 +47,7 @@ struct TRecordField {
   int Lo = INT_MIN, Hi = INT_MAX;  // integers read are clamped to Lo..Hi
   double NumberLo = -HUGE_VAL, NumberHi = HUGE_VAL;  // numbers read are clamped to this range
   bool LowByte = false;            // integers read keep their low 8 bits
+  bool Turn = false;               // values read beyond a full turn either way are reduced modulo 360
   TFieldTextForm TextForm = tfPlain;
   bool HexInLine = true;           // texts of the one-line form are hexadecimal
   bool OnlyWhenNotEmpty = false;   // a text written only when not empty
@@ -69,6 +70,13 @@ struct TRecordField {
     TRecordField f = *this;
     f.NumberLo = lo;
     f.NumberHi = hi;
+    return f;
+  }
+  // Fractions, zooms and the like: clamped to -limit..limit.
+  TRecordField Within(double limit) const { return ClampNumber(-limit, limit); }
+  TRecordField ReduceTurn() const {
+    TRecordField f = *this;
+    f.Turn = true;
     return f;
   }
   TRecordField KeepLowByte() const {
@@ -97,9 +105,16 @@ struct TRecordField {
     return f;
   }
   // An integer as read from a file, limited as the field says.
-  int Limited(int v) const { return LowByte ? (v & 0xFF) : std::clamp(v, Lo, Hi); }
+  int Limited(int v) const {
+    if (LowByte) return v & 0xFF;
+    if (Turn && (v > 360 || v < -360)) v %= 360;
+    return std::clamp(v, Lo, Hi);
+  }
   // A number as read from a file, limited as the field says.
-  double Limited(double v) const { return std::clamp(v, NumberLo, NumberHi); }
+  double Limited(double v) const {
+    if (Turn && std::fabs(v) > 360) v = std::fmod(v, 360.0);
+    return std::clamp(v, NumberLo, NumberHi);
+  }
   bool IsWritten(const R& r) const {
     if (WrittenWhen && !WrittenWhen(r)) return false;
     return !(OnlyWhenNotEmpty && GetText(r).isEmpty());
@@ -145,11 +160,35 @@ TFieldTable<R> JoinFields(std::initializer_list<TFieldTable<R>> parts) {
   return all;
 }
 
+// Exact equality of stored numbers, NaN equal to NaN.
+inline bool SameStoredNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// Whether two records hold the same value in every field of the table:
+// numbers exactly (NaN equal to NaN), texts character by character.
+template <class R>
+bool SameFields(const TFieldTable<R>& fields, const std::type_identity_t<R>& a, const std::type_identity_t<R>& b) {
+  for (const TRecordField<R>& f : fields) {
+    switch (f.Kind) {
+      case fkNumber:
+        if (!SameStoredNumber(f.GetNumber(a), f.GetNumber(b))) return false;
+        break;
+      case fkInteger:
+      case fkBool:
+        if (f.GetInteger(a) != f.GetInteger(b)) return false;
+        break;
+      case fkText:
+        if (f.GetText(a) != f.GetText(b)) return false;
+        break;
+    }
+  }
+  return true;
+}
+
 // Records numbered inside one section (Slot0X, Slot1X, ...; Guide0000.Kind):
 // one more than the highest number n among keys made of prefix, n and at least
 // one more character (A-Z ignoring case, up to 9 digits); 0 when there is none.
 // Readers create records only up to it, whatever count the file claims.
-int NumberedRecordsPresent(const QStringList& keys, const QString& prefix);
+int NumberedRecordsPresent(const TMemIniFile& ini, const QString& section, const QString& prefix);
 
 // The INI text of a field's value and back (line breaks of escaped texts).
 QString EscapedFieldText(const QString& text, TFieldTextForm form);
@@ -176,8 +215,10 @@ void WriteFields(const TFieldTable<R>& fields, const std::type_identity_t<R>& r,
 template <class R>
 void ReadFields(const TFieldTable<R>& fields, std::type_identity_t<R>& r, const TMemIniFile& ini, const QString& section,
                 const QString& prefix) {
+  QString key = prefix;  // one text for every key of the record
   for (const TRecordField<R>& f : fields) {
-    const QString key = prefix + f.Key;
+    key.truncate(prefix.size());
+    key.append(f.Key);
     switch (f.Kind) {
       case fkNumber: f.SetNumber(r, f.Limited(ini.ReadFloat(section, key, f.Default.Number))); break;
       case fkInteger: f.SetInteger(r, f.Limited(ini.ReadInteger(section, key, int(f.Default.Number)))); break;

@@ -210,9 +210,8 @@ void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, 
 
   // Frames and objects exist up to the highest number that has a key, whatever
   // larger count the file claims.
-  const QStringList keys = ini.ReadSection(s);
   const int slotCount = std::min({std::clamp(ini.ReadInteger(s, "SlotCount", 0), 0, kMaxSlotsPerSpread), budget,
-                                  NumberedRecordsPresent(keys, kSlotPrefix)});
+                                  NumberedRecordsPresent(ini, s, kSlotPrefix)});
   budget -= slotCount;
   for (int n = 0; n < slotCount; ++n) {
     auto slot = std::make_unique<TPhotoSlot>();
@@ -222,7 +221,7 @@ void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, 
   }
 
   const int objectCount = std::min({std::clamp(ini.ReadInteger(s, "ObjectCount", 0), 0, kMaxObjectsPerSpread),
-                                    budget, NumberedRecordsPresent(keys, kObjPrefix)});
+                                    budget, NumberedRecordsPresent(ini, s, kObjPrefix)});
   budget -= objectCount;
   for (int n = 0; n < objectCount; ++n) {
     auto o = std::make_unique<TSpreadObject>();
@@ -240,7 +239,7 @@ void WriteProjectToIni(const TAlbumProject& project, TMemIniFile& ini, const TSa
   WriteProjectSections(project, ini, steps);
 }
 
-void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini) {
+void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini, const TLoadProgressEvent& progress) {
   const int version = StrToIntDef(ini.ReadString(kProject, "FormatVersion", QStringLiteral("1")), 1);
   if (version >= 2) {
     const int mode = ini.ReadInteger(kProject, "ImageOrientationMode", 1);
@@ -290,8 +289,12 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini) {
   }
 
   int budget = kMaxFramesAndObjects;
-  for (int n = 0; n < int(p.Spreads().size()); ++n)
+  const int spreadCount = int(p.Spreads().size());
+  for (int n = 0; n < spreadCount; ++n) {
     ReadSpread(*p.Spreads()[size_t(n)], ini, SpreadSection(n), remap, budget);
+    if (progress)
+      progress(n + 1, spreadCount + 2, QStringLiteral("Lendo lâmina %1 de %2...").arg(n + 1).arg(spreadCount));
+  }
 
   const int tagCount = ini.ReadInteger(kTags, kCount, 0);
   for (int n : NumberedKeys(ini, kTags, "Tag", "Id", 4, tagCount)) {
@@ -323,6 +326,7 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini) {
 
   // The cover before the adjustments: an adjustment may belong to a cover-only photo.
   LoadCoverFromIni(p.Cover(), ini);
+  if (progress) progress(spreadCount + 1, spreadCount + 2, QStringLiteral("Lendo a capa..."));
 
   const int adjCount = ini.ReadInteger(kAdjustments, kCount, 0);
   for (int n : NumberedKeys(ini, kAdjustments, "Adj", "Photo", 4, adjCount)) {
@@ -422,11 +426,13 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
   steps.Report(steps.Total(), QStringLiteral("Projeto gravado."));
 }
 
-std::unique_ptr<TAlbumProject> TAlbumProject::LoadFromFile(const QString& fileName) {
+std::unique_ptr<TAlbumProject> TAlbumProject::LoadFromFile(const QString& fileName,
+                                                           const TLoadProgressEvent& progress) {
+  if (progress) progress(0, 2, QStringLiteral("Lendo o arquivo do projeto..."));
   TMemIniFile ini;
   ReadProjectDocument(fileName, ini);
   auto project = std::make_unique<TAlbumProject>();
-  ReadProjectFromIni(*project, ini);
+  ReadProjectFromIni(*project, ini, progress);
   project->FFileName = fileName;
   project->SetModified(false);
   return project;

@@ -34,6 +34,22 @@ constexpr int kMaxFramesAndObjects = 100000;  // over all spreads together
 constexpr double kMaxBorderWidthMm = 100;
 constexpr double kMaxBleedMm = 100;
 
+// Ranges the other numbers of frames, objects, backgrounds, guides and cover
+// objects read from a file (or from pasted object text) are brought into. Each
+// lies well beyond what the editors can set, so no album made with them
+// changes; a value outside came from a damaged file and would only hand the
+// painters sizes beyond any screen or page. Turns beyond a full turn either way
+// are reduced modulo 360 instead (the editors keep them within -360..360).
+constexpr double kMaxBoxFraction = 10;     // positions and sizes, in spread or board widths (editors: -2..6)
+constexpr double kMaxPhotoZoom = 100;      // photo and picture zoom, at least 0 (editors: 1..4)
+constexpr double kMaxPhotoOffset = 1;      // photo and picture pan, either way (editors: -1..1)
+constexpr double kMaxFontSizePt = 2000;    // text sizes, at least 0 (editors: 4..800)
+constexpr double kMaxEffectPx = 2000;      // shadow and glow distance, size and blur, at least 0 (editors: 0..600)
+constexpr double kMaxTextStrokePt = 100;   // cover text outline, at least 0 (editor: 0..12)
+constexpr double kMaxTextShadowOffsetPt = 1000;  // the earlier cover text shadow's offsets, either way
+constexpr double kMaxBoardCm = 10000;      // cover board sizes and guide positions (boards stay below 200 cm)
+constexpr double kMaxReferenceDpi = 100000;  // resolution of a cover template
+
 // The largest project file read: far above any real album (500 photos take
 // about 0.5 MB), so that a wrong file is refused before it is read whole.
 constexpr qint64 kMaxProjectFileBytes = 64LL * 1024 * 1024;
@@ -41,5 +57,7 @@ constexpr qint64 kMaxProjectFileBytes = 64LL * 1024 * 1024;
 // Writes every section of the project into the document (sections and keys the
 // writer does not own stay as they are). `progress` may be empty.
 void WriteProjectToIni(const TAlbumProject& project, TMemIniFile& ini, const TSaveProgressEvent& progress);
-// Fills a new project (constructor defaults) from the document.
-void ReadProjectFromIni(TAlbumProject& project, const TMemIniFile& ini);
+// Fills a new project (constructor defaults) from the document; `progress`
+// (may be empty) hears of each spread read and of the cover, as steps 1 ..
+// spread count + 1 of spread count + 2 (step 0 is reading the document).
+void ReadProjectFromIni(TAlbumProject& project, const TMemIniFile& ini, const TLoadProgressEvent& progress = nullptr);

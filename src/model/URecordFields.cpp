@@ -4,16 +4,18 @@
 #include "model/UProjectFile.h"
 #include "platform/PascalText.h"
 
-int NumberedRecordsPresent(const QStringList& keys, const QString& prefix) {
+int NumberedRecordsPresent(const TMemIniFile& ini, const QString& section, const QString& prefix) {
   int present = 0;
-  for (const QString& key : keys) {
-    if (key.size() <= prefix.size() || !SameText(key.left(prefix.size()), prefix)) continue;
+  ini.ForEachKey(section, [&](QStringView key) {
+    if (key.size() <= prefix.size() || !SameText(key.left(prefix.size()), prefix)) return;
     qsizetype end = prefix.size();
-    while (end < key.size() && end - prefix.size() < 10 && key[end] >= u'0' && key[end] <= u'9') ++end;
+    int n = 0;
+    while (end < key.size() && end - prefix.size() < 10 && key[end] >= u'0' && key[end] <= u'9')
+      n = n * 10 + (key[end++].unicode() - u'0');
     const qsizetype digits = end - prefix.size();
-    if (digits == 0 || digits > 9 || end == key.size()) continue;
-    present = std::max(present, key.mid(prefix.size(), digits).toInt() + 1);
-  }
+    if (digits == 0 || digits > 9 || end == key.size()) return;
+    present = std::max(present, n + 1);
+  });
   return present;
 }
 
@@ -47,10 +49,10 @@ TFieldTable<R> ShadowValueFields() {
   return {
       F::template Member<&R::ShadowColor>("ShColor", "SC", 0).When(ShadowOn<R>),
       F::template Member<&R::ShadowOpacity>("ShOpacity", "SO", 140).Clamp(0, 255).When(ShadowOn<R>),
-      F::template Member<&R::ShadowAngleDeg>("ShAngle", "SA", 135).When(ShadowOn<R>),
-      F::template Member<&R::ShadowDistancePx>("ShDist", "SD", 14).When(ShadowOn<R>),
-      F::template Member<&R::ShadowSizePx>("ShSize", "SZ", 0).When(ShadowOn<R>),
-      F::template Member<&R::ShadowBlurPx>("ShBlur", "SF", 10).When(ShadowOn<R>),
+      F::template Member<&R::ShadowAngleDeg>("ShAngle", "SA", 135).ReduceTurn().When(ShadowOn<R>),
+      F::template Member<&R::ShadowDistancePx>("ShDist", "SD", 14).ClampNumber(0, kMaxEffectPx).When(ShadowOn<R>),
+      F::template Member<&R::ShadowSizePx>("ShSize", "SZ", 0).ClampNumber(0, kMaxEffectPx).When(ShadowOn<R>),
+      F::template Member<&R::ShadowBlurPx>("ShBlur", "SF", 10).ClampNumber(0, kMaxEffectPx).When(ShadowOn<R>),
   };
 }
 
@@ -61,8 +63,8 @@ TFieldTable<R> GlowValueFields() {
   return {
       F::template Member<&R::GlowColor>("GlColor", "GC", 0xFFFFFF).When(GlowOn<R>),
       F::template Member<&R::GlowOpacity>("GlOpacity", "GO", 180).Clamp(0, 255).When(GlowOn<R>),
-      F::template Member<&R::GlowSizePx>("GlSize", "GZ", 8).When(GlowOn<R>),
-      F::template Member<&R::GlowBlurPx>("GlBlur", "GF", 18).When(GlowOn<R>),
+      F::template Member<&R::GlowSizePx>("GlSize", "GZ", 8).ClampNumber(0, kMaxEffectPx).When(GlowOn<R>),
+      F::template Member<&R::GlowBlurPx>("GlBlur", "GF", 18).ClampNumber(0, kMaxEffectPx).When(GlowOn<R>),
   };
 }
 
@@ -78,11 +80,11 @@ const TSpreadObjectParts& SpreadObjectParts() {
   static const TSpreadObjectParts parts = {
       {
           F::Member<&O::Kind>("Kind", "K", 0).KeepLowByte(),
-          F::Member<&O::X>("X", "X", 0.1),
-          F::Member<&O::Y>("Y", "Y", 0.1),
-          F::Member<&O::W>("W", "W", 0.5),
-          F::Member<&O::H>("H", "H", 0.5),
-          F::Member<&O::RotationDeg>("Rotation", "R", 0),
+          F::Member<&O::X>("X", "X", 0.1).Within(kMaxBoxFraction),
+          F::Member<&O::Y>("Y", "Y", 0.1).Within(kMaxBoxFraction),
+          F::Member<&O::W>("W", "W", 0.5).Within(kMaxBoxFraction),
+          F::Member<&O::H>("H", "H", 0.5).Within(kMaxBoxFraction),
+          F::Member<&O::RotationDeg>("Rotation", "R", 0).ReduceTurn(),
           F::Member<&O::FlipH>("FlipH", "FH", false),
           F::Member<&O::FlipV>("FlipV", "FV", false),
           F::Member<&O::ZOrder>("Z", "Z", 0),
@@ -97,11 +99,11 @@ const TSpreadObjectParts& SpreadObjectParts() {
           F::Member<&O::Alpha0>("Alpha0", "A0", 0).KeepLowByte(),
           F::Member<&O::Color1>("Color1", "C1", 0xFFFFFF),
           F::Member<&O::Alpha1>("Alpha1", "A1", 255).KeepLowByte(),
-          F::Member<&O::GradientAngleDeg>("GradAngle", "GA", 0),
+          F::Member<&O::GradientAngleDeg>("GradAngle", "GA", 0).ReduceTurn(),
           F::Member<&O::FilePath>("File", "FP", ""),
           F::Member<&O::Text>("Text", "TX", "Texto").Escaped(tfEscapedLF),
           F::Member<&O::FontName>("FontName", "FN", "Segoe UI"),
-          F::Member<&O::FontSizePt>("FontSize", "FS", 24),
+          F::Member<&O::FontSizePt>("FontSize", "FS", 24).ClampNumber(0, kMaxFontSizePt),
           F::Member<&O::FontColor>("FontColor", "FC", 0),
           F::Member<&O::Bold>("Bold", "BO", false),
           F::Member<&O::Italic>("Italic", "IT", false),
@@ -127,21 +129,21 @@ const TFieldTable<TSlotGeom>& SlotFields() {
   using S = TSlotGeom;
   using F = TFieldOf<S>;
   static const TFieldTable<S> fields = {
-      F::Member<&S::X>("X", nullptr, 0.1),
-      F::Member<&S::Y>("Y", nullptr, 0.1),
-      F::Member<&S::Width>("W", nullptr, 0.35),
-      F::Member<&S::Height>("H", nullptr, 0.8),
+      F::Member<&S::X>("X", nullptr, 0.1).Within(kMaxBoxFraction),
+      F::Member<&S::Y>("Y", nullptr, 0.1).Within(kMaxBoxFraction),
+      F::Member<&S::Width>("W", nullptr, 0.35).Within(kMaxBoxFraction),
+      F::Member<&S::Height>("H", nullptr, 0.8).Within(kMaxBoxFraction),
       F::Member<&S::PhotoIndex>("Photo", nullptr, -1),
-      F::Member<&S::PhotoZoom>("Zoom", nullptr, 1),
-      F::Member<&S::PhotoOffsetX>("OffsetX", nullptr, 0),
-      F::Member<&S::PhotoOffsetY>("OffsetY", nullptr, 0),
+      F::Member<&S::PhotoZoom>("Zoom", nullptr, 1).ClampNumber(0, kMaxPhotoZoom),
+      F::Member<&S::PhotoOffsetX>("OffsetX", nullptr, 0).Within(kMaxPhotoOffset),
+      F::Member<&S::PhotoOffsetY>("OffsetY", nullptr, 0).Within(kMaxPhotoOffset),
       F::Member<&S::BorderWidthMm>("BorderWidthMm", nullptr, 0).ClampNumber(0, kMaxBorderWidthMm),
       F::Member<&S::BorderColor>("BorderColor", nullptr, 0),
-      F::Member<&S::RotationDeg>("Rotation", nullptr, 0),
+      F::Member<&S::RotationDeg>("Rotation", nullptr, 0).ReduceTurn(),
       F::Member<&S::FlipH>("FlipH", nullptr, false),
       F::Member<&S::FlipV>("FlipV", nullptr, false),
-      F::Member<&S::PhotoRotationDeg>("PhotoRotation", nullptr, 0),
-      F::Member<&S::PhotoStraightenDeg>("PhotoStraighten", nullptr, 0),
+      F::Member<&S::PhotoRotationDeg>("PhotoRotation", nullptr, 0).ReduceTurn(),
+      F::Member<&S::PhotoStraightenDeg>("PhotoStraighten", nullptr, 0).ReduceTurn(),
   };
   return fields;
 }
@@ -154,9 +156,9 @@ const TFieldTable<TAlbumSpread>& SpreadFields() {
       F::Member<&S::RightBackgroundColor>("RightBackgroundColor", nullptr, 0xFFFFFF),
       F::Member<&S::BackgroundImageFile>("BackgroundImageFile", nullptr, ""),
       F::Member<&S::BackgroundImageScope>("BackgroundImageScope", nullptr, 2),
-      F::Member<&S::BackgroundImageZoom>("BackgroundImageZoom", nullptr, 1),
-      F::Member<&S::BackgroundImageOffsetX>("BackgroundImageOffsetX", nullptr, 0),
-      F::Member<&S::BackgroundImageOffsetY>("BackgroundImageOffsetY", nullptr, 0),
+      F::Member<&S::BackgroundImageZoom>("BackgroundImageZoom", nullptr, 1).ClampNumber(0, kMaxPhotoZoom),
+      F::Member<&S::BackgroundImageOffsetX>("BackgroundImageOffsetX", nullptr, 0).Within(kMaxPhotoOffset),
+      F::Member<&S::BackgroundImageOffsetY>("BackgroundImageOffsetY", nullptr, 0).Within(kMaxPhotoOffset),
       F::Member<&S::Ready>("Ready", nullptr, false),
       F::Member<&S::InReview>("Review", nullptr, false),
   };
@@ -186,43 +188,43 @@ const TFieldTable<TCoverObject>& CoverObjectFields() {
       {
           F::Member<&O::Id>("Id", nullptr, ""),
           F::Member<&O::Kind>("Kind", nullptr, 0).KeepLowByte(),
-          F::Member<&O::X>("X", nullptr, 0.1),
-          F::Member<&O::Y>("Y", nullptr, 0.1),
-          F::Member<&O::W>("W", nullptr, 0.3),
-          F::Member<&O::H>("H", nullptr, 0.3),
-          F::Member<&O::RotationDeg>("Rotation", nullptr, 0),
+          F::Member<&O::X>("X", nullptr, 0.1).Within(kMaxBoxFraction),
+          F::Member<&O::Y>("Y", nullptr, 0.1).Within(kMaxBoxFraction),
+          F::Member<&O::W>("W", nullptr, 0.3).Within(kMaxBoxFraction),
+          F::Member<&O::H>("H", nullptr, 0.3).Within(kMaxBoxFraction),
+          F::Member<&O::RotationDeg>("Rotation", nullptr, 0).ReduceTurn(),
           F::Member<&O::Opacity>("Opacity", nullptr, 255).Clamp(0, 255),
           F::Member<&O::Visible>("Visible", nullptr, true),
           F::Member<&O::Locked>("Locked", nullptr, false),
           F::Member<&O::ZOrder>("Z", nullptr, 0),
           F::Member<&O::DisplayName>("DisplayName", nullptr, "").Escaped(tfEscapedCRLF),
           F::Member<&O::FilePath>("FilePath", nullptr, ""),
-          F::Member<&O::Zoom>("Zoom", nullptr, 1),
-          F::Member<&O::OffsetX>("OffsetX", nullptr, 0),
-          F::Member<&O::OffsetY>("OffsetY", nullptr, 0),
+          F::Member<&O::Zoom>("Zoom", nullptr, 1).ClampNumber(0, kMaxPhotoZoom),
+          F::Member<&O::OffsetX>("OffsetX", nullptr, 0).Within(kMaxPhotoOffset),
+          F::Member<&O::OffsetY>("OffsetY", nullptr, 0).Within(kMaxPhotoOffset),
           F::Member<&O::BorderWidthMm>("BorderWidthMm", nullptr, 0).ClampNumber(0, kMaxBorderWidthMm),
           F::Member<&O::BorderColor>("BorderColor", nullptr, 0),
           F::Member<&O::Text>("Text", nullptr, "").Escaped(tfEscapedCRLF),
           F::Member<&O::FontName>("FontName", nullptr, "Arial"),
-          F::Member<&O::FontSizePt>("FontSizePt", nullptr, 24),
+          F::Member<&O::FontSizePt>("FontSizePt", nullptr, 24).ClampNumber(0, kMaxFontSizePt),
           F::Member<&O::FontColor>("FontColor", nullptr, 0),
           F::Member<&O::Bold>("Bold", nullptr, false),
           F::Member<&O::Italic>("Italic", nullptr, false),
           F::Member<&O::Alignment>("Align", nullptr, 0).KeepLowByte(),
           F::Member<&O::TextStrokeEnabled>("TxtStrokeOn", nullptr, false),
           F::Member<&O::TextStrokeColor>("TxtStrokeColor", nullptr, 0),
-          F::Member<&O::TextStrokeWidthPt>("TxtStrokeWidthPt", nullptr, 1),
+          F::Member<&O::TextStrokeWidthPt>("TxtStrokeWidthPt", nullptr, 1).ClampNumber(0, kMaxTextStrokePt),
           // The earlier text-only shadow (see MigrateLegacyTextShadow).
           F::Member<&O::TextShadowEnabled>("TxtShadowOn", nullptr, false),
           F::Member<&O::TextShadowColor>("TxtShadowColor", nullptr, 0),
           F::Member<&O::TextShadowOpacity>("TxtShadowOpacity", nullptr, 180).Clamp(0, 255),
-          F::Member<&O::TextShadowOffsetXPt>("TxtShadowOffXPt", nullptr, 2),
-          F::Member<&O::TextShadowOffsetYPt>("TxtShadowOffYPt", nullptr, 2),
+          F::Member<&O::TextShadowOffsetXPt>("TxtShadowOffXPt", nullptr, 2).Within(kMaxTextShadowOffsetPt),
+          F::Member<&O::TextShadowOffsetYPt>("TxtShadowOffYPt", nullptr, 2).Within(kMaxTextShadowOffsetPt),
           F::Member<&O::GradColor0>("GradColor0", nullptr, 0xFFFFFF),
           F::Member<&O::GradAlpha0>("GradAlpha0", nullptr, 0).Clamp(0, 255),
           F::Member<&O::GradColor1>("GradColor1", nullptr, 0xFFFFFF),
           F::Member<&O::GradAlpha1>("GradAlpha1", nullptr, 255).Clamp(0, 255),
-          F::Member<&O::GradAngleDeg>("GradAngle", nullptr, 0),
+          F::Member<&O::GradAngleDeg>("GradAngle", nullptr, 0).ReduceTurn(),
           // Both switches are always stored; a section without ShadowOn is
           // from before the object shadow.
           F::Member<&O::ShadowEnabled>("ShadowOn", nullptr, false),
@@ -240,7 +242,7 @@ const TFieldTable<TCoverGuide>& CoverGuideFields() {
   using F = TFieldOf<G>;
   static const TFieldTable<G> fields = {
       F::Member<&G::Orientation>("Orientation", nullptr, 0).KeepLowByte(),
-      F::Member<&G::PositionCm>("PositionCm", nullptr, 0),
+      F::Member<&G::PositionCm>("PositionCm", nullptr, 0).Within(kMaxBoardCm),
       F::Member<&G::Kind>("Kind", nullptr, 0).KeepLowByte(),
       F::Member<&G::LabelText>("Label", nullptr, "").Escaped(tfEscapedCRLF),
   };
@@ -251,14 +253,14 @@ const TFieldTable<TCoverBackgroundRegion>& CoverRegionFields() {
   using G = TCoverBackgroundRegion;
   using F = TFieldOf<G>;
   static const TFieldTable<G> fields = {
-      F::Member<&G::RectX>("RectX", nullptr, 0),
-      F::Member<&G::RectY>("RectY", nullptr, 0),
-      F::Member<&G::RectW>("RectW", nullptr, 1),
-      F::Member<&G::RectH>("RectH", nullptr, 1),
+      F::Member<&G::RectX>("RectX", nullptr, 0).Within(kMaxBoxFraction),
+      F::Member<&G::RectY>("RectY", nullptr, 0).Within(kMaxBoxFraction),
+      F::Member<&G::RectW>("RectW", nullptr, 1).Within(kMaxBoxFraction),
+      F::Member<&G::RectH>("RectH", nullptr, 1).Within(kMaxBoxFraction),
       F::Member<&G::FilePath>("Path", nullptr, ""),
-      F::Member<&G::Zoom>("Zoom", nullptr, 1),
-      F::Member<&G::OffsetX>("OffsetX", nullptr, 0),
-      F::Member<&G::OffsetY>("OffsetY", nullptr, 0),
+      F::Member<&G::Zoom>("Zoom", nullptr, 1).ClampNumber(0, kMaxPhotoZoom),
+      F::Member<&G::OffsetX>("OffsetX", nullptr, 0).Within(kMaxPhotoOffset),
+      F::Member<&G::OffsetY>("OffsetY", nullptr, 0).Within(kMaxPhotoOffset),
   };
   return fields;
 }

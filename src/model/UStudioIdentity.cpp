@@ -43,21 +43,33 @@ bool ReplaceManagedLogo(const QString& sourceFile, const QString& managed, QStri
 
 QString CanonLogoPath() { return VYXDataDir() + QStringLiteral("studio-logo.png"); }
 
-bool VYXCopyBytes(const QString& src, const QString& dst) {
+bool VYXCopyBytes(const QString& src, const QString& dst, QString* error) {
+  const auto fail = [error](const QString& text) {
+    if (error) *error = text;
+    return false;
+  };
   const QString srcCanon = QFileInfo(src).canonicalFilePath();
   if (!srcCanon.isEmpty() && srcCanon == QFileInfo(dst).canonicalFilePath()) return true;
   QFile in;
-  if (OpenRegularFile(src, in) != ofrOk) return false;
+  QString why;
+  const TOpenFileResult opened = OpenRegularFile(src, in, &why);
+  const auto unreadable = [&] {
+    return QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(src, OpenFileFailureText(opened, why));
+  };
+  if (opened != ofrOk) return fail(unreadable());
   TAtomicFileWriter out(dst);
-  if (!out.Open()) return false;
+  if (!out.Open()) return fail(out.Error());
   QByteArray chunk(1 << 16, Qt::Uninitialized);
   for (;;) {
     const qint64 n = in.read(chunk.data(), chunk.size());
-    if (n < 0) return false;
+    if (n < 0) {
+      why = in.errorString();
+      return fail(unreadable());
+    }
     if (n == 0) break;
-    if (!out.Write(chunk.constData(), n)) return false;
+    if (!out.Write(chunk.constData(), n)) return fail(out.Error());
   }
-  return out.Commit();
+  return out.Commit() || fail(out.Error());
 }
 
 bool VYXValidImage(const QString& sourceFile, QString* error) {

@@ -24,8 +24,9 @@ QString CanonLogoPath();
 
 // Copies the file's bytes to `dst` (folder created when missing) through a
 // temporary file, so an existing `dst` keeps its content when the copy fails.
-// A source that is `dst` itself succeeds without copying.
-bool VYXCopyBytes(const QString& src, const QString& dst);
+// A source that is `dst` itself succeeds without copying. On failure `error`
+// names the file and the cause ("disco cheio", "somente leitura", ...).
+bool VYXCopyBytes(const QString& src, const QString& dst, QString* error = nullptr);
 
 // True when the file exists and reads as a picture with a size; otherwise
 // false with the reason in `error`.

@@ -169,11 +169,27 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   const int position = bar->value();
   FPageMayDrag = false;
   FPageDragIndex = FPageDropIndex = -1;
-  // The card being clicked may be among them: freed after this event.
-  FreeChildrenLater(FPages->widget());
-  MakeCard(-1, AModel.CoverEnabled ? QStringLiteral("CAPA") : QStringLiteral("CAPA (novo)"));
+  // Cards of the spreads still there are kept (a card's caption follows its
+  // index), those beyond the new count go and the missing ones are made.
   const int count = int(AModel.Status.size());
-  for (int i = 0; i < count; ++i) MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
+  std::vector<TPageCard*> kept(size_t(count) + 1, nullptr);
+  QList<QWidget*> gone;
+  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
+    if (card->Tag() >= count)
+      gone << card;
+    else
+      kept[size_t(card->Tag() + 1)] = card;
+  }
+  // The card being clicked may be among them: freed after this event.
+  FreeWidgetsLater(gone);
+  const QString cover = AModel.CoverEnabled ? QStringLiteral("CAPA") : QStringLiteral("CAPA (novo)");
+  if (kept[0])
+    kept[0]->findChild<QLabel*>()->setText(cover);
+  else
+    MakeCard(-1, cover);
+  for (int i = 0; i < count; ++i)
+    if (!kept[size_t(i) + 1]) MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
+  InvalidatePagePreview(-2);
   SetScrollContentWidth(FPages, CardLeft(count));
   if (position > 0) bar->setValue(position);
   SyncScrollBar();
@@ -260,6 +276,10 @@ void TPagesStrip::SetCoverThumbnail(const QImage& AImage) {
 }
 
 void TPagesStrip::InvalidatePagePreview(int AIndex) {
+  if (AIndex < -1)
+    FPreviews.clear();
+  else
+    FPreviews.erase(AIndex);
   for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
     if (AIndex < -1 || card->Tag() == AIndex)
       if (auto* preview = card->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
@@ -287,7 +307,18 @@ void TPagesStrip::PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas) {
     return;
   }
   if (index >= int(FModel.Status.size())) return;
-  if (OnPreviewPaint) OnPreviewPaint(index, ACanvas, R);
+  // The preview is painted once into a picture of its own and blitted until
+  // its spread changes (InvalidatePagePreview).
+  QImage& picture = FPreviews[index];
+  const qreal ratio = ASender.devicePixelRatioF();
+  if (picture.isNull() || picture.size() != R.size() * ratio) {
+    picture = QImage(R.size() * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    if (OnPreviewPaint) OnPreviewPaint(index, p, QRect(QPoint(0, 0), R.size()));
+  }
+  ACanvas.drawImage(R.topLeft(), picture);
   DrawStatusBadge(ACanvas, R, StatusOf(index));
 }
 

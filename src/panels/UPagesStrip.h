@@ -6,8 +6,9 @@
 // badge). A click on a card selects its spread, a right click opens the status
 // menu, dragging a card onto another reorders the spreads, and in guided mode
 // a frame dragged from the canvas onto another spread's card moves its photo
-// there. The previews are painted by the owner (OnPreviewPaint); the strip
-// only adds the badges.
+// there. The previews are painted by the owner (OnPreviewPaint) into a picture
+// the strip keeps until the owner says the spread changed
+// (InvalidatePagePreview, Refresh); the strip blits it and adds the badge.
 
 #include <QImage>
 #include <QPoint>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/Colors.h"
@@ -79,8 +81,9 @@ class TPagesStrip : public QWidget {
   TVYXButton* RemovePageButton() const { return FRemovePageBtn; }
   TVYXContextMenu* ReadyPopup() const { return FPageReadyPopup; }
 
-  // Rebuilds every card (the old ones are freed once the current event has
-  // been handled) and keeps the scroll position.
+  // Shows the model: a card per spread (cards beyond the new count are freed
+  // once the current event has been handled, the missing ones made), every
+  // preview painted again; keeps the scroll position.
   void Refresh(const TPagesStripModel& AModel);
   // Marks the cover card while the cover is shown, else the card of ACurrent.
   void HighlightCurrentPage(int ACurrent, bool AViewingCover);
@@ -88,7 +91,8 @@ class TPagesStrip : public QWidget {
   void SetStatus(int AIndex, int AStatus);
   // A new picture for the cover card, repainted at once.
   void SetCoverThumbnail(const QImage& AImage);
-  // Repaints one preview box (-1: the cover's), or all with AIndex < -1.
+  // A spread changed: its preview box (-1: the cover's), or all with
+  // AIndex < -1, is painted again by the owner.
   void InvalidatePagePreview(int AIndex);
   // Scrolls so that the card of AIndex is near the middle.
   void CenterOnCard(int AIndex);
@@ -161,6 +165,7 @@ class TPagesStrip : public QWidget {
   bool IsCoverPart(const QObject* AControl) const;
 
   TPagesStripModel FModel;
+  std::map<int, QImage> FPreviews;  // the spreads' preview pictures, by spread
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;
   QLabel* FStatus = nullptr;

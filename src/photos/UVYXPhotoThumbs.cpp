@@ -92,7 +92,19 @@ TVYXPhotoThumbs::TVYXPhotoThumbs(QWidget* AParent) : QWidget(AParent) {
 
 TVYXPhotoThumbs::~TVYXPhotoThumbs() { StopLoaders(); }
 
+void TVYXPhotoThumbs::HoldLoaders(bool AHold) {
+  FLoadersHeld = AHold;
+  if (AHold || !FStartWhenReleased) return;
+  FStartWhenReleased = false;
+  StartLoaders();
+}
+
 void TVYXPhotoThumbs::StartLoaders() {
+  if (FLoadersHeld) {
+    FStartedLoaders = 0;
+    FStartWhenReleased = true;
+    return;
+  }
   const int n = std::min(std::clamp(FThreadCount, 1, kMaxThreads), ItemCount());
   FStartedLoaders = std::max(0, n);
   if (n <= 0) return;
@@ -105,6 +117,7 @@ void TVYXPhotoThumbs::StartLoaders() {
 }
 
 void TVYXPhotoThumbs::StopLoaders() {
+  FStartWhenReleased = false;
   // Results already queued by these loaders carry the old generation and are
   // dropped on arrival.
   ++FGeneration;

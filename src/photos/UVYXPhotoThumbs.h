@@ -116,6 +116,10 @@ class TVYXPhotoThumbs : public QWidget {
 
   void StartLoaders();
   void StopLoaders();
+  // While held, a new list waits with its loaders until the hold is released
+  // (so that more urgent decodes have the cores first).
+  void HoldLoaders(bool AHold);
+  bool LoadersHeld() const { return FLoadersHeld; }
 
   std::function<void(QWidget& Sender, const QString& AFileName)> OnSelect;
   std::function<int(const QString& AFileName)> OnItemUsage;
@@ -167,6 +171,8 @@ class TVYXPhotoThumbs : public QWidget {
   int FHeaderHeight = 32;
   int FThreadCount = 2;
   int FStartedLoaders = 0;
+  bool FLoadersHeld = false;
+  bool FStartWhenReleased = false;
   int FItemIndex = -1;
   TVYXScrollBar* FScrollBar = nullptr;
   bool FSyncing = false;

@@ -10,6 +10,9 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/KelvoraVersion.h"
 
 namespace {
@@ -38,6 +41,33 @@ class TSystemProxyFactory : public QNetworkProxyFactory {
   }
 };
 
+// A request body that cannot be rewound. The network stack sends a request
+// again over a new connection when an answer is not one it can read; a body
+// it cannot rewind makes that a failure instead, so a report is sent once.
+class TBodyOnce : public QIODevice {
+ public:
+  explicit TBodyOnce(const QByteArray& ABytes, QObject* AParent) : QIODevice(AParent), FBytes(ABytes) {
+    open(QIODevice::ReadOnly);
+  }
+  bool isSequential() const override { return true; }
+  bool reset() override { return false; }
+  qint64 bytesAvailable() const override { return FBytes.size() - FPos + QIODevice::bytesAvailable(); }
+  qint64 size() const override { return FBytes.size(); }
+
+ protected:
+  qint64 readData(char* AData, qint64 AMax) override {
+    const qint64 n = std::min(AMax, qint64(FBytes.size()) - FPos);
+    std::memcpy(AData, FBytes.constData() + FPos, size_t(n));
+    FPos += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray FBytes;
+  qint64 FPos = 0;
+};
+
 QNetworkRequest MakeRequest(const THttpsRequest& R) {
   QNetworkRequest q(R.Url);
   q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -47,7 +77,11 @@ QNetworkRequest MakeRequest(const THttpsRequest& R) {
   q.setHeader(QNetworkRequest::UserAgentHeader, HttpsUserAgent());
   q.setRawHeader("Accept-Language", "*");
   q.setRawHeader("Accept-Encoding", "identity");
-  if (R.Method == "POST") q.setHeader(QNetworkRequest::ContentTypeHeader, R.ContentType);
+  if (R.Method == "POST") {
+    q.setHeader(QNetworkRequest::ContentTypeHeader, R.ContentType);
+    q.setHeader(QNetworkRequest::ContentLengthHeader, R.Body.size());
+    q.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+  }
   q.setTransferTimeout(R.TimeoutMs);
   QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
   ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -76,7 +110,8 @@ THttpsReply HttpsExchange(const THttpsRequest& R, const std::atomic<bool>* AStop
     QNetworkAccessManager manager;
     manager.setProxyFactory(new TSystemProxyFactory);
     const QNetworkRequest request = MakeRequest(R);
-    QNetworkReply* reply = R.Method == "POST" ? manager.post(request, R.Body) : manager.get(request);
+    QNetworkReply* reply =
+        R.Method == "POST" ? manager.post(request, new TBodyOnce(R.Body, &manager)) : manager.get(request);
     // Only a little more than the cap is ever held in memory.
     reply->setReadBufferSize(R.MaxBody + 1);
 

@@ -3,102 +3,114 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/AtomicFile.h"
 #include "platform/NumberText.h"
 #include "platform/PascalText.h"
 
 
+namespace {
+
+char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+// FNV-1a over the code units folded A-Z.
+size_t FoldHash(QStringView s) {
+  size_t h = 1469598103934665603ull;
+  for (QChar c : s) {
+    h ^= FoldAscii(c.unicode());
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+// One line of a section: "Key=Value" held as one text (the key trimmed), or a
+// comment or other line kept whole.
 struct TMemIniFile::TLine {
-  bool IsKey = false;
-  QString Key;    // as written
-  QString Value;  // the value, or the whole raw line when !IsKey
+  QString Text;
+  qsizetype KeyLength = 0;  // 0 for a line that is not a key
+
+  bool IsKey() const { return KeyLength > 0; }
+  QStringView Key() const { return QStringView(Text).left(KeyLength); }
+  QStringView Value() const { return QStringView(Text).mid(KeyLength + 1); }
+  static TLine KeyLine(QStringView key, QStringView value) {
+    TLine line;
+    line.Text.reserve(key.size() + 1 + value.size());
+    line.Text.append(key).append(u'=').append(value);
+    line.KeyLength = key.size();
+    return line;
+  }
 };
 
 struct TMemIniFile::TSection {
   QString Name;
+  std::vector<TLine> Lines;
 
-  // A section read from a file keeps its text and makes its lines on first
-  // use: one that is erased unread (a save rewrites most of the file it read)
-  // never is.
-  void SetSource(const QString& text, qsizetype begin, qsizetype end) {
-    FSource = text;
-    FBegin = begin;
-    FEnd = end;
-  }
-  std::vector<TLine>& Lines() const {
-    if (!FSource.isNull()) ParseSource();
-    return FLines;
-  }
-
-  // The first line of each key, built on the first look-up.
-  const TFoldIndex& Index() const {
-    if (!FIndexed) {
-      const std::vector<TLine>& lines = Lines();
-      FIndex.reserve(lines.size());
-      for (int i = 0; i < int(lines.size()); ++i)
-        if (lines[size_t(i)].IsKey) FIndex.emplace(lines[size_t(i)].Key, i);  // keeps the first
-      FIndexed = true;
-    }
-    return FIndex;
-  }
-  void DropIndex() {
-    FIndex.clear();
-    FIndexed = false;
-  }
-  const TLine* Find(const QString& key) const {
-    const auto it = Index().find(key);
-    return it == FIndex.end() ? nullptr : &FLines[size_t(it->second)];
+  // The first line of the key, or null.
+  const TLine* Find(QStringView key) const {
+    const int i = IndexOf(key);
+    return i < 0 ? nullptr : &Lines[size_t(i)];
   }
   // Sets the value of the key's first line, or appends the key.
-  void Write(const QString& key, QString value) {
-    Index();
-    const auto [it, added] = FIndex.try_emplace(key, int(FLines.size()));
-    if (!added) {
-      FLines[size_t(it->second)].Value = std::move(value);
+  void Write(const QString& key, const QString& value) {
+    const int i = IndexOf(key);
+    if (i >= 0) {
+      TLine& line = Lines[size_t(i)];
+      line = TLine::KeyLine(line.Key(), value);  // the key keeps its spelling
       return;
     }
-    TLine line;
-    line.IsKey = true;
-    line.Key = key;
-    line.Value = std::move(value);
-    FLines.push_back(std::move(line));
+    Lines.push_back(TLine::KeyLine(key, value));
+    if (FIndexed) Insert(int(Lines.size()) - 1);
+  }
+  void DropIndex() {
+    FSlots.clear();
+    FIndexed = false;
   }
 
  private:
-  // Lines without text are dropped; "Key=Value" needs a key that is not blank;
-  // comments and other lines are kept whole.
-  void ParseSource() const {
-    const QStringView text(FSource);
-    qsizetype pos = FBegin;
-    while (pos < FEnd) {
-      qsizetype end = pos;
-      while (end < FEnd && text[end] != u'\r' && text[end] != u'\n') ++end;
-      const QStringView line = text.mid(pos, end - pos);
-      pos = end;
-      if (pos < FEnd && text[pos] == u'\r') ++pos;
-      if (pos < FEnd && text[pos] == u'\n') ++pos;
-      const QStringView trimmed = Trim(line);
-      if (trimmed.isEmpty()) continue;
-      TLine entry;
-      const qsizetype eq = line.indexOf(u'=');
-      const QStringView key = eq > 0 ? Trim(line.left(eq)) : QStringView();
-      if (!trimmed.startsWith(u';') && !key.isEmpty()) {
-        entry.IsKey = true;
-        entry.Key = key.toString();
-        entry.Value = line.mid(eq + 1).toString();
-      } else {
-        entry.Value = line.toString();
-      }
-      FLines.push_back(std::move(entry));
+  // The key index: open addressing over line numbers (-1 = free), at most
+  // half full, built on the first look-up; it holds each key's first line.
+  int IndexOf(QStringView key) const {
+    if (!FIndexed) BuildIndex();
+    const size_t mask = FSlots.size() - 1;
+    for (size_t slot = FoldHash(key) & mask;; slot = (slot + 1) & mask) {
+      const int line = FSlots[slot];
+      if (line < 0) return -1;
+      if (SameText(Lines[size_t(line)].Key(), key)) return line;
     }
-    FSource = QString();
+  }
+  void BuildIndex() const {
+    size_t size = 16;
+    while (size < 2 * Lines.size() + 2) size *= 2;
+    FSlots.assign(size, -1);
+    FKeys = 0;
+    FIndexed = true;
+    for (int i = 0; i < int(Lines.size()); ++i)
+      if (Lines[size_t(i)].IsKey()) Insert(i);
+  }
+  // Adds line i unless its key is there already (the first line wins).
+  void Insert(int i) const {
+    if (2 * (FKeys + 1) > FSlots.size()) {
+      BuildIndex();  // grown: every key placed again, this line with them
+      return;
+    }
+    const QStringView key = Lines[size_t(i)].Key();
+    const size_t mask = FSlots.size() - 1;
+    for (size_t slot = FoldHash(key) & mask;; slot = (slot + 1) & mask) {
+      const int line = FSlots[slot];
+      if (line < 0) {
+        FSlots[slot] = i;
+        ++FKeys;
+        return;
+      }
+      if (SameText(Lines[size_t(line)].Key(), key)) return;
+    }
   }
 
-  mutable std::vector<TLine> FLines;
-  mutable QString FSource;  // the document's text while the lines are not made
-  qsizetype FBegin = 0, FEnd = 0;
-  mutable TFoldIndex FIndex;
+  mutable std::vector<int> FSlots;
+  mutable size_t FKeys = 0;
   mutable bool FIndexed = false;
 };
 
@@ -116,18 +128,9 @@ QString OneLine(const QString& v) {
   return r;
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
-
 }  // namespace
 
-size_t TMemIniFile::TFoldHash::operator()(const QString& s) const noexcept {
-  size_t h = 1469598103934665603ull;  // FNV-1a over the folded code units
-  for (QChar c : s) {
-    h ^= FoldAscii(c.unicode());
-    h *= 1099511628211ull;
-  }
-  return h;
-}
+size_t TMemIniFile::TFoldHash::operator()(const QString& s) const noexcept { return FoldHash(s); }
 
 bool TMemIniFile::TFoldEqual::operator()(const QString& a, const QString& b) const noexcept {
   return SameText(a, b);
@@ -147,6 +150,8 @@ void TMemIniFile::Clear() {
   FSections.clear();
   FSectionIndex.clear();
   FLastFound = nullptr;
+  FErased = 0;
+  FRepeatedNames = false;
 }
 
 bool TMemIniFile::Open(const QString& fileName, QString* error) {
@@ -163,39 +168,72 @@ bool TMemIniFile::Open(const QString& fileName, QString* error) {
   return true;
 }
 
+namespace {
+
+bool Blank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// Bytes [b, e) without blanks (code units <= U+0020: UTF-8 encodes those as
+// themselves and nothing else below 0x21) at either end.
+void TrimBytes(const char*& b, const char*& e) {
+  while (b < e && Blank(*b)) ++b;
+  while (e > b && Blank(e[-1])) --e;
+}
+
+QString Utf8(const char* b, const char* e) { return QString::fromUtf8(b, qsizetype(e - b)); }
+
+}  // namespace
+
 void TMemIniFile::SetBytes(const QByteArray& bytes) {
   Clear();
   FHasBom = bytes.startsWith(kBom);
-  const QString text = QString::fromUtf8(FHasBom ? bytes.mid(kBom.size()) : bytes);
-
-  // Only section headers are looked at here; each section's lines are made
-  // when it is first used.
+  // One pass over the bytes: each line is decoded once, into its section.
+  // Blank lines are dropped; "Key=Value" needs a key that is not blank;
+  // comments and other lines are kept whole.
+  const char* pos = bytes.constData() + (FHasBom ? kBom.size() : 0);
+  const char* const end = bytes.constData() + bytes.size();
   TSection* current = nullptr;
-  qsizetype pos = 0, body = 0;
-  const qsizetype n = text.size();
-  while (pos < n) {
-    const qsizetype start = pos;
-    qsizetype end = pos;
-    while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
-    const QStringView line = QStringView(text).mid(pos, end - pos);
-    pos = end;
-    if (pos < n && text[pos] == u'\r') ++pos;
-    if (pos < n && text[pos] == u'\n') ++pos;
+  while (pos < end) {
+    const char* lineEnd = pos;
+    while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+    const char* const lineStart = pos;
+    pos = lineEnd;
+    if (pos < end && *pos == '\r') ++pos;
+    if (pos < end && *pos == '\n') ++pos;
 
-    const QStringView trimmed = Trim(line);
-    if (trimmed.isEmpty()) continue;
-    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-      if (current) current->SetSource(text, body, start);
+    const char *tb = lineStart, *te = lineEnd;
+    TrimBytes(tb, te);
+    if (tb == te) continue;
+    if (*tb == '[' && te[-1] == ']' && te - tb >= 2) {
+      const char *nb = tb + 1, *ne = te - 1;
+      TrimBytes(nb, ne);
       auto section = std::make_unique<TSection>();
-      section->Name = Trim(trimmed.mid(1, trimmed.size() - 2)).toString();
-      body = pos;
+      section->Name = Utf8(nb, ne);
       current = section.get();
       FSections.push_back(std::move(section));
       continue;
     }
-    if (!current) FHeader.append(line.toString());
+    if (!current) {
+      FHeader.append(Utf8(lineStart, lineEnd));
+      continue;
+    }
+    const char* eq =
+        *tb == ';' ? nullptr : static_cast<const char*>(std::memchr(lineStart, '=', size_t(lineEnd - lineStart)));
+    const char *kb = lineStart, *ke = eq ? eq : lineStart;
+    TrimBytes(kb, ke);
+    TLine line;
+    if (eq && kb < ke) {
+      if (kb == lineStart && ke == eq) {
+        // The usual "Key=Value": the line as it stands.
+        line.Text = Utf8(lineStart, lineEnd);
+        line.KeyLength = line.Text.indexOf(u'=');
+      } else {
+        line = TLine::KeyLine(Utf8(kb, ke), Utf8(eq + 1, lineEnd));
+      }
+    } else {
+      line.Text = Utf8(lineStart, lineEnd);
+    }
+    current->Lines.push_back(std::move(line));
   }
-  if (current) current->SetSource(text, body, n);
   RebuildSectionIndex();
 }
 
@@ -205,8 +243,9 @@ QByteArray TMemIniFile::ToBytes() const {
   qsizetype length = 0;
   for (const QString& line : FHeader) length += line.size() + 2;
   for (const auto& s : FSections) {
+    if (!s) continue;
     length += s->Name.size() + 6;
-    for (const TLine& l : s->Lines()) length += (l.IsKey ? l.Key.size() + 1 : 0) + l.Value.size() + 2;
+    for (const TLine& l : s->Lines) length += l.Text.size() + 2;
   }
   QString text;
   text.reserve(length);
@@ -214,13 +253,11 @@ QByteArray TMemIniFile::ToBytes() const {
   for (const QString& line : FHeader) text.append(line).append(crlf);
   bool first = FHeader.isEmpty();
   for (const auto& s : FSections) {
+    if (!s) continue;
     if (!first) text.append(crlf);
     first = false;
     text.append(u'[').append(s->Name).append(u']').append(crlf);
-    for (const TLine& l : s->Lines()) {
-      if (l.IsKey) text.append(l.Key).append(u'=');
-      text.append(l.Value).append(crlf);
-    }
+    for (const TLine& l : s->Lines) text.append(l.Text).append(crlf);
   }
   QByteArray bytes = text.toUtf8();
   if (FHasBom) bytes.prepend(kBom);
@@ -234,7 +271,9 @@ bool TMemIniFile::UpdateFile(QString* error) const {
 void TMemIniFile::RebuildSectionIndex() {
   FSectionIndex.clear();
   FLastFound = nullptr;
-  for (int i = 0; i < int(FSections.size()); ++i) FSectionIndex.emplace(FSections[size_t(i)]->Name, i);
+  FRepeatedNames = false;
+  for (int i = 0; i < int(FSections.size()); ++i)
+    if (FSections[size_t(i)] && !FSectionIndex.emplace(FSections[size_t(i)]->Name, i).second) FRepeatedNames = true;
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& section) const {
@@ -255,31 +294,29 @@ TMemIniFile::TSection& TMemIniFile::SectionForWrite(const QString& section) {
   return *FSections.back();
 }
 
-const QString* TMemIniFile::FindValue(const QString& section, const QString& key) const {
+const TMemIniFile::TLine* TMemIniFile::FindLine(const QString& section, QStringView key) const {
   const TSection* s = FindSection(section);
-  if (!s) return nullptr;
-  const TLine* l = s->Find(key);
-  return l ? &l->Value : nullptr;
+  return s ? s->Find(key) : nullptr;
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-  const QString* v = FindValue(section, key);
-  return v ? *v : def;
+  const TLine* l = FindLine(section, key);
+  return l ? l->Value().toString() : def;
 }
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
-  const QString* v = FindValue(section, key);
-  return v ? StrToIntDef(*v, def) : def;
+  const TLine* l = FindLine(section, key);
+  return l ? StrToIntDef(l->Value(), def) : def;
 }
 
 double TMemIniFile::ReadFloat(const QString& section, const QString& key, double def) const {
-  const QString* v = FindValue(section, key);
-  return v ? StrToFloatDef(*v, def) : def;
+  const TLine* l = FindLine(section, key);
+  return l ? StrToFloatDef(l->Value(), def) : def;
 }
 
 bool TMemIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
-  const QString* v = FindValue(section, key);
-  return v ? StrToBoolDef(*v, def) : def;
+  const TLine* l = FindLine(section, key);
+  return l ? StrToBoolDef(l->Value(), def) : def;
 }
 
 void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
@@ -301,48 +338,80 @@ void TMemIniFile::WriteBool(const QString& section, const QString& key, bool val
 bool TMemIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
 
 bool TMemIniFile::ValueExists(const QString& section, const QString& key) const {
-  return FindValue(section, key) != nullptr;
+  return FindLine(section, key) != nullptr;
 }
 
 void TMemIniFile::EraseSection(const QString& section) {
-  const qsizetype before = qsizetype(FSections.size());
-  std::erase_if(FSections, [&](const std::unique_ptr<TSection>& s) { return SameText(s->Name, section); });
-  if (qsizetype(FSections.size()) != before) RebuildSectionIndex();
+  // The index holds every name there is: a name it lacks has nothing to erase.
+  const auto it = FSectionIndex.find(section);
+  if (it == FSectionIndex.end()) return;
+  FLastFound = nullptr;
+  if (FRepeatedNames) {
+    for (auto& s : FSections)
+      if (s && SameText(s->Name, section)) {
+        s.reset();
+        ++FErased;
+      }
+  } else {
+    FSections[size_t(it->second)].reset();
+    ++FErased;
+  }
+  FSectionIndex.erase(it);
+  // The places left empty go once they are half the list: erasing section
+  // after section of a large document costs little each.
+  if (2 * FErased > FSections.size()) {
+    std::erase(FSections, nullptr);
+    FErased = 0;
+    RebuildSectionIndex();
+  }
 }
 
 void TMemIniFile::DeleteKey(const QString& section, const QString& key) {
   TSection* s = FindSection(section);
   if (!s || !s->Find(key)) return;
-  std::erase_if(s->Lines(), [&](const TLine& l) { return l.IsKey && SameText(l.Key, key); });
+  std::erase_if(s->Lines, [&](const TLine& l) { return l.IsKey() && SameText(l.Key(), key); });
   s->DropIndex();
 }
 
 QStringList TMemIniFile::ReadSections() const {
   QStringList names;
-  for (const auto& s : FSections) names.append(s->Name);
+  for (const auto& s : FSections)
+    if (s) names.append(s->Name);
   return names;
 }
 
 QStringList TMemIniFile::ReadSection(const QString& section) const {
   QStringList keys;
-  if (const TSection* s = FindSection(section))
-    for (const TLine& l : s->Lines())
-      if (l.IsKey) keys.append(l.Key);
+  ForEachKey(section, [&keys](QStringView key) { keys.append(key.toString()); });
   return keys;
+}
+
+void TMemIniFile::ForEachKey(const QString& section, const std::function<void(QStringView)>& AVisit) const {
+  if (const TSection* s = FindSection(section))
+    for (const TLine& l : s->Lines)
+      if (l.IsKey()) AVisit(l.Key());
+}
+
+void TMemIniFile::ForEachSection(const std::function<void(QStringView)>& AVisit) const {
+  for (const auto& s : FSections)
+    if (s) AVisit(s->Name);
 }
 
 namespace {
 
 // The number of `name` when it reads prefix + number + suffix, else -1.
-int NumberInName(const QString& name, const QString& prefix, const QString& suffix, int minDigits) {
+int NumberInName(QStringView name, QStringView prefix, QStringView suffix, int minDigits) {
   const qsizetype digits = name.size() - prefix.size() - suffix.size();
   if (digits < minDigits || digits > 9) return -1;
   if (!SameText(name.left(prefix.size()), prefix) || !SameText(name.right(suffix.size()), suffix)) return -1;
-  const QString middle = name.mid(prefix.size(), digits);
-  for (QChar c : middle)
+  const QStringView middle = name.mid(prefix.size(), digits);
+  int n = 0;
+  for (QChar c : middle) {
     if (c < u'0' || c > u'9') return -1;
+    n = n * 10 + (c.unicode() - u'0');
+  }
   if (digits > minDigits && middle[0] == u'0') return -1;  // "%.4d" never pads beyond its width
-  return middle.toInt();
+  return n;
 }
 
 std::vector<int> SortedUnique(std::vector<int> numbers) {
@@ -356,18 +425,18 @@ std::vector<int> SortedUnique(std::vector<int> numbers) {
 std::vector<int> NumberedKeys(const TMemIniFile& ini, const QString& section, const QString& prefix,
                               const QString& suffix, int minDigits, int count) {
   std::vector<int> numbers;
-  for (const QString& key : ini.ReadSection(section)) {
+  ini.ForEachKey(section, [&](QStringView key) {
     const int n = NumberInName(key, prefix, suffix, minDigits);
     if (n >= 0 && n < count) numbers.push_back(n);
-  }
+  });
   return SortedUnique(std::move(numbers));
 }
 
 std::vector<int> NumberedSections(const TMemIniFile& ini, const QString& prefix, int minDigits, int count) {
   std::vector<int> numbers;
-  for (const QString& name : ini.ReadSections()) {
-    const int n = NumberInName(name, prefix, QString(), minDigits);
+  ini.ForEachSection([&](QStringView name) {
+    const int n = NumberInName(name, prefix, QStringView(), minDigits);
     if (n >= 0 && n < count) numbers.push_back(n);
-  }
+  });
   return SortedUnique(std::move(numbers));
 }

@@ -27,6 +27,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -81,6 +82,10 @@ class TMemIniFile {
   // of that name).
   QStringList ReadSections() const;
   QStringList ReadSection(const QString& section) const;
+  // The same without copies: each key of the section (first section of that
+  // name), and each section name, in document order.
+  void ForEachKey(const QString& section, const std::function<void(QStringView)>& AVisit) const;
+  void ForEachSection(const std::function<void(QStringView)>& AVisit) const;
 
  private:
   struct TLine;
@@ -88,13 +93,15 @@ class TMemIniFile {
 
   TSection* FindSection(const QString& section) const;
   TSection& SectionForWrite(const QString& section);
-  const QString* FindValue(const QString& section, const QString& key) const;
+  const TLine* FindLine(const QString& section, QStringView key) const;
   void RebuildSectionIndex();
 
   QString FFileName;
   bool FHasBom = false;
   QStringList FHeader;  // lines before the first section
-  std::vector<std::unique_ptr<TSection>> FSections;
+  std::vector<std::unique_ptr<TSection>> FSections;  // null where a section was erased
+  size_t FErased = 0;                                 // how many are null
+  bool FRepeatedNames = false;                        // two sections share a name
   struct TFoldHash {
     size_t operator()(const QString& s) const noexcept;
   };

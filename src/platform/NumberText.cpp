@@ -11,12 +11,12 @@
 
 namespace {
 
-// Checks the number grammar on ASCII text and returns it with the decimal mark
-// replaced by '.', ready for from_chars. Empty when the text is not a number.
-std::string NormalizeNumber(const QString& text, QChar sep) {
-  const QString s = Trim(text);
-  std::string out;
-  out.reserve(size_t(s.size()));
+// Checks the number grammar on ASCII text and writes it to `out` with the
+// decimal mark replaced by '.', ready for from_chars. False when the text is
+// not a number.
+bool NormalizeNumber(QStringView text, QChar sep, std::string& out) {
+  const QStringView s = Trim(text);
+  out.clear();
   qsizetype i = 0;
   const qsizetype n = s.size();
   if (i < n && (s[i] == u'+' || s[i] == u'-')) {
@@ -30,7 +30,7 @@ std::string NormalizeNumber(const QString& text, QChar sep) {
     ++i;
     while (i < n && s[i] >= u'0' && s[i] <= u'9') { out.push_back(char(s[i].unicode())); ++i; ++digits; }
   }
-  if (digits == 0) return {};
+  if (digits == 0) return false;
   if (i < n && (s[i] == u'e' || s[i] == u'E')) {
     out.push_back('e');
     ++i;
@@ -40,11 +40,30 @@ std::string NormalizeNumber(const QString& text, QChar sep) {
     }
     int expDigits = 0;
     while (i < n && s[i] >= u'0' && s[i] <= u'9') { out.push_back(char(s[i].unicode())); ++i; ++expDigits; }
-    if (expDigits == 0) return {};
+    if (expDigits == 0) return false;
   }
-  if (i != n) return {};
-  return out;
+  return i == n;
 }
+
+// A text buffer kept per thread, so reading a number allocates nothing; one
+// grown past 1 KiB by an absurd value is given back after use.
+class TNumberScratch {
+ public:
+  TNumberScratch() : FText(Buffer()) {}
+  ~TNumberScratch() {
+    if (FText.capacity() > 1024) std::string().swap(FText);
+  }
+  TNumberScratch(const TNumberScratch&) = delete;
+  TNumberScratch& operator=(const TNumberScratch&) = delete;
+  std::string& Text() { return FText; }
+
+ private:
+  static std::string& Buffer() {
+    thread_local std::string buffer;
+    return buffer;
+  }
+  std::string& FText;
+};
 
 }  // namespace
 
@@ -98,9 +117,10 @@ QString FloatToStr(double v, QChar sep) {
   return out;
 }
 
-bool TryStrToFloatSep(const QString& s, QChar sep, double& out) {
-  const std::string text = NormalizeNumber(s, sep);
-  if (text.empty()) return false;
+bool TryStrToFloatSep(QStringView s, QChar sep, double& out) {
+  TNumberScratch scratch;
+  std::string& text = scratch.Text();
+  if (!NormalizeNumber(s, sep, text)) return false;
   double v = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v)) return false;
@@ -108,14 +128,14 @@ bool TryStrToFloatSep(const QString& s, QChar sep, double& out) {
   return true;
 }
 
-bool TryStrToFloat(const QString& s, double& out) {
+bool TryStrToFloat(QStringView s, double& out) {
   const QChar sep = DecimalSeparator();
   if (TryStrToFloatSep(s, sep, out)) return true;
   const QChar other = sep == u'.' ? QChar(u',') : QChar(u'.');
   return TryStrToFloatSep(s, other, out);
 }
 
-double StrToFloatDef(const QString& s, double def) {
+double StrToFloatDef(QStringView s, double def) {
   double v = 0;
   return TryStrToFloat(s, v) ? v : def;
 }
@@ -126,10 +146,11 @@ QString FloatToStrDot(double v) {
   return QString::fromLatin1(buf, r.ptr - buf);
 }
 
-bool TryStrToInt(const QString& text, int& out) {
-  const QString s = Trim(text);
-  std::string ascii;
-  ascii.reserve(size_t(s.size()));
+bool TryStrToInt(QStringView text, int& out) {
+  const QStringView s = Trim(text);
+  TNumberScratch scratch;
+  std::string& ascii = scratch.Text();
+  ascii.clear();
   qsizetype i = 0;
   if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
     if (s[i] == u'-') ascii.push_back('-');
@@ -147,12 +168,12 @@ bool TryStrToInt(const QString& text, int& out) {
   return true;
 }
 
-int StrToIntDef(const QString& s, int def) {
+int StrToIntDef(QStringView s, int def) {
   int v = 0;
   return TryStrToInt(s, v) ? v : def;
 }
 
-bool StrToBoolDef(const QString& s, bool def) {
+bool StrToBoolDef(QStringView s, bool def) {
   if (s.isEmpty()) return def;
   return s[0] == u'1';
 }

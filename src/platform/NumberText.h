@@ -29,11 +29,16 @@ QString FloatToStr(double v, QChar decimalSeparator);
 // Strict parse with one decimal mark: trimmed (code units <= U+0020), optional
 // sign, digits with an optional fraction, optional exponent ("e"/"E", optional
 // sign, digits); the whole text consumed; no group separators; finite only.
-bool TryStrToFloatSep(const QString& s, QChar decimalSeparator, double& out);
+bool TryStrToFloatSep(QStringView s, QChar decimalSeparator, double& out);
+inline bool TryStrToFloatSep(const QString& s, QChar decimalSeparator, double& out) {
+  return TryStrToFloatSep(QStringView(s), decimalSeparator, out);
+}
 
 // INI reading: the user's separator first, then the other mark ("." <-> ",").
-bool TryStrToFloat(const QString& s, double& out);
-double StrToFloatDef(const QString& s, double def);
+bool TryStrToFloat(QStringView s, double& out);
+inline bool TryStrToFloat(const QString& s, double& out) { return TryStrToFloat(QStringView(s), out); }
+double StrToFloatDef(QStringView s, double def);
+inline double StrToFloatDef(const QString& s, double def) { return StrToFloatDef(QStringView(s), def); }
 
 // Shortest text that reads back to the same double, always with a full stop
 // ("0.1", "1e+20", "-2.5e-07").
@@ -41,10 +46,13 @@ QString FloatToStrDot(double v);
 
 // Decimal 32-bit integers: trimmed, optional sign; out of range or not an
 // integer -> false / the default.
-bool TryStrToInt(const QString& s, int& out);
-int StrToIntDef(const QString& s, int def);
+bool TryStrToInt(QStringView s, int& out);
+inline bool TryStrToInt(const QString& s, int& out) { return TryStrToInt(QStringView(s), out); }
+int StrToIntDef(QStringView s, int def);
+inline int StrToIntDef(const QString& s, int def) { return StrToIntDef(QStringView(s), def); }
 
 // Booleans: written "1" / "0"; a non-empty text reads true exactly when its
 // first character is "1"; an empty text gives the default.
 inline QString BoolToStr(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
-bool StrToBoolDef(const QString& s, bool def);
+bool StrToBoolDef(QStringView s, bool def);
+inline bool StrToBoolDef(const QString& s, bool def) { return StrToBoolDef(QStringView(s), def); }

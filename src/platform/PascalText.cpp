@@ -46,7 +46,7 @@ QString UpperCase(const QString& s) {
   return r;
 }
 
-int CompareText(const QString& a, const QString& b) {
+int CompareText(QStringView a, QStringView b) {
   const qsizetype n = std::min(a.size(), b.size());
   for (qsizetype i = 0; i < n; ++i) {
     const int ca = FoldUpper(a[i].unicode());
@@ -56,7 +56,7 @@ int CompareText(const QString& a, const QString& b) {
   return int(a.size() - b.size() > 0) - int(a.size() - b.size() < 0);
 }
 
-bool SameText(const QString& a, const QString& b) {
+bool SameText(QStringView a, QStringView b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
 }
 

@@ -15,8 +15,10 @@ QString LowerCase(const QString& s);
 QString UpperCase(const QString& s);
 
 // Ordinal comparison after folding a-z to A-Z; <0, 0 or >0.
-int CompareText(const QString& a, const QString& b);
-bool SameText(const QString& a, const QString& b);
+int CompareText(QStringView a, QStringView b);
+bool SameText(QStringView a, QStringView b);
+inline int CompareText(const QString& a, const QString& b) { return CompareText(QStringView(a), QStringView(b)); }
+inline bool SameText(const QString& a, const QString& b) { return SameText(QStringView(a), QStringView(b)); }
 
 // File paths compared as the platform does (case-sensitive on Linux).
 bool SamePath(const QString& a, const QString& b);

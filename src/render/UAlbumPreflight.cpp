@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <zlib.h>
 
 void AddPreflightItem(TPreflightResult& R, TPfSeverity ASev, TPfCategory ACat, const QString& AMsg, int ASpread = -1,
@@ -95,9 +96,16 @@ TJpegICCStatus EmbeddedProfile(const QString& APath, QByteArray& AProfile) {
   return jicNone;
 }
 
+// The pixel length of a fraction of AFull, edges rounded as the export rounds
+// them; the difference is taken in floating point, so edges far outside the
+// page cannot overflow it.
 int FracPx(int AFull, double AStart, double ALen) {
-  return RoundToInt(AFull * (AStart + ALen)) - RoundToInt(AFull * AStart);
+  const double length = double(RoundHalfEven(AFull * (AStart + ALen))) - double(RoundHalfEven(AFull * AStart));
+  return int(std::clamp(length, double(INT_MIN), double(INT_MAX)));
 }
+
+// Whether a box of these pixel sides is beyond what the export can allocate.
+bool BeyondExport(int AW, int AH) { return double(AW) * AH > double(MaxSpreadPixels); }
 
 class TPreflightRun {
  public:
@@ -121,7 +129,11 @@ class TPreflightRun {
   QString PlacedIn(const QString& APath) const;
   // The file passes the probe the import applies; the reason is reported once.
   bool PhotoReadable(int APhoto);
-  void CheckFrames();
+  // The spread size the export renders at; false (with an error) when no
+  // export can print it.
+  bool CheckSpreadSize();
+  // AFrameSizes: whether frames are checked against what the export can render.
+  void CheckFrames(bool AFrameSizes);
   void CheckSpreadBackground(int ASpread);
   // Image objects and masks of a spread, as the export will load them.
   void CheckSpreadObjects(int ASpread);
@@ -185,7 +197,7 @@ void TPreflightRun::Run(const QVector<int>& AScope, bool AIncludeCover) {
   FDimH.assign(photos, 0);
   FUnreadable.assign(photos, {});
 
-  CheckFrames();
+  CheckFrames(CheckSpreadSize());
   CheckUsage();
   CheckRepetition();
   CheckPhotoFiles();
@@ -230,7 +242,16 @@ void TPreflightRun::CheckSpreadObjects(int ASpread) {
   }
 }
 
-void TPreflightRun::CheckFrames() {
+bool TPreflightRun::CheckSpreadSize() {
+  const int w = CmToPx(P.SpreadWidthCm(), R.OutputDpi), h = CmToPx(P.SpreadHeightCm(), R.OutputDpi);
+  if (w >= 1 && h >= 1 && !BeyondExport(w, h)) return true;
+  Add(pfError, pcIntegrity,
+      QStringLiteral("Dimensões físicas / DPI inválidos para as lâminas: o álbum não pode ser exportado."));
+  return false;
+}
+
+void TPreflightRun::CheckFrames(bool AFrameSizes) {
+  const int spreadW = CmToPx(P.SpreadWidthCm(), R.OutputDpi), spreadH = CmToPx(P.SpreadHeightCm(), R.OutputDpi);
   const int photos = int(P.PhotoFiles().size());
   for (int s = 0; s < int(FInScope.size()); ++s) {
     if (!FInScope[s]) continue;
@@ -263,6 +284,9 @@ void TPreflightRun::CheckFrames() {
             s, i);
         continue;
       }
+      if (AFrameSizes && BeyondExport(FracPx(spreadW, slot.X, slot.Width), FracPx(spreadH, slot.Y, slot.Height)))
+        Add(pfError, pcLayout,
+            QStringLiteral("Lâmina %1 — quadro %2 grande demais para ser exportado.").arg(label, frame), s, i);
       ++FUsage[slot.PhotoIndex];
       FOccurrences.push_back({slot.PhotoIndex, s, i});
       if (slot.X < 0.5 && slot.X + slot.Width > 0.5) {
@@ -441,7 +465,7 @@ void TPreflightRun::CheckCover() {
   const TAlbumCover& cover = P.Cover();
   const double bwCm = cover.Template().BoardWidthCm, bhCm = cover.Template().BoardHeightCm;
   const int bw = CmToPx(bwCm, R.OutputDpi), bh = CmToPx(bhCm, R.OutputDpi);
-  if (bwCm <= 0 || bhCm <= 0 || bw <= 0 || bh <= 0) {
+  if (bwCm <= 0 || bhCm <= 0 || bw <= 0 || bh <= 0 || BeyondExport(bw, bh)) {
     Add(pfError, pcIntegrity,
         QStringLiteral("CAPA — dimensão física / DPI do gabarito inválidos: a capa não pode ser exportada."), -1, -1,
         {}, 0, true);
@@ -477,11 +501,16 @@ void TPreflightRun::CheckCover() {
       continue;
     }
     if (o.FilePath.isEmpty()) continue;
+    const int pw = FracPx(bw, o.X, o.W), ph = FracPx(bh, o.Y, o.H);
+    if (BeyondExport(pw, ph)) {
+      Add(pfError, pcLayout, QStringLiteral("CAPA — objeto %1 grande demais para ser exportado.").arg(i + 1), -1, -1,
+          {}, 0, true);
+      continue;
+    }
     if (!CoverAssetReadable(o.FilePath, QStringLiteral("CAPA — %1 não encontrada: ").arg(kind),
                             QStringLiteral("CAPA — %1 ilegível: ").arg(kind), w, h))
       continue;
     CheckRasterColor(o.FilePath, QStringLiteral("CAPA — "), true);
-    const int pw = FracPx(bw, o.X, o.W), ph = FracPx(bh, o.Y, o.H);
     if (pw <= 0 || ph <= 0) continue;
     const QRect src = SlotSourceCrop(w, h, pw, ph, o.Zoom, o.OffsetX, o.OffsetY);
     ReportDpi(QStringLiteral("%1 \"%2\"").arg(kind, FileNameOf(o.FilePath)), o.FilePath, src.width(), src.height(),

@@ -110,8 +110,15 @@ bool RenderBackgroundImage(QImage& ABmp, const TAlbumSpread& ASpread, int outW, 
 // board AUnitWidthCm wide. An image object whose file cannot be loaded, or an
 // object whose mask cannot be read, is not drawn: false with the reason in
 // AErr (when given).
+// AHold, when given, keeps the last picture for the next image object of the
+// same file at the same size (the objects of one file tend to come in a row).
+struct TObjectPictureHold {
+  QString Identity;  // the file's (FileIdentity)
+  QSize Size;
+  QImage Picture;
+};
 bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* AObj, double AUnitWidthCm,
-                        int ARefDpi, QString* AErr = nullptr);
+                        int ARefDpi, QString* AErr = nullptr, TObjectPictureHold* AHold = nullptr);
 
 // A copy of one page of a rendered spread: the left page is columns
 // 0..width div 2 - 1, the right page the rest. Empty for an empty source.

@@ -268,49 +268,58 @@ bool CoverObjHasFx(const TCoverObject& O) {
   return O.ShadowEnabled || O.GlowEnabled || !O.MaskPng.isEmpty() || O.Opacity != 255;
 }
 
-void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
-                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
-                       bool AHighQuality) {
+bool PaintCoverBackground(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const QImage* ABgProxy,
+                          bool AHighQuality) {
   const int dw = ADest.width(), dh = ADest.height();
-  if (dw < 1 || dh < 1 || !ACover || ACanvas.isNull()) return;
-  const TCoverTemplate& tpl = ACover->Template();
-  const TCoverBackground& bg = ACover->Background();
+  if (dw < 1 || dh < 1 || ACanvas.isNull()) return false;
+  const TCoverBackground& bg = ACover.Background();
+  QPainter p(&ACanvas);
+  if (!p.isActive()) return false;
+  p.fillRect(ADest, ToQColor(bg.BaseColor));
+  if (ABgProxy && ABgProxy->width() >= 1 && ABgProxy->height() >= 1 && !bg.ImagePath.isEmpty()) {
+    const QRect src =
+        SlotSourceCrop(ABgProxy->width(), ABgProxy->height(), dw, dh, bg.ImageZoom, bg.ImageOffsetX, bg.ImageOffsetY);
+    PaintStraightenedBitmap(&p, ADest, *ABgProxy, src, false, false, 0, AHighQuality);
+  }
+  return true;
+}
 
+std::vector<std::size_t> CoverPaintOrder(const TAlbumCover& ACover) {
+  // Stable order by ZOrder: equal values keep list order.
+  const auto& objects = ACover.Objects();
+  std::vector<std::size_t> order(objects.size());
+  std::iota(order.begin(), order.end(), std::size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return objects[a]->ZOrder < objects[b]->ZOrder; });
+  return order;
+}
+
+void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const TCoverObject& O,
+                      const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
+                      bool AHighQuality) {
+  const int dw = ADest.width();
+  if (!O.Visible || dw < 1 || ADest.height() < 1 || ACanvas.isNull()) return;
+  const QRect od = FractionRect(ADest, O.X, O.Y, O.W, O.H);
+  if (od.width() < 1 || od.height() < 1) return;
+  const TCoverTemplate& tpl = ACover.Template();
   // Shadow and glow sizes are stored in pixels at the template's resolution.
   const double refDpi = tpl.ReferenceDpiX <= 1 ? 300.0 : tpl.ReferenceDpiX;
   double refPxW = tpl.BoardWidthCm / 2.54 * refDpi;
   if (!(refPxW >= 1)) refPxW = dw;
   const double uscale = dw / refPxW;
+  // An object an editor is masking live goes through the compositor even
+  // before it has a stored mask.
+  TCoverFxLiveBuffers live;
+  if (CoverObjHasFx(O) || (AResolveLive && AResolveLive(O, live)))
+    PaintObjectWithFx(ACanvas, ADest, od, O, tpl, uscale, AResolveProxy, AResolveLive, AHighQuality);
+  else
+    PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality);
+}
 
-  {
-    QPainter p(&ACanvas);
-    if (!p.isActive()) return;
-    p.fillRect(ADest, ToQColor(bg.BaseColor));
-    if (ABgProxy && ABgProxy->width() >= 1 && ABgProxy->height() >= 1 && !bg.ImagePath.isEmpty()) {
-      const QRect src = SlotSourceCrop(ABgProxy->width(), ABgProxy->height(), dw, dh, bg.ImageZoom,
-                                       bg.ImageOffsetX, bg.ImageOffsetY);
-      PaintStraightenedBitmap(&p, ADest, *ABgProxy, src, false, false, 0, AHighQuality);
-    }
-  }
-
-  // Stable order by ZOrder: equal values keep list order.
-  const auto& objects = ACover->Objects();
-  std::vector<std::size_t> order(objects.size());
-  std::iota(order.begin(), order.end(), std::size_t(0));
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return objects[a]->ZOrder < objects[b]->ZOrder; });
-
-  for (const std::size_t index : order) {
-    const TCoverObject& O = *objects[index];
-    if (!O.Visible) continue;
-    const QRect od = FractionRect(ADest, O.X, O.Y, O.W, O.H);
-    if (od.width() < 1 || od.height() < 1) continue;
-    // An object an editor is masking live goes through the compositor even
-    // before it has a stored mask.
-    TCoverFxLiveBuffers live;
-    if (CoverObjHasFx(O) || (AResolveLive && AResolveLive(O, live)))
-      PaintObjectWithFx(ACanvas, ADest, od, O, tpl, uscale, AResolveProxy, AResolveLive, AHighQuality);
-    else
-      PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality);
-  }
+void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
+                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
+                       bool AHighQuality) {
+  if (!ACover || !PaintCoverBackground(ACanvas, ADest, *ACover, ABgProxy, AHighQuality)) return;
+  for (const std::size_t index : CoverPaintOrder(*ACover))
+    PaintCoverObject(ACanvas, ADest, *ACover, *ACover->Objects()[index], AResolveProxy, AResolveLive, AHighQuality);
 }

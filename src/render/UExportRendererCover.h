@@ -80,6 +80,15 @@ bool CoverObjHasFx(const TCoverObject& O);
 void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
                        const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
                        bool AHighQuality = false);
+// The surface in its parts, for painters that keep some of them: the
+// background (false when nothing can be painted), the objects' paint order
+// (by ZOrder, equal values in list order) and one object.
+bool PaintCoverBackground(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const QImage* ABgProxy,
+                          bool AHighQuality = false);
+std::vector<std::size_t> CoverPaintOrder(const TAlbumCover& ACover);
+void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const TCoverObject& AObject,
+                      const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
+                      bool AHighQuality = false);
 
 // A cover asset at full size for export: a PNG keeps its alpha channel when
 // AAllowAlpha; anything else loads as an original photo (LoadOriginalBitmap).

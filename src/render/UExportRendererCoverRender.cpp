@@ -1,6 +1,7 @@
-// The cover at print resolution: its assets loaded once at full size, then
-// painted by the cover surface.
+// The cover at print resolution: its assets loaded at full size as they are
+// painted, one at a time.
 
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 #include "platform/PictureFile.h"
 #include "render/UExportRenderer.h"
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <map>
+#include <set>
 
 void TCoverAssetBag::Put(const QString& APath, QImage AGraphic) {
   if (Contains(APath)) return;
@@ -98,6 +101,58 @@ bool LoadCoverAssetFull(const QString& APath, const TPhotoAdjustment* AAdj, bool
   return LoadOriginalBitmap(APath, AAdj, AOrientationMode, AGraphic, ANote, AErr);
 }
 
+namespace {
+
+// The cover's assets loaded as they are painted: one full-size picture is
+// held at a time, given up when an object with another file is painted. A
+// file shared by several objects loads as its first object in list order
+// needs it (a photo with its adjustment, or an image keeping its alpha).
+class TCoverAssetLoader {
+ public:
+  TCoverAssetLoader(const TAlbumProject& AProject, TSpreadRender& AOut) : FProject(AProject), FOut(AOut) {
+    for (const auto& object : AProject.Cover().Objects()) {
+      const TCoverObject& O = *object;
+      if (O.Visible && O.Kind != cokText && O.Kind != cokGradient && !O.FilePath.isEmpty())
+        FFirstUser.try_emplace(O.FilePath, &O);
+    }
+  }
+  // The first failure, or empty.
+  const QString& Error() const { return FError; }
+
+  const QImage* Resolve(const QString& APath) {
+    if (!FError.isEmpty() || APath.isEmpty()) return nullptr;
+    const auto user = FFirstUser.find(APath);
+    if (user == FFirstUser.end()) return nullptr;
+    // Another spelling of the held file is the held file.
+    const QString identity = FileIdentity(APath);
+    if (!FHeld.isNull() && (SamePath(FHeldPath, APath) || (!identity.isEmpty() && identity == FHeldIdentity)))
+      return &FHeld;
+    FHeld = QImage();
+    FHeldPath.clear();
+    const TCoverObject& O = *user->second;
+    const TPhotoAdjustment* adj = O.Kind == cokPhoto ? FProject.AdjustmentOf(O.FilePath) : nullptr;
+    QString note, err;
+    if (!LoadCoverAssetFull(APath, adj, O.Kind == cokImage, FProject.ImageOrientationMode(), FHeld, note, err)) {
+      FError = (O.Kind == cokPhoto ? QStringLiteral("Capa — foto: ") : QStringLiteral("Capa — imagem: ")) + err;
+      return nullptr;
+    }
+    FHeldPath = APath;
+    FHeldIdentity = identity;
+    if (FNoted.insert(APath).second) AddNote(FOut, QStringLiteral("  Capa  "), note);
+    return &FHeld;
+  }
+
+ private:
+  const TAlbumProject& FProject;
+  TSpreadRender& FOut;
+  std::map<QString, const TCoverObject*> FFirstUser;
+  std::set<QString> FNoted;
+  QImage FHeld;
+  QString FHeldPath, FHeldIdentity, FError;
+};
+
+}  // namespace
+
 TSpreadRender RenderCover(const TAlbumProject* AProject, int ADpi) {
   TSpreadRender out;
   if (!AProject) {
@@ -116,20 +171,9 @@ TSpreadRender RenderCover(const TAlbumProject* AProject, int ADpi) {
     return out;
   }
   const QRect board(0, 0, outW, outH);
-  const TImageOrientationMode mode = AProject->ImageOrientationMode();
 
   try {
-    TCoverAssetBag bag;
-    QImage background;
-    QString note, err;
-    const TCoverBackground& bg = cover.Background();
-    if (!bg.ImagePath.isEmpty()) {
-      if (!LoadCoverAssetFull(bg.ImagePath, nullptr, false, mode, background, note, err)) {
-        out.ErrorMsg = QStringLiteral("Capa — imagem de fundo: ") + err;
-        return out;
-      }
-      AddNote(out, QStringLiteral("  Capa/fundo  "), note);
-    }
+    // What can be checked without loading a file comes first.
     for (const auto& object : cover.Objects()) {
       const TCoverObject& O = *object;
       int maskW = 0, maskH = 0;
@@ -137,9 +181,7 @@ TSpreadRender RenderCover(const TAlbumProject* AProject, int ADpi) {
         out.ErrorMsg = QStringLiteral("Capa — objeto: máscara ilegível");
         return out;
       }
-      if (!O.Visible || O.Kind == cokText || O.Kind == cokGradient || O.FilePath.isEmpty() ||
-          bag.Contains(O.FilePath))
-        continue;
+      if (!O.Visible || O.Kind == cokText || O.Kind == cokGradient || O.FilePath.isEmpty()) continue;
       // A picture is reduced or stretched to its whole box: a box beyond any
       // bitmap that can be allocated cannot show it.
       const QRect od = FractionRect(board, O.X, O.Y, O.W, O.H);
@@ -147,14 +189,6 @@ TSpreadRender RenderCover(const TAlbumProject* AProject, int ADpi) {
         out.ErrorMsg = BadCoverSize();
         return out;
       }
-      QImage graphic;
-      const TPhotoAdjustment* adj = O.Kind == cokPhoto ? AProject->AdjustmentOf(O.FilePath) : nullptr;
-      if (!LoadCoverAssetFull(O.FilePath, adj, O.Kind == cokImage, mode, graphic, note, err)) {
-        out.ErrorMsg = (O.Kind == cokPhoto ? QStringLiteral("Capa — foto: ") : QStringLiteral("Capa — imagem: ")) + err;
-        return out;
-      }
-      bag.Put(O.FilePath, std::move(graphic));
-      AddNote(out, QStringLiteral("  Capa  "), note);
     }
 
     QImage bmp(outW, outH, QImage::Format_RGB32);
@@ -162,8 +196,28 @@ TSpreadRender RenderCover(const TAlbumProject* AProject, int ADpi) {
       out.ErrorMsg = BadCoverSize();
       return out;
     }
-    PaintCoverSurface(bmp, board, &cover, background.isNull() ? nullptr : &background, bag.Resolver(),
-                      TCoverFxLiveEvent(), true);
+    {
+      QImage background;
+      QString note, err;
+      const TCoverBackground& bg = cover.Background();
+      if (!bg.ImagePath.isEmpty()) {
+        if (!LoadCoverAssetFull(bg.ImagePath, nullptr, false, AProject->ImageOrientationMode(), background, note,
+                                err)) {
+          out.ErrorMsg = QStringLiteral("Capa — imagem de fundo: ") + err;
+          return out;
+        }
+        AddNote(out, QStringLiteral("  Capa/fundo  "), note);
+      }
+      PaintCoverBackground(bmp, board, cover, background.isNull() ? nullptr : &background, true);
+    }
+    TCoverAssetLoader assets(*AProject, out);
+    const TCoverProxyEvent resolve = [&assets](const QString& APath) { return assets.Resolve(APath); };
+    for (const std::size_t index : CoverPaintOrder(cover))
+      PaintCoverObject(bmp, board, cover, *cover.Objects()[index], resolve, TCoverFxLiveEvent(), true);
+    if (!assets.Error().isEmpty()) {
+      out.ErrorMsg = assets.Error();
+      return out;
+    }
     out.Bitmap = std::move(bmp);
     out.Ok = true;
   } catch (const std::exception& e) {

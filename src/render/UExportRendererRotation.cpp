@@ -3,6 +3,7 @@
 #include "render/UAreaReduce.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -65,16 +66,70 @@ void StretchDraw(QPainter& p, const QRect& ATarget, const QImage& AImg, bool AHi
   p.restore();
 }
 
-}  // namespace
+// The part of R (in the painter's coordinates) that can reach the device:
+// the device rectangle, within the clip when there is one, mapped back
+// through the painter's transform, two pixels wider on each side.
+QRect VisiblePart(const QPainter& p, const QRect& R) {
+  const QPaintDevice* device = p.device();
+  if (!device) return R;
+  QRectF seen(0, 0, device->width(), device->height());
+  bool invertible = false;
+  const QTransform toLogical = p.combinedTransform().inverted(&invertible);
+  if (!invertible) return QRect();
+  QRectF logical = toLogical.mapRect(seen);
+  if (p.hasClipping()) logical = logical.intersected(p.clipBoundingRect());
+  const QRectF wide = logical.adjusted(-2, -2, 2, 2).intersected(QRectF(R));
+  return wide.isEmpty() ? QRect() : wide.toAlignedRect().intersected(R);
+}
 
-void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
-                             const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
-                             bool AHighQuality) {
-  if (!ADest || !ADest->isActive() || ASrc.isNull()) return;
-  if (ADestRect.width() < 1 || ADestRect.height() < 1) return;
-  if (ASrcRect.width() < 1 || ASrcRect.height() < 1) return;
+// The enlargement of a frame's box that a straightened crop is drawn over.
+double StraightenScale(int dw, int dh, double ADeg) {
+  return std::fabs(ADeg) >= 0.05 ? StraightenSafetyScale(dw, dh, ADeg) * 1.01 : 1.0;
+}
+
+// The same picture as the usual way, for a destination far larger than the
+// device: only the visible part V of ADestRect is made, sampled through one
+// transform from ACrop, so no bitmap of the destination's size exists.
+// ACropToFrame maps ACrop's pixels onto the frame's pixels (0, 0, dw, dh).
+void PaintVisiblePart(QPainter& p, const QRect& ADestRect, const QImage& ACrop, const QTransform& ACropToFrame,
+                      bool AHighQuality) {
+  const QRect V = VisiblePart(p, ADestRect);
+  if (V.isEmpty()) return;
+  QImage sheet(V.size(), QImage::Format_RGB32);
+  if (sheet.isNull()) return;
+  sheet.fill(Qt::black);
+  {
+    QPainter sp(&sheet);
+    sp.setRenderHint(QPainter::SmoothPixmapTransform, AHighQuality);
+    sp.setCompositionMode(QPainter::CompositionMode_Source);
+    sp.setTransform(ACropToFrame *
+                    QTransform::fromTranslate(ADestRect.left() - V.left(), ADestRect.top() - V.top()));
+    sp.drawImage(QPointF(0, 0), ACrop);
+  }
+  p.save();
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(V.topLeft(), sheet);
+  p.restore();
+}
+
+// The crop stretched over the frame, or over the enlarged box turned about
+// the frame's centre, drawn only where it shows.
+void PaintHugeFrame(QPainter& p, const QRect& ADestRect, const QImage& ACrop, double ADeg, bool AHighQuality) {
   const int dw = ADestRect.width(), dh = ADestRect.height();
+  QTransform toFrame = QTransform::fromScale(double(dw) / ACrop.width(), double(dh) / ACrop.height());
+  if (std::fabs(ADeg) >= 0.05) {
+    const double scale = StraightenScale(dw, dh, ADeg);
+    const double bw = std::ceil(dw * scale) + 2, bh = std::ceil(dh * scale) + 2;
+    toFrame = QTransform::fromScale(bw / ACrop.width(), bh / ACrop.height()) *
+              QTransform::fromTranslate(-bw / 2, -bh / 2) * QTransform().rotate(ReducedDegrees(ADeg)) *
+              QTransform::fromTranslate(dw / 2.0, dh / 2.0);
+  }
+  PaintVisiblePart(p, ADestRect, ACrop, toFrame, AHighQuality);
+}
 
+// ASrcRect of ASrc as an opaque 32-bit picture, mirrored as asked; null when
+// it cannot be made. It may share ASrc's pixels.
+QImage MirroredCrop(const QImage& ASrc, const QRect& ASrcRect, bool AFlipH, bool AFlipV) {
   // The copy is opaque like a device-to-device copy; parts of the source
   // rectangle outside the picture read as black.
   // A crop inside a 32-bit picture is read in place: copying a full-size
@@ -84,25 +139,79 @@ void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QIma
                                  ASrcRect.height(), ASrc.bytesPerLine(), ASrc.format())
                               .convertToFormat(QImage::Format_RGB32)
                         : ASrc.copy(ASrcRect).convertToFormat(QImage::Format_RGB32);
-  if (crop.isNull()) return;
-  if (AFlipH || AFlipV) crop = crop.mirrored(AFlipH, AFlipV);
+  if (!crop.isNull() && (AFlipH || AFlipV)) crop = crop.mirrored(AFlipH, AFlipV);
+  return crop;
+}
 
-  if (std::fabs(ADeg) < 0.05) {
-    StretchDraw(*ADest, ADestRect, crop, AHighQuality);
-    return;
-  }
-
+// The crop turned by ADeg about the centre of a dw x dh frame, enlarged so
+// that no corner is left empty.
+QImage Straightened(const QImage& ACrop, int dw, int dh, double ADeg, bool AHighQuality) {
   QImage scratch(dw, dh, QImage::Format_RGB32);
-  if (scratch.isNull()) return;
+  if (scratch.isNull()) return scratch;
   scratch.fill(Qt::black);
-  const double scale = StraightenSafetyScale(dw, dh, ADeg) * 1.01;
+  const double scale = StraightenScale(dw, dh, ADeg);
   const int bw = int(std::ceil(dw * scale)) + 2, bh = int(std::ceil(dh * scale)) + 2;
   const QRect enlarged((dw - bw) / 2, (dh - bh) / 2, bw, bh);
   {
     QPainter sp(&scratch);
     const TRotState rot = PushRotation(&sp, QRect(0, 0, dw, dh), ADeg);
-    StretchDraw(sp, enlarged, crop, AHighQuality);
+    StretchDraw(sp, enlarged, ACrop, AHighQuality);
     PopRotation(rot);
   }
-  StretchDraw(*ADest, ADestRect, scratch, AHighQuality);
+  return scratch;
+}
+
+bool Drawable(const QImage& ASrc, QSize ADestSize, const QRect& ASrcRect) {
+  return !ASrc.isNull() && ADestSize.width() >= 1 && ADestSize.height() >= 1 && ASrcRect.width() >= 1 &&
+         ASrcRect.height() >= 1;
+}
+
+}  // namespace
+
+bool FramePictureFits(const QPainter& ADest, const QRect& ADestRect, double ADeg) {
+  const QPaintDevice* device = ADest.device();
+  const double devicePx = device ? double(device->width()) * device->height() : 0;
+  const double scale = StraightenScale(ADestRect.width(), ADestRect.height(), ADeg);
+  const double destPx = double(ADestRect.width()) * ADestRect.height() * (1 + scale * scale);
+  return destPx <= 4 * std::max(devicePx, 4.0e6);
+}
+
+QImage StraightenedPicture(const QImage& ASrc, const QRect& ASrcRect, QSize ASize, bool AFlipH, bool AFlipV,
+                           double ADeg) {
+  if (!Drawable(ASrc, ASize, ASrcRect)) return {};
+  const QImage crop = MirroredCrop(ASrc, ASrcRect, AFlipH, AFlipV);
+  if (crop.isNull()) return {};
+  if (std::fabs(ADeg) >= 0.05) return Straightened(crop, ASize.width(), ASize.height(), ADeg, true);
+  // A crop of the frame's own size is drawn as it is: a copy of its own, as
+  // it may still be a view of the source's pixels.
+  return crop.size() == ASize ? crop.copy() : SmoothlyResized(crop, ASize);
+}
+
+void DrawStraightenedPicture(QPainter* ADest, const QRect& ADestRect, const QImage& APicture) {
+  if (!ADest || !ADest->isActive() || APicture.isNull() || ADestRect.size() != APicture.size()) return;
+  StretchDraw(*ADest, ADestRect, APicture, true);
+}
+
+void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
+                             const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
+                             bool AHighQuality) {
+  if (!ADest || !ADest->isActive() || !Drawable(ASrc, ADestRect.size(), ASrcRect)) return;
+  if (!FramePictureFits(*ADest, ADestRect, ADeg)) {
+    const QImage crop = MirroredCrop(ASrc, ASrcRect, AFlipH, AFlipV);
+    if (!crop.isNull()) PaintHugeFrame(*ADest, ADestRect, crop, ADeg, AHighQuality);
+    return;
+  }
+  if (AHighQuality) {
+    DrawStraightenedPicture(ADest, ADestRect,
+                            StraightenedPicture(ASrc, ASrcRect, ADestRect.size(), AFlipH, AFlipV, ADeg));
+    return;
+  }
+  const QImage crop = MirroredCrop(ASrc, ASrcRect, AFlipH, AFlipV);
+  if (crop.isNull()) return;
+  if (std::fabs(ADeg) < 0.05) {
+    StretchDraw(*ADest, ADestRect, crop, false);
+    return;
+  }
+  const QImage scratch = Straightened(crop, ADestRect.width(), ADestRect.height(), ADeg, false);
+  if (!scratch.isNull()) StretchDraw(*ADest, ADestRect, scratch, false);
 }

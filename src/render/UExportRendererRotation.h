@@ -44,7 +44,22 @@ QImage SmoothlyResized(const QImage& AImg, const QSize& ASize);
 // Draws ASrcRect of ASrc into ADestRect, mirrored as asked and turned by ADeg
 // about the frame's centre, enlarged so that the frame shows no empty corner.
 // AHighQuality averages areas when reducing and draws the turn bilinearly; the
-// fast form scales with the nearest pixel.
+// fast form scales with the nearest pixel. A frame far larger than the device
+// (a damaged file's sizes) is made only where the device can show it, sampled
+// bilinearly in high quality, so no bitmap of the frame's size is made.
 void PaintStraightenedBitmap(QPainter* ADest, const QRect& ADestRect, const QImage& ASrc,
                              const QRect& ASrcRect, bool AFlipH, bool AFlipV, double ADeg,
                              bool AHighQuality);
+
+// Whether a frame of ADestRect turned by ADeg is small enough for the usual
+// drawing on ADest's device (its bitmaps within four times the device's pixels,
+// and 16 Mpx at least); a larger one is drawn only where it shows.
+bool FramePictureFits(const QPainter& ADest, const QRect& ADestRect, double ADeg);
+
+// The high-quality form in two halves, so that the picture can be kept: the
+// ASize picture that PaintStraightenedBitmap draws (its own pixels; null when
+// nothing would be drawn), and its drawing into a rectangle of its size.
+// Drawing the picture gives the same pixels as PaintStraightenedBitmap.
+QImage StraightenedPicture(const QImage& ASrc, const QRect& ASrcRect, QSize ASize, bool AFlipH, bool AFlipV,
+                           double ADeg);
+void DrawStraightenedPicture(QPainter* ADest, const QRect& ADestRect, const QImage& APicture);

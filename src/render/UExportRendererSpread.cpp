@@ -2,6 +2,7 @@
 
 #include "model/UImageOrientation.h"
 #include "model/UImageOrientationLCL.h"
+#include "platform/FileIdentity.h"
 #include "platform/JpegDecoder.h"
 #include "platform/PascalText.h"
 #include "platform/Rounding.h"
@@ -263,7 +264,7 @@ bool RenderBackgroundImage(QImage& ABmp, const TAlbumSpread& ASpread, int outW, 
 }
 
 bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* AObj, double AUnitWidthCm,
-                        int ARefDpi, QString* AErr) {
+                        int ARefDpi, QString* AErr, TObjectPictureHold* AHold) {
   const auto fail = [AErr](const QString& AText) {
     if (AErr) *AErr = AText;
     return false;
@@ -280,9 +281,20 @@ bool RenderSpreadObject(QImage& ABmp, const QRect& APage, const TSpreadObject* A
   if (AObj->Kind == sokImage) {
     if (AObj->FilePath.isEmpty()) return true;
     QString err;
-    if (!DecodeCoverAssetProxy(AObj->FilePath, graphic, err)) return fail(err);
-    if (graphic.isNull()) return fail(QStringLiteral("Imagem ilegível: ") + AObj->FilePath);
-    pixels.Picture = &graphic;
+    // No larger than the object's box on the page: the compositor samples it there.
+    const QSize box = FractionRect(APage, AObj->X, AObj->Y, AObj->W, AObj->H).size();
+    const QString identity = AHold ? FileIdentity(AObj->FilePath) : QString();
+    if (AHold && !identity.isEmpty() && AHold->Identity == identity && AHold->Size == box) {
+      pixels.Picture = &AHold->Picture;
+    } else {
+      if (!DecodeAssetWithin(AObj->FilePath, box, graphic, err)) return fail(err);
+      if (graphic.isNull()) return fail(QStringLiteral("Imagem ilegível: ") + AObj->FilePath);
+      pixels.Picture = &graphic;
+      if (AHold) {
+        *AHold = {identity, box, std::move(graphic)};
+        pixels.Picture = &AHold->Picture;
+      }
+    }
   }
   PaintSpreadObjectPixels(ABmp, APage, *AObj, pixels, AUnitWidthCm, ARefDpi);
   return true;
@@ -330,11 +342,12 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
     const QRect page(0, 0, outW, outH);
     TRenderBuffers ownBuffers;
     TRenderBuffers& buffers = ABuffers ? *ABuffers : ownBuffers;
+    TObjectPictureHold picture;
     for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
       if (item.IsObject) {
         QString err;
         if (!RenderSpreadObject(bmp, page, spread.Objects()[item.Index].get(), AProject->SpreadWidthCm(),
-                                AProject->Dpi(), &err)) {
+                                AProject->Dpi(), &err, &picture)) {
           out.ErrorMsg = QStringLiteral("Lâmina %1, objeto %2: %3").arg(ASpreadIndex + 1).arg(item.Index + 1).arg(err);
           return out;
         }

@@ -148,14 +148,22 @@ void ComposeObjectLayer(QImage& ADest, const QRect& ADestRectPx, const QRect& AC
                         double ARotationDeg, bool AFlipH, bool AFlipV, const QRgb* ALayer,
                         int ALayerW, int ALayerH, const std::uint8_t* AMask, int AMaskW, int AMaskH,
                         std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx) {
-  const int ow = ADestRectPx.width(), oh = ADestRectPx.height();
-  if (ADest.isNull() || ow < 1 || oh < 1 || !ALayer || ALayerW < 1 || ALayerH < 1 || AOpacity == 0)
+  const int boxW = ADestRectPx.width(), boxH = ADestRectPx.height();
+  if (ADest.isNull() || boxW < 1 || boxH < 1 || !ALayer || ALayerW < 1 || ALayerH < 1 || AOpacity == 0)
     return;
+  // A box far larger than the clip is made at a smaller size (with its
+  // effects) and stretched over the box.
+  const double scale = LayerScale(boxW, boxH, AClipPx);
+  const int ow = ScaledSide(boxW, scale), oh = ScaledSide(boxH, scale);
+  const TVYXObjFx fx = ScaledFx(AFx, scale);
   int mx, my;
-  if (!ObjFxMargins(AFx, mx, my)) return;
+  if (!ObjFxMargins(fx, mx, my)) return;
   const std::int64_t ew = std::int64_t(ow) + 2 * std::int64_t(mx), eh = std::int64_t(oh) + 2 * std::int64_t(my);
-  if (ew > INT_MAX / 2 || eh > INT_MAX / 2) return;
-  const QRect grown(ADestRectPx.left() - mx, ADestRectPx.top() - my, int(ew), int(eh));
+  const std::int64_t gmx = scale < 1 ? std::int64_t(std::ceil(mx / scale)) : mx;
+  const std::int64_t gmy = scale < 1 ? std::int64_t(std::ceil(my / scale)) : my;
+  const std::int64_t gw = boxW + 2 * gmx, gh = boxH + 2 * gmy;
+  if (ew > INT_MAX / 2 || eh > INT_MAX / 2 || gw > INT_MAX / 2 || gh > INT_MAX / 2) return;
+  const QRect grown(ADestRectPx.left() - int(gmx), ADestRectPx.top() - int(gmy), int(gw), int(gh));
   // Nothing of the object or its effects can show when the turned box misses the clip.
   if (!TRotatedPlacement().Place(grown, AClipPx, ARotationDeg)) return;
   TRGBALayer obj = AllocPlane<QRgb>(ow, oh);
@@ -191,14 +199,14 @@ void ComposeObjectLayer(QImage& ADest, const QRect& ADestRectPx, const QRect& AC
   QRgb* canvas = effects ? fxCanvas.get() : obj.get();
   if (effects) {
     std::fill_n(canvas, ew * eh, QRgb(0));
-    if (AFx.ShadowOn)
-      LayEffect(canvas, int(ew), int(eh), obj.get(), ow, oh, mx + RoundToInt(AFx.ShadowOffX),
-                my + RoundToInt(AFx.ShadowOffY), AFx.ShadowGrow, AFx.ShadowBlur, AFx.ShadowColor,
-                AFx.ShadowOpacity);
+    if (fx.ShadowOn)
+      LayEffect(canvas, int(ew), int(eh), obj.get(), ow, oh, mx + RoundToInt(fx.ShadowOffX),
+                my + RoundToInt(fx.ShadowOffY), fx.ShadowGrow, fx.ShadowBlur, fx.ShadowColor,
+                fx.ShadowOpacity);
     // The glow comes after the shadow and covers it.
-    if (AFx.GlowOn)
-      LayEffect(canvas, int(ew), int(eh), obj.get(), ow, oh, mx, my, AFx.GlowGrow, AFx.GlowBlur, AFx.GlowColor,
-                AFx.GlowOpacity);
+    if (fx.GlowOn)
+      LayEffect(canvas, int(ew), int(eh), obj.get(), ow, oh, mx, my, fx.GlowGrow, fx.GlowBlur, fx.GlowColor,
+                fx.GlowOpacity);
   }
   // The object is laid over its effects (over a cleared canvas when it has none).
   for (int y = 0; y < oh; ++y)

@@ -51,6 +51,28 @@ bool gradient_object::ObjFxMargins(const TVYXObjFx& AFx, int& mx, int& my) {
   return true;
 }
 
+double gradient_object::LayerScale(int ow, int oh, const QRect& AClip) {
+  const double box = double(ow) * oh;
+  const double budget = std::max(16.0 * double(AClip.width()) * AClip.height(), 4.0e6);
+  return box <= budget ? 1.0 : std::sqrt(budget / box);
+}
+
+int gradient_object::ScaledSide(int ALength, double AScale) {
+  return AScale >= 1 ? ALength : std::max(1, int(std::ceil(ALength * AScale)));
+}
+
+TVYXObjFx gradient_object::ScaledFx(const TVYXObjFx& AFx, double AScale) {
+  if (AScale >= 1) return AFx;
+  TVYXObjFx fx = AFx;
+  fx.ShadowOffX *= AScale;
+  fx.ShadowOffY *= AScale;
+  fx.ShadowGrow *= AScale;
+  fx.ShadowBlur *= AScale;
+  fx.GlowGrow *= AScale;
+  fx.GlowBlur *= AScale;
+  return fx;
+}
+
 namespace {
 
 // Maximum over the centred window of radius r of each of n contiguous values,

@@ -83,7 +83,9 @@ void PaintLinearGradientFx(QImage& ADest, const QRect& ADestRectPx, const QRect&
                         AAlpha1, AOpacity);
     return;
   }
-  const int ow = ADestRectPx.width(), oh = ADestRectPx.height();
+  // Made no larger than the compositor makes the object (see LayerScale).
+  const double scale = LayerScale(ADestRectPx.width(), ADestRectPx.height(), AClipPx);
+  const int ow = ScaledSide(ADestRectPx.width(), scale), oh = ScaledSide(ADestRectPx.height(), scale);
   const TRGBALayer layer = BuildGradientRGBA(ow, oh, AGradientAngleDeg, AColor0, AAlpha0, AColor1, AAlpha1);
   if (!layer) return;
   ComposeObjectLayer(ADest, ADestRectPx, AClipPx, AObjRotationDeg, false, false, layer.get(), ow, oh, nullptr, 0, 0,

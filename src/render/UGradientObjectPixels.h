@@ -52,6 +52,17 @@ int MaskBilinAt(const std::uint8_t* AMask, int w, const TBilinAxis& ax, const TB
 // large to build (the object is then not drawn).
 bool ObjFxMargins(const TVYXObjFx& AFx, int& mx, int& my);
 
+// The factor (at most 1) by which the layers of an ow x oh object are made
+// smaller than its box when the box is far larger than the clip it is drawn
+// into (a damaged file's size): its layers then take at most 16 times the
+// clip's pixels (4 Mpx at least) and are stretched over the box, so drawing
+// costs what can show. 1 for every box up to that size.
+double LayerScale(int ow, int oh, const QRect& AClip);
+// A side of ALength pixels at that factor (at least 1).
+int ScaledSide(int ALength, double AScale);
+// The effects at that factor.
+TVYXObjFx ScaledFx(const TVYXObjFx& AFx, double AScale);
+
 // A colour as an opaque QRgb (red moves to bits 16..23).
 inline QRgb PlainRgb(TColor c) { return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 

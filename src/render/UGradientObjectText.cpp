@@ -221,9 +221,14 @@ void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& ACl
                     AAlign, AUnitWidthCm, ADestWidthPx);
     return;
   }
-  const int ow = ADestRectPx.width(), oh = ADestRectPx.height();
+  // Made no larger than the compositor makes the object (see LayerScale): the
+  // text and its outline shrink with the box.
+  const double scale = LayerScale(ADestRectPx.width(), ADestRectPx.height(), AClipPx);
+  const int ow = ScaledSide(ADestRectPx.width(), scale), oh = ScaledSide(ADestRectPx.height(), scale);
+  const int destWidth = scale < 1 ? ScaledSide(ADestWidthPx, scale) : ADestWidthPx;
+  const int stroke = scale < 1 && AStrokePx > 0 ? ScaledSide(AStrokePx, scale) : AStrokePx;
   const TRGBALayer layer = RenderTextRGBA(ow, oh, AText, AFontName, AFontSizePt, AFontColor, ABold, AItalic, AAlign,
-                                          AUnitWidthCm, ADestWidthPx, AStrokePx, AStrokeColor);
+                                          AUnitWidthCm, destWidth, stroke, AStrokeColor);
   if (!layer) return;
   ComposeObjectLayer(ADest, ADestRectPx, AClipPx, ARotationDeg, false, false, layer.get(), ow, oh, AMask, AMaskW,
                      AMaskH, AOpacity, ABlend, AFx);

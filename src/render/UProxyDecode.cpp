@@ -8,13 +8,14 @@
 #include "platform/RegularFile.h"
 #include "platform/Rounding.h"
 #include "render/UColorManagement.h"
+#include "render/UExportRendererRotation.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -50,17 +51,29 @@ bool DecodePictureOnWhite(const QString& path, QImage& out, QByteArray& profile,
   QImageReader& reader = picture.Reader();
   const QSize size = reader.size();
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) return refuseSize();
-  const QImage image = reader.read();
+  QImage image = reader.read();
   if (image.isNull()) {
     err = QStringLiteral("Falha ao decodificar: ") + reader.errorString();
     return false;
   }
   profile = image.colorSpace().iccProfile();
-  out = QImage(image.size(), QImage::Format_RGB32);
-  if (out.isNull()) return refuseSize();
-  out.fill(Qt::white);
-  QPainter painter(&out);
-  painter.drawImage(0, 0, image);
+  // Laid onto white in place (a second picture of the same size would double
+  // the cost of a large file): premultiplied, each channel gains white's
+  // share 255 - alpha, exactly as a painter lays it over white.
+  image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  if (image.isNull()) return refuseSize();
+  if (image.format() == QImage::Format_ARGB32_Premultiplied) {
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = line[x];
+        const int white = 255 - qAlpha(p);
+        line[x] = qRgb(qRed(p) + white, qGreen(p) + white, qBlue(p) + white);
+      }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+  }
+  out = std::move(image);
   return true;
 }
 
@@ -127,7 +140,11 @@ bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err) {
   return true;
 }
 
-bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
+namespace {
+
+// A decorative asset (see DecodeCoverAssetProxy), a PNG reduced right after
+// decoding to the size ASizeFor gives for its decoded size when that is smaller.
+bool DecodeAsset(const QString& path, const std::function<QSize(QSize)>& ASizeFor, QImage& graphic, QString& err) {
   graphic = QImage();
   err.clear();
   if (!QFileInfo(path).isFile()) {
@@ -147,7 +164,7 @@ bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
     err = QStringLiteral("Falha ao decodificar PNG: imagem grande demais");
     return false;
   }
-  const QImage image = reader.read();
+  QImage image = reader.read();
   if (image.isNull()) {
     err = QStringLiteral("Falha ao decodificar PNG: ") + reader.errorString();
     return false;
@@ -156,8 +173,38 @@ bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
     err = QStringLiteral("PNG ilegível: ") + path;
     return false;
   }
-  graphic = image.convertToFormat(QImage::Format_ARGB32);
+  const QSize want = ASizeFor(image.size()).boundedTo(image.size()).expandedTo(QSize(1, 1));
+  if (want != image.size()) {
+    // Averaged on premultiplied pixels, converted in place: the decoded
+    // picture is the only full-size one that ever exists.
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image = SmoothlyResized(image, want);
+  }
+  image.convertTo(QImage::Format_ARGB32);
+  graphic = std::move(image);
+  if (graphic.isNull()) {
+    err = QStringLiteral("Falha ao decodificar PNG: imagem grande demais");
+    return false;
+  }
   return true;
+}
+
+}  // namespace
+
+bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err) {
+  return DecodeAsset(
+      path,
+      [](QSize size) {
+        const int longSide = std::max(size.width(), size.height());
+        if (longSide <= ProxyMaxSide) return size;
+        const double k = double(ProxyMaxSide) / longSide;
+        return QSize(int(RoundHalfEven(size.width() * k)), int(RoundHalfEven(size.height() * k)));
+      },
+      graphic, err);
+}
+
+bool DecodeAssetWithin(const QString& path, const QSize& bound, QImage& graphic, QString& err) {
+  return DecodeAsset(path, [bound](QSize) { return bound; }, graphic, err);
 }
 
 bool DecodeProxyDisplayed(const QString& path, TImageOrientationMode mode, QImage& bmp, QString& err) {

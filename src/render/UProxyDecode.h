@@ -17,9 +17,16 @@ constexpr int ProxyMaxSide = 1500;
 // null image on failure.
 bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err);
 
-// A decorative asset: a PNG at full size with its alpha (ARGB32), neither
-// reduced nor colour-managed; any other file through DecodeProxySRGB.
+// A decorative asset for the screen: a PNG with its alpha (ARGB32), not
+// colour-managed, reduced smoothly to at most 1,500 pixels on the long side
+// (like a photo proxy) right after decoding; any other file through
+// DecodeProxySRGB.
 bool DecodeCoverAssetProxy(const QString& path, QImage& graphic, QString& err);
+
+// The same for print: a PNG reduced only where it is larger than `bound` (each
+// side on its own: the size the page shows it at), so a picture far larger
+// than its box is not held at full size beyond its decoding.
+bool DecodeAssetWithin(const QString& path, const QSize& bound, QImage& graphic, QString& err);
 
 // DecodeProxySRGB, then, in a project that applies EXIF orientation, a JPEG is
 // turned upright by its main image's tag: what the screens show matches what

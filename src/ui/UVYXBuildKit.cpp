@@ -184,12 +184,24 @@ void SetupOpenFileDialog(QFileDialog& ADialog, const QString& AFilter) {
   ADialog.setNameFilters(QtNameFilters(AFilter));
 }
 
-void FreeChildrenLater(QWidget* AParent) {
-  for (QWidget* child : AParent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    child->hide();
-    child->setParent(nullptr);
-    child->deleteLater();
+void FreeWidgetsLater(const QList<QWidget*>& AWidgets) {
+  if (AWidgets.isEmpty()) return;
+  // They move into one hidden holder freed with them, inside the same window
+  // when there is one: a child moved to another window takes its focus chain
+  // apart and looks up its font and palette by class, one by one.
+  QWidget* parent = AWidgets.first()->parentWidget();
+  QWidget* window = parent ? parent->window() : nullptr;
+  auto* holder = new QWidget(window != parent ? window : nullptr);
+  holder->hide();
+  for (QWidget* widget : AWidgets) {
+    widget->hide();
+    widget->setParent(holder);
   }
+  holder->deleteLater();
+}
+
+void FreeChildrenLater(QWidget* AParent) {
+  FreeWidgetsLater(AParent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 TCardMouse::TCardMouse(QWidget* APart, std::function<void(QWidget&)> AOnClick,

@@ -60,6 +60,8 @@ void SetupOpenFileDialog(QFileDialog& ADialog, const QString& AFilter);
 // Takes every child widget out of AParent at once and frees it once the
 // current event has been handled (the control being clicked may be among them).
 void FreeChildrenLater(QWidget* AParent);
+// The same for some children of one parent.
+void FreeWidgetsLater(const QList<QWidget*>& AWidgets);
 
 // The mouse of one part of a card (recent project, template): a left click
 // runs AOnClick, a right press runs AOnContext with the screen point. Either

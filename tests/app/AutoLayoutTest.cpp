@@ -268,7 +268,8 @@ TEST(AutoLayout, AFailingCommitRestoresTheWholeAlbum) {
   ModalDriver modals;
   modals.Click(QStringLiteral("OK"));
   int placed = -1;
-  EXPECT_FALSE(w.CommitAutoLayoutPlan(seq, {first, second}, TDblArray(6, 1.5), placed));
+  TChronologyKeys times(w.Project()->PhotoFiles());
+  EXPECT_FALSE(w.CommitAutoLayoutPlan(seq, {first, second}, TDblArray(6, 1.5), placed, times));
   EXPECT_EQ(placed, 0);
   ASSERT_EQ(modals.Seen().size(), 1);
   EXPECT_EQ(modals.Seen()[0],

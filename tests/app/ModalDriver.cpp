@@ -16,6 +16,8 @@ namespace {
 
 QString NoHotkey(QString text) { return text.remove(u'&'); }
 
+}  // namespace
+
 bool PressButton(QWidget& window, const QString& caption) {
   for (auto* b : window.findChildren<QAbstractButton*>())
     if (b->isVisible() && NoHotkey(b->text()) == caption) {
@@ -29,6 +31,8 @@ bool PressButton(QWidget& window, const QString& caption) {
     }
   return false;
 }
+
+namespace {
 
 void CloseWindow(QWidget& window) {
   if (auto* dialog = qobject_cast<QDialog*>(&window)) dialog->reject();

@@ -58,6 +58,9 @@ class ModalDriver : public QObject {
   QPointer<QWidget> FQueued;     // its answer is on its way
 };
 
+// Presses the visible button of the window with this caption (the "&" marks
+// ignored); false when there is none.
+bool PressButton(QWidget& window, const QString& caption);
 // The texts shown by a window: its title, then its labels in creation order.
 QString DescribeWindow(QWidget& window);
 // Types a full path into a file dialog's name field, as the user would.

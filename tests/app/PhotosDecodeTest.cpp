@@ -13,6 +13,7 @@
 #include "app/UInitialAssembly.h"
 #include "model/UPhotoAdjustments.h"
 #include "photos/UPhotoOrganizer.h"
+#include "photos/UVYXPhotoThumbs.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
@@ -72,6 +73,32 @@ TEST(PhotosDecode, ThumbnailsArriveForTheCurrentProjectOnly) {
   ASSERT_TRUE(WaitUntil([&] { return w.PeekThumbnail(0) && TFrmMainTestAccess::HasCanvasProxy(w, 0); }, 20000));
   w.CloseProjectClick();
   EXPECT_EQ(w.PeekThumbnail(0), nullptr);
+}
+
+TEST(PhotosDecode, TheShownSpreadsPhotosDecodeBeforeTheColumnsThumbnails) {
+  TestEnv env;
+  TFrmMain w;
+  auto project = NewProject(QStringLiteral("Álbum"));
+  for (int i = 0; i < 3; ++i) project->PhotoFiles() << SavePhoto(env, QStringLiteral("f%1.jpg").arg(i), 3000, 2000);
+  for (int photo : {0, 1}) {
+    auto slot = std::make_unique<TPhotoSlot>();
+    slot->PhotoIndex = photo;
+    project->Spreads()[0]->Slots().push_back(std::move(slot));
+  }
+  w.SetProject(std::move(project));
+  auto* column = w.findChild<TVYXPhotoThumbs*>();
+  ASSERT_NE(column, nullptr);
+  EXPECT_TRUE(column->LoadersHeld());
+  EXPECT_EQ(column->StartedLoaders(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return !column->LoadersHeld(); }, 20000));
+  // The notice comes after the proxies' results.
+  EXPECT_TRUE(TFrmMainTestAccess::HasCanvasProxy(w, 0) && TFrmMainTestAccess::HasCanvasProxy(w, 1));
+  EXPECT_GT(column->StartedLoaders(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return column->Item(2).State == mtsDone; }, 20000));
+
+  // A spread without photos to decode holds nothing.
+  OpenPhotos(w, w.Project()->PhotoFiles());
+  EXPECT_FALSE(column->LoadersHeld());
 }
 
 TEST(PhotosDecode, OrganizerCommandMessagesAndModifiedState) {

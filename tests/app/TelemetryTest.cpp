@@ -128,6 +128,9 @@ TEST_F(ServicesTest, ExchangesWithTheServer) {
       {"server error", Respond(500, "{\"ok\":true}"), true, false},
       {"redirect", Respond(307, "{\"ok\":true}", "Location: /v1/elsewhere\r\n"), true, false},
       {"1 MiB body", Huge(), true, false},
+      {"accepted but cut at the cap", Respond(200, "{\"ok\":true,\"pad\":\"" + QByteArray(9000, 'x') + "\"}"), true,
+       false},
+      {"garbage", Raw("not an answer\r\n\r\n"), true, false},
       {"untrusted certificate", Respond(200, "{\"ok\":true}"), false, false},
   };
   for (const TRow& row : rows) {

@@ -41,10 +41,10 @@ TSpreadPlan LibraryPlan(int templateIndex, std::vector<TSlotAssignment> assignme
   return plan;
 }
 
-// Orders paths by the number in their name, ignoring the rest: ties are common.
-int CompareByKey(const QStringList& list, int a, int b) {
-  static const std::map<QString, int> keys = {{"c.jpg", 2}, {"a.jpg", 1}, {"b.jpg", 2}, {"d.jpg", 1}, {"e.jpg", 0}};
-  return keys.at(list.at(a)) - keys.at(list.at(b));
+// Times by path, without names: ties are common.
+TChronologyKey KeyOf(const QString& APath) {
+  static const std::map<QString, int> times = {{"c.jpg", 2}, {"a.jpg", 1}, {"b.jpg", 2}, {"d.jpg", 1}, {"e.jpg", 0}};
+  return {times.at(APath), QString()};
 }
 
 void FillWithFrames(TAlbumProject& p) {
@@ -75,14 +75,20 @@ TEditorialSequence Sequence(const QStringList& files) {
 
 TEST(AutoLayoutCommit, SortIsStableAndLeavesShortListsAlone) {
   auto p = Album(1, {"c.jpg", "a.jpg", "b.jpg", "e.jpg", "d.jpg"});
-  SortPhotosByDate(p.get(), CompareByKey);
-  EXPECT_EQ(p->PhotoFiles(), QStringList({"e.jpg", "a.jpg", "d.jpg", "c.jpg", "b.jpg"}));
-
   int calls = 0;
+  const TChronologyKeyOf counted = [&](const QString& APath) {
+    ++calls;
+    return KeyOf(APath);
+  };
+  SortPhotosByDate(p.get(), counted);
+  EXPECT_EQ(p->PhotoFiles(), QStringList({"e.jpg", "a.jpg", "d.jpg", "c.jpg", "b.jpg"}));
+  EXPECT_EQ(calls, 5) << "one key per photo, none inside a comparison";
+
+  calls = 0;
   auto one = Album(1, {"c.jpg"});
-  SortPhotosByDate(one.get(), [&](const QStringList&, int, int) { return ++calls; });
+  SortPhotosByDate(one.get(), counted);
   EXPECT_EQ(calls, 0);
-  SortPhotosByDate(nullptr, CompareByKey);
+  SortPhotosByDate(nullptr, counted);
 }
 
 TEST(AutoLayoutCommit, MaterializesFramesFromThePlannedSpread) {
@@ -159,7 +165,7 @@ TEST(AutoLayoutCommit, CommitSortsThePhotosAndFillsEverySpreadFromThePlan) {
   TSlotSelection selection{{1, 0}, 0};
   std::vector<int> cleared;
 
-  EXPECT_EQ(CommitLayoutPlan(p.get(), lib.get(), seq, plan, ratios, CompareByKey, selection,
+  EXPECT_EQ(CommitLayoutPlan(p.get(), lib.get(), seq, plan, ratios, KeyOf, selection,
                              [&](int s) { cleared.push_back(s); }),
             5);
   EXPECT_EQ(p->PhotoFiles(), QStringList({"e.jpg", "a.jpg", "d.jpg", "c.jpg", "b.jpg"}));
@@ -202,7 +208,7 @@ TEST(AutoLayoutCommit, AFailedCommitIsRolledBackCompletely) {
     const TSpreadSlotSnapshotArray before = SnapshotAllSpreadSlots(p.get());
 
     try {
-      CommitLayoutPlan(p.get(), lib.get(), Sequence(c.seq), c.plan, std::vector<double>(5, 0.5), CompareByKey,
+      CommitLayoutPlan(p.get(), lib.get(), Sequence(c.seq), c.plan, std::vector<double>(5, 0.5), KeyOf,
                        selection, nullptr);
       ADD_FAILURE() << "the commit did not fail";
     } catch (const ELayoutCommit& e) {

@@ -177,6 +177,28 @@ TEST(ProxyWorker, BadFilesDeliverNothingAndCanBeRequestedAgain) {
   ASSERT_TRUE(WaitUntil([&] { return got.Find(1) != nullptr; }, 20000));
 }
 
+TEST(ProxyWorker, ThreadsDecodeSideBySideAndTheIdleNoticeFollowsTheResults) {
+  TestEnv env;
+  QStringList files;
+  for (int i = 0; i < 8; ++i)
+    files << SaveImage(env, QStringLiteral("f%1.jpg").arg(i), Solid(800, 600, QColor(10 * i, 90, 160)), "JPEG");
+  files << WriteBytes(env, QStringLiteral("lixo.jpg"), QByteArray(500, 'z'));
+  TCollector got;
+  std::vector<size_t> arrivedAtIdle;
+  TProxyWorker worker(&got.Receiver, got.Delivery(), 4, [&] { arrivedAtIdle.push_back(got.Items.size()); });
+  EXPECT_EQ(worker.ThreadCount(), 4);
+  for (int i = 0; i < files.size(); ++i) worker.Enqueue(i, 3, files[i], pjkCanvasProxy);
+  ASSERT_TRUE(WaitUntil([&] { return !arrivedAtIdle.empty() && arrivedAtIdle.back() == 8; }, 20000));
+  EXPECT_EQ(got.Items.size(), 8u);
+  for (int i = 0; i < 8; ++i) ASSERT_NE(got.Find(i), nullptr) << i;
+  EXPECT_EQ(worker.BusyCount(), 0);
+  // Work queued afterwards brings its own notice.
+  const size_t notices = arrivedAtIdle.size();
+  worker.Enqueue(20, 3, files[0], pjkCanvasProxy);
+  ASSERT_TRUE(WaitUntil([&] { return arrivedAtIdle.size() > notices; }, 20000));
+  EXPECT_EQ(arrivedAtIdle.back(), 9u);
+}
+
 TEST(ProxyWorker, DestroyedWhileDecodingWaitsAndDeliversNothingAfterwards) {
   TestEnv env;
   const QString big = SaveImage(env, QStringLiteral("grande.png"), Solid(6000, 4000, QColor(9, 9, 9)), "PNG");

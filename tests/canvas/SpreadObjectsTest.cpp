@@ -2,6 +2,7 @@
 // scale, the caches, and painting on the canvas as the print renders them.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -148,11 +149,19 @@ TEST(SpreadObjectCache, SharesPicturesByPathRetriesMissingFilesAndDecodesAMaskOn
   AddObject(*project.Spreads()[1], sokImage, 0, 0, 1, 1, 0).FilePath = png;
   TSpreadObject& missing = AddObject(*project.Spreads()[1], sokImage, 0, 0, 1, 1, 0);
   missing.FilePath = later;
+  // Other spellings of the same file, a link to it included, share its picture.
+  const QString dotted = env.Path("./flor.png"), linked = env.Path("ligação.png");
+  ASSERT_TRUE(QFile::link(png, linked));
+  AddObject(*project.Spreads()[0], sokImage, 0, 0, 1, 1, 0).FilePath = dotted;
+  AddObject(*project.Spreads()[1], sokImage, 0, 0, 1, 1, 0).FilePath = linked;
   TSpreadObjectCache cache;
   cache.Rebuild(&project);
   EXPECT_EQ(cache.ImageCount(), 1);
+  ASSERT_NE(cache.Image(png), nullptr);
+  EXPECT_EQ(cache.Image(dotted), cache.Image(png));
+  EXPECT_EQ(cache.Image(linked), cache.Image(png));
   int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-  EXPECT_EQ(cache.RGBABuf(png, w1, h1), cache.RGBABuf(png, w2, h2));
+  EXPECT_EQ(cache.RGBABuf(png, w1, h1), cache.RGBABuf(linked, w2, h2));
   EXPECT_EQ(cache.LayerCount(), 1);
   EXPECT_EQ(QSize(w1, h1), QSize(40, 30));
   EXPECT_EQ(cache.RGBABuf(later, w1, h1), nullptr);

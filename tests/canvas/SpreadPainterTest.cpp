@@ -13,6 +13,7 @@
 #include "model/UAlbumProject.h"
 #include "model/UPhotoAdjustments.h"
 #include "platform/Colors.h"
+#include "support/SpreadFrames.h"
 
 namespace {
 
@@ -50,14 +51,7 @@ struct TFixture {
   }
   TAlbumSpread& Spread() { return *Project.Spreads()[0]; }
   TPhotoSlot& AddSlot(double X, double Y, double W, double H, int APhoto = -1) {
-    auto slot = std::make_unique<TPhotoSlot>();
-    slot->X = X;
-    slot->Y = Y;
-    slot->Width = W;
-    slot->Height = H;
-    slot->PhotoIndex = APhoto;
-    Spread().Slots().push_back(std::move(slot));
-    return *Spread().Slots().back();
+    return AddFrame(Spread(), X, Y, W, H, APhoto);
   }
   TSpreadPainter Painter() {
     TSpreadPainter p;

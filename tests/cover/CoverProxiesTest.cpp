@@ -147,3 +147,31 @@ TEST(CoverProxies, PhotosAndTheBackgroundAreUprightInACanonicalProject) {
 }
 
 }  // namespace
+
+// A picture named through several spellings of its path (and a link) is
+// decoded once, at screen size, and kept while any of its spellings is used.
+TEST(CoverProxies, SpellingsOfOneFileShareOneScreenSizedProxy) {
+  TestEnv env;
+  QImage wide(3000, 1000, QImage::Format_ARGB32);
+  wide.fill(QColor(0, 200, 0, 128));
+  const QString path = env.Path("selo.png");
+  ASSERT_TRUE(wide.save(path, "PNG"));
+  const QString linked = env.Path("atalho.png");
+  ASSERT_TRUE(QFile::link(path, linked));
+  const QStringList spellings = {path, env.Path("./selo.png"), env.Root() + "//selo.png", linked};
+  TAlbumProject project;
+  TAlbumCover cover;
+  for (const QString& spelling : spellings) AddObject(cover, cokImage, spelling);
+  TCoverProxies proxies;
+  proxies.SyncForCard(cover, &project);
+  ASSERT_EQ(proxies.Count(), 1);
+  const QImage* shared = proxies.Resolve(path);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->size(), QSize(1500, 500));
+  EXPECT_EQ(qAlpha(shared->pixel(10, 10)), 128);
+  for (const QString& spelling : spellings) EXPECT_EQ(proxies.Resolve(spelling), shared) << spelling.toStdString();
+  cover.Objects().erase(cover.Objects().begin(), cover.Objects().begin() + 3);  // only the link is left
+  proxies.SyncForCard(cover, &project);
+  EXPECT_EQ(proxies.Count(), 1);
+  EXPECT_EQ(proxies.Resolve(linked), shared);
+}

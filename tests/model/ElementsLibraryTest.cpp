@@ -231,6 +231,11 @@ TEST(ElementsLibrary, LoadsChangesAndWritesTheIndex) {
            QString err;
            EXPECT_EQ(AddElement(source, QString(), err), "");
            EXPECT_EQ(err, ElementsSaveErrorText());
+           // Like the other stores: the file and the cause.
+           EXPECT_TRUE(err.startsWith(QStringLiteral("Não foi possível gravar a biblioteca de elementos.\r\n")))
+               << err.toStdString();
+           EXPECT_TRUE(err.contains(ElementsIniPath())) << err.toStdString();
+           EXPECT_TRUE(err.endsWith(QStringLiteral(": arquivo grande demais para este disco"))) << err.toStdString();
          }
          EXPECT_EQ(Describe(), "Flores,Folhas|a=Rosa@Flores");
          EXPECT_EQ(ReadTestFile(ElementsIniPath()), before);
@@ -264,4 +269,26 @@ TEST(ElementsLibrary, AnIndexThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(Describe(), "|a=a@");
   EXPECT_FALSE(CreateElementGroup(QStringLiteral("G")));
   EXPECT_TRUE(QFileInfo(ElementsIniPath()).isDir());
+}
+
+// An image that cannot be stored says which file and why, for a PNG copied as
+// it is and for another picture converted; nothing is left behind.
+TEST(ElementsLibrary, AnImageThatCannotBeStoredNamesTheFileAndTheCause) {
+  TestEnv env;
+  ReloadElements();
+  for (const char* name : {"grande.png", "grande.jpg"}) {
+    SCOPED_TRACE(name);
+    const QString source = SavePicture(env.Path(QString::fromLatin1(name)), 400, 400, Qt::darkBlue);
+    QString err;
+    {
+      FileSizeLimit full(64);
+      ASSERT_TRUE(full.Active());
+      EXPECT_EQ(AddElement(source, QString(), err), "");
+    }
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Falha ao gravar a imagem na biblioteca.\r\n"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(ElementsDir())) << err.toStdString();
+    EXPECT_TRUE(err.endsWith(QStringLiteral(": arquivo grande demais para este disco"))) << err.toStdString();
+    EXPECT_EQ(ElementCount(), 0);
+    EXPECT_TRUE(QDir(ElementsDir()).entryList(QDir::Files).isEmpty());
+  }
 }

@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <cmath>
+#include <functional>
+
 #include "FileTestSupport.h"
 #include "model/UProjectFile.h"
 #include "platform/IniFile.h"
@@ -703,4 +706,107 @@ TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {
     p->SaveToFile(target);
     EXPECT_EQ(ReadTestFile(target).toStdString(), SmallProjectFile(".").toStdString());
   }
+}
+
+// Every number a painter turns into pixels is brought into what an album can
+// hold; values the editors can set come back as they were written.
+TEST(ProjectFile, NumbersBeyondAnyAlbumAreBroughtIntoRange) {
+  TestEnv env;
+  struct TCase {
+    const char* Key;  // in [Spread0000], which holds one frame and one object
+    const char* Value;
+    std::function<double(const TAlbumSpread&)> Read;
+    double Expected;
+  };
+  const auto slot = [](const TAlbumSpread& s) -> const TPhotoSlot& { return *s.Slots()[0]; };
+  const auto object = [](const TAlbumSpread& s) -> const TSpreadObject& { return *s.Objects()[0]; };
+  const TCase cases[] = {
+      {"Slot0W", "1E308", [&](auto& s) { return slot(s).Width; }, kMaxBoxFraction},
+      {"Slot0Y", "-1E308", [&](auto& s) { return slot(s).Y; }, -kMaxBoxFraction},
+      {"Slot0X", "-2", [&](auto& s) { return slot(s).X; }, -2},
+      {"Slot0H", "6", [&](auto& s) { return slot(s).Height; }, 6},
+      {"Slot0Zoom", "1E9", [&](auto& s) { return slot(s).PhotoZoom; }, kMaxPhotoZoom},
+      {"Slot0Zoom", "-3", [&](auto& s) { return slot(s).PhotoZoom; }, 0},
+      {"Slot0Zoom", "4", [&](auto& s) { return slot(s).PhotoZoom; }, 4},
+      {"Slot0OffsetX", "7", [&](auto& s) { return slot(s).PhotoOffsetX; }, 1},
+      {"Slot0OffsetY", "-1", [&](auto& s) { return slot(s).PhotoOffsetY; }, -1},
+      {"Slot0Rotation", "725", [&](auto& s) { return slot(s).RotationDeg; }, 5},
+      {"Slot0Rotation", "-360", [&](auto& s) { return slot(s).RotationDeg; }, -360},
+      {"Slot0Rotation", "1E308", [&](auto& s) { return slot(s).RotationDeg; }, std::fmod(1e308, 360.0)},
+      {"Slot0PhotoRotation", "2147483647", [&](auto& s) { return slot(s).PhotoRotationDeg; }, 2147483647 % 360},
+      {"Slot0PhotoRotation", "270", [&](auto& s) { return slot(s).PhotoRotationDeg; }, 270},
+      {"Slot0PhotoStraighten", "-1E9", [&](auto& s) { return slot(s).PhotoStraightenDeg; }, std::fmod(-1e9, 360.0)},
+      {"BackgroundImageZoom", "1E300", [](auto& s) { return s.BackgroundImageZoom; }, kMaxPhotoZoom},
+      {"BackgroundImageOffsetX", "-1E300", [](auto& s) { return s.BackgroundImageOffsetX; }, -1},
+      {"Obj0X", "1E20", [&](auto& s) { return object(s).X; }, kMaxBoxFraction},
+      {"Obj0W", "4", [&](auto& s) { return object(s).W; }, 4},
+      {"Obj0H", "-1E20", [&](auto& s) { return object(s).H; }, -kMaxBoxFraction},
+      {"Obj0Rotation", "1000", [&](auto& s) { return object(s).RotationDeg; }, 280},
+      {"Obj0GradAngle", "-721", [&](auto& s) { return object(s).GradientAngleDeg; }, -1},
+      {"Obj0FontSize", "1E9", [&](auto& s) { return object(s).FontSizePt; }, kMaxFontSizePt},
+      {"Obj0FontSize", "400", [&](auto& s) { return object(s).FontSizePt; }, 400},
+      {"Obj0ShDist", "1E9", [&](auto& s) { return object(s).ShadowDistancePx; }, kMaxEffectPx},
+      {"Obj0ShDist", "600", [&](auto& s) { return object(s).ShadowDistancePx; }, 600},
+      {"Obj0ShBlur", "-4", [&](auto& s) { return object(s).ShadowBlurPx; }, 0},
+      {"Obj0ShAngle", "1E300", [&](auto& s) { return object(s).ShadowAngleDeg; }, std::fmod(1e300, 360.0)},
+      {"Obj0GlSize", "1E300", [&](auto& s) { return object(s).GlowSizePx; }, kMaxEffectPx},
+  };
+  for (const TCase& c : cases) {
+    const QByteArray text = QByteArray("[Album]\nSpreadCount=1\n[Spread0000]\nSlotCount=1\nObjectCount=1\n"
+                                       "Obj0Shadow=1\nObj0Glow=1\n") +
+                            c.Key + "=" + c.Value + "\n";
+    const auto p = LoadText(env, text.constData());
+    EXPECT_EQ(c.Read(*p->Spreads()[0]), c.Expected) << c.Key << "=" << c.Value;
+  }
+}
+
+TEST(ProjectFile, CoverNumbersAndObjectsAreBroughtIntoRange) {
+  TestEnv env;
+  QByteArray text = "[Cover]\nEnabled=1\nTemplate.BoardWidthCm=1E12\nTemplate.BoardHeightCm=-5\n"
+                    "Template.ReferenceDpiX=1E9\nTemplate.GuideCount=1\nGuide0000.PositionCm=-1E300\n"
+                    "Bg.ImageZoom=1E9\nBg.ImageOffsetY=3\nBg.RegionCount=1\nRegion0000.RectW=1E300\n"
+                    "Region0000.Zoom=1E9\nObjectCount=100000\n";
+  text += "[CoverObject0000]\nW=1E308\nY=-1E308\nZoom=1E9\nOffsetX=-9\nRotation=-1E300\nFontSizePt=1E9\n"
+          "TxtStrokeWidthPt=1E9\nShadowOn=1\nShDist=1E9\n";
+  // Text shadows of the earlier form, migrated at a resolution beyond any template.
+  text += "[CoverObject0001]\nTxtShadowOn=1\nTxtShadowOffXPt=1E300\nTxtShadowOffYPt=2\n";
+  for (int n = 2; n < 700; ++n)
+    text += QStringLiteral("[CoverObject%1]\nKind=3\n").arg(n, 4, 10, QChar(u'0')).toLatin1();
+  const auto p = LoadText(env, text.constData());
+  const TAlbumCover& c = p->Cover();
+  EXPECT_EQ(c.Template().BoardWidthCm, kMaxBoardCm);
+  EXPECT_EQ(c.Template().BoardHeightCm, 0);
+  EXPECT_EQ(c.Template().ReferenceDpiX, kMaxReferenceDpi);
+  ASSERT_EQ(c.Template().Guides().size(), 1u);
+  EXPECT_EQ(c.Template().Guides()[0]->PositionCm, -kMaxBoardCm);
+  EXPECT_EQ(c.Background().ImageZoom, kMaxPhotoZoom);
+  EXPECT_EQ(c.Background().ImageOffsetY, 1);
+  ASSERT_EQ(c.Background().Regions().size(), 1u);
+  EXPECT_EQ(c.Background().Regions()[0]->RectW, kMaxBoxFraction);
+  EXPECT_EQ(c.Background().Regions()[0]->Zoom, kMaxPhotoZoom);
+  // As many objects as a spread may hold, the first ones.
+  ASSERT_EQ(c.Objects().size(), size_t(kMaxObjectsPerSpread));
+  const TCoverObject& o = *c.Objects()[0];
+  EXPECT_EQ(o.W, kMaxBoxFraction);
+  EXPECT_EQ(o.Y, -kMaxBoxFraction);
+  EXPECT_EQ(o.Zoom, kMaxPhotoZoom);
+  EXPECT_EQ(o.OffsetX, -1);
+  EXPECT_EQ(o.RotationDeg, std::fmod(-1e300, 360.0));
+  EXPECT_EQ(o.FontSizePt, kMaxFontSizePt);
+  EXPECT_EQ(o.TextStrokeWidthPt, kMaxTextStrokePt);
+  EXPECT_EQ(o.ShadowDistancePx, kMaxEffectPx);
+  EXPECT_TRUE(c.Objects()[1]->ShadowEnabled);
+  EXPECT_EQ(c.Objects()[1]->ShadowDistancePx, kMaxEffectPx);
+}
+
+TEST(ProjectFile, LoadingReportsTheDocumentEachSpreadAndTheCover) {
+  TestEnv env;
+  const QString path = env.Path("três.vyxa");
+  ASSERT_TRUE(WriteTestFile(path, Crlf("[Album]\nSpreadCount=3\n")));
+  QStringList heard;
+  TAlbumProject::LoadFromFile(path, [&](int current, int total, const QString& status) {
+    heard << QStringLiteral("%1/%2 %3").arg(current).arg(total).arg(status);
+  });
+  EXPECT_EQ(heard, QStringList({"0/2 Lendo o arquivo do projeto...", "1/5 Lendo lâmina 1 de 3...",
+                                "2/5 Lendo lâmina 2 de 3...", "3/5 Lendo lâmina 3 de 3...", "4/5 Lendo a capa..."}));
 }

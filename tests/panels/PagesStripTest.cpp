@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <map>
 
 #include "panels/UPagesStrip.h"
 #include "platform/MenuItems.h"
@@ -96,6 +97,61 @@ TEST(PagesStripWidget, AStatusChangeRepaintsItsBadgeWithoutBeingAsked) {
     f.strip.SetStatus(1, status);
     EXPECT_TRUE(WaitUntil([&] { return painted.Count > 0; }, 3000));
   }
+}
+
+TEST(PagesStripWidget, APreviewIsPaintedOnceUntilItsSpreadChanges) {
+  StripFixture f({0, 2, 0});
+  std::map<int, int> painted;
+  std::map<int, int> red{{0, 10}, {1, 20}, {2, 30}};
+  f.strip.OnPreviewPaint = [&](int spread, QPainter& canvas, const QRect& R) {
+    ++painted[spread];
+    canvas.fillRect(R, QColor(red[spread], 0, 0));
+  };
+  f.strip.InvalidatePagePreview(-2);
+  const auto shown = [&](int i) { return PixelAt(f.Preview(i), 20, 20); };
+  for (int repaint = 0; repaint < 2; ++repaint)
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(i), TColor(red[i])) << i;
+  EXPECT_EQ(painted, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
+  // The badge is drawn over the kept picture at every repaint.
+  EXPECT_EQ(PixelAt(f.Preview(1), 120 - 11 + 4, 11 + 1), TColor(0x23A5F5));
+
+  red = {{0, 40}, {1, 50}, {2, 60}};
+  f.strip.InvalidatePagePreview(1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(i), TColor(i == 1 ? 50 : red[i] - 30)) << i;
+  f.strip.InvalidatePagePreview(-2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(i), TColor(red[i])) << i;
+  EXPECT_EQ(painted, (std::map<int, int>{{0, 2}, {1, 3}, {2, 2}}));
+
+  red[0] = 70;
+  TPagesStripModel model;
+  model.Status = {0, 2, 0};
+  f.strip.Refresh(model);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown(0), TColor(70)) << "a rebuilt strip paints its previews again";
+}
+
+TEST(PagesStripWidget, ARefreshKeepsTheCardsOfTheSpreadsStillThere) {
+  StripFixture f({0, 0, 0}, false);
+  TPageCard* first = f.strip.Card(0);
+  TPageCard* second = f.strip.Card(1);
+  TPagesStripModel model;
+  model.CoverEnabled = true;
+  model.Status = {0, 1};
+  f.strip.Refresh(model);
+  EXPECT_EQ(f.strip.CardCount(), 3);
+  EXPECT_EQ(f.strip.Card(0), first);
+  EXPECT_EQ(f.strip.Card(1), second);
+  EXPECT_EQ(f.strip.Card(2), nullptr);
+  EXPECT_EQ(f.Caption(-1)->text(), QStringLiteral("CAPA"));
+  model.Status = {0, 1, 0, 2};
+  f.strip.Refresh(model);
+  EXPECT_EQ(f.strip.CardCount(), 5);
+  EXPECT_EQ(f.strip.Card(1), second);
+  for (const int i : {2, 3}) {
+    ASSERT_NE(f.strip.Card(i), nullptr);
+    EXPECT_EQ(f.strip.Card(i)->geometry(), QRect(148 + 138 * i, 10, 128, 82));
+  }
+  EXPECT_EQ(f.Caption(3)->text(), QStringLiteral("7 | 8"));
 }
 
 TEST(PagesStripWidget, StatusMenuEnablesWhatWouldChangeTheSpread) {

@@ -284,6 +284,25 @@ TEST(PhotoThumbs, LoaderPoolFollowsThreadCountAndPhotos) {
   EXPECT_EQ(s.StartedLoaders(), 0);
 }
 
+TEST(PhotoThumbs, HeldLoadersWaitForTheRelease) {
+  TestEnv env;
+  const QStringList files = Pngs(env, 3);
+  TVYXPhotoThumbs s;
+  s.show();
+  s.HoldLoaders(true);
+  s.SetItems(files, Range(0, 3));
+  EXPECT_EQ(s.StartedLoaders(), 0);
+  QCoreApplication::processEvents();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.Item(i).State, mtsPending) << i;
+  s.HoldLoaders(false);
+  EXPECT_EQ(s.StartedLoaders(), 2);
+  ASSERT_TRUE(WaitLoaded(s));
+  // A release with no list waiting starts nothing.
+  s.HoldLoaders(true);
+  s.HoldLoaders(false);
+  EXPECT_EQ(s.ActiveLoaders(), 0);
+}
+
 TEST(PhotoThumbs, RebuildAndDestructionMidLoadStopCleanly) {
   TestEnv env;
   const QStringList files = Pngs(env, 40, 900, 600);

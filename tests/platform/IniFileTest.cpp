@@ -152,3 +152,48 @@ TEST(IniFile, NumberedEntriesFollowTheirFormat) {
   EXPECT_EQ(NumberedSections(ini, "Obj", 4, 100), (std::vector<int>{0, 7}));
   EXPECT_TRUE(NumberedSections(ini, "Obj", 4, -1).empty());
 }
+
+// Sections of many keys (a hostile project holds hundreds of thousands): every
+// key is found, the first of a name wins, and keys added afterwards are found
+// too.
+TEST(IniFile, LargeSectionsFindEveryKeyAndKeepTheFirstOfEachName) {
+  QByteArray text = "[S]\r\n";
+  for (int n = 0; n < 20000; ++n) text += "K" + QByteArray::number(n) + "=v" + QByteArray::number(n) + "\r\n";
+  text += "k5=second\r\n ; a comment\r\n";
+  TMemIniFile ini;
+  ini.SetBytes(text);
+  for (int n : {0, 5, 4097, 19999})
+    EXPECT_EQ(ini.ReadString("s", "k" + QString::number(n), "-"), "v" + QString::number(n));
+  EXPECT_FALSE(ini.ValueExists("S", "K20000"));
+  for (int n = 20000; n < 40000; ++n) ini.WriteInteger("S", "K" + QString::number(n), n);
+  for (int n : {20000, 33333, 39999}) EXPECT_EQ(ini.ReadInteger("S", "K" + QString::number(n), -1), n);
+  ini.WriteString("S", "K5", "new");
+  EXPECT_EQ(ini.ReadString("S", "K5", "-"), "new");
+  EXPECT_EQ(ini.ReadSection("S").size(), 40001);
+  TMemIniFile again;
+  again.SetBytes(ini.ToBytes());
+  EXPECT_EQ(again.ToBytes(), ini.ToBytes());
+  EXPECT_EQ(again.ReadString("S", "k5", "-"), "new");
+}
+
+// Erasing section after section of a large document (a save sweeping the
+// object sections of a damaged file) keeps the others in order and does not
+// grow with the document's size each time.
+TEST(IniFile, ErasingManySectionsKeepsTheRestInOrder) {
+  QByteArray text;
+  for (int n = 0; n < 100000; ++n) text += "[S" + QByteArray::number(n) + "]\r\nK=" + QByteArray::number(n) + "\r\n";
+  TMemIniFile ini;
+  ini.SetBytes(text);
+  for (int n = 0; n < 100000; n += 2) ini.EraseSection("s" + QString::number(n));
+  ini.EraseSection("absent");
+  const QStringList names = ini.ReadSections();
+  ASSERT_EQ(names.size(), 50000);
+  EXPECT_EQ(names.first(), "S1");
+  EXPECT_EQ(names.last(), "S99999");
+  EXPECT_EQ(ini.ReadInteger("S77777", "K", -1), 77777);
+  EXPECT_FALSE(ini.SectionExists("S77776"));
+  ini.WriteString("S0", "K", "again");
+  EXPECT_EQ(ini.ReadSections().last(), "S0");
+  EXPECT_TRUE(ini.ToBytes().startsWith("[S1]\r\nK=1\r\n\r\n[S3]\r\nK=3\r\n"));
+  EXPECT_TRUE(ini.ToBytes().endsWith("[S99999]\r\nK=99999\r\n\r\n[S0]\r\nK=again\r\n"));
+}

@@ -7,6 +7,8 @@
 #include <QColorSpace>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
@@ -420,4 +422,64 @@ TEST(AlbumPreflight, UnreadablePhotosAreErrorsPlacedOnTheirSpreads) {
   const auto scoped = a.Run({2});
   for (const TPreflightItem& it : scoped->Items)
     if (it.Severity == pfError) EXPECT_EQ(it.PlacedIn, Q("05-06"));
+}
+
+// Geometry no export can print is an error, so the export never starts; edges
+// far beyond the page are measured without overflowing (the sanitizer build
+// fails on any overflow here).
+TEST(AlbumPreflight, GeometryNoExportCanPrintIsAnErrorBeforeAnyFileIsWritten) {
+  const QString tooLargeFrame = Q("Lâmina 01-02 — quadro 1 grande demais para ser exportado.");
+  const QString badSpreads = Q("Dimensões físicas / DPI inválidos para as lâminas: o álbum não pode ser exportado.");
+  const QString badBoard = Q("CAPA — dimensão física / DPI do gabarito inválidos: a capa não pode ser exportada.");
+  const QString tooLargeCoverObject = Q("CAPA — objeto 1 grande demais para ser exportado.");
+  struct TCase {
+    const char* Name;
+    std::function<void(PreflightAlbum&)> Damage;
+    QString Error;  // empty: the album can be exported
+  };
+  const TCase cases[] = {
+      {"a frame from far above to far below the page",
+       [](PreflightAlbum& a) { a.AddFrame(0, 0, 0.1, -1e308, 0.3, 1e308); }, tooLargeFrame},
+      {"a frame a million spreads wide", [](PreflightAlbum& a) { a.AddFrame(0, 0, 0, 0, 1e6, 0.5); }, tooLargeFrame},
+      {"a frame ten spreads wide prints", [](PreflightAlbum& a) { a.AddFrame(0, 0, -5, 0, 10, 1); }, {}},
+      {"spreads a kilometre wide", [](PreflightAlbum& a) { a.Project.SetSpreadWidthCm(1e5); }, badSpreads},
+      {"spreads without width", [](PreflightAlbum& a) { a.Project.SetSpreadWidthCm(0); }, badSpreads},
+      {"a cover board of 50 metres",
+       [](PreflightAlbum& a) {
+         a.Project.Cover().Template().BoardWidthCm = 5000;
+         a.Project.Cover().Template().BoardHeightCm = 5000;
+       },
+       badBoard},
+      {"a cover object a thousand boards wide",
+       [](PreflightAlbum& a) {
+         auto o = std::make_unique<TCoverObject>();
+         o->Kind = cokPhoto;
+         o->FilePath = a.Project.PhotoFiles()[0];
+         o->X = -500, o->W = 1000, o->H = 1000;
+         a.Project.Cover().Objects().push_back(std::move(o));
+       },
+       tooLargeCoverObject},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PreflightAlbum a;
+    a.AddPhoto(Q("a.png"));
+    a.Project.Cover().Enabled = true;
+    a.Project.Cover().Template().BoardWidthCm = 30;
+    a.Project.Cover().Template().BoardHeightCm = 20;
+    c.Damage(a);
+    const auto r = a.Run({}, true);
+    const QStringList errors = [&] {
+      QStringList out;
+      for (const TPreflightItem& it : r->Items)
+        if (it.Severity == pfError) out << it.Msg;
+      return out;
+    }();
+    if (c.Error.isEmpty()) {
+      EXPECT_TRUE(r->CanExport()) << errors.join(u'\n').toStdString();
+    } else {
+      EXPECT_FALSE(r->CanExport());
+      EXPECT_TRUE(errors.contains(c.Error)) << errors.join(u'\n').toStdString();
+    }
+  }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <random>
@@ -166,4 +167,35 @@ TEST(EffectStage, RadiusRounding) {
   EXPECT_EQ(DrawObject(Shadow(3, 135, 2, 0)), grown);
   // An absurd blur draws nothing rather than failing to allocate.
   EXPECT_EQ(DrawObject(Shadow(3, 135, 0, 1e12)), Canvas(40, 30, qRgb(255, 255, 255)));
+}
+
+// An object whose box is thousands of times the canvas (a damaged file's
+// size) with a shadow and a glow is made at a reduced size: the painters'
+// layers stay within a few megapixels, the colours where it shows are right,
+// and an object of ordinary size is made as it always was.
+TEST(EffectStage, ABoxFarLargerThanTheClipIsMadeSmallAndStretched) {
+  EXPECT_EQ(gradient_object::LayerScale(4000, 1000, QRect(0, 0, 1000, 500)), 1.0);  // 8 canvases: as usual
+  const double scale = gradient_object::LayerScale(200000, 100000, QRect(0, 0, 200, 100));
+  EXPECT_LT(200000 * scale * 100000 * scale, 4.1e6);
+
+  TVYXObjFx fx = Shadow(30, 135, 5, 10);
+  fx.GlowOn = true;
+  fx.GlowColor = 0xFFFFFF;
+  fx.GlowOpacity = 255;
+  fx.GlowGrow = 20;
+  fx.GlowBlur = 40;
+  const QRgb red = qRgb(255, 0, 0);
+  const QRect box(-100000, -50000, 200000, 100000);  // centred on the canvas's (0, 0)
+  QImage canvas = Canvas(200, 100, qRgb(255, 255, 255));
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  ComposeObjectLayer(canvas, box, canvas.rect(), 0, false, false, &red, 1, 1, nullptr, 0, 0, 255, mbmNormal, fx);
+  const QRect turned(100 - 100000, 50 - 50000, 200000, 100000);
+  PaintLinearGradientFx(canvas, turned, QRect(100, 0, 100, 100), 30, 0, 0x00FF00, 255, 0x00FF00, 255, 255, fx);
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(canvas.pixel(50, 50), red);                 // inside the red box
+  EXPECT_EQ(canvas.pixel(150, 50), qRgb(0, 255, 0));    // inside the turned green one
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "KB grown";  // made whole: gigabytes
+#endif
 }

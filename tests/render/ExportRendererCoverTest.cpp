@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <memory>
@@ -469,4 +470,26 @@ TEST(RenderCover, ExifOrientedPhotoIsUpright) {
   const QImage reference = render(upright, iomExifCanonical);
   EXPECT_LT(MeanAbsDiff(render(turned, iomExifCanonical), reference), 2.0);
   EXPECT_GT(MeanAbsDiff(render(turned, iomLegacyRaw), reference), 20.0);
+}
+
+// The cover's assets are loaded as they are painted and given up after: one
+// full-size picture is held at a time, however many the cover shows. (Four of
+// 36 MB each held together would add some 144 MB.)
+TEST(RenderCover, HoldsOneFullSizeAssetAtATime) {
+  TestEnv env;
+  auto p = CoverProject();
+  for (int i = 0; i < 4; ++i) {
+    const QString path = env.Path(QStringLiteral("selo %1.png").arg(i));
+    ASSERT_TRUE(WriteTestFile(path, hostile::FlatPng(3000, 3000, qRgba(0, 40 * i, 200, 255))));
+    AddObject(p->Cover(), cokImage, 0.15 * i, 0, 0.1, 0.5).FilePath = path;
+  }
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  const TSpreadRender out = RenderCover(p.get(), 10);
+  getrusage(RUSAGE_SELF, &after);
+  ASSERT_TRUE(out.Ok) << out.ErrorMsg.toStdString();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(out.Bitmap.pixel(15 * i + 5, 10), qRgb(0, 40 * i, 200)) << i;
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "KB grown";
+#endif
 }

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -86,11 +87,11 @@ TEST(HostileNumbers, ProjectValuesAreLimitedAndEveryTurnRendersOrTheExportSaysWh
   const auto bleedH = [](const TAlbumProject& p) { return p.BleedHMm(); };
   const auto bleedV = [](const TAlbumProject& p) { return p.BleedVMm(); };
   const TCase cases[] = {
-      {"Spread0000", "Obj0Rotation", "1E308", rotation, 1e308, false},
-      {"Spread0000", "Obj0Rotation", "-1.5E307", rotation, -1.5e307, false},
-      {"Spread0000", "Obj0Rotation", "725", rotation, 725, false},
-      {"Spread0000", "Slot0Rotation", "1E308", slotTurn, 1e308, false},
-      {"Spread0000", "Slot0PhotoStraighten", "-1E308", straighten, -1e308, false},
+      {"Spread0000", "Obj0Rotation", "1E308", rotation, std::fmod(1e308, 360.0), false},
+      {"Spread0000", "Obj0Rotation", "-1.5E307", rotation, std::fmod(-1.5e307, 360.0), false},
+      {"Spread0000", "Obj0Rotation", "725", rotation, 5, false},
+      {"Spread0000", "Slot0Rotation", "1E308", slotTurn, std::fmod(1e308, 360.0), false},
+      {"Spread0000", "Slot0PhotoStraighten", "-1E308", straighten, std::fmod(-1e308, 360.0), false},
       {"Spread0000", "Slot0BorderWidthMm", "1E9", border, kMaxBorderWidthMm, false},
       {"Spread0000", "Slot0BorderWidthMm", "-7", border, 0, false},
       {"Production", "BleedHMm", "1E9", bleedH, kMaxBleedMm, true},

@@ -12,6 +12,7 @@
 
 #include <QColorSpace>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -55,10 +56,19 @@ TEST(ProxyDecode, SizesOfPhotoAndAssetProxies) {
   QString err;
   ASSERT_TRUE(DecodeProxySRGB(env.Path("quadrada.png"), img, err));
   EXPECT_EQ(img.pixel(10, 10), qRgb(155, 155, 255));
-  // ...and stays full size with its alpha as an asset.
+  // ...and keeps its alpha as an asset, reduced like a photo proxy for the
+  // screen, and for print only where it is larger than its box.
   ASSERT_TRUE(DecodeCoverAssetProxy(env.Path("quadrada.png"), img, err));
-  EXPECT_EQ(img.size(), QSize(1600, 1600));
+  EXPECT_EQ(img.size(), QSize(1500, 1500));
+  EXPECT_EQ(img.format(), QImage::Format_ARGB32);
   EXPECT_EQ(qAlpha(img.pixel(5, 5)), 100);
+  ASSERT_TRUE(DecodeCoverAssetProxy(env.Path("linha.png"), img, err));
+  EXPECT_EQ(img.size(), QSize(1500, 1));
+  ASSERT_TRUE(DecodeAssetWithin(env.Path("quadrada.png"), QSize(400, 3000), img, err));
+  EXPECT_EQ(img.size(), QSize(400, 1600));
+  EXPECT_EQ(qAlpha(img.pixel(5, 5)), 100);
+  ASSERT_TRUE(DecodeAssetWithin(env.Path("quadrada.png"), QSize(5000, 5000), img, err));
+  EXPECT_EQ(img.size(), QSize(1600, 1600));
   ASSERT_TRUE(DecodeCoverAssetProxy(env.Path("grande.jpg"), img, err));
   EXPECT_EQ(img.size(), QSize(1500, 1000));
 }
@@ -186,4 +196,24 @@ TEST(ProxyDecode, HostileFilesCostLittleMemory) {
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak KB";  // ru_maxrss is in kilobytes
+}
+
+// A translucent picture laid onto white in place gives exactly what a painter
+// gives laying it over white, for every alpha.
+TEST(ProxyDecode, PictureOnWhiteMatchesAPainterOverWhite) {
+  TestEnv env;
+  QImage picture(256, 64, QImage::Format_ARGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 256; ++x) picture.setPixel(x, y, qRgba((x * 37 + y) % 256, (y * 91) % 256, (x * y) % 256, x));
+  const QString path = env.Path("translúcida.png");
+  ASSERT_TRUE(picture.save(path, "PNG"));
+  QImage expected(picture.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter(&expected).drawImage(0, 0, QImage(path));
+  QImage out;
+  QByteArray profile;
+  QString err;
+  ASSERT_TRUE(DecodePictureOnWhite(path, out, profile, err)) << err.toStdString();
+  EXPECT_EQ(out.format(), QImage::Format_RGB32);
+  EXPECT_EQ(out, expected);
 }

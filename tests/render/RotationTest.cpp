@@ -208,3 +208,33 @@ TEST(Rotation, NothingDrawnForEmptyInput) {
   }
   PaintStraightenedBitmap(nullptr, QRect(0, 0, 5, 5), src, src.rect(), false, false, 5, true);
 }
+
+// A frame thousands of times larger than the device (a damaged file's size):
+// only what the device shows is made, and it is the right part of the photo.
+// Made whole, the frame alone would take terabytes.
+TEST(Rotation, AFrameFarLargerThanTheDeviceIsMadeOnlyWhereItShows) {
+  QImage halves(2, 1, QImage::Format_RGB32);
+  halves.setPixel(0, 0, qRgb(255, 0, 0));
+  halves.setPixel(1, 0, qRgb(0, 0, 255));
+  constexpr int kW = 1200000, kH = 600000;
+  struct TCase {
+    QRect Frame;
+    QPoint Inside, Outside;
+    QRgb Colour;  // the end of the photo the device shows
+  };
+  const TCase cases[] = {
+      {QRect(50, 50 - kH / 2, kW, kH), {100, 50}, {10, 50}, 0xFF0000u},       // its left end
+      {QRect(150 - kW, 50 - kH / 2, kW, kH), {100, 50}, {190, 50}, 0x0000FFu},  // its right end
+  };
+  for (const TCase& c : cases)
+    for (bool hq : {true, false})
+      for (double deg : {0.0, 10.0}) {
+        QImage canvas = Canvas(200, 100);
+        {
+          QPainter p(&canvas);
+          PaintStraightenedBitmap(&p, c.Frame, halves, halves.rect(), false, false, deg, hq);
+        }
+        EXPECT_EQ(canvas.pixel(c.Inside) & 0xFFFFFF, c.Colour) << "hq " << hq << " at " << deg;
+        EXPECT_EQ(canvas.pixel(c.Outside), kMarker) << "hq " << hq << " at " << deg;
+      }
+}

@@ -47,6 +47,34 @@ QByteArray Png(int w, int h) {
   return bytes;
 }
 
+QByteArray FlatPng(int w, int h, QRgb colour) {
+  // The rows are deflated one at a time: no picture of w x h is ever held.
+  QByteArray row(1 + 4 * qsizetype(w), 0);  // filter byte 0, then RGBA
+  for (int x = 0; x < w; ++x) {
+    char* p = row.data() + 1 + 4 * qsizetype(x);
+    p[0] = char(qRed(colour)), p[1] = char(qGreen(colour)), p[2] = char(qBlue(colour)), p[3] = char(qAlpha(colour));
+  }
+  z_stream zs{};
+  deflateInit(&zs, 9);
+  QByteArray idat;
+  char out[1 << 16];
+  for (int y = 0; y < h; ++y) {
+    zs.next_in = reinterpret_cast<Bytef*>(row.data());
+    zs.avail_in = uInt(row.size());
+    const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(out);
+      zs.avail_out = sizeof out;
+      deflate(&zs, flush);
+      idat.append(out, qsizetype(sizeof out - zs.avail_out));
+    } while (zs.avail_out == 0 || (flush == Z_FINISH && zs.avail_in > 0));
+  }
+  deflateEnd(&zs);
+  // Width, height, 8 bits, colour type 6 (RGBA), no interlace.
+  const QByteArray header = BigEndian32(quint32(w)) + BigEndian32(quint32(h)) + QByteArray("\x08\x06\x00\x00\x00", 5);
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", idat) + Chunk("IEND", {});
+}
+
 QByteArray PngHugeTextChunk(bool afterImageData) {
   return Insert(Png(4, 4), Chunk("tEXt", "Comment", 0x6B000000), afterImageData);
 }

@@ -5,12 +5,16 @@
 // Built from real encodings, so everything but the hostile part is valid.
 
 #include <QByteArray>
+#include <QRgb>
 #include <vector>
 
 namespace hostile {
 
 // A plain w x h PNG.
 QByteArray Png(int w, int h);
+// A w x h RGBA PNG of one colour, made without holding its pixels (a
+// 10000 x 10000 one takes about 400 KB).
+QByteArray FlatPng(int w, int h, QRgb colour);
 
 // A 4 x 4 PNG with a text chunk declaring ~1.8 GB right after its header
 // (before the image data) or right before its end (after the image data).

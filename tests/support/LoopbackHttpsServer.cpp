@@ -94,6 +94,11 @@ class TLoopbackServerCore : public QObject {
       });
       return;
     }
+    if (B.Kind == lrRaw) {
+      ASocket->write(B.Body);
+      ASocket->disconnectFromHost();
+      return;
+    }
     ASocket->write("HTTP/1.1 " + QByteArray::number(B.Status) + " X\r\nContent-Type: application/json\r\n" +
                    "Content-Length: " + QByteArray::number(B.Body.size()) + "\r\nConnection: close\r\n" +
                    B.ExtraHeaders + "\r\n" + B.Body);

@@ -23,6 +23,7 @@ enum TLoopbackReplyKind : std::uint8_t {
   lrRespond,  // the status, the extra header lines and the body
   lrHold,     // no answer at all: the client has to give up
   lrHuge,     // announces a 1 MiB body, sends 64 KiB and sends the rest only if the client stays 5 s
+  lrRaw,      // the body's bytes alone, not an HTTP answer, then the connection closes
 };
 
 struct TLoopbackBehaviour {
@@ -36,6 +37,7 @@ inline TLoopbackBehaviour Respond(int AStatus, const QByteArray& ABody, const QB
 }
 inline TLoopbackBehaviour Hold() { return {lrHold, 0, {}, {}}; }
 inline TLoopbackBehaviour Huge() { return {lrHuge, 0, {}, {}}; }
+inline TLoopbackBehaviour Raw(const QByteArray& ABytes) { return {lrRaw, 0, ABytes, {}}; }
 
 class TLoopbackHttpsServer {
  public:

@@ -31,6 +31,18 @@ inline int LargestChannelDifference(const QImage& A, const QImage& B) {
   return worst;
 }
 
+// A picture of fine detail, different for each seed, that every reduction,
+// turn and mirror changes.
+inline QImage DetailedPattern(int W, int H, int ASeed) {
+  QImage img(W, H, QImage::Format_RGB32);
+  for (int y = 0; y < H; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < W; ++x)
+      row[x] = qRgb((x * (3 + ASeed) ^ y) & 255, (x + y * (5 + ASeed)) & 255, ((x * y) >> 3) & 255);
+  }
+  return img;
+}
+
 // A small flat PNG (a logo) saved at `path`; the path.
 inline QString SaveFlatPng(const QString& path, Qt::GlobalColor color = Qt::darkBlue) {
   QImage image(40, 20, QImage::Format_RGB32);
