@@ -109,6 +109,7 @@ void TFrmMain::ExportJpgClick() {
     events.Step = [p](const QString& text) { p->SetStep(text); };
     events.Status = [this](const QString& text) { FStatus->setText(text); };
     events.CompleteUnit = [p](int done) { p->CompleteSpread(done); };
+    events.Working = [p](int done, int underWay) { p->ShowWorking(done, underWay); };
     outcome = RunAlbumExport(*FProject, opts, events);
     progress->close();
     FExportProgress = nullptr;
