@@ -99,7 +99,7 @@ std::unique_ptr<TAlbumProject> LongProject(const TestEnv& AEnv) {
 }  // namespace
 
 TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
-  for (const QSize size : {QSize(1400, 850), QSize(1920, 1080)}) {
+  for (const QSize size : {QSize(1366, 768), QSize(1400, 850), QSize(1920, 1080)}) {
     const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
     TestEnv env;
     // Recent projects with the longest names.
@@ -127,7 +127,10 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
                                 QStringLiteral("Exportação cancelada: 12 de 61 item(ns).")}) {
       status->setText(text);
       EXPECT_FITS(w, QStringLiteral("workspace") + at);
-      EXPECT_EQ(status->ShownText(), text);
+      // On the smallest screen the longest line is elided, whole in its tooltip.
+      if (size.width() >= 1400) {
+        EXPECT_EQ(status->ShownText(), text);
+      }
     }
   }
 }
@@ -407,6 +410,8 @@ TEST(TextFit, OrganizerAndTagLibrary) {
   project->SetPhotoClassification(project->PhotoFiles()[0], tag, 5);
   TPhotoOrganizerForm organizer(nullptr, project.get(), TOrgThumbEvent(), TOrgThumbRequest(), 4);
   EXPECT_FITS(organizer, QStringLiteral("organizer"));
+  organizer.resize(organizer.minimumSize());
+  EXPECT_FITS(organizer, QStringLiteral("organizer at its smallest"));
 
   TGlobalTagLibrary lib;
   TTagGroup* group = lib.AddGroup(LongName(300));
@@ -422,6 +427,8 @@ TEST(TextFit, PhotoEditorAndViewer) {
   TPhotoEditorForm editor;
   ASSERT_TRUE(editor.Setup(*project, project->PhotoFiles()[0]));
   EXPECT_FITS(editor, QStringLiteral("photo editor"));
+  editor.resize(editor.minimumSize());
+  EXPECT_FITS(editor, QStringLiteral("photo editor at its smallest"));
   QImage picture(800, 600, QImage::Format_RGB32);
   picture.fill(Qt::gray);
   TPhotoViewerForm viewer(picture, project->PhotoFiles()[0], QRect(0, 0, 1400, 850));
@@ -430,8 +437,11 @@ TEST(TextFit, PhotoEditorAndViewer) {
 
 TEST(TextFit, ColourPickerFontChooserAndShortcuts) {
   const QStringList colours{QStringLiteral("#FFFFFF"), QStringLiteral("#102030")};
-  TVYXColorDialog colour(nullptr, RGBToColor(200, 40, 40), QStringLiteral("Cor do texto"), &colours);
-  EXPECT_FITS(colour, QStringLiteral("colour picker"));
+  // The longest colour name: "azul-petróleo".
+  for (const TColor start : {RGBToColor(200, 40, 40), RGBToColor(0, 128, 128)}) {
+    TVYXColorDialog colour(nullptr, start, QStringLiteral("Cor do texto"), &colours);
+    EXPECT_FITS(colour, QStringLiteral("colour picker"));
+  }
   TVYXFontDlgForm font(nullptr, QStringLiteral("DejaVu Sans"), QStringLiteral("Casamento de Ana e João"),
                        QFontDatabase::families());
   EXPECT_FITS(font, QStringLiteral("font chooser"));
