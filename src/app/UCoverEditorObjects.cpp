@@ -10,6 +10,7 @@
 #include "app/UCoverEditor.h"
 #include "cover/UCoverObjects.h"
 #include "model/UAlbumProject.h"
+#include "platform/InstalledFonts.h"
 #include "platform/Rounding.h"
 #include "platform/WaitCursorScope.h"
 #include "ui/UVYXBuildKit.h"
@@ -89,7 +90,7 @@ void TCoverEditorForm::InsertText() {
   auto o = std::make_unique<TCoverObject>();
   o->Kind = cokText;
   o->Text = QStringLiteral("Texto");
-  o->FontName = PreferredCoverTextFont();
+  o->FontName = PreferredTextFont();
   o->FontSizePt = 48;
   o->Alignment = ctaCenter;
   o->RotationDeg = 0;

@@ -122,7 +122,11 @@ class TExportProgressForm : public QDialog {
   void BeginSpread(int AIndex1, int AFirstPage, int ALastPage);
   void BeginCover();
   void SetStep(const QString& AText);
+  // ADoneSpreads units finished; as many of those under way count as finished.
   void CompleteSpread(int ADoneSpreads);
+  // ADone units finished and AUnderWay more begun: the percentage counts each
+  // unit begun as half done, so it moves as soon as spreads start.
+  void ShowWorking(int ADone, int AUnderWay);
   // Repaints the window at once and handles the application's pending events.
   void Tick();
   bool CancelRequested() const { return FCancelRequested; }
@@ -150,6 +154,7 @@ class TExportProgressForm : public QDialog {
   TExportProgressForm(QWidget* AOwner, int ASpreadCount);
   void BarPaint(QPainter& ACanvas);
   int S(int APx96) const;
+  void ShowPercent();
 
   TVYXPaintBox* FIcon = nullptr;
   QImage* FLogoBmp = nullptr;
@@ -161,5 +166,6 @@ class TExportProgressForm : public QDialog {
   bool FCancelRequested = false;
   int FTotal = 1;
   int FPct = 0;
+  int FDone = 0, FUnderWay = 0;
   int FTipIdx = -1;
 };

@@ -17,6 +17,7 @@
 #include "render/UColorManagement.h"
 #include "app/UExportDialog.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXFileDialogs.h"
 
 namespace {
 
@@ -246,8 +247,13 @@ void TExportJpgForm::SelectClick() {
 void TExportJpgForm::BrowseClick() {
   const QString current = FFolderEdit->text();
   const QString start = !current.isEmpty() && QDir(current).exists() ? current : QString();
-  const QString chosen = QFileDialog::getExistingDirectory(this, QString(), start);
-  if (!chosen.isEmpty()) FFolderEdit->setText(QDir::toNativeSeparators(chosen));
+  QFileDialog dialog(this, QStringLiteral("Pasta de destino"));
+  VYXPrepareFileDialog(dialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (!start.isEmpty()) dialog.setDirectory(start);
+  if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  FFolderEdit->setText(QDir::toNativeSeparators(dialog.selectedFiles().first()));
 }
 
 void TExportJpgForm::OkClick() {

@@ -109,7 +109,19 @@ void TExportProgressForm::SetStep(const QString& AText) {
 }
 
 void TExportProgressForm::CompleteSpread(int ADoneSpreads) {
-  const double pct = std::nearbyint(static_cast<double>(ADoneSpreads) / FTotal * 100.0);
+  FUnderWay = std::max(0, FUnderWay - std::max(0, ADoneSpreads - FDone));
+  FDone = ADoneSpreads;
+  ShowPercent();
+}
+
+void TExportProgressForm::ShowWorking(int ADone, int AUnderWay) {
+  FDone = ADone;
+  FUnderWay = std::max(0, AUnderWay);
+  ShowPercent();
+}
+
+void TExportProgressForm::ShowPercent() {
+  const double pct = std::nearbyint((FDone + 0.5 * FUnderWay) / FTotal * 100.0);
   FPct = static_cast<int>(std::clamp(pct, 0.0, 100.0));
   FBarBox->repaint();
   FPercentLbl->setText(QString::number(FPct) + u'%');

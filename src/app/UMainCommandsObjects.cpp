@@ -189,6 +189,7 @@ void TFrmMain::AddSpreadObject(TSpreadObjectKind AKind) {
   }
   BeginGradientUndo();
   spread->Objects().push_back(NewSpreadObjectDefault(AKind, *spread));
+  FitTextObjectBox(*spread->Objects().back(), FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
   FEdit.SelectedGradient = int(spread->Objects().size()) - 1;
   CommitGradientUndo();
   SelectGradient(FEdit.SelectedGradient);
@@ -337,7 +338,10 @@ void TFrmMain::ObjSizePtChange() {
   if (!PanelEditable(FEdit, o, {sokText})) return;
   const int size = FGradientPanel->ObjSizeEdit()->Value();
   if (size == RoundHalfEven(o->FontSizePt)) return;
-  EditSelectedObject([&] { o->FontSizePt = std::clamp(size, 4, 400); });
+  EditSelectedObject([&] {
+    o->FontSizePt = std::clamp(size, 4, 400);
+    FitTextObjectBox(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+  });
 }
 
 void TFrmMain::ObjImgTrocarClick() {
@@ -380,6 +384,7 @@ void TFrmMain::ObjTextPropChange() {
   o->Bold = p.ObjBold()->Checked();
   o->Italic = p.ObjItalic()->Checked();
   if (p.ObjAlignCombo()->ItemIndex() >= 0) o->TextAlign = p.ObjAlignCombo()->ItemIndex();
+  FitTextObjectBox(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
   // Shown at once; recorded when the run closes, the caret left where it is.
   RedrawObjectSpread();
 }

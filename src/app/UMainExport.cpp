@@ -111,6 +111,7 @@ void TFrmMain::ExportJpgClick() {
     events.Status = [this](const QString& text) { FStatus->setText(text); };
     events.CompleteUnit = [p](int done) { p->CompleteSpread(done); };
     events.Log = [this](const QString& text) { DiagnosticLog(text); };
+    events.Working = [p](int done, int underWay) { p->ShowWorking(done, underWay); };
     outcome = RunAlbumExport(*FProject, opts, events);
     progress->close();
     FExportProgress = nullptr;

@@ -22,6 +22,7 @@
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
+#include "ui/UVYXFileDialogs.h"
 #include "ui/UVYXWindowLook.h"
 
 namespace {
@@ -274,7 +275,7 @@ void TFrmMain::BuildFileDialogs() {
   auto make = [this](const QString& name, const QString& filter, QFileDialog::AcceptMode mode) {
     auto* dialog = new QFileDialog(this);
     dialog->setObjectName(name);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    VYXPrepareFileDialog(*dialog);
     dialog->setNameFilter(filter);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

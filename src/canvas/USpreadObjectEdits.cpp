@@ -3,8 +3,16 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/InstalledFonts.h"
 #include "platform/PascalText.h"
 #include "platform/Rounding.h"
+#include "render/UGradientObject.h"
+
+namespace {
+// The largest box the object panel's size fields accept, in spread widths
+// and heights.
+constexpr double kMaxObjectBox = 4.0;
+}  // namespace
 
 double TopSpreadObjectZ(const TAlbumSpread& ASpread) {
   double top = double(ASpread.Slots().size()) - 1;
@@ -32,9 +40,11 @@ std::unique_ptr<TSpreadObject> NewSpreadObjectDefault(TSpreadObjectKind AKind, c
       o->H = 0.35;
       break;
     case sokText:
-      o->W = 0.5;
+      o->W = 0.4;
       o->H = 0.12;
+      o->X = 0.25 - o->W / 2;
       o->Text = QStringLiteral("Texto");
+      o->FontName = PreferredTextFont();
       o->FontSizePt = 24;
       o->TextAlign = 1;
       o->FontColor = 0;
@@ -42,6 +52,25 @@ std::unique_ptr<TSpreadObject> NewSpreadObjectDefault(TSpreadObjectKind AKind, c
   }
   o->ZOrder = TopSpreadObjectZ(ASpread);
   return o;
+}
+
+bool FitTextObjectBox(TSpreadObject& AObject, double ASpreadWCm, double ASpreadHCm) {
+  if (AObject.Kind != sokText || !(ASpreadWCm > 0) || !(ASpreadHCm > 0)) return false;
+  double textW = 0, textH = 0;
+  if (!MeasureTextBlockCm(AObject.Text, AObject.FontName, AObject.FontSizePt, AObject.Bold, AObject.Italic, textW,
+                          textH))
+    return false;
+  const double w = std::max(AObject.W, std::min(textW / ASpreadWCm, kMaxObjectBox));
+  const double h = std::max(AObject.H, std::min(textH / ASpreadHCm, kMaxObjectBox));
+  if (w == AObject.W && h == AObject.H) return false;
+  if (AObject.TextAlign == 1)
+    AObject.X -= (w - AObject.W) / 2;
+  else if (AObject.TextAlign == 2)
+    AObject.X -= w - AObject.W;
+  AObject.Y -= (h - AObject.H) / 2;
+  AObject.W = w;
+  AObject.H = h;
+  return true;
 }
 
 void FitImageObjectBox(TSpreadObject& AObject, int AImageW, int AImageH, double ASpreadWCm, double ASpreadHCm) {
@@ -93,8 +122,8 @@ void ApplyObjectNumber(TSpreadObject& AObject, int ATag, double AValue, double A
   switch (ATag) {
     case oetX: AObject.X = std::clamp(AValue / ASpreadWCm, -2.0, 2.0); break;
     case oetY: AObject.Y = std::clamp(AValue / ASpreadHCm, -2.0, 2.0); break;
-    case oetWidth: AObject.W = std::clamp(AValue / ASpreadWCm, 0.01, 4.0); break;
-    case oetHeight: AObject.H = std::clamp(AValue / ASpreadHCm, 0.01, 4.0); break;
+    case oetWidth: AObject.W = std::clamp(AValue / ASpreadWCm, 0.01, kMaxObjectBox); break;
+    case oetHeight: AObject.H = std::clamp(AValue / ASpreadHCm, 0.01, kMaxObjectBox); break;
     case oetRotation: AObject.RotationDeg = std::clamp(AValue, -360.0, 360.0); break;
     case oetAngle: AObject.GradientAngleDeg = AValue; break;
     default: break;

@@ -15,8 +15,18 @@
 double TopSpreadObjectZ(const TAlbumSpread& ASpread);
 
 // A new, not yet added object of kind AKind with its creation defaults, on top
-// of ASpread's paint order. An image object's file is the caller's.
+// of ASpread's paint order. An image object's file is the caller's. A text
+// starts in an installed font (PreferredTextFont) in a box centred on the
+// left page, clear of the fold; FitTextObjectBox then fits it to its text.
 std::unique_ptr<TSpreadObject> NewSpreadObjectDefault(TSpreadObjectKind AKind, const TAlbumSpread& ASpread);
+
+// Grows a text object's box on a spread of ASpreadWCm x ASpreadHCm to the box
+// its text needs (MeasureTextBlockCm), so that it never cuts its own text:
+// the left edge, centre or right edge stays by the alignment, and the
+// vertical centre stays. A box already large enough keeps its size; it grows
+// to at most 4 spread widths and heights (the size fields' limit). True when
+// the box changed; nothing for other kinds or a spread without a size.
+bool FitTextObjectBox(TSpreadObject& AObject, double ASpreadWCm, double ASpreadHCm);
 
 // Gives an image object a centred box with the picture's proportions on a
 // spread of ASpreadWCm x ASpreadHCm: 0.4 of the spread wide, or 0.8 high when

@@ -1,9 +1,5 @@
 #include "cover/UCoverGestures.h"
 
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,11 +8,10 @@
 #include "platform/PascalText.h"
 #include "render/UExportRenderer.h"
 #include "render/UExportRendererCover.h"
+#include "render/UGradientObject.h"
 
 namespace {
 constexpr double kTiny = 0.000001;
-// The resolution a text's box is measured at.
-constexpr int kMeasureDpi = 300;
 // A measured box is never thinner than this share of the board.
 constexpr double kMinTextBox = 0.01;
 }  // namespace
@@ -107,24 +102,13 @@ double CoverTextCornerFont(double AW0, double AFont0, int AHX, double mdx) {
 void MeasureCoverText(TCoverObject& AObject, const TCoverTemplate& ATemplate) {
   const double wcm = ATemplate.BoardWidthCm, hcm = ATemplate.BoardHeightCm;
   if (AObject.Kind != cokText || !(wcm > 0) || !(hcm > 0)) return;
+  double textW = 0, textH = 0;
+  if (!MeasureTextBlockCm(AObject.Text, AObject.FontName, AObject.FontSizePt, AObject.Bold, AObject.Italic, textW,
+                          textH))
+    return;
   const double oldCx = AObject.X + AObject.W * 0.5, oldR = AObject.X + AObject.W;
-  const int bpx = CmToPx(wcm, kMeasureDpi), bpy = CmToPx(hcm, kMeasureDpi);
-  if (bpx < 1 || bpy < 1) return;
-  QString s = AObject.Text;
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  if (Trim(QString(s).remove(QLatin1Char('\n'))).isEmpty()) s = QStringLiteral(" ");
-  QStringList lines = s.split(QLatin1Char('\n'));
-  if (lines.isEmpty()) lines << s;
-
-  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-  QPainter p(&scratch);
-  SetCoverTextFont(&p, AObject, wcm, bpx);
-  const QFontMetrics fm = p.fontMetrics();
-  int maxW = 0;
-  for (const QString& line : lines) maxW = std::max(maxW, fm.horizontalAdvance(line));
-  const int lineH = fm.size(Qt::TextSingleLine, QStringLiteral("Ágp")).height();
-  AObject.W = std::max(double(maxW) / bpx, kMinTextBox);
-  AObject.H = std::max(double(lineH) * double(lines.size()) / bpy, kMinTextBox);
+  AObject.W = std::max(textW / wcm, kMinTextBox);
+  AObject.H = std::max(textH / hcm, kMinTextBox);
   if (AObject.Alignment == ctaCenter)
     AObject.X = oldCx - AObject.W * 0.5;
   else if (AObject.Alignment == ctaRight)

@@ -47,9 +47,9 @@ TCoverBox CoverResizeBox(const TCoverBox& A0, int AHX, int AHV, double mdx, doub
 // A text object's font size after its corner on side AHX moved by mdx: scaled
 // with the box width from AFont0, kept within CoverMinFontPt .. CoverMaxFontPt.
 double CoverTextCornerFont(double AW0, double AFont0, int AHX, double mdx);
-// Sets AObject's W and H from its text and font on the template's board,
-// keeping its left edge, centre or right edge by its alignment; Y stays.
-// Nothing for other objects or a board without a size.
+// Sets AObject's W and H to the box its text needs on the template's board
+// (MeasureTextBlockCm), keeping its left edge, centre or right edge by its
+// alignment; Y stays. Nothing for other objects or a board without a size.
 void MeasureCoverText(TCoverObject& AObject, const TCoverTemplate& ATemplate);
 // Resizes a text object by a corner: font from CoverTextCornerFont, box from
 // MeasureCoverText, the opposite corner of A0 kept. False (nothing changed)

@@ -1,10 +1,7 @@
 #include "cover/UCoverObjects.h"
 
-#include <QStringList>
-
 #include "cover/UCoverBoard.h"
 #include "cover/UCoverGeometry.h"
-#include "platform/InstalledFonts.h"
 
 TCoverBox CoverInsertBox(double AAspect, double ABoardAspect) {
   double tw = 0.38;
@@ -20,13 +17,6 @@ TColor CoverTextColorFor(TColor ABaseColor) {
   const int r = ABaseColor & 0xFF, g = (ABaseColor >> 8) & 0xFF, b = (ABaseColor >> 16) & 0xFF;
   const int lum = (299 * r + 587 * g + 114 * b) / 1000;
   return lum < 128 ? 0xFFFFFF : 0;
-}
-
-QString PreferredCoverTextFont() {
-  static const QStringList preferred = {"Segoe UI", "Arial", "Tahoma", "Verdana", "DejaVu Sans", "Liberation Sans"};
-  for (const QString& name : preferred)
-    if (FontInstalled(name)) return name;
-  return QStringLiteral("Arial");
 }
 
 int DuplicateCoverObject(TAlbumCover& ACover, int AIndex) {

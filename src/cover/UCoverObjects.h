@@ -1,6 +1,6 @@
 #pragma once
 // The cover designer's object commands as board arithmetic: where a new
-// picture lands, the colour and font of a new text, duplication and
+// picture lands, the colour of a new text, duplication and
 // restacking. No window is involved.
 
 #include "model/UAlbumCover.h"
@@ -16,10 +16,6 @@ TCoverBox CoverInsertBox(double AAspect, double ABoardAspect);
 
 // White on a dark base colour (luminance below 128), black otherwise.
 TColor CoverTextColorFor(TColor ABaseColor);
-
-// The first installed of the preferred text fonts ("Segoe UI", "Arial",
-// "Tahoma", "Verdana", "DejaVu Sans", "Liberation Sans"); "Arial" when none is.
-QString PreferredCoverTextFont();
 
 // Appends a copy of the object at AIndex with a new id, moved by 0.02 on both
 // axes and stacked in front of everything. Its index, or -1 when AIndex is

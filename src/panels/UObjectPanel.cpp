@@ -102,7 +102,9 @@ void TObjectPanel::BuildKindBlocks() {
   FGradientBlock << FGradAngleEdit;
 
   FImageBlock = {
-      Named(AddInspectorLabel(this, QStringLiteral("(sem arquivo)"), QRect(6, 198, 236, 16)),
+      // A file name may be long: shown elided, whole in its tooltip.
+      Named(VYXMakeLabel(this, QStringLiteral("(sem arquivo)"), InspectorLabelColor, QRect(6, 198, 236, 16),
+                         {.Elide = true}),
             QStringLiteral("FObjImgName")),
       AddPanelButton(QStringLiteral("FObjImgBtn"), QStringLiteral("Trocar imagem..."), QRect(6, 218, 236, 26),
                      OnObjImgTrocarClick),

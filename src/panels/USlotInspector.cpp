@@ -1,7 +1,9 @@
 #include "panels/USlotInspector.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
+#include <algorithm>
 #include <iterator>
 
 #include "panels/UInspectorKit.h"
@@ -16,6 +18,8 @@ namespace {
 // end of the content.
 constexpr int InfoTop = 46, GeometryTop = 176, FramingTop = 608, BordersTop = 938, BackgroundTop = 1110,
               BgFramingTop = 1296, EndTop = 1496;
+// Room left below the object panel's last control.
+constexpr int EndMargin = 12;
 
 }  // namespace
 
@@ -27,6 +31,7 @@ TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
   // Between the geometry and the photo framing: shown over the sections below.
   FGradientPanel = new TObjectPanel(this);
   FGradientPanel->move(6, FramingTop);
+  FGradientPanel->installEventFilter(this);
   BuildPhotoFraming();
   BuildBorders();
   BuildBackground();
@@ -51,6 +56,21 @@ void TSlotInspector::ShowSpreadSections(bool AShow) {
   if (!AShow) FGradientPanel->hide();
   // Without them the panel ends below the information text.
   resize(InspectorWidth, AShow ? InspectorHeight : GeometryTop - 4);
+}
+
+bool TSlotInspector::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FGradientPanel &&
+      (AEvent->type() == QEvent::ShowToParent || AEvent->type() == QEvent::HideToParent))
+    FitContentHeight();
+  return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TSlotInspector::FitContentHeight() {
+  // The object panel reaches below the inspector's own sections; while it
+  // shows, the scrollable height runs to its end.
+  int end = InspectorHeight;
+  if (!FGradientPanel->isHidden()) end = std::max(end, FGradientPanel->geometry().bottom() + 1 + EndMargin);
+  if (height() != end) resize(InspectorWidth, end);
 }
 
 TVYXEdit* TSlotInspector::AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag) {

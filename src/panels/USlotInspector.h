@@ -24,7 +24,8 @@ class TVYXComboBox;
 class TVYXEdit;
 class TVYXSlider;
 
-// The inspector's width and scrollable height.
+// The inspector's width and scrollable height (taller while the object
+// panel shows: down to its end).
 inline constexpr int InspectorWidth = 276;
 inline constexpr int InspectorHeight = 1500;
 
@@ -116,7 +117,11 @@ class TSlotInspector : public QWidget {
   TNotifyEvent OnBgFramingChange, OnBgFramingCommit;
   TNotifyEvent OnBgFramingResetClick;
 
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
  private:
+  void FitContentHeight();
   TVYXEdit* AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag);
   TVYXSlider* AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax);
   void BuildInfoAndGeometry();

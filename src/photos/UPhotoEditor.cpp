@@ -25,6 +25,7 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsSpin.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXFileDialogs.h"
 #include "ui/UVYXPanels.h"
 #include "ui/UVYXWindowLook.h"
 
@@ -448,7 +449,7 @@ void TPhotoEditorForm::ClearReference(bool ASelectFirst) {
 
 bool TPhotoEditorForm::ChooseReferenceFile(QString& APath) {
   QFileDialog dialog(this);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  VYXPrepareFileDialog(dialog);
   dialog.setNameFilter(QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp)"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);

@@ -87,13 +87,14 @@ QString WebNameOf(TColor C) {
     const char* Name;
     TColor Color;
   } names[] = {
-      {"black", 0x000000},  {"white", 0xFFFFFF}, {"red", 0x0000FF},    {"lime", 0x00FF00},  {"blue", 0xFF0000},
-      {"yellow", 0x00FFFF}, {"aqua", 0xFFFF00},  {"fuchsia", 0xFF00FF}, {"gray", 0x808080},  {"silver", 0xC0C0C0},
-      {"maroon", 0x000080}, {"green", 0x008000}, {"navy", 0x800000},   {"olive", 0x008080}, {"purple", 0x800080},
-      {"teal", 0x808000},   {"orange", 0x0080FF},
+      {"preto", 0x000000},       {"branco", 0xFFFFFF},       {"vermelho", 0x0000FF}, {"verde-limão", 0x00FF00},
+      {"azul", 0xFF0000},        {"amarelo", 0x00FFFF},      {"ciano", 0xFFFF00},    {"fúcsia", 0xFF00FF},
+      {"cinza", 0x808080},       {"prata", 0xC0C0C0},        {"bordô", 0x000080},    {"verde", 0x008000},
+      {"azul-marinho", 0x800000}, {"verde-oliva", 0x008080}, {"roxo", 0x800080},     {"azul-petróleo", 0x808000},
+      {"laranja", 0x0080FF},
   };
   const TColor rgb = C & 0xFFFFFF;
   for (const auto& n : names)
-    if (n.Color == rgb) return QLatin1String(n.Name);
+    if (n.Color == rgb) return QString::fromUtf8(n.Name);
   return QStringLiteral("—");
 }

@@ -35,5 +35,6 @@ void RGBtoHSV(std::uint8_t R, std::uint8_t G, std::uint8_t B, double& H, double&
 QString HexOf(TColor C);
 // "#abc", "abc", " #AABBCC " and the like; false (C unchanged) for anything else.
 bool TryParseHex(const QString& S, TColor& C);
-// The basic web name of the colour ("white", "orange" = #FF8000, ...) or "—".
+// The Portuguese name of one of the 17 basic web colours ("branco" = #FFFFFF,
+// "laranja" = #FF8000, ...) or "—".
 QString WebNameOf(TColor C);

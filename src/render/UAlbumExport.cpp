@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -27,6 +28,9 @@ const QString CRLF = QStringLiteral("\r\n");
 
 const QString OutOfMemory = QStringLiteral("Memória insuficiente para exportar.");
 
+// How long the calling thread waits for a spread before it reports again.
+constexpr std::chrono::milliseconds kWorkingInterval{100};
+
 // Calls an optional callback.
 template <typename F, typename... A>
 void Notify(const F& AFn, A&&... args) {
@@ -51,8 +55,9 @@ struct TSpreadJob {
 // One run's state; the steps below share it.
 class TExportRun {
  public:
-  TExportRun(const TAlbumProject& AProject, const TExportOptions& AOptions, const TAlbumExportEvents& AEvents)
-      : P(AProject), O(AOptions), E(AEvents), Folder(WithTrailingSlash(AOptions.Folder)),
+  TExportRun(const TAlbumProject& AProject, const TExportOptions& AOptions, const TAlbumExportEvents& AEvents,
+             const TSpreadRenderer& ARenderSpread)
+      : P(AProject), O(AOptions), E(AEvents), RenderSpreadAt(ARenderSpread), Folder(WithTrailingSlash(AOptions.Folder)),
         BleedHpt(MmToPt(AProject.BleedHMm())), BleedVpt(MmToPt(AProject.BleedVMm())) {
     R.Total = (O.IncludeCover ? 1 : 0) + int(O.Spreads.size());
   }
@@ -87,6 +92,7 @@ class TExportRun {
   const TAlbumProject& P;
   const TExportOptions& O;
   const TAlbumExportEvents& E;
+  const TSpreadRenderer& RenderSpreadAt;
   const QString Folder;
   const double BleedHpt, BleedVpt;
 };
@@ -140,7 +146,8 @@ bool TExportRun::WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim AT
 void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffers& ABuffers, TSpreadJob& AJob) const {
   const int index = O.Spreads[AK];
   try {
-    TSpreadRender spread = RenderSpread(&P, index, O.Dpi, &ABuffers);
+    TSpreadRender spread =
+        RenderSpreadAt ? RenderSpreadAt(P, index, O.Dpi, &ABuffers) : RenderSpread(&P, index, O.Dpi, &ABuffers);
     if (!spread.Ok) {
       AJob.Fail = spread.ErrorMsg;
       return;
@@ -187,6 +194,7 @@ bool TExportRun::Commit(TSpreadJob& AJob) {
 // Workers render and write the spreads ahead under temporary names; this
 // thread takes them in spread order, reports and looks at cancelling as a
 // single run does, and renames each spread's files to their final names.
+// While it waits for a spread it reports the spreads the workers have begun.
 // The first failure in spread order ends the run; files of spreads not taken
 // are removed.
 void TExportRun::Spreads() {
@@ -196,6 +204,7 @@ void TExportRun::Spreads() {
   std::vector<TSpreadJob> jobs(static_cast<size_t>(count));
   std::mutex lock;
   std::condition_variable ready;
+  int begun = 0;  // spreads the workers have taken, under the lock
   std::atomic<int> next{0};
   std::atomic<bool> stop{false};
   std::vector<std::thread> workers;
@@ -217,6 +226,11 @@ void TExportRun::Spreads() {
     workers.emplace_back([&] {
       TRenderBuffers buffers;
       for (int k = next++; k < count && !stop; k = next++) {
+        {
+          const std::lock_guard<std::mutex> guard(lock);
+          ++begun;
+        }
+        ready.notify_all();
         TSpreadJob job;
         RenderJob(k, stop, buffers, job);
         const std::lock_guard<std::mutex> guard(lock);
@@ -237,7 +251,14 @@ void TExportRun::Spreads() {
     TSpreadJob* job = &jobs[size_t(k)];
     {
       std::unique_lock<std::mutex> guard(lock);
-      ready.wait(guard, [&] { return job->Ready; });
+      while (!job->Ready) {
+        // Spreads k and later that are under way; the earlier ones are written.
+        const int underWay = begun - k;
+        guard.unlock();
+        Notify(E.Working, R.UnitsDone, underWay);
+        guard.lock();
+        ready.wait_for(guard, kWorkingInterval, [&] { return job->Ready || begun - k != underWay; });
+      }
     }
     if (!job->Rendered) {
       R.Fail = job->Fail;
@@ -269,17 +290,20 @@ void TExportRun::Pdf() {
     ++R.Done;
 }
 
-// Files that earlier exports under this base name left in the folder when
-// they were killed: a spread's hidden ".<name>.part" rendering, and the partial
-// copies "<name>.XXXXXX" of either where the file system has no anonymous
-// temporary files.
+// Files that earlier exports left in the folder when they were killed: a
+// spread's hidden ".<name>.part" rendering (under any base name: the name of
+// a spread, page or cover file behind the dot), and the partial copies
+// "<name>.XXXXXX" of either or of this base name's files where the file
+// system has no anonymous temporary files.
 void RemoveExportLeftovers(const TExportOptions& O) {
   const QString prefix = O.BaseName + u' ', pdf = O.BaseName + QStringLiteral(".pdf");
   const auto ownJpeg = [&](const QString& name) {
     return name.startsWith(prefix) && name.endsWith(QStringLiteral(".jpg"));
   };
+  static const QRegularExpression exportedJpeg(QStringLiteral("^.+ (\\d{2,}-\\d{2,}|Página \\d{2,}|00 Capa)\\.jpg$"));
   const auto ownPart = [&](const QString& name) {
-    return name.startsWith(u'.') && name.endsWith(QStringLiteral(".part")) && ownJpeg(name.mid(1, name.size() - 6));
+    return name.startsWith(u'.') && name.endsWith(QStringLiteral(".part")) &&
+           exportedJpeg.match(name.mid(1, name.size() - 6)).hasMatch();
   };
   RemoveStalePartialCopiesIn(
       O.Folder, [&](const QString& name) { return ownJpeg(name) || ownPart(name) || name == pdf; }, false,
@@ -358,9 +382,10 @@ QString WithTrailingSlash(const QString& AFolder) {
 }
 
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
-                                   const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover) {
+                                   const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover,
+                                   const TSpreadRenderer& ARenderSpread) {
   KeepFreedMemoryForReuse();  // what one photo's decode frees serves the next
-  TExportRun run(AProject, AOptions, AEvents);
+  TExportRun run(AProject, AOptions, AEvents, ARenderSpread);
   RemoveExportLeftovers(AOptions);
   try {
     if (AOptions.IncludeCover) run.Cover(ARenderCover);

@@ -12,6 +12,7 @@
 
 #include "model/UAlbumProject.h"
 #include "render/UExportOptions.h"
+#include "render/UExportRenderer.h"
 #include "render/UPdfExport.h"
 
 // Number of non-overlapping occurrences of Sub in S, searched left to right;
@@ -63,6 +64,10 @@ struct TAlbumExportEvents {
   std::function<void(const QString& AText)> Status;  // the main window's status line
   std::function<void(int AUnitsDone)> CompleteUnit;
   std::function<void(const QString& AText)> Log;  // a line for the diagnostic log
+  // While a spread is awaited: the units done and how many more the workers
+  // have begun; called when that number changes and at least every tenth of
+  // a second, so the caller can keep its window alive.
+  std::function<void(int AUnitsDone, int AUnitsUnderWay)> Working;
 };
 
 // The most memory an export's renders may hold: 1 GB (10^9 bytes), or half
@@ -79,6 +84,10 @@ int ExportWorkerCount(const TAlbumProject& AProject, const TExportOptions& AOpti
 
 // Renders the cover of a project at a resolution (RenderCover when empty).
 using TCoverRenderer = std::function<TSpreadRender(const TAlbumProject& AProject, int ADpi)>;
+// Renders spread AIndex of a project at a resolution into a worker's buffers
+// (RenderSpread when empty).
+using TSpreadRenderer =
+    std::function<TSpreadRender(const TAlbumProject& AProject, int AIndex, int ADpi, TRenderBuffers* ABuffers)>;
 
 struct TAlbumExportOutcome {
   int Total = 0;      // units: the cover and each chosen spread
@@ -98,7 +107,8 @@ struct TAlbumExportOutcome {
 // before and after each unit's render; a cancelled unit writes nothing. Files
 // written before a failure stay. Never throws.
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
-                                   const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover = {});
+                                   const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover = {},
+                                   const TSpreadRenderer& ARenderSpread = {});
 
 // The texts of the outcome boxes and status lines (lines joined by CR LF).
 QString ExportCancelledStatus(const TAlbumExportOutcome& AOutcome);

@@ -1,5 +1,6 @@
 // The cover surface: the one painter of a cover board for every destination.
 
+#include "platform/InstalledFonts.h"
 #include "platform/PascalText.h"
 #include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
@@ -22,17 +23,6 @@ bool Turned(double ADeg) { return std::fabs(ADeg) > kMinTurnDeg; }
 
 // Pixel values beyond any canvas are held here before rounding to int.
 double HeldForRounding(double v) { return std::clamp(v, -1e9, 1e9); }
-
-// The lines of a text: CR LF and lone CR read as LF; a final LF adds no line.
-QStringList TextLines(const QString& AText) {
-  QString s = AText;
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QStringList lines = s.split(QLatin1Char('\n'));
-  if (s.endsWith(QLatin1Char('\n'))) lines.removeLast();
-  if (lines.isEmpty()) lines.append(s);
-  return lines;
-}
 
 bool BlankText(const QString& AText) {
   QString s = AText;
@@ -218,7 +208,7 @@ int CoverFontPx(double AFontSizePt, double ABoardWidthCm, int ADestWidthPx) {
 
 void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx) {
   if (!ACanvas) return;
-  QFont font(O.FontName);
+  QFont font(DrawnFontFamily(O.FontName));
   font.setPixelSize(std::min(CoverFontPx(O.FontSizePt, ABoardWidthCm, ADestWidthPx), kMaxTextPixelHeight));
   font.setWeight(O.Bold ? QFont::Bold : QFont::Normal);
   font.setItalic(O.Italic);
@@ -235,7 +225,7 @@ void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O,
   SetCoverTextFont(ACanvas, O, ABoardWidthCm, ADestWidthPx);
   ACanvas->setBrush(Qt::NoBrush);
   const QFontMetrics fm = ACanvas->fontMetrics();
-  const QStringList lines = TextLines(O.Text);
+  const QStringList lines = gradient_object::TextLines(O.Text);
   const int lh = fm.size(Qt::TextSingleLine, QStringLiteral("Ágp")).height();
   const int blockTop = ADest.top() + int((ADest.height() - std::int64_t(lh) * lines.size()) / 2);
   const bool stroked = O.TextStrokeEnabled && O.TextStrokeWidthPt > 0;

@@ -191,11 +191,21 @@ void PaintObjectImage(QImage& ADest, const QRect& ADestRectPx, const QRect& ACli
 // height is Round(ADestWidthPx * AFontSizePt / 72 * 2.54 / AUnitWidthCm) pixels,
 // at most kMaxTextPixelHeight (larger sizes draw nothing). Lines break at
 // CR LF, CR or LF; the block is centred vertically and each line aligned by
-// AAlign (0 left, 1 centre, 2 right, other values left). Missing font names
-// fall back through the font database.
+// AAlign (0 left, 1 centre, 2 right, other values left). A font that is not
+// installed is drawn with DrawnFontFamily's substitute.
 constexpr int kMaxTextPixelHeight = 32768;
 // Largest outline of a text layer, in pixels on each side of the glyphs.
 constexpr int kMaxTextStrokePx = 24;
+
+// The size in cm of a box that holds a text block wherever the text painters
+// draw it centred, at print resolution and on screen down to a 10-pixel em:
+// the widest line's advance and the lines' pitch, each widened on both sides
+// by the furthest a glyph reaches beyond them, then by a twentieth for the
+// rounding of the font's pixel height, then by a margin of 0.08 of the font
+// size on every side; measured at 300 pixels per inch. A blank text measures
+// as one space. False for a size <= 0 or one the painters do not draw.
+bool MeasureTextBlockCm(const QString& AText, const QString& AFontName, double AFontSizePt, bool ABold, bool AItalic,
+                        double& AWidthCm, double& AHeightCm);
 
 // Draws directly when the text has no shadow, glow, mask or stroke and is
 // opaque in normal mode; otherwise builds the text layer and composes it.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/InstalledFonts.h"
 #include "platform/PascalText.h"
 #include "platform/Rounding.h"
 #include "render/UExportRendererRotation.h"
@@ -17,23 +18,67 @@ using namespace gradient_object;
 bool gradient_object::PrepareText(const QString& AText, const QString& AFontName, double AFontSizePt, bool ABold,
                                   bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,
                                   TTextBlock& ABlock) {
-  QString text = AText;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  if (Trim(QString(text).remove(QLatin1Char('\n'))).isEmpty()) return false;
+  const QStringList lines = TextLines(AText);
+  if (Trim(lines.join(QString())).isEmpty()) return false;
   if (!(AUnitWidthCm > 0) || ADestWidthPx <= 0 || !(AFontSizePt > 0)) return false;
   const double hpx = ADestWidthPx * ((AFontSizePt / 72 * 2.54) / AUnitWidthCm);
   if (!(hpx <= kMaxTextPixelHeight)) return false;
   ABlock.Hpx = std::max(1, RoundToInt(hpx));
-  ABlock.Lines = text.split(QLatin1Char('\n'));
-  if (text.endsWith(QLatin1Char('\n'))) ABlock.Lines.removeLast();
+  ABlock.Lines = lines;
   ABlock.Align = AAlign;
-  ABlock.Font = QFont(AFontName);
-  ABlock.Font.setPixelSize(ABlock.Hpx);
-  ABlock.Font.setWeight(ABold ? QFont::Bold : QFont::Normal);
-  ABlock.Font.setItalic(AItalic);
+  ABlock.Font = TextFont(AFontName, ABlock.Hpx, ABold, AItalic);
+  return true;
+}
+
+QFont gradient_object::TextFont(const QString& AFontName, int APixelHeight, bool ABold, bool AItalic) {
+  QFont font(DrawnFontFamily(AFontName));
+  font.setPixelSize(APixelHeight);
+  font.setWeight(ABold ? QFont::Bold : QFont::Normal);
+  font.setItalic(AItalic);
   // Grey-scale coverage: equal red, green and blue in every pixel.
-  ABlock.Font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  return font;
+}
+
+QStringList gradient_object::TextLines(const QString& AText) {
+  QString text = AText;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (text.endsWith(QLatin1Char('\n'))) lines.removeLast();
+  return lines;
+}
+
+bool MeasureTextBlockCm(const QString& AText, const QString& AFontName, double AFontSizePt, bool ABold, bool AItalic,
+                        double& AWidthCm, double& AHeightCm) {
+  constexpr double kDpi = 300;
+  // Painters round the font's pixel height, which makes a text up to a
+  // twentieth wider or taller once its em is 10 pixels or more.
+  constexpr double kRounding = 1.05;
+  constexpr double kMarginEm = 0.08;
+  if (!(AFontSizePt > 0)) return false;
+  const double hpx = AFontSizePt / 72 * kDpi;
+  if (!(hpx <= kMaxTextPixelHeight)) return false;
+  QStringList lines = TextLines(AText);
+  if (Trim(lines.join(QString())).isEmpty()) lines = QStringList{QStringLiteral(" ")};
+  const QFontMetrics fm(TextFont(AFontName, std::max(1, RoundToInt(hpx)), ABold, AItalic));
+  // The tallest line pitch any painter uses.
+  const int lh = std::max(fm.lineSpacing(), fm.height());
+  int widest = 0, overX = 0, overY = 0;
+  const int blockH = int(std::min<std::int64_t>(std::int64_t(lh) * lines.size(), kMaxTextPixelHeight * 64));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    const int advance = fm.horizontalAdvance(line);
+    widest = std::max(widest, advance);
+    if (line.isEmpty()) continue;
+    // How far the glyphs reach beyond the line's advance and its cell.
+    const QRect ink = fm.boundingRect(line).translated(0, int(i) * lh + fm.ascent());
+    overX = std::max({overX, -ink.left(), ink.right() + 1 - advance});
+    overY = std::max({overY, -ink.top(), ink.bottom() + 1 - blockH});
+  }
+  const double margin = kMarginEm * hpx;
+  AWidthCm = ((widest + 2.0 * overX) * kRounding + 2 * margin) / kDpi * 2.54;
+  AHeightCm = ((blockH + 2.0 * overY) * kRounding + 2 * margin) / kDpi * 2.54;
   return true;
 }
 

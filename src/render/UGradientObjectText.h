@@ -28,6 +28,13 @@ struct TTextBlock {
 bool PrepareText(const QString& AText, const QString& AFontName, double AFontSizePt, bool ABold, bool AItalic,
                  int AAlign, double AUnitWidthCm, int ADestWidthPx, TTextBlock& ABlock);
 
+// The font a text is drawn with at a pixel height: the family DrawnFontFamily
+// gives for AFontName, grey-scale anti-aliased.
+QFont TextFont(const QString& AFontName, int APixelHeight, bool ABold, bool AItalic);
+
+// The lines of a text: CR LF and CR read as LF, a final LF adds no line.
+QStringList TextLines(const QString& AText);
+
 // Left edge of a line AWidth pixels wide in a box ABoxWidth wide.
 int AlignedLeft(int AAlign, int ABoxWidth, int AWidth);
 

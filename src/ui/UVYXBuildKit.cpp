@@ -9,6 +9,7 @@
 
 #include "platform/FileFilters.h"
 #include "ui/UVYXControls.h"
+#include "ui/UVYXFileDialogs.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ void SetScrollContentWidth(QScrollArea* ABox, int AWidth) {
 }
 
 void SetupOpenFileDialog(QFileDialog& ADialog, const QString& AFilter) {
-  ADialog.setOption(QFileDialog::DontUseNativeDialog);
+  VYXPrepareFileDialog(ADialog);
   ADialog.setAcceptMode(QFileDialog::AcceptOpen);
   ADialog.setFileMode(QFileDialog::ExistingFile);
   ADialog.setNameFilters(QtNameFilters(AFilter));

@@ -300,6 +300,23 @@ TEST(ExportProgress, UnitsPercentagesAndLines) {
   EXPECT_EQ(none->SpreadLabel()->text(), QStringLiteral("Capa (1 de 1)"));
 }
 
+// Spreads rendering side by side count half each as soon as they start, and
+// the percentage never falls back when one of them is done.
+TEST(ExportProgress, UnitsUnderWayCountHalfAndThePercentageOnlyGrows) {
+  std::unique_ptr<TExportProgressForm> p(TExportProgressForm::CreateForExport(nullptr, 4));
+  p->show();
+  p->ShowWorking(0, 2);
+  EXPECT_EQ(p->PercentLabel()->text(), QStringLiteral("25%"));
+  p->CompleteSpread(1);
+  EXPECT_EQ(p->Percent(), 38);  // one done, one still under way: 1.5 of 4
+  p->ShowWorking(1, 3);
+  EXPECT_EQ(p->Percent(), 62);
+  p->CompleteSpread(2);
+  EXPECT_EQ(p->Percent(), 75);
+  p->CompleteSpread(4);
+  EXPECT_EQ(p->Percent(), 100);
+}
+
 TEST(ExportProgress, BarFillsWithThePercentage) {
   std::unique_ptr<TExportProgressForm> p(TExportProgressForm::CreateForExport(nullptr, 2));
   p->show();

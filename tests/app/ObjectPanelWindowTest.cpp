@@ -3,12 +3,15 @@
 // one undo step, the order buttons, opacity, removal and a protected spread.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
 #include "panels/UObjectPanel.h"
+#include "platform/InstalledFonts.h"
 #include "platform/LocaleFormat.h"
+#include "render/UGradientObject.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
@@ -213,4 +216,53 @@ TEST(ObjectPanelWindow, OrderButtonsAtTheEndsAndRemovalOnAProtectedSpread) {
   album.w.DoUndo();
   EXPECT_EQ(album.w.SerializeSpreadObjects(album.Spread()), before);
   EXPECT_EQ(album.Obj(0).Kind, sokGradient);
+}
+
+// A new text starts in an installed font on the left page, clear of the fold;
+// raising its size to 60 pt grows its box in the same undo step, so the
+// canvas shows the whole text.
+TEST(ObjectPanelWindow, ATextStartsOnTheLeftPageAndItsBoxGrowsWithItsSize) {
+  TObjectWindow album;
+  album.w.setWindowState(Qt::WindowNoState);
+  album.w.resize(1920, 1080);
+  album.w.show();
+  QApplication::processEvents();
+  album.w.AddTextObjectClick();
+  TSpreadObject& text = album.Obj(0);
+  EXPECT_TRUE(FontInstalled(text.FontName)) << text.FontName.toStdString();
+  EXPECT_GT(text.X, 0);
+  EXPECT_LT(text.X + text.W, 0.5);
+  text.Text = QStringLiteral("Casamento de Ana e João");
+  album.w.UpdateGradientPanel();
+  const size_t steps = album.Steps();
+  const double centre = text.X + text.W / 2, middle = text.Y + text.H / 2;
+  album.panel->ObjSizeEdit()->SetValue(60);
+  EXPECT_EQ(text.FontSizePt, 60);
+  EXPECT_EQ(album.Steps(), steps + 1);
+  double needW = 0, needH = 0;
+  ASSERT_TRUE(MeasureTextBlockCm(text.Text, text.FontName, 60, false, false, needW, needH));
+  EXPECT_DOUBLE_EQ(text.W, needW / 60);
+  EXPECT_DOUBLE_EQ(text.H, std::max(0.12, needH / 30));
+  EXPECT_NEAR(text.X + text.W / 2, centre, 1e-12) << "a centred text keeps its centre";
+  EXPECT_NEAR(text.Y + text.H / 2, middle, 1e-12);
+
+  album.w.SelectGradient(-1);  // no selection frame over the text
+  QApplication::processEvents();
+  QWidget* canvas = album.w.findChild<QWidget*>(QStringLiteral("FCanvas"));
+  ASSERT_NE(canvas, nullptr);
+  const QRect box = album.w.GradientCanvasRect(text).ToQRect();
+  // The text is what differs from the canvas without it.
+  const auto shot = [&] { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage with = shot();
+  text.Visible = false;
+  canvas->update();
+  const QImage without = shot();
+  QRect ink;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.pixel(x, y) != without.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_TRUE(box.adjusted(1, 1, -1, -1).contains(ink))
+      << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << ", text " << ink.x()
+      << "," << ink.y() << " " << ink.width() << "x" << ink.height();
 }

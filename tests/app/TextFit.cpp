@@ -1,12 +1,15 @@
 #include "app/TextFit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
@@ -17,6 +20,7 @@
 #include <functional>
 
 #include "ui/UVYXControlsBase.h"
+#include "ui/UVYXPanels.h"
 #include "ui/UVYXWindowLook.h"
 
 namespace {
@@ -225,5 +229,106 @@ QStringList TextFitOffenders(QWidget& AWindow, const QString& AWindowName) {
     else if (auto* view = qobject_cast<QAbstractItemView*>(w)) CheckCells(report, *view);
     else if (auto* themed = qobject_cast<TVYXCustomControl*>(w)) CheckCaptions(report, *themed);
   }
+  return lines;
+}
+
+namespace {
+
+QString ControlName(const QWidget& AControl) {
+  const QString text = qobject_cast<const QLabel*>(&AControl)            ? qobject_cast<const QLabel*>(&AControl)->text()
+                       : qobject_cast<const QAbstractButton*>(&AControl) ? qobject_cast<const QAbstractButton*>(&AControl)->text()
+                                                                         : QString();
+  QString name = AControl.objectName();
+  for (const QWidget* w = &AControl; name.isEmpty() && w; w = w->parentWidget()) name = w->objectName();
+  return QStringLiteral("%1 %2%3")
+      .arg(QString::fromLatin1(AControl.metaObject()->className()), name,
+           text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
+}
+
+// The controls of a scroll area's content a user works with: shown widgets
+// without shown widgets of their own, less the islands drawn behind sections,
+// empty labels and what lies inside a scroll area nested in this one.
+QList<QWidget*> ContentControls(QScrollArea& ABox) {
+  QList<QWidget*> out;
+  QWidget* content = ABox.widget();
+  for (QWidget* w : content->findChildren<QWidget*>()) {
+    if (w->isHidden() || !w->isVisibleTo(content) || w->width() <= 0 || w->height() <= 0) continue;
+    if (qobject_cast<TVYXShape*>(w)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->text().trimmed().isEmpty() && label->pixmap().isNull())
+      continue;
+    bool nested = false;
+    for (QWidget* up = w->parentWidget(); up && up != content; up = up->parentWidget())
+      if (qobject_cast<QAbstractScrollArea*>(up)) nested = true;
+    if (nested) continue;
+    bool leaf = true;
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!child->isHidden() && child->width() > 0 && child->height() > 0) leaf = false;
+    if (leaf) out << w;
+  }
+  return out;
+}
+
+// AControl's rectangle in the coordinates of AContent.
+QRect InContent(const QWidget& AControl, const QWidget& AContent) {
+  return QRect(AControl.mapTo(&AContent, QPoint(0, 0)), AControl.size());
+}
+
+// The part of AWidget (in its own coordinates) that its parents up to the
+// window leave on show; empty when it is hidden.
+QRect ShownRect(const QWidget& AWidget) {
+  if (!AWidget.isVisible()) return QRect();
+  const auto inWindow = [](const QWidget& w) { return QRect(w.mapTo(w.window(), QPoint(0, 0)), w.size()); };
+  QRect r = inWindow(AWidget);
+  for (const QWidget* up = AWidget.parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget())
+    r &= inWindow(*up);
+  return r.translated(-inWindow(AWidget).topLeft());
+}
+
+void CheckReachable(TReport& AReport, QScrollArea& ABox) {
+  QWidget* content = ABox.widget();
+  if (!content) return;
+  ABox.verticalScrollBar()->setValue(ABox.verticalScrollBar()->maximum());
+  ABox.horizontalScrollBar()->setValue(ABox.horizontalScrollBar()->maximum());
+  QWidget* lowest = nullptr;
+  QWidget* rightmost = nullptr;
+  for (QWidget* control : ContentControls(ABox)) {
+    // Every parent up to the content must hold the whole control.
+    bool cut = false;
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+      const QRect r(control->mapTo(up, QPoint(0, 0)), control->size());
+      if (!up->rect().contains(r)) {
+        AReport.Add(*control, ControlName(*control), r.bottom() + 1, up->height(), "outside its parent, bottom");
+        cut = true;
+        break;
+      }
+      if (up == content) break;
+    }
+    if (cut) continue;
+    const QRect r = InContent(*control, *content);
+    if (!lowest || r.bottom() > InContent(*lowest, *content).bottom()) lowest = control;
+    if (!rightmost || r.right() > InContent(*rightmost, *content).right()) rightmost = control;
+  }
+  const QRect view = ShownRect(*ABox.viewport());
+  const auto inView = [&](QWidget* ALast, bool AVertical) {
+    const QRect r(ALast->mapTo(ABox.viewport(), QPoint(0, 0)), ALast->size());
+    const bool shown = AVertical ? r.top() >= view.top() && r.bottom() <= view.bottom()
+                                 : r.left() >= view.left() && r.right() <= view.right();
+    if (!shown)
+      AReport.Add(*ALast, ABox.objectName() + QStringLiteral(": last control ") + ControlName(*ALast),
+                  AVertical ? r.bottom() + 1 : r.right() + 1, AVertical ? view.height() : view.width(),
+                  AVertical ? "not in view at the end, bottom" : "not in view at the end, right edge");
+  };
+  if (lowest) inView(lowest, true);
+  if (rightmost) inView(rightmost, false);
+}
+
+}  // namespace
+
+QStringList UnreachableControls(QWidget& AWindow, const QString& AWindowName) {
+  QStringList lines;
+  TReport report(AWindowName, lines);
+  for (QScrollArea* box : AWindow.findChildren<QScrollArea*>())
+    if (!ShownRect(*box->viewport()).isEmpty()) CheckReachable(report, *box);
+  QApplication::processEvents();
   return lines;
 }

@@ -13,3 +13,13 @@ class QWidget;
 // One line per offender: window, object name, text, needed and available
 // pixels (heights for wrapped texts). Empty when everything fits.
 QStringList TextFitOffenders(QWidget& AWindow, const QString& AWindowName);
+
+class QScrollArea;
+
+// Scrolls every scroll area on show in AWindow to its end on both axes and
+// lists what a user could never reach by scrolling: a control cut off by one
+// of its parents inside the area's content, and, per area, the last control
+// (the lowest one, and the rightmost one) when it is not wholly in view at
+// the end. The areas stay scrolled to their ends, so a TextFitOffenders run
+// afterwards sees their last rows. Empty when everything can be reached.
+QStringList UnreachableControls(QWidget& AWindow, const QString& AWindowName);

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "TextFit.h"
@@ -62,12 +63,21 @@ QString LongPhoto(const TestEnv& AEnv) {
   return path;
 }
 
-// Shows the window at its size, lets it lay itself out and lists what does not fit.
+// Shows the window at its size, lets it lay itself out and lists what does
+// not fit; then scrolls every panel to its end and lists what cannot be
+// reached and what does not fit there; then back to the start.
 QStringList Offenders(QWidget& AWindow, const QString& AName) {
   AWindow.show();
   QApplication::processEvents();
   QApplication::processEvents();
-  const QStringList out = TextFitOffenders(AWindow, AName);
+  QStringList out = TextFitOffenders(AWindow, AName);
+  const QString atEnd = AName + QStringLiteral(", scrolled to the end");
+  out += UnreachableControls(AWindow, atEnd);
+  out += TextFitOffenders(AWindow, atEnd);
+  for (QScrollArea* box : AWindow.findChildren<QScrollArea*>()) {
+    box->verticalScrollBar()->setValue(0);
+    box->horizontalScrollBar()->setValue(0);
+  }
   AWindow.hide();
   return out;
 }
@@ -89,7 +99,7 @@ std::unique_ptr<TAlbumProject> LongProject(const TestEnv& AEnv) {
 }  // namespace
 
 TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
-  for (const QSize size : {QSize(1400, 850), QSize(1920, 1080)}) {
+  for (const QSize size : {QSize(1366, 768), QSize(1400, 850), QSize(1920, 1080)}) {
     const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
     TestEnv env;
     // Recent projects with the longest names.
@@ -117,7 +127,10 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
                                 QStringLiteral("Exportação cancelada: 12 de 61 item(ns).")}) {
       status->setText(text);
       EXPECT_FITS(w, QStringLiteral("workspace") + at);
-      EXPECT_EQ(status->ShownText(), text);
+      // On the smallest screen the longest line is elided, whole in its tooltip.
+      if (size.width() >= 1400) {
+        EXPECT_EQ(status->ShownText(), text);
+      }
     }
   }
 }
@@ -185,6 +198,34 @@ TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
     mask.Erase = false;
     panel.ShowFxState(mask);
     EXPECT_FITS(panel, QStringLiteral("object panel, mask editing %1").arg(editing));
+  }
+}
+
+// The right panel on both screen sizes: with nothing selected, with each kind
+// of object selected and with the mask brush on, every control can be
+// scrolled into view, down to the object panel's last one.
+TEST(TextFit, RightPanelScrollsToItsLastControlOnBothScreens) {
+  for (const QSize size : {QSize(1920, 1080), QSize(1366, 768)}) {
+    const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+    TestEnv env;
+    TFrmMain w;
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(size);
+    w.SetProject(LongProject(env));
+    w.AddGradientClick();
+    w.InsertSpreadImageObjectFromFile(LongPhoto(env), QString());
+    w.AddTextObjectClick();
+    ASSERT_EQ(w.Project()->Spreads()[0]->Objects().size(), 3u);
+    w.SelectGradient(-1);
+    EXPECT_FITS(w, QStringLiteral("inspector") + at);
+    for (int i = 0; i < 3; ++i) {
+      w.SelectGradient(i);
+      EXPECT_FITS(w, QStringLiteral("object %1").arg(i) + at);
+      if (i == 0) continue;  // gradients have no mask
+      w.MaskEditClick();
+      EXPECT_FITS(w, QStringLiteral("object %1, mask brush on").arg(i) + at);
+      w.MaskEditClick();
+    }
   }
 }
 
@@ -289,10 +330,19 @@ TEST(TextFit, CoverDesignerWithEachObjectKindSelected) {
     cover.Objects().push_back(std::move(o));
   }
   TCoverEditorForm f(nullptr, &project);
-  for (int sel = -1; sel < 4; ++sel) {
-    f.SelectObject(sel);
-    EXPECT_FITS(f, QStringLiteral("cover designer, object %1").arg(sel));
+  // At its own size and at the smallest it can be made.
+  for (const QSize size : {f.size(), f.minimumSize()}) {
+    f.resize(size);
+    for (int sel = -1; sel < 4; ++sel) {
+      f.SelectObject(sel);
+      EXPECT_FITS(f, QStringLiteral("cover designer %1x%2, object %3").arg(size.width()).arg(size.height()).arg(sel));
+    }
+    f.SelectObject(0);
+    f.MaskEditClick();
+    EXPECT_FITS(f, QStringLiteral("cover designer %1x%2, mask brush on").arg(size.width()).arg(size.height()));
+    f.MaskEditClick();
   }
+  f.resize(1120, 760);
   // The effects group with the brush's rows, its hint and the longer mode
   // caption, scrolled into view part by part.
   f.SelectObject(0);
@@ -360,6 +410,8 @@ TEST(TextFit, OrganizerAndTagLibrary) {
   project->SetPhotoClassification(project->PhotoFiles()[0], tag, 5);
   TPhotoOrganizerForm organizer(nullptr, project.get(), TOrgThumbEvent(), TOrgThumbRequest(), 4);
   EXPECT_FITS(organizer, QStringLiteral("organizer"));
+  organizer.resize(organizer.minimumSize());
+  EXPECT_FITS(organizer, QStringLiteral("organizer at its smallest"));
 
   TGlobalTagLibrary lib;
   TTagGroup* group = lib.AddGroup(LongName(300));
@@ -375,6 +427,8 @@ TEST(TextFit, PhotoEditorAndViewer) {
   TPhotoEditorForm editor;
   ASSERT_TRUE(editor.Setup(*project, project->PhotoFiles()[0]));
   EXPECT_FITS(editor, QStringLiteral("photo editor"));
+  editor.resize(editor.minimumSize());
+  EXPECT_FITS(editor, QStringLiteral("photo editor at its smallest"));
   QImage picture(800, 600, QImage::Format_RGB32);
   picture.fill(Qt::gray);
   TPhotoViewerForm viewer(picture, project->PhotoFiles()[0], QRect(0, 0, 1400, 850));
@@ -383,8 +437,11 @@ TEST(TextFit, PhotoEditorAndViewer) {
 
 TEST(TextFit, ColourPickerFontChooserAndShortcuts) {
   const QStringList colours{QStringLiteral("#FFFFFF"), QStringLiteral("#102030")};
-  TVYXColorDialog colour(nullptr, RGBToColor(200, 40, 40), QStringLiteral("Cor do texto"), &colours);
-  EXPECT_FITS(colour, QStringLiteral("colour picker"));
+  // The longest colour name: "azul-petróleo".
+  for (const TColor start : {RGBToColor(200, 40, 40), RGBToColor(0, 128, 128)}) {
+    TVYXColorDialog colour(nullptr, start, QStringLiteral("Cor do texto"), &colours);
+    EXPECT_FITS(colour, QStringLiteral("colour picker"));
+  }
   TVYXFontDlgForm font(nullptr, QStringLiteral("DejaVu Sans"), QStringLiteral("Casamento de Ana e João"),
                        QFontDatabase::families());
   EXPECT_FITS(font, QStringLiteral("font chooser"));

@@ -4,6 +4,8 @@
 
 #include "canvas/USpreadObjectEdits.h"
 #include "model/UAlbumProject.h"
+#include "platform/InstalledFonts.h"
+#include "render/UGradientObject.h"
 
 namespace {
 
@@ -35,11 +37,57 @@ TEST(SpreadObjectEdits, ANewObjectStartsAboveEveryFrameAndObject) {
   EXPECT_EQ(gradient->Alpha0, 0);
   EXPECT_EQ(gradient->Alpha1, 255);
   EXPECT_EQ(gradient->Color0, 0xFFFFFFu);
+  // A text lies on the left page, clear of the fold, in an installed font.
   const auto text = NewSpreadObjectDefault(sokText, spread);
   EXPECT_EQ(text->Text, QStringLiteral("Texto"));
-  EXPECT_DOUBLE_EQ(text->W, 0.5);
+  EXPECT_DOUBLE_EQ(text->X + text->W / 2, 0.25);
+  EXPECT_LT(text->X + text->W, 0.5);
+  EXPECT_GT(text->X, 0);
   EXPECT_DOUBLE_EQ(text->H, 0.12);
+  EXPECT_TRUE(FontInstalled(text->FontName)) << text->FontName.toStdString();
+  EXPECT_EQ(TSpreadObject().FontName, QStringLiteral("Segoe UI")) << "the stored field's default stays";
   EXPECT_DOUBLE_EQ(NewSpreadObjectDefault(sokImage, spread)->H, 0.35);
+}
+
+TEST(SpreadObjectEdits, ATextBoxGrowsToItsTextAndKeepsItsAnchor) {
+  // 60 x 30 cm: a 60-point line of 30 characters needs more than 0.4 x 0.12.
+  const auto make = [](int AAlign) {
+    TSpreadObject o;
+    o.Kind = sokText;
+    o.Text = QStringLiteral("Casamento de Ana e João · 2026\nsegunda linha");
+    o.FontName = PreferredTextFont();
+    o.FontSizePt = 60;
+    o.TextAlign = AAlign;
+    o.X = 0.3, o.Y = 0.4, o.W = 0.4, o.H = 0.12;
+    return o;
+  };
+  double needW = 0, needH = 0;
+  ASSERT_TRUE(MeasureTextBlockCm(make(0).Text, make(0).FontName, 60, false, false, needW, needH));
+  ASSERT_GT(needW / 60, 0.4);
+  ASSERT_GT(needH / 30, 0.12);
+  for (int align : {0, 1, 2}) {
+    TSpreadObject o = make(align);
+    ASSERT_TRUE(FitTextObjectBox(o, 60, 30));
+    EXPECT_DOUBLE_EQ(o.W, needW / 60);
+    EXPECT_DOUBLE_EQ(o.H, needH / 30);
+    EXPECT_NEAR(o.Y + o.H / 2, 0.46, 1e-12) << "the vertical centre stays";
+    const double anchor[] = {o.X, o.X + o.W / 2, o.X + o.W};
+    const double before[] = {0.3, 0.5, 0.7};
+    EXPECT_NEAR(anchor[align], before[align], 1e-12) << "alignment " << align;
+    // Large enough now: nothing changes, also when the text gets smaller.
+    o.FontSizePt = 30;
+    const TSpreadObject grown = o;
+    EXPECT_FALSE(FitTextObjectBox(o, 60, 30));
+    EXPECT_EQ(o.X, grown.X);
+    EXPECT_EQ(o.W, grown.W);
+  }
+  // Other kinds, and a spread without a size, keep their box.
+  TSpreadObject picture = make(1);
+  picture.Kind = sokImage;
+  EXPECT_FALSE(FitTextObjectBox(picture, 60, 30));
+  TSpreadObject sizeless = make(1);
+  EXPECT_FALSE(FitTextObjectBox(sizeless, 0, 30));
+  EXPECT_DOUBLE_EQ(sizeless.W, 0.4);
 }
 
 TEST(SpreadObjectEdits, AnInsertedPictureGetsItsProportionsCentredOnTheSpread) {

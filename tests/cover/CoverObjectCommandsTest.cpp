@@ -2,13 +2,16 @@
 // duplicate, delete and restacking, each one undo step.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
 
 #include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
 #include "platform/InstalledFonts.h"
+#include "render/RenderCanvas.h"
 #include "support/TestEnv.h"
+#include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
@@ -142,4 +145,37 @@ TEST(CoverObjectCommands, ANewTextOnAMachineWithOnlyDejaVuUsesIt) {
   EXPECT_EQ(form.Working().Objects()[0]->FontName, QStringLiteral("DejaVu Sans"));
   for (const QLabel* label : form.findChildren<QLabel*>())
     EXPECT_FALSE(label->text().contains(QStringLiteral("não instalada"))) << label->text().toStdString();
+}
+
+// A new 48-point text is drawn whole inside its own box on the stage, at the
+// designer's fitted view and zoomed in.
+TEST(CoverObjectCommands, ANewTextLiesWholeInsideItsBoxOnTheStage) {
+  TestEnv env;
+  TAlbumProject project;
+  SetBoard(project, 62, 32);
+  TCoverEditorForm form(nullptr, &project);
+  form.resize(1120, 760);
+  form.show();
+  QApplication::processEvents();
+  form.InsertText();
+  ASSERT_EQ(form.Working().Objects().size(), 1u);
+  const TCoverObject& text = *form.Working().Objects()[0];
+  form.SelectObject(-1);  // no selection frame over the text
+  auto* zoomBar = form.findChild<TVYXSlider*>(QStringLiteral("FZoomBar"));
+  ASSERT_NE(zoomBar, nullptr);
+  for (const int zoom : {100, 180}) {
+    zoomBar->SetPosition(zoom);
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(form.Zoom(), zoom / 100.0);
+    const TCoverPxRect r = form.ObjRectPx(text);
+    const QRect box(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    // The board around the box is white: whatever differs is the text.
+    const QRect around = box.adjusted(-box.height(), -box.height(), box.height(), box.height());
+    const QImage shot = form.Stage()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(around);
+    const QRect ink = ChangedBox(shot, 0xFFFFFFFF).translated(around.topLeft());
+    ASSERT_FALSE(ink.isEmpty()) << zoom;
+    EXPECT_TRUE(box.adjusted(1, 1, -1, -1).contains(ink))
+        << zoom << "%: box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << ", text "
+        << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+  }
 }

@@ -100,9 +100,10 @@ TEST(ColorHelpers, HexTextsAndWebNames) {
     EXPECT_FALSE(TryParseHex(QLatin1String(bad), c)) << bad;
     EXPECT_EQ(c, 77);
   }
-  EXPECT_EQ(WebNameOf(Hex("#FFFFFF")), QStringLiteral("white"));
-  EXPECT_EQ(WebNameOf(Hex("#FF8000")), QStringLiteral("orange"));
+  EXPECT_EQ(WebNameOf(Hex("#FFFFFF")), QStringLiteral("branco"));
+  EXPECT_EQ(WebNameOf(Hex("#FF8000")), QStringLiteral("laranja"));
   EXPECT_EQ(WebNameOf(Hex("#FFA500")), QStringLiteral("—"));
-  EXPECT_EQ(WebNameOf(Hex("#000080")), QStringLiteral("navy"));
-  EXPECT_EQ(WebNameOf(Hex("#FF0000") | 0x20000000), QStringLiteral("red"));  // low 24 bits only
+  EXPECT_EQ(WebNameOf(Hex("#000080")), QStringLiteral("azul-marinho"));
+  EXPECT_EQ(WebNameOf(Hex("#008080")), QStringLiteral("azul-petróleo"));
+  EXPECT_EQ(WebNameOf(Hex("#FF0000") | 0x20000000), QStringLiteral("vermelho"));  // low 24 bits only
 }

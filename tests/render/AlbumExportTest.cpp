@@ -12,8 +12,12 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -328,11 +332,14 @@ TEST(AlbumExport, LeftoversOfKilledExportsGoAtTheNextExportIntoTheFolder) {
   TestEnv env;
   auto p = TwoSpreads(env);
   const QString out = env.Path("saída");
-  const QStringList ours = {"Álbum 01-02.jpg.a1B2c3", "Álbum Página 07.jpg.Zz9xY8", "Álbum.pdf.000000",
-                            ".Álbum 05-06.jpg.part", ".Álbum 05-06.jpg.part.a1B2c3"};
-  const QStringList others = {"Álbum 01-02.jpg.a1B2c",   "Álbum 01-02.jpg.tmp-12", "Outro 01-02.jpg.a1B2c3",
-                              "foto.jpg.a1B2c3",         "Álbum 01-02.png.a1B2c3", "Álbum.pdf.a1B2c3d",
-                              ".Outro 01-02.jpg.part",   ".Álbum 01-02.jpg.partial"};
+  // A spread's hidden rendering is ours whatever base name an earlier export had.
+  const QStringList ours = {"Álbum 01-02.jpg.a1B2c3",       "Álbum Página 07.jpg.Zz9xY8", "Álbum.pdf.000000",
+                            ".Álbum 05-06.jpg.part",        ".Álbum 05-06.jpg.part.a1B2c3",
+                            ".Outro 101-102.jpg.part",      ".Festa Página 07.jpg.part"};
+  const QStringList others = {"Álbum 01-02.jpg.a1B2c",   "Álbum 01-02.jpg.tmp-12",   "Outro 01-02.jpg.a1B2c3",
+                              "foto.jpg.a1B2c3",         "Álbum 01-02.png.a1B2c3",   "Álbum.pdf.a1B2c3d",
+                              ".Álbum 01-02.jpg.partial", "Outro 01-02.jpg.part",     ".foto.jpg.part",
+                              ".Outro 01-02.png.part"};
   for (const QString& name : ours + others) ASSERT_TRUE(WriteTestFile(out + u'/' + name, "parcial"));
   const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, false), {}, FakeCover);
   ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
@@ -513,4 +520,52 @@ TEST(AlbumExport, WorkersComeFromTheMemoryASpreadNeeds) {
   ASSERT_EQ(log.size(), 1);
   EXPECT_TRUE(QRegularExpression("^Exportação: [12] lâmina\\(s\\) em paralelo \\(").match(log[0]).hasMatch())
       << log[0].toStdString();
+}
+
+// While the first spread still renders, the export reports the spreads the
+// workers have begun, so its progress moves before any unit is done.
+TEST(AlbumExport, SpreadsUnderWayAreReportedBeforeTheFirstIsDone) {
+  TestEnv env;
+  auto p = SixSpreads(env);
+  TExportOptions o = Options(env.Path("andamento"), emSpreads, false, false);
+  ASSERT_TRUE(QDir().mkpath(o.Folder));
+  o.Spreads = {0, 1, 2, 3, 4, 5};
+  o.Workers = 3;
+  // No render ends before the export has reported three spreads under way
+  // (or half a minute has passed, which the checks below then show).
+  std::mutex lock;
+  std::condition_variable opened;
+  bool open = false;
+  const TSpreadRenderer render = [&](const TAlbumProject& AProject, int AIndex, int ADpi, TRenderBuffers* ABuffers) {
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      opened.wait_for(guard, std::chrono::seconds(30), [&] { return open; });
+    }
+    return RenderSpread(&AProject, AIndex, ADpi, ABuffers);
+  };
+  struct TReport {
+    bool Completed;  // a unit completed, else a report while waiting
+    int Done, UnderWay;
+  };
+  std::vector<TReport> reports;
+  TAlbumExportEvents ev;
+  ev.Working = [&](int done, int underWay) {
+    reports.push_back({false, done, underWay});
+    if (underWay < 3) return;
+    const std::lock_guard<std::mutex> guard(lock);
+    open = true;
+    opened.notify_all();
+  };
+  ev.CompleteUnit = [&](int done) { reports.push_back({true, done, 0}); };
+  const TAlbumExportOutcome r = RunAlbumExport(*p, o, ev, FakeCover, render);
+  ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+  EXPECT_EQ(r.UnitsDone, 6);
+  const auto firstDone = std::find_if(reports.begin(), reports.end(), [](const TReport& x) { return x.Completed; });
+  EXPECT_TRUE(std::any_of(reports.begin(), firstDone, [](const TReport& x) { return x.Done == 0 && x.UnderWay == 3; }));
+  for (const TReport& x : reports) {
+    if (!x.Completed) {
+      EXPECT_LE(x.Done + x.UnderWay, 6);
+    }
+  }
+  EXPECT_EQ(AllFiles(o.Folder).size(), 6);
 }

@@ -1,13 +1,19 @@
 // Text objects are checked through relations that hold for any font (ink
 // inside the box, alignment, line spacing, outline width, shadow direction),
-// never through one font's pixels. DejaVu Sans is requested by name.
+// never through one font's pixels. DejaVu Sans is requested by name; a
+// missing font is drawn with its one substitute.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include <QPainter>
+
 #include "RenderCanvas.h"
+#include "model/UAlbumCover.h"
+#include "platform/InstalledFonts.h"
+#include "render/UExportRendererCover.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectText.h"
 
@@ -228,5 +234,105 @@ TEST(TextObject, DirectPainterAndEffects) {
     const QRect shadow = ChangedBox(canvas, white);
     EXPECT_EQ(shadow.left(), ink.left() + l.dx) << l.angle;
     EXPECT_EQ(shadow.top(), ink.top() + l.dy) << l.angle;
+  }
+}
+
+namespace {
+
+constexpr QRgb kPaper = 0xFFFFFFFF;
+// A 60 cm spread drawn on a 1,920 px screen, and at 300 dpi.
+constexpr double kSpreadCm = 60;
+constexpr int kScreenPx = 1400, kPrintPx = 7087;
+
+}  // namespace
+
+// A box of the measured size holds the whole text drawn centred in it, at a
+// screen's scale and at print resolution, directly, as a layer (which would
+// cut what reaches past it) and by the cover's painter — whatever font this
+// machine has.
+TEST(TextObject, AMeasuredBoxHoldsTheWholeTextAtEveryScale) {
+  struct Case {
+    QString Text;
+    bool Bold, Italic;
+    double Pt;
+  };
+  const Case cases[] = {{QStringLiteral("Texto"), false, false, 48},
+                        {QStringLiteral("Casamento de Ana e João\nÁgua — 2026"), true, false, 60},
+                        {QStringLiteral("fj Tfy\n\nVAW"), false, true, 24}};
+  for (const QString& font : {PreferredTextFont(), QStringLiteral("Kelvora Família Inexistente")})
+    for (const Case& c : cases) {
+      double wcm = 0, hcm = 0;
+      ASSERT_TRUE(MeasureTextBlockCm(c.Text, font, c.Pt, c.Bold, c.Italic, wcm, hcm));
+      for (const int dest : {kScreenPx / 2, kScreenPx, kPrintPx}) {
+        const double px = dest / kSpreadCm;
+        const QRect box(30, 30, int(wcm * px), int(hcm * px));
+        QImage canvas = Canvas(box.right() + 31, box.bottom() + 31, kPaper);
+        PaintObjectText(canvas, box, 0, c.Text, font, c.Pt, clBlack, c.Bold, c.Italic, 1, kSpreadCm, dest);
+        const QRect ink = ChangedBox(canvas, kPaper);
+        const std::string what = (font + u' ' + c.Text).toStdString() + " at " + std::to_string(dest);
+        ASSERT_FALSE(ink.isEmpty()) << what;
+        EXPECT_TRUE(box.contains(ink)) << what;
+        const TRGBALayer layer = RenderTextRGBA(box.width(), box.height(), c.Text, font, c.Pt, clBlack, c.Bold,
+                                                c.Italic, 1, kSpreadCm, dest, 0, 0);
+        ASSERT_TRUE(layer) << what;
+        EXPECT_TRUE(QRect(1, 1, box.width() - 2, box.height() - 2)
+                        .contains(InkBox(layer.get(), box.width(), box.height())))
+            << what;
+        TCoverObject cover;
+        cover.Kind = cokText;
+        cover.Text = c.Text, cover.FontName = font, cover.FontSizePt = c.Pt;
+        cover.Bold = c.Bold, cover.Italic = c.Italic, cover.Alignment = ctaCenter;
+        QImage board = Canvas(box.right() + 31, box.bottom() + 31, kPaper);
+        QPainter p(&board);
+        DrawCoverText(&p, box, cover, kSpreadCm, dest);
+        p.end();
+        EXPECT_TRUE(box.contains(ChangedBox(board, kPaper))) << "cover: " << what;
+      }
+    }
+  // Nothing to measure: no size, or one no painter draws.
+  double w = 0, h = 0;
+  EXPECT_FALSE(MeasureTextBlockCm(QStringLiteral("Texto"), kFont, 0, false, false, w, h));
+  EXPECT_FALSE(MeasureTextBlockCm(QStringLiteral("Texto"), kFont, 1e9, false, false, w, h));
+  // A blank text keeps the room of one line.
+  ASSERT_TRUE(MeasureTextBlockCm(QStringLiteral(" \r\n"), kFont, 24, false, false, w, h));
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 24 / 72.0 * 2.54);
+}
+
+// A font that is not installed keeps its name and is drawn with one
+// substitute, the same on screen and in print, by the spread's painters and
+// the cover's alike.
+TEST(TextObject, AMissingFontIsDrawnWithOneSubstituteOnScreenAndInPrint) {
+  const QString missing = QStringLiteral("Kelvora Família Inexistente");
+  const QString substitute = DrawnFontFamily(missing);
+  EXPECT_TRUE(FontInstalled(substitute)) << substitute.toStdString();
+  EXPECT_EQ(DrawnFontFamily(missing), substitute);
+  EXPECT_EQ(DrawnFontFamily(PreferredTextFont()), PreferredTextFont());
+  const QString text = QStringLiteral("Ana & João");
+  for (const int dest : {kScreenPx, kPrintPx}) {
+    const QRect area(10, 10, dest / 5, dest / 30);
+    const auto spread = [&](const QString& font) {
+      QImage canvas = Canvas(area.right() + 11, area.bottom() + 11, kPaper);
+      PaintObjectText(canvas, area, 0, text, font, 24, clBlack, true, false, 1, kSpreadCm, dest);
+      return canvas;
+    };
+    const auto layer = [&](const QString& font) {
+      return RenderTextRGBA(area.width(), area.height(), text, font, 24, clBlack, false, true, 0, kSpreadCm, dest, 0, 0);
+    };
+    const auto cover = [&](const QString& font) {
+      TCoverObject o;
+      o.Kind = cokText;
+      o.Text = text;
+      o.FontName = font;
+      o.FontSizePt = 24;
+      QImage canvas = Canvas(area.right() + 11, area.bottom() + 11, kPaper);
+      QPainter p(&canvas);
+      DrawCoverText(&p, area, o, kSpreadCm, dest);
+      p.end();
+      return canvas;
+    };
+    EXPECT_EQ(spread(missing), spread(substitute)) << dest;
+    EXPECT_TRUE(SameLayer(layer(missing), layer(substitute), area.width(), area.height())) << dest;
+    EXPECT_EQ(cover(missing), cover(substitute)) << dest;
   }
 }

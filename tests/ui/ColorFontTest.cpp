@@ -73,7 +73,7 @@ class ColorDialog : public ::testing::Test {
 TEST_F(ColorDialog, GreysKeepTheHueUnlessTypedAndTheNameFollows) {
   TVYXColorDialog dlg(nullptr, Hex("#808080"), "Cor", nullptr);
   EXPECT_EQ(dlg.Hue(), 0);
-  EXPECT_EQ(dlg.NameText(), QStringLiteral("gray"));
+  EXPECT_EQ(dlg.NameText(), QStringLiteral("cinza"));
   dlg.LoadColor(Hex("#3366CC"));
   EXPECT_NEAR(dlg.Hue(), 220, 1e-9);
   dlg.LoadColor(Hex("#404040"));
@@ -85,7 +85,7 @@ TEST_F(ColorDialog, GreysKeepTheHueUnlessTypedAndTheNameFollows) {
   EXPECT_EQ(dlg.Hue(), 0);
   EXPECT_EQ(dlg.HexEdit().Text(), QStringLiteral("#777777"));  // the field being typed is left alone
   dlg.HexEdit().SetText("#FF8000");
-  EXPECT_EQ(dlg.NameText(), QStringLiteral("orange"));
+  EXPECT_EQ(dlg.NameText(), QStringLiteral("laranja"));
   EXPECT_EQ(dlg.RedEdit().Text(), QStringLiteral("255"));
   EXPECT_EQ(dlg.GreenEdit().Text(), QStringLiteral("128"));
   dlg.LoadColor(Hex("#FFA500"));
