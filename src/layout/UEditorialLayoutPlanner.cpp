@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -151,6 +152,23 @@ class TSpreadPlanner {
     return fill;
   }
 
+  // Whether a candidate whose scores fill Matrix may reach the best key:
+  // any assignment's sum is at most the sum of each row's largest score,
+  // added in the same order (rounded addition keeps the order), and the key
+  // keeps the order of the average. The margin is far above any rounding
+  // of the key and above the tie tolerance.
+  template <typename TKeyOf>
+  bool MayReach(const TKeyOf& keyOf, std::int32_t k) const {
+    double bound = 0;
+    for (std::int32_t p = 0; p < k; ++p) {
+      double largest = -std::numeric_limits<double>::infinity();
+      for (std::int32_t q = 0; q < k; ++q) largest = std::max(largest, Matrix[size_t(p * k + q)]);
+      bound += largest;
+    }
+    double tScore = 0;
+    return !(keyOf(bound / k, tScore) < Best.SelKey - 1e-6);
+  }
+
   void ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t index) {
     const std::int32_t slotCount = tpl.PhotoCount();
     if (slotCount == 0) return;
@@ -173,29 +191,15 @@ class TSpreadPlanner {
     TSlotFill& chosen = FillOf(tpl, shape, photoSig, k);
     const TIntArr& fill = chosen.Slots;
 
-    Matrix.resize(size_t(k) * size_t(k));
-    for (std::int32_t p = 0; p < k; ++p)
-      for (std::int32_t q = 0; q < k; ++q) {
-        double geom, ef;
-        PhotoSlotScore(p, shape, fill[size_t(q)], geom, ef);
-        Matrix[size_t(p * k + q)] = geom * ef;
-      }
-    const TIntArr& perm = Perm;
-    double sum = 0;
-    BestAssignmentOfCells(k, Matrix, Perm, sum);
-    const double avgAssign = sum / k;
-
     const double fitF = DensityPolicy == dpCurrent
                             ? 1.0 / (1.0 + W_TEMPLATE_FIT * std::abs(slotCount - In.Desired))
                             : C15DensityFactor(slotCount, k, In.Remaining, In.SpreadsAfter, In.MaxSlots, In.Desired);
     const double emptyF = 1.0 / (1.0 + W_TEMPLATE_EMPTY * (slotCount - k));
-    double tScore = avgAssign * fitF * emptyF;
-
     const TSynthSlotArr& filledRects = chosen.Rects;
+    double vf = 1, ss = 1;
     if (LayoutSwitches.VisualFillEnabled) {
       if (!chosen.VisualFill) chosen.VisualFill = C15VisualFillFactor(filledRects, VisualFillCfg, nullptr);
-      const double vf = *chosen.VisualFill;
-      tScore *= vf;
+      vf = *chosen.VisualFill;
       if (vf < 0.9995 && In.Diag) {
         QString text;
         C15VisualFillFactor(filledRects, VisualFillCfg, &text);
@@ -205,16 +209,38 @@ class TSpreadPlanner {
     if (LayoutSwitches.SlotSizeGuardEnabled) {
       if (!chosen.SlotSize)
         chosen.SlotSize = C15SlotSizeFactor(filledRects, In.SpreadWidthCm, In.SpreadHeightCm, SlotSizeGuardCfg);
-      const double ss = *chosen.SlotSize;
-      tScore *= ss;
+      ss = *chosen.SlotSize;
       if (ss < 0.9995 && In.Diag)
         Diag(QString::asprintf("    [C15.6] \"%s\"  sizeF=%.4f", qUtf8Printable(tpl.Name), ss));
     }
-
     const TSetSignature& tplSig = shape.Signature;
     const std::int32_t sigDist = SignatureDistance(photoSig, tplSig);
     const bool exact = sigDist == 0 && slotCount == k;
-    const double selKey = exact ? SIG_EXACT_TIER + tScore : tScore / (1.0 + W_SIG_GRADED * sigDist);
+    // The selection key of an assignment average; it never falls as the average rises.
+    const auto keyOf = [&](double average, double& tScore) {
+      tScore = average * fitF * emptyF;
+      if (LayoutSwitches.VisualFillEnabled) tScore *= vf;
+      if (LayoutSwitches.SlotSizeGuardEnabled) tScore *= ss;
+      return exact ? SIG_EXACT_TIER + tScore : tScore / (1.0 + W_SIG_GRADED * sigDist);
+    };
+
+    Matrix.resize(size_t(k) * size_t(k));
+    for (std::int32_t p = 0; p < k; ++p)
+      for (std::int32_t q = 0; q < k; ++q) {
+        double geom, ef;
+        PhotoSlotScore(p, shape, fill[size_t(q)], geom, ef);
+        Matrix[size_t(p * k + q)] = geom * ef;
+      }
+    // Nothing is recorded of a candidate that can neither beat nor tie the
+    // best one, so its assignment need not be searched.
+    if (!ExhaustiveAssignmentSearch && !In.Collector && !In.Diag && Best.Ti != -1 && !MayReach(keyOf, k)) return;
+
+    const TIntArr& perm = Perm;
+    double sum = 0;
+    BestAssignmentOfCells(k, Matrix, Perm, sum);
+    const double avgAssign = sum / k;
+    double tScore = 0;
+    const double selKey = keyOf(avgAssign, tScore);
 
     if (In.Diag)
       Diag(QString::asprintf(

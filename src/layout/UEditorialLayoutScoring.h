@@ -62,7 +62,9 @@ inline constexpr double W_PROM_ALIGN = 0.45;
 inline constexpr double EDITORIAL_FACTOR_FLOOR = 0.05;
 inline constexpr std::int32_t MAX_PERM_SLOTS = 8;
 // BestAssignment walks every permutation instead of pruning branches that
-// cannot win (same result; the reference the pruned search is measured against).
+// cannot win, and the planner searches the assignment of every candidate
+// layout, also of one that cannot reach the best (same result; the reference
+// the pruned searches are measured against).
 inline bool ExhaustiveAssignmentSearch = false;
 inline constexpr std::int32_t C15_VF_GRID = 32;
 inline constexpr double W_TEMPLATE_FIT = 0.3;
