@@ -169,13 +169,14 @@ TLayoutPlan PlanEditorialLayout(const TEditorialSequence& seq, std::span<const d
       kAlvo = std::max(kAlvo, std::int32_t(1));
       desired = kAlvo;
       if (diag)
-        LayoutDiag(diag, QString::asprintf("  [C15.4] kAlvo=%d  (desiredBruto=%d capK=%d kMinFeasible=%d effMaxFuture=%d)",
-                                         int(kAlvo), int(CeilDiv(remaining, spreadsAfter + 1)), int(capK),
-                                         int(kMinFeasible), int(effMaxFuture)));
+        LayoutDiag(diag,
+                   QString::asprintf("  [C15.4] kAlvo=%d  (desiredBruto=%d capK=%d kMinFeasible=%d effMaxFuture=%d)",
+                                     int(kAlvo), int(CeilDiv(remaining, spreadsAfter + 1)), int(capK),
+                                     int(kMinFeasible), int(effMaxFuture)));
     }
     if (diag)
       LayoutDiag(diag, QString::asprintf("=== Lâmina %d  (restantes=%d, desejado=%d, teto=%d) ===", int(si + 1),
-                                       int(remaining), int(desired), int(capK)));
+                                         int(remaining), int(desired), int(capK)));
 
     TSpreadPlanInput in;
     in.Seq = &seq;

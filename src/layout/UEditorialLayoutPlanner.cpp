@@ -540,7 +540,7 @@ TLayoutShape MeasureLayout(const TAlbumTemplate& tpl, double spreadWidthCm, doub
     const double area = std::max(0.0, slot->Width) * std::max(0.0, slot->Height);
     shape.Prominence.push_back(avgArea > 0 ? area / avgArea : 1.0);
   }
-  shape.Signature = SignatureOfRatios(shape.Aspect);
+  shape.Signature = TemplateSignature(&tpl, spreadWidthCm, spreadHeightCm);
   return shape;
 }
 
