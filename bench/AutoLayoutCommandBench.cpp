@@ -12,8 +12,10 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <ctime>
 
 #include "app/UMain.h"
@@ -98,6 +100,14 @@ std::unique_ptr<TAlbumProject> Album(const QStringList& APhotos, int APerSpread)
   return p;
 }
 
+// Runs the event loop a while, so that the paints and timers of what came
+// before (the album just set up, the last layout) are not counted as the command's.
+void Settle() {
+  QEventLoop loop;
+  QTimer::singleShot(300, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 // The engine alone on the request the command builds.
 double EngineSeconds(TAlbumProject& AProject, const TTemplateLibrary& ALibrary) {
   TComposeRequest req;
@@ -135,7 +145,7 @@ void BM_AutoLayoutCommand600Photos(benchmark::State& s) {
   for (auto _ : s) {
     s.PauseTiming();
     w.SetProject(Album(files.Photos, perSpread));
-    QApplication::processEvents();
+    Settle();
     auto reference = Album(files.Photos, perSpread);
     engine += EngineSeconds(*reference, w.Templates());
     s.ResumeTiming();
@@ -144,7 +154,7 @@ void BM_AutoLayoutCommand600Photos(benchmark::State& s) {
     command += ThreadSeconds() - start;
     s.PauseTiming();
     placedAll += w.ProjectHasDiagramming();
-    QApplication::processEvents();
+    Settle();
     s.ResumeTiming();
   }
   if (placedAll != int(s.iterations())) return s.SkipWithError("the layout was not committed");

@@ -1,5 +1,6 @@
 #include "canvas/UAutoLayoutCommit.h"
 
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -57,10 +58,17 @@ int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates
   if (!AProject) return 0;
   SortPhotosByDate(AProject, AKeyOf);
 
+  // The exact path first (its first entry in the list); another spelling of
+  // it only where file names ignore letter case.
+  const QStringList& photos = AProject->PhotoFiles();
+  QHash<QString, int> exact;
+  exact.reserve(photos.size());
+  for (int i = 0; i < photos.size(); ++i)
+    if (!exact.contains(photos[i])) exact.insert(photos[i], i);
   std::vector<int> photoIdx(ASeq.size(), -1);
   for (size_t i = 0; i < ASeq.size(); ++i) {
-    // The exact path first; letter case is ignored only where file names ignore it.
-    photoIdx[i] = AProject->IndexOfPhotoFile(ASeq[i].PhotoFile);
+    photoIdx[i] = exact.value(ASeq[i].PhotoFile, -1);
+    if (photoIdx[i] < 0) photoIdx[i] = AProject->IndexOfPhotoFile(ASeq[i].PhotoFile);
     if (photoIdx[i] < 0)
       throw ELayoutCommit(QStringLiteral("foto da sequência não encontrada no projeto: %1").arg(ASeq[i].PhotoFile));
   }

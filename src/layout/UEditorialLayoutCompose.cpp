@@ -120,6 +120,13 @@ TLayoutPlan PlanEditorialLayout(const TEditorialSequence& seq, std::span<const d
   if (maxSlots == 0) return result;
   const std::int32_t photoCount = std::int32_t(seq.size());
   const std::vector<double> ratios = RatiosForSequence(seq, photoRatios);
+  std::vector<TOrientation> photoClasses;
+  photoClasses.reserve(ratios.size());
+  for (const double r : ratios) photoClasses.push_back(OrientationOfRatio(r));
+  // Every spread compares the same templates: each is measured once.
+  std::vector<TLayoutShape> shapes;
+  shapes.reserve(templates->Items.size());
+  for (const auto& tpl : templates->Items) shapes.push_back(MeasureLayout(*tpl, spreadWidthCm, spreadHeightCm));
   const bool hierarchical = LayoutSwitches.HierarchicalKPlanningEnabled;
   const std::int32_t effMaxFuture = maxPerSpread > 0 ? std::min(maxSlots, maxPerSpread) : maxSlots;
 
@@ -161,16 +168,21 @@ TLayoutPlan PlanEditorialLayout(const TEditorialSequence& seq, std::span<const d
       kAlvo = std::min(kAlvo, maxSlots);
       kAlvo = std::max(kAlvo, std::int32_t(1));
       desired = kAlvo;
-      LayoutDiag(diag, QString::asprintf("  [C15.4] kAlvo=%d  (desiredBruto=%d capK=%d kMinFeasible=%d effMaxFuture=%d)",
-                                         int(kAlvo), int(CeilDiv(remaining, spreadsAfter + 1)), int(capK),
-                                         int(kMinFeasible), int(effMaxFuture)));
+      if (diag)
+        LayoutDiag(diag,
+                   QString::asprintf("  [C15.4] kAlvo=%d  (desiredBruto=%d capK=%d kMinFeasible=%d effMaxFuture=%d)",
+                                     int(kAlvo), int(CeilDiv(remaining, spreadsAfter + 1)), int(capK),
+                                     int(kMinFeasible), int(effMaxFuture)));
     }
-    LayoutDiag(diag, QString::asprintf("=== Lâmina %d  (restantes=%d, desejado=%d, teto=%d) ===", int(si + 1),
-                                       int(remaining), int(desired), int(capK)));
+    if (diag)
+      LayoutDiag(diag, QString::asprintf("=== Lâmina %d  (restantes=%d, desejado=%d, teto=%d) ===", int(si + 1),
+                                         int(remaining), int(desired), int(capK)));
 
     TSpreadPlanInput in;
     in.Seq = &seq;
     in.Ratios = ratios;
+    in.PhotoClasses = photoClasses;
+    in.Shapes = &shapes;
     in.Templates = templates;
     in.SpreadWidthCm = spreadWidthCm;
     in.SpreadHeightCm = spreadHeightCm;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -17,28 +18,6 @@ TSynthCandidateSource& CandidateSource() {
 }
 
 const char* BoolText(bool v) { return v ? "true" : "false"; }
-
-// Shape and relative size of every slot of a layout on the spread.
-struct TSlotMetrics {
-  std::vector<double> Aspect;
-  std::vector<double> Prominence;
-};
-
-TSlotMetrics MetricsOf(const TAlbumTemplate& tpl, double spreadW, double spreadH) {
-  TSlotMetrics m;
-  const size_t n = tpl.Slots.size();
-  double total = 0;
-  for (const auto& slot : tpl.Slots) {
-    m.Aspect.push_back(SlotAspectRatio(slot->Width, slot->Height, spreadW, spreadH));
-    total += std::max(0.0, slot->Width) * std::max(0.0, slot->Height);
-  }
-  const double avgArea = (n > 0 && total > 0) ? total / double(n) : 1.0;
-  for (const auto& slot : tpl.Slots) {
-    const double area = std::max(0.0, slot->Width) * std::max(0.0, slot->Height);
-    m.Prominence.push_back(avgArea > 0 ? area / avgArea : 1.0);
-  }
-  return m;
-}
 
 // The rectangles of a planned spread's filled slots, in assignment order.
 TSynthSlotArr C15SpreadRects(const TSpreadPlan* plan, const TTemplateLibrary* templates) {
@@ -121,6 +100,9 @@ class TSpreadPlanner {
   std::vector<TC15Tie> TiePool;
   TSynthWinner Synth;
   bool Suppress = false;  // no collecting and no tie pooling (synthesis challenge)
+  TLayoutShape SynthShape;     // the shape of the synthesised layout last considered
+  std::vector<double> Matrix;  // photo x chosen slot scores of the candidate being considered
+  TIntArr Perm;                // its best assignment
 
   void Diag(const QString& line) const { LayoutDiag(In.Diag, line); }
 
@@ -128,13 +110,63 @@ class TSpreadPlanner {
   const TEditorialItem& ItemOf(std::int32_t p) const { return (*In.Seq)[size_t(In.Cursor + p)]; }
 
   // geom x ef of photo p in a slot.
-  void PhotoSlotScore(std::int32_t p, const TSlotMetrics& m, std::int32_t slot, double& geom, double& ef) const {
-    geom = CompatibilityScore(RatioOf(p), m.Aspect[size_t(slot)]);
-    ef = EditorialFactor(ItemOf(p).Score, m.Prominence[size_t(slot)], geom);
+  void PhotoSlotScore(std::int32_t p, const TLayoutShape& shape, std::int32_t slot, double& geom, double& ef) const {
+    geom = CompatibilityScore(RatioOf(p), In.PhotoClasses[size_t(In.Cursor + p)], shape.Aspect[size_t(slot)],
+                              shape.Classes[size_t(slot)]);
+    ef = EditorialFactor(ItemOf(p).Score, shape.Prominence[size_t(slot)], geom);
   }
 
   std::span<const double> FirstRatios(std::int32_t k) const {
     return In.Ratios.subspan(size_t(In.Cursor), size_t(k));
+  }
+
+  TSetSignature FirstPhotosSignature(std::int32_t k) const {
+    TSetSignature sig;
+    for (const TOrientation c : In.PhotoClasses.subspan(size_t(In.Cursor), size_t(k))) {
+      switch (c) {
+        case goLandscape: ++sig.H; break;
+        case goPortrait: ++sig.V; break;
+        case goSquare: ++sig.Q; break;
+      }
+    }
+    return sig;
+  }
+
+  // A library template's shape is measured once per composition; any other
+  // layout when it is considered.
+  TLayoutShape& ShapeOf(const TAlbumTemplate& tpl, std::int32_t index) {
+    if (index >= 0 && In.Shapes && size_t(index) < In.Shapes->size()) return (*In.Shapes)[size_t(index)];
+    SynthShape = MeasureLayout(tpl, In.SpreadWidthCm, In.SpreadHeightCm);
+    return SynthShape;
+  }
+
+  // The slots filled for the first k photos, chosen once per signature.
+  TSlotFill& FillOf(const TAlbumTemplate& tpl, TLayoutShape& shape, const TSetSignature& photoSig, std::int32_t k) {
+    for (TSlotFill& fill : shape.Fills)
+      if (fill.K == k && fill.PhotoSig == photoSig) return fill;
+    TSlotFill& fill = shape.Fills.emplace_back();
+    fill.PhotoSig = photoSig;
+    fill.K = k;
+    SelectBestSlotsForSignature(photoSig, shape.Classes, shape.Prominence, k, fill.Slots);
+    fill.Rects = C15FilledRects(&tpl, fill.Slots);
+    return fill;
+  }
+
+  // Whether a candidate whose scores fill Matrix may reach the best key:
+  // any assignment's sum is at most the sum of each row's largest score,
+  // added in the same order (rounded addition keeps the order), and the key
+  // keeps the order of the average. The margin is far above any rounding
+  // of the key and above the tie tolerance.
+  template <typename TKeyOf>
+  bool MayReach(const TKeyOf& keyOf, std::int32_t k) const {
+    double bound = 0;
+    for (std::int32_t p = 0; p < k; ++p) {
+      double largest = -std::numeric_limits<double>::infinity();
+      for (std::int32_t q = 0; q < k; ++q) largest = std::max(largest, Matrix[size_t(p * k + q)]);
+      bound += largest;
+    }
+    double tScore = 0;
+    return !(keyOf(bound / k, tScore) < Best.SelKey - 1e-6);
   }
 
   void ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t index) {
@@ -154,47 +186,61 @@ class TSpreadPlanner {
     }
     if (k < 1) return;
 
-    const TSlotMetrics m = MetricsOf(tpl, In.SpreadWidthCm, In.SpreadHeightCm);
-    const TIntArr fill = SelectBestSlotsForPhotos(FirstRatios(k), m.Aspect, m.Prominence, k);
-
-    TDblMatrix matrix(size_t(k), std::vector<double>(size_t(k), 0.0));
-    for (std::int32_t p = 0; p < k; ++p)
-      for (std::int32_t q = 0; q < k; ++q) {
-        double geom, ef;
-        PhotoSlotScore(p, m, fill[size_t(q)], geom, ef);
-        matrix[size_t(p)][size_t(q)] = geom * ef;
-      }
-    TIntArr perm;
-    double sum = 0;
-    BestAssignment(k, matrix, perm, sum);
-    const double avgAssign = sum / k;
+    TLayoutShape& shape = ShapeOf(tpl, index);
+    const TSetSignature photoSig = FirstPhotosSignature(k);
+    TSlotFill& chosen = FillOf(tpl, shape, photoSig, k);
+    const TIntArr& fill = chosen.Slots;
 
     const double fitF = DensityPolicy == dpCurrent
                             ? 1.0 / (1.0 + W_TEMPLATE_FIT * std::abs(slotCount - In.Desired))
                             : C15DensityFactor(slotCount, k, In.Remaining, In.SpreadsAfter, In.MaxSlots, In.Desired);
     const double emptyF = 1.0 / (1.0 + W_TEMPLATE_EMPTY * (slotCount - k));
-    double tScore = avgAssign * fitF * emptyF;
-
-    const TSynthSlotArr filledRects = C15FilledRects(&tpl, fill);
+    const TSynthSlotArr& filledRects = chosen.Rects;
+    double vf = 1, ss = 1;
     if (LayoutSwitches.VisualFillEnabled) {
-      QString text;
-      const double vf = C15VisualFillFactor(filledRects, VisualFillCfg, In.Diag ? &text : nullptr);
-      tScore *= vf;
-      if (vf < 0.9995 && In.Diag)
+      if (!chosen.VisualFill) chosen.VisualFill = C15VisualFillFactor(filledRects, VisualFillCfg, nullptr);
+      vf = *chosen.VisualFill;
+      if (vf < 0.9995 && In.Diag) {
+        QString text;
+        C15VisualFillFactor(filledRects, VisualFillCfg, &text);
         Diag(QString::asprintf("    [C15.1-A] \"%s\"  %s", qUtf8Printable(tpl.Name), qUtf8Printable(text)));
+      }
     }
     if (LayoutSwitches.SlotSizeGuardEnabled) {
-      const double ss = C15SlotSizeFactor(filledRects, In.SpreadWidthCm, In.SpreadHeightCm, SlotSizeGuardCfg);
-      tScore *= ss;
+      if (!chosen.SlotSize)
+        chosen.SlotSize = C15SlotSizeFactor(filledRects, In.SpreadWidthCm, In.SpreadHeightCm, SlotSizeGuardCfg);
+      ss = *chosen.SlotSize;
       if (ss < 0.9995 && In.Diag)
         Diag(QString::asprintf("    [C15.6] \"%s\"  sizeF=%.4f", qUtf8Printable(tpl.Name), ss));
     }
-
-    const TSetSignature photoSig = SignatureOfRatios(FirstRatios(k));
-    const TSetSignature tplSig = TemplateSignature(&tpl, In.SpreadWidthCm, In.SpreadHeightCm);
+    const TSetSignature& tplSig = shape.Signature;
     const std::int32_t sigDist = SignatureDistance(photoSig, tplSig);
     const bool exact = sigDist == 0 && slotCount == k;
-    const double selKey = exact ? SIG_EXACT_TIER + tScore : tScore / (1.0 + W_SIG_GRADED * sigDist);
+    // The selection key of an assignment average; it never falls as the average rises.
+    const auto keyOf = [&](double average, double& tScore) {
+      tScore = average * fitF * emptyF;
+      if (LayoutSwitches.VisualFillEnabled) tScore *= vf;
+      if (LayoutSwitches.SlotSizeGuardEnabled) tScore *= ss;
+      return exact ? SIG_EXACT_TIER + tScore : tScore / (1.0 + W_SIG_GRADED * sigDist);
+    };
+
+    Matrix.resize(size_t(k) * size_t(k));
+    for (std::int32_t p = 0; p < k; ++p)
+      for (std::int32_t q = 0; q < k; ++q) {
+        double geom, ef;
+        PhotoSlotScore(p, shape, fill[size_t(q)], geom, ef);
+        Matrix[size_t(p * k + q)] = geom * ef;
+      }
+    // Nothing is recorded of a candidate that can neither beat nor tie the
+    // best one, so its assignment need not be searched.
+    if (!ExhaustiveAssignmentSearch && !In.Collector && !In.Diag && Best.Ti != -1 && !MayReach(keyOf, k)) return;
+
+    const TIntArr& perm = Perm;
+    double sum = 0;
+    BestAssignmentOfCells(k, Matrix, Perm, sum);
+    const double avgAssign = sum / k;
+    double tScore = 0;
+    const double selKey = keyOf(avgAssign, tScore);
 
     if (In.Diag)
       Diag(QString::asprintf(
@@ -385,7 +431,7 @@ class TSpreadPlanner {
     return false;
   }
 
-  TIntArr FaceAwarePerm(const TAlbumTemplate& tpl, const TSlotMetrics& m) const {
+  TIntArr FaceAwarePerm(const TAlbumTemplate& tpl, const TLayoutShape& shape) const {
     if (!LayoutSwitches.FaceAwareAssignmentEnabled || !FacesReachSpread()) return {};
     const std::int32_t k = Best.K;
     TDblMatrix mf(size_t(k), std::vector<double>(size_t(k), 0.0));
@@ -398,9 +444,9 @@ class TSpreadPlanner {
       for (std::int32_t q = 0; q < k; ++q) {
         const std::int32_t slot = Best.Fill[size_t(q)];
         double geom, ef;
-        PhotoSlotScore(p, m, slot, geom, ef);
+        PhotoSlotScore(p, shape, slot, geom, ef);
         TSafeCropResult crop;
-        const double ff = FaceAssignFactor((*In.Faces)[size_t(In.Cursor + p)], m.Aspect[size_t(slot)],
+        const double ff = FaceAssignFactor((*In.Faces)[size_t(In.Cursor + p)], shape.Aspect[size_t(slot)],
                                            FaceAssignCfg, crop, why[size_t(p)][size_t(q)]);
         base[size_t(p)][size_t(q)] = geom * ef;
         factor[size_t(p)][size_t(q)] = ff;
@@ -441,8 +487,8 @@ class TSpreadPlanner {
     }
   }
 
-  void MakePlan(const TAlbumTemplate& tpl, TSpreadPlan& plan) const {
-    const TSlotMetrics m = MetricsOf(tpl, In.SpreadWidthCm, In.SpreadHeightCm);
+  void MakePlan(const TAlbumTemplate& tpl, TSpreadPlan& plan) {
+    const TLayoutShape& shape = ShapeOf(tpl, Best.Ti);
     plan = TSpreadPlan{};
     plan.TemplateIndex = Best.Ti;
     plan.Origin = Best.Origin;
@@ -454,7 +500,7 @@ class TSpreadPlanner {
       plan.SynthQualTier = Synth.QualTier;
       plan.SynthQuality = Synth.Quality;
     }
-    const TIntArr facePerm = FaceAwarePerm(tpl, m);
+    const TIntArr facePerm = FaceAwarePerm(tpl, shape);
     const TIntArr& perm = facePerm.empty() ? Best.Perm : facePerm;
     for (std::int32_t p = 0; p < Best.K; ++p) {
       const std::int32_t j = Best.Fill[size_t(perm[size_t(p)])];
@@ -463,22 +509,40 @@ class TSpreadPlanner {
       a.SeqIndex = In.Cursor + p;
       if (In.Diag) {
         double geom, ef;
-        PhotoSlotScore(p, m, j, geom, ef);
+        PhotoSlotScore(p, shape, j, geom, ef);
         Diag(QString::asprintf(
             "    foto seq#%d (r=%.3f, ★%d, \"%s\")  ->  slot %d (aspect=%.3f, prom=%.2f)  |  geom=%.3f  ef=%.3f  "
             "final=%.3f",
             int(a.SeqIndex), RatioOf(p), int(ItemOf(p).Score), qUtf8Printable(ItemOf(p).TagName), int(j),
-            m.Aspect[size_t(j)], m.Prominence[size_t(j)], geom, ef, geom * ef));
+            shape.Aspect[size_t(j)], shape.Prominence[size_t(j)], geom, ef, geom * ef));
       }
       if (LayoutSwitches.FaceAwareCropEnabled && std::int32_t(In.Faces->size()) > a.SeqIndex &&
           !(*In.Faces)[size_t(a.SeqIndex)].Faces.empty())
-        FillSlotCropFromFaces(a, (*In.Faces)[size_t(a.SeqIndex)], m.Aspect[size_t(j)]);
+        FillSlotCropFromFaces(a, (*In.Faces)[size_t(a.SeqIndex)], shape.Aspect[size_t(j)]);
       plan.Assignments.push_back(a);
     }
   }
 };
 
 }  // namespace
+
+TLayoutShape MeasureLayout(const TAlbumTemplate& tpl, double spreadWidthCm, double spreadHeightCm) {
+  TLayoutShape shape;
+  const size_t n = tpl.Slots.size();
+  double total = 0;
+  for (const auto& slot : tpl.Slots) {
+    shape.Aspect.push_back(SlotAspectRatio(slot->Width, slot->Height, spreadWidthCm, spreadHeightCm));
+    shape.Classes.push_back(OrientationOfRatio(shape.Aspect.back()));
+    total += std::max(0.0, slot->Width) * std::max(0.0, slot->Height);
+  }
+  const double avgArea = (n > 0 && total > 0) ? total / double(n) : 1.0;
+  for (const auto& slot : tpl.Slots) {
+    const double area = std::max(0.0, slot->Width) * std::max(0.0, slot->Height);
+    shape.Prominence.push_back(avgArea > 0 ? area / avgArea : 1.0);
+  }
+  shape.Signature = TemplateSignature(&tpl, spreadWidthCm, spreadHeightCm);
+  return shape;
+}
 
 TSynthSlotArr TemplateRects(const TAlbumTemplate& tpl) {
   TSynthSlotArr rects;

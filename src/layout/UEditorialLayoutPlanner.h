@@ -7,11 +7,38 @@
 #include "layout/ULayoutSynth.h"
 
 #include <functional>
+#include <optional>
+
+// The slots a layout fills for k photos of one orientation signature, and the
+// spread-level factors of those filled slots (computed when first asked for).
+struct TSlotFill {
+  TSetSignature PhotoSig;
+  std::int32_t K = 0;
+  TIntArr Slots;        // chosen slot indices, ascending
+  TSynthSlotArr Rects;  // their rectangles
+  std::optional<double> VisualFill;
+  std::optional<double> SlotSize;
+};
+
+// What the planner measures of a layout on the spread: the shape (cm aspect),
+// orientation class and relative area of every slot, the slots' signature,
+// and the slot fills chosen so far. A composition measures each library
+// template once and keeps its fills for every spread.
+struct TLayoutShape {
+  std::vector<double> Aspect;
+  std::vector<double> Prominence;  // area / mean area
+  std::vector<TOrientation> Classes;
+  TSetSignature Signature;
+  std::vector<TSlotFill> Fills;
+};
+TLayoutShape MeasureLayout(const TAlbumTemplate& tpl, double spreadWidthCm, double spreadHeightCm);
 
 // What the album loop knows about the spread being planned.
 struct TSpreadPlanInput {
   const TEditorialSequence* Seq = nullptr;
   std::span<const double> Ratios;  // one per sequence item
+  std::span<const TOrientation> PhotoClasses;  // OrientationOfRatio of each ratio
+  std::vector<TLayoutShape>* Shapes = nullptr;  // one per library template, kept across spreads
   const TTemplateLibrary* Templates = nullptr;
   double SpreadWidthCm = 0;
   double SpreadHeightCm = 0;

@@ -3,6 +3,7 @@
 #include "model/UTemplateLibrary.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,34 +16,35 @@ double MatrixAt(const TDblMatrix& m, std::int32_t row, std::int32_t col) {
   return m[size_t(row)][size_t(col)];
 }
 
-// A permutation's sum, added row by row.
-double AssignmentSum(std::int32_t k, const TDblMatrix& m, const TIntArr& perm) {
+// A permutation's sum over a dense k x k matrix, added row by row.
+double AssignmentSum(std::int32_t k, const double* cells, const std::int32_t* perm) {
   double sum = 0;
-  for (std::int32_t p = 0; p < k; ++p) sum += MatrixAt(m, p, perm[size_t(p)]);
+  for (std::int32_t p = 0; p < k; ++p) sum += cells[size_t(p * k + perm[p])];
   return sum;
 }
 
-void GreedyAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm) {
-  perm.assign(size_t(k), -1);
-  std::vector<bool> rowTaken(size_t(k), false);
+// Columns in order, each to the best row still free; then pairwise swaps
+// while one gains. perm has room for k entries.
+void GreedyAssignment(std::int32_t k, const double* cells, std::int32_t* perm) {
+  std::fill_n(perm, k, -1);  // a row is taken once it has a column
   for (std::int32_t col = 0; col < k; ++col) {
     std::int32_t bestRow = -1;
     for (std::int32_t row = 0; row < k; ++row) {
-      if (rowTaken[size_t(row)]) continue;
-      if (bestRow < 0 || MatrixAt(m, row, col) > MatrixAt(m, bestRow, col)) bestRow = row;
+      if (perm[row] >= 0) continue;
+      if (bestRow < 0 || cells[size_t(row * k + col)] > cells[size_t(bestRow * k + col)]) bestRow = row;
     }
-    rowTaken[size_t(bestRow)] = true;
-    perm[size_t(bestRow)] = col;
+    perm[bestRow] = col;
   }
   bool swapped = true;
   while (swapped) {
     swapped = false;
     for (std::int32_t a = 0; a < k; ++a) {
       for (std::int32_t b = a + 1; b < k; ++b) {
-        const std::int32_t pa = perm[size_t(a)], pb = perm[size_t(b)];
-        const double gain = MatrixAt(m, a, pb) + MatrixAt(m, b, pa) - (MatrixAt(m, a, pa) + MatrixAt(m, b, pb));
+        const std::int32_t pa = perm[a], pb = perm[b];
+        const double gain = cells[size_t(a * k + pb)] + cells[size_t(b * k + pa)] -
+                            (cells[size_t(a * k + pa)] + cells[size_t(b * k + pb)]);
         if (gain > 1e-12) {
-          std::swap(perm[size_t(a)], perm[size_t(b)]);
+          std::swap(perm[a], perm[b]);
           swapped = true;
         }
       }
@@ -52,7 +54,8 @@ void GreedyAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm) {
 
 // Depth-first search over permutations; rows try free columns in ascending
 // order and only a strictly greater sum replaces the best, so the
-// lexicographically first optimum wins. Works on a dense copy of the matrix.
+// lexicographically first optimum wins. Reads the dense matrix it is given,
+// which must outlive it.
 //
 // With pruning, the search starts from the sum of the greedy assignment (a
 // leaf it will meet: the first leaf reaching that sum is taken) and leaves a
@@ -67,32 +70,26 @@ void GreedyAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm) {
 // The result, permutation and sum, is bit for bit the exhaustive one.
 class TPermutationSearch {
  public:
-  TPermutationSearch(std::int32_t k, const TDblMatrix& m, bool prune)
-      : FK(k), FPrune(prune), FCells(size_t(k) * size_t(k)), FCur(size_t(k)) {
+  TPermutationSearch(std::int32_t k, const double* cells, bool prune) : FK(k), FPrune(prune), FCells(cells) {
     double largest = 0;
-    for (std::int32_t row = 0; row < k; ++row)
-      for (std::int32_t col = 0; col < k; ++col) {
-        const double v = MatrixAt(m, row, col);
-        FCells[size_t(row * k + col)] = v;
-        largest = std::max(largest, std::abs(v));
-      }
-    for (std::int32_t i = 0; i < k; ++i) FBestPerm.push_back(i);
+    for (std::int32_t i = 0; i < k * k; ++i) largest = std::max(largest, std::abs(cells[i]));
+    for (std::int32_t i = 0; i < k; ++i) FBestPerm[size_t(i)] = i;
     if (!FPrune) return;
     for (std::int32_t col = 0; col < k; ++col)
       for (std::int32_t before = 0; before < col; ++before)
         if (SameColumns(before, col)) FSameBefore[size_t(col)] |= 1u << before;
     // Non-finite cells keep only the exact row bound.
     FColumnMargin = std::isfinite(largest) ? 1e-9 * (1 + k * largest) : -1;
-    TIntArr greedy;
-    GreedyAssignment(k, m, greedy);
-    const double seed = AssignmentSum(k, m, greedy);
+    std::int32_t greedy[MAX_PERM_SLOTS];
+    GreedyAssignment(k, cells, greedy);
+    const double seed = AssignmentSum(k, cells, greedy);
     if (seed > FBest) {
       FBest = seed;
       FFound = false;
     }
   }
   void Run() { Visit(0, 0.0, 0u); }
-  const TIntArr& BestPerm() const { return FBestPerm; }
+  std::span<const std::int32_t> BestPerm() const { return std::span(FBestPerm).first(size_t(FK)); }
 
  private:
   bool SameColumns(std::int32_t a, std::int32_t b) const {
@@ -149,9 +146,9 @@ class TPermutationSearch {
 
   std::int32_t FK;
   bool FPrune;
-  std::vector<double> FCells;
-  TIntArr FCur;
-  TIntArr FBestPerm;
+  const double* FCells;
+  std::array<std::int32_t, MAX_PERM_SLOTS> FCur{};
+  std::array<std::int32_t, MAX_PERM_SLOTS> FBestPerm{};
   double FBest = -1;           // the identity stays unless a leaf sums above -1
   bool FFound = true;          // false while FBest is the greedy seed not yet met
   double FColumnMargin = -1;   // < 0: no column bound
@@ -212,16 +209,24 @@ TSetSignature TemplateSignature(const TAlbumTemplate* tpl, double spreadWidthCm,
 
 TIntArr SelectBestSlotsForPhotos(std::span<const double> photoRatios, std::span<const double> slotRatios,
                                  std::span<const double> slotProminences, std::int32_t k) {
-  const std::int32_t n = std::int32_t(slotRatios.size());
   TIntArr result;
   if (k <= 0) return result;
+  const TSetSignature photoSig = SignatureOfRatios(photoRatios.first(std::min(size_t(k), photoRatios.size())));
+  std::vector<TOrientation> slotClasses;
+  for (double r : slotRatios) slotClasses.push_back(OrientationOfRatio(r));
+  SelectBestSlotsForSignature(photoSig, slotClasses, slotProminences, k, result);
+  return result;
+}
+
+void SelectBestSlotsForSignature(const TSetSignature& photoSig, std::span<const TOrientation> slotClasses,
+                                 std::span<const double> slotProminences, std::int32_t k, TIntArr& result) {
+  const std::int32_t n = std::int32_t(slotClasses.size());
+  result.clear();
+  if (k <= 0) return;
   if (k >= n) {
     for (std::int32_t i = 0; i < n; ++i) result.push_back(i);
-    return result;
+    return;
   }
-  const TSetSignature photoSig = SignatureOfRatios(photoRatios.first(std::min(size_t(k), photoRatios.size())));
-  std::vector<TOrientation> slotClass;
-  for (double r : slotRatios) slotClass.push_back(OrientationOfRatio(r));
   auto prominence = [&](std::int32_t j) { return size_t(j) < slotProminences.size() ? slotProminences[size_t(j)] : 0.0; };
 
   // Visit every k-combination in lexicographic order.
@@ -234,7 +239,7 @@ TIntArr SelectBestSlotsForPhotos(std::span<const double> photoRatios, std::span<
     TSetSignature sig;
     double area = 0;
     for (std::int32_t j : combo) {
-      switch (slotClass[size_t(j)]) {
+      switch (slotClasses[size_t(j)]) {
         case goLandscape: ++sig.H; break;
         case goPortrait: ++sig.V; break;
         case goSquare: ++sig.Q; break;
@@ -254,21 +259,28 @@ TIntArr SelectBestSlotsForPhotos(std::span<const double> photoRatios, std::span<
     ++combo[size_t(i)];
     for (std::int32_t j = i + 1; j < k; ++j) combo[size_t(j)] = combo[size_t(j - 1)] + 1;
   }
-  return result;
 }
 
 void BestAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm, double& sum) {
+  std::vector<double> cells(size_t(std::max(k, std::int32_t(0))) * size_t(std::max(k, std::int32_t(0))));
+  for (std::int32_t row = 0; row < k; ++row)
+    for (std::int32_t col = 0; col < k; ++col) cells[size_t(row * k + col)] = MatrixAt(m, row, col);
+  BestAssignmentOfCells(k, cells, perm, sum);
+}
+
+void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntArr& perm, double& sum) {
   perm.clear();
   sum = 0;
   if (k <= 0) return;
   if (k <= MAX_PERM_SLOTS) {
-    TPermutationSearch search(k, m, !ExhaustiveAssignmentSearch);
+    TPermutationSearch search(k, cells.data(), !ExhaustiveAssignmentSearch);
     search.Run();
-    perm = search.BestPerm();
+    perm.assign(search.BestPerm().begin(), search.BestPerm().end());
   } else {
-    GreedyAssignment(k, m, perm);
+    perm.resize(size_t(k));
+    GreedyAssignment(k, cells.data(), perm.data());
   }
-  sum = AssignmentSum(k, m, perm);
+  sum = AssignmentSum(k, cells.data(), perm.data());
 }
 
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

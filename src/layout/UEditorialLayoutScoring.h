@@ -62,7 +62,9 @@ inline constexpr double W_PROM_ALIGN = 0.45;
 inline constexpr double EDITORIAL_FACTOR_FLOOR = 0.05;
 inline constexpr std::int32_t MAX_PERM_SLOTS = 8;
 // BestAssignment walks every permutation instead of pruning branches that
-// cannot win (same result; the reference the pruned search is measured against).
+// cannot win, and the planner searches the assignment of every candidate
+// layout, also of one that cannot reach the best (same result; the reference
+// the pruned searches are measured against).
 inline bool ExhaustiveAssignmentSearch = false;
 inline constexpr std::int32_t C15_VF_GRID = 32;
 inline constexpr double W_TEMPLATE_FIT = 0.3;
@@ -81,11 +83,16 @@ TSetSignature TemplateSignature(const TAlbumTemplate* tpl, double spreadWidthCm,
 // prominence; the first in lexicographic order wins ties. Ascending indices.
 TIntArr SelectBestSlotsForPhotos(std::span<const double> photoRatios, std::span<const double> slotRatios,
                                  std::span<const double> slotProminences, std::int32_t k);
+// The same choice from the photos' signature and the slots' orientation classes.
+void SelectBestSlotsForSignature(const TSetSignature& photoSig, std::span<const TOrientation> slotClasses,
+                                 std::span<const double> slotProminences, std::int32_t k, TIntArr& result);
 
 // The permutation perm (photo p -> column perm[p]) maximising the sum of
 // M[p][perm[p]]: exact for k <= 8 (lexicographically first optimum),
 // greedy with pairwise swaps above. Missing matrix entries count as 0.
 void BestAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm, double& sum);
+// The same on the k x k cells of a dense matrix, row after row.
+void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntArr& perm, double& sum);
 
 // How well a template's slot count suits this spread, by DensityPolicy; in (0, 1].
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

@@ -74,16 +74,22 @@ double AspectLnDistance(double ratioA, double ratioB) {
 }
 
 double OrientationPenalty(double photoRatio, double slotRatio) {
-  const TOrientation p = OrientationOfRatio(photoRatio);
-  const TOrientation s = OrientationOfRatio(slotRatio);
-  if (p == s) return 1;
-  if (p == goSquare || s == goSquare) return SquareVsNonSquareFactor;
+  return OrientationPenalty(OrientationOfRatio(photoRatio), OrientationOfRatio(slotRatio));
+}
+
+double OrientationPenalty(TOrientation photoClass, TOrientation slotClass) {
+  if (photoClass == slotClass) return 1;
+  if (photoClass == goSquare || slotClass == goSquare) return SquareVsNonSquareFactor;
   return OppositeOrientationFactor;
 }
 
 double CompatibilityScore(double photoRatio, double slotRatio) {
+  return CompatibilityScore(photoRatio, OrientationOfRatio(photoRatio), slotRatio, OrientationOfRatio(slotRatio));
+}
+
+double CompatibilityScore(double photoRatio, TOrientation photoClass, double slotRatio, TOrientation slotClass) {
   const double d = AspectLnDistance(photoRatio, slotRatio);
   const double aspectTerm = 1 / (1 + (d / AspectDecayK) * (d / AspectDecayK));
-  const double score = OrientationPenalty(photoRatio, slotRatio) * aspectTerm;
+  const double score = OrientationPenalty(photoClass, slotClass) * aspectTerm;
   return std::clamp(score, MinScore, 1.0);
 }

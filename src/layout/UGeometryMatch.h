@@ -41,5 +41,8 @@ double SlotAspectRatio(double widthFrac, double heightFrac, double spreadWidthCm
 double AspectLnDistance(double ratioA, double ratioB);
 // 1 for the same class, 0.85 when exactly one is square, else 0.55.
 double OrientationPenalty(double photoRatio, double slotRatio);
+double OrientationPenalty(TOrientation photoClass, TOrientation slotClass);
 // Fit of one photo in one slot, 0.02..1.
 double CompatibilityScore(double photoRatio, double slotRatio);
+// The same for ratios whose classes (OrientationOfRatio) are already known.
+double CompatibilityScore(double photoRatio, TOrientation photoClass, double slotRatio, TOrientation slotClass);

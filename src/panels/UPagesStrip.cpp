@@ -183,7 +183,7 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   const int count = int(AModel.Status.size());
   std::vector<TPageCard*> kept(size_t(count) + 1, nullptr);
   QList<QWidget*> gone;
-  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
+  for (TPageCard* card : FCards) {
     if (card->Tag() >= count)
       gone << card;
     else
@@ -195,16 +195,17 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   if (kept[0])
     kept[0]->findChild<QLabel*>()->setText(cover);
   else
-    MakeCard(-1, cover);
+    kept[0] = MakeCard(-1, cover);
   for (int i = 0; i < count; ++i)
-    if (!kept[size_t(i) + 1]) MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
+    if (!kept[size_t(i) + 1]) kept[size_t(i) + 1] = MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
+  FCards = std::move(kept);
   InvalidatePagePreview(-2);
   SetScrollContentWidth(FPages, CardLeft(count));
   if (position > 0) bar->setValue(position);
   SyncScrollBar();
 }
 
-void TPagesStrip::MakeCard(int ATag, const QString& ACaption) {
+TPageCard* TPagesStrip::MakeCard(int ATag, const QString& ACaption) {
   auto* card = new TPageCard(FPages->widget(), ATag);
   card->setGeometry(ATag < 0 ? 10 : CardLeft(ATag), CardTop, CardWidth, CardHeight);
   auto* preview = new TVYXPaintBox(card);
@@ -225,6 +226,7 @@ void TPagesStrip::MakeCard(int ATag, const QString& ACaption) {
     SetCardCursor(*card, HandOpenCursor);
   }
   card->show();
+  return card;
 }
 
 void TPagesStrip::SetCardCursor(QWidget& ACard, TCursor ACursor) {
@@ -234,16 +236,10 @@ void TPagesStrip::SetCardCursor(QWidget& ACard, TCursor ACursor) {
 }
 
 TPageCard* TPagesStrip::Card(int AIndex) const {
-  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
-    if (card->Tag() == AIndex) return card;
-  return nullptr;
+  return AIndex >= -1 && size_t(AIndex + 1) < FCards.size() ? FCards[size_t(AIndex + 1)] : nullptr;
 }
 
-int TPagesStrip::CardCount() const {
-  int count = 0;
-  for (const TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) ++count;
-  return count;
-}
+int TPagesStrip::CardCount() const { return int(FCards.size()); }
 
 int TPagesStrip::PageIndexFromControl(const QObject* AControl) const {
   for (const QObject* c = AControl; c && c != FPages->widget() && c != this; c = c->parent()) {
@@ -267,7 +263,7 @@ int TPagesStrip::StatusOf(int AIndex) const {
 }
 
 void TPagesStrip::HighlightCurrentPage(int ACurrent, bool AViewingCover) {
-  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly)) {
+  for (TPageCard* card : FCards) {
     const bool marked = AViewingCover ? card->Tag() == -1 : card->Tag() == ACurrent;
     card->SetLook(marked ? MarkedCardColor : 0xFFFFFF, marked);
   }
@@ -285,13 +281,16 @@ void TPagesStrip::SetCoverThumbnail(const QImage& AImage) {
 }
 
 void TPagesStrip::InvalidatePagePreview(int AIndex) {
-  if (AIndex < -1)
+  const auto repaint = [](TPageCard* ACard) {
+    if (auto* preview = ACard->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
+  };
+  if (AIndex < -1) {
     FPreviews.clear();
-  else
-    FPreviews.erase(AIndex);
-  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
-    if (AIndex < -1 || card->Tag() == AIndex)
-      if (auto* preview = card->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
+    for (TPageCard* card : FCards) repaint(card);
+    return;
+  }
+  FPreviews.erase(AIndex);
+  if (TPageCard* card = Card(AIndex)) repaint(card);
 }
 
 void TPagesStrip::CenterOnCard(int AIndex) {
@@ -501,7 +500,7 @@ void TPagesStrip::ShowInsertMarker(int AGap) {
 
 void TPagesStrip::ShowDropTarget(int ATarget) {
   FPageDropIndex = ATarget;
-  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
+  for (TPageCard* card : FCards)
     card->SetOuterBevel(ATarget >= 0 && card->Tag() == ATarget);
 }
 
@@ -542,7 +541,7 @@ void TPagesStrip::PageDragEnd() {
   FPageDragIndex = -1;
   ShowDropTarget(-1);
   ShowInsertMarker(-1);
-  for (TPageCard* card : FPages->widget()->findChildren<TPageCard*>(Qt::FindDirectChildrenOnly))
+  for (TPageCard* card : FCards)
     if (card->Tag() >= 0) SetCardCursor(*card, HandOpenCursor);
 }
 

@@ -153,7 +153,7 @@ class TPagesStrip : public QWidget {
   void resizeEvent(QResizeEvent* AEvent) override;
 
  private:
-  void MakeCard(int ATag, const QString& ACaption);
+  TPageCard* MakeCard(int ATag, const QString& ACaption);
   void PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas);
   void PageMouseDown(QWidget& ASender, const QMouseEvent& AEvent);
   void PageMouseMove(QWidget& ASender, const QMouseEvent& AEvent);
@@ -176,6 +176,7 @@ class TPagesStrip : public QWidget {
 
   TPagesStripModel FModel;
   std::map<int, QImage> FPreviews;  // the spreads' preview pictures, by spread
+  std::vector<TPageCard*> FCards;   // the cards shown, by spread + 1 (the cover's first)
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;
   QLabel* FStatus = nullptr;

@@ -180,6 +180,20 @@ TEST(AutoLayoutCommit, CommitSortsThePhotosAndFillsEverySpreadFromThePlan) {
   EXPECT_TRUE(p->Spreads()[2]->Slots().empty());
 }
 
+TEST(AutoLayoutCommit, APhotoListedTwiceIsPlacedByItsFirstEntry) {
+  const auto lib = Library();
+  auto p = Album(1, {"c.jpg", "a.jpg", "c.jpg", "b.jpg"});
+  TSlotSelection selection;
+  EXPECT_EQ(CommitLayoutPlan(p.get(), lib.get(), Sequence({"a.jpg", "c.jpg", "b.jpg"}),
+                             {LibraryPlan(1, {{0, 0}, {1, 1}, {2, 2}})}, std::vector<double>(3, 1.0), KeyOf,
+                             selection, nullptr),
+            3);
+  ASSERT_EQ(p->PhotoFiles(), QStringList({"a.jpg", "c.jpg", "c.jpg", "b.jpg"}));
+  std::vector<int> shown;
+  for (const auto& slot : p->Spreads()[0]->Slots()) shown.push_back(slot->PhotoIndex);
+  EXPECT_EQ(shown, std::vector<int>({0, 1, 3}));
+}
+
 TEST(AutoLayoutCommit, AFailedCommitIsRolledBackCompletely) {
   const auto lib = Library();
   const QStringList photos = {"c.jpg", "a.jpg", "b.jpg", "e.jpg", "d.jpg"};

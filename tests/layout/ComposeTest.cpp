@@ -420,7 +420,7 @@ TEST(FaceSwitchesGuard, RestoresOnEveryExit) {
 
 // A large album whose spreads take 8 photos: the pruned assignment search
 // plans exactly what walking every permutation plans, faces and framing on.
-TEST_F(PlannerTest, PrunedAssignmentPlansLikeExhaustiveSearch) {
+TEST_F(PlannerTest, PrunedSearchesPlanLikeExhaustiveOnes) {
   std::mt19937 rng(4711);
   std::uniform_real_distribution<double> share(0.3, 0.7), facePos(0.05, 0.7);
   std::vector<TRects> layouts;
@@ -438,6 +438,9 @@ TEST_F(PlannerTest, PrunedAssignmentPlansLikeExhaustiveSearch) {
         placed += cells;
         y += h;
       }
+      layouts.push_back(rects);
+      // Upside down: the same key, so the repetition tie-break chooses.
+      for (TSynthSlotRec& r : rects) r.Y = 1 - r.Y - r.Height;
       layouts.push_back(rects);
     }
   auto lib = MakeLibrary(layouts);
@@ -478,10 +481,17 @@ TEST_F(PlannerTest, PrunedAssignmentPlansLikeExhaustiveSearch) {
     }
     return v;
   };
-  const TLayoutPlan pruned = ComposeLayout(request, nullptr);
-  ExhaustiveAssignmentSearch = true;
-  const TLayoutPlan exhaustive = ComposeLayout(request, nullptr);
-  ASSERT_EQ(PlanPlacedCount(pruned), 600);
-  EXPECT_EQ(SpreadSizes(pruned), std::vector<int>(75, 8));
-  EXPECT_EQ(describe(pruned), describe(exhaustive));
+  // Eight photos a spread test the pruned permutations; one and three, with
+  // many equal candidates, the candidates left without a search.
+  for (const int perSpread : {8, 3, 1}) {
+    SCOPED_TRACE(perSpread);
+    request.SpreadCount = 600 / perSpread;
+    ExhaustiveAssignmentSearch = false;
+    const TLayoutPlan pruned = ComposeLayout(request, nullptr);
+    ExhaustiveAssignmentSearch = true;
+    const TLayoutPlan exhaustive = ComposeLayout(request, nullptr);
+    ASSERT_EQ(PlanPlacedCount(pruned), 600);
+    EXPECT_EQ(SpreadSizes(pruned), std::vector<int>(size_t(request.SpreadCount), perSpread));
+    EXPECT_EQ(describe(pruned), describe(exhaustive));
+  }
 }
