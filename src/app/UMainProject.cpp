@@ -257,7 +257,7 @@ void TFrmMain::CloseProjectClick() {
   FProject->SetOnModifiedChanged(nullptr);
   FProject.reset();
   PollObjectsTree();
-  FreeChildrenLater(FPages->widget());
+  FPagesStrip->Clear();
   FTemplateStrip->Clear();
   if (FPhotoColumn) FPhotoColumn->Clear();
   UpdateWindowTitle();

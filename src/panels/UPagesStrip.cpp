@@ -205,6 +205,14 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   SyncScrollBar();
 }
 
+void TPagesStrip::Clear() {
+  FPageMayDrag = false;
+  FPageDragIndex = FPageDropIndex = -1;
+  ShowInsertMarker(-1);
+  FreeWidgetsLater(QList<QWidget*>(FCards.begin(), FCards.end()));
+  FCards.clear();
+}
+
 TPageCard* TPagesStrip::MakeCard(int ATag, const QString& ACaption) {
   auto* card = new TPageCard(FPages->widget(), ATag);
   card->setGeometry(ATag < 0 ? 10 : CardLeft(ATag), CardTop, CardWidth, CardHeight);

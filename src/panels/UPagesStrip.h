@@ -86,6 +86,8 @@ class TPagesStrip : public QWidget {
   // once the current event has been handled, the missing ones made), every
   // preview painted again; keeps the scroll position.
   void Refresh(const TPagesStripModel& AModel);
+  // Frees every card (after the current event), as when the project closes.
+  void Clear();
   // Marks the cover card while the cover is shown, else the card of ACurrent.
   void HighlightCurrentPage(int ACurrent, bool AViewingCover);
   // A spread's status changed: its badge is repainted.
