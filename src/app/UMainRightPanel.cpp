@@ -34,7 +34,6 @@ void TFrmMain::BuildRightPanel() {
   FSlotInspector = new TSlotInspector;
   FRightScroll->setWidget(FSlotInspector);
   FGradientPanel = FSlotInspector->ObjectPanel();
-  FPhotoInfo = FSlotInspector->PhotoInfo();
   FSlotInspector->OnSlotAlignClick = [this](QWidget& ASender) { Guarded([&] { SlotAlignClick(ASender); }); };
   WireSlotInspector();
   WireObjectPanel();
