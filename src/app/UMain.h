@@ -78,6 +78,7 @@ class TGuidedBar;
 class TProgressOverlay;
 class TStartScreen;
 class TFramingWindow;
+struct TBgFramingPositions;
 class TExportProgressForm;
 struct TExportOptions;
 class TPreflightResult;
@@ -574,10 +575,11 @@ class TFrmMain : public QMainWindow {
   // After a geometry edit: modified, the spread's thumbnail rebuilt in memory,
   // the template match, the fields and a repaint.
   void GeometryChanged();
-  // A geometry field (the sender's "Tag") finished editing; Enter does the same.
-  void GeometryEditDone(QWidget& Sender);
-  void GeometryEditKeyPress(QWidget& Sender, int& AKey);
-  void SlotFlipClick();
+  // The geometry field ATag (a TSlotEditTag) finished editing with AText; Enter does the same.
+  void GeometryEditDone(int ATag, const QString& AText);
+  void GeometryEditKeyPress(int ATag, const QString& AText, int& AKey);
+  // The mirror boxes' states.
+  void SlotFlipClick(bool AH, bool AV);
   // Turns the active frame's photo by quarter turns (+1 clockwise).
   void RotateSlotPhoto(int AQuarterTurns);
   void RotateSlotPhotoLeftClick();
@@ -590,17 +592,17 @@ class TFrmMain : public QMainWindow {
   void SlotZOrder(int AStep, bool AToEnd);
   TIntArray BorderAffectedSlots() const;
   void BorderTrackMouseDown();
-  void BorderTrackChange();
+  void BorderTrackChange(int APosition);
   void BorderTrackMouseUp();
   void BorderColorClick();
   void BorderScopeChange();
 
   // --- photo framing (UMainFraming.cpp; its logic is canvas/UPhotoFraming) --
   void EditPhotoCheckClick();
-  void ZoomTrackChange();
+  void ZoomTrackChange(int APosition);
   void ZoomTrackMouseDown();
   void ZoomTrackMouseUp();
-  void StraightenTrackChange();
+  void StraightenTrackChange(int APosition);
   void StraightenTrackMouseDown();
   void StraightenTrackMouseUp();
   void ResetStraightenClick();
@@ -615,8 +617,8 @@ class TFrmMain : public QMainWindow {
   // Forgets the window's frame and closes the window when it is shown.
   void HideFramingPopup();
   // The window's sliders move the inspector's, whose handlers edit the frame.
-  void FramingZoomChange();
-  void FramingStraightenChange();
+  void FramingZoomChange(int APosition);
+  void FramingStraightenChange(int APosition);
   // The window was closed ("Concluir", its close box or HideFramingPopup).
   void FramingPopupClose();
   // The framing window (null before its first use) and the frame it belongs to (-1 none).
@@ -678,7 +680,7 @@ class TFrmMain : public QMainWindow {
   void RemoveBackgroundImageClick();
   void RemoveBackgroundClick();
   void RemoveBackgroundColorClick();
-  void BgFramingChange();
+  void BgFramingChange(const TBgFramingPositions& APositions);
   void BgFramingCommit();
   void BgFramingResetClick();
 
@@ -992,7 +994,6 @@ class TFrmMain : public QMainWindow {
   TVYXContextMenu* FPhotosPopup = nullptr;
   TPhotoUsageIndex FPhotoScoreIndex;  // usage, look-up by file and scores; rebuilt by every list refresh
   bool FPhotoListBusy = false;
-  QLabel* FPhotoInfo = nullptr;  // the right panel's photo information label, when it exists
   QString FPhotoInfoText;
 
   // face analysis, held only during a command's face passes

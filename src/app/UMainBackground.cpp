@@ -22,7 +22,9 @@ void TFrmMain::WireBackgroundControls() {
   };
   i.OnLoadBackgroundImageClick = [this](QWidget&) { Guarded([this] { LoadBackgroundImageClick(); }); };
   i.OnRemoveBackgroundClick = [this](QWidget&) { Guarded([this] { RemoveBackgroundClick(); }); };
-  i.OnBgFramingChange = [this](QWidget&) { Guarded([this] { BgFramingChange(); }); };
+  i.OnBgFramingChanged = [this](const TBgFramingPositions& APositions) {
+    Guarded([this, APositions] { BgFramingChange(APositions); });
+  };
   i.OnBgFramingCommit = [this](QWidget&) { Guarded([this] { BgFramingCommit(); }); };
   i.OnBgFramingResetClick = [this](QWidget&) { Guarded([this] { BgFramingResetClick(); }); };
   UpdateBackgroundFramingUI();
@@ -51,24 +53,12 @@ void TFrmMain::BackgroundChanged() {
 }
 
 void TFrmMain::UpdateBackgroundFramingUI() {
-  if (!FSlotInspector || !FSlotInspector->BgZoomTrack()) return;
-  TVYXSlider* zoom = FSlotInspector->BgZoomTrack();
-  TVYXSlider* offX = FSlotInspector->BgOffXTrack();
-  TVYXSlider* offY = FSlotInspector->BgOffYTrack();
+  if (!FSlotInspector) return;
   const bool valid = FProject && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size());
   const TAlbumSpread* spread = valid ? FProject->Spreads()[size_t(FEdit.CurrentSpread)].get() : nullptr;
   const bool has = spread && !spread->BackgroundImageFile.isEmpty() && CanEditSpread(FEdit.CurrentSpread);
-  for (QWidget* control :
-       {static_cast<QWidget*>(zoom), static_cast<QWidget*>(offX), static_cast<QWidget*>(offY),
-        FSlotInspector->findChild<QWidget*>(QStringLiteral("FBgResetBtn")),
-        FSlotInspector->findChild<QWidget*>(QStringLiteral("FBgFrameLbl"))})
-    if (control) control->setEnabled(has);
-  if (!has) return;
   const TFlagScope updating(FEdit.UpdatingProperties);
-  const TBgFramingPositions positions = BgFramingPositions(*spread);
-  zoom->SetPosition(positions.Zoom);
-  offX->SetPosition(positions.OffsetX);
-  offY->SetPosition(positions.OffsetY);
+  FSlotInspector->RefreshBgFraming(has, has ? BgFramingPositions(*spread) : TBgFramingPositions());
 }
 
 // --- undo --------------------------------------------------------------------------
@@ -184,12 +174,9 @@ void TFrmMain::BgFramingResetClick() {
   });
 }
 
-int TFrmMain::BackgroundScopeItem() const {
-  const TVYXComboBox* combo = FSlotInspector ? FSlotInspector->BackgroundScope() : nullptr;
-  return combo ? combo->ItemIndex() : 2;
-}
+int TFrmMain::BackgroundScopeItem() const { return FSlotInspector ? FSlotInspector->BackgroundScopeItem() : 2; }
 
-void TFrmMain::BgFramingChange() {
+void TFrmMain::BgFramingChange(const TBgFramingPositions& APositions) {
   if (FEdit.UpdatingProperties || !FProject || !FSlotInspector) return;
   const int current = FEdit.CurrentSpread;
   if (current < 0 || current >= int(FProject->Spreads().size()) || !CanEditSpread(current)) return;
@@ -200,8 +187,7 @@ void TFrmMain::BgFramingChange() {
     CommitPendingSlotEdit(false);
     FFramingDrags.OpenBgRun(current, SnapshotSpreadBg(spread));
   }
-  ApplyBgFramingPositions(spread, {FSlotInspector->BgZoomTrack()->Position(), FSlotInspector->BgOffXTrack()->Position(),
-                                   FSlotInspector->BgOffYTrack()->Position()});
+  ApplyBgFramingPositions(spread, APositions);
   FProject->SetModified(true);
   if (FCanvas) FCanvas->update();
 }

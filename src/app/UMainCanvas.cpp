@@ -44,8 +44,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
 }
 
 bool TFrmMain::PhotoEditMode() const {
-  const TVYXCheckBox* check = FSlotInspector ? FSlotInspector->EditPhotoCheck() : nullptr;
-  return check && check->Checked() && check->isEnabled();
+  return FSlotInspector && FSlotInspector->EditPhoto() && FSlotInspector->EditPhotoEnabled();
 }
 
 void TFrmMain::CanvasPaint(QPainter& ACanvas) { SpreadPainter().CanvasPaint(ACanvas, FCanvas->size()); }

@@ -145,8 +145,7 @@ void TFrmMain::PopupSlotMenu(int AHit, QPoint APt) {
   const bool editable = CanEditSpread(FEdit.CurrentSpread);
   const TSlotMenuState m =
       ComputeSlotMenuState(FProject.get(), FEdit.CurrentSpread, AHit, APt.x(), CanvasPageRect(), editable, FGuidedMode);
-  if (FSlotInspector && FSlotInspector->BackgroundScope())
-    FSlotInspector->BackgroundScope()->SetItemIndex(m.BackgroundScope);
+  if (FSlotInspector) FSlotInspector->SetBackgroundScopeItem(m.BackgroundScope);
   TMenuItem& items = FSlotPopup->Items();
   ShowItem(items, "Preencher página esquerda", m.FillItemsVisible, m.FillEnabled);
   ShowItem(items, "Preencher página direita", m.FillItemsVisible, m.FillEnabled);

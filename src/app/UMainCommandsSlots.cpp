@@ -286,22 +286,22 @@ void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName
 void TFrmMain::WireSlotInspector() {
   TSlotInspector& si = *FSlotInspector;
   // A field losing the focus while the window closes finishes its editing too.
-  si.OnGeometryEditDone = [this](QWidget& ASender) {
-    if (!FDestroying) Guarded([&] { GeometryEditDone(ASender); });
+  si.OnGeometryEditDone = [this](int ATag, const QString& AText) {
+    if (!FDestroying) Guarded([&] { GeometryEditDone(ATag, AText); });
   };
-  si.OnGeometryEditKeyPress = [this](QWidget& ASender, int& AKey, Qt::KeyboardModifiers) {
-    Guarded([&] { GeometryEditKeyPress(ASender, AKey); });
+  si.OnGeometryEditKeyPress = [this](int ATag, const QString& AText, int& AKey) {
+    Guarded([&] { GeometryEditKeyPress(ATag, AText, AKey); });
   };
-  si.OnSlotFlipClick = [this](QWidget&) { Guarded([this] { SlotFlipClick(); }); };
+  si.OnFlipChanged = [this](bool AH, bool AV) { Guarded([=, this] { SlotFlipClick(AH, AV); }); };
   si.OnSlotZBackClick = [this](QWidget&) { Guarded([this] { SlotZOrder(-1, true); }); };
   si.OnSlotZBwdClick = [this](QWidget&) { Guarded([this] { SlotZOrder(-1, false); }); };
   si.OnSlotZFwdClick = [this](QWidget&) { Guarded([this] { SlotZOrder(1, false); }); };
   si.OnSlotZFrontClick = [this](QWidget&) { Guarded([this] { SlotZOrder(1, true); }); };
   si.OnBorderTrackMouseDown = [this](QWidget&) { Guarded([this] { BorderTrackMouseDown(); }); };
-  si.OnBorderTrackChange = [this](QWidget&) { Guarded([this] { BorderTrackChange(); }); };
+  si.OnBorderChanged = [this](int APosition) { Guarded([this, APosition] { BorderTrackChange(APosition); }); };
   si.OnBorderTrackMouseUp = [this](QWidget&) { Guarded([this] { BorderTrackMouseUp(); }); };
   si.OnBorderColorClick = [this](QWidget&) { Guarded([this] { BorderColorClick(); }); };
-  si.OnBorderScopeChange = [this](QWidget&) { Guarded([this] { BorderScopeChange(); }); };
+  si.OnBorderScopeChanged = [this](bool) { Guarded([this] { BorderScopeChange(); }); };
   WireFramingSection();
   FPageThumbnails.SetTurnedSource([this](const QImage* ABitmap, int APhoto, int ATurns) {
     return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
@@ -321,11 +321,11 @@ void TFrmMain::UpdateSelectedSlotProperties() {
         ComputeSlotInspectorView(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders());
     if (view.HasSlot || FEdit.SelectedGradient >= 0)
       ClearSelectedPhoto();
-    else if (FPhotoInfo)
-      FPhotoInfo->setVisible(true);
+    else
+      FSlotInspector->RevealPhotoInfo();
     // Photo-edit mode ends when another frame becomes active.
-    TVYXCheckBox* editPhoto = FSlotInspector->EditPhotoCheck();
-    if (FEdit.SelectedSlotIndex != FEdit.LastPropsSlot && editPhoto->Checked()) editPhoto->SetChecked(false);
+    if (FEdit.SelectedSlotIndex != FEdit.LastPropsSlot && FSlotInspector->EditPhoto())
+      FSlotInspector->SetEditPhoto(false);
     FEdit.LastPropsSlot = FEdit.SelectedSlotIndex;
     FSlotInspector->Refresh(view);
     if (FGuidedBar) FGuidedBar->SetFillEnabled(FGuidedMode && view.HasPhoto && !view.Protected);
@@ -369,14 +369,12 @@ TPhotoSlot* TFrmMain::SingleEditableSlot() {
   return spread->Slots()[size_t(active)].get();
 }
 
-void TFrmMain::GeometryEditDone(QWidget& Sender) {
-  auto* edit = qobject_cast<TVYXEdit*>(&Sender);
-  if (FEdit.UpdatingProperties || !edit || !FProject) return;
-  const int tag = edit->property("Tag").toInt();
+void TFrmMain::GeometryEditDone(int ATag, const QString& AText) {
+  if (FEdit.UpdatingProperties || !FProject) return;
   double value = 0;
-  if (tag == setRotation) {
+  if (ATag == setRotation) {
     TPhotoSlot* slot = SingleEditableSlot();
-    if (slot && TryMeasureValue(edit->Text(), value)) {
+    if (slot && TryMeasureValue(AText, value)) {
       value = ClampSlotRotation(value);
       if (std::abs(slot->RotationDeg - value) > 0.0001) {
         BeginPendingSlotEdit();
@@ -394,12 +392,12 @@ void TFrmMain::GeometryEditDone(QWidget& Sender) {
     return;
   }
   // Tabbing onto the aspect lock leaves the typed value unapplied.
-  const bool toLock = QApplication::focusWidget() == FSlotInspector->GeometryLockCheck();
+  const bool toLock = FSlotInspector->AspectLockFocused();
   const TGeometryEdit change =
-      toLock || !TryMeasureValue(edit->Text(), value)
+      toLock || !TryMeasureValue(AText, value)
           ? TGeometryEdit()
-          : GeometryFieldEdit(bounds, tag, value, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
-                              FSlotInspector->GeometryLockCheck()->Checked());
+          : GeometryFieldEdit(bounds, ATag, value, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
+                              FSlotInspector->AspectLocked());
   if (change.Kind != gekMove && change.Kind != gekScale) {
     UpdateGeometryFields();
     return;
@@ -418,21 +416,20 @@ void TFrmMain::GeometryEditDone(QWidget& Sender) {
   GeometryChanged();
 }
 
-void TFrmMain::GeometryEditKeyPress(QWidget& Sender, int& AKey) {
+void TFrmMain::GeometryEditKeyPress(int ATag, const QString& AText, int& AKey) {
   if (AKey != Qt::Key_Return && AKey != Qt::Key_Enter) return;
   AKey = 0;
-  GeometryEditDone(Sender);
+  GeometryEditDone(ATag, AText);
 }
 
-void TFrmMain::SlotFlipClick() {
+void TFrmMain::SlotFlipClick(bool AH, bool AV) {
   if (FEdit.UpdatingProperties) return;
   TPhotoSlot* slot = SingleEditableSlot();
   if (!slot) return;
-  const bool flipH = FSlotInspector->SlotFlipH()->Checked(), flipV = FSlotInspector->SlotFlipV()->Checked();
-  if (slot->FlipH == flipH && slot->FlipV == flipV) return;
+  if (slot->FlipH == AH && slot->FlipV == AV) return;
   BeginPendingSlotEdit();
-  slot->FlipH = flipH;
-  slot->FlipV = flipV;
+  slot->FlipH = AH;
+  slot->FlipV = AV;
   CommitPendingSlotEdit(false);
   GeometryChanged();
 }
@@ -489,11 +486,11 @@ void TFrmMain::BorderTrackMouseDown() {
   if (FProject) BeginPendingSlotEditSet(BorderAffectedSlots());
 }
 
-void TFrmMain::BorderTrackChange() {
+void TFrmMain::BorderTrackChange(int APosition) {
   if (FEdit.UpdatingProperties || !CurrentSpreadOf(FProject.get(), FEdit)) return;
   // A keyboard change opens an edit that stays open until the next commit.
   if (!PendingSlotEditOpen()) BeginPendingSlotEditSet(BorderAffectedSlots());
-  const double width = FSlotInspector->BorderTrack()->Position() / 10.0;
+  const double width = APosition / 10.0;
   ApplyToBorderSlots([width](TPhotoSlot& ASlot) { ASlot.BorderWidthMm = width; });
   FSlotInspector->ShowBorderWidth(width);
   FProject->SetModified(true);

@@ -82,13 +82,11 @@ void TFrmMain::ContextMoreItemClick(int ATag) {
     case cmtFlipH:
     case cmtFlipV: {
       if (object || !FSlotInspector) break;
-      // The inspector's mirror boxes, one of them turned over, then applied
-      // as their own click would.
+      // The frame's mirror states, one of them turned over, applied as the
+      // inspector's mirror boxes would.
       const TPhotoSlot* slot = SingleEditableSlot();
       if (!slot) break;
-      FSlotInspector->SlotFlipH()->SetChecked(slot->FlipH != (ATag == cmtFlipH));
-      FSlotInspector->SlotFlipV()->SetChecked(slot->FlipV != (ATag == cmtFlipV));
-      SlotFlipClick();
+      SlotFlipClick(slot->FlipH != (ATag == cmtFlipH), slot->FlipV != (ATag == cmtFlipV));
       break;
     }
     case cmtToFront:

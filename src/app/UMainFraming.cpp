@@ -3,7 +3,6 @@
 // resets; the framing window a double click on a frame opens, whose sliders
 // drive the inspector's; and the photo editor's result as one undo step.
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
@@ -17,17 +16,16 @@
 #include "panels/USlotInspector.h"
 #include "photos/UPhotoEditor.h"
 #include "platform/FlagScope.h"
-#include "platform/LocaleFormat.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsHint.h"
 
 void TFrmMain::WireFramingSection() {
   TSlotInspector& si = *FSlotInspector;
-  si.OnEditPhotoCheckClick = [this](QWidget&) { Guarded([this] { EditPhotoCheckClick(); }); };
-  si.OnZoomTrackChange = [this](QWidget&) { Guarded([this] { ZoomTrackChange(); }); };
+  si.OnEditPhotoChanged = [this](bool) { Guarded([this] { EditPhotoCheckClick(); }); };
+  si.OnZoomChanged = [this](int APosition) { Guarded([this, APosition] { ZoomTrackChange(APosition); }); };
   si.OnZoomTrackMouseDown = [this](QWidget&) { Guarded([this] { ZoomTrackMouseDown(); }); };
   si.OnZoomTrackMouseUp = [this](QWidget&) { Guarded([this] { ZoomTrackMouseUp(); }); };
-  si.OnStraightenTrackChange = [this](QWidget&) { Guarded([this] { StraightenTrackChange(); }); };
+  si.OnStraightenChanged = [this](int APosition) { Guarded([this, APosition] { StraightenTrackChange(APosition); }); };
   si.OnStraightenTrackMouseDown = [this](QWidget&) { Guarded([this] { StraightenTrackMouseDown(); }); };
   si.OnStraightenTrackMouseUp = [this](QWidget&) { Guarded([this] { StraightenTrackMouseUp(); }); };
   si.OnResetStraightenClick = [this](QWidget&) { Guarded([this] { ResetStraightenClick(); }); };
@@ -60,12 +58,12 @@ void TFrmMain::EditPhotoCheckClick() {
   if (!FEdit.UpdatingProperties && FCanvas) FCanvas->update();
 }
 
-void TFrmMain::ZoomTrackChange() {
+void TFrmMain::ZoomTrackChange(int APosition) {
   if (FEdit.UpdatingProperties) return;
   TPhotoSlot* slot = FramedSlot();
   if (!slot) return;
   if (!PendingSlotEditOpen()) BeginPendingSlotEdit();
-  slot->PhotoZoom = ZoomOfSliderPosition(FSlotInspector->ZoomTrack()->Position());
+  slot->PhotoZoom = ZoomOfSliderPosition(APosition);
   RefreshFramingPopup();
   FramingChanged();
 }
@@ -78,23 +76,20 @@ void TFrmMain::ZoomTrackMouseDown() {
 
 void TFrmMain::ZoomTrackMouseUp() { FramingDragEnded(); }
 
-void TFrmMain::StraightenTrackChange() {
+void TFrmMain::StraightenTrackChange(int APosition) {
   if (FEdit.UpdatingProperties) return;
   TPhotoSlot* slot = FramedSlot();
   if (!slot) return;
   if (!PendingSlotEditOpen()) BeginPendingSlotEdit();
   // Straightening shows the grid: photo-edit mode comes on.
-  TVYXCheckBox* editPhoto = FSlotInspector->EditPhotoCheck();
-  if (editPhoto->isEnabled() && !editPhoto->Checked()) editPhoto->SetChecked(true);
-  const int position = FSlotInspector->StraightenTrack()->Position();
-  slot->PhotoStraightenDeg = StraightenOfSliderPosition(position);
-  const QString label = StraightenLabelText(slot->PhotoStraightenDeg, DecimalSeparator());
-  FSlotInspector->StraightenLabel()->setText(label);
+  if (FSlotInspector->EditPhotoEnabled() && !FSlotInspector->EditPhoto()) FSlotInspector->SetEditPhoto(true);
+  slot->PhotoStraightenDeg = StraightenOfSliderPosition(APosition);
+  FSlotInspector->ShowStraightenAngle(slot->PhotoStraightenDeg);
   if (FFramingPopup) {
-    FFramingPopup->StraightenLabel()->setText(label);
-    if (FFramingPopup->StraightenTrack()->Position() != position) {
+    FFramingPopup->ShowStraightenAngle(slot->PhotoStraightenDeg);
+    if (FFramingPopup->Straighten() != APosition) {
       const TFlagScope updating(FEdit.UpdatingProperties);
-      FFramingPopup->StraightenTrack()->SetPosition(position);
+      FFramingPopup->SetStraighten(APosition);
     }
   }
   FramingChanged();
@@ -102,8 +97,7 @@ void TFrmMain::StraightenTrackChange() {
 
 void TFrmMain::StraightenTrackMouseDown() {
   if (!FProject) return;
-  TVYXCheckBox* editPhoto = FSlotInspector->EditPhotoCheck();
-  if (editPhoto->isEnabled()) editPhoto->SetChecked(true);
+  if (FSlotInspector->EditPhotoEnabled()) FSlotInspector->SetEditPhoto(true);
   FEdit.InteractiveRendering = true;
   BeginPendingSlotEdit();
   if (FCanvas) FCanvas->update();
@@ -118,12 +112,11 @@ void TFrmMain::ResetStraightenClick() {
   slot->PhotoStraightenDeg = 0;
   {
     const TFlagScope updating(FEdit.UpdatingProperties);
-    const QString label = StraightenLabelText(0, DecimalSeparator());
-    FSlotInspector->StraightenTrack()->SetPosition(0);
-    FSlotInspector->StraightenLabel()->setText(label);
+    FSlotInspector->SetStraighten(0);
+    FSlotInspector->ShowStraightenAngle(0);
     if (FFramingPopup) {
-      FFramingPopup->StraightenTrack()->SetPosition(0);
-      FFramingPopup->StraightenLabel()->setText(label);
+      FFramingPopup->SetStraighten(0);
+      FFramingPopup->ShowStraightenAngle(0);
     }
   }
   FProject->SetModified(true);
@@ -180,7 +173,7 @@ void TFrmMain::CanvasDblClick(QPoint APt) {
   FEdit.SelectedSlots = {hit};
   FEdit.SelectedSlotIndex = hit;
   UpdateSelectedSlotProperties();
-  FSlotInspector->EditPhotoCheck()->SetChecked(true);
+  FSlotInspector->SetEditPhoto(true);
   FCanvas->update();
   ShowFramingPopup(hit);
 }
@@ -188,10 +181,12 @@ void TFrmMain::CanvasDblClick(QPoint APt) {
 void TFrmMain::BuildFramingPopup() {
   FFramingPopup = new TFramingWindow(this);
   TFramingWindow& f = *FFramingPopup;
-  f.OnZoomChange = [this](QWidget&) { Guarded([this] { FramingZoomChange(); }); };
+  f.OnZoomChanged = [this](int APosition) { Guarded([this, APosition] { FramingZoomChange(APosition); }); };
   f.OnZoomMouseDown = [this](QWidget&) { Guarded([this] { ZoomTrackMouseDown(); }); };
   f.OnZoomMouseUp = [this](QWidget&) { Guarded([this] { ZoomTrackMouseUp(); }); };
-  f.OnStraightenChange = [this](QWidget&) { Guarded([this] { FramingStraightenChange(); }); };
+  f.OnStraightenChanged = [this](int APosition) {
+    Guarded([this, APosition] { FramingStraightenChange(APosition); });
+  };
   f.OnStraightenMouseDown = [this](QWidget&) { Guarded([this] { StraightenTrackMouseDown(); }); };
   f.OnStraightenMouseUp = [this](QWidget&) { Guarded([this] { StraightenTrackMouseUp(); }); };
   f.OnClose = [this](QWidget&) { Guarded([this] { FramingPopupClose(); }); };
@@ -216,9 +211,7 @@ void TFrmMain::ShowFramingPopup(int ASlot) {
 
 void TFrmMain::FillFramingPopup(const TPhotoSlot& ASlot) {
   const TFlagScope updating(FEdit.UpdatingProperties);
-  FFramingPopup->ZoomTrack()->SetPosition(ZoomSliderPosition(ASlot.PhotoZoom));
-  FFramingPopup->StraightenTrack()->SetPosition(StraightenSliderPosition(ASlot.PhotoStraightenDeg));
-  FFramingPopup->StraightenLabel()->setText(StraightenLabelText(ASlot.PhotoStraightenDeg, DecimalSeparator()));
+  FFramingPopup->Fill(FramingViewOf(ASlot));
 }
 
 // Keeps the shown window's sliders on its frame's values whatever changed them (panel zoom, crop reset, undo).
@@ -232,21 +225,21 @@ void TFrmMain::HideFramingPopup() {
   if (FFramingPopup && FFramingPopup->isVisible()) FFramingPopup->close();
 }
 
-void TFrmMain::FramingZoomChange() {
+void TFrmMain::FramingZoomChange(int APosition) {
   if (FEdit.UpdatingProperties || !FFramingDrags.SlotValid(FProject.get(), FEdit)) return;
-  FSlotInspector->ZoomTrack()->SetPosition(FFramingPopup->ZoomTrack()->Position());
+  FSlotInspector->SetZoom(APosition);
 }
 
-void TFrmMain::FramingStraightenChange() {
+void TFrmMain::FramingStraightenChange(int APosition) {
   if (FEdit.UpdatingProperties || !FFramingDrags.SlotValid(FProject.get(), FEdit)) return;
-  FSlotInspector->StraightenTrack()->SetPosition(FFramingPopup->StraightenTrack()->Position());
+  FSlotInspector->SetStraighten(APosition);
 }
 
 // The window is hidden, not freed: the next double click shows it again.
 void TFrmMain::FramingPopupClose() {
   if (FProject) CommitPendingSlotEdit(false);
   FFramingDrags.SetSlot(-1);
-  if (!FEdit.UpdatingProperties && FSlotInspector) FSlotInspector->EditPhotoCheck()->SetChecked(false);
+  if (!FEdit.UpdatingProperties && FSlotInspector) FSlotInspector->SetEditPhoto(false);
   if (FCanvas) FCanvas->update();
 }
 

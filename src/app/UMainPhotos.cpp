@@ -11,6 +11,7 @@
 #include "app/UMain.h"
 #include "model/UPictureProbe.h"
 #include "panels/UPhotoColumn.h"
+#include "panels/USlotInspector.h"
 #include "panels/UStripWheel.h"
 #include "photos/UPhotoViewer.h"
 #include "photos/UVYXPhotoThumbs.h"
@@ -101,13 +102,7 @@ int TFrmMain::PhotoScoreOf(const QString& AFileName) const { return FPhotoScoreI
 
 void TFrmMain::ShowPhotoInfo(const QString& AText, TColor AColor) {
   FPhotoInfoText = AText;
-  if (!FPhotoInfo) return;
-  QPalette pal = FPhotoInfo->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(AColor));
-  FPhotoInfo->setPalette(pal);
-  FPhotoInfo->setText(AText);
-  FPhotoInfo->setVisible(true);
-  FPhotoInfo->raise();
+  if (FSlotInspector) FSlotInspector->ShowPhotoInfo(AText, AColor);
 }
 
 void TFrmMain::PhotoThumbSelect(const QString& AFileName) {

@@ -32,7 +32,6 @@ void TFrmMain::BuildRightPanel() {
 
   FSlotInspector = FRightPanel->Inspector();
   FGradientPanel = FSlotInspector->ObjectPanel();
-  FPhotoInfo = FSlotInspector->PhotoInfo();
   FSlotInspector->OnSlotAlignClick = [this](QWidget& ASender) { Guarded([&] { SlotAlignClick(ASender); }); };
   WireSlotInspector();
   WireObjectPanel();

@@ -139,6 +139,11 @@ TIntArray BorderTargetSlots(const TAlbumProject* AProject, TSpreadEditState& ASt
   return BorderAffectedSlots(AProject, AState, AWholeSpread);
 }
 
+TFramingView FramingViewOf(const TPhotoSlot& ASlot) {
+  return {ZoomSliderPosition(ASlot.PhotoZoom), StraightenSliderPosition(ASlot.PhotoStraightenDeg),
+          ASlot.PhotoStraightenDeg};
+}
+
 TSlotInspectorView ComputeSlotInspectorView(const TAlbumProject* AProject, const TSpreadEditState& AState,
                                             bool AWholeSpreadBorders) {
   TSlotInspectorView v;
@@ -154,9 +159,10 @@ TSlotInspectorView ComputeSlotInspectorView(const TAlbumProject* AProject, const
 
   if (slot) {
     v.HasPhoto = slot->PhotoIndex >= 0;
-    v.ZoomPosition = ZoomSliderPosition(slot->PhotoZoom);
-    v.StraightenPosition = StraightenSliderPosition(slot->PhotoStraightenDeg);
-    v.StraightenDeg = slot->PhotoStraightenDeg;
+    const TFramingView framing = FramingViewOf(*slot);
+    v.ZoomPosition = framing.ZoomPosition;
+    v.StraightenPosition = framing.StraightenPosition;
+    v.StraightenDeg = framing.StraightenDeg;
   }
 
   TSlotBounds b;

@@ -9,6 +9,7 @@
 
 class TAlbumProject;
 class TAlbumSpread;
+class TPhotoSlot;
 
 // A box of fractions of the spread in single precision; the empty box is
 // (1, 1, 0, 0).
@@ -65,6 +66,14 @@ TIntArray BorderAffectedSlots(const TAlbumProject* AProject, const TSpreadEditSt
 // The frames a border value is written to: as BorderAffectedSlots, except
 // that an active frame outside an empty selection list first joins the list.
 TIntArray BorderTargetSlots(const TAlbumProject* AProject, TSpreadEditState& AState, bool AWholeSpread);
+
+// What the framing window shows for a frame: its sliders' positions and the
+// angle its label gives.
+struct TFramingView {
+  int ZoomPosition = 0, StraightenPosition = 0;
+  double StraightenDeg = 0;
+};
+TFramingView FramingViewOf(const TPhotoSlot& ASlot);
 
 // Everything the inspector shows for a selection.
 struct TSlotInspectorView {

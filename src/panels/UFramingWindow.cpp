@@ -4,9 +4,11 @@
 #include <QLabel>
 
 #include "canvas/UPhotoFraming.h"
+#include "canvas/USlotInspectorState.h"
 #include "panels/UInspectorKit.h"
 #include "ui/UVYXBuildKit.h"
 #include "platform/Colors.h"
+#include "platform/LocaleFormat.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXTheme.h"
 
@@ -21,14 +23,14 @@ TFramingWindow::TFramingWindow(QWidget* AOwner) : QWidget(AOwner, Qt::Tool | Qt:
 
   AddInspectorLabel(this, QStringLiteral("Zoom da foto"), QRect(12, 8, 180, 18), false, VYXTheme.TextSecondary);
   FZoom = AddInspectorTrack(this, QStringLiteral("FFramingZoom"), QRect(8, 24, 232, 30), ZoomSliderMin, ZoomSliderMax);
-  FZoom->OnChange = ForwardTo(OnZoomChange);
+  ReportPosition(FZoom, OnZoomChanged);
   ForwardMouseButton(FZoom, &OnZoomMouseDown, &OnZoomMouseUp);
   FStraightenLabel = Named(AddInspectorLabel(this, QStringLiteral("Horizonte: 0,0°"), QRect(12, 58, 180, 18), false,
                                              VYXTheme.TextSecondary),
                            QStringLiteral("FFramingStraightenLabel"));
   FStraighten = AddInspectorTrack(this, QStringLiteral("FFramingStraighten"), QRect(8, 74, 232, 30),
                                 StraightenSliderMin, StraightenSliderMax);
-  FStraighten->OnChange = ForwardTo(OnStraightenChange);
+  ReportPosition(FStraighten, OnStraightenChanged);
   ForwardMouseButton(FStraighten, &OnStraightenMouseDown, &OnStraightenMouseUp);
   TVYXButton* done = Named(AddButton(this, QStringLiteral("Concluir"), 158, 114, 82, 24), QStringLiteral("FFramingDone"));
   done->OnClick = [this](QWidget&) { close(); };
@@ -37,4 +39,18 @@ TFramingWindow::TFramingWindow(QWidget* AOwner) : QWidget(AOwner, Qt::Tool | Qt:
 void TFramingWindow::closeEvent(QCloseEvent* AEvent) {
   AEvent->accept();  // hidden, not freed
   if (OnClose) OnClose(*this);
+}
+
+void TFramingWindow::Fill(const TFramingView& AView) {
+  FZoom->SetPosition(AView.ZoomPosition);
+  FStraighten->SetPosition(AView.StraightenPosition);
+  ShowStraightenAngle(AView.StraightenDeg);
+}
+
+int TFramingWindow::Straighten() const { return FStraighten->Position(); }
+
+void TFramingWindow::SetStraighten(int APosition) { FStraighten->SetPosition(APosition); }
+
+void TFramingWindow::ShowStraightenAngle(double ADeg) {
+  FStraightenLabel->setText(StraightenLabelText(ADeg, DecimalSeparator()));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The small framing window that opens beside a frame: the photo's zoom and
 // straighten sliders and "Concluir". A tool window that stays on top; closing
-// it only hides it. The user's acts are reported through the events.
+// it only hides it. The user's acts are reported through the events, which
+// carry the values.
 
 #include <QWidget>
 
@@ -9,18 +10,26 @@
 
 class QLabel;
 class TVYXSlider;
+struct TFramingView;
 
 class TFramingWindow : public QWidget {
   Q_OBJECT
  public:
   explicit TFramingWindow(QWidget* AOwner);
 
-  TVYXSlider* ZoomTrack() const { return FZoom; }
-  TVYXSlider* StraightenTrack() const { return FStraighten; }
-  QLabel* StraightenLabel() const { return FStraightenLabel; }
+  // Shows a frame's framing; the sliders' change events fire (the caller guards).
+  void Fill(const TFramingView& AView);
+  int Straighten() const;
+  // Moving the slider reports its change as the user's move would.
+  void SetStraighten(int APosition);
+  // The straighten slider's caption for that angle.
+  void ShowStraightenAngle(double ADeg);
 
-  TNotifyEvent OnZoomChange, OnZoomMouseDown, OnZoomMouseUp;
-  TNotifyEvent OnStraightenChange, OnStraightenMouseDown, OnStraightenMouseUp;
+  // The sliders' positions as they move; a press and a release of the mouse
+  // on them.
+  std::function<void(int APosition)> OnZoomChanged, OnStraightenChanged;
+  TNotifyEvent OnZoomMouseDown, OnZoomMouseUp;
+  TNotifyEvent OnStraightenMouseDown, OnStraightenMouseUp;
   // The window was hidden ("Concluir", its close box or code).
   TNotifyEvent OnClose;
 

@@ -95,6 +95,12 @@ TVYXEdit* AddTaggedEdit(QWidget* AParent, const QString& AName, const QRect& ABo
   return edit;
 }
 
+void ReportPosition(TVYXSlider* ATrack, const std::function<void(int)>& AEvent) {
+  ATrack->OnChange = [ATrack, &AEvent](QWidget&) {
+    if (AEvent) AEvent(ATrack->Position());
+  };
+}
+
 void ForwardMouseButton(QWidget* AControl, const TNotifyEvent* AOnMouseDown, const TNotifyEvent* AOnMouseUp) {
   new TMouseButtonHook(AControl, AOnMouseDown, AOnMouseUp);
 }

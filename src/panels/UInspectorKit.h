@@ -74,6 +74,13 @@ inline TNotifyEvent ForwardTo(const TNotifyEvent& AEvent) {
 }
 TNotifyEvent ForwardTo(TNotifyEvent&&) = delete;
 
+class TVYXSlider;
+// Hands the slider's position on to AEvent on each change, when the event is
+// set (it may be set after the slider was built). It keeps a reference to
+// AEvent, so a temporary is refused.
+void ReportPosition(TVYXSlider* ATrack, const std::function<void(int)>& AEvent);
+void ReportPosition(TVYXSlider*, std::function<void(int)>&&) = delete;
+
 // Reports the left mouse button's press and release on AControl through the
 // events (either may be null or unset), before the control handles them (a
 // press is reported while the control still holds its old value).

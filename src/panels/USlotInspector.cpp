@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "panels/UInspectorKit.h"
+#include "canvas/USpreadBackground.h"
 #include "panels/UObjectPanel.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
@@ -25,6 +26,15 @@ constexpr int EndMargin = 12;
 
 TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
   setObjectName(QStringLiteral("FSlotInspector"));
+  // The geometry edits report their tag and text.
+  FEditDone = [this](QWidget& ASender) {
+    const auto& edit = static_cast<const TVYXEdit&>(ASender);
+    if (OnGeometryEditDone) OnGeometryEditDone(edit.property("Tag").toInt(), edit.Text());
+  };
+  FEditKeyPress = [this](QWidget& ASender, int& AKey, Qt::KeyboardModifiers) {
+    const auto& edit = static_cast<const TVYXEdit&>(ASender);
+    if (OnGeometryEditKeyPress) OnGeometryEditKeyPress(edit.property("Tag").toInt(), edit.Text(), AKey);
+  };
   VYXSetBackground(*this, VYXTheme.Background);
   resize(InspectorWidth, InspectorHeight);
   BuildInfoAndGeometry();
@@ -74,11 +84,14 @@ void TSlotInspector::FitContentHeight() {
 }
 
 TVYXEdit* TSlotInspector::AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag) {
-  return FGeometryEdits[ATag] = AddTaggedEdit(this, AName, ABounds, ATag, OnGeometryEditDone, OnGeometryEditKeyPress);
+  return FGeometryEdits[ATag] = AddTaggedEdit(this, AName, ABounds, ATag, FEditDone, FEditKeyPress);
 }
 
-TVYXSlider* TSlotInspector::AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax) {
-  return AddInspectorTrack(this, AName, ABounds, AMin, AMax);
+TVYXSlider* TSlotInspector::AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax,
+                                     const std::function<void(int)>& AOnChange) {
+  TVYXSlider* track = AddInspectorTrack(this, AName, ABounds, AMin, AMax);
+  ReportPosition(track, AOnChange);
+  return track;
 }
 
 void TSlotInspector::BuildInfoAndGeometry() {
@@ -119,10 +132,13 @@ void TSlotInspector::BuildInfoAndGeometry() {
   SetFontSize(degrees, 11);
   FSlotFlipH = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipH"), QStringLiteral("Espelhar H"),
                                          QRect(124, 358, 112, 22));
-  FSlotFlipH->OnClick = ForwardTo(OnSlotFlipClick);
+  const TNotifyEvent flipClick = [this](QWidget&) {
+    if (OnFlipChanged) OnFlipChanged(FSlotFlipH->Checked(), FSlotFlipV->Checked());
+  };
+  FSlotFlipH->OnClick = flipClick;
   FSlotFlipV = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FSlotFlipV"), QStringLiteral("Espelhar V"),
                                          QRect(124, 396, 112, 22));
-  FSlotFlipV->OnClick = ForwardTo(OnSlotFlipClick);
+  FSlotFlipV->OnClick = flipClick;
   FGeometryLockCheck = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FGeometryLockCheck"),
                                                  QStringLiteral("Proporção"), QRect(12, 396, 110, 22));
   FGeometryLockCheck->SetChecked(true);
@@ -148,15 +164,16 @@ void TSlotInspector::BuildPhotoFraming() {
   AddInspectorLabel(this, QStringLiteral("ENQUADRAMENTO DA FOTO"), QRect(12, FramingTop, 236, 16), true);
   FEditPhotoCheck = AddTwoState<TVYXCheckBox>(
       this, QStringLiteral("FEditPhotoCheck"), QStringLiteral("Editar foto dentro do quadro"), QRect(12, 638, 236, 22));
-  FEditPhotoCheck->OnClick = ForwardTo(OnEditPhotoCheckClick);
+  FEditPhotoCheck->OnClick = [this](QWidget&) {
+    if (OnEditPhotoChanged) OnEditPhotoChanged(FEditPhotoCheck->Checked());
+  };
   AddInspectorLabel(this, QStringLiteral("Zoom da foto: --"), QRect(12, 682, 180, 20));
-  FZoomTrack = AddTrack(QStringLiteral("FZoomTrack"), QRect(8, 712, 240, 36), 0, 300);
-  FZoomTrack->OnChange = ForwardTo(OnZoomTrackChange);
+  FZoomTrack = AddTrack(QStringLiteral("FZoomTrack"), QRect(8, 712, 240, 36), 0, 300, OnZoomChanged);
   ForwardMouseButton(FZoomTrack, &OnZoomTrackMouseDown, &OnZoomTrackMouseUp);
   FPhotoStraightenLabel = Named(AddInspectorLabel(this, QStringLiteral("Horizonte: 0,0°"), QRect(12, 764, 180, 20)),
                                 QStringLiteral("FPhotoStraightenLabel"));
-  FPhotoStraightenTrack = AddTrack(QStringLiteral("FPhotoStraightenTrack"), QRect(8, 792, 240, 36), -150, 150);
-  FPhotoStraightenTrack->OnChange = ForwardTo(OnStraightenTrackChange);
+  FPhotoStraightenTrack =
+      AddTrack(QStringLiteral("FPhotoStraightenTrack"), QRect(8, 792, 240, 36), -150, 150, OnStraightenChanged);
   ForwardMouseButton(FPhotoStraightenTrack, &OnStraightenTrackMouseDown, &OnStraightenTrackMouseUp);
   TVYXButton* resetStraighten = FResetStraightenButton =
       AddInspectorButton(this, QStringLiteral("FResetStraightenButton"), QStringLiteral("Zerar horizonte"),
@@ -174,14 +191,15 @@ void TSlotInspector::BuildBorders() {
   AddInspectorLabel(this, QStringLiteral("BORDAS"), QRect(12, BordersTop, 200, 20), true);
   FBorderLabel =
       Named(AddInspectorLabel(this, QStringLiteral("Borda: --"), QRect(12, 972, 180, 20)), QStringLiteral("FBorderLabel"));
-  FBorderTrack = AddTrack(QStringLiteral("FBorderTrack"), QRect(8, 1002, 240, 32), 0, 50);
-  FBorderTrack->OnChange = ForwardTo(OnBorderTrackChange);
+  FBorderTrack = AddTrack(QStringLiteral("FBorderTrack"), QRect(8, 1002, 240, 32), 0, 50, OnBorderChanged);
   ForwardMouseButton(FBorderTrack, &OnBorderTrackMouseDown, &OnBorderTrackMouseUp);
   TVYXButton* color = FBorderColorButton = AddInspectorButton(this, QStringLiteral("FBorderColorButton"), QStringLiteral("Cor da borda..."),
                                          QRect(12, 1050, 110, 30), OnBorderColorClick);
   FBorderScope = AddInspectorCombo(this, QStringLiteral("FBorderScope"), QRect(130, 1050, 118, 28),
                                    {QStringLiteral("Selecionados"), QStringLiteral("Toda a lâmina")}, 0);
-  FBorderScope->OnChange = ForwardTo(OnBorderScopeChange);
+  FBorderScope->OnChange = [this](QWidget&) {
+    if (OnBorderScopeChanged) OnBorderScopeChanged(WholeSpreadBorders());
+  };
   for (QWidget* control : std::initializer_list<QWidget*>{FBorderTrack, color, FBorderScope})
     control->setEnabled(false);
 }
@@ -202,19 +220,24 @@ void TSlotInspector::BuildBackground() {
   AddInspectorButton(this, QStringLiteral("FRemoveBackgroundButton"), QStringLiteral("Remover fundo"),
                      QRect(133, 1236, 115, 30), OnRemoveBackgroundClick);
 
-  Named(AddInspectorLabel(this, QStringLiteral("FUNDO DA LÂMINA"), QRect(12, BgFramingTop, 200, 20), true),
-        QStringLiteral("FBgFrameLbl"));
+  QLabel* caption =
+      Named(AddInspectorLabel(this, QStringLiteral("FUNDO DA LÂMINA"), QRect(12, BgFramingTop, 200, 20), true),
+            QStringLiteral("FBgFrameLbl"));
   const auto framingTrack = [this](const QString& caption, const QString& name, int top, int min) {
     AddInspectorLabel(this, caption, QRect(12, top + 4, 66, 18));
-    TVYXSlider* track = AddTrack(name, QRect(80, top, 168, 26), min, min < 0 ? 100 : 300);
+    TVYXSlider* track = AddInspectorTrack(this, name, QRect(80, top, 168, 26), min, min < 0 ? 100 : 300);
     if (min < 0) track->SetNeutral(0);
-    track->OnChange = ForwardTo(OnBgFramingChange);
+    track->OnChange = [this](QWidget&) {
+      if (OnBgFramingChanged)
+        OnBgFramingChanged({FBgZoomTrack->Position(), FBgOffXTrack->Position(), FBgOffYTrack->Position()});
+    };
     ForwardMouseButton(track, nullptr, &OnBgFramingCommit);
     return track;
   };
   FBgZoomTrack = framingTrack(QStringLiteral("Zoom"), QStringLiteral("FBgZoomTrack"), 1332, 0);
   FBgOffXTrack = framingTrack(QStringLiteral("Horizontal"), QStringLiteral("FBgOffXTrack"), 1372, -100);
   FBgOffYTrack = framingTrack(QStringLiteral("Vertical"), QStringLiteral("FBgOffYTrack"), 1412, -100);
-  AddInspectorButton(this, QStringLiteral("FBgResetBtn"), QStringLiteral("Redefinir"), QRect(12, 1458, 110, 28),
-                     OnBgFramingResetClick);
+  TVYXButton* reset = AddInspectorButton(this, QStringLiteral("FBgResetBtn"), QStringLiteral("Redefinir"),
+                                         QRect(12, 1458, 110, 28), OnBgFramingResetClick);
+  FBgFramingControls = {FBgZoomTrack, FBgOffXTrack, FBgOffYTrack, reset, caption};
 }

@@ -5,17 +5,19 @@
 // image's framing, with the object panel laid over the lower sections when a
 // spread object is selected. The photo framing and border controls start
 // disabled; the editing half enables and fills them from the selection. The
-// user's acts are reported through the events.
+// user's acts are reported through the events, which carry the values.
 
 #include <QWidget>
 #include <vector>
 
 #include "canvas/USlotInspectorState.h"
+#include "platform/Colors.h"
 #include "ui/UVYXControlsBase.h"
 #include "ui/UVYXControlsText.h"
 
 class QLabel;
 class QPainter;
+struct TBgFramingPositions;
 class TVYXPaintBox;
 class TObjectPanel;
 class TVYXButton;
@@ -54,33 +56,28 @@ class TSlotInspector : public QWidget {
  public:
   explicit TSlotInspector(QWidget* AParent = nullptr);
 
-  QLabel* PhotoInfo() const { return FPhotoInfo; }
   TObjectPanel* ObjectPanel() const { return FGradientPanel; }
-  TVYXSlider* ZoomTrack() const { return FZoomTrack; }
-  TVYXSlider* StraightenTrack() const { return FPhotoStraightenTrack; }
-  QLabel* StraightenLabel() const { return FPhotoStraightenLabel; }
-  TVYXSlider* BorderTrack() const { return FBorderTrack; }
-  TVYXSlider* BgZoomTrack() const { return FBgZoomTrack; }
-  TVYXSlider* BgOffXTrack() const { return FBgOffXTrack; }
-  TVYXSlider* BgOffYTrack() const { return FBgOffYTrack; }
-  TVYXComboBox* BorderScope() const { return FBorderScope; }
-  TVYXComboBox* BackgroundScope() const { return FBackgroundScope; }
-  TVYXCheckBox* GeometryLockCheck() const { return FGeometryLockCheck; }
-  TVYXCheckBox* EditPhotoCheck() const { return FEditPhotoCheck; }
-  // The geometry edit with that TSlotEditTag.
-  TVYXEdit* GeometryEdit(int ATag) const { return ATag >= 0 && ATag < 5 ? FGeometryEdits[ATag] : nullptr; }
-  QLabel* GeometryWidthLabel() const { return FGeometryWidthLabel; }
-  QLabel* GeometryHeightLabel() const { return FGeometryHeightLabel; }
-  TVYXPaintBox* GeometryRotationIcon() const { return FGeometryRotationIcon; }
-  TVYXCheckBox* SlotFlipH() const { return FSlotFlipH; }
-  TVYXCheckBox* SlotFlipV() const { return FSlotFlipV; }
-  // The order buttons back to front, and the align buttons by their tag.
-  TVYXButton* SlotZButton(int AIndex) const { return FSlotZ[AIndex]; }
-  TVYXButton* SlotAlignButton(int AIndex) const { return FSlotAlign[AIndex]; }
-  QLabel* BorderLabel() const { return FBorderLabel; }
-  TVYXButton* BorderColorButton() const { return FBorderColorButton; }
+
+  // The photo information text in AColor, shown and raised over its section.
+  void ShowPhotoInfo(const QString& AText, TColor AColor);
+  void RevealPhotoInfo();
   // True when the border scope is "Toda a lâmina".
   bool WholeSpreadBorders() const;
+  // The background scope's item: 0 left page, 1 right page, 2 the spread.
+  int BackgroundScopeItem() const;
+  void SetBackgroundScopeItem(int AItem);
+  // "Proporção" ticked, and holding the focus.
+  bool AspectLocked() const;
+  bool AspectLockFocused() const;
+  // "Editar foto dentro do quadro": ticked, and open to the user.
+  bool EditPhoto() const;
+  bool EditPhotoEnabled() const;
+  void SetEditPhoto(bool AOn);
+  // Moving a slider reports its change as the user's move would.
+  void SetZoom(int APosition);
+  void SetStraighten(int APosition);
+  // The straighten slider's caption for that angle.
+  void ShowStraightenAngle(double ADeg);
 
   // Shows the selection: the photo framing, the borders and the geometry,
   // everything but the lower sections disabled on a protected spread. Writes
@@ -88,33 +85,42 @@ class TSlotInspector : public QWidget {
   void Refresh(const TSlotInspectorView& AView);
   // The geometry, order and align controls alone.
   void RefreshGeometry(const TSlotInspectorView& AView);
+  // Offers the background framing controls, or not; set the sliders on
+  // APositions when offered (their change events fire; the caller guards).
+  void RefreshBgFraming(bool AOffered, const TBgFramingPositions& APositions);
   // Shows or hides every section that edits the spread (all but the photo
   // information), with the object panel, while the cover is shown.
   void ShowSpreadSections(bool AShow);
   bool SpreadSectionsShown() const { return FSpreadSectionsShown; }
   void ShowBorderWidth(double AMm);
 
-  // Geometry edits (the edit is the sender; its inner edit's "Tag" property
-  // holds a TSlotEditTag): editing finished, and a key pressed in it.
-  TNotifyEvent OnGeometryEditDone;
-  TKeyEvent OnGeometryEditKeyPress;
+  // A geometry edit (ATag a TSlotEditTag) finished with AText, and a key
+  // pressed in it (AKey set to 0 swallows it).
+  std::function<void(int ATag, const QString& AText)> OnGeometryEditDone;
+  std::function<void(int ATag, const QString& AText, int& AKey)> OnGeometryEditKeyPress;
   // Paints the rotation icon beside the rotation edit.
   std::function<void(QWidget& Sender, QPainter& Canvas)> OnRotateIconPaint;
-  TNotifyEvent OnSlotFlipClick;
+  // A mirror box clicked: both boxes' states.
+  std::function<void(bool AH, bool AV)> OnFlipChanged;
   TNotifyEvent OnSlotZBackClick, OnSlotZBwdClick, OnSlotZFwdClick, OnSlotZFrontClick;
   // The four align buttons; the sender's "Tag" property: 0 left, 1 right, 2 top, 3 bottom.
   TNotifyEvent OnSlotAlignClick;
-  TNotifyEvent OnEditPhotoCheckClick;
-  TNotifyEvent OnZoomTrackChange, OnZoomTrackMouseDown, OnZoomTrackMouseUp;
-  TNotifyEvent OnStraightenTrackChange, OnStraightenTrackMouseDown, OnStraightenTrackMouseUp;
+  std::function<void(bool AOn)> OnEditPhotoChanged;
+  // The sliders' positions as they move; a press and a release of the mouse
+  // on them.
+  std::function<void(int APosition)> OnZoomChanged, OnStraightenChanged, OnBorderChanged;
+  TNotifyEvent OnZoomTrackMouseDown, OnZoomTrackMouseUp;
+  TNotifyEvent OnStraightenTrackMouseDown, OnStraightenTrackMouseUp;
   TNotifyEvent OnResetStraightenClick, OnResetPhotoCropClick;
-  TNotifyEvent OnBorderTrackChange, OnBorderTrackMouseDown, OnBorderTrackMouseUp;
-  TNotifyEvent OnBorderColorClick, OnBorderScopeChange;
+  TNotifyEvent OnBorderTrackMouseDown, OnBorderTrackMouseUp;
+  TNotifyEvent OnBorderColorClick;
+  std::function<void(bool AWholeSpread)> OnBorderScopeChanged;
   // The three background colour buttons; the sender's "Tag" property: 0 left page, 1 right page, 2 spread.
   TNotifyEvent OnSetBackgroundColorClick;
   TNotifyEvent OnLoadBackgroundImageClick, OnRemoveBackgroundClick;
-  // Any of the three background framing sliders: moved, and released.
-  TNotifyEvent OnBgFramingChange, OnBgFramingCommit;
+  // The three background framing sliders' positions as one moves; one released.
+  std::function<void(const TBgFramingPositions& APositions)> OnBgFramingChanged;
+  TNotifyEvent OnBgFramingCommit;
   TNotifyEvent OnBgFramingResetClick;
 
  protected:
@@ -123,16 +129,20 @@ class TSlotInspector : public QWidget {
  private:
   void FitContentHeight();
   TVYXEdit* AddGeometryEdit(const QString& AName, const QRect& ABounds, int ATag);
-  TVYXSlider* AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax);
+  TVYXSlider* AddTrack(const QString& AName, const QRect& ABounds, int AMin, int AMax,
+                       const std::function<void(int)>& AOnChange);
   void BuildInfoAndGeometry();
   void BuildPhotoFraming();
   void BuildBorders();
   void BuildBackground();
 
+  TNotifyEvent FEditDone;
+  TKeyEvent FEditKeyPress;
   QLabel* FPhotoInfo = nullptr;
   TObjectPanel* FGradientPanel = nullptr;
   TVYXSlider *FZoomTrack = nullptr, *FPhotoStraightenTrack = nullptr, *FBorderTrack = nullptr;
   TVYXSlider *FBgZoomTrack = nullptr, *FBgOffXTrack = nullptr, *FBgOffYTrack = nullptr;
+  std::vector<QWidget*> FBgFramingControls;
   TVYXComboBox *FBorderScope = nullptr, *FBackgroundScope = nullptr;
   TVYXCheckBox* FGeometryLockCheck = nullptr;
   TVYXCheckBox* FEditPhotoCheck = nullptr;

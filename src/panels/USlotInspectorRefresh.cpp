@@ -1,11 +1,13 @@
 // The slot inspector showing a selection: the numbers in its fields, which
 // controls may be used, and the rotation icon.
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
 
 #include "canvas/UPhotoFraming.h"
+#include "canvas/USpreadBackground.h"
 #include "panels/USlotInspector.h"
 #include "platform/Colors.h"
 #include "platform/LocaleFormat.h"
@@ -80,6 +82,47 @@ void PaintRotateIcon(QPainter& ACanvas, QSize ASize, bool AEnabled) {
 
 bool TSlotInspector::WholeSpreadBorders() const { return FBorderScope->ItemIndex() == 1; }
 
+void TSlotInspector::ShowPhotoInfo(const QString& AText, TColor AColor) {
+  QPalette pal = FPhotoInfo->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(AColor));
+  FPhotoInfo->setPalette(pal);
+  FPhotoInfo->setText(AText);
+  FPhotoInfo->setVisible(true);
+  FPhotoInfo->raise();
+}
+
+void TSlotInspector::RevealPhotoInfo() { FPhotoInfo->setVisible(true); }
+
+int TSlotInspector::BackgroundScopeItem() const { return FBackgroundScope->ItemIndex(); }
+
+void TSlotInspector::SetBackgroundScopeItem(int AItem) { FBackgroundScope->SetItemIndex(AItem); }
+
+bool TSlotInspector::AspectLocked() const { return FGeometryLockCheck->Checked(); }
+
+bool TSlotInspector::AspectLockFocused() const { return QApplication::focusWidget() == FGeometryLockCheck; }
+
+bool TSlotInspector::EditPhoto() const { return FEditPhotoCheck->Checked(); }
+
+bool TSlotInspector::EditPhotoEnabled() const { return FEditPhotoCheck->isEnabled(); }
+
+void TSlotInspector::SetEditPhoto(bool AOn) { FEditPhotoCheck->SetChecked(AOn); }
+
+void TSlotInspector::SetZoom(int APosition) { FZoomTrack->SetPosition(APosition); }
+
+void TSlotInspector::SetStraighten(int APosition) { FPhotoStraightenTrack->SetPosition(APosition); }
+
+void TSlotInspector::ShowStraightenAngle(double ADeg) {
+  FPhotoStraightenLabel->setText(StraightenLabelText(ADeg, DecimalSeparator()));
+}
+
+void TSlotInspector::RefreshBgFraming(bool AOffered, const TBgFramingPositions& APositions) {
+  for (QWidget* control : FBgFramingControls) control->setEnabled(AOffered);
+  if (!AOffered) return;
+  FBgZoomTrack->SetPosition(APositions.Zoom);
+  FBgOffXTrack->SetPosition(APositions.OffsetX);
+  FBgOffYTrack->SetPosition(APositions.OffsetY);
+}
+
 void TSlotInspector::ShowBorderWidth(double AMm) { FBorderLabel->setText(BorderWidthText(AMm)); }
 
 void TSlotInspector::Refresh(const TSlotInspectorView& AView) {
@@ -89,7 +132,7 @@ void TSlotInspector::Refresh(const TSlotInspectorView& AView) {
     for (QWidget* control : framing) control->setEnabled(AView.HasPhoto);
     FZoomTrack->SetPosition(AView.ZoomPosition);
     FPhotoStraightenTrack->SetPosition(AView.StraightenPosition);
-    FPhotoStraightenLabel->setText(StraightenLabelText(AView.StraightenDeg, DecimalSeparator()));
+    ShowStraightenAngle(AView.StraightenDeg);
   } else {
     FEditPhotoCheck->SetChecked(false);
     for (QWidget* control : framing) control->setEnabled(false);

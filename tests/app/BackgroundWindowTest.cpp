@@ -10,6 +10,7 @@
 
 #include "ProjectTestKit.h"
 #include "panels/USlotInspector.h"
+#include "support/RequiredControl.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControlsSlider.h"
 
@@ -75,7 +76,7 @@ TEST(BackgroundWindow, RemoveBackgroundIsUndoneWhole) {
   EXPECT_EQ(f.Spread().LeftBackgroundColor, 0xFFFFFFu);
   EXPECT_EQ(f.Spread().RightBackgroundColor, 0xFFFFFFu);
   EXPECT_EQ(f.CanvasPixel(f.PageCentre()), qRgb(255, 255, 255));
-  EXPECT_FALSE(f.Inspector().BgZoomTrack()->isEnabled());
+  EXPECT_FALSE(RequiredControl<TVYXSlider>(&f.Inspector(), "FBgZoomTrack")->isEnabled());
   ASSERT_EQ(f.W.UndoStack().size(), 1u);
 
   f.W.DoUndo();
@@ -83,7 +84,7 @@ TEST(BackgroundWindow, RemoveBackgroundIsUndoneWhole) {
   EXPECT_EQ(f.Spread().LeftBackgroundColor, 0xFF0000u);
   EXPECT_EQ(f.Spread().RightBackgroundColor, 0x00FF00u);
   EXPECT_EQ(f.CanvasPixel(f.PageCentre()), qRgb(230, 0, 0));
-  EXPECT_TRUE(f.Inspector().BgZoomTrack()->isEnabled());
+  EXPECT_TRUE(RequiredControl<TVYXSlider>(&f.Inspector(), "FBgZoomTrack")->isEnabled());
   f.W.DoRedo();
   EXPECT_TRUE(f.Spread().BackgroundImageFile.isEmpty());
 
@@ -102,8 +103,8 @@ TEST(BackgroundWindow, FramingDragIsOneStepAndRebuildsTheThumbnailOnRelease) {
   f.W.RefreshPagePreviews();
   const qint64 before = f.W.PageThumbnail(0).cacheKey();
   ASSERT_NE(before, 0);
-  TVYXSlider* zoom = f.Inspector().BgZoomTrack();
-  TVYXSlider* offX = f.Inspector().BgOffXTrack();
+  TVYXSlider* zoom = RequiredControl<TVYXSlider>(&f.Inspector(), "FBgZoomTrack");
+  TVYXSlider* offX = RequiredControl<TVYXSlider>(&f.Inspector(), "FBgOffXTrack");
   zoom->SetPosition(40);
   zoom->SetPosition(50);
   offX->SetPosition(30);
@@ -131,9 +132,9 @@ TEST(BackgroundWindow, MarkedSpreadIsProtected) {
   f.SetPicture(SaveRed(f.Env, QStringLiteral("vermelho.png")));
   f.Spread().Ready = true;
   f.W.UpdateBackgroundFramingUI();
-  EXPECT_FALSE(f.Inspector().BgZoomTrack()->isEnabled());
+  EXPECT_FALSE(RequiredControl<TVYXSlider>(&f.Inspector(), "FBgZoomTrack")->isEnabled());
   EXPECT_FALSE(Child(f.W, "FBgResetBtn")->isEnabled());
-  f.Inspector().BgZoomTrack()->SetPosition(100);  // reached anyway: nothing
+  RequiredControl<TVYXSlider>(&f.Inspector(), "FBgZoomTrack")->SetPosition(100);  // reached anyway: nothing
   EXPECT_EQ(f.Spread().BackgroundImageZoom, 1);
   ModalDriver modals;
   modals.Click(QStringLiteral("OK"));

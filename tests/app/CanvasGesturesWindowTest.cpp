@@ -11,6 +11,7 @@
 #include "ProjectTestKit.h"
 #include "panels/USlotInspector.h"
 #include "platform/MenuItems.h"
+#include "support/RequiredControl.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
 
@@ -62,7 +63,7 @@ TEST(CanvasGesturesWindow, DragIsOneUndoStepClickIsNone) {
   ASSERT_TRUE(f.Canvas);
   const size_t steps = f.W.UndoStack().size();
   const double x0 = f.Slot().X;
-  TVYXEdit* xField = f.W.SlotInspector()->GeometryEdit(setX);
+  TVYXEdit* xField = RequiredControl<TVYXEdit>(f.W.SlotInspector(), "FGeometryXEdit");
   f.W.NavigateToSpread(0);  // nothing selected
   ASSERT_TRUE(xField->Text().isEmpty());
   Send(f.Canvas, QEvent::MouseButtonPress, f.Centre(), Qt::LeftButton, Qt::LeftButton);

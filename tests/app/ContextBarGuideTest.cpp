@@ -14,6 +14,7 @@
 #include "platform/MenuItems.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
+#include "support/RequiredControl.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -130,12 +131,12 @@ TEST(ContextBarWindow, MoreCommandsMirrorAndRestackTheFrameOrTheObjectOneStepEac
   // The mirrors turn the frame's own flags over, as the inspector's boxes do.
   ChooseMore(t, "Espelhar horizontalmente");
   EXPECT_EQ(flips(), std::pair(true, false));
-  EXPECT_TRUE(w.SlotInspector()->SlotFlipH()->Checked());
+  EXPECT_TRUE(RequiredControl<TVYXCheckBox>(w.SlotInspector(), "FSlotFlipH")->Checked());
   ChooseMore(t, "Espelhar verticalmente");
   EXPECT_EQ(flips(), std::pair(true, true));
   ChooseMore(t, "Espelhar horizontalmente");
   EXPECT_EQ(flips(), std::pair(false, true));
-  EXPECT_FALSE(w.SlotInspector()->SlotFlipH()->Checked());
+  EXPECT_FALSE(RequiredControl<TVYXCheckBox>(w.SlotInspector(), "FSlotFlipH")->Checked());
   EXPECT_EQ(steps(), base + 3);
   w.DoUndo();
   EXPECT_EQ(flips(), std::pair(true, true));

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "ProjectTestKit.h"
+#include "support/RequiredControl.h"
 #include "support/SpreadFrames.h"
 #include "panels/USlotInspector.h"
 #include "platform/LocaleFormat.h"
@@ -91,11 +92,11 @@ TEST(KeyCommandsWindow, AHeldArrowIsOneStepAndTheModifiersSetTheStep) {
   EXPECT_EQ(album.Steps(), 1u);
   EXPECT_FALSE(album.w.PendingSlotEditOpen());
   // The inspector shows where the frame went.
-  const QString shown = album.w.SlotInspector()->GeometryEdit(0)->Text();
+  const QString shown = RequiredControl<TVYXEdit>(album.w.SlotInspector(), "FGeometryXEdit")->Text();
   album.Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(album.Frame(0, 0).X, x0);
   EXPECT_EQ(album.Frame(0, 1).X, x1);
-  EXPECT_NE(album.w.SlotInspector()->GeometryEdit(0)->Text(), shown);
+  EXPECT_NE(RequiredControl<TVYXEdit>(album.w.SlotInspector(), "FGeometryXEdit")->Text(), shown);
 
   album.Select({1});
   album.Hold(Qt::Key_Down, 1, Qt::ShiftModifier);
@@ -134,7 +135,7 @@ TEST(KeyCommandsWindow, ArrowsOnASpreadMarkedReadyMoveNothingAndShowTheNotice) {
 TEST(KeyCommandsWindow, InPhotoEditModeTheArrowsPanTheActivePhoto) {
   TKeysAlbum album;
   album.Select({0});
-  album.w.SlotInspector()->EditPhotoCheck()->SetChecked(true);
+  RequiredControl<TVYXCheckBox>(album.w.SlotInspector(), "FEditPhotoCheck")->SetChecked(true);
   album.w.EditPhotoCheckClick();
   const TCanvasRect r = SlotCanvasRect(album.w.CanvasPageRect(), album.Frame(0, 0));
   const double x = album.Frame(0, 0).X;
@@ -168,7 +169,7 @@ TEST(KeyCommandsWindow, LettersAlignOrMarkAndAFocusedTextFieldKeepsItsKeys) {
 
   album.Select({0, 1});
   album.Frame(0, 0).X = 0.1;  // not aligned any more
-  QLineEdit* field = album.w.SlotInspector()->GeometryEdit(0)->InnerEdit();
+  QLineEdit* field = RequiredControl<TVYXEdit>(album.w.SlotInspector(), "FGeometryXEdit")->InnerEdit();
   field->setFocus();
   ASSERT_EQ(album.w.focusWidget(), field);
   const size_t steps = album.Steps();

@@ -70,12 +70,7 @@ void EditsShow(bool AUndecoded) {
     std::function<void()> Command;
     bool CanvasChanges;
   } commands[] = {
-      {"a flip",
-       [&] {
-         a.w.SlotInspector()->SlotFlipH()->SetChecked(true);
-         a.w.SlotFlipClick();
-       },
-       true},
+      {"a flip", [&] { a.w.SlotFlipClick(true, false); }, true},
       {"its undo", [&] { a.w.DoUndo(); }, true},
       {"an arrow key", [&] { a.Nudge(); }, true},
       {"a quarter turn", [&] { a.w.RotateSlotPhotoRightClick(); }, true},

@@ -23,6 +23,7 @@
 #include "platform/LocaleFormat.h"
 #include "platform/MenuItems.h"
 #include "ui/UVYXContextMenu.h"
+#include "support/RequiredControl.h"
 
 struct TFrmMainTestAccess {
   static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
@@ -44,6 +45,10 @@ void DoubleClick(QWidget* AWidget, QPoint APt) {
   Send(AWidget, QEvent::MouseButtonDblClick, APt, Qt::LeftButton, Qt::LeftButton);
   Send(AWidget, QEvent::MouseButtonRelease, APt, Qt::LeftButton, Qt::NoButton);
 }
+
+// The framing window's or the inspector's slider, and a caption.
+TVYXSlider* Slider(const QWidget* APanel, const char* AName) { return RequiredControl<TVYXSlider>(APanel, AName); }
+QLabel* Caption(const QWidget* APanel, const char* AName) { return RequiredControl<QLabel>(APanel, AName); }
 
 // Drags a slider's thumb from a quarter to three quarters of its width.
 void DragSlider(QWidget* ASlider) {
@@ -93,7 +98,7 @@ struct TFramingAlbum {
     TFrmMainTestAccess::Edit(w).SelectedSlotIndex = index;
     w.UpdateSelectedSlotProperties();
   }
-  bool PhotoEditMode() { return w.SlotInspector()->EditPhotoCheck()->Checked(); }
+  bool PhotoEditMode() { return RequiredControl<TVYXCheckBox>(w.SlotInspector(), "FEditPhotoCheck")->Checked(); }
   bool WindowShown() { return w.FramingPopup() && w.FramingPopup()->isVisible(); }
   size_t Steps() const { return w.UndoStack().size(); }
 };
@@ -164,9 +169,9 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   EXPECT_EQ(album.w.SelectedSlotIndex(), 0);
   EXPECT_TRUE(album.PhotoEditMode());
   TFramingWindow* popup = album.w.FramingPopup();
-  EXPECT_EQ(popup->ZoomTrack()->Position(), 300);
-  EXPECT_EQ(popup->StraightenTrack()->Position(), -25);
-  EXPECT_EQ(popup->StraightenLabel()->text(), QStringLiteral("Horizonte: -2,5°"));
+  EXPECT_EQ(Slider(popup, "FFramingZoom")->Position(), 300);
+  EXPECT_EQ(Slider(popup, "FFramingStraighten")->Position(), -25);
+  EXPECT_EQ(Caption(popup, "FFramingStraightenLabel")->text(), QStringLiteral("Horizonte: -2,5°"));
   const QPoint under = album.canvas->mapToGlobal(QPoint(album.Centre(0).x(), album.Rect(0).Bottom));
   const int top = album.canvas->mapToGlobal(QPoint(0, album.Rect(0).Top)).y();
   const QScreen* screen = QGuiApplication::screenAt(under) ? QGuiApplication::screenAt(under) : album.canvas->screen();
@@ -188,28 +193,29 @@ TEST(PhotoFramingWindow, WindowSliderDragsAreOneStepEachAndConcluirAddsNone) {
   ASSERT_TRUE(album.WindowShown());
   TSlotInspector* si = album.w.SlotInspector();
 
-  DragSlider(popup->ZoomTrack());
-  EXPECT_GT(popup->ZoomTrack()->Position(), 0);
-  EXPECT_EQ(si->ZoomTrack()->Position(), popup->ZoomTrack()->Position()) << "the inspector's slider follows";
-  EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, ZoomOfSliderPosition(popup->ZoomTrack()->Position()));
+  DragSlider(Slider(popup, "FFramingZoom"));
+  EXPECT_GT(Slider(popup, "FFramingZoom")->Position(), 0);
+  EXPECT_EQ(Slider(si, "FZoomTrack")->Position(), Slider(popup, "FFramingZoom")->Position())
+      << "the inspector's slider follows";
+  EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, ZoomOfSliderPosition(Slider(popup, "FFramingZoom")->Position()));
   EXPECT_EQ(album.Steps(), 1u);
   EXPECT_FALSE(album.w.PendingSlotEditOpen());
 
-  DragSlider(popup->StraightenTrack());
-  const int angle = popup->StraightenTrack()->Position();
+  DragSlider(Slider(popup, "FFramingStraighten"));
+  const int angle = Slider(popup, "FFramingStraighten")->Position();
   EXPECT_NE(angle, 0);
-  EXPECT_EQ(si->StraightenTrack()->Position(), angle);
+  EXPECT_EQ(Slider(si, "FPhotoStraightenTrack")->Position(), angle);
   EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, StraightenOfSliderPosition(angle));
-  EXPECT_EQ(popup->StraightenLabel()->text(), si->StraightenLabel()->text());
+  EXPECT_EQ(Caption(popup, "FFramingStraightenLabel")->text(), Caption(si, "FPhotoStraightenLabel")->text());
   EXPECT_EQ(album.Steps(), 2u);
 
   // The inspector's straighten slider keeps the window's slider and label in step.
-  si->StraightenTrack()->SetPosition(-150);
-  EXPECT_EQ(popup->StraightenTrack()->Position(), -150);
-  EXPECT_EQ(popup->StraightenLabel()->text(), QStringLiteral("Horizonte: -15,0°"));
+  Slider(si, "FPhotoStraightenTrack")->SetPosition(-150);
+  EXPECT_EQ(Slider(popup, "FFramingStraighten")->Position(), -150);
+  EXPECT_EQ(Caption(popup, "FFramingStraightenLabel")->text(), QStringLiteral("Horizonte: -15,0°"));
   album.w.ResetStraightenClick();
-  EXPECT_EQ(popup->StraightenTrack()->Position(), 0);
-  EXPECT_EQ(popup->StraightenLabel()->text(), QStringLiteral("Horizonte: 0,0°"));
+  EXPECT_EQ(Slider(popup, "FFramingStraighten")->Position(), 0);
+  EXPECT_EQ(Caption(popup, "FFramingStraightenLabel")->text(), QStringLiteral("Horizonte: 0,0°"));
   EXPECT_EQ(album.Steps(), 4u) << "the keyboard change, then the reset";
 
   // "Concluir": the window hides, photo-edit mode ends, nothing is recorded.
@@ -228,7 +234,7 @@ TEST(PhotoFramingWindow, WindowSliderDragsAreOneStepEachAndConcluirAddsNone) {
   // The window is reused; a keyboard change left open is committed when it closes.
   album.w.CanvasDblClick(album.Centre(0));
   EXPECT_EQ(album.w.FramingPopup(), popup);
-  popup->ZoomTrack()->SetPosition(100);
+  Slider(popup, "FFramingZoom")->SetPosition(100);
   EXPECT_TRUE(album.w.PendingSlotEditOpen());
   popup->close();
   EXPECT_FALSE(album.w.PendingSlotEditOpen());
@@ -244,22 +250,22 @@ TEST(PhotoFramingWindow, WindowSlidersFollowThePanelTheCropResetAndUndo) {
   ASSERT_TRUE(album.WindowShown());
   TSlotInspector* si = album.w.SlotInspector();
 
-  DragSlider(si->ZoomTrack());
-  const int zoom = si->ZoomTrack()->Position();
+  DragSlider(Slider(si, "FZoomTrack"));
+  const int zoom = Slider(si, "FZoomTrack")->Position();
   EXPECT_GT(zoom, 0);
-  EXPECT_EQ(popup->ZoomTrack()->Position(), zoom);
-  DragSlider(si->StraightenTrack());
-  EXPECT_NE(popup->StraightenTrack()->Position(), 0);
+  EXPECT_EQ(Slider(popup, "FFramingZoom")->Position(), zoom);
+  DragSlider(Slider(si, "FPhotoStraightenTrack"));
+  EXPECT_NE(Slider(popup, "FFramingStraighten")->Position(), 0);
 
   album.w.ResetPhotoCropClick();
-  EXPECT_EQ(popup->ZoomTrack()->Position(), 0);
+  EXPECT_EQ(Slider(popup, "FFramingZoom")->Position(), 0);
   album.w.DoUndo();  // the angle
-  EXPECT_EQ(popup->StraightenTrack()->Position(), 0);
-  EXPECT_EQ(popup->StraightenLabel()->text(), QStringLiteral("Horizonte: 0,0°"));
+  EXPECT_EQ(Slider(popup, "FFramingStraighten")->Position(), 0);
+  EXPECT_EQ(Caption(popup, "FFramingStraightenLabel")->text(), QStringLiteral("Horizonte: 0,0°"));
   album.w.DoUndo();  // the zoom and the crop reset it joined
-  EXPECT_EQ(popup->ZoomTrack()->Position(), 0);
+  EXPECT_EQ(Slider(popup, "FFramingZoom")->Position(), 0);
   album.w.DoRedo();
-  EXPECT_EQ(popup->ZoomTrack()->Position(), zoom);
+  EXPECT_EQ(Slider(popup, "FFramingZoom")->Position(), zoom);
   EXPECT_TRUE(album.WindowShown());
 }
 

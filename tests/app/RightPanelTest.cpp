@@ -14,6 +14,7 @@
 #include "panels/UObjectsPanel.h"
 #include "panels/USlotInspector.h"
 #include "panels/UStartScreen.h"
+#include "support/RequiredControl.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 #include "ui/UiTestKit.h"
@@ -152,7 +153,7 @@ TEST(RightPanel, WhileTheCoverShowsTheSpreadsSectionsAreNotOffered) {
   EXPECT_EQ(shown(), QStringList());
   EXPECT_FALSE(inspector.ObjectPanel()->isVisible());
   EXPECT_EQ(w.SelectedGradient(), -1);
-  EXPECT_TRUE(inspector.PhotoInfo()->isVisible());
+  EXPECT_TRUE(RequiredControl<QLabel>(&inspector, "FPhotoInfo")->isVisible());
   EXPECT_FALSE(bar->isVisible());  // nothing left to scroll to
 
   w.NavigateToSpread(1);

@@ -14,6 +14,7 @@
 #include "ProjectTestKit.h"
 #include "panels/USlotInspector.h"
 #include "platform/LocaleFormat.h"
+#include "support/RequiredControl.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControls.h"
@@ -59,12 +60,28 @@ struct TInspectorWindow {
     TFrmMainTestAccess::Edit(w).SelectedSlotIndex = active;
     w.UpdateSelectedSlotProperties();
   }
+  // One of the inspector's controls.
+  template <class T>
+  T* Control(const char* name) const {
+    return RequiredControl<T>(si, name);
+  }
+  void Click(const char* button) const {
+    auto* b = Control<TVYXButton>(button);
+    b->OnClick(*b);
+  }
+  // The geometry field with that tag.
+  TVYXEdit* Edit(int tag) const {
+    static const char* const names[] = {"FGeometryXEdit", "FGeometryYEdit", "FGeometryWidthEdit",
+                                        "FGeometryHeightEdit", "FGeometryRotationEdit"};
+    return Control<TVYXEdit>(names[tag]);
+  }
   // Types a text in a geometry field and finishes editing.
   void Type(int tag, const QString& text) {
-    si->GeometryEdit(tag)->SetText(text);
-    w.GeometryEditDone(*si->GeometryEdit(tag));
+    TVYXEdit* edit = Edit(tag);
+    edit->SetText(text);
+    edit->OnEditingFinished(*edit);
   }
-  QString Field(int tag) const { return si->GeometryEdit(tag)->Text(); }
+  QString Field(int tag) const { return Edit(tag)->Text(); }
   size_t Steps() const { return w.UndoStack().size(); }
 };
 
@@ -78,10 +95,10 @@ TEST(SlotInspectorWindow, GroupShowsItsBoxInCentimetres) {
   EXPECT_EQ(album.Field(setX), QStringLiteral("6,00"));
   EXPECT_EQ(album.Field(setWidth), QStringLiteral("42,00"));
   EXPECT_EQ(album.Field(setHeight), QStringLiteral("12,50"));
-  EXPECT_EQ(album.si->GeometryWidthLabel()->text(), QStringLiteral("Largura grupo (cm)"));
-  EXPECT_EQ(album.si->GeometryHeightLabel()->text(), QStringLiteral("Altura grupo (cm)"));
-  EXPECT_FALSE(album.si->GeometryEdit(setRotation)->isEnabled());
-  EXPECT_TRUE(album.si->SlotAlignButton(0)->isEnabled());
+  EXPECT_EQ(album.Control<QLabel>("FGeometryWidthLabel")->text(), QStringLiteral("Largura grupo (cm)"));
+  EXPECT_EQ(album.Control<QLabel>("FGeometryHeightLabel")->text(), QStringLiteral("Altura grupo (cm)"));
+  EXPECT_FALSE(album.Control<TVYXEdit>("FGeometryRotationEdit")->isEnabled());
+  EXPECT_TRUE(album.Control<TVYXButton>("FSlotAlignL")->isEnabled());
 }
 
 TEST(SlotInspectorWindow, TypedGeometryIsOneStepOrReverts) {
@@ -120,9 +137,10 @@ TEST(SlotInspectorWindow, TypedGeometryIsOneStepOrReverts) {
   EXPECT_DOUBLE_EQ(album.Frame(1).Width, 0.1);
 
   // Enter applies the field and is swallowed.
-  album.si->GeometryEdit(setRotation)->SetText(QStringLiteral("400"));
+  TVYXEdit* rotation = album.Edit(setRotation);
+  rotation->SetText(QStringLiteral("400"));
   int key = Qt::Key_Return;
-  album.w.GeometryEditKeyPress(*album.si->GeometryEdit(setRotation), key);
+  rotation->OnKeyDown(*rotation, key, Qt::NoModifier);
   EXPECT_EQ(key, 0);
   EXPECT_EQ(album.Frame(1).RotationDeg, 360);
   EXPECT_EQ(album.Field(setRotation), QStringLiteral("360"));
@@ -170,16 +188,16 @@ TEST(SlotInspectorWindow, OrderButtonsAtTheEndsRecordNothing) {
   for (int k = 0; k < 3; ++k) album.AddFrame(QRectF(0.3 * k, 0, 0.2, 0.2), -1);
   album.Frame(2).X = 0.77;
   album.Select({2}, 2);
-  album.si->SlotZButton(3)->OnClick(*album.si->SlotZButton(3));  // "Frente"
-  album.si->SlotZButton(2)->OnClick(*album.si->SlotZButton(2));  // "Avançar"
+  album.Click("FSlotZFront");  // "Frente"
+  album.Click("FSlotZFwd");  // "Avançar"
   EXPECT_EQ(album.Steps(), 0u);
-  album.si->SlotZButton(0)->OnClick(*album.si->SlotZButton(0));  // "Trás"
+  album.Click("FSlotZBack");  // "Trás"
   EXPECT_DOUBLE_EQ(album.Frame(0).X, 0.77);
   EXPECT_EQ(album.w.SelectedSlotIndex(), 0);
   EXPECT_EQ(album.Steps(), 1u);
-  album.si->SlotZButton(1)->OnClick(*album.si->SlotZButton(1));  // "Recuar" at the back
+  album.Click("FSlotZBwd");  // "Recuar" at the back
   EXPECT_EQ(album.Steps(), 1u);
-  album.si->SlotZButton(2)->OnClick(*album.si->SlotZButton(2));
+  album.Click("FSlotZFwd");
   EXPECT_DOUBLE_EQ(album.Frame(1).X, 0.77);
   EXPECT_EQ(album.Steps(), 2u);
 }
@@ -188,19 +206,19 @@ TEST(SlotInspectorWindow, BorderScopes) {
   TInspectorWindow album;
   for (int k = 0; k < 3; ++k) album.AddFrame(QRectF(0.3 * k, 0, 0.2, 0.2));
   album.Select({}, 1);
-  TVYXSlider* track = album.si->BorderTrack();
-  album.si->BorderScope()->SetItemIndex(1);  // "Toda a lâmina"
+  TVYXSlider* track = album.Control<TVYXSlider>("FBorderTrack");
+  album.Control<TVYXComboBox>("FBorderScope")->SetItemIndex(1);  // "Toda a lâmina"
   album.w.BorderTrackMouseDown();
   track->SetPosition(10);
   track->SetPosition(15);
   album.w.BorderTrackMouseUp();
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(album.Frame(k).BorderWidthMm, 1.5) << k;
   EXPECT_EQ(album.Steps(), 1u) << "one step from press to release";
-  EXPECT_EQ(album.si->BorderLabel()->text(), QStringLiteral("Borda: 1,5 mm"));
+  EXPECT_EQ(album.Control<QLabel>("FBorderLabel")->text(), QStringLiteral("Borda: 1,5 mm"));
   EXPECT_TRUE(album.w.SelectedSlots().empty());
 
   // "Selecionados" with only an active frame: it joins the selection and alone changes.
-  album.si->BorderScope()->SetItemIndex(0);
+  album.Control<TVYXComboBox>("FBorderScope")->SetItemIndex(0);
   album.w.BorderTrackMouseDown();
   track->SetPosition(30);
   album.w.BorderTrackMouseUp();
@@ -217,22 +235,23 @@ TEST(SlotInspectorWindow, ProtectedSpreadShowsButChangesNothing) {
   TInspectorWindow album;
   album.AddFrame(QRectF(0.1, 0.2, 0.2, 0.2), 0);
   album.AddFrame(QRectF(0.5, 0.2, 0.2, 0.2));
-  album.si->EditPhotoCheck()->SetChecked(true);
+  album.Control<TVYXCheckBox>("FEditPhotoCheck")->SetChecked(true);
   album.w.SetSpreadStatus(0, 1);
   album.w.ObjTreeSelect(0, false, 0);
   EXPECT_EQ(album.Field(setX), QStringLiteral("5,00")) << "the values still show";
-  for (int tag = setX; tag <= setRotation; ++tag) EXPECT_FALSE(album.si->GeometryEdit(tag)->isEnabled()) << tag;
+  for (int tag = setX; tag <= setRotation; ++tag) EXPECT_FALSE(album.Edit(tag)->isEnabled()) << tag;
   for (QWidget* control : std::initializer_list<QWidget*>{
-           album.si->GeometryLockCheck(), album.si->SlotFlipH(), album.si->SlotZButton(0), album.si->SlotAlignButton(0),
-           album.si->EditPhotoCheck(), album.si->ZoomTrack(), album.si->BorderTrack(), album.si->BorderColorButton()})
+           album.Control<TVYXCheckBox>("FGeometryLockCheck"), album.Control<TVYXCheckBox>("FSlotFlipH"),
+           album.Control<TVYXButton>("FSlotZBack"), album.Control<TVYXButton>("FSlotAlignL"),
+           album.Control<TVYXCheckBox>("FEditPhotoCheck"), album.Control<TVYXSlider>("FZoomTrack"),
+           album.Control<TVYXSlider>("FBorderTrack"), album.Control<TVYXButton>("FBorderColorButton")})
     EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
-  EXPECT_FALSE(album.si->EditPhotoCheck()->Checked());
+  EXPECT_FALSE(album.Control<TVYXCheckBox>("FEditPhotoCheck")->Checked());
 
   // Handlers reached anyway change nothing.
   album.Type(setX, QStringLiteral("20"));
   album.w.RotateSlotPhotoRightClick();
-  album.si->SlotFlipH()->SetChecked(true);
-  album.w.SlotFlipClick();
+  album.w.SlotFlipClick(true, false);
   EXPECT_DOUBLE_EQ(album.Frame(0).X, 0.1);
   EXPECT_EQ(album.Frame(0).PhotoRotationDeg, 0);
   EXPECT_FALSE(album.Frame(0).FlipH);
@@ -276,7 +295,7 @@ TEST(SlotInspectorWindow, BorderColourStartsFromWhiteForTheWholeSpread) {
   TInspectorWindow album;
   for (int k = 0; k < 2; ++k) album.AddFrame(QRectF(0.3 * k, 0, 0.2, 0.2));
   album.Frame(0).BorderColor = 0x123456;
-  album.si->BorderScope()->SetItemIndex(1);  // "Toda a lâmina", nothing selected
+  album.Control<TVYXComboBox>("FBorderScope")->SetItemIndex(1);  // "Toda a lâmina", nothing selected
   ModalDriver modals;
   modals.Click(QStringLiteral("Cancelar"));
   album.w.BorderColorClick();
@@ -301,14 +320,14 @@ TEST(SlotInspectorWindow, AddingAColumnPhotoShowsItsNewFrame) {
   album.w.AddSelectedPhotoClick();
   ASSERT_EQ(album.Spread().Slots().size(), 1u);
   EXPECT_EQ(album.Field(setX), MeasureText(float(album.Frame(0).X) * 50));
-  EXPECT_TRUE(album.si->GeometryEdit(setX)->isEnabled());
+  EXPECT_TRUE(album.Control<TVYXEdit>("FGeometryXEdit")->isEnabled());
 }
 
 TEST(SlotInspectorWindow, FramingSliderDragIsOneStep) {
   TInspectorWindow album;
   album.AddFrame(QRectF(0.1, 0.1, 0.3, 0.3), 0);
   album.Select({}, 0);
-  TVYXSlider* zoom = album.si->ZoomTrack();
+  TVYXSlider* zoom = album.Control<TVYXSlider>("FZoomTrack");
   album.w.ZoomTrackMouseDown();
   zoom->SetPosition(50);
   zoom->SetPosition(100);
@@ -317,14 +336,14 @@ TEST(SlotInspectorWindow, FramingSliderDragIsOneStep) {
   EXPECT_EQ(album.Steps(), 1u) << "one step from press to release";
 
   // Pressing the straighten slider turns photo-edit mode on.
-  ASSERT_FALSE(album.si->EditPhotoCheck()->Checked());
+  ASSERT_FALSE(album.Control<TVYXCheckBox>("FEditPhotoCheck")->Checked());
   album.w.StraightenTrackMouseDown();
-  EXPECT_TRUE(album.si->EditPhotoCheck()->Checked());
-  album.si->StraightenTrack()->SetPosition(-40);
-  album.si->StraightenTrack()->SetPosition(-150);
+  EXPECT_TRUE(album.Control<TVYXCheckBox>("FEditPhotoCheck")->Checked());
+  album.Control<TVYXSlider>("FPhotoStraightenTrack")->SetPosition(-40);
+  album.Control<TVYXSlider>("FPhotoStraightenTrack")->SetPosition(-150);
   album.w.StraightenTrackMouseUp();
   EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, -15.0);
-  EXPECT_EQ(album.si->StraightenLabel()->text(), QStringLiteral("Horizonte: -15,0°"));
+  EXPECT_EQ(album.Control<QLabel>("FPhotoStraightenLabel")->text(), QStringLiteral("Horizonte: -15,0°"));
   EXPECT_EQ(album.Steps(), 2u);
 
   album.w.DoUndo();
@@ -342,11 +361,11 @@ TEST(SlotInspectorWindow, FramingKeyboardChangesAndResets) {
   album.Frame(0).PhotoOffsetX = 0.5, album.Frame(0).PhotoOffsetY = -0.25;
   // Keyboard moves without a press fold into one open step; straightening
   // turns photo-edit mode on.
-  album.si->StraightenTrack()->SetPosition(2);
-  album.si->StraightenTrack()->SetPosition(1);
+  album.Control<TVYXSlider>("FPhotoStraightenTrack")->SetPosition(2);
+  album.Control<TVYXSlider>("FPhotoStraightenTrack")->SetPosition(1);
   EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, double(0.1f));
-  EXPECT_TRUE(album.si->EditPhotoCheck()->Checked());
-  album.si->ZoomTrack()->SetPosition(200);
+  EXPECT_TRUE(album.Control<TVYXCheckBox>("FEditPhotoCheck")->Checked());
+  album.Control<TVYXSlider>("FZoomTrack")->SetPosition(200);
   EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, 3.0);
   EXPECT_EQ(album.Steps(), 0u) << "still open";
 
@@ -356,14 +375,14 @@ TEST(SlotInspectorWindow, FramingKeyboardChangesAndResets) {
   EXPECT_EQ(album.Frame(0).PhotoOffsetX, 0.0);
   EXPECT_EQ(album.Frame(0).PhotoOffsetY, 0.0);
   EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, double(0.1f)) << "the angle stays";
-  EXPECT_EQ(album.si->ZoomTrack()->Position(), 0);
+  EXPECT_EQ(album.Control<TVYXSlider>("FZoomTrack")->Position(), 0);
   EXPECT_EQ(album.Steps(), 0u);
 
   // The straighten reset commits the open step, then is one step itself.
   album.w.ResetStraightenClick();
   EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, 0.0);
-  EXPECT_EQ(album.si->StraightenTrack()->Position(), 0);
-  EXPECT_EQ(album.si->StraightenLabel()->text(), QStringLiteral("Horizonte: 0,0°"));
+  EXPECT_EQ(album.Control<TVYXSlider>("FPhotoStraightenTrack")->Position(), 0);
+  EXPECT_EQ(album.Control<QLabel>("FPhotoStraightenLabel")->text(), QStringLiteral("Horizonte: 0,0°"));
   EXPECT_EQ(album.Steps(), 2u);
   album.w.DoUndo();
   EXPECT_EQ(album.Frame(0).PhotoStraightenDeg, double(0.1f));
@@ -379,12 +398,12 @@ TEST(SlotInspectorWindow, AMirrorOrAVerticalBackgroundShiftIsAStepOfItsOwnAsTheS
     const char* what;
     std::function<void(TInspectorWindow&)> edit;
   } cases[] = {
-      {"Espelhar H", [](TInspectorWindow& a) { ClickAt(a.si->SlotFlipH(), QPoint(6, 10)); }},
-      {"Espelhar V", [](TInspectorWindow& a) { ClickAt(a.si->SlotFlipV(), QPoint(6, 10)); }},
+      {"Espelhar H", [](TInspectorWindow& a) { ClickAt(a.Control<TVYXCheckBox>("FSlotFlipH"), QPoint(6, 10)); }},
+      {"Espelhar V", [](TInspectorWindow& a) { ClickAt(a.Control<TVYXCheckBox>("FSlotFlipV"), QPoint(6, 10)); }},
       {"the background's vertical offset alone",
        [](TInspectorWindow& a) {
-         a.si->BgOffYTrack()->SetPosition(30);
-         Release(a.si->BgOffYTrack(), QPoint(5, 5));
+         a.Control<TVYXSlider>("FBgOffYTrack")->SetPosition(30);
+         Release(a.Control<TVYXSlider>("FBgOffYTrack"), QPoint(5, 5));
        }},
   };
   for (const auto& c : cases) {

@@ -39,6 +39,7 @@
 #include "photos/UPhotoEditor.h"
 #include "photos/UPhotoOrganizer.h"
 #include "photos/UPhotoViewer.h"
+#include "support/RequiredControl.h"
 #include "support/TestEnv.h"
 #include "ui/UProgressOverlay.h"
 #include "ui/UShortcutsSheet.h"
@@ -204,7 +205,7 @@ TEST(TextFit, RightPanelTabsInspectorAndObjectPanel) {
     EXPECT_FITS(inspector, QStringLiteral("slot inspector, group %1").arg(group));
   }
   TFramingWindow framing(nullptr);
-  framing.StraightenLabel()->setText(StraightenLabelText(-15, u','));
+  RequiredControl<QLabel>(&framing, "FFramingStraightenLabel")->setText(StraightenLabelText(-15, u','));
   EXPECT_FITS(framing, QStringLiteral("framing window"));
   SetDecimalSeparator(QChar());
   TObjectPanel panel;

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QSet>
 
+#include "canvas/USpreadBackground.h"
 #include "panels/UObjectPanel.h"
 #include "panels/URightTabStrip.h"
 #include "panels/USlotInspector.h"
+#include "support/RequiredControl.h"
 #include "ui/UVYXControls.h"
 #include "ui/UiTestKit.h"
 
@@ -32,12 +34,12 @@ TEST(RightPanelWidgets, SlidersAndSpinEditsStartWithTheirRangesAndValues) {
     const TVYXSlider* Slider;
     int Min, Max, Position;
   } sliders[] = {
-      {"photo zoom", inspector.ZoomTrack(), 0, 300, 0},
-      {"straighten", inspector.StraightenTrack(), -150, 150, 0},
-      {"border", inspector.BorderTrack(), 0, 50, 0},
-      {"background zoom", inspector.BgZoomTrack(), 0, 300, 0},
-      {"background x", inspector.BgOffXTrack(), -100, 100, 0},
-      {"background y", inspector.BgOffYTrack(), -100, 100, 0},
+      {"photo zoom", RequiredControl<TVYXSlider>(&inspector, "FZoomTrack"), 0, 300, 0},
+      {"straighten", RequiredControl<TVYXSlider>(&inspector, "FPhotoStraightenTrack"), -150, 150, 0},
+      {"border", RequiredControl<TVYXSlider>(&inspector, "FBorderTrack"), 0, 50, 0},
+      {"background zoom", RequiredControl<TVYXSlider>(&inspector, "FBgZoomTrack"), 0, 300, 0},
+      {"background x", RequiredControl<TVYXSlider>(&inspector, "FBgOffXTrack"), -100, 100, 0},
+      {"background y", RequiredControl<TVYXSlider>(&inspector, "FBgOffYTrack"), -100, 100, 0},
       {"mask brush", panel.MaskBrush().Slider, 2, 400, 2},
   };
   for (const auto& s : sliders) {
@@ -45,9 +47,9 @@ TEST(RightPanelWidgets, SlidersAndSpinEditsStartWithTheirRangesAndValues) {
     EXPECT_EQ(s.Slider->Max(), s.Max) << s.Name;
     EXPECT_EQ(s.Slider->Position(), s.Position) << s.Name;
   }
-  EXPECT_TRUE(inspector.BgOffXTrack()->HasNeutral());
-  EXPECT_TRUE(inspector.BgOffYTrack()->HasNeutral());
-  EXPECT_FALSE(inspector.BgZoomTrack()->HasNeutral());
+  EXPECT_TRUE(RequiredControl<TVYXSlider>(&inspector, "FBgOffXTrack")->HasNeutral());
+  EXPECT_TRUE(RequiredControl<TVYXSlider>(&inspector, "FBgOffYTrack")->HasNeutral());
+  EXPECT_FALSE(RequiredControl<TVYXSlider>(&inspector, "FBgZoomTrack")->HasNeutral());
 
   const struct {
     const char* Name;
@@ -89,10 +91,10 @@ TEST(RightPanelWidgets, InspectorAndObjectPanelStartAsTheSelectionWillFillThem) 
     EXPECT_FALSE(Find<QWidget>(inspector, name)->isEnabled()) << name;
   for (const char* name : {"FGeometryXEdit", "FSlotZBack", "FBackgroundScope", "FBgZoomTrack", "FBgResetBtn"})
     EXPECT_TRUE(Find<QWidget>(inspector, name)->isEnabled()) << name;
-  EXPECT_EQ(inspector.BorderScope()->Text(), QStringLiteral("Selecionados"));
-  EXPECT_EQ(inspector.BackgroundScope()->Text(), QStringLiteral("Lâmina inteira"));
-  EXPECT_TRUE(inspector.GeometryLockCheck()->Checked());
-  EXPECT_EQ(inspector.PhotoInfo()->text(),
+  EXPECT_EQ(RequiredControl<TVYXComboBox>(&inspector, "FBorderScope")->Text(), QStringLiteral("Selecionados"));
+  EXPECT_EQ(RequiredControl<TVYXComboBox>(&inspector, "FBackgroundScope")->Text(), QStringLiteral("Lâmina inteira"));
+  EXPECT_TRUE(RequiredControl<TVYXCheckBox>(&inspector, "FGeometryLockCheck")->Checked());
+  EXPECT_EQ(RequiredControl<QLabel>(&inspector, "FPhotoInfo")->text(),
             QStringLiteral("Selecione uma foto ou um quadro para ver suas propriedades."));
 
   const TObjectPanel& panel = *inspector.ObjectPanel();
@@ -126,20 +128,22 @@ TEST(RightPanelWidgets, ControlsReportToEventsSetAfterConstruction) {
   TObjectPanel& panel = *inspector.ObjectPanel();
   QStringList acts;
   inspector.OnSlotAlignClick = [&](QWidget& s) { acts << QStringLiteral("align %1").arg(s.property("Tag").toInt()); };
-  inspector.OnBgFramingChange = [&](QWidget& s) { acts << QStringLiteral("framing ") + s.objectName(); };
+  inspector.OnBgFramingChanged = [&](const TBgFramingPositions& p) {
+    acts << QStringLiteral("framing %1 %2 %3").arg(p.Zoom).arg(p.OffsetX).arg(p.OffsetY);
+  };
   inspector.OnBgFramingCommit = [&](QWidget& s) { acts << QStringLiteral("commit ") + s.objectName(); };
   panel.OnMaskBrushChange = [&](QWidget&) { acts << QStringLiteral("brush"); };
   panel.OnObjFxChange = [&](QWidget&) { acts << QStringLiteral("fx"); };
   panel.OnGradEditDone = [&](QWidget& s) { acts << QStringLiteral("edit %1").arg(s.property("Tag").toInt()); };
 
   ClickAt(Find<QWidget>(inspector, "FSlotAlignB"), QPoint(5, 5));
-  TVYXSlider* offX = inspector.BgOffXTrack();
+  TVYXSlider* offX = RequiredControl<TVYXSlider>(&inspector, "FBgOffXTrack");
   Press(offX, QPoint(offX->width() - 2, offX->height() / 2));
   Release(offX, QPoint(offX->width() - 2, offX->height() / 2));
   panel.MaskHardness().Spin->SetValue(70);
   panel.ShSize().Spin->SetValue(10);
   emit Find<TVYXEdit>(panel, "FGradAngleEdit")->InnerEdit()->editingFinished();
-  EXPECT_EQ(acts, (QStringList{QStringLiteral("align 3"), QStringLiteral("framing FBgOffXTrack"),
+  EXPECT_EQ(acts, (QStringList{QStringLiteral("align 3"), QStringLiteral("framing 0 100 0"),
                                QStringLiteral("commit FBgOffXTrack"), QStringLiteral("brush"), QStringLiteral("fx"),
                                QStringLiteral("edit 207")}));
 }
