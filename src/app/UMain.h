@@ -63,6 +63,8 @@ class TPhotoColumn;
 class TTemplateStrip;
 class TPagesStrip;
 class TObjectPanel;
+struct TObjectTextProps;
+struct TFxBoxValues;
 class TRightTabStrip;
 class TVYXElementsGrid;
 class TObjectsPanelTree;
@@ -71,7 +73,7 @@ class TFramingWindow;
 class TExportProgressForm;
 struct TExportOptions;
 class TPreflightResult;
-class TVYXPhotoThumbs;
+struct TColumnPhotoDrag;
 class QWheelEvent;
 class QMimeData;
 
@@ -512,31 +514,30 @@ class TFrmMain : public QMainWindow {
   void RemoveGradientClick();
   // The order buttons: ADelta +1 forward, -1 backward; AToEnd to the top or bottom.
   void GradientZOrder(int ADelta, bool AToEnd);
-  void ObjFlipClick();
-  void ObjBlendChange();
-  void ObjOpacityChange();
-  void ObjSizePtChange();
+  void ObjFlipClick(bool AFlipH, bool AFlipV);
+  void ObjBlendChange(int ABlendMode);
+  void ObjOpacityChange(int AOpacityPct);
+  void ObjSizePtChange(int ASizePt);
   void ObjImgTrocarClick();
   void ObjTextColorClick();
   void GradColorClick(bool AEndColor);
   // A change in the text block: the first of a run opens it; it is one step
   // when the text box loses the focus, another object is selected or a
   // number is committed.
-  void ObjTextPropChange();
+  void ObjTextPropChange(const TObjectTextProps& AProps);
   void ObjTextMemoExit();
-  // A number edit finished (the sender's "Tag" tells which), or Enter in it.
-  void GradEditDone(QWidget& Sender);
-  void GradEditKeyPress(QWidget& Sender, int& AKey);
+  // A number edit (ATag, a TObjEditTag) finished with AText, or Enter in it.
+  void GradEditDone(int ATag, const QString& AText);
   bool ObjTextDirty() const { return FObjTextDirty; }
 
   // --- shadow and glow of the selected object (UMainObjectFx.cpp; the values
   // canvas/UObjectFxValues): a run of changes is one objects step, closed 250 ms
   // after its last change or earlier by FlushFxUndo ----------------------------------
-  void SyncFxSliders();
-  void FxSliderChange(QWidget& Sender);
-  void ShDialChange();
+  // An effect or brush row's slider moved: its box follows.
+  void FxSliderChange(int ARow, int APosition);
+  void ShDialChange(int AAngle);
   double SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const;
-  void ObjFxChange();
+  void ObjFxChange(const TFxBoxValues& AValues);
   void FxCommitTick();
   void FlushFxUndo();
   bool FxDirty() const { return FFxDirty; }
@@ -556,7 +557,7 @@ class TFrmMain : public QMainWindow {
   // Leaves mask editing; a stroke in progress is dropped.
   void ExitMaskEdit();
   void MaskModeClick();
-  void MaskBrushChange();
+  void MaskBrushChange(int ARadiusPx, int AHardnessPct);
   void MaskClearClick();
   // The canvas wheel: while editing, whole notches change the brush radius.
   void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
@@ -646,7 +647,7 @@ class TFrmMain : public QMainWindow {
   // --- photo drag and drop and the frame's photo commands (UMainPhotoDrop.cpp; the
   // logic is canvas/UPhotoDrop) ------------------------------------------------------
   // The strip's drag starts: which photo and, in guided mode, which set travels.
-  void PhotoDragStart(TVYXPhotoThumbs* ASender);
+  void PhotoDragStart(const TColumnPhotoDrag& ADrag);
   // A drag over the canvas; true when a drop would be taken at the point.
   bool CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState);
   void CanvasDragDrop(const QMimeData& AData, QPoint APt);
@@ -1032,8 +1033,6 @@ class TFrmMain : public QMainWindow {
 
   // photo column
   TPhotoColumn* FPhotoColumn = nullptr;
-  TVYXPhotoThumbs* FPhotos = nullptr;
-  TVYXContextMenu* FPhotosPopup = nullptr;
   TPhotoUsageIndex FPhotoScoreIndex;  // usage, look-up by file and scores; rebuilt by every list refresh
   bool FPhotoListBusy = false;
   QLabel* FPhotoInfo = nullptr;  // the right panel's photo information label, when it exists
@@ -1071,11 +1070,7 @@ class TFrmMain : public QMainWindow {
 
   // strips, centre
   TTemplateStrip* FTemplateStrip = nullptr;
-  TVYXComboBox* FPhotoFilterCombo = nullptr;
   TPagesStrip* FPagesStrip = nullptr;
-  QScrollArea* FPages = nullptr;
-  TVYXScrollBar* FPagesHScroll = nullptr;
-  QLabel* FStatus = nullptr;
   QWidget* FGuidedBar = nullptr;
   TVYXToggleSwitch* FGuidedToggle = nullptr;
   QWidget* FGuidedActionsPanel = nullptr;

@@ -11,6 +11,7 @@
 #include "canvas/UGuidedSpread.h"
 #include "layout/UEditorialProfile.h"
 #include "layout/UGuidedLocalOps.h"
+#include "panels/UPagesStrip.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
@@ -46,8 +47,8 @@ void TFrmMain::SetGuidedMode(bool AValue) {
   FGuidedMode = AValue;
   if (FGuidedMenuItem && FGuidedMenuItem->isChecked() != AValue) FGuidedMenuItem->setChecked(AValue);
   UpdateGuidedBar();
-  if (FStatus)
-    FStatus->setText(AValue ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
+  if (FPagesStrip)
+    FPagesStrip->SetStatusText(AValue ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
                             : QStringLiteral("Montagem Guiada desligada"));
   InvalidateGuidedAltSession();
 }
@@ -129,7 +130,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
       PushDeleteStep(ASpreadIndex, positions, removed, selBefore, activeBefore, int(removed.size()), true);
     }
     RefreshAfterGuidedChange(ASpreadIndex);
-    FStatus->setText(QStringLiteral("Montagem guiada: lâmina vazia"));
+    FPagesStrip->SetStatusText(QStringLiteral("Montagem guiada: lâmina vazia"));
     return true;
   }
   if (n > GuidedMaxPhotosPerSpread) {
@@ -159,7 +160,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
                                     &spread.Slots(), ratios, scores);
   });
   RefreshAfterGuidedChange(ASpreadIndex);
-  FStatus->setText(QStringLiteral("PÁGINAS  •  montagem guiada: %1 fotos diagramadas").arg(n));
+  FPagesStrip->SetStatusText(QStringLiteral("PÁGINAS  •  montagem guiada: %1 fotos diagramadas").arg(n));
   InvalidateGuidedAltSession();
   return true;
 }
@@ -222,7 +223,7 @@ void TFrmMain::FillPageClick(int ATag) {
   BuildTemplates();
   RefreshAfterGuidedChange(FEdit.CurrentSpread);
   InvalidateGuidedAltSession();
-  FStatus->setText(right ? QStringLiteral("PÁGINAS  •  página direita preenchida (hero)")
+  FPagesStrip->SetStatusText(right ? QStringLiteral("PÁGINAS  •  página direita preenchida (hero)")
                          : QStringLiteral("PÁGINAS  •  página esquerda preenchida (hero)"));
 }
 
@@ -276,7 +277,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
   NavigateToSpread(ATargetSpread);
   RefreshAfterGuidedChange(ATargetSpread);
   InvalidateGuidedAltSession();
-  FStatus->setText(
+  FPagesStrip->SetStatusText(
       QStringLiteral("PÁGINAS  •  foto movida da lâmina %1 para a %2").arg(ASourceSpread + 1).arg(ATargetSpread + 1));
   return true;
 }
@@ -311,7 +312,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
   }
   const TIntArray photos = CurrentSpreadPhotoIndices();
   if (photos.empty()) {
-    FStatus->setText(QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
+    FPagesStrip->SetStatusText(QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
     return;
   }
   const double widthCm = FProject->SpreadWidthCm(), heightCm = FProject->SpreadHeightCm();
@@ -330,7 +331,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
   }
   // A set with a single layout stays as it is, on the first request and on any later one.
   if (FGuidedAltPlans.size() < 2) {
-    FStatus->setText(QStringLiteral("Não há outra sugestão para este conjunto de fotos"));
+    FPagesStrip->SetStatusText(QStringLiteral("Não há outra sugestão para este conjunto de fotos"));
     UpdateGuidedSuggestAvailability();
     return;
   }
@@ -353,7 +354,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
                             FGuidedAltRatios);
   RestoreGuidedInstanceRotations(FEdit.CurrentSpread, before);
   RefreshAfterGuidedChange(FEdit.CurrentSpread);
-  FStatus->setText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
+  FPagesStrip->SetStatusText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
                        .arg(FGuidedAltIndex + 1)
                        .arg(planCount)
                        .arg(int(photos.size())));

@@ -28,27 +28,24 @@ void TFrmMain::WirePhotoDrop() {
     Guarded([&] { CanvasDragDrop(AData, APt); });
   };
   if (!FPhotoColumn) return;
-  FPhotoColumn->OnPhotoDragStart = [this](TPhotoColumn& ASender) { PhotoDragStart(ASender.Photos()); };
+  FPhotoColumn->OnPhotoDragStart = [this](TPhotoColumn& ASender) { PhotoDragStart(ASender.DragSource()); };
   FPhotoColumn->OnPhotoDragEnd = [this](TPhotoColumn&) {
     Guarded([this] { PhotoDragEnd(FCanvas->mapFromGlobal(QCursor::pos())); });
   };
 }
 
-void TFrmMain::PhotoDragStart(TVYXPhotoThumbs* ASender) {
+void TFrmMain::PhotoDragStart(const TColumnPhotoDrag& ADrag) {
   FDropCompleted = false;
   FDraggedPhotoFile.clear();
   FDraggingPhotoIndex = -1;
   FHasValidDropPoint = false;
-  if (ASender) {
-    const int item = ASender->DragItemIndex() >= 0 ? ASender->DragItemIndex() : ASender->ItemIndex();
-    if (item >= 0) {
-      FDraggedPhotoFile = ASender->FileNameByIndex(item);
-      if (FProject) FDraggingPhotoIndex = DraggedPhotoIndex(*FProject, ASender->RealIndexByIndex(item), FDraggedPhotoFile);
-    }
+  if (ADrag.HasItem) {
+    FDraggedPhotoFile = ADrag.FileName;
+    if (FProject) FDraggingPhotoIndex = DraggedPhotoIndex(*FProject, ADrag.PhotoIndex, FDraggedPhotoFile);
   }
   FGuidedDragSet.clear();
-  if (ASender && FDraggingPhotoIndex >= 0) {
-    const TThumbIntArr selected = ASender->SelectedRealIndices();
+  if (FDraggingPhotoIndex >= 0) {
+    const std::vector<int>& selected = ADrag.Selected;
     if (std::find(selected.begin(), selected.end(), FDraggingPhotoIndex) != selected.end())
       FGuidedDragSet.assign(selected.begin(), selected.end());
   }
@@ -102,7 +99,7 @@ void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
     file = FProject->PhotoFiles()[photo];
   else
     file = FDraggedPhotoFile;
-  if (file.isEmpty() && FPhotos) file = FPhotos->SelectedFileName();
+  if (file.isEmpty() && FPhotoColumn) file = FPhotoColumn->SelectedFileName();
   FDropCompleted = AssignDraggedPhotoToPoint(file, APt.x(), APt.y());
 }
 

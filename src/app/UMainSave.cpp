@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/UMain.h"
+#include "panels/UPagesStrip.h"
 #include "ui/UVYXDialogs.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
@@ -130,5 +131,5 @@ void TFrmMain::HideBusyOverlay() {
 
 void TFrmMain::FinishAutoLayout(int APlaced, int ATotal) {
   if (FProject)
-    FStatus->setText(QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));
+    FPagesStrip->SetStatusText(QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));
 }

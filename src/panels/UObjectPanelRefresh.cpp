@@ -1,6 +1,7 @@
 // The object panel showing one object: its values, the rows of its kind and
 // where the opacity and blend rows sit for it.
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
@@ -23,10 +24,30 @@ TVYXEdit* TObjectPanel::GradEdit(TObjEditTag ATag) const {
   return nullptr;
 }
 
-QString TObjectPanel::ObjText() const {
-  QString text = FObjTextMemo->Text();
-  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-  return text;
+void TObjectPanel::GradEditDone(QWidget& ASender) {
+  const int tag = ASender.property("Tag").toInt();
+  const auto* edit = qobject_cast<TVYXEdit*>(&ASender);
+  const QString text = edit ? edit->Text() : GradEdit(TObjEditTag(tag))->Text();
+  if (OnGradEditDone) OnGradEditDone(tag, text);
+}
+
+TObjectTextProps TObjectPanel::TextProps() const {
+  TObjectTextProps props;
+  props.Text = FObjTextMemo->Text();
+  while (!props.Text.isEmpty() && props.Text.back().isSpace()) props.Text.chop(1);
+  props.FontName = FObjFontPicker->FontName();
+  props.Bold = FObjBold->Checked();
+  props.Italic = FObjItalic->Checked();
+  props.Align = FObjAlignCombo->ItemIndex();
+  return props;
+}
+
+void TObjectPanel::SetTextSample(const QString& AText) { FObjFontPicker->SetSampleText(AText); }
+
+void TObjectPanel::FocusText() {
+  if (!FObjTextMemo->isVisible() || !FObjTextMemo->isEnabled()) return;
+  FObjTextMemo->InnerMemo()->setFocus();
+  FObjTextMemo->InnerMemo()->selectAll();
 }
 
 void TObjectPanel::Refresh(const TObjectPanelView& AView) {
