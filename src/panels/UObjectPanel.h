@@ -129,8 +129,6 @@ class TObjectPanel : public QWidget {
   void BuildCommonRows();
   void BuildEffects();
   void BuildMask();
-  // The number edit with that tag.
-  TVYXEdit* GradEdit(TObjEditTag ATag) const;
   void GradEditDone(QWidget& ASender);
   TFxBoxValues FxValues() const;
   // The effect and brush rows in order, and the one of a slider (-1: none).
