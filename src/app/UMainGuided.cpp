@@ -9,6 +9,7 @@
 
 #include "app/UMain.h"
 #include "canvas/UGuidedSpread.h"
+#include "panels/UGuidedBar.h"
 #include "layout/UEditorialProfile.h"
 #include "layout/UGuidedLocalOps.h"
 #include "panels/UPagesStrip.h"
@@ -37,27 +38,20 @@ void Observe(F AObservation) {
 
 // --- the mode ------------------------------------------------------------------
 
-void TFrmMain::GuidedModeToggle() { SetGuidedMode(FGuidedMenuItem->isChecked()); }
+void TFrmMain::GuidedModeToggle() { SetGuidedMode(FMenu.Guided->isChecked()); }
 
-void TFrmMain::GuidedToggleChange() {
-  if (FGuidedToggle->Checked() != FGuidedMode) SetGuidedMode(FGuidedToggle->Checked());
+void TFrmMain::GuidedToggleChange(bool AOn) {
+  if (AOn != FGuidedMode) SetGuidedMode(AOn);
 }
 
 void TFrmMain::SetGuidedMode(bool AValue) {
   FGuidedMode = AValue;
-  if (FGuidedMenuItem && FGuidedMenuItem->isChecked() != AValue) FGuidedMenuItem->setChecked(AValue);
-  UpdateGuidedBar();
+  if (FMenu.Guided && FMenu.Guided->isChecked() != AValue) FMenu.Guided->setChecked(AValue);
+  if (FGuidedBar) FGuidedBar->SetGuided(AValue);
   if (FPagesStrip)
     FPagesStrip->SetStatusText(AValue ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
                             : QStringLiteral("Montagem Guiada desligada"));
   InvalidateGuidedAltSession();
-}
-
-void TFrmMain::UpdateGuidedBar() {
-  if (!FGuidedBar) return;
-  // Setting the switch calls its handler, which finds it in agreement.
-  if (FGuidedToggle->Checked() != FGuidedMode) FGuidedToggle->SetChecked(FGuidedMode);
-  FGuidedActionsPanel->setVisible(FGuidedMode);
 }
 
 // --- reading the spread -------------------------------------------------------------
@@ -295,13 +289,13 @@ void TFrmMain::InvalidateGuidedAltSession() {
 }
 
 void TFrmMain::UpdateGuidedSuggestAvailability() {
-  if (!FGuidedSuggestItem) return;
+  if (!FMenu.GuidedSuggest) return;
   bool available = FGuidedMode && FProject && FEdit.CurrentSpread >= 0 &&
                    FEdit.CurrentSpread < int(FProject->Spreads().size()) && !CurrentSpreadPhotoIndices().empty() &&
                    CanEditSpread(FEdit.CurrentSpread);
   if (FGuidedAltSpread == FEdit.CurrentSpread && FGuidedAltPlans.size() == 1) available = false;
-  FGuidedSuggestItem->setEnabled(available);
-  if (FGuidedSuggestBtn) FGuidedSuggestBtn->setEnabled(available);
+  FMenu.GuidedSuggest->setEnabled(available);
+  if (FGuidedBar) FGuidedBar->SetSuggestEnabled(available);
 }
 
 void TFrmMain::GuidedNewSuggestionClick() {
