@@ -78,13 +78,13 @@ void TFrmMain::BeginGradientUndo() {
   // An open effects run is its own step, never merged into this edit.
   FlushFxUndo();
   const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
-  FGradUndoText = spread ? SerializeSpreadObjects(*spread) : QString();
+  FObjectRuns.Before = spread ? SerializeSpreadObjects(*spread) : QString();
 }
 
 void TFrmMain::CommitGradientUndo() {
   const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
   if (!spread) return;
-  FUndoHistory.PushSpreadObjectsStep(FEdit.CurrentSpread, FGradUndoText, SerializeSpreadObjects(*spread));
+  FUndoHistory.PushSpreadObjectsStep(FEdit.CurrentSpread, FObjectRuns.Before, SerializeSpreadObjects(*spread));
 }
 
 void TFrmMain::GradientChanged() {
@@ -155,9 +155,7 @@ void TFrmMain::UpdateGradientPanel() {
 }
 
 void TFrmMain::CloseObjTextRun() {
-  if (!FObjTextDirty) return;
-  FObjTextDirty = false;
-  CommitGradientUndo();
+  if (FObjectRuns.Close(oerText)) CommitGradientUndo();
 }
 
 void TFrmMain::SelectGradient(int AIndex) {
@@ -364,9 +362,9 @@ void TFrmMain::GradColorClick(bool AEndColor) {
 void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FEdit, o, {sokText})) return;
-  if (!FObjTextDirty) {
+  if (!FObjectRuns.IsOpen(oerText)) {
     BeginGradientUndo();
-    FObjTextDirty = true;
+    FObjectRuns.Open(oerText);
   }
   o->Text = AProps.Text;
   if (FGradientPanel) FGradientPanel->SetTextSample(o->Text);
@@ -380,7 +378,7 @@ void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
 }
 
 void TFrmMain::ObjTextMemoExit() {
-  if (!FObjTextDirty) return;
+  if (!FObjectRuns.IsOpen(oerText)) return;
   CloseObjTextRun();
   GradientChanged();
 }

@@ -50,9 +50,9 @@ void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
   TSpreadObject* o = SelObj();
   if (FEdit.UpdatingProperties || !o || !FGradientPanel) return;
   TObjectPanel& p = *FGradientPanel;
-  if (!FFxDirty) {
+  if (!FObjectRuns.IsOpen(oerFx)) {
     BeginGradientUndo();
-    FFxDirty = true;
+    FObjectRuns.Open(oerFx);
   }
   const bool shadowWasOn = o->ShadowEnabled;
   o->ShadowEnabled = AValues.ShadowOn;
@@ -88,14 +88,13 @@ void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
 
 void TFrmMain::FxCommitTick() {
   FFxTimer->stop();
-  if (!FFxDirty) return;
-  FFxDirty = false;
+  if (!FObjectRuns.Close(oerFx)) return;
   CommitGradientUndo();
   if (FProject) RedrawObjectSpread();
 }
 
 void TFrmMain::FlushFxUndo() {
-  if (FFxDirty) FxCommitTick();
+  if (FObjectRuns.IsOpen(oerFx)) FxCommitTick();
 }
 
 namespace {
