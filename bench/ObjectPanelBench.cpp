@@ -26,6 +26,7 @@ namespace {
 struct TScene {
   TFrmMain Window;
   TObjectPanel* Panel = nullptr;
+  TVYXMemo* TextBox = nullptr;  // the panel's text box, typed into as a user would
   TScene() {
     auto p = std::make_unique<TAlbumProject>();
     p->SetSpreadWidthCm(60);
@@ -40,6 +41,7 @@ struct TScene {
     Window.SetProject(std::move(p));
     Window.SelectGradient(4);
     Panel = Window.findChild<TObjectPanel*>(QStringLiteral("FGradientPanel"));
+    if (Panel) TextBox = Panel->findChild<TVYXMemo*>(QStringLiteral("FObjTextMemo"));
   }
 };
 
@@ -55,10 +57,14 @@ double Best(const std::function<void()>& AStep) {
 
 void BM_TextKeystroke(benchmark::State& state) {
   TScene scene;
+  if (!scene.TextBox) {
+    state.SkipWithError("the object panel has no text box");
+    return;
+  }
   QString typed = QStringLiteral("Texto");
   const auto keystroke = [&] {
     typed += QChar(char16_t(u'a' + typed.size() % 26));
-    scene.Panel->ObjTextMemo()->SetText(typed);
+    scene.TextBox->SetText(typed);
   };
   QImage page(1300, 700, QImage::Format_ARGB32_Premultiplied);
   const TCanvasRect rect{50, 50, 1250, 650};

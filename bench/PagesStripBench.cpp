@@ -90,7 +90,7 @@ struct TStrip {
     model.Status.assign(Spreads, 0);
     model.Status[3] = 1;
     Strip.Refresh(model);
-    Cards = Strip.Box()->widget();
+    Cards = Strip.findChild<QScrollArea*>(QStringLiteral("FPages"))->widget();
     Picture = QImage(Cards->size(), QImage::Format_RGB32);
   }
   void Render() {

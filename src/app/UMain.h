@@ -70,6 +70,8 @@ class TPhotoColumn;
 class TTemplateStrip;
 class TPagesStrip;
 class TObjectPanel;
+struct TObjectTextProps;
+struct TFxBoxValues;
 class TRightPanel;
 class TVYXElementsGrid;
 class TObjectsPanelTree;
@@ -82,7 +84,7 @@ struct TBgFramingPositions;
 class TExportProgressForm;
 struct TExportOptions;
 class TPreflightResult;
-class TVYXPhotoThumbs;
+struct TColumnPhotoDrag;
 class QWheelEvent;
 class QMimeData;
 
@@ -510,32 +512,31 @@ class TFrmMain : public QMainWindow {
   void RemoveGradientClick();
   // The order buttons: ADelta +1 forward, -1 backward; AToEnd to the top or bottom.
   void GradientZOrder(int ADelta, bool AToEnd);
-  void ObjFlipClick();
-  void ObjBlendChange();
-  void ObjOpacityChange();
-  void ObjSizePtChange();
+  void ObjFlipClick(bool AFlipH, bool AFlipV);
+  void ObjBlendChange(int ABlendMode);
+  void ObjOpacityChange(int AOpacityPct);
+  void ObjSizePtChange(int ASizePt);
   void ObjImgTrocarClick();
   void ObjTextColorClick();
   void GradColorClick(bool AEndColor);
   // A change in the text block: the first of a run opens it; it is one step
   // when the text box loses the focus, another object is selected or a
   // number is committed.
-  void ObjTextPropChange();
+  void ObjTextPropChange(const TObjectTextProps& AProps);
   void ObjTextMemoExit();
-  // A number edit finished (the sender's "Tag" tells which), or Enter in it.
-  void GradEditDone(QWidget& Sender);
-  void GradEditKeyPress(QWidget& Sender, int& AKey);
+  // A number edit (ATag, a TObjEditTag) finished with AText, or Enter in it.
+  void GradEditDone(int ATag, const QString& AText);
   // The open text and effects runs.
   const TObjectEditRuns& ObjectRuns() const { return FObjectRuns; }
 
   // --- shadow and glow of the selected object (UMainObjectFx.cpp; the values
   // canvas/UObjectFxValues): a run of changes is one objects step, closed 250 ms
   // after its last change or earlier by FlushFxUndo ----------------------------------
-  void SyncFxSliders();
-  void FxSliderChange(QWidget& Sender);
-  void ShDialChange();
+  // An effect or brush row's slider moved: its box follows.
+  void FxSliderChange(int ARow, int APosition);
+  void ShDialChange(int AAngle);
   double SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const;
-  void ObjFxChange();
+  void ObjFxChange(const TFxBoxValues& AValues);
   void FxCommitTick();
   void FlushFxUndo();
   void ShColorClick();
@@ -554,7 +555,7 @@ class TFrmMain : public QMainWindow {
   // Leaves mask editing; a stroke in progress is dropped.
   void ExitMaskEdit();
   void MaskModeClick();
-  void MaskBrushChange();
+  void MaskBrushChange(int ARadiusPx, int AHardnessPct);
   void MaskClearClick();
   // The canvas wheel: while editing, whole notches change the brush radius.
   void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
@@ -645,7 +646,7 @@ class TFrmMain : public QMainWindow {
   // --- photo drag and drop and the frame's photo commands (UMainPhotoDrop.cpp; the
   // logic is canvas/UPhotoDrop) ------------------------------------------------------
   // The strip's drag starts: which photo and, in guided mode, which set travels.
-  void PhotoDragStart(TVYXPhotoThumbs* ASender);
+  void PhotoDragStart(const TColumnPhotoDrag& ADrag);
   // A drag over the canvas; true when a drop would be taken at the point.
   bool CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState);
   void CanvasDragDrop(const QMimeData& AData, QPoint APt);
@@ -990,8 +991,6 @@ class TFrmMain : public QMainWindow {
 
   // photo column
   TPhotoColumn* FPhotoColumn = nullptr;
-  TVYXPhotoThumbs* FPhotos = nullptr;
-  TVYXContextMenu* FPhotosPopup = nullptr;
   TPhotoUsageIndex FPhotoScoreIndex;  // usage, look-up by file and scores; rebuilt by every list refresh
   bool FPhotoListBusy = false;
   QString FPhotoInfoText;
@@ -1007,11 +1006,7 @@ class TFrmMain : public QMainWindow {
 
   // strips, centre
   TTemplateStrip* FTemplateStrip = nullptr;
-  TVYXComboBox* FPhotoFilterCombo = nullptr;
   TPagesStrip* FPagesStrip = nullptr;
-  QScrollArea* FPages = nullptr;
-  TVYXScrollBar* FPagesHScroll = nullptr;
-  QLabel* FStatus = nullptr;
   TGuidedBar* FGuidedBar = nullptr;
   TSpreadCanvas* FCanvas = nullptr;
   TContextBar* FContextBar = nullptr;

@@ -7,6 +7,7 @@
 #include "canvas/UAutoLayoutCommit.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UImageHeader.h"
+#include "panels/UPagesStrip.h"
 #include "platform/InstalledFonts.h"
 #include "platform/ParallelFor.h"
 #include "ui/UVYXDialogs.h"
@@ -140,7 +141,7 @@ void TFrmMain::WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence
   const int placed = PlanPlacedCount(APlan);
   const int needed = EditorialSpreadsNeeded(ASeq, FProject->EditorialMaxPerSpread(), FProject->EditorialMixTags(),
                                             AMaxPhysicalSlots);
-  FStatus->setText(QStringLiteral("Montagem não aplicada · %1 de %2 fotos teriam destino").arg(placed).arg(AExpected));
+  FPagesStrip->SetStatusText(QStringLiteral("Montagem não aplicada · %1 de %2 fotos teriam destino").arg(placed).arg(AExpected));
   const QString untouched = QStringLiteral("Nenhuma foto ou lâmina foi alterada.");
   if (int(FProject->Spreads().size()) < needed)
     VYXWarning(QStringLiteral("A montagem automática não foi aplicada porque %1 de %2 fotos teriam destino com as "

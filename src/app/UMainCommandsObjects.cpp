@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
 #include "app/UMain.h"
@@ -18,7 +17,6 @@
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControls.h"
-#include "ui/UVYXControlsFontPicker.h"
 #include "ui/UVYXDialogs.h"
 #include "platform/Rounding.h"
 
@@ -112,24 +110,21 @@ void TFrmMain::WireObjectPanel() {
     return [this, AHandler](QWidget&) { Guarded([this, AHandler] { (this->*AHandler)(); }); };
   };
   // A field losing the focus while the window closes finishes its editing too.
-  p.OnGradEditDone = [this](QWidget& ASender) {
-    if (!FDestroying) Guarded([&] { GradEditDone(ASender); });
+  p.OnGradEditDone = [this](int ATag, const QString& AText) {
+    if (!FDestroying) Guarded([&] { GradEditDone(ATag, AText); });
   };
-  p.OnGradEditKeyPress = [this](QWidget& ASender, int& AKey, Qt::KeyboardModifiers) {
-    Guarded([&] { GradEditKeyPress(ASender, AKey); });
-  };
-  p.OnObjFlipClick = on(&TFrmMain::ObjFlipClick);
+  p.OnObjectFlipChanged = [this](bool AFlipH, bool AFlipV) { Guarded([&] { ObjFlipClick(AFlipH, AFlipV); }); };
   p.OnGradColor0Click = [this](QWidget&) { Guarded([this] { GradColorClick(false); }); };
   p.OnGradColor1Click = [this](QWidget&) { Guarded([this] { GradColorClick(true); }); };
   p.OnObjImgTrocarClick = on(&TFrmMain::ObjImgTrocarClick);
-  p.OnObjTextPropChange = on(&TFrmMain::ObjTextPropChange);
+  p.OnTextPropsChanged = [this](const TObjectTextProps& AProps) { Guarded([&] { ObjTextPropChange(AProps); }); };
   p.OnObjTextMemoExit = [this](QWidget&) {
     if (!FDestroying) Guarded([this] { ObjTextMemoExit(); });
   };
-  p.OnObjSizePtChange = on(&TFrmMain::ObjSizePtChange);
+  p.OnObjectSizeChanged = [this](int ASizePt) { Guarded([&] { ObjSizePtChange(ASizePt); }); };
   p.OnObjTextColorClick = on(&TFrmMain::ObjTextColorClick);
-  p.OnObjOpacityChange = on(&TFrmMain::ObjOpacityChange);
-  p.OnObjBlendChange = on(&TFrmMain::ObjBlendChange);
+  p.OnOpacityChanged = [this](int AOpacityPct) { Guarded([&] { ObjOpacityChange(AOpacityPct); }); };
+  p.OnBlendChanged = [this](int ABlendMode) { Guarded([&] { ObjBlendChange(ABlendMode); }); };
   p.OnGradZBackClick = [this](QWidget&) { Guarded([this] { GradientZOrder(-1, true); }); };
   p.OnGradZBwdClick = [this](QWidget&) { Guarded([this] { GradientZOrder(-1, false); }); };
   p.OnGradZFwdClick = [this](QWidget&) { Guarded([this] { GradientZOrder(1, false); }); };
@@ -199,10 +194,7 @@ void TFrmMain::AddGradientClick() { AddSpreadObject(sokGradient); }
 void TFrmMain::AddTextObjectClick() {
   AddSpreadObject(sokText);
   // Typing replaces the default text.
-  TVYXMemo* memo = FGradientPanel ? FGradientPanel->ObjTextMemo() : nullptr;
-  if (!SelObj() || !memo || !memo->isVisible() || !memo->isEnabled()) return;
-  memo->InnerMemo()->setFocus();
-  memo->InnerMemo()->selectAll();
+  if (SelObj() && FGradientPanel) FGradientPanel->FocusText();
 }
 
 bool TFrmMain::ChooseObjectImageFile(QString& AFile) {
@@ -306,35 +298,34 @@ void TFrmMain::EditSelectedObject(const std::function<void()>& AChange) {
   GradientChanged();
 }
 
-void TFrmMain::ObjFlipClick() {
+void TFrmMain::ObjFlipClick(bool AFlipH, bool AFlipV) {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FEdit, o, {sokImage})) return;
   EditSelectedObject([&] {
-    o->FlipH = FGradientPanel->ObjFlipH()->Checked();
-    o->FlipV = FGradientPanel->ObjFlipV()->Checked();
+    o->FlipH = AFlipH;
+    o->FlipV = AFlipV;
   });
 }
 
-void TFrmMain::ObjBlendChange() {
+void TFrmMain::ObjBlendChange(int ABlendMode) {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FEdit, o, {sokImage})) return;
-  const int index = FGradientPanel->ObjBlendCombo()->ItemIndex();
-  if (index < 0 || index == o->BlendMode) return;
-  EditSelectedObject([&] { o->BlendMode = std::uint8_t(std::clamp(index, 0, 4)); });
+  if (ABlendMode < 0 || ABlendMode == o->BlendMode) return;
+  EditSelectedObject([&] { o->BlendMode = std::uint8_t(std::clamp(ABlendMode, 0, 4)); });
 }
 
-void TFrmMain::ObjOpacityChange() {
+void TFrmMain::ObjOpacityChange(int AOpacityPct) {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FEdit, o)) return;
-  const std::uint8_t opacity = PercentToByte(FGradientPanel->ObjOpacityEdit()->Value());
+  const std::uint8_t opacity = PercentToByte(AOpacityPct);
   if (opacity == o->Opacity) return;
   EditSelectedObject([&] { o->Opacity = opacity; });
 }
 
-void TFrmMain::ObjSizePtChange() {
+void TFrmMain::ObjSizePtChange(int ASizePt) {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FEdit, o, {sokText})) return;
-  const int size = FGradientPanel->ObjSizeEdit()->Value();
+  const int size = ASizePt;
   if (size == RoundHalfEven(o->FontSizePt)) return;
   EditSelectedObject([&] {
     o->FontSizePt = std::clamp(size, 4, 400);
@@ -368,20 +359,19 @@ void TFrmMain::GradColorClick(bool AEndColor) {
   EditSelectedObject([&] { (AEndColor ? o->Color1 : o->Color0) = color; });
 }
 
-void TFrmMain::ObjTextPropChange() {
+void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FEdit, o, {sokText})) return;
   if (!FObjectRuns.IsOpen(oerText)) {
     BeginGradientUndo();
     FObjectRuns.Open(oerText);
   }
-  TObjectPanel& p = *FGradientPanel;
-  o->Text = p.ObjText();
-  p.ObjFontPicker()->SetSampleText(o->Text);
-  if (!p.ObjFontPicker()->FontName().isEmpty()) o->FontName = p.ObjFontPicker()->FontName();
-  o->Bold = p.ObjBold()->Checked();
-  o->Italic = p.ObjItalic()->Checked();
-  if (p.ObjAlignCombo()->ItemIndex() >= 0) o->TextAlign = p.ObjAlignCombo()->ItemIndex();
+  o->Text = AProps.Text;
+  if (FGradientPanel) FGradientPanel->SetTextSample(o->Text);
+  if (!AProps.FontName.isEmpty()) o->FontName = AProps.FontName;
+  o->Bold = AProps.Bold;
+  o->Italic = AProps.Italic;
+  if (AProps.Align >= 0) o->TextAlign = AProps.Align;
   FitTextObjectBox(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
   // Shown at once; recorded when the run closes, the caret left where it is.
   RedrawObjectSpread();
@@ -393,32 +383,24 @@ void TFrmMain::ObjTextMemoExit() {
   GradientChanged();
 }
 
-void TFrmMain::GradEditDone(QWidget& Sender) {
+void TFrmMain::GradEditDone(int ATag, const QString& AText) {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FEdit, o)) return;
   CloseObjTextRun();
-  const int tag = Sender.property("Tag").toInt();
-  const auto* edit = qobject_cast<TVYXEdit*>(&Sender);
-  const QString text = edit ? edit->Text() : FGradientPanel->GradEdit(TObjEditTag(tag))->Text();
-  if (tag == oetStartAlpha || tag == oetEndAlpha) {
+  if (ATag == oetStartAlpha || ATag == oetEndAlpha) {
     int percent = 0;
-    if (!TryWholePercent(text, percent)) {
+    if (!TryWholePercent(AText, percent)) {
       UpdateGradientPanel();
       return;
     }
-    EditSelectedObject([&] { (tag == oetStartAlpha ? o->Alpha0 : o->Alpha1) = PercentToByte(percent); });
+    EditSelectedObject([&] { (ATag == oetStartAlpha ? o->Alpha0 : o->Alpha1) = PercentToByte(percent); });
     return;
   }
   double value = 0;
-  if (!TryMeasureValue(text, value)) {
+  if (!TryMeasureValue(AText, value)) {
     UpdateGradientPanel();
     return;
   }
-  EditSelectedObject([&] { ApplyObjectNumber(*o, tag, value, FProject->SpreadWidthCm(), FProject->SpreadHeightCm()); });
+  EditSelectedObject([&] { ApplyObjectNumber(*o, ATag, value, FProject->SpreadWidthCm(), FProject->SpreadHeightCm()); });
 }
 
-void TFrmMain::GradEditKeyPress(QWidget& Sender, int& AKey) {
-  if (AKey != Qt::Key_Return && AKey != Qt::Key_Enter) return;
-  AKey = 0;
-  GradEditDone(Sender);
-}

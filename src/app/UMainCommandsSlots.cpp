@@ -161,7 +161,7 @@ void TFrmMain::SpacerBtnClick() {
   FProject->SetModified(true);
 
   if (scope == 0) {
-    FStatus->setText(QStringLiteral("Espaço entre fotos definido: %1 mm.").arg(GapText(gap)));
+    FPagesStrip->SetStatusText(QStringLiteral("Espaço entre fotos definido: %1 mm.").arg(GapText(gap)));
     return;
   }
   const TIntArray sel = FEdit.SelectedSlots.size() > 1 ? FEdit.SelectedSlots : TIntArray();
@@ -182,7 +182,7 @@ void TFrmMain::SpacerBtnClick() {
   RefreshPagePreviews();
   UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
-  FStatus->setText(gap <= 0 ? QStringLiteral("Quadros encostados na área segura em %1 lâmina(s).").arg(changed)
+  FPagesStrip->SetStatusText(gap <= 0 ? QStringLiteral("Quadros encostados na área segura em %1 lâmina(s).").arg(changed)
                             : QStringLiteral("Espaçamento de %1 mm aplicado a %2 lâmina(s).")
                                   .arg(GapText(gap))
                                   .arg(changed));
@@ -212,7 +212,7 @@ void TFrmMain::AlignSelectedSlots(int AEdge) {
   const TIntArray idx =
       SelectedSlotPositions(*spread, FEdit.SelectedSlots.empty() ? TIntArray{FEdit.SelectedSlotIndex} : FEdit.SelectedSlots);
   if (idx.size() < 2) {
-    FStatus->setText(QStringLiteral("Selecione 2 ou mais quadros para alinhar."));
+    FPagesStrip->SetStatusText(QStringLiteral("Selecione 2 ou mais quadros para alinhar."));
     return;
   }
   CommitPendingSlotEdit(false);
@@ -221,7 +221,7 @@ void TFrmMain::AlignSelectedSlots(int AEdge) {
   CommitLayoutStep(std::move(step));
   RefreshAfterSlotEdit(FEdit.CurrentSpread, false, false);
   RefreshTemplateMatch(false);
-  FStatus->setText(QStringLiteral("Quadros alinhados."));
+  FPagesStrip->SetStatusText(QStringLiteral("Quadros alinhados."));
 }
 
 // --- frame order and the objects tree --------------------------------------------------------

@@ -24,7 +24,7 @@ void TFrmMain::BuildContextBar() {
         case cbiAlignLeft:
         case cbiAlignTop:
         case cbiAlignRight:
-        case cbiAlignBottom: SlotAlignClick(*FContextBar->Item(AItem)); break;
+        case cbiAlignBottom: AlignSelectedSlots(ContextBarAlignEdge(AItem)); break;
         case cbiDelete: ContextDeleteClick(); break;
         case cbiEditPhoto: EditPhotoClick(); break;
         case cbiRemovePhoto: ClearSlotPhotoClick(); break;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/UMain.h"
+#include "panels/UPagesStrip.h"
 #include "render/UAlbumExport.h"
 #include "app/UExportDialog.h"
 #include "app/UPreflightDialog.h"
@@ -108,7 +109,7 @@ void TFrmMain::ExportJpgClick() {
     events.BeginCover = [p] { p->BeginCover(); };
     events.BeginSpread = [p](int unit, int first, int last) { p->BeginSpread(unit, first, last); };
     events.Step = [p](const QString& text) { p->SetStep(text); };
-    events.Status = [this](const QString& text) { FStatus->setText(text); };
+    events.Status = [this](const QString& text) { FPagesStrip->SetStatusText(text); };
     events.CompleteUnit = [p](int done) { p->CompleteSpread(done); };
     events.Log = [this](const QString& text) { DiagnosticLog(text); };
     events.Working = [p](int done, int underWay) { p->ShowWorking(done, underWay); };
@@ -124,13 +125,13 @@ void TFrmMain::ExportJpgClick() {
   }
 
   if (outcome.Cancelled) {
-    FStatus->setText(ExportCancelledStatus(outcome));
+    FPagesStrip->SetStatusText(ExportCancelledStatus(outcome));
     VYXInfo(ExportCancelledText(outcome), InfoTitle);
   } else if (!outcome.Fail.isEmpty()) {
-    FStatus->setText(QStringLiteral("Exportação FALHOU."));
+    FPagesStrip->SetStatusText(QStringLiteral("Exportação FALHOU."));
     VYXError(ExportFailedText(outcome), ErrorTitle);
   } else {
-    FStatus->setText(ExportDoneStatus(outcome, opts));
+    FPagesStrip->SetStatusText(ExportDoneStatus(outcome, opts));
     TelemetryTrackJpgExport();
     if (opts.MakePdf && !outcome.PdfPages.empty()) TelemetryTrackPdfExport();
     if (FProject->ShouldCountAlbumExport()) {

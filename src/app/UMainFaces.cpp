@@ -10,7 +10,6 @@
 #include "canvas/UFaceCropRisk.h"
 #include "layout/UFaceObserver.h"
 #include "panels/UPhotoColumn.h"
-#include "photos/UVYXPhotoThumbs.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
@@ -29,12 +28,12 @@ struct TFacePassCleanup {
 // The photo column's thumbnail loaders wait while a batch is analysed, so
 // that they do not take the processors from it.
 struct TThumbnailLoadersPaused {
-  TVYXPhotoThumbs* Strip;
-  explicit TThumbnailLoadersPaused(TPhotoColumn* AColumn) : Strip(AColumn ? AColumn->Photos() : nullptr) {
-    if (Strip) Strip->PauseLoaders();
+  TPhotoColumn* Column;
+  explicit TThumbnailLoadersPaused(TPhotoColumn* AColumn) : Column(AColumn) {
+    if (Column) Column->PauseLoaders();
   }
   ~TThumbnailLoadersPaused() {
-    if (Strip) Strip->ResumeLoaders();
+    if (Column) Column->ResumeLoaders();
   }
   TThumbnailLoadersPaused(const TThumbnailLoadersPaused&) = delete;
   TThumbnailLoadersPaused& operator=(const TThumbnailLoadersPaused&) = delete;

@@ -12,6 +12,7 @@
 #include "panels/UGuidedBar.h"
 #include "layout/UEditorialProfile.h"
 #include "layout/UGuidedLocalOps.h"
+#include "panels/UPagesStrip.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
@@ -47,8 +48,8 @@ void TFrmMain::SetGuidedMode(bool AValue) {
   FGuidedMode = AValue;
   if (FMenu.Guided && FMenu.Guided->isChecked() != AValue) FMenu.Guided->setChecked(AValue);
   if (FGuidedBar) FGuidedBar->SetGuided(AValue);
-  if (FStatus)
-    FStatus->setText(AValue ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
+  if (FPagesStrip)
+    FPagesStrip->SetStatusText(AValue ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
                             : QStringLiteral("Montagem Guiada desligada"));
   InvalidateGuidedAltSession();
 }
@@ -123,7 +124,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
       PushDeleteStep(ASpreadIndex, positions, removed, selBefore, activeBefore, int(removed.size()), true);
     }
     RefreshAfterGuidedChange(ASpreadIndex);
-    FStatus->setText(QStringLiteral("Montagem guiada: lâmina vazia"));
+    FPagesStrip->SetStatusText(QStringLiteral("Montagem guiada: lâmina vazia"));
     return true;
   }
   if (n > GuidedMaxPhotosPerSpread) {
@@ -153,7 +154,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
                                     &spread.Slots(), ratios, scores);
   });
   RefreshAfterGuidedChange(ASpreadIndex);
-  FStatus->setText(QStringLiteral("PÁGINAS  •  montagem guiada: %1 fotos diagramadas").arg(n));
+  FPagesStrip->SetStatusText(QStringLiteral("PÁGINAS  •  montagem guiada: %1 fotos diagramadas").arg(n));
   InvalidateGuidedAltSession();
   return true;
 }
@@ -216,7 +217,7 @@ void TFrmMain::FillPageClick(int ATag) {
   BuildTemplates();
   RefreshAfterGuidedChange(FEdit.CurrentSpread);
   InvalidateGuidedAltSession();
-  FStatus->setText(right ? QStringLiteral("PÁGINAS  •  página direita preenchida (hero)")
+  FPagesStrip->SetStatusText(right ? QStringLiteral("PÁGINAS  •  página direita preenchida (hero)")
                          : QStringLiteral("PÁGINAS  •  página esquerda preenchida (hero)"));
 }
 
@@ -270,7 +271,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
   NavigateToSpread(ATargetSpread);
   RefreshAfterGuidedChange(ATargetSpread);
   InvalidateGuidedAltSession();
-  FStatus->setText(
+  FPagesStrip->SetStatusText(
       QStringLiteral("PÁGINAS  •  foto movida da lâmina %1 para a %2").arg(ASourceSpread + 1).arg(ATargetSpread + 1));
   return true;
 }
@@ -300,7 +301,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
   }
   const TIntArray photos = CurrentSpreadPhotoIndices();
   if (photos.empty()) {
-    FStatus->setText(QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
+    FPagesStrip->SetStatusText(QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
     return;
   }
   const double widthCm = FProject->SpreadWidthCm(), heightCm = FProject->SpreadHeightCm();
@@ -317,7 +318,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
   }
   // A set with a single layout stays as it is, on the first request and on any later one.
   if (!FGuidedAlt.HasAlternatives()) {
-    FStatus->setText(QStringLiteral("Não há outra sugestão para este conjunto de fotos"));
+    FPagesStrip->SetStatusText(QStringLiteral("Não há outra sugestão para este conjunto de fotos"));
     UpdateGuidedSuggestAvailability();
     return;
   }
@@ -338,7 +339,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
   MaterializeSpreadFromPlan(FEdit.CurrentSpread, FGuidedAlt.Current(), FGuidedAlt.Photos(), FGuidedAlt.Ratios());
   RestoreGuidedInstanceRotations(FEdit.CurrentSpread, before);
   RefreshAfterGuidedChange(FEdit.CurrentSpread);
-  FStatus->setText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
+  FPagesStrip->SetStatusText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
                        .arg(index + 1)
                        .arg(planCount)
                        .arg(int(photos.size())));

@@ -30,10 +30,6 @@
 
 namespace {
 
-// The status line's own place in the pages strip's left column.
-const QRect& StatusHome = PagesStatusHome;
-const QString& StatusHeading = PagesStatusHeading;
-
 // The menu bar and its menus in the window's dark colours.
 void SetMenuColors(QWidget* AMenu) {
   QPalette pal = AMenu->palette();
@@ -337,9 +333,6 @@ void TFrmMain::BuildTemplateStrip() {
 void TFrmMain::BuildPhotoColumn() {
   FPhotoColumn = new TPhotoColumn(FHosts.Left);
   FPhotoColumn->setGeometry(FHosts.Left->rect());
-  FPhotoFilterCombo = FPhotoColumn->FilterCombo();
-  FPhotos = FPhotoColumn->Photos();
-  FPhotosPopup = FPhotoColumn->PhotosPopup();
   FPhotoColumn->OnImport = [this](TPhotoColumn&) { Guarded([this] { ImportPhotosClick(); }); };
   FPhotoColumn->OnFilterChange = [this](TPhotoColumn&) { Guarded([this] { PhotoFilterChange(); }); };
   FPhotoColumn->OnSelectPhoto = [this](TPhotoColumn&, const QString& file) { PhotoThumbSelect(file); };
@@ -356,9 +349,6 @@ void TFrmMain::BuildPagesStrip() {
   FPagesStrip = new TPagesStrip(FHosts.Bottom);
   FPagesStrip->setGeometry(FHosts.Bottom->rect());
   FPagesStrip->LayoutParts();
-  FPages = FPagesStrip->Box();
-  FPagesHScroll = FPagesStrip->HScroll();
-  FStatus = FPagesStrip->StatusLabel();
   WirePagesStrip();
 }
 
@@ -412,21 +402,9 @@ void TFrmMain::FormResized() {
 }
 
 void TFrmMain::LayoutStatusLine() {
-  if (!FStatus || !FPages) return;
-  QRect r = StatusHome;
-  if (FStatus->fontMetrics().horizontalAdvance(FStatus->text()) > r.width()) {
-    const QWidget* tiles = FPages->widget();
-    int left = FPages->x();
-    if (tiles && !tiles->childrenRect().isNull())
-      left = std::max(left, FPages->x() + tiles->mapTo(FPages, tiles->childrenRect().topRight()).x() + 1);
-    left += 8;
-    const int width = FHosts.Bottom->width() - left - 12;
-    if (width > r.width()) r = QRect(left, r.top(), width, r.height());
-  }
-  if (FStatus->geometry() != r) FStatus->setGeometry(r);
-  FStatus->raise();
+  if (FPagesStrip) FPagesStrip->LayoutStatusLine();
 }
 
-void TFrmMain::ClearStatusLine() { FStatus->setText(StatusHeading); }
+void TFrmMain::ClearStatusLine() { FPagesStrip->SetStatusText(PagesStatusHeading); }
 
-QString TFrmMain::StatusText() const { return FStatus ? FStatus->text() : QString(); }
+QString TFrmMain::StatusText() const { return FPagesStrip ? FPagesStrip->StatusText() : QString(); }

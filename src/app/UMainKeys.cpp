@@ -157,7 +157,7 @@ void TFrmMain::CopyLaminaSettings() {
                       checked))
     return;
   FLamCopy = TakeLaminaCopy(*FProject->Spreads()[size_t(FEdit.CurrentSpread)], checked.value(0), checked.value(1));
-  FStatus->setText(LaminaCopyStatus(FLamCopy.Layout, FLamCopy.Bg));
+  FPagesStrip->SetStatusText(LaminaCopyStatus(FLamCopy.Layout, FLamCopy.Bg));
 }
 
 void TFrmMain::PasteLaminaSettings() {
@@ -199,5 +199,5 @@ void TFrmMain::PasteLaminaSettings() {
   UpdateSelectedSlotProperties();
   if (FPagesStrip) FPagesStrip->update();
   if (FCanvas) FCanvas->update();
-  FStatus->setText(QStringLiteral("Configurações da lâmina coladas."));
+  FPagesStrip->SetStatusText(QStringLiteral("Configurações da lâmina coladas."));
 }

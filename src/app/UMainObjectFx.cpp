@@ -11,40 +11,34 @@
 #include "panels/UObjectPanel.h"
 #include "platform/Rounding.h"
 #include "ui/UVYXColorDialog.h"
-#include "ui/UVYXControls.h"
-#include "ui/UVYXControlsToggles.h"
 
 void TFrmMain::WireObjectFx() {
   TObjectPanel& p = *FGradientPanel;
   const auto on = [this](void (TFrmMain::*AHandler)()) {
     return [this, AHandler](QWidget&) { Guarded([this, AHandler] { (this->*AHandler)(); }); };
   };
-  p.OnObjFxChange = on(&TFrmMain::ObjFxChange);
-  p.OnFxSliderChange = [this](QWidget& ASender) { Guarded([&] { FxSliderChange(ASender); }); };
-  p.OnShDialChange = on(&TFrmMain::ShDialChange);
+  p.OnFxChanged = [this](const TFxBoxValues& AValues) { Guarded([&] { ObjFxChange(AValues); }); };
+  p.OnFxSliderMoved = [this](int ARow, int APosition) { Guarded([&] { FxSliderChange(ARow, APosition); }); };
+  p.OnShadowDialChanged = [this](int AAngle) { Guarded([&] { ShDialChange(AAngle); }); };
   p.OnShColorClick = on(&TFrmMain::ShColorClick);
   p.OnGlColorClick = on(&TFrmMain::GlColorClick);
   p.OnMaskEditClick = on(&TFrmMain::MaskEditClick);
   p.OnMaskClearClick = on(&TFrmMain::MaskClearClick);
-  p.OnMaskBrushChange = on(&TFrmMain::MaskBrushChange);
+  p.OnMaskBrushChanged = [this](int ARadiusPx, int AHardnessPct) {
+    Guarded([&] { MaskBrushChange(ARadiusPx, AHardnessPct); });
+  };
   p.OnMaskModeClick = on(&TFrmMain::MaskModeClick);
 }
 
-void TFrmMain::SyncFxSliders() {
-  if (FGradientPanel) FGradientPanel->SyncFxSliders();
-}
-
-void TFrmMain::FxSliderChange(QWidget& Sender) {
+void TFrmMain::FxSliderChange(int ARow, int APosition) {
   if (FEdit.UpdatingProperties || !FGradientPanel) return;
-  auto* slider = qobject_cast<TVYXSlider*>(&Sender);
-  TVYXSpinEdit* spin = FGradientPanel->FxSpinOf(&Sender);
   // The spin edit's own handler applies the value.
-  if (slider && spin) spin->SetValue(slider->Position());
+  FGradientPanel->SetFxRowValue(ARow, APosition);
 }
 
-void TFrmMain::ShDialChange() {
+void TFrmMain::ShDialChange(int AAngle) {
   if (FEdit.UpdatingProperties || !FGradientPanel) return;
-  FGradientPanel->ShAngle()->SetValue(FGradientPanel->ShDial()->Angle());
+  FGradientPanel->SetShadowAngle(AAngle);
 }
 
 double TFrmMain::SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const {
@@ -52,7 +46,7 @@ double TFrmMain::SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) c
   return ::SpreadRefShadowAngle(FProject->Spreads()[size_t(ASpread)].get(), ASkip);
 }
 
-void TFrmMain::ObjFxChange() {
+void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
   TSpreadObject* o = SelObj();
   if (FEdit.UpdatingProperties || !o || !FGradientPanel) return;
   TObjectPanel& p = *FGradientPanel;
@@ -61,28 +55,28 @@ void TFrmMain::ObjFxChange() {
     FObjectRuns.Open(oerFx);
   }
   const bool shadowWasOn = o->ShadowEnabled;
-  o->ShadowEnabled = p.ShOn()->Checked();
-  o->ShadowOpacity = FxOpacityFromBox(p.ShOpacity().Spin->Value(), o->ShadowOpacity);
-  o->ShadowAngleDeg = p.ShAngle()->Value();
-  o->ShadowDistancePx = p.ShDistance().Spin->Value();
-  o->ShadowSizePx = p.ShSize().Spin->Value();
-  o->ShadowBlurPx = p.ShSoftness().Spin->Value();
+  o->ShadowEnabled = AValues.ShadowOn;
+  o->ShadowOpacity = FxOpacityFromBox(AValues.ShadowOpacityPct, o->ShadowOpacity);
+  o->ShadowAngleDeg = AValues.ShadowAngle;
+  o->ShadowDistancePx = AValues.ShadowDistance;
+  o->ShadowSizePx = AValues.ShadowSize;
+  o->ShadowBlurPx = AValues.ShadowSoftness;
   // The shadows of a spread start with one light direction.
   if (o->ShadowEnabled && !shadowWasOn) {
     const double shared = SpreadRefShadowAngle(FEdit.CurrentSpread, o);
     if (shared >= 0) {
       o->ShadowAngleDeg = shared;
       const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
-      p.ShAngle()->SetValue(RoundToInt(shared));
+      p.SetShadowAngle(RoundToInt(shared));
     }
   }
-  o->GlowEnabled = p.GlOn()->Checked();
-  o->GlowOpacity = FxOpacityFromBox(p.GlOpacity().Spin->Value(), o->GlowOpacity);
-  o->GlowSizePx = p.GlSize().Spin->Value();
-  o->GlowBlurPx = p.GlSoftness().Spin->Value();
+  o->GlowEnabled = AValues.GlowOn;
+  o->GlowOpacity = FxOpacityFromBox(AValues.GlowOpacityPct, o->GlowOpacity);
+  o->GlowSizePx = AValues.GlowSize;
+  o->GlowBlurPx = AValues.GlowSoftness;
   {
     const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
-    SyncFxSliders();
+    p.SyncFxSliders();
   }
   FProject->SetModified(true);
   RebuildSpreadObjectImages();

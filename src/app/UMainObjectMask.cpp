@@ -10,7 +10,6 @@
 #include "app/UMain.h"
 #include "panels/UObjectPanel.h"
 #include "panels/UPagesStrip.h"
-#include "ui/UVYXControls.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ void TFrmMain::MaskEditClick() {
   FMask.Start(FEdit.SelectedGradient);
   FEdit.InteractiveRendering = true;
   UpdateGradientPanel();
-  FStatus->setText(QStringLiteral("Editando máscara — pinte sobre o objeto (Esc ou \"Concluir\" para sair)."));
+  FPagesStrip->SetStatusText(QStringLiteral("Editando máscara — pinte sobre o objeto (Esc ou \"Concluir\" para sair)."));
   if (FCanvas) FCanvas->update();
 }
 
@@ -92,14 +91,12 @@ void TFrmMain::MaskModeClick() {
   if (FGradientPanel) FGradientPanel->ShowMaskMode(FMask.Brush.Erase);
 }
 
-void TFrmMain::MaskBrushChange() {
+void TFrmMain::MaskBrushChange(int ARadiusPx, int AHardnessPct) {
   if (FEdit.UpdatingProperties || !FGradientPanel) return;
-  const TFxRow& radius = FGradientPanel->MaskBrush();
-  FMask.SetBrush(radius.Spin->Value(), FGradientPanel->MaskHardness().Spin->Value());
+  FMask.SetBrush(ARadiusPx, AHardnessPct);
   {
     const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
-    radius.Slider->SetPosition(radius.Spin->Value());
-    FGradientPanel->MaskHardness().Slider->SetPosition(FGradientPanel->MaskHardness().Spin->Value());
+    FGradientPanel->SyncMaskBrushSliders();
   }
   if (FMask.Editing() && FCanvas) FCanvas->update();
 }
@@ -126,8 +123,7 @@ void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
   FMask.WheelRadius(notches);
   if (FGradientPanel) {
     const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
-    FGradientPanel->MaskBrush().Spin->SetValue(FMask.Brush.RadiusPx);
-    FGradientPanel->MaskBrush().Slider->SetPosition(FMask.Brush.RadiusPx);
+    FGradientPanel->SetMaskBrushRadius(FMask.Brush.RadiusPx);
   }
   if (FCanvas) FCanvas->update();
 }

@@ -28,24 +28,21 @@ void TFrmMain::WirePhotoDrop() {
     Guarded([&] { CanvasDragDrop(AData, APt); });
   };
   if (!FPhotoColumn) return;
-  FPhotoColumn->OnPhotoDragStart = [this](TPhotoColumn& ASender) { PhotoDragStart(ASender.Photos()); };
+  FPhotoColumn->OnPhotoDragStart = [this](TPhotoColumn& ASender) { PhotoDragStart(ASender.DragSource()); };
   FPhotoColumn->OnPhotoDragEnd = [this](TPhotoColumn&) {
     Guarded([this] { PhotoDragEnd(FCanvas->mapFromGlobal(QCursor::pos())); });
   };
 }
 
-void TFrmMain::PhotoDragStart(TVYXPhotoThumbs* ASender) {
+void TFrmMain::PhotoDragStart(const TColumnPhotoDrag& ADrag) {
   QString file;
   int photo = -1;
-  TThumbIntArr selected;
-  if (ASender) {
-    const int item = ASender->DragItemIndex() >= 0 ? ASender->DragItemIndex() : ASender->ItemIndex();
-    if (item >= 0) {
-      file = ASender->FileNameByIndex(item);
-      if (FProject) photo = DraggedPhotoIndex(*FProject, ASender->RealIndexByIndex(item), file);
-    }
-    if (photo >= 0) selected = ASender->SelectedRealIndices();
+  std::vector<int> selected;
+  if (ADrag.HasItem) {
+    file = ADrag.FileName;
+    if (FProject) photo = DraggedPhotoIndex(*FProject, ADrag.PhotoIndex, file);
   }
+  if (photo >= 0) selected = ADrag.Selected;
   FPhotoDrag.Start(photo, file, selected);
   DiagnosticLog(QStringLiteral("Drag início: ") + file);
 }
@@ -92,7 +89,7 @@ void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
     file = FProject->PhotoFiles()[photo];
   else
     file = FPhotoDrag.File();
-  if (file.isEmpty() && FPhotos) file = FPhotos->SelectedFileName();
+  if (file.isEmpty() && FPhotoColumn) file = FPhotoColumn->SelectedFileName();
   FPhotoDrag.NoteDrop(AssignDraggedPhotoToPoint(file, APt.x(), APt.y()));
 }
 

@@ -10,11 +10,11 @@
 #include "app/UInitialAssembly.h"
 #include "app/UMain.h"
 #include "model/UPictureProbe.h"
+#include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/USlotInspector.h"
 #include "panels/UStripWheel.h"
 #include "photos/UPhotoViewer.h"
-#include "photos/UVYXPhotoThumbs.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
@@ -84,14 +84,14 @@ void TFrmMain::RefreshPhotoList() {
 
 void TFrmMain::RefreshPhotoUsage() {
   RefreshPhotoList();
-  if (FPhotos) FPhotos->RefreshUsage();
+  if (FPhotoColumn) FPhotoColumn->RefreshUsage();
 }
 
 void TFrmMain::PhotoFilterChange() {
   if (!FPhotoColumn) return;
   FPhotoFilter = TPhotoFilter(FPhotoColumn->Filter());
   RefreshPhotoList();
-  FPhotos->update();
+  FPhotoColumn->RepaintPhotos();
 }
 
 int TFrmMain::PhotoUsageCount(const QString& AFileName) const {
@@ -122,7 +122,7 @@ void TFrmMain::PhotoThumbSelect(const QString& AFileName) {
 void TFrmMain::ClearSelectedPhoto() {
   FEdit.SelectedPhotoIndex = -1;
   FEdit.SelectedPhotoFile.clear();
-  if (FPhotos) FPhotos->SetItemIndex(-1);
+  if (FPhotoColumn) FPhotoColumn->ClearPhotoSelection();
   ShowPhotoInfo(kNoSelectionHint, kHintColor);
 }
 
@@ -133,11 +133,11 @@ void TFrmMain::PhotoThumbDblClick() {
   const bool onSpread = FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(spreads.size());
   const int slotCount = onSpread ? int(spreads[FEdit.CurrentSpread]->Slots().size()) : 0;
   if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= slotCount) {
-    FStatus->setText(QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
+    FPagesStrip->SetStatusText(QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
     return;
   }
   if (spreads[FEdit.CurrentSpread]->Slots()[FEdit.SelectedSlotIndex]->PhotoIndex >= 0) {
-    FStatus->setText(
+    FPagesStrip->SetStatusText(
         QStringLiteral("O quadro selecionado já tem foto — escolha um quadro vazio ou arraste para substituir."));
     return;
   }
@@ -196,8 +196,8 @@ void TFrmMain::AddSelectedPhotoClick() {
 bool TFrmMain::PhotoIsUsed(int APhotoIndex) const { return FProject && ::PhotoIsUsed(*FProject, APhotoIndex); }
 
 void TFrmMain::ViewColumnPhotoRealClick() {
-  if (!FProject || !FPhotos) return;
-  const int r = FPhotos->SelectedRealIndex();
+  if (!FProject || !FPhotoColumn) return;
+  const int r = FPhotoColumn->SelectedPhoto();
   if (r < 0 || r >= FProject->PhotoFiles().size()) return;
   ShowPhotoViewer(FProject->PhotoFiles()[r], FProject->ImageOrientationMode(),
                   FProject->AdjustmentOf(FProject->PhotoFiles()[r]));
@@ -214,8 +214,8 @@ void TFrmMain::ViewSlotPhotoRealClick() {
 }
 
 void TFrmMain::RemovePhotoFromProjectClick() {
-  if (!FProject || !FPhotos || Busy()) return;
-  const int r = FPhotos->SelectedRealIndex();
+  if (!FProject || !FPhotoColumn || Busy()) return;
+  const int r = FPhotoColumn->SelectedPhoto();
   if (r < 0 || r >= FProject->PhotoFiles().size()) return;
   const QString name = QFileInfo(FProject->PhotoFiles()[r]).fileName();
   if (PhotoIsUsed(r)) {

@@ -100,7 +100,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FEdit.SelectedPhotoFile.clear();
   FEdit.SelectedSlots.clear();
   FPhotoFilter = pfAll;
-  if (FPhotoFilterCombo) FPhotoFilterCombo->SetItemIndex(0);
+  if (FPhotoColumn) FPhotoColumn->SetFilter(cpfAll);
   SetGuidedMode(false);
   FCtxPositioned = false;
 
@@ -235,7 +235,7 @@ void TFrmMain::ProjectPropertiesClick() {
   FProxies.Backgrounds().Clear();
   FProject->SetModified(true);
   RefreshProject();
-  FStatus->setText(QStringLiteral("Propriedades do projeto atualizadas."));
+  FPagesStrip->SetStatusText(QStringLiteral("Propriedades do projeto atualizadas."));
 }
 
 void TFrmMain::CloseProjectClick() {

@@ -6,7 +6,6 @@
 #include "app/UMain.h"
 #include "canvas/UWorkPhotoFiles.h"
 #include "panels/UPhotoColumn.h"
-#include "photos/UVYXPhotoThumbs.h"
 #include "ui/UVYXPanels.h"
 
 void TFrmMain::PrepareSpreadProxies(int ASpread) {
@@ -18,12 +17,12 @@ void TFrmMain::PrepareSpreadProxies(int ASpread) {
 
 void TFrmMain::PrepareSpreadProxiesFirst() {
   PrepareSpreadProxies(FEdit.CurrentSpread);
-  if (FPhotos && FProxyWorker && FProxyWorker->BusyCount() > 0) FPhotos->HoldLoaders(true);
+  if (FPhotoColumn && FProxyWorker && FProxyWorker->BusyCount() > 0) FPhotoColumn->HoldLoaders(true);
 }
 
 void TFrmMain::ProxiesDecoded() {
   // Jobs queued since the decoder ran empty bring their own notice.
-  if (FPhotos && FProxyWorker && FProxyWorker->BusyCount() == 0) FPhotos->HoldLoaders(false);
+  if (FPhotoColumn && FProxyWorker && FProxyWorker->BusyCount() == 0) FPhotoColumn->HoldLoaders(false);
 }
 
 void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {

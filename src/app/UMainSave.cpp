@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/UMain.h"
+#include "panels/UPagesStrip.h"
 #include "ui/UProgressOverlay.h"
 #include "ui/UVYXDialogs.h"
 #include "layout/UEditorialProfile.h"
@@ -120,5 +121,5 @@ void TFrmMain::HideBusyOverlay() {
 
 void TFrmMain::FinishAutoLayout(int APlaced, int ATotal) {
   if (FProject)
-    FStatus->setText(QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));
+    FPagesStrip->SetStatusText(QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));
 }

@@ -46,6 +46,14 @@ const TBarIcon BarIcons[] = {
 
 }  // namespace
 
+QString ContextBarItemName(TContextBarItem AItem) { return QStringLiteral("FContextBarItem%1").arg(int(AItem)); }
+
+int ContextBarAlignEdge(TContextBarItem AItem) {
+  for (const TBarIcon& icon : BarIcons)
+    if (icon.Item == AItem) return icon.Tag;
+  return 0;
+}
+
 TContextBar::TContextBar(QWidget* ACenter) : QWidget(ACenter) {
   setObjectName(QStringLiteral("FContextBar"));
   setAutoFillBackground(true);
@@ -57,6 +65,7 @@ TContextBar::TContextBar(QWidget* ACenter) : QWidget(ACenter) {
 
   for (const TBarIcon& icon : BarIcons) {
     auto* button = new TVYXIconButton(this);
+    button->setObjectName(ContextBarItemName(icon.Item));
     button->SetGlyph(icon.Glyph);
     button->SetHintText(QString::fromUtf8(icon.Hint));
     button->setProperty("Tag", icon.Tag);
@@ -78,11 +87,12 @@ TContextBar::TContextBar(QWidget* ACenter) : QWidget(ACenter) {
     FItems[item] = button;
   }
   for (TContextBarItem item : {cbiSep1, cbiSep2}) {
-    QWidget* sep = MakePanel(this, VYXTheme.Border);
+    QWidget* sep = MakePanel(this, VYXTheme.Border, ContextBarItemName(item));
     sep->setGeometry(0, VYXScale(this, 6), VYXScale(this, 1), side - VYXScale(this, 12));
     FItems[item] = sep;
   }
   FMoreMenu = new TVYXContextMenu(this);
+  FMoreMenu->setObjectName(QStringLiteral("FContextMoreMenu"));
   hide();
 }
 

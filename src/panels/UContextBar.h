@@ -12,15 +12,17 @@
 
 class TVYXContextMenu;
 
+// The object name of an item's control, and the edge an align button aligns
+// to (0 left, 1 right, 2 top, 3 bottom; 0 for the other items).
+QString ContextBarItemName(TContextBarItem AItem);
+int ContextBarAlignEdge(TContextBarItem AItem);
+
 class TContextBar : public QWidget {
   Q_OBJECT
  public:
   // The bar is a hidden child of ACenter.
   explicit TContextBar(QWidget* ACenter);
 
-  // The control of one item (a button, or a divider for cbiSep1/cbiSep2).
-  QWidget* Item(TContextBarItem AItem) const { return FItems[AItem]; }
-  TVYXContextMenu& MoreMenu() const { return *FMoreMenu; }
   bool Dragging() const { return FDragging; }
 
   // Shows the bar when AState has a project, with the controls of

@@ -37,7 +37,6 @@ class TVYXElementsGrid : public TVYXCustomControl {
   QString SelectedId() const { return FSelId; }
   const TElGridLayout& Layout() const { return FLayout; }
   int ScrollY() const { return FScrollY; }
-  TVYXScrollBar* Bar() const { return FBar; }
 
   // The element's thumbnail at the current cell size, decoded on first use and
   // cached; a null picture for an image that cannot be shown (not retried

@@ -9,10 +9,22 @@
 #include "ui/UVYXControlsFontPicker.h"
 #include "ui/UVYXWindowLook.h"
 
+namespace {
+
+// Names a row's spin edit AName and its slider AName + "Slider".
+TFxRow NamedFxRow(const TFxRow& ARow, const QString& AName) {
+  ARow.Spin->setObjectName(AName);
+  ARow.Slider->setObjectName(AName + QStringLiteral("Slider"));
+  return ARow;
+}
+
+}  // namespace
+
 TObjectPanel::TObjectPanel(QWidget* AParent) : QWidget(AParent) {
   setObjectName(QStringLiteral("FGradientPanel"));
   VYXSetBackground(*this, VYXTheme.Background);
   setGeometry(6, 608, 250, 1280);
+  WireControls();
   BuildGeometry();
   BuildKindBlocks();
   BuildCommonRows();
@@ -40,8 +52,45 @@ QList<QWidget*> TObjectPanel::KindControls(TSpreadObjectKind AKind) const {
   return {};
 }
 
+void TObjectPanel::WireControls() {
+  FGradEditDone = [this](QWidget& ASender) { GradEditDone(ASender); };
+  FGradEditKey = [this](QWidget& ASender, int& AKey, Qt::KeyboardModifiers) {
+    if (AKey != Qt::Key_Return && AKey != Qt::Key_Enter) return;
+    AKey = 0;
+    GradEditDone(ASender);
+  };
+  FFlipClick = [this](QWidget&) {
+    if (OnObjectFlipChanged) OnObjectFlipChanged(FObjFlipH->Checked(), FObjFlipV->Checked());
+  };
+  FTextChange = [this](QWidget&) {
+    if (OnTextPropsChanged) OnTextPropsChanged(TextProps());
+  };
+  FSizeChange = [this](QWidget&) {
+    if (OnObjectSizeChanged) OnObjectSizeChanged(FObjSizeEdit->Value());
+  };
+  FOpacityChange = [this](QWidget&) {
+    if (OnOpacityChanged) OnOpacityChanged(FObjOpacityEdit->Value());
+  };
+  FBlendChange = [this](QWidget&) {
+    if (OnBlendChanged) OnBlendChanged(FObjBlendCombo->ItemIndex());
+  };
+  FFxChange = [this](QWidget&) {
+    if (OnFxChanged) OnFxChanged(FxValues());
+  };
+  FFxSliderChange = [this](QWidget& ASender) {
+    const int row = FxRowOf(&ASender);
+    if (row >= 0 && OnFxSliderMoved) OnFxSliderMoved(row, FxRows()[size_t(row)]->Slider->Position());
+  };
+  FDialChange = [this](QWidget&) {
+    if (OnShadowDialChanged) OnShadowDialChanged(FShDial->Angle());
+  };
+  FMaskBrushChange = [this](QWidget&) {
+    if (OnMaskBrushChanged) OnMaskBrushChanged(FMkBrush.Spin->Value(), FMkHard.Spin->Value());
+  };
+}
+
 TVYXEdit* TObjectPanel::AddGradEdit(const QString& AName, int ALeft, int ATop, int AWidth, int ATag) {
-  return AddTaggedEdit(this, AName, QRect(ALeft, ATop, AWidth, 25), ATag, OnGradEditDone, OnGradEditKeyPress);
+  return AddTaggedEdit(this, AName, QRect(ALeft, ATop, AWidth, 25), ATag, FGradEditDone, FGradEditKey);
 }
 
 TVYXButton* TObjectPanel::AddPanelButton(const QString& AName, const QString& ACaption, const QRect& ABounds,
@@ -64,7 +113,7 @@ void TObjectPanel::BuildGeometry() {
   Named(AddInspectorLabel(this, QStringLiteral("OBJETO"), QRect(6, 4, 220, 18), true), QStringLiteral("FObjHdrLabel"));
   AddInspectorLabel(this, QStringLiteral("X (cm)"), QRect(6, 26, 110, 16));
   AddInspectorLabel(this, QStringLiteral("Y (cm)"), QRect(130, 26, 110, 16));
-  FGradXEdit = AddGradEdit(QStringLiteral("FGradXEdit"), 6, 44, 110, oetX);
+  AddGradEdit(QStringLiteral("FGradXEdit"), 6, 44, 110, oetX);
   AddGradEdit(QStringLiteral("FGradYEdit"), 130, 44, 110, oetY);
   AddInspectorLabel(this, QStringLiteral("L (cm)"), QRect(6, 74, 110, 16));
   AddInspectorLabel(this, QStringLiteral("A (cm)"), QRect(130, 74, 110, 16));
@@ -74,10 +123,10 @@ void TObjectPanel::BuildGeometry() {
   AddGradEdit(QStringLiteral("FGradRotEdit"), 6, 140, 110, oetRotation);
   FObjFlipH =
       AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjFlipH"), QStringLiteral("Espelhar H"), QRect(6, 172, 116, 20));
-  FObjFlipH->OnClick = ForwardTo(OnObjFlipClick);
+  FObjFlipH->OnClick = ForwardTo(FFlipClick);
   FObjFlipV = AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjFlipV"), QStringLiteral("Espelhar V"),
                                         QRect(126, 172, 116, 20));
-  FObjFlipV->OnClick = ForwardTo(OnObjFlipClick);
+  FObjFlipV->OnClick = ForwardTo(FFlipClick);
 }
 
 void TObjectPanel::BuildKindBlocks() {
@@ -98,8 +147,7 @@ void TObjectPanel::BuildKindBlocks() {
       Named(AddInspectorLabel(this, QStringLiteral("Ângulo (°)   0 = horizontal"), QRect(6, 300, 236, 16)),
             QStringLiteral("FGradAngLbl")),
   };
-  FGradAngleEdit = AddGradEdit(QStringLiteral("FGradAngleEdit"), 6, 318, 110, oetAngle);
-  FGradientBlock << FGradAngleEdit;
+  FGradientBlock << AddGradEdit(QStringLiteral("FGradAngleEdit"), 6, 318, 110, oetAngle);
 
   FImageBlock = {
       // A file name may be long: shown elided, whole in its tooltip.
@@ -113,23 +161,23 @@ void TObjectPanel::BuildKindBlocks() {
   auto* memo = FObjTextMemo = new TVYXMemo(this);
   memo->setObjectName(QStringLiteral("FObjTextMemo"));
   memo->setGeometry(6, 216, 236, 58);
-  memo->OnChange = ForwardTo(OnObjTextPropChange);
+  memo->OnChange = ForwardTo(FTextChange);
   memo->OnEditExit = ForwardTo(OnObjTextMemoExit);
   auto* font = FObjFontPicker = new TVYXFontPicker(this);
   font->setObjectName(QStringLiteral("FObjFontPicker"));
   font->setGeometry(6, 300, 236, 25);
-  font->OnChange = ForwardTo(OnObjTextPropChange);
+  font->OnChange = ForwardTo(FTextChange);
   FObjSizeEdit = AddInspectorSpin(this, QStringLiteral("FObjSizeEdit"), QRect(120, 331, 70, 24), 4, 400, 1);
-  FObjSizeEdit->OnChange = ForwardTo(OnObjSizePtChange);
+  FObjSizeEdit->OnChange = ForwardTo(FSizeChange);
   auto* bold = FObjBold =
       AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjBold"), QStringLiteral("Negrito"), QRect(6, 391, 80, 20));
-  bold->OnClick = ForwardTo(OnObjTextPropChange);
+  bold->OnClick = ForwardTo(FTextChange);
   auto* italic = FObjItalic =
       AddTwoState<TVYXCheckBox>(this, QStringLiteral("FObjItalic"), QStringLiteral("Itálico"), QRect(92, 391, 80, 20));
-  italic->OnClick = ForwardTo(OnObjTextPropChange);
+  italic->OnClick = ForwardTo(FTextChange);
   FObjAlignCombo = AddInspectorCombo(this, QStringLiteral("FObjAlignCombo"), QRect(100, 414, 142, 24),
                                      {QStringLiteral("Esquerda"), QStringLiteral("Centro"), QStringLiteral("Direita")});
-  FObjAlignCombo->OnChange = ForwardTo(OnObjTextPropChange);
+  FObjAlignCombo->OnChange = ForwardTo(FTextChange);
   FTextBlock = {
       Named(AddInspectorLabel(this, QStringLiteral("Conteúdo"), QRect(6, 198, 236, 16)), QStringLiteral("FObjTextLbl")),
       memo,
@@ -153,14 +201,14 @@ void TObjectPanel::BuildCommonRows() {
   Named(AddInspectorLabel(this, QStringLiteral("Opacidade (%)"), QRect(6, 348, 120, 16)),
         QStringLiteral("FObjOpacityLbl"));
   FObjOpacityEdit = AddInspectorSpin(this, QStringLiteral("FObjOpacityEdit"), QRect(6, 366, 92, 26), 0, 100, 5);
-  FObjOpacityEdit->OnChange = ForwardTo(OnObjOpacityChange);
+  FObjOpacityEdit->OnChange = ForwardTo(FOpacityChange);
   Named(AddInspectorLabel(this, QStringLiteral("Mesclagem"), QRect(6, 396, 120, 16)), QStringLiteral("FObjBlendLbl"));
   // In the order of the blend modes.
   FObjBlendCombo =
       AddInspectorCombo(this, QStringLiteral("FObjBlendCombo"), QRect(6, 414, 236, 25),
                         {QStringLiteral("Normal"), QStringLiteral("Multiplicar"), QStringLiteral("Clarear (Screen)"),
                          QStringLiteral("Sobrepor (Overlay)"), QStringLiteral("Luz suave")});
-  FObjBlendCombo->OnChange = ForwardTo(OnObjBlendChange);
+  FObjBlendCombo->OnChange = ForwardTo(FBlendChange);
 
   Named(AddInspectorLabel(this, QStringLiteral("Ordem entre os objetos da lâmina"), QRect(6, 446, 240, 16)),
         QStringLiteral("FObjZLbl"));
@@ -171,14 +219,14 @@ void TObjectPanel::BuildCommonRows() {
 }
 
 void TObjectPanel::BuildEffects() {
-  const auto fxRow = [this](int y, const QString& caption, int max, int increment) {
-    return MakeFxRow(this, y, caption, 0, max, increment, OnFxSliderChange, OnObjFxChange);
+  const auto fxRow = [this](const QString& name, int y, const QString& caption, int max, int increment) {
+    return NamedFxRow(MakeFxRow(this, y, caption, 0, max, increment, FFxSliderChange, FFxChange), name);
   };
   const auto header = [this](const QString& name, const QString& caption, int y, int width, const QString& switchName,
                              const QString& colorName, const QString& swatchName, const TNotifyEvent& onColor) {
     Named(AddInspectorLabel(this, caption, QRect(6, y, width, 16), true), name);
     auto* toggle = AddTwoState<TVYXToggleSwitch>(this, switchName, QString(), QRect(198, y - 3, 44, 22));
-    toggle->OnClick = ForwardTo(OnObjFxChange);
+    toggle->OnClick = ForwardTo(FFxChange);
     AddPanelButton(colorName, QStringLiteral("Cor..."), QRect(6, y + 26, 88, 24), onColor);
     AddSwatch(swatchName, QRect(100, y + 26, 26, 24));
     return toggle;
@@ -186,24 +234,24 @@ void TObjectPanel::BuildEffects() {
 
   FShOn = header(QStringLiteral("FShHdr"), QStringLiteral("SOMBRA"), 504, 90, QStringLiteral("FShOn"),
          QStringLiteral("FShColorBtn"), QStringLiteral("FShSwatch"), OnShColorClick);
-  FShOpa = fxRow(584, QStringLiteral("Opacidade %"), 100, 5);
+  FShOpa = fxRow(QStringLiteral("ShOpacity"), 584, QStringLiteral("Opacidade %"), 100, 5);
   Named(AddInspectorLabel(this, QStringLiteral("Direção da luz"), QRect(6, 616, 120, 14), false, 0xC0C0C0),
         QStringLiteral("FShAngLbl"));
   FShDial = new TVYXAngleDial(this);
   FShDial->setObjectName(QStringLiteral("FShDial"));
   FShDial->setGeometry(6, 632, 44, 44);
-  FShDial->OnChange = ForwardTo(OnShDialChange);
+  FShDial->OnChange = ForwardTo(FDialChange);
   FShAngle = AddInspectorSpin(this, QStringLiteral("FShAngle"), QRect(60, 644, 64, 22), 0, 360, 5);
-  FShAngle->OnChange = ForwardTo(OnObjFxChange);
-  FShDist = fxRow(716, QStringLiteral("Distância px"), 600, 4);
-  FShSize = fxRow(756, QStringLiteral("Tamanho px"), 200, 2);
-  FShBlur = fxRow(796, QStringLiteral("Suavizar px"), 400, 4);
+  FShAngle->OnChange = ForwardTo(FFxChange);
+  FShDist = fxRow(QStringLiteral("ShDistance"), 716, QStringLiteral("Distância px"), 600, 4);
+  FShSize = fxRow(QStringLiteral("ShSize"), 756, QStringLiteral("Tamanho px"), 200, 2);
+  FShBlur = fxRow(QStringLiteral("ShSoftness"), 796, QStringLiteral("Suavizar px"), 400, 4);
 
   FGlOn = header(QStringLiteral("FGlHdr"), QStringLiteral("BRILHO EXTERNO"), 840, 150, QStringLiteral("FGlOn"),
          QStringLiteral("FGlColorBtn"), QStringLiteral("FGlSwatch"), OnGlColorClick);
-  FGlOpa = fxRow(920, QStringLiteral("Opacidade %"), 100, 5);
-  FGlSize = fxRow(960, QStringLiteral("Tamanho px"), 300, 2);
-  FGlBlur = fxRow(1000, QStringLiteral("Suavizar px"), 400, 4);
+  FGlOpa = fxRow(QStringLiteral("GlOpacity"), 920, QStringLiteral("Opacidade %"), 100, 5);
+  FGlSize = fxRow(QStringLiteral("GlSize"), 960, QStringLiteral("Tamanho px"), 300, 2);
+  FGlBlur = fxRow(QStringLiteral("GlSoftness"), 1000, QStringLiteral("Suavizar px"), 400, 4);
 }
 
 void TObjectPanel::BuildMask() {
@@ -214,8 +262,12 @@ void TObjectPanel::BuildMask() {
   // The brush rows' sliders report like the effect rows', their spin edits to
   // the brush, which start at its first values (the sliders follow when the
   // panel is filled).
-  FMkBrush = MakeFxRow(this, 1110, QStringLiteral("Raio do pincel px"), 2, 400, 4, OnFxSliderChange, OnMaskBrushChange);
-  FMkHard = MakeFxRow(this, 1150, QStringLiteral("Dureza %"), 0, 100, 10, OnFxSliderChange, OnMaskBrushChange);
+  FMkBrush = NamedFxRow(MakeFxRow(this, 1110, QStringLiteral("Raio do pincel px"), 2, 400, 4, FFxSliderChange,
+                                  FMaskBrushChange),
+                        QStringLiteral("MaskBrush"));
+  FMkHard = NamedFxRow(
+      MakeFxRow(this, 1150, QStringLiteral("Dureza %"), 0, 100, 10, FFxSliderChange, FMaskBrushChange),
+      QStringLiteral("MaskHardness"));
   FMkBrush.Spin->SetValue(MaskBrushDefaultPx);
   FMkHard.Spin->SetValue(MaskHardnessDefaultPct);
   FMkModeBtn = AddPanelButton(QStringLiteral("FMkModeBtn"), QStringLiteral("Modo: Apagar"), QRect(6, 1178, 150, 24),

@@ -8,6 +8,8 @@
 
 #include <QList>
 #include <QWidget>
+#include <array>
+#include <functional>
 
 #include "canvas/USpreadObjectEdits.h"
 #include "model/UAlbumProject.h"
@@ -35,6 +37,24 @@ struct TFxSectionState {
   bool Erase = true;     // the brush mode
 };
 
+// The text block as the user left it: the text without trailing blanks and
+// line breaks, the chosen font (empty: none), the style boxes and the
+// alignment index (-1: none).
+struct TObjectTextProps {
+  QString Text;
+  QString FontName;
+  bool Bold = false, Italic = false;
+  int Align = -1;
+};
+
+// The shadow and glow rows as the boxes show them.
+struct TFxBoxValues {
+  bool ShadowOn = false;
+  int ShadowOpacityPct = 0, ShadowAngle = 0, ShadowDistance = 0, ShadowSize = 0, ShadowSoftness = 0;
+  bool GlowOn = false;
+  int GlowOpacityPct = 0, GlowSize = 0, GlowSoftness = 0;
+};
+
 // First values of the mask brush.
 inline constexpr int MaskBrushDefaultPx = 40;
 inline constexpr int MaskHardnessDefaultPct = 60;
@@ -50,40 +70,13 @@ class TObjectPanel : public QWidget {
   // Fills every control from the view and shows the rows of its kind; the
   // caller keeps its change handlers quiet meanwhile. Enabled as the view says.
   void Refresh(const TObjectPanelView& AView);
-  // The text block as the user left it: the text without trailing blanks and
-  // line breaks, the chosen font, the style boxes and the alignment index.
-  QString ObjText() const;
-  TVYXFontPicker* ObjFontPicker() const { return FObjFontPicker; }
-  TVYXMemo* ObjTextMemo() const { return FObjTextMemo; }
-  TVYXCheckBox* ObjFlipH() const { return FObjFlipH; }
-  TVYXCheckBox* ObjFlipV() const { return FObjFlipV; }
-  TVYXCheckBox* ObjBold() const { return FObjBold; }
-  TVYXCheckBox* ObjItalic() const { return FObjItalic; }
-  // The number edit with that tag.
-  TVYXEdit* GradEdit(TObjEditTag ATag) const;
+  TObjectTextProps TextProps() const;
+  // The font list's sample text.
+  void SetTextSample(const QString& AText);
+  // Puts the keyboard in the text box with its text selected, when the box
+  // is shown and enabled.
+  void FocusText();
 
-  TVYXEdit* GradXEdit() const { return FGradXEdit; }
-  TVYXEdit* GradAngleEdit() const { return FGradAngleEdit; }
-  TVYXSpinEdit* ObjSizeEdit() const { return FObjSizeEdit; }
-  TVYXSpinEdit* ObjOpacityEdit() const { return FObjOpacityEdit; }
-  TVYXComboBox* ObjBlendCombo() const { return FObjBlendCombo; }
-  TVYXComboBox* ObjAlignCombo() const { return FObjAlignCombo; }
-  TVYXSpinEdit* ShAngle() const { return FShAngle; }
-  const TFxRow& ShOpacity() const { return FShOpa; }
-  const TFxRow& ShDistance() const { return FShDist; }
-  const TFxRow& ShSize() const { return FShSize; }
-  const TFxRow& ShSoftness() const { return FShBlur; }
-  const TFxRow& GlOpacity() const { return FGlOpa; }
-  const TFxRow& GlSize() const { return FGlSize; }
-  const TFxRow& GlSoftness() const { return FGlBlur; }
-  const TFxRow& MaskBrush() const { return FMkBrush; }
-  const TFxRow& MaskHardness() const { return FMkHard; }
-  TVYXButton* MaskModeButton() const { return FMkModeBtn; }
-  TVYXToggleSwitch* ShOn() const { return FShOn; }
-  TVYXToggleSwitch* GlOn() const { return FGlOn; }
-  TVYXAngleDial* ShDial() const { return FShDial; }
-  // The spin edit of the effect or brush row whose slider is ASlider, or null.
-  TVYXSpinEdit* FxSpinOf(const QWidget* ASlider) const;
   // Every effect and brush row's slider from its spin edit, the dial from the
   // light direction's; the caller keeps the change handlers quiet.
   void SyncFxSliders();
@@ -93,21 +86,36 @@ class TObjectPanel : public QWidget {
   void ShowFxState(const TFxSectionState& AState);
   // The mode button's caption for the brush mode.
   void ShowMaskMode(bool AErase);
+  // The spin edit of effect or brush row ARow (as OnFxSliderMoved reports it)
+  // takes AValue; its change is reported as the user's.
+  void SetFxRowValue(int ARow, int AValue);
+  // The light direction's box takes AAngle; its change is reported too.
+  void SetShadowAngle(int AAngle);
+  // The brush radius row shows ARadiusPx, box and slider.
+  void SetMaskBrushRadius(int ARadiusPx);
+  // The brush rows' sliders follow their boxes.
+  void SyncMaskBrushSliders();
 
-  // Number edits (the edit is the sender; its inner edit's "Tag" property
-  // holds a TObjEditTag): editing finished, and a key pressed in it.
-  TNotifyEvent OnGradEditDone;
-  TKeyEvent OnGradEditKeyPress;
-  TNotifyEvent OnObjFlipClick;
+  // A number edit's editing finished (or Enter pressed in it): its tag
+  // (TObjEditTag) and text.
+  std::function<void(int ATag, const QString& AText)> OnGradEditDone;
+  std::function<void(bool AFlipH, bool AFlipV)> OnObjectFlipChanged;
   TNotifyEvent OnGradColor0Click, OnGradColor1Click;
   TNotifyEvent OnObjImgTrocarClick;
-  TNotifyEvent OnObjTextPropChange, OnObjTextMemoExit, OnObjSizePtChange, OnObjTextColorClick;
-  TNotifyEvent OnObjOpacityChange, OnObjBlendChange;
+  std::function<void(const TObjectTextProps& AProps)> OnTextPropsChanged;
+  TNotifyEvent OnObjTextMemoExit, OnObjTextColorClick;
+  std::function<void(int ASizePt)> OnObjectSizeChanged;
+  std::function<void(int AOpacityPct)> OnOpacityChanged;
+  std::function<void(int ABlendMode)> OnBlendChanged;
   TNotifyEvent OnGradZBackClick, OnGradZBwdClick, OnGradZFwdClick, OnGradZFrontClick;
-  // Any effect value (switches, spin edits, light direction) and an effect slider.
-  TNotifyEvent OnObjFxChange, OnFxSliderChange;
-  TNotifyEvent OnShColorClick, OnShDialChange, OnGlColorClick;
-  TNotifyEvent OnMaskEditClick, OnMaskClearClick, OnMaskBrushChange, OnMaskModeClick;
+  // Any effect value (switches, spin edits, light direction).
+  std::function<void(const TFxBoxValues& AValues)> OnFxChanged;
+  // The slider of effect or brush row ARow moved to APosition.
+  std::function<void(int ARow, int APosition)> OnFxSliderMoved;
+  std::function<void(int AAngle)> OnShadowDialChanged;
+  TNotifyEvent OnShColorClick, OnGlColorClick;
+  TNotifyEvent OnMaskEditClick, OnMaskClearClick, OnMaskModeClick;
+  std::function<void(int ARadiusPx, int AHardnessPct)> OnMaskBrushChanged;
   TNotifyEvent OnRemoveGradientClick;
 
  private:
@@ -115,13 +123,23 @@ class TObjectPanel : public QWidget {
   TVYXButton* AddPanelButton(const QString& AName, const QString& ACaption, const QRect& ABounds,
                              const TNotifyEvent& AOnClick);
   QWidget* AddSwatch(const QString& AName, const QRect& ABounds);
+  void WireControls();
   void BuildGeometry();
   void BuildKindBlocks();
   void BuildCommonRows();
   void BuildEffects();
   void BuildMask();
+  void GradEditDone(QWidget& ASender);
+  TFxBoxValues FxValues() const;
+  // The effect and brush rows in order, and the one of a slider (-1: none).
+  std::array<const TFxRow*, 9> FxRows() const;
+  int FxRowOf(const QWidget* ASlider) const;
 
-  TVYXEdit *FGradXEdit = nullptr, *FGradAngleEdit = nullptr;
+  // The controls report here; these hand the values on to the events.
+  TNotifyEvent FGradEditDone, FFlipClick, FTextChange, FSizeChange, FOpacityChange, FBlendChange;
+  TNotifyEvent FFxChange, FFxSliderChange, FDialChange, FMaskBrushChange;
+  TKeyEvent FGradEditKey;
+
   TVYXMemo* FObjTextMemo = nullptr;
   TVYXFontPicker* FObjFontPicker = nullptr;
   TVYXCheckBox *FObjFlipH = nullptr, *FObjFlipV = nullptr, *FObjBold = nullptr, *FObjItalic = nullptr;

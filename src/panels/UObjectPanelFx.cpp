@@ -7,15 +7,51 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXWindowLook.h"
 
-TVYXSpinEdit* TObjectPanel::FxSpinOf(const QWidget* ASlider) const {
-  for (const TFxRow* row : {&FShOpa, &FShDist, &FShSize, &FShBlur, &FGlOpa, &FGlSize, &FGlBlur, &FMkBrush, &FMkHard})
-    if (row->Slider == ASlider) return row->Spin;
-  return nullptr;
+std::array<const TFxRow*, 9> TObjectPanel::FxRows() const {
+  return {&FShOpa, &FShDist, &FShSize, &FShBlur, &FGlOpa, &FGlSize, &FGlBlur, &FMkBrush, &FMkHard};
+}
+
+int TObjectPanel::FxRowOf(const QWidget* ASlider) const {
+  const auto rows = FxRows();
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i]->Slider == ASlider) return int(i);
+  return -1;
+}
+
+void TObjectPanel::SetFxRowValue(int ARow, int AValue) {
+  const auto rows = FxRows();
+  if (ARow >= 0 && size_t(ARow) < rows.size()) rows[size_t(ARow)]->Spin->SetValue(AValue);
+}
+
+void TObjectPanel::SetShadowAngle(int AAngle) { FShAngle->SetValue(AAngle); }
+
+void TObjectPanel::SetMaskBrushRadius(int ARadiusPx) {
+  FMkBrush.Spin->SetValue(ARadiusPx);
+  FMkBrush.Slider->SetPosition(ARadiusPx);
+}
+
+void TObjectPanel::SyncMaskBrushSliders() {
+  FMkBrush.Slider->SetPosition(FMkBrush.Spin->Value());
+  FMkHard.Slider->SetPosition(FMkHard.Spin->Value());
+}
+
+TFxBoxValues TObjectPanel::FxValues() const {
+  TFxBoxValues v;
+  v.ShadowOn = FShOn->Checked();
+  v.ShadowOpacityPct = FShOpa.Spin->Value();
+  v.ShadowAngle = FShAngle->Value();
+  v.ShadowDistance = FShDist.Spin->Value();
+  v.ShadowSize = FShSize.Spin->Value();
+  v.ShadowSoftness = FShBlur.Spin->Value();
+  v.GlowOn = FGlOn->Checked();
+  v.GlowOpacityPct = FGlOpa.Spin->Value();
+  v.GlowSize = FGlSize.Spin->Value();
+  v.GlowSoftness = FGlBlur.Spin->Value();
+  return v;
 }
 
 void TObjectPanel::SyncFxSliders() {
-  for (const TFxRow* row : {&FShOpa, &FShDist, &FShSize, &FShBlur, &FGlOpa, &FGlSize, &FGlBlur, &FMkBrush, &FMkHard})
-    row->Slider->SetPosition(row->Spin->Value());
+  for (const TFxRow* row : FxRows()) row->Slider->SetPosition(row->Spin->Value());
   FShDial->SetAngle(FShAngle->Value());
 }
 

@@ -1,6 +1,7 @@
 // The object panel showing one object: its values, the rows of its kind and
 // where the opacity and blend rows sit for it.
 #include <QLabel>
+#include <QPlainTextEdit>
 
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
@@ -15,30 +16,51 @@ void MoveTo(QWidget* AControl, int ATop) {
   if (AControl) AControl->move(AControl->x(), ATop);
 }
 
-}  // namespace
-
-TVYXEdit* TObjectPanel::GradEdit(TObjEditTag ATag) const {
-  for (TVYXEdit* edit : findChildren<TVYXEdit*>())
+// The panel's number edit with that tag.
+TVYXEdit* GradEdit(const QWidget& APanel, TObjEditTag ATag) {
+  for (TVYXEdit* edit : APanel.findChildren<TVYXEdit*>())
     if (edit->property("Tag").toInt() == ATag) return edit;
   return nullptr;
 }
 
-QString TObjectPanel::ObjText() const {
-  QString text = FObjTextMemo->Text();
-  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-  return text;
+}  // namespace
+
+void TObjectPanel::GradEditDone(QWidget& ASender) {
+  const int tag = ASender.property("Tag").toInt();
+  const auto* edit = qobject_cast<TVYXEdit*>(&ASender);
+  const QString text = edit ? edit->Text() : GradEdit(*this, TObjEditTag(tag))->Text();
+  if (OnGradEditDone) OnGradEditDone(tag, text);
+}
+
+TObjectTextProps TObjectPanel::TextProps() const {
+  TObjectTextProps props;
+  props.Text = FObjTextMemo->Text();
+  while (!props.Text.isEmpty() && props.Text.back().isSpace()) props.Text.chop(1);
+  props.FontName = FObjFontPicker->FontName();
+  props.Bold = FObjBold->Checked();
+  props.Italic = FObjItalic->Checked();
+  props.Align = FObjAlignCombo->ItemIndex();
+  return props;
+}
+
+void TObjectPanel::SetTextSample(const QString& AText) { FObjFontPicker->SetSampleText(AText); }
+
+void TObjectPanel::FocusText() {
+  if (!FObjTextMemo->isVisible() || !FObjTextMemo->isEnabled()) return;
+  FObjTextMemo->InnerMemo()->setFocus();
+  FObjTextMemo->InnerMemo()->selectAll();
 }
 
 void TObjectPanel::Refresh(const TObjectPanelView& AView) {
   findChild<QLabel*>(QStringLiteral("FObjHdrLabel"))->setText(AView.Header);
-  GradEdit(oetX)->SetText(MeasureText(AView.XCm));
-  GradEdit(oetY)->SetText(MeasureText(AView.YCm));
-  GradEdit(oetWidth)->SetText(MeasureText(AView.WCm));
-  GradEdit(oetHeight)->SetText(MeasureText(AView.HCm));
-  GradEdit(oetRotation)->SetText(AngleText(AView.RotationDeg));
-  GradEdit(oetAngle)->SetText(AngleText(AView.AngleDeg));
-  GradEdit(oetStartAlpha)->SetText(QString::number(AView.Alpha0Pct));
-  GradEdit(oetEndAlpha)->SetText(QString::number(AView.Alpha1Pct));
+  GradEdit(*this, oetX)->SetText(MeasureText(AView.XCm));
+  GradEdit(*this, oetY)->SetText(MeasureText(AView.YCm));
+  GradEdit(*this, oetWidth)->SetText(MeasureText(AView.WCm));
+  GradEdit(*this, oetHeight)->SetText(MeasureText(AView.HCm));
+  GradEdit(*this, oetRotation)->SetText(AngleText(AView.RotationDeg));
+  GradEdit(*this, oetAngle)->SetText(AngleText(AView.AngleDeg));
+  GradEdit(*this, oetStartAlpha)->SetText(QString::number(AView.Alpha0Pct));
+  GradEdit(*this, oetEndAlpha)->SetText(QString::number(AView.Alpha1Pct));
   FObjFlipH->SetChecked(AView.FlipH);
   FObjFlipV->SetChecked(AView.FlipV);
   VYXSetBackground(*findChild<QWidget*>(QStringLiteral("FGradColor0Swatch")), AView.Color0);

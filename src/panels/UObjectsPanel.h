@@ -47,8 +47,6 @@ class TObjectsPanelTree : public TVYXCustomControl {
   bool DragActive() const { return FDragActive; }
   int RenameRow() const { return FRenameRow; }
   QString Sig() const { return FSig; }
-  TVYXScrollBar* Bar() const { return FBar; }
-  TVYXEdit* RenameEdit() const { return FRenameEdit; }
 
   // The captions of the visible rows where they are painted.
   QVector<TVYXCaptionPlace> CaptionPlaces() const override;

@@ -169,6 +169,25 @@ void TPagesStrip::LayoutParts() {
   SetScrollContentWidth(FPages, FPages->widget()->width());
 }
 
+QString TPagesStrip::StatusText() const { return FStatus->text(); }
+
+void TPagesStrip::SetStatusText(const QString& AText) { FStatus->setText(AText); }
+
+void TPagesStrip::LayoutStatusLine() {
+  QRect r = PagesStatusHome;
+  if (FStatus->fontMetrics().horizontalAdvance(FStatus->text()) > r.width()) {
+    const QWidget* tiles = FPages->widget();
+    int left = FPages->x();
+    if (tiles && !tiles->childrenRect().isNull())
+      left = std::max(left, FPages->x() + tiles->mapTo(FPages, tiles->childrenRect().topRight()).x() + 1);
+    left += 8;
+    const int room = width() - left - 12;
+    if (room > r.width()) r = QRect(left, r.top(), room, r.height());
+  }
+  if (FStatus->geometry() != r) FStatus->setGeometry(r);
+  FStatus->raise();
+}
+
 void TPagesStrip::SyncScrollBar() { SyncHScrollBar(FPages, FPagesHScroll); }
 
 void TPagesStrip::Refresh(const TPagesStripModel& AModel) {

@@ -75,12 +75,12 @@ class TPagesStrip : public QWidget {
  public:
   explicit TPagesStrip(QWidget* AParent);
 
-  QScrollArea* Box() const { return FPages; }
-  TVYXScrollBar* HScroll() const { return FPagesHScroll; }
-  QLabel* StatusLabel() const { return FStatus; }
-  TVYXButton* AddPageButton() const { return FAddPageBtn; }
-  TVYXButton* RemovePageButton() const { return FRemovePageBtn; }
-  TVYXContextMenu* ReadyPopup() const { return FPageReadyPopup; }
+  // The status line at the top left: a command's result or the heading.
+  QString StatusText() const;
+  void SetStatusText(const QString& AText);
+  // Gives a text wider than the status line's home the room right of the
+  // last card, and raises the line over the box.
+  void LayoutStatusLine();
 
   // Shows the model: a card per spread (cards beyond the new count are freed
   // once the current event has been handled, the missing ones made), every

@@ -139,6 +139,34 @@ void TPhotoColumn::PhotosPopupPopup() {
   FRemovePhotoItem->SetEnabled(r >= 0 && !(OnPhotoIsUsed && OnPhotoIsUsed(r)));
 }
 
+void TPhotoColumn::RefreshUsage() { FPhotos->RefreshUsage(); }
+
+void TPhotoColumn::RepaintPhotos() { FPhotos->update(); }
+
+int TPhotoColumn::SelectedPhoto() const { return FPhotos->SelectedRealIndex(); }
+
+QString TPhotoColumn::SelectedFileName() const { return FPhotos->SelectedFileName(); }
+
+void TPhotoColumn::ClearPhotoSelection() { FPhotos->SetItemIndex(-1); }
+
+TColumnPhotoDrag TPhotoColumn::DragSource() const {
+  TColumnPhotoDrag drag;
+  const int item = FPhotos->DragItemIndex() >= 0 ? FPhotos->DragItemIndex() : FPhotos->ItemIndex();
+  if (item >= 0) {
+    drag.HasItem = true;
+    drag.FileName = FPhotos->FileNameByIndex(item);
+    drag.PhotoIndex = FPhotos->RealIndexByIndex(item);
+  }
+  drag.Selected = FPhotos->SelectedRealIndices();
+  return drag;
+}
+
+void TPhotoColumn::PauseLoaders() { FPhotos->PauseLoaders(); }
+
+void TPhotoColumn::ResumeLoaders() { FPhotos->ResumeLoaders(); }
+
+void TPhotoColumn::HoldLoaders(bool AHold) { FPhotos->HoldLoaders(AHold); }
+
 void TPhotoColumn::PhotosContextMouseDown(const QPoint& APoint) {
   FPhotos->SelectAtPosition(APoint.x(), APoint.y());
   FPhotosPopup->SetPopupComponent(FPhotos);

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "photos/UPhotoColumnModel.h"
 
@@ -17,6 +18,15 @@ class TVYXContextMenu;
 class TVYXPhotoThumbs;
 class TMenuItem;
 
+// A drag from the strip: the dragged item's file and project index, and the
+// project indices of the strip's selection.
+struct TColumnPhotoDrag {
+  bool HasItem = false;
+  QString FileName;
+  int PhotoIndex = -1;
+  std::vector<int> Selected;
+};
+
 // The filter combo's texts for the counts of all and of used photos.
 QStringList PhotoFilterTexts(int APhotoCount, int AUsedCount);
 
@@ -25,13 +35,6 @@ class TPhotoColumn : public QWidget {
  public:
   explicit TPhotoColumn(QWidget* AParent = nullptr);
 
-  TVYXButton* ImportButton() const { return FImportButton; }
-  TVYXComboBox* FilterCombo() const { return FPhotoFilterCombo; }
-  TVYXPhotoThumbs* Photos() const { return FPhotos; }
-  TVYXContextMenu* PhotosPopup() const { return FPhotosPopup; }
-  TMenuItem* AddPhotoToSpreadItem() const { return FAddPhotoToSpreadItem; }
-  TMenuItem* ViewPhotoColItem() const { return FViewPhotoColItem; }
-  TMenuItem* RemovePhotoItem() const { return FRemovePhotoItem; }
   // The combo's item as a filter.
   TColumnPhotoFilter Filter() const;
   void SetFilter(TColumnPhotoFilter AFilter);
@@ -43,6 +46,20 @@ class TPhotoColumn : public QWidget {
   void Clear();
   // Enables the menu's items for the strip's current photo.
   void PhotosPopupPopup();
+  // The photos' usage badges read again, and the strip repainted.
+  void RefreshUsage();
+  void RepaintPhotos();
+  // The strip's current photo: its index in the project (-1: none) and file.
+  int SelectedPhoto() const;
+  QString SelectedFileName() const;
+  void ClearPhotoSelection();
+  // What a drag of the strip's selection carries (valid once it started).
+  TColumnPhotoDrag DragSource() const;
+  // The thumbnail loaders give way to a heavier job until resumed; while
+  // held, a new list waits with its loaders.
+  void PauseLoaders();
+  void ResumeLoaders();
+  void HoldLoaders(bool AHold);
 
   std::function<void(TPhotoColumn& Sender)> OnImport;
   std::function<void(TPhotoColumn& Sender)> OnFilterChange;

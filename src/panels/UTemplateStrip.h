@@ -25,8 +25,6 @@ class TTemplateStrip : public QWidget {
   // The box is filled with AColor.
   TTemplateStrip(QWidget* AParent, TColor AColor);
 
-  QScrollArea* Box() const { return FTemplateScroll; }
-
   // Frees every card (once the current event has been handled: the part
   // being clicked may be among them) and makes one card per template of the
   // library with exactly AFilterCount frames, or per template when

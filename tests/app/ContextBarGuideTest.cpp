@@ -15,6 +15,7 @@
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
 #include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -30,13 +31,22 @@ struct TBarWindow {
     QCoreApplication::processEvents();
   }
   TContextBar& Bar() const { return *w.ContextBar(); }
+  // Whether every item's control and the "more" menu are there.
+  bool Found() const {
+    for (int i = 0; i < cbiCount; ++i)
+      if (!Item(TContextBarItem(i))) return false;
+    return PanelControl<TVYXContextMenu>(&Bar(), "FContextMoreMenu") != nullptr;
+  }
+  // The control of a bar item, and the bar's "more" menu.
+  QWidget* Item(TContextBarItem item) const { return PanelControl<QWidget>(&Bar(), qPrintable(ContextBarItemName(item))); }
+  TVYXContextMenu& MoreMenu() const { return *PanelControl<TVYXContextMenu>(&Bar(), "FContextMoreMenu"); }
   TAlbumSpread& Spread() const { return *w.Project()->Spreads()[0]; }
   // The spread's rectangle in the bar's parent.
   QRect SpreadRect() const {
     return w.CanvasPageRect().ToQRect().translated(Child(w, "FCanvas")->pos());
   }
   void Click(TContextBarItem item) {
-    QWidget* b = Bar().Item(item);
+    QWidget* b = Item(item);
     const QPointF c = b->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, c, b->mapToGlobal(c), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, c, b->mapToGlobal(c), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -53,9 +63,9 @@ struct TBarWindow {
 // The entry of "Mais comandos" with this caption, the menu opened by the bar's
 // button; null when the menu has none.
 TMenuItem* MoreEntry(TBarWindow& t, const QString& caption) {
-  t.Bar().MoreMenu().Close();
+  t.MoreMenu().Close();
   t.Click(cbiMore);
-  TMenuItem& root = t.Bar().MoreMenu().Items();
+  TMenuItem& root = t.MoreMenu().Items();
   for (int i = 0; i < root.Count(); ++i)
     if (root.Items(i)->Caption() == caption) return root.Items(i);
   return nullptr;
@@ -67,7 +77,7 @@ void ChooseMore(TBarWindow& t, const char* caption) {
   ASSERT_NE(entry, nullptr) << caption;
   ASSERT_TRUE(entry->Enabled()) << caption;
   entry->Click();
-  t.Bar().MoreMenu().Close();
+  t.MoreMenu().Close();
 }
 
 void ExpectCentredUnderTheSpread(const TBarWindow& t) {
@@ -80,20 +90,21 @@ void ExpectCentredUnderTheSpread(const TBarWindow& t) {
 
 TEST(ContextBarWindow, FollowsTheProjectAndTheSelectionAndStaysInTheCentreArea) {
   TBarWindow t;
+  ASSERT_TRUE(t.Found());
   ASSERT_TRUE(t.Bar().isVisible());
   ExpectCentredUnderTheSpread(t);
-  EXPECT_TRUE(t.Bar().Item(cbiFrame)->isVisible());
+  EXPECT_TRUE(t.Item(cbiFrame)->isVisible());
 
   // The bar's own buttons reach the frame commands, and the bar follows the selection.
   t.Click(cbiFrame);
   ASSERT_EQ(t.Spread().Slots().size(), 1u);
-  EXPECT_TRUE(t.Bar().Item(cbiDuplicate)->isVisible());
-  EXPECT_FALSE(t.Bar().Item(cbiEditPhoto)->isEnabled());
+  EXPECT_TRUE(t.Item(cbiDuplicate)->isVisible());
+  EXPECT_FALSE(t.Item(cbiEditPhoto)->isEnabled());
   t.Click(cbiDuplicate);
   EXPECT_EQ(t.Spread().Slots().size(), 2u);
   t.Click(cbiDelete);
   EXPECT_EQ(t.Spread().Slots().size(), 1u);
-  EXPECT_TRUE(t.Bar().Item(cbiFrame)->isVisible());
+  EXPECT_TRUE(t.Item(cbiFrame)->isVisible());
 
   // A bar dragged off to the right comes back inside when the window narrows.
   t.Bar().move(5000, -30);
@@ -118,6 +129,7 @@ TEST(ContextBarWindow, FollowsTheProjectAndTheSelectionAndStaysInTheCentreArea) 
 
 TEST(ContextBarWindow, MoreCommandsMirrorAndRestackTheFrameOrTheObjectOneStepEach) {
   TBarWindow t;
+  ASSERT_TRUE(t.Found());
   TFrmMain& w = t.w;
   for (int i = 0; i < 3; ++i) t.Click(cbiFrame);
   auto& frames = t.Spread().Slots();
@@ -172,7 +184,7 @@ TEST(ContextBarWindow, MoreCommandsMirrorAndRestackTheFrameOrTheObjectOneStepEac
     ASSERT_NE(entry, nullptr) << caption;
     EXPECT_FALSE(entry->Enabled()) << caption;
   }
-  t.Bar().MoreMenu().Close();
+  t.MoreMenu().Close();
   t.Spread().Ready = false;
 
   // An object keeps its own order, among the objects.

@@ -18,6 +18,7 @@
 #include "layout/UFaceObserver.h"
 #include "panels/UPhotoColumn.h"
 #include "photos/UVYXPhotoThumbs.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -148,7 +149,9 @@ TEST(FacePasses, ABatchEndsWhenEveryResultArrived) {
   // delivered as a failure, which completes the batch all the same.
   TFaceAlbum album(3, NarrowW, NarrowH);
   ModalDriver modals;
-  TVYXPhotoThumbs& thumbnails = *album.w.PhotoColumn()->Photos();
+  auto* photos = PanelControl<TVYXPhotoThumbs>(album.w.PhotoColumn(), "FPhotos");
+  ASSERT_NE(photos, nullptr);
+  TVYXPhotoThumbs& thumbnails = *photos;
   modals.Then([&thumbnails](QWidget& window) {
     // The photo column's thumbnails wait while the photos are analysed.
     EXPECT_TRUE(thumbnails.LoadersPaused());
@@ -212,7 +215,9 @@ TEST(FacePasses, CancelOrCloseBoxEndsTheRunBeforeAnyCommit) {
     EXPECT_TRUE(observer.isNull());
     EXPECT_EQ(w.FaceObserver(), nullptr);
     EXPECT_EQ(w.FaceProgress(), nullptr);
-    EXPECT_FALSE(w.PhotoColumn()->Photos()->LoadersPaused());
+    const auto* photos = PanelControl<TVYXPhotoThumbs>(w.PhotoColumn(), "FPhotos");
+    ASSERT_NE(photos, nullptr);
+    EXPECT_FALSE(photos->LoadersPaused());
     EXPECT_EQ(album.Saved(), before);
     EXPECT_FALSE(w.Project()->Modified());
   }

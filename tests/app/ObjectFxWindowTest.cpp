@@ -11,6 +11,7 @@
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
 #include "panels/UObjectPanel.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControls.h"
@@ -49,19 +50,37 @@ struct TFxWindow {
   void Drag(TVYXSlider* ASlider, int AFrom, int ATo, int AStep) {
     for (int v = AFrom; v != ATo; v += AStep) ASlider->SetPosition(v + AStep);
   }
+  // The panel's controls by name; an effect row's spin edit carries the row's
+  // name, its slider that name with "Slider".
+  template <class T>
+  T* Control(const char* AName) const {
+    return PanelControl<T>(panel, AName);
+  }
+  TVYXSpinEdit* Spin(const char* ARow) const { return Control<TVYXSpinEdit>(ARow); }
+  TVYXSlider* Slider(const char* ARow) const {
+    return PanelControl<TVYXSlider>(panel, (QByteArray(ARow) + "Slider").constData());
+  }
+  // Whether every control the tests drive is there.
+  bool Found() const {
+    for (const char* row : {"ShOpacity", "ShDistance", "GlSize"})
+      if (!Spin(row) || !Slider(row)) return false;
+    return Control<TVYXToggleSwitch>("FShOn") && Control<TVYXToggleSwitch>("FGlOn") &&
+           Control<TVYXSpinEdit>("FShAngle") && Control<TVYXAngleDial>("FShDial");
+  }
 };
 
 }  // namespace
 
 TEST(ObjectFxWindow, ASliderDragIsOneStepAndAFlushSplitsIt) {
   TFxWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.SelectGradient(0);
   const size_t base = album.Steps();
-  TVYXSlider* distance = album.panel->ShDistance().Slider;
+  TVYXSlider* distance = album.Slider("ShDistance");
   ASSERT_EQ(distance->Position(), 14);
   album.Drag(distance, 14, 100, 2);
   EXPECT_DOUBLE_EQ(album.Obj(0).ShadowDistancePx, 100);  // applied live
-  EXPECT_EQ(album.panel->ShDistance().Spin->Value(), 100);
+  EXPECT_EQ(album.Spin("ShDistance")->Value(), 100);
   EXPECT_EQ(album.Steps(), base);
   QTimer* timer = TFrmMainTestAccess::FxTimer(album.w);
   EXPECT_TRUE(timer->isActive());
@@ -106,32 +125,33 @@ TEST(ObjectFxWindow, ASliderDragIsOneStepAndAFlushSplitsIt) {
 
 TEST(ObjectFxWindow, ANewShadowTakesTheLightOfTheSpreadsFirstShadow) {
   TFxWindow album;
+  ASSERT_TRUE(album.Found());
   // Alone on its spread: on and off again within a run records nothing.
   album.w.SelectGradient(1);
   const size_t base = album.Steps();
-  album.Click(album.panel->ShOn());
+  album.Click(album.Control<TVYXToggleSwitch>("FShOn"));
   EXPECT_TRUE(album.Obj(1).ShadowEnabled);
   EXPECT_DOUBLE_EQ(album.Obj(1).ShadowAngleDeg, 135);
-  EXPECT_TRUE(album.panel->ShDistance().Spin->isEnabled());
-  album.Click(album.panel->ShOn());
-  EXPECT_FALSE(album.panel->ShDistance().Spin->isEnabled());  // greyed out, value kept
-  EXPECT_EQ(album.panel->ShDistance().Spin->Value(), 14);
+  EXPECT_TRUE(album.Spin("ShDistance")->isEnabled());
+  album.Click(album.Control<TVYXToggleSwitch>("FShOn"));
+  EXPECT_FALSE(album.Spin("ShDistance")->isEnabled());  // greyed out, value kept
+  EXPECT_EQ(album.Spin("ShDistance")->Value(), 14);
   album.w.FxCommitTick();
   EXPECT_EQ(album.Steps(), base);
 
   album.Obj(0).ShadowEnabled = true;
   album.Obj(0).ShadowAngleDeg = 60;
-  album.Click(album.panel->ShOn());
+  album.Click(album.Control<TVYXToggleSwitch>("FShOn"));
   EXPECT_DOUBLE_EQ(album.Obj(1).ShadowAngleDeg, 60);
-  EXPECT_EQ(album.panel->ShAngle()->Value(), 60);
-  EXPECT_EQ(album.panel->ShDial()->Angle(), 60);
-  album.panel->ShAngle()->SetValue(90);
+  EXPECT_EQ(album.Control<TVYXSpinEdit>("FShAngle")->Value(), 60);
+  EXPECT_EQ(album.Control<TVYXAngleDial>("FShDial")->Angle(), 60);
+  album.Control<TVYXSpinEdit>("FShAngle")->SetValue(90);
   EXPECT_DOUBLE_EQ(album.Obj(1).ShadowAngleDeg, 90);
-  album.Click(album.panel->ShOn());
-  album.Click(album.panel->ShOn());
+  album.Click(album.Control<TVYXToggleSwitch>("FShOn"));
+  album.Click(album.Control<TVYXToggleSwitch>("FShOn"));
   EXPECT_DOUBLE_EQ(album.Obj(1).ShadowAngleDeg, 60);
   // Switched off again: the light taken over stays and is recorded.
-  album.Click(album.panel->ShOn());
+  album.Click(album.Control<TVYXToggleSwitch>("FShOn"));
   album.w.FxCommitTick();
   EXPECT_EQ(album.Steps(), base + 1);
   EXPECT_DOUBLE_EQ(album.Obj(1).ShadowAngleDeg, 60);
@@ -139,9 +159,10 @@ TEST(ObjectFxWindow, ANewShadowTakesTheLightOfTheSpreadsFirstShadow) {
 
 TEST(ObjectFxWindow, AColourPickedDuringARunIsASecondStep) {
   TFxWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.SelectGradient(0);
-  album.Click(album.panel->GlOn());
-  album.Drag(album.panel->GlSize().Slider, 8, 20, 2);
+  album.Click(album.Control<TVYXToggleSwitch>("FGlOn"));
+  album.Drag(album.Slider("GlSize"), 8, 20, 2);
   const size_t base = album.Steps();
   ModalDriver modals;
   modals.Then([](QWidget& modal) { static_cast<TVYXColorDialog&>(modal).LoadColor(0x00FF00); });
@@ -161,6 +182,7 @@ TEST(ObjectFxWindow, AColourPickedDuringARunIsASecondStep) {
 
 TEST(ObjectFxWindow, StoredValuesBeyondTheRowsShowClampedAndStayUntilEdited) {
   TFxWindow album;
+  ASSERT_TRUE(album.Found());
   album.Obj(0).ShadowEnabled = true;
   album.Obj(0).ShadowAngleDeg = 400;
   album.Obj(0).ShadowOpacity = 128;
@@ -168,15 +190,15 @@ TEST(ObjectFxWindow, StoredValuesBeyondTheRowsShowClampedAndStayUntilEdited) {
   const QString before = album.w.SerializeSpreadObjects(*album.w.Project()->Spreads()[0]);
   const size_t base = album.Steps();
   album.w.SelectGradient(0);
-  EXPECT_EQ(album.panel->ShAngle()->Value(), 360);
-  EXPECT_EQ(album.panel->ShOpacity().Spin->Value(), 50);
-  EXPECT_EQ(album.panel->ShOpacity().Slider->Position(), 50);
-  EXPECT_EQ(album.panel->GlSize().Spin->Value(), 300);
-  EXPECT_FALSE(album.panel->GlSize().Spin->isEnabled());
+  EXPECT_EQ(album.Control<TVYXSpinEdit>("FShAngle")->Value(), 360);
+  EXPECT_EQ(album.Spin("ShOpacity")->Value(), 50);
+  EXPECT_EQ(album.Slider("ShOpacity")->Position(), 50);
+  EXPECT_EQ(album.Spin("GlSize")->Value(), 300);
+  EXPECT_FALSE(album.Spin("GlSize")->isEnabled());
   EXPECT_EQ(album.w.SerializeSpreadObjects(*album.w.Project()->Spreads()[0]), before);
   EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
   // Editing a shadow control stores what the boxes show.
-  album.panel->ShDistance().Spin->SetValue(30);
+  album.Spin("ShDistance")->SetValue(30);
   EXPECT_DOUBLE_EQ(album.Obj(0).ShadowAngleDeg, 360);
   EXPECT_EQ(album.Obj(0).ShadowOpacity, 128);
   EXPECT_DOUBLE_EQ(album.Obj(0).GlowSizePx, 300);
@@ -186,12 +208,13 @@ TEST(ObjectFxWindow, StoredValuesBeyondTheRowsShowClampedAndStayUntilEdited) {
 
 TEST(ObjectFxWindow, SavingRecordsAnOpenRunAndLeavesMaskEditing) {
   TFxWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.Project()->SetFileName(album.env.Path(QStringLiteral("efeitos.vyxa")));
   album.Obj(1).Kind = sokText;
   album.w.SelectGradient(1);
   const size_t base = album.Steps();
-  album.Click(album.panel->ShOn());  // the file keeps a shadow's values while it is on
-  album.Drag(album.panel->ShDistance().Slider, 14, 40, 2);
+  album.Click(album.Control<TVYXToggleSwitch>("FShOn"));  // the file keeps a shadow's values while it is on
+  album.Drag(album.Slider("ShDistance"), 14, 40, 2);
   album.w.MaskEditClick();
   ASSERT_EQ(album.w.MaskEditGrad(), 1);
   ASSERT_TRUE(album.w.ObjectRuns().IsOpen(oerFx));
@@ -208,8 +231,9 @@ TEST(ObjectFxWindow, SavingRecordsAnOpenRunAndLeavesMaskEditing) {
 
 TEST(ObjectFxWindow, ARunOpenWhenThePagesChangeIsNotRecordedAgainstAnotherSpread) {
   TFxWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.SelectGradient(0);
-  album.Drag(album.panel->ShDistance().Slider, 14, 40, 2);
+  album.Drag(album.Slider("ShDistance"), 14, 40, 2);
   ASSERT_TRUE(album.w.ObjectRuns().IsOpen(oerFx));
   album.w.AddPageClick();  // a blank spread after the first becomes current
   album.w.FxCommitTick();

@@ -14,6 +14,7 @@
 #include "ProjectTestKit.h"
 #include "panels/UObjectPanel.h"
 #include "render/UGradientObject.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
@@ -59,6 +60,11 @@ struct TMaskWindow {
   }
   TSpreadObject& Obj() { return *W.Project()->Spreads()[0]->Objects()[0]; }
   size_t Steps() const { return W.UndoStack().size(); }
+  // The brush rows: their spin edits and sliders.
+  TVYXSpinEdit* Spin(const char* ARow) const { return PanelControl<TVYXSpinEdit>(Panel, ARow); }
+  TVYXSlider* Slider(const char* ARow) const {
+    return PanelControl<TVYXSlider>(Panel, (QByteArray(ARow) + "Slider").constData());
+  }
   QPoint At(double u, double v) {
     const TCanvasRect r = W.GradientCanvasRect(Obj());
     return {r.Left + int(u * r.Width()), r.Top + int(v * r.Height())};
@@ -96,11 +102,14 @@ TEST(ObjectMaskWindow, EditingStartsFromABlankOrTheStoredMaskAndGradientsHaveNon
   EXPECT_EQ(f.W.StatusText(),
             QStringLiteral("Editando máscara — pinte sobre o objeto (Esc ou \"Concluir\" para sair)."));
   EXPECT_TRUE(f.Shown("FMkModeBtn"));
-  EXPECT_TRUE(f.Panel->MaskHardness().Slider->isVisibleTo(f.Panel));
+  ASSERT_NE(f.Slider("MaskHardness"), nullptr);
+  EXPECT_TRUE(f.Slider("MaskHardness")->isVisibleTo(f.Panel));
   EXPECT_EQ(f.Panel->findChild<TVYXButton*>(QStringLiteral("FMkEditBtn"))->Caption(),
             QStringLiteral("Concluir máscara"));
   f.W.MaskModeClick();
-  EXPECT_EQ(f.Panel->MaskModeButton()->Caption(), QStringLiteral("Modo: Restaurar"));
+  const auto* mode = PanelControl<TVYXButton>(f.Panel, "FMkModeBtn");
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->Caption(), QStringLiteral("Modo: Restaurar"));
   f.W.MaskModeClick();
   f.W.MaskEditClick();  // "Concluir máscara"
   EXPECT_EQ(f.W.MaskEditGrad(), -1);
@@ -224,23 +233,27 @@ TEST(ObjectMaskWindow, ClearingAMaskIsOneStep) {
 
 TEST(ObjectMaskWindow, TheWheelStepsTheRadiusByWholeNotchesOnlyWhileEditing) {
   TMaskWindow f;
+  TVYXSpinEdit* radius = f.Spin("MaskBrush");
+  TVYXSlider* radiusSlider = f.Slider("MaskBrush");
+  ASSERT_NE(radius, nullptr);
+  ASSERT_NE(radiusSlider, nullptr);
   EXPECT_FALSE(Wheel(f.Canvas, 120));
   EXPECT_EQ(f.W.MaskBrushPx(), 40);
   f.W.MaskEditClick();
   EXPECT_TRUE(Wheel(f.Canvas, 120));
   EXPECT_EQ(f.W.MaskBrushPx(), 47);
-  EXPECT_EQ(f.Panel->MaskBrush().Spin->Value(), 47);
-  EXPECT_EQ(f.Panel->MaskBrush().Slider->Position(), 47);
+  EXPECT_EQ(radius->Value(), 47);
+  EXPECT_EQ(radiusSlider->Position(), 47);
   EXPECT_TRUE(Wheel(f.Canvas, 120));
   EXPECT_EQ(f.W.MaskBrushPx(), 55);
   // A touchpad's small steps: twelve of a tenth of a notch make one.
-  f.Panel->MaskBrush().Spin->SetValue(40);
+  radius->SetValue(40);
   EXPECT_EQ(f.W.MaskBrushPx(), 40);
   for (int i = 0; i < 11; ++i) Wheel(f.Canvas, 10);
   EXPECT_EQ(f.W.MaskBrushPx(), 40);
   Wheel(f.Canvas, 10);
   EXPECT_EQ(f.W.MaskBrushPx(), 47);
-  f.Panel->MaskBrush().Slider->SetPosition(40);  // the slider sets the box, the box the brush
+  radiusSlider->SetPosition(40);  // the slider sets the box, the box the brush
   EXPECT_EQ(f.W.MaskBrushPx(), 40);
   Wheel(f.Canvas, -120);
   EXPECT_EQ(f.W.MaskBrushPx(), 35);

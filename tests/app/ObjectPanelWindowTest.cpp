@@ -12,6 +12,7 @@
 #include "platform/InstalledFonts.h"
 #include "platform/LocaleFormat.h"
 #include "render/UGradientObject.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
@@ -42,9 +43,28 @@ struct TObjectWindow {
   QWidget* Control(const char* name) const { return panel->findChild<QWidget*>(QString::fromLatin1(name)); }
   bool Shown(const char* name) const { return Control(name)->isVisibleTo(panel); }
   QString Label(const char* name) const { return qobject_cast<QLabel*>(Control(name))->text(); }
+  // The number edit with that tag.
+  TVYXEdit* GradEdit(TObjEditTag tag) const {
+    for (TVYXEdit* edit : panel->findChildren<TVYXEdit*>())
+      if (edit->property("Tag").toInt() == tag) return edit;
+    return nullptr;
+  }
+  template <class T>
+  T* Find(const char* name) const {
+    return PanelControl<T>(panel, name);
+  }
+  // Whether every control the tests drive is there.
+  bool Found() const {
+    for (TObjEditTag tag : {oetX, oetStartAlpha, oetEndAlpha})
+      if (!GradEdit(tag)) return false;
+    return Find<TVYXCheckBox>("FObjFlipH") && Find<TVYXCheckBox>("FObjFlipV") && Find<TVYXCheckBox>("FObjBold") &&
+           Find<TVYXSpinEdit>("FObjOpacityEdit") && Find<TVYXSpinEdit>("FObjSizeEdit") &&
+           Find<TVYXMemo>("FObjTextMemo");
+  }
+  // Typing a number and leaving the edit.
   void Type(TObjEditTag tag, const QString& text) {
-    panel->GradEdit(tag)->SetText(text);
-    w.GradEditDone(*panel->GradEdit(tag));
+    GradEdit(tag)->SetText(text);
+    w.GradEditDone(tag, GradEdit(tag)->Text());
   }
 };
 
@@ -52,6 +72,7 @@ struct TObjectWindow {
 
 TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
   TObjectWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.AddGradientClick();
   ASSERT_EQ(album.Spread().Objects().size(), 1u);
   EXPECT_EQ(album.w.SelectedGradient(), 0);
@@ -64,10 +85,10 @@ TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
   EXPECT_TRUE(album.Shown("FObjOpacityEdit"));
   EXPECT_EQ(album.Control("FObjOpacityEdit")->y(), 366);
   EXPECT_FALSE(album.Shown("FObjBlendCombo"));
-  EXPECT_FALSE(album.panel->ObjFlipH()->isEnabled());
-  EXPECT_EQ(album.panel->GradEdit(oetX)->Text(), QStringLiteral("12,00"));
-  EXPECT_EQ(album.panel->GradEdit(oetStartAlpha)->Text(), QStringLiteral("0"));
-  EXPECT_EQ(album.panel->GradEdit(oetEndAlpha)->Text(), QStringLiteral("100"));
+  EXPECT_FALSE(album.Find<TVYXCheckBox>("FObjFlipH")->isEnabled());
+  EXPECT_EQ(album.GradEdit(oetX)->Text(), QStringLiteral("12,00"));
+  EXPECT_EQ(album.GradEdit(oetStartAlpha)->Text(), QStringLiteral("0"));
+  EXPECT_EQ(album.GradEdit(oetEndAlpha)->Text(), QStringLiteral("100"));
 
   // Refilling the panel over changed values fires none of its handlers (129
   // shows as 51 %, which would store 130).
@@ -75,7 +96,7 @@ TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
   album.Obj(0).Alpha1 = 51;
   const QString text = album.w.SerializeSpreadObjects(album.Spread());
   album.w.UpdateGradientPanel();
-  EXPECT_EQ(album.panel->ObjOpacityEdit()->Value(), 51);
+  EXPECT_EQ(album.Find<TVYXSpinEdit>("FObjOpacityEdit")->Value(), 51);
   EXPECT_EQ(album.w.SerializeSpreadObjects(album.Spread()), text);
   EXPECT_EQ(album.Steps(), 1u);
 
@@ -90,7 +111,7 @@ TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
   EXPECT_FALSE(album.Shown("FGradColor0Btn"));
   EXPECT_TRUE(album.Shown("FObjBlendCombo"));
   EXPECT_EQ(album.Control("FObjBlendCombo")->y(), 322);
-  EXPECT_TRUE(album.panel->ObjFlipH()->isEnabled());
+  EXPECT_TRUE(album.Find<TVYXCheckBox>("FObjFlipH")->isEnabled());
 
   // Texts: no opacity, no blend.
   album.w.AddTextObjectClick();
@@ -98,7 +119,7 @@ TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
   EXPECT_TRUE(album.Shown("FObjTextMemo"));
   EXPECT_FALSE(album.Shown("FObjOpacityEdit"));
   EXPECT_FALSE(album.Shown("FObjBlendCombo"));
-  EXPECT_FALSE(album.panel->ObjFlipV()->isEnabled());
+  EXPECT_FALSE(album.Find<TVYXCheckBox>("FObjFlipV")->isEnabled());
   EXPECT_EQ(album.Steps(), 2u);
 
   // Nothing selected: hidden.
@@ -108,46 +129,48 @@ TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
 
 TEST(ObjectPanelWindow, TypedNumbersRevertOrClampAndSameValuesRecordNothing) {
   TObjectWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.AddGradientClick();
   const size_t base = album.Steps();
   album.Type(oetX, QStringLiteral("abc"));
-  EXPECT_EQ(album.panel->GradEdit(oetX)->Text(), QStringLiteral("12,00"));
+  EXPECT_EQ(album.GradEdit(oetX)->Text(), QStringLiteral("12,00"));
   album.Type(oetStartAlpha, QStringLiteral("40,5"));
-  EXPECT_EQ(album.panel->GradEdit(oetStartAlpha)->Text(), QStringLiteral("0"));
+  EXPECT_EQ(album.GradEdit(oetStartAlpha)->Text(), QStringLiteral("0"));
   EXPECT_EQ(album.Steps(), base);
 
   album.Type(oetX, QStringLiteral("999"));
   EXPECT_DOUBLE_EQ(album.Obj(0).X, 2);
-  EXPECT_EQ(album.panel->GradEdit(oetX)->Text(), QStringLiteral("120,00"));
+  EXPECT_EQ(album.GradEdit(oetX)->Text(), QStringLiteral("120,00"));
   album.Type(oetEndAlpha, QStringLiteral("50"));
   EXPECT_EQ(album.Obj(0).Alpha1, 128);
   EXPECT_EQ(album.Steps(), base + 2);
 
   // The opacity box set to the value it shows records nothing; a change is a step.
-  album.panel->ObjOpacityEdit()->SetValue(100);
-  album.w.ObjOpacityChange();
+  album.Find<TVYXSpinEdit>("FObjOpacityEdit")->SetValue(100);
+  album.w.ObjOpacityChange(album.Find<TVYXSpinEdit>("FObjOpacityEdit")->Value());
   EXPECT_EQ(album.Steps(), base + 2);
-  album.panel->ObjOpacityEdit()->SetValue(30);
+  album.Find<TVYXSpinEdit>("FObjOpacityEdit")->SetValue(30);
   EXPECT_EQ(album.Obj(0).Opacity, 76);
   EXPECT_EQ(album.Steps(), base + 3);
 }
 
 TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
   TObjectWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.AddGradientClick();
   album.w.AddTextObjectClick();
   const size_t base = album.Steps();
   for (const QString& typed : {QStringLiteral("O"), QStringLiteral("Olá"), QStringLiteral("Olá mundo \r\n")})
-    album.panel->ObjTextMemo()->SetText(typed);
+    album.Find<TVYXMemo>("FObjTextMemo")->SetText(typed);
   EXPECT_TRUE(album.w.ObjectRuns().IsOpen(oerText));
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
   EXPECT_EQ(album.Steps(), base);
   album.w.ObjTextMemoExit();
   EXPECT_EQ(album.Steps(), base + 1);
 
-  album.panel->ObjTextMemo()->SetText(QStringLiteral("Fim"));
-  album.panel->ObjBold()->SetChecked(true);
-  album.w.ObjTextPropChange();
+  album.Find<TVYXMemo>("FObjTextMemo")->SetText(QStringLiteral("Fim"));
+  album.Find<TVYXCheckBox>("FObjBold")->SetChecked(true);
+  album.w.ObjTextPropChange(album.panel->TextProps());
   album.w.SelectGradient(0);
   EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerText));
   ASSERT_EQ(album.Steps(), base + 2);
@@ -157,7 +180,7 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
 
   // An undo while a run is open takes the run back, not the step before it.
   album.w.SelectGradient(1);
-  album.panel->ObjTextMemo()->SetText(QStringLiteral("Outro"));
+  album.Find<TVYXMemo>("FObjTextMemo")->SetText(QStringLiteral("Outro"));
   album.w.DoUndo();
   EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerText));
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
@@ -166,6 +189,7 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
 
 TEST(ObjectPanelWindow, PicturesGetTheirBoxAndMissingFilesInsertNothing) {
   TObjectWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.InsertSpreadImageObjectFromFile(album.env.Path(QStringLiteral("nada.png")), QString());
   EXPECT_TRUE(album.Spread().Objects().empty());
   album.w.InsertSpreadImageObjectFromFile(SavePhoto(album.env, QStringLiteral("largo.jpg"), 300, 100), QString());
@@ -184,6 +208,7 @@ TEST(ObjectPanelWindow, PicturesGetTheirBoxAndMissingFilesInsertNothing) {
 
 TEST(ObjectPanelWindow, OrderButtonsAtTheEndsAndRemovalOnAProtectedSpread) {
   TObjectWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.AddGradientClick();
   album.w.AddTextObjectClick();
   const size_t base = album.Steps();
@@ -223,6 +248,7 @@ TEST(ObjectPanelWindow, OrderButtonsAtTheEndsAndRemovalOnAProtectedSpread) {
 // canvas shows the whole text.
 TEST(ObjectPanelWindow, ATextStartsOnTheLeftPageAndItsBoxGrowsWithItsSize) {
   TObjectWindow album;
+  ASSERT_TRUE(album.Found());
   album.w.setWindowState(Qt::WindowNoState);
   album.w.resize(1920, 1080);
   album.w.show();
@@ -236,7 +262,7 @@ TEST(ObjectPanelWindow, ATextStartsOnTheLeftPageAndItsBoxGrowsWithItsSize) {
   album.w.UpdateGradientPanel();
   const size_t steps = album.Steps();
   const double centre = text.X + text.W / 2, middle = text.Y + text.H / 2;
-  album.panel->ObjSizeEdit()->SetValue(60);
+  album.Find<TVYXSpinEdit>("FObjSizeEdit")->SetValue(60);
   EXPECT_EQ(text.FontSizePt, 60);
   EXPECT_EQ(album.Steps(), steps + 1);
   double needW = 0, needH = 0;

@@ -13,6 +13,7 @@
 #include "ProjectTestKit.h"
 #include "canvas/UWorkPhotoFiles.h"
 #include "panels/UPagesStrip.h"
+#include "support/PanelControls.h"
 #include "support/SpreadFrames.h"
 #include "ui/UVYXPanels.h"
 #include "ui/UiTestKit.h"
@@ -68,7 +69,7 @@ struct PagesWindow {
 // which hands the events to the widget under the point; whether the strip
 // took the drag.
 bool DropCard(TFrmMain& w, int ASource, int AX) {
-  QWidget* cards = w.PagesStrip()->Box()->widget();
+  QWidget* cards = PanelControl<QScrollArea>(w.PagesStrip(), "FPages")->widget();
   const QPoint at = cards->mapTo(&w, QPoint(AX, 50));
   QMimeData data;
   data.setData(QString::fromLatin1(PageDragMimeType), QByteArray::number(ASource));
@@ -82,7 +83,7 @@ bool DropCard(TFrmMain& w, int ASource, int AX) {
 
 // Whether the card of a spread lies whole in the strip's visible part.
 bool CardShown(TFrmMain& w, int ASpread) {
-  QWidget* view = w.PagesStrip()->Box()->viewport();
+  QWidget* view = PanelControl<QScrollArea>(w.PagesStrip(), "FPages")->viewport();
   const TPageCard* card = w.PagesStrip()->Card(ASpread);
   return card && view->rect().contains(QRect(card->mapTo(view, QPoint(0, 0)), card->size()));
 }
@@ -133,7 +134,9 @@ TEST(PagesStripWindow, PlusInsertsAfterTheCurrentSpreadAsOneUndoStep) {
     }
     w.RegisterUndoStep(std::make_unique<TUndoStep>());
     w.NavigateToSpread(2);
-    w.PagesStrip()->AddPageButton()->OnClick(*w.PagesStrip()->AddPageButton());
+    auto* add = PanelControl<TVYXButton>(w.PagesStrip(), "FAddPageBtn");
+    ASSERT_NE(add, nullptr);
+    add->OnClick(*add);
     EXPECT_EQ(w.CurrentSpread(), 3);
     EXPECT_EQ(w.Project()->SpreadCount(), 6);
     EXPECT_EQ(t.Order(), (std::vector<int>{0, 1, 2, 0xFFFFFF, 3, 4}));
@@ -316,8 +319,11 @@ TEST(PagesStripWindow, OpeningAProjectShowsTheCardOfTheShownSpread) {
     w.SetProject(TAlbumProject::LoadFromFile(t.file));
     EXPECT_EQ(w.CurrentSpread(), 0);
     EXPECT_TRUE(CardShown(w, 0));
-    const QScrollBar* native = w.PagesStrip()->Box()->horizontalScrollBar();
-    EXPECT_EQ(w.PagesStrip()->HScroll()->Position(), native->value()) << "the themed bar follows";
+    const auto* pages = PanelControl<QScrollArea>(w.PagesStrip(), "FPages");
+    const auto* themed = PanelControl<TVYXScrollBar>(w.PagesStrip(), "FPagesHScroll");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(themed, nullptr);
+    EXPECT_EQ(themed->Position(), pages->horizontalScrollBar()->value()) << "the themed bar follows";
     EXPECT_EQ(t.modals.Unexpected(), 0);
   }
 }

@@ -14,6 +14,7 @@
 #include "panels/UPhotoColumn.h"
 #include "photos/UPhotoOrganizer.h"
 #include "photos/UVYXPhotoThumbs.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "ui/UVYXControls.h"
@@ -108,7 +109,9 @@ TEST(PhotoColumnCommands, ImportRefusesUnreadableFilesWithOneWarning) {
   w.ImportPhotosClick();
   EXPECT_EQ(w.Project()->PhotoFiles(),
             (QStringList{env.Path(QStringLiteral("a.jpg")), env.Path(QStringLiteral("b.jpg"))}));
-  EXPECT_EQ(w.PhotoColumn()->FilterCombo()->Items().first(), QStringLiteral("Todas (2)"));
+  TVYXComboBox* filterCombo = PanelControl<TVYXComboBox>(w.PhotoColumn(), "FPhotoFilterCombo");
+  ASSERT_NE(filterCombo, nullptr);
+  EXPECT_EQ(filterCombo->Items().first(), QStringLiteral("Todas (2)"));
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(Seen(modals, QStringLiteral("vazia.jpg não pôde ser importado: arquivo vazio")), 1);
   EXPECT_EQ(Seen(modals, QStringLiteral("texto.jpg não pôde ser importado: não é uma imagem")), 1);
@@ -132,8 +135,12 @@ TEST(PhotoColumnCommands, ImportAppendsNewFilesAndTheFirstImportOffersTheAssembl
                          env.Path(QStringLiteral("IMG_1.JPG")), env.Path(QStringLiteral("img_1.jpg"))}));
   EXPECT_EQ(Seen(modals, kChoiceTitle), 1);
   EXPECT_FALSE(w.AwaitInitialImport());
-  EXPECT_EQ(w.PhotoColumn()->Photos()->ItemCount(), 4);
-  EXPECT_EQ(w.PhotoColumn()->FilterCombo()->Items().first(), QStringLiteral("Todas (4)"));
+  TVYXPhotoThumbs* thumbs = PanelControl<TVYXPhotoThumbs>(w.PhotoColumn(), "FPhotos");
+  ASSERT_NE(thumbs, nullptr);
+  TVYXComboBox* filterCombo = PanelControl<TVYXComboBox>(w.PhotoColumn(), "FPhotoFilterCombo");
+  ASSERT_NE(filterCombo, nullptr);
+  EXPECT_EQ(thumbs->ItemCount(), 4);
+  EXPECT_EQ(filterCombo->Items().first(), QStringLiteral("Todas (4)"));
 
   // A second import skips what is there, still marks the project modified and
   // asks nothing; a cancelled dialog changes nothing.
@@ -159,7 +166,7 @@ TEST(PhotoColumnCommands, ImportAppendsNewFilesAndTheFirstImportOffersTheAssembl
   w.Project()->SetModified(true);
   modals.Click(QStringLiteral("Não"));
   w.CloseProjectClick();
-  EXPECT_EQ(w.PhotoColumn()->Photos()->ItemCount(), 0);
+  EXPECT_EQ(thumbs->ItemCount(), 0);
   EXPECT_TRUE(modals.Done());
 }
 
@@ -200,8 +207,10 @@ TEST(PhotoColumnCommands, GuidedChoiceWithAConfirmedOrganizerTurnsGuidedModeOnAn
     EXPECT_TRUE(modals.Done());
     EXPECT_EQ(w.PhotoFilter(), confirm ? pfUnused : pfAll);
     EXPECT_EQ(w.GuidedMode(), confirm);
-    EXPECT_EQ(w.PhotoColumn()->FilterCombo()->ItemIndex(), confirm ? 1 : 0);
-    EXPECT_EQ(w.PhotoColumn()->FilterCombo()->Items()[1], QStringLiteral("Não utilizadas (2)"));
+    TVYXComboBox* filterCombo = PanelControl<TVYXComboBox>(w.PhotoColumn(), "FPhotoFilterCombo");
+    ASSERT_NE(filterCombo, nullptr);
+    EXPECT_EQ(filterCombo->ItemIndex(), confirm ? 1 : 0);
+    EXPECT_EQ(filterCombo->Items()[1], QStringLiteral("Não utilizadas (2)"));
   }
 }
 
@@ -218,7 +227,11 @@ TEST(PhotoColumnCommands, UsedPhotosCannotBeRemovedAndTheFilterCountsAlbumUse) {
   obj->FilePath = photos[3];  // cover only
   w.Project()->Cover().Objects().push_back(std::move(obj));
   w.RefreshPhotoUsage();
-  EXPECT_EQ(w.PhotoColumn()->FilterCombo()->Items(),
+  TVYXPhotoThumbs* thumbs = PanelControl<TVYXPhotoThumbs>(w.PhotoColumn(), "FPhotos");
+  ASSERT_NE(thumbs, nullptr);
+  TVYXComboBox* filterCombo = PanelControl<TVYXComboBox>(w.PhotoColumn(), "FPhotoFilterCombo");
+  ASSERT_NE(filterCombo, nullptr);
+  EXPECT_EQ(filterCombo->Items(),
             (QStringList{QStringLiteral("Todas (10)"), QStringLiteral("Não utilizadas (7)"),
                          QStringLiteral("Utilizadas (3)")}));
   EXPECT_EQ(w.PhotoUsageCount(photos[2]), 1);
@@ -226,7 +239,7 @@ TEST(PhotoColumnCommands, UsedPhotosCannotBeRemovedAndTheFilterCountsAlbumUse) {
 
   ModalDriver modals;
   for (int r : {2, 3}) {
-    w.PhotoColumn()->Photos()->SelectByRealIndex(r);
+    thumbs->SelectByRealIndex(r);
     modals.Click(QStringLiteral("OK"));
     w.RemovePhotoFromProjectClick();
     EXPECT_EQ(w.Project()->PhotoFiles().size(), 10);
@@ -252,7 +265,9 @@ TEST(PhotoColumnCommands, RemovingAnUnusedPhotoRenumbersFramesAndEmptiesTheUndoH
   w.Project()->SetPhotoAdjustment(photos[2], &adj);
   // An undo step to be discarded.
   TFrmMainTestAccess::SelectSlot(w, -1);
-  w.PhotoColumn()->Photos()->SelectByRealIndex(4);
+  TVYXPhotoThumbs* thumbs = PanelControl<TVYXPhotoThumbs>(w.PhotoColumn(), "FPhotos");
+  ASSERT_NE(thumbs, nullptr);
+  thumbs->SelectByRealIndex(4);
   w.PhotoThumbSelect(photos[4]);
   AddSlot(w, 1, -1);
   w.RefreshPhotoUsage();
@@ -261,12 +276,12 @@ TEST(PhotoColumnCommands, RemovingAnUnusedPhotoRenumbersFramesAndEmptiesTheUndoH
   ASSERT_FALSE(w.UndoStack().empty());
 
   ModalDriver modals;
-  w.PhotoColumn()->Photos()->SelectByRealIndex(2);
+  thumbs->SelectByRealIndex(2);
   modals.Click(QStringLiteral("Não"));
   w.RemovePhotoFromProjectClick();
   EXPECT_EQ(w.Project()->PhotoFiles().size(), 5);
   const int generation = w.ProjectGeneration();
-  w.PhotoColumn()->Photos()->SelectByRealIndex(2);
+  thumbs->SelectByRealIndex(2);
   modals.Click(QStringLiteral("Sim"));
   w.RemovePhotoFromProjectClick();
   EXPECT_TRUE(modals.Done());
@@ -283,7 +298,7 @@ TEST(PhotoColumnCommands, RemovingAnUnusedPhotoRenumbersFramesAndEmptiesTheUndoH
   EXPECT_EQ(w.SelectedPhotoIndex(), -1);
   EXPECT_TRUE(w.Project()->Modified());
   EXPECT_TRUE(QFileInfo::exists(photos[2]));
-  EXPECT_EQ(w.PhotoColumn()->Photos()->ItemCount(), 4);
+  EXPECT_EQ(thumbs->ItemCount(), 4);
 }
 
 TEST(PhotoColumnCommands, AddingReusesAnEmptySelectedFrameElseMakesOneBesideTheOthers) {
@@ -428,13 +443,17 @@ TEST(PhotoColumnCommands, UsedMarksFollowUndoAndRedo) {
   w.RefreshPhotoUsage();
   TFrmMainTestAccess::SelectSlot(w, 0);
   // The strip's mark and the filter's count for photo 1.
+  TVYXPhotoThumbs* thumbs = PanelControl<TVYXPhotoThumbs>(w.PhotoColumn(), "FPhotos");
+  ASSERT_NE(thumbs, nullptr);
+  TVYXComboBox* filterCombo = PanelControl<TVYXComboBox>(w.PhotoColumn(), "FPhotoFilterCombo");
+  ASSERT_NE(filterCombo, nullptr);
   const auto used = [&] {
-    TVYXPhotoThumbs& strip = *w.PhotoColumn()->Photos();
+    TVYXPhotoThumbs& strip = *thumbs;
     for (int k = 0; k < strip.ItemCount(); ++k)
       if (strip.Item(k).RealIndex == 1) return strip.Item(k).Usage;
     return -1;
   };
-  const auto usedCount = [&] { return w.PhotoColumn()->FilterCombo()->Items()[2]; };
+  const auto usedCount = [&] { return filterCombo->Items()[2]; };
   ASSERT_EQ(used(), 1);
   ASSERT_EQ(usedCount(), QStringLiteral("Utilizadas (1)"));
 

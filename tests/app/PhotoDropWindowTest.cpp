@@ -14,6 +14,7 @@
 #include "ProjectTestKit.h"
 #include "panels/UPhotoColumn.h"
 #include "photos/UVYXPhotoThumbs.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -78,7 +79,7 @@ struct Window {
     return std::any_of(W.Diagnostics().begin(), W.Diagnostics().end(),
                        [&](const QString& AEntry) { return AEntry.endsWith(QStringLiteral("  ") + ALine); });
   }
-  TVYXPhotoThumbs& Strip() { return *W.PhotoColumn()->Photos(); }
+  TVYXPhotoThumbs& Strip() { return *PanelControl<TVYXPhotoThumbs>(W.PhotoColumn(), "FPhotos"); }
   // The strip item of a photo, in the strip's own coordinates.
   QPoint ItemPoint(int APhoto) {
     TVYXPhotoThumbs& s = Strip();
@@ -191,9 +192,9 @@ TEST(PhotoDropWindow, DragEndedOffTheCanvasAppliesAtTheLastAcceptingPoint) {
   Window f({a, b});
   f.AddSlot(0.05, -1);
   TPhotoSlot& second = f.AddSlot(0.55, -1);
-  f.W.PhotoColumn()->Photos()->SelectByRealIndex(1);
+  f.Strip().SelectByRealIndex(1);
 
-  f.W.PhotoDragStart(f.W.PhotoColumn()->Photos());
+  f.W.PhotoDragStart(f.W.PhotoColumn()->DragSource());
   DragOver(f.Canvas, f.Centre(1), "1", false);
   Leave(f.Canvas);
   f.W.PhotoDragEnd(QPoint(-40, 20));  // released over the photo column
@@ -205,8 +206,8 @@ TEST(PhotoDropWindow, DragEndedOffTheCanvasAppliesAtTheLastAcceptingPoint) {
 
   // never over an accepting place: the release point, outside every frame
   // (the drop selected the frame, which clears the column's selection)
-  f.W.PhotoColumn()->Photos()->SelectByRealIndex(1);
-  f.W.PhotoDragStart(f.W.PhotoColumn()->Photos());
+  f.Strip().SelectByRealIndex(1);
+  f.W.PhotoDragStart(f.W.PhotoColumn()->DragSource());
   f.W.PhotoDragEnd(QPoint(5, 5));
   EXPECT_TRUE(f.Logged(QStringLiteral("Drop recusado: nenhum slot em 5,5")));
   EXPECT_TRUE(f.Logged(QStringLiteral("Drag fim | aplicado=False | ponto=5,5 | destino=-1")));
@@ -222,7 +223,7 @@ TEST(PhotoDropWindow, TheStripsOwnPhotoTravelsWhenFileNamesRepeat) {
   Window f({first, second});
   TPhotoSlot& slot = f.AddSlot(0.05, -1);
   f.Press(1);
-  f.W.PhotoDragStart(f.W.PhotoColumn()->Photos());
+  f.W.PhotoDragStart(f.W.PhotoColumn()->DragSource());
   EXPECT_TRUE(f.Logged(QStringLiteral("Drag início: ") + second));
   DragOver(f.Canvas, f.Centre(0), "1", true);
   f.W.PhotoDragEnd(f.Centre(0));

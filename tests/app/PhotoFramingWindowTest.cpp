@@ -16,19 +16,20 @@
 #include "canvas/UPhotoFraming.h"
 #include "panels/UContextBar.h"
 #include "panels/UFramingWindow.h"
+#include "panels/UPhotoColumn.h"
 #include "panels/USlotInspector.h"
 #include "photos/UPhotoEditor.h"
 #include "photos/UPhotoViewer.h"
 #include "photos/UVYXPhotoThumbs.h"
 #include "platform/LocaleFormat.h"
 #include "platform/MenuItems.h"
+#include "support/PanelControls.h"
 #include "ui/UVYXContextMenu.h"
 #include "support/RequiredControl.h"
 
 struct TFrmMainTestAccess {
   static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
   static TVYXContextMenu& SlotPopup(TFrmMain& w) { return *w.FSlotPopup; }
-  static TVYXPhotoThumbs& Photos(TFrmMain& w) { return *w.FPhotos; }
 };
 
 namespace {
@@ -394,7 +395,9 @@ TEST(PhotoFramingWindow, TheRealSizeViewerShowsThePhotoAsEditedFromTheFrameAndTh
               e.OkButton()->PerformClick();
             });
   ASSERT_NE(album.w.Project()->AdjustmentOf(file), nullptr);
-  TFrmMainTestAccess::Photos(album.w).SelectByRealIndex(0);
+  auto* photos = PanelControl<TVYXPhotoThumbs>(album.w.PhotoColumn(), "FPhotos");
+  ASSERT_NE(photos, nullptr);
+  photos->SelectByRealIndex(0);
   const std::function<void()> views[] = {[&] { album.w.ViewSlotPhotoRealClick(); },
                                          [&] { album.w.ViewColumnPhotoRealClick(); }};
   for (const auto& view : views) {

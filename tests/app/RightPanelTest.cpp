@@ -15,6 +15,7 @@
 #include "panels/USlotInspector.h"
 #include "panels/UStartScreen.h"
 #include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 #include "ui/UiTestKit.h"
@@ -328,9 +329,11 @@ TEST(RightPanel, TreeDragsAndNamesAreSingleUndoSteps) {
   TFrmMainTestAccess::Tick(w);
   ASSERT_EQ(p.tree->SelRow(), 9);
   SendKey(p.tree, Qt::Key_F2);
-  ASSERT_TRUE(p.tree->RenameEdit()->isVisible());
-  p.tree->RenameEdit()->SetText(QStringLiteral(" Abertura "));
-  SendKey(p.tree->RenameEdit()->InnerEdit(), Qt::Key_Return);
+  TVYXEdit* rename = PanelControl<TVYXEdit>(p.tree, "FObjTreeRenameEdit");
+  ASSERT_NE(rename, nullptr);
+  ASSERT_TRUE(rename->isVisible());
+  rename->SetText(QStringLiteral(" Abertura "));
+  SendKey(rename->InnerEdit(), Qt::Key_Return);
   EXPECT_EQ(spread.Objects()[0]->DisplayName, QStringLiteral("Abertura"));
   ASSERT_EQ(w.UndoStack().size(), 3u);
   EXPECT_EQ(w.UndoStack().back()->Kind, uskSpreadObjects);

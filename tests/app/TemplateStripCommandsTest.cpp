@@ -14,6 +14,7 @@
 #include "layout/UFaceObserver.h"
 #include "panels/UPhotoColumn.h"
 #include "panels/UTemplateStrip.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXPanels.h"
@@ -64,9 +65,10 @@ struct TTemplateAlbum {
     QCoreApplication::processEvents();  // the workspace takes its size
   }
   TAlbumSpread& Spread() { return *w.Project()->Spreads()[0]; }
-  QScrollArea* Box() { return w.TemplateStrip()->Box(); }
+  QScrollArea* Box() { return PanelControl<QScrollArea>(w.TemplateStrip(), "FTemplateScroll"); }
   // Part 0 card, 1 preview, 2 name of the card of a template.
   QWidget* Part(int templateIndex, int part) {
+    if (!Box()) return nullptr;
     for (QWidget* card : Box()->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (card->property("Tag").toInt() == templateIndex) {
         if (part == 1) return card->findChild<TVYXPaintBox*>();
@@ -97,6 +99,7 @@ TEST(TemplateStrip, CentresTheMatchedCardClampedAtBothEnds) {
   TTemplateAlbum album({}, {StepFrame(0)});
   for (int k = 0; k < 14; ++k) AddTemplate(album.w, {StepFrame(k)});
   album.w.BuildTemplates();
+  ASSERT_NE(album.Box(), nullptr);
   QScrollBar* bar = album.Box()->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   const int client = album.Box()->viewport()->width();
@@ -121,6 +124,7 @@ TEST(TemplateStrip, CentresTheMatchedCardClampedAtBothEnds) {
 TEST(TemplateStrip, TheProjectRefreshCentresTheStripOnTheMatch) {
   TTemplateAlbum album({}, {StepFrame(9)});
   for (int k = 0; k < 14; ++k) AddTemplate(album.w, {StepFrame(k)});
+  ASSERT_NE(album.Box(), nullptr);
   album.Box()->horizontalScrollBar()->setValue(0);
   album.w.RefreshProject();
   EXPECT_EQ(album.w.MatchedTemplate(), 9);
@@ -186,7 +190,9 @@ TEST(TemplateStrip, ApplyingPlacesThePhotosInOrderAndResetsTheFrames) {
   EXPECT_EQ(album.w.MatchedTemplate(), 1);
   EXPECT_EQ(album.w.PhotoUsageCount(photos[1]), 1);
   EXPECT_EQ(album.w.PhotoUsageCount(photos[2]), 0);
-  EXPECT_EQ(album.w.PhotoColumn()->FilterCombo()->Items()[1], QStringLiteral("Não utilizadas (2)"));
+  const auto* filter = PanelControl<TVYXComboBox>(album.w.PhotoColumn(), "FPhotoFilterCombo");
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->Items()[1], QStringLiteral("Não utilizadas (2)"));
 }
 
 TEST(TemplateStrip, AProtectedSpreadIsLeftAsItIs) {

@@ -16,6 +16,7 @@
 #include "layout/UEditorialProfile.h"
 #include "panels/UTemplateStrip.h"
 #include "platform/DataDir.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
 
@@ -87,7 +88,9 @@ struct TUserTemplateAlbum {
   // The name label of the card of a template, or null.
   QLabel* CardName(int templateIndex) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the cards of earlier rebuilds
-    for (QLabel* label : w.TemplateStrip()->Box()->widget()->findChildren<QLabel*>())
+    const auto* box = PanelControl<QScrollArea>(w.TemplateStrip(), "FTemplateScroll");
+    if (!box) return nullptr;
+    for (QLabel* label : box->widget()->findChildren<QLabel*>())
       if (label->property("Tag").toInt() == templateIndex) return label;
     return nullptr;
   }

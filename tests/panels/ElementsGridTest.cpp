@@ -8,6 +8,7 @@
 
 #include "model/UElementsLibrary.h"
 #include "panels/UElementsPanel.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "ui/UVYXControlsScrollBar.h"
@@ -69,7 +70,9 @@ TEST(ElementsGrid, AnEmptyLibraryShowsTheRootHeaderAndEmptyMark) {
   f.grid.Refresh();
   f.grid.grab();
   EXPECT_EQ(Texts(f.grid), QStringList({QStringLiteral("Sem grupo  (0)"), QStringLiteral("(vazio)")}));
-  EXPECT_TRUE(f.grid.Bar()->isHidden());
+  const auto* bar = PanelControl<TVYXScrollBar>(&f.grid, "FElGridBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isHidden());
 }
 
 TEST(ElementsGrid, ThumbnailsFitTheCellAndUnreadableImagesShowNoPreview) {
@@ -159,11 +162,13 @@ TEST(ElementsGrid, TheWheelScrollsHalfItsDeltaWithinTheContent) {
   for (int i = 0; i < 10; ++i) SaveImage(QStringLiteral("e%1").arg(i));
   f.grid.Refresh();
   // Five rows of 116 under a 24-pixel header: the bar shows and takes its width.
-  ASSERT_FALSE(f.grid.Bar()->isHidden());
+  const auto* bar = PanelControl<TVYXScrollBar>(&f.grid, "FElGridBar");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_FALSE(bar->isHidden());
   const int maxY = f.grid.Layout().ContentH - 200;
   SendWheel(&f.grid, -120);
   EXPECT_EQ(f.grid.ScrollY(), 60);
-  EXPECT_EQ(f.grid.Bar()->Position(), 60);
+  EXPECT_EQ(bar->Position(), 60);
   SendWheel(&f.grid, -12000);
   EXPECT_EQ(f.grid.ScrollY(), maxY);
   SendWheel(&f.grid, 240);

@@ -8,6 +8,7 @@
 
 #include "model/UAlbumProject.h"
 #include "panels/UObjectsPanel.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControlsScrollBar.h"
 #include "ui/UVYXControlsText.h"
@@ -209,7 +210,8 @@ TEST(ObjectsTree, TheDropLineFollowsThePointerWhileDragging) {
 
 TEST(ObjectsTree, TheNameFieldCommitsOnEnterOrLeavingAndCancelsOnEscape) {
   TreeFixture f;
-  TVYXEdit* edit = f.tree.RenameEdit();
+  TVYXEdit* edit = PanelControl<TVYXEdit>(&f.tree, "FObjTreeRenameEdit");
+  ASSERT_NE(edit, nullptr);
   QLineEdit* inner = edit->InnerEdit();
   // F2 only on an object row.
   f.Poll(2);
@@ -248,13 +250,17 @@ TEST(ObjectsTree, TheNameFieldCommitsOnEnterOrLeavingAndCancelsOnEscape) {
 
 TEST(ObjectsTree, TheWheelARebuildAndTheBarCancelAnOpenName) {
   TreeFixture f(30, 200);
+  TVYXEdit* edit = PanelControl<TVYXEdit>(&f.tree, "FObjTreeRenameEdit");
+  auto* bar = PanelControl<TVYXScrollBar>(&f.tree, "FObjTreeBar");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(bar, nullptr);
   const auto open = [&] {
     f.Poll(-1, 0);
     SendKey(&f.tree, Qt::Key_F2);
-    ASSERT_TRUE(f.tree.RenameEdit()->isVisible());
+    ASSERT_TRUE(edit->isVisible());
   };
   const auto cancelled = [&](const char* by) {
-    EXPECT_FALSE(f.tree.RenameEdit()->isVisible()) << by;
+    EXPECT_FALSE(edit->isVisible()) << by;
     EXPECT_EQ(f.tree.RenameRow(), -1) << by;
     EXPECT_EQ(f.Take(), QString()) << by;
   };
@@ -265,27 +271,29 @@ TEST(ObjectsTree, TheWheelARebuildAndTheBarCancelAnOpenName) {
   f.tree.ForceRebuild();
   cancelled("rebuild");
   open();
-  f.tree.Bar()->SetPosition(f.tree.Top() + 2);
+  bar->SetPosition(f.tree.Top() + 2);
   cancelled("bar");
 }
 
 TEST(ObjectsTree, TheWheelMovesThreeRowsPerWholeNotchAndTheBarSpansTheRest) {
   TreeFixture f(30, 200);  // 11 + 29 rows, ten fit
   ASSERT_EQ(f.tree.Rows().size(), 40u);
-  EXPECT_FALSE(f.tree.Bar()->isHidden());
-  EXPECT_EQ(f.tree.Bar()->Max(), 30);
+  auto* bar = PanelControl<TVYXScrollBar>(&f.tree, "FObjTreeBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isHidden());
+  EXPECT_EQ(bar->Max(), 30);
   SendWheel(&f.tree, -120);
   EXPECT_EQ(f.tree.Top(), 3);
   // A touchpad's small steps add up to one notch.
   for (int i = 0; i < 12; ++i) SendWheel(&f.tree, -10);
   EXPECT_EQ(f.tree.Top(), 6);
-  EXPECT_EQ(f.tree.Bar()->Position(), 6);
+  EXPECT_EQ(bar->Position(), 6);
   SendWheel(&f.tree, 240);
   EXPECT_EQ(f.tree.Top(), 0);
   for (int i = 0; i < 20; ++i) SendWheel(&f.tree, -120);
   EXPECT_EQ(f.tree.Top(), 30);
   // With fewer rows than fit the bar hides and the list returns to the top.
   f.tree.resize(276, 900);
-  EXPECT_TRUE(f.tree.Bar()->isHidden());
+  EXPECT_TRUE(bar->isHidden());
   EXPECT_EQ(f.tree.Top(), 0);
 }

@@ -14,6 +14,7 @@
 
 #include "panels/UPagesStrip.h"
 #include "platform/MenuItems.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXPanels.h"
@@ -47,7 +48,9 @@ QMimeData* Payload(int AIndex) {
 // under the point as a real drag's events are; points are in the cards' box.
 struct CardDrag {
   TPagesStrip& Strip;
-  QPoint InWindow(int AX) const { return Strip.Box()->widget()->mapTo(Strip.window(), QPoint(AX, 40)); }
+  QPoint InWindow(int AX) const {
+    return PanelControl<QScrollArea>(&Strip, "FPages")->widget()->mapTo(Strip.window(), QPoint(AX, 40));
+  }
   // Whether a drag from ASource over AX would be taken.
   bool Over(int AX, int ASource) const {
     std::unique_ptr<QMimeData> data(Payload(ASource));
@@ -174,7 +177,9 @@ TEST(PagesStripWidget, StatusMenuEnablesWhatWouldChangeTheSpread) {
   StripFixture f({1, 2, 0});
   std::vector<std::pair<int, int>> chosen;
   f.strip.OnSetStatus = [&](TPagesStrip&, int spread, int status) { chosen.emplace_back(spread, status); };
-  TVYXContextMenu& menu = *f.strip.ReadyPopup();
+  auto* popup = PanelControl<TVYXContextMenu>(&f.strip, "FPageReadyPopup");
+  ASSERT_NE(popup, nullptr);
+  TVYXContextMenu& menu = *popup;
   const struct {
     int spread;
     bool ready, review, clear;
@@ -253,7 +258,9 @@ TEST(PagesStripWidget, ACardDragShowsWhereItLandsAndDropsThere) {
       {2, onCard(3, false), -1, -1},
       {2, 60, -1, -1},  // the cover card
   };
-  QWidget* box = f.strip.Box()->viewport();
+  auto* pages = PanelControl<QScrollArea>(&f.strip, "FPages");
+  ASSERT_NE(pages, nullptr);
+  QWidget* box = pages->viewport();
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.source << " at " << c.x);
     moves.clear();
@@ -262,7 +269,7 @@ TEST(PagesStripWidget, ACardDragShowsWhereItLandsAndDropsThere) {
     ASSERT_EQ(f.strip.InsertMarker()->isVisible(), c.gap >= 0);
     if (c.gap >= 0) {
       // A bar over the cards' height in the middle of the gap.
-      const QPoint middle = f.strip.Box()->widget()->mapTo(box, QPoint(143 + 138 * c.gap, 50));
+      const QPoint middle = pages->widget()->mapTo(box, QPoint(143 + 138 * c.gap, 50));
       EXPECT_EQ(f.strip.InsertMarker()->geometry(), QRect(middle.x() - 2, 10, 4, 82));
       EXPECT_EQ(PixelAt(box, middle.x(), middle.y()), TColor(0xFF8800));
     }

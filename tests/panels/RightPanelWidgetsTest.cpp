@@ -40,7 +40,7 @@ TEST(RightPanelWidgets, SlidersAndSpinEditsStartWithTheirRangesAndValues) {
       {"background zoom", RequiredControl<TVYXSlider>(&inspector, "FBgZoomTrack"), 0, 300, 0},
       {"background x", RequiredControl<TVYXSlider>(&inspector, "FBgOffXTrack"), -100, 100, 0},
       {"background y", RequiredControl<TVYXSlider>(&inspector, "FBgOffYTrack"), -100, 100, 0},
-      {"mask brush", panel.MaskBrush().Slider, 2, 400, 2},
+      {"mask brush", Find<TVYXSlider>(panel, "MaskBrushSlider"), 2, 400, 2},
   };
   for (const auto& s : sliders) {
     EXPECT_EQ(s.Slider->Min(), s.Min) << s.Name;
@@ -56,18 +56,18 @@ TEST(RightPanelWidgets, SlidersAndSpinEditsStartWithTheirRangesAndValues) {
     const TVYXSpinEdit* Spin;
     int Min, Max, Increment, Value;
   } spins[] = {
-      {"text size", panel.ObjSizeEdit(), 4, 400, 1, 4},
-      {"opacity", panel.ObjOpacityEdit(), 0, 100, 5, 0},
-      {"light direction", panel.ShAngle(), 0, 360, 5, 0},
-      {"shadow opacity", panel.ShOpacity().Spin, 0, 100, 5, 0},
-      {"shadow distance", panel.ShDistance().Spin, 0, 600, 4, 0},
-      {"shadow size", panel.ShSize().Spin, 0, 200, 2, 0},
-      {"shadow softness", panel.ShSoftness().Spin, 0, 400, 4, 0},
-      {"glow opacity", panel.GlOpacity().Spin, 0, 100, 5, 0},
-      {"glow size", panel.GlSize().Spin, 0, 300, 2, 0},
-      {"glow softness", panel.GlSoftness().Spin, 0, 400, 4, 0},
-      {"mask brush", panel.MaskBrush().Spin, 2, 400, 4, 40},
-      {"mask hardness", panel.MaskHardness().Spin, 0, 100, 10, 60},
+      {"text size", Find<TVYXSpinEdit>(panel, "FObjSizeEdit"), 4, 400, 1, 4},
+      {"opacity", Find<TVYXSpinEdit>(panel, "FObjOpacityEdit"), 0, 100, 5, 0},
+      {"light direction", Find<TVYXSpinEdit>(panel, "FShAngle"), 0, 360, 5, 0},
+      {"shadow opacity", Find<TVYXSpinEdit>(panel, "ShOpacity"), 0, 100, 5, 0},
+      {"shadow distance", Find<TVYXSpinEdit>(panel, "ShDistance"), 0, 600, 4, 0},
+      {"shadow size", Find<TVYXSpinEdit>(panel, "ShSize"), 0, 200, 2, 0},
+      {"shadow softness", Find<TVYXSpinEdit>(panel, "ShSoftness"), 0, 400, 4, 0},
+      {"glow opacity", Find<TVYXSpinEdit>(panel, "GlOpacity"), 0, 100, 5, 0},
+      {"glow size", Find<TVYXSpinEdit>(panel, "GlSize"), 0, 300, 2, 0},
+      {"glow softness", Find<TVYXSpinEdit>(panel, "GlSoftness"), 0, 400, 4, 0},
+      {"mask brush", Find<TVYXSpinEdit>(panel, "MaskBrush"), 2, 400, 4, 40},
+      {"mask hardness", Find<TVYXSpinEdit>(panel, "MaskHardness"), 0, 100, 10, 60},
   };
   for (const auto& s : spins) {
     EXPECT_EQ(s.Spin->MinValue(), s.Min) << s.Name;
@@ -76,9 +76,13 @@ TEST(RightPanelWidgets, SlidersAndSpinEditsStartWithTheirRangesAndValues) {
     EXPECT_EQ(s.Spin->Value(), s.Value) << s.Name;
   }
   // Each effect row's slider spans its spin edit's range.
-  for (const TFxRow* row : {&panel.ShDistance(), &panel.GlSize(), &panel.MaskHardness()}) {
-    EXPECT_EQ(row->Slider->Min(), row->Spin->MinValue());
-    EXPECT_EQ(row->Slider->Max(), row->Spin->MaxValue());
+  for (const char* row : {"ShDistance", "GlSize", "MaskHardness"}) {
+    const auto* slider = Find<TVYXSlider>(panel, (QByteArray(row) + "Slider").constData());
+    const auto* spin = Find<TVYXSpinEdit>(panel, row);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(slider->Min(), spin->MinValue()) << row;
+    EXPECT_EQ(slider->Max(), spin->MaxValue()) << row;
   }
 }
 
@@ -100,12 +104,12 @@ TEST(RightPanelWidgets, InspectorAndObjectPanelStartAsTheSelectionWillFillThem) 
   const TObjectPanel& panel = *inspector.ObjectPanel();
   EXPECT_TRUE(panel.isHidden());
   EXPECT_EQ(panel.geometry(), QRect(6, 608, 250, 1280));
-  EXPECT_EQ(panel.ObjBlendCombo()->Items(),
+  EXPECT_EQ(Find<TVYXComboBox>(panel, "FObjBlendCombo")->Items(),
             (QStringList{QStringLiteral("Normal"), QStringLiteral("Multiplicar"), QStringLiteral("Clarear (Screen)"),
                          QStringLiteral("Sobrepor (Overlay)"), QStringLiteral("Luz suave")}));
-  EXPECT_EQ(panel.ObjAlignCombo()->Items(),
+  EXPECT_EQ(Find<TVYXComboBox>(panel, "FObjAlignCombo")->Items(),
             (QStringList{QStringLiteral("Esquerda"), QStringLiteral("Centro"), QStringLiteral("Direita")}));
-  EXPECT_EQ(panel.MaskModeButton()->Caption(), QStringLiteral("Modo: Apagar"));
+  EXPECT_EQ(Find<TVYXButton>(panel, "FMkModeBtn")->Caption(), QStringLiteral("Modo: Apagar"));
   // The three kind blocks share the rows from 198 down and no control twice.
   QSet<QWidget*> seen;
   for (const TSpreadObjectKind kind : {sokGradient, sokImage, sokText}) {
@@ -118,7 +122,7 @@ TEST(RightPanelWidgets, InspectorAndObjectPanelStartAsTheSelectionWillFillThem) 
     }
   }
   EXPECT_TRUE(panel.KindControls(sokImage).contains(Find<QWidget>(panel, "FObjImgBtn")));
-  EXPECT_TRUE(panel.KindControls(sokText).contains(panel.ObjAlignCombo()));
+  EXPECT_TRUE(panel.KindControls(sokText).contains(Find<QWidget>(panel, "FObjAlignCombo")));
 }
 
 TEST(RightPanelWidgets, ControlsReportToEventsSetAfterConstruction) {
@@ -132,20 +136,23 @@ TEST(RightPanelWidgets, ControlsReportToEventsSetAfterConstruction) {
     acts << QStringLiteral("framing %1 %2 %3").arg(p.Zoom).arg(p.OffsetX).arg(p.OffsetY);
   };
   inspector.OnBgFramingCommit = [&](QWidget& s) { acts << QStringLiteral("commit ") + s.objectName(); };
-  panel.OnMaskBrushChange = [&](QWidget&) { acts << QStringLiteral("brush"); };
-  panel.OnObjFxChange = [&](QWidget&) { acts << QStringLiteral("fx"); };
-  panel.OnGradEditDone = [&](QWidget& s) { acts << QStringLiteral("edit %1").arg(s.property("Tag").toInt()); };
+  panel.OnMaskBrushChanged = [&](int radius, int hardness) { acts << QStringLiteral("brush %1 %2").arg(radius).arg(hardness); };
+  panel.OnFxChanged = [&](const TFxBoxValues& v) {
+    acts << QStringLiteral("fx %1 %2 %3").arg(v.ShadowSize).arg(v.ShadowAngle).arg(v.GlowOn);
+  };
+  panel.OnGradEditDone = [&](int tag, const QString& text) { acts << QStringLiteral("edit %1 %2").arg(tag).arg(text); };
 
   ClickAt(Find<QWidget>(inspector, "FSlotAlignB"), QPoint(5, 5));
   TVYXSlider* offX = RequiredControl<TVYXSlider>(&inspector, "FBgOffXTrack");
   Press(offX, QPoint(offX->width() - 2, offX->height() / 2));
   Release(offX, QPoint(offX->width() - 2, offX->height() / 2));
-  panel.MaskHardness().Spin->SetValue(70);
-  panel.ShSize().Spin->SetValue(10);
+  Find<TVYXSpinEdit>(panel, "MaskHardness")->SetValue(70);
+  Find<TVYXSpinEdit>(panel, "ShSize")->SetValue(10);
+  Find<TVYXEdit>(panel, "FGradAngleEdit")->SetText(QStringLiteral("12,5"));
   emit Find<TVYXEdit>(panel, "FGradAngleEdit")->InnerEdit()->editingFinished();
   EXPECT_EQ(acts, (QStringList{QStringLiteral("align 3"), QStringLiteral("framing 0 100 0"),
-                               QStringLiteral("commit FBgOffXTrack"), QStringLiteral("brush"), QStringLiteral("fx"),
-                               QStringLiteral("edit 207")}));
+                               QStringLiteral("commit FBgOffXTrack"), QStringLiteral("brush 40 70"),
+                               QStringLiteral("fx 10 0 0"), QStringLiteral("edit 207 12,5")}));
 }
 
 TEST(RightPanelWidgets, TabStripReportsTheBandClickedWithTheLeftButton) {

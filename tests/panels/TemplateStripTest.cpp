@@ -9,6 +9,7 @@
 
 #include "model/UTemplateLibrary.h"
 #include "panels/UTemplateStrip.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UiTestKit.h"
@@ -26,7 +27,7 @@ void Fill(TTemplateLibrary& lib, int count) {
 }
 
 QList<QWidget*> Cards(const TTemplateStrip& strip) {
-  return strip.Box()->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  return PanelControl<QScrollArea>(&strip, "FTemplateScroll")->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
@@ -78,7 +79,9 @@ TEST(TemplateStripWidget, CentringWithoutAShownMatchLeavesTheStripAlone) {
   strip.show();
   strip.Rebuild(lib, 2);  // only the two-frame templates (odd indices)
   ASSERT_EQ(Cards(strip).size(), 10);
-  QScrollBar* bar = strip.Box()->horizontalScrollBar();
+  auto* box = PanelControl<QScrollArea>(&strip, "FTemplateScroll");
+  ASSERT_NE(box, nullptr);
+  QScrollBar* bar = box->horizontalScrollBar();
   ASSERT_GT(bar->maximum(), 300);
   const struct {
     int matched;
