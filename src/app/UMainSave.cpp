@@ -46,7 +46,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   }
 
   bool result = false;
-  FSaveInProgress = true;
+  FBusy.Saving = true;
   ShowSaveProgress(QStringLiteral("Preparando salvamento..."));
   try {
     FProject->SaveToFile(fileName, [this](int current, int total, const QString& status) {
@@ -75,7 +75,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   } catch (const std::exception& e) {
     ShowError(QStringLiteral("Não foi possível salvar o projeto:\r\n") + QString::fromUtf8(e.what()));
   }
-  FSaveInProgress = false;
+  FBusy.Saving = false;
   HideSaveProgress();
   return result;
 }
@@ -92,8 +92,8 @@ void TFrmMain::ShowSaveProgress(const QString& AStatus) {
   // the menu bar take no input.
   FHosts.Workspace->setEnabled(false);
   menuBar()->setEnabled(false);
-  if (!FWaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-  FWaitCursor = true;
+  if (!FBusy.WaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+  FBusy.WaitCursor = true;
   ProcessPendingMessages();
 }
 
@@ -101,20 +101,20 @@ void TFrmMain::HideSaveProgress() {
   FSaveProgress->setVisible(false);
   FHosts.Workspace->setEnabled(true);
   menuBar()->setEnabled(true);
-  if (FWaitCursor) QApplication::restoreOverrideCursor();
-  FWaitCursor = false;
+  if (FBusy.WaitCursor) QApplication::restoreOverrideCursor();
+  FBusy.WaitCursor = false;
   ProcessPendingMessages();
 }
 
 void TFrmMain::ShowBusyOverlay(const QString& AText) {
   ShowSaveProgress(AText);
   FSaveProgress->SetIndeterminate(true);
-  FBusyOverlay = true;
+  FBusy.Overlay = true;
 }
 
 void TFrmMain::HideBusyOverlay() {
   FSaveProgress->SetIndeterminate(false);
-  FBusyOverlay = false;
+  FBusy.Overlay = false;
   HideSaveProgress();
 }
 
