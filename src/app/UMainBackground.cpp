@@ -107,14 +107,13 @@ void TFrmMain::CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep) {
 }
 
 void TFrmMain::FlushBgFramingStep() {
-  const int index = FBgFramingSpread;
-  FBgFramingSpread = -1;
+  const int index = FFramingDrags.CloseBgRun();
   if (!FProject || index < 0 || index >= int(FProject->Spreads().size())) return;
   auto step = std::make_unique<TUndoStep>();
   step->Kind = uskPasteLamina;
   step->SpreadIndex = index;
   step->PasteBg = true;
-  step->BgBefore = FBgFramingBefore;
+  step->BgBefore = FFramingDrags.BgBefore();
   if (index == FEdit.CurrentSpread) CopySelection(step->SelBefore, step->ActiveBefore);
   CommitBackgroundStep(std::move(step));
 }
@@ -196,11 +195,10 @@ void TFrmMain::BgFramingChange() {
   if (current < 0 || current >= int(FProject->Spreads().size()) || !CanEditSpread(current)) return;
   TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
   if (spread.BackgroundImageFile.isEmpty()) return;
-  if (FBgFramingSpread != current) {
+  if (!FFramingDrags.BgRunOn(current)) {
     FlushBgFramingStep();
     CommitPendingSlotEdit(false);
-    FBgFramingBefore = SnapshotSpreadBg(spread);
-    FBgFramingSpread = current;
+    FFramingDrags.OpenBgRun(current, SnapshotSpreadBg(spread));
   }
   ApplyBgFramingPositions(spread, {FSlotInspector->BgZoomTrack()->Position(), FSlotInspector->BgOffXTrack()->Position(),
                                    FSlotInspector->BgOffYTrack()->Position()});
