@@ -72,9 +72,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
 
   BuildInterface();
 
-  FDiagTimer = new QTimer(this);
-  FDiagTimer->setInterval(250);
-  connect(FDiagTimer, &QTimer::timeout, this, &TFrmMain::FlushDiagnosticLog);
+  // Log flushes wait while the canvas paints.
+  FLog = new TDiagnosticLog(this, [this] { return !FEdit.InCanvasPaint; });
 
   const QString base = VYXDataDir();
   QString seedProblem;
@@ -115,7 +114,7 @@ TFrmMain::~TFrmMain() {
   // Timers first (the log is not flushed a last time), then the controls,
   // then the caches and the project (members).
   if (FRightScrollTimer) FRightScrollTimer->stop();
-  FDiagTimer->stop();
+  FLog->Stop();
   // The progress window, then the face observer (its thread is joined).
   StopFaceObserver();
   // The decoder before the caches it fills: stop, wake, join.

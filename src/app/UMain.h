@@ -42,6 +42,7 @@
 #include "model/URecentProjects.h"
 #include "model/UTemplateLibrary.h"
 #include "platform/Colors.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/KelvoraVersion.h"
 #include "platform/ScreenCursors.h"
 #include "panels/USpreadCanvas.h"
@@ -132,8 +133,8 @@ class TFrmMain : public QMainWindow {
   // 250 ms timer armed by the first line after a flush.
   void DiagnosticLog(const QString& msg);
   void FlushDiagnosticLog();
-  const QStringList& Diagnostics() const { return FDiagnostics; }
-  QTimer* DiagTimer() const { return FDiagTimer; }
+  const QStringList& Diagnostics() const { return FLog->Lines(); }
+  QTimer* DiagTimer() const { return FLog->Timer(); }
   static QString DiagnosticLogPath();
 
   // Set by the canvas painting code; log flushes wait while it is set.
@@ -145,7 +146,7 @@ class TFrmMain : public QMainWindow {
   TTemplateLibrary& Templates() { return FTemplates; }
   int ProjectGeneration() const { return FEdit.ProjectGeneration; }
   int CurrentSpread() const { return FEdit.CurrentSpread; }
-  bool SaveInProgress() const { return FSaveInProgress; }
+  bool SaveInProgress() const { return FBusy.Saving; }
   bool AwaitInitialImport() const { return FAwaitInitialImport; }
   const QStringList& RecentProjects() const { return FRecent.Paths(); }
   const TUndoStepList& UndoStack() const { return FUndoHistory.UndoStack(); }
@@ -782,7 +783,7 @@ class TFrmMain : public QMainWindow {
   void ShowError(const QString& AMessage);
   // True while a save or the busy overlay runs: commands that would change
   // or replace the project are refused then.
-  bool Busy() const { return FSaveInProgress || FBusyOverlay || FExportInProgress || FOpening.isValid(); }
+  bool Busy() const { return FBusy.Any(); }
   void ProcessPendingMessages();
 
   // The export's options dialog defaults for the open project.
@@ -930,21 +931,15 @@ class TFrmMain : public QMainWindow {
   TLaminaCopy FLamCopy;            // kept across projects until the program ends
   bool FDestroying = false;
   bool FResizeReady = false;
-  QStringList FDiagnostics;
-  QTimer* FDiagTimer = nullptr;
+  TDiagnosticLog* FLog = nullptr;
 
   // project and view state
   std::unique_ptr<TAlbumProject> FProject;
   TSpreadEditState FEdit;
   bool FGuidedMode = false;
   bool FAwaitInitialImport = false;
-  bool FSaveInProgress = false;
-  bool FBusyOverlay = false;
-  bool FExportInProgress = false;
-  QElapsedTimer FOpening;        // running while a project file opens
-  QElapsedTimer FOpeningShown;   // since the open's overlay was last brought up to date
+  TShellBusy FBusy;
   TExportProgressForm* FExportProgress = nullptr;
-  bool FWaitCursor = false;
   bool FCtxPositioned = false;
   TPhotoFilter FPhotoFilter = pfAll;
 

@@ -158,7 +158,7 @@ void TFrmMain::ElGridContext(const QString& AId, const QPoint& AScreenPt) {
 }
 
 void TFrmMain::ElCtxPopupClick(TMenuItem& ASender, const QString& AId) {
-  const QString& id = AId;
+  const QString id = AId;  // a copy: the menu and its items may go while a dialog runs
   if (id.isEmpty()) return;
   const int tag = int(ASender.Tag());
   QString answer;

@@ -40,14 +40,14 @@ class TWaitCursor {
 class TFrmMain::TExportBusy {
  public:
   explicit TExportBusy(TFrmMain& AMain) : FMain(AMain) {
-    FMain.FExportInProgress = true;
+    FMain.FBusy.Exporting = true;
     FMain.FHosts.Client->setEnabled(false);
     FMain.menuBar()->setEnabled(false);
   }
   ~TExportBusy() {
     FMain.FHosts.Client->setEnabled(true);
     FMain.menuBar()->setEnabled(true);
-    FMain.FExportInProgress = false;
+    FMain.FBusy.Exporting = false;
   }
   TExportBusy(const TExportBusy&) = delete;
   TExportBusy& operator=(const TExportBusy&) = delete;

@@ -155,7 +155,7 @@ void TFrmMain::RefreshProject() {
 
 void TFrmMain::OpenProjectFile(const QString& AFileName) {
   if (Busy()) return;
-  FOpening.start();
+  FBusy.Opening.start();
   QString error;
   try {
     // Reading takes the first 60 %, setting the project up the rest.
@@ -168,26 +168,26 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
   }
-  FOpening.invalidate();
+  FBusy.Opening.invalidate();
   if (FSaveProgress->isVisible()) HideSaveProgress();
   if (!error.isEmpty()) ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + error);
 }
 
 TWorkRunner TFrmMain::OpeningRunner(int APercent, const QString& AStatus) {
-  if (!FOpening.isValid()) return {};
+  if (!FBusy.Opening.isValid()) return {};
   return [this, APercent, AStatus](const std::function<void()>& AWork) {
     RunAside(AWork, [&] { OpenProgress(APercent, AStatus); });
   };
 }
 
 void TFrmMain::OpenProgress(int APercent, const QString& AStatus) {
-  if (!FOpening.isValid() || FOpening.elapsed() < 1000) return;
+  if (!FBusy.Opening.isValid() || FBusy.Opening.elapsed() < 1000) return;
   if (!FSaveProgress->isVisible()) {
     ShowSaveProgress(AStatus);
-  } else if (FOpeningShown.isValid() && FOpeningShown.elapsed() < 40) {
+  } else if (FBusy.OpeningShown.isValid() && FBusy.OpeningShown.elapsed() < 40) {
     return;  // the bar moves at most 25 times a second
   }
-  FOpeningShown.start();
+  FBusy.OpeningShown.start();
   FSaveProgress->SetProgress(std::clamp(APercent, 0, 100), AStatus);
   ProcessPendingMessages();
 }

@@ -47,7 +47,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   }
 
   bool result = false;
-  FSaveInProgress = true;
+  FBusy.Saving = true;
   ShowSaveProgress(QStringLiteral("Preparando salvamento..."));
   try {
     FProject->SaveToFile(fileName, [this](int current, int total, const QString& status) {
@@ -76,7 +76,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   } catch (const std::exception& e) {
     ShowError(QStringLiteral("Não foi possível salvar o projeto:\r\n") + QString::fromUtf8(e.what()));
   }
-  FSaveInProgress = false;
+  FBusy.Saving = false;
   HideSaveProgress();
   return result;
 }
@@ -93,8 +93,8 @@ void TFrmMain::ShowSaveProgress(const QString& AStatus) {
   // the menu bar take no input.
   FHosts.Workspace->setEnabled(false);
   menuBar()->setEnabled(false);
-  if (!FWaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-  FWaitCursor = true;
+  if (!FBusy.WaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
+  FBusy.WaitCursor = true;
   ProcessPendingMessages();
 }
 
@@ -102,20 +102,20 @@ void TFrmMain::HideSaveProgress() {
   FSaveProgress->setVisible(false);
   FHosts.Workspace->setEnabled(true);
   menuBar()->setEnabled(true);
-  if (FWaitCursor) QApplication::restoreOverrideCursor();
-  FWaitCursor = false;
+  if (FBusy.WaitCursor) QApplication::restoreOverrideCursor();
+  FBusy.WaitCursor = false;
   ProcessPendingMessages();
 }
 
 void TFrmMain::ShowBusyOverlay(const QString& AText) {
   ShowSaveProgress(AText);
   FSaveProgress->SetIndeterminate(true);
-  FBusyOverlay = true;
+  FBusy.Overlay = true;
 }
 
 void TFrmMain::HideBusyOverlay() {
   FSaveProgress->SetIndeterminate(false);
-  FBusyOverlay = false;
+  FBusy.Overlay = false;
   HideSaveProgress();
 }
 

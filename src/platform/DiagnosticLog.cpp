@@ -1,0 +1,38 @@
+#include "platform/DiagnosticLog.h"
+
+#include <QDir>
+#include <QTime>
+#include <QTimer>
+
+#include "platform/AtomicFile.h"
+
+TDiagnosticLog::TDiagnosticLog(QObject* AOwner, std::function<bool()> ACanFlush)
+    : QObject(AOwner), FCanFlush(std::move(ACanFlush)), FTimer(new QTimer(this)) {
+  FTimer->setInterval(250);
+  connect(FTimer, &QTimer::timeout, this, &TDiagnosticLog::Flush);
+}
+
+QString TDiagnosticLog::FilePath() {
+  // The user's own temporary folder. The file is replaced by rename, never
+  // written through a link or into another user's file.
+  QString dir = qEnvironmentVariable("TMPDIR");
+  if (dir.isEmpty()) dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  if (!dir.endsWith(u'/')) dir += u'/';
+  return dir + QStringLiteral("KelvoraDesk-diagnostic.log");
+}
+
+void TDiagnosticLog::Add(const QString& AMessage) {
+  FLines.append(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")) + QStringLiteral("  ") + AMessage);
+  if (!FTimer->isActive()) FTimer->start();
+}
+
+void TDiagnosticLog::Flush() {
+  if (FCanFlush && !FCanFlush()) return;  // tried again at the next tick
+  FTimer->stop();
+  QByteArray bytes;
+  for (const QString& line : std::as_const(FLines)) bytes += line.toUtf8() + "\r\n";
+  WriteFileAtomically(FilePath(), bytes);
+}
+
+void TDiagnosticLog::Stop() { FTimer->stop(); }
