@@ -135,7 +135,7 @@ void TFrmMain::PhotoThumbDblClick() {
   if (!FProject || FEdit.ViewingCover) return;
   if (FEdit.SelectedPhotoIndex < 0 && !QFileInfo::exists(FEdit.SelectedPhotoFile)) return;
   const auto& spreads = FProject->Spreads();
-  const bool onSpread = FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(spreads.size());
+  const bool onSpread = FEdit.HasCurrentSpread(FProject.get());
   const int slotCount = onSpread ? int(spreads[FEdit.CurrentSpread]->Slots().size()) : 0;
   if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= slotCount) {
     FStatus->setText(QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
@@ -150,7 +150,7 @@ void TFrmMain::PhotoThumbDblClick() {
 }
 
 void TFrmMain::AddSelectedPhotoClick() {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   QStringList& photos = FProject->PhotoFiles();
   if (FEdit.SelectedPhotoIndex < 0 && !FEdit.SelectedPhotoFile.isEmpty() && QFileInfo::exists(FEdit.SelectedPhotoFile)) {
     photos.append(QDir::cleanPath(QFileInfo(FEdit.SelectedPhotoFile).absoluteFilePath()));
@@ -209,7 +209,7 @@ void TFrmMain::ViewColumnPhotoRealClick() {
 }
 
 void TFrmMain::ViewSlotPhotoRealClick() {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   const auto& frames = FProject->Spreads()[FEdit.CurrentSpread]->Slots();
   if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= int(frames.size())) return;
   const int r = frames[FEdit.SelectedSlotIndex]->PhotoIndex;

@@ -94,10 +94,9 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FAwaitInitialImport = FProject->FileName().isEmpty();
 
   DiscardUndoHistory();
-  FEdit.SelectedSlotIndex = -1;
+  FEdit.ClearSlotSelection();
   FEdit.SelectedPhotoIndex = -1;
   FEdit.SelectedPhotoFile.clear();
-  FEdit.SelectedSlots.clear();
   FPhotoFilter = pfAll;
   if (FPhotoFilterCombo) FPhotoFilterCombo->SetItemIndex(0);
   SetGuidedMode(false);
@@ -229,9 +228,7 @@ void TFrmMain::ProjectPropertiesClick() {
   }
   if (!changed) return;
   DiscardUndoHistory();
-  FEdit.SelectedSlotIndex = -1;
-  FEdit.SelectedSlots.clear();
-  FEdit.SwapSourceSlot = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
   FProxies.Backgrounds().Clear();
   FProject->SetModified(true);
@@ -247,11 +244,9 @@ void TFrmMain::CloseProjectClick() {
   ClearProjectCaches();
   FGuideBitmap = QImage();
   DiscardUndoHistory();
-  FEdit.SelectedSlotIndex = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   FEdit.SelectedPhotoIndex = -1;
   FEdit.SelectedPhotoFile.clear();
-  FEdit.SelectedSlots.clear();
-  FEdit.SwapSourceSlot = -1;
   FAwaitInitialImport = false;
 
   FProject->SetOnModifiedChanged(nullptr);
