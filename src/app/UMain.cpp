@@ -13,6 +13,7 @@
 #include "layout/UFaceObserver.h"
 #include "ui/UVYXDialogs.h"
 #include "model/UProjectFile.h"
+#include "panels/UStartScreen.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "ui/UHandCursors.h"
@@ -84,9 +85,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   BuildTemplates();
   LoadLearnPrefsSetting();
 
-  LoadRecentProjects();
+  FRecent.Load();
   BuildRecentProjects();
-  RemoveLeftoverPartialCopies(FRecentProjects);
+  RemoveLeftoverPartialCopies(FRecent.Paths());
 
   // The background decoder hands its results to this window; it decodes on
   // every core, and once it has nothing left the photo column's thumbnails
@@ -104,8 +105,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   FrmMain = this;
   // Resizes from here on lay out the window (construction's own do not).
   FResizeReady = true;
-  FStartPanel->installEventFilter(this);
-  LayoutStartScreen();
+  FStart->LayoutParts();
   InstallKeyPreview();
 }
 
@@ -121,7 +121,6 @@ TFrmMain::~TFrmMain() {
   // The decoder before the caches it fills: stop, wake, join.
   FProxyWorker.reset();
   if (FProject) FProject->SetOnModifiedChanged(nullptr);
-  FStartPanel->removeEventFilter(this);
   delete takeCentralWidget();
   if (FrmMain == this) FrmMain = nullptr;
 }
@@ -153,13 +152,10 @@ void TFrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && FResizeReady && !FDestroying) {
-    if (watched == FStartPanel) LayoutStartScreen();
-    else FormResized();
-  }
+  if (event->type() == QEvent::Resize && FResizeReady && !FDestroying) FormResized();
   // A new status text asks its parent for a layout.
   const bool relayout = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show;
-  if (watched == FBottom && relayout && !FDestroying) LayoutStatusLine();
+  if (watched == FHosts.Bottom && relayout && !FDestroying) LayoutStatusLine();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "app/UMainParts.h"
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/UFramePictureCache.h"
 #include "canvas/UPageThumbnails.h"
@@ -33,6 +34,7 @@
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
 #include "model/UAlbumProject.h"
+#include "model/URecentProjects.h"
 #include "model/UTemplateLibrary.h"
 #include "platform/Colors.h"
 #include "platform/KelvoraVersion.h"
@@ -63,10 +65,13 @@ class TPhotoColumn;
 class TTemplateStrip;
 class TPagesStrip;
 class TObjectPanel;
-class TRightTabStrip;
+class TRightPanel;
 class TVYXElementsGrid;
 class TObjectsPanelTree;
 class TSlotInspector;
+class TGuidedBar;
+class TProgressOverlay;
+class TStartScreen;
 class TFramingWindow;
 class TExportProgressForm;
 struct TExportOptions;
@@ -134,7 +139,7 @@ class TFrmMain : public QMainWindow {
   int CurrentSpread() const { return FEdit.CurrentSpread; }
   bool SaveInProgress() const { return FSaveInProgress; }
   bool AwaitInitialImport() const { return FAwaitInitialImport; }
-  const QStringList& RecentProjects() const { return FRecentProjects; }
+  const QStringList& RecentProjects() const { return FRecent.Paths(); }
   const TUndoStepList& UndoStack() const { return FUndoHistory.UndoStack(); }
   const TUndoStepList& RedoStack() const { return FUndoHistory.RedoStack(); }
   bool PendingSlotEditOpen() const { return FUndoHistory.PendingSlotEditOpen(); }
@@ -153,7 +158,6 @@ class TFrmMain : public QMainWindow {
   // Puts the status line back to the strip's heading (a cancel that has no
   // message of its own).
   void ClearStatusLine();
-  void LayoutStartScreen();
 
   // --- project lifecycle ----------------------------------------------------
   void SetProject(std::unique_ptr<TAlbumProject> AProject);
@@ -186,15 +190,11 @@ class TFrmMain : public QMainWindow {
   void FinishAutoLayout(int APlaced, int ATotal);
 
   // --- recent projects --------------------------------------------------------
-  static QString RecentProjectsFile();
-  static QString RecentCoverThumbnailFile(const QString& AProjectFile);
-  void LoadRecentProjects();
   void SaveRecentProjects();
   void AddRecentProject(const QString& AFileName);
   void BuildRecentProjects();
   void OpenRecentProject(const QString& APath);
   void RemoveRecentProject(const QString& APath);
-  void UpdateRecentScrollBar();
 
   // --- template strip -----------------------------------------------------------
   TTemplateStrip* TemplateStrip() const;
@@ -388,9 +388,8 @@ class TFrmMain : public QMainWindow {
   int GuidedAltIndex() const { return FGuidedAltIndex; }
   const TLayoutPlan& GuidedAltPlans() const { return FGuidedAltPlans; }
   void GuidedModeToggle();
-  void GuidedToggleChange();
+  void GuidedToggleChange(bool AOn);
   void SetGuidedMode(bool AValue);
-  void UpdateGuidedBar();
   TIntArray CurrentSpreadPhotoIndices() const;
   void GuidedRatiosScoresFor(int ASpreadIndex, std::span<const int> APhotos, TDblArray& ARatios,
                              TIntArray& AScores) const;
@@ -410,7 +409,7 @@ class TFrmMain : public QMainWindow {
 
   // --- right panel and spread navigation (UMainRightPanel.cpp) -----------------------
   // The right panel's view: 0 inspector, 1 objects tree, 2 elements library.
-  int RightTab() const { return FRightTab; }
+  int RightTab() const;
   // Shows view ATab; nothing outside 0..2 or for the view already shown.
   void SetRightTab(int ATab);
   // Shows spread ASpread on the canvas with nothing selected; nothing without
@@ -422,8 +421,6 @@ class TFrmMain : public QMainWindow {
   // Passes the project, the current spread and the selection to the objects tree.
   void PollObjectsTree();
   TObjectsPanelTree* ObjectsTree() const { return FObjTree; }
-  // Sideways wheel scrolling of the recent-projects row.
-  void RecentMouseWheel(QWidget& Sender, const QWheelEvent& AEvent, bool& Handled);
   TSlotInspector* SlotInspector() const { return FSlotInspector; }
   bool ViewingCover() const { return FEdit.ViewingCover; }
   int SelectedSlotIndex() const { return FEdit.SelectedSlotIndex; }
@@ -507,7 +504,7 @@ class TFrmMain : public QMainWindow {
   void ElGroupBtnClick(QWidget& ASender);
   void ElGroupPopupClick(TMenuItem& ASender);
   void ElGridContext(const QString& AId, const QPoint& AScreenPt);
-  void ElCtxPopupClick(TMenuItem& ASender);
+  void ElCtxPopupClick(TMenuItem& ASender, const QString& AId);
   // Removes the selected object as one objects step; refused on a ready spread.
   void RemoveGradientClick();
   // The order buttons: ADelta +1 forward, -1 backward; AToEnd to the top or bottom.
@@ -753,7 +750,7 @@ class TFrmMain : public QMainWindow {
   // object name) and the handler; items without a handler are disabled.
   QAction* AddMenuAction(QMenu* AMenu, const QString& ACaption, const char* AHandlerName,
                          std::function<void()> AHandler);
-  void MarkFull(QAction* AItem) { FStartHiddenMenus.push_back(AItem); }
+  void MarkFull(QAction* AItem) { FMenu.StartHidden.push_back(AItem); }
 
   void BuildInterface();
   void BuildMainMenu();
@@ -771,11 +768,8 @@ class TFrmMain : public QMainWindow {
   void BuildCanvas();
   void BuildSaveOverlay();
   void BuildRightPanel();
-  void BuildElementsView();
-  void BuildObjectsTree();
+  void WireObjectsTree();
   void WireElementsView();
-  void LayoutRightPanel();
-  void StartLogoPaint(QPainter& ACanvas);
   void RightScrollSyncTick();
   void ViewToggleClick(QAction* AItem);
 
@@ -987,12 +981,10 @@ class TFrmMain : public QMainWindow {
   TCursor FCurHandGrab = crSizeAll;
   TCursor FCanvasCursor = crDefault;
 
-  QStringList FRecentProjects;
-  QString FRecentContextPath;
+  TRecentProjects FRecent;
   TUndoHistory FUndoHistory;
   TTemplateLibrary FTemplates;
   QImage FGuideBitmap;
-  QImage FLogoWatermark;
   QImage FCoverThumbnail, FCoverPreview;
 
   // background decoder; the organizer's arrival notice while it is open
@@ -1007,28 +999,11 @@ class TFrmMain : public QMainWindow {
   TCoverProxies FCoverProxies;  // the cover card's background and object pictures
 
   // menus
-  std::vector<QAction*> FStartHiddenMenus;
-  QAction* FCloseProjectItem = nullptr;
-  QMenu* FRecentMenu = nullptr;
-  QAction* FRotateLeftMenuItem = nullptr;
-  QAction* FRotateRightMenuItem = nullptr;
-  QAction* FSafeAreaMenuItem = nullptr;
-  QAction* FFoldMenuItem = nullptr;
-  QAction* FRulersMenuItem = nullptr;
-  QAction* FCutLineMenuItem = nullptr;
-  QAction* FSnapMenuItem = nullptr;
-  QAction* FGuidedMenuItem = nullptr;
-  QAction* FGuidedSuggestItem = nullptr;
-  QAction* FLearnPrefsMenuItem = nullptr;
+  TMainMenuItems FMenu;
   TVYXContextMenu* FSlotPopup = nullptr;
-  TVYXContextMenu* FRecentPopup = nullptr;
   TVYXContextMenu* FTemplatePopup = nullptr;
 
-  // file dialogs
-  QFileDialog* FOpenDialog = nullptr;
-  QFileDialog* FSaveDialog = nullptr;
-  QFileDialog* FPhotoDialog = nullptr;
-  QFileDialog* FBackgroundDialog = nullptr;
+  TFileDialogs FDialogs;
 
   // photo column
   TPhotoColumn* FPhotoColumn = nullptr;
@@ -1049,25 +1024,8 @@ class TFrmMain : public QMainWindow {
   QString FFaceModelPath, FFaceRuntimePath;
 
   // regions
-  QWidget* FClient = nullptr;
-  QWidget* FStartPanel = nullptr;
-  QWidget* FWorkspace = nullptr;
-  QWidget* FTop = nullptr;
-  QWidget* FBottom = nullptr;
-  QWidget* FLeft = nullptr;
-  QWidget* FRight = nullptr;
-  QWidget* FCenter = nullptr;
-
-  // start screen
-  TVYXPaintBox* FStartLogoImg = nullptr;
-  QLabel* FStartLogo = nullptr;
-  QLabel* FStartWelcome = nullptr;
-  TVYXButton* FBtnNew = nullptr;
-  TVYXButton* FBtnOpen = nullptr;
-  QLabel* FStartHint = nullptr;
-  QWidget* FRecentHost = nullptr;
-  QScrollArea* FRecentScroll = nullptr;
-  TVYXScrollBar* FRecentHScroll = nullptr;
+  TWorkspaceHosts FHosts;
+  TStartScreen* FStart = nullptr;
 
   // strips, centre
   TTemplateStrip* FTemplateStrip = nullptr;
@@ -1076,35 +1034,18 @@ class TFrmMain : public QMainWindow {
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;
   QLabel* FStatus = nullptr;
-  QWidget* FGuidedBar = nullptr;
-  TVYXToggleSwitch* FGuidedToggle = nullptr;
-  QWidget* FGuidedActionsPanel = nullptr;
-  TVYXButton* FGuidedSuggestBtn = nullptr;
-  TVYXButton* FGuidedFillLeftBtn = nullptr;
-  TVYXButton* FGuidedFillRightBtn = nullptr;
+  TGuidedBar* FGuidedBar = nullptr;
   TSpreadCanvas* FCanvas = nullptr;
   TContextBar* FContextBar = nullptr;
 
   // right panel: the inspector (tab 0), the objects view (tab 1), the
   // elements view (tab 2) and the tab strip
-  int FRightTab = 0;
+  TRightPanel* FRightPanel = nullptr;
   bool FRightScrollSync = false;
-  QScrollArea* FRightScroll = nullptr;
-  TVYXScrollBar* FRightVScroll = nullptr;
   TSlotInspector* FSlotInspector = nullptr;
   TObjectPanel* FGradientPanel = nullptr;
-  QWidget* FObjectsHost = nullptr;
   TObjectsPanelTree* FObjTree = nullptr;
-  QWidget* FElementsHost = nullptr;
-  QWidget* FRightTabsHost = nullptr;
-  TRightTabStrip* FRightTabsBox = nullptr;
-  TVYXButton* FElAddBtn = nullptr;
-  TVYXButton* FElGroupBtn = nullptr;
   TVYXElementsGrid* FElGrid = nullptr;
-  TVYXContextMenu* FElGroupPopup = nullptr;
-  TVYXContextMenu* FElCtxPopup = nullptr;
-  QString FElCtxId;  // the element whose menu opened last
-  TVYXWheelSteps FRecentWheel;
 
   // timers
   QTimer* FRightScrollTimer = nullptr;
@@ -1112,9 +1053,7 @@ class TFrmMain : public QMainWindow {
   QTimer* FSlotHintTimer = nullptr;
 
   // save-progress overlay
-  QWidget* FSaveProgressPanel = nullptr;
-  QLabel* FSaveProgressLabel = nullptr;
-  QProgressBar* FSaveProgressBar = nullptr;
+  TProgressOverlay* FSaveProgress = nullptr;
 };
 
 // The one main window while it exists.

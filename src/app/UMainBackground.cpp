@@ -115,9 +115,9 @@ void TFrmMain::SetBackgroundColorClick(int ATag) {
 
 void TFrmMain::LoadBackgroundImageClick() {
   if (!EditableCurrentSpread()) return;
-  FBackgroundDialog->setWindowTitle(QStringLiteral("Carregar imagem de fundo"));
-  if (VYXExecModal(*FBackgroundDialog) != QDialog::Accepted || FBackgroundDialog->selectedFiles().isEmpty()) return;
-  const QString file = FBackgroundDialog->selectedFiles().constFirst();
+  FDialogs.Background->setWindowTitle(QStringLiteral("Carregar imagem de fundo"));
+  if (VYXExecModal(*FDialogs.Background) != QDialog::Accepted || FDialogs.Background->selectedFiles().isEmpty()) return;
+  const QString file = FDialogs.Background->selectedFiles().constFirst();
   if (!BackgroundBitmap(file)) return;
   const int scope = BackgroundScopeItem();
   EditCurrentBackground([&file, scope](TAlbumSpread& ASpread) {

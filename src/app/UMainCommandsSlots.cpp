@@ -18,6 +18,7 @@
 #include "canvas/USlotEdits.h"
 #include "canvas/USlotSpacing.h"
 #include "panels/UFramingWindow.h"
+#include "panels/UGuidedBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/USlotInspector.h"
 #include "platform/FlagScope.h"
@@ -302,11 +303,7 @@ void TFrmMain::UpdateSelectedSlotProperties() {
     if (FEdit.SelectedSlotIndex != FEdit.LastPropsSlot && editPhoto->Checked()) editPhoto->SetChecked(false);
     FEdit.LastPropsSlot = FEdit.SelectedSlotIndex;
     FSlotInspector->Refresh(view);
-    if (FGuidedFillLeftBtn) {
-      const bool fill = FGuidedMode && view.HasPhoto && !view.Protected;
-      FGuidedFillLeftBtn->setEnabled(fill);
-      FGuidedFillRightBtn->setEnabled(fill);
-    }
+    if (FGuidedBar) FGuidedBar->SetFillEnabled(FGuidedMode && view.HasPhoto && !view.Protected);
   }
   UpdateContextBar();
 }
@@ -437,8 +434,8 @@ void TFrmMain::InvalidateRotatedPhotoCache(int APhotoIndex) { FProxies.Invalidat
 void TFrmMain::EditMenuPopup() {
   const TContextBarState st = ComputeContextBarState();
   const bool enabled = st.Kind == cbkSlot && st.CanEdit && st.SlotHasPhoto;
-  FRotateLeftMenuItem->setEnabled(enabled);
-  FRotateRightMenuItem->setEnabled(enabled);
+  FMenu.RotateLeft->setEnabled(enabled);
+  FMenu.RotateRight->setEnabled(enabled);
 }
 
 void TFrmMain::SlotZOrder(int AStep, bool AToEnd) {

@@ -9,9 +9,9 @@
 #include "ui/UVYXPanels.h"
 
 void TFrmMain::BuildContextBar() {
-  FContextBar = new TContextBar(FCenter);
+  FContextBar = new TContextBar(FHosts.Center);
   // The centre area's own resizes keep the bar inside it.
-  FCenter->installEventFilter(this);
+  FHosts.Center->installEventFilter(this);
   FContextBar->OnCommand = [this](TContextBarItem AItem) {
     Guarded([this, AItem] {
       switch (AItem) {

@@ -7,6 +7,7 @@
 #include "app/UMain.h"
 #include "model/UElementsLibrary.h"
 #include "panels/UElementsPanel.h"
+#include "panels/URightPanel.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
@@ -45,8 +46,9 @@ QString Quoted(const QString& AText) { return QStringLiteral("\"") + AText + QSt
 }  // namespace
 
 void TFrmMain::WireElementsView() {
-  FElAddBtn->OnClick = [this](QWidget& sender) { Guarded([this, &sender] { ElAddBtnClick(sender); }); };
-  FElGroupBtn->OnClick = [this](QWidget& sender) { Guarded([this, &sender] { ElGroupBtnClick(sender); }); };
+  FElGrid = FRightPanel->ElementsGrid();
+  FRightPanel->OnAddElement = [this](QWidget& sender) { Guarded([this, &sender] { ElAddBtnClick(sender); }); };
+  FRightPanel->OnGroupMenu = [this](QWidget& sender) { Guarded([this, &sender] { ElGroupBtnClick(sender); }); };
   FElGrid->OnInsertElement = [this](TVYXElementsGrid&, const QString& id) {
     Guarded([this, id] { ElGridInsert(id); });
   };
@@ -87,7 +89,8 @@ void TFrmMain::ElAddBtnClick(QWidget&) {
 void TFrmMain::ElGroupBtnClick(QWidget& ASender) {
   const QString group = FElGrid->TargetGroup();
   const bool has = !group.isEmpty();
-  TMenuItem& items = FElGroupPopup->Items();
+  TVYXContextMenu& menu = FRightPanel->GroupMenu();
+  TMenuItem& items = menu.Items();
   items.Clear();
   const auto add = [&](const QString& caption, int tag, bool enabled) {
     TMenuItem* item = items.Add(caption, [this](TMenuItem& i) { Guarded([this, &i] { ElGroupPopupClick(i); }); });
@@ -100,9 +103,9 @@ void TFrmMain::ElGroupBtnClick(QWidget& ASender) {
       kGroupRename, has);
   add(has ? QStringLiteral("Excluir grupo ") + Quoted(group) : QStringLiteral("Excluir grupo atual"), kGroupDelete,
       has);
-  FElGroupPopup->SetPopupComponent(&ASender);
+  menu.SetPopupComponent(&ASender);
   const QPoint at = ASender.mapToGlobal(QPoint(0, ASender.height()));
-  FElGroupPopup->PopUp(at.x(), at.y());
+  menu.PopUp(at.x(), at.y());
 }
 
 void TFrmMain::ElGroupPopupClick(TMenuItem& ASender) {
@@ -136,11 +139,12 @@ void TFrmMain::ElGroupPopupClick(TMenuItem& ASender) {
 }
 
 void TFrmMain::ElGridContext(const QString& AId, const QPoint& AScreenPt) {
-  FElCtxId = AId;
-  TMenuItem& items = FElCtxPopup->Items();
+  TVYXContextMenu& menu = FRightPanel->ElementMenu();
+  TMenuItem& items = menu.Items();
   items.Clear();
-  const auto add = [this](TMenuItem& parent, const QString& caption, int tag) {
-    parent.Add(caption, [this](TMenuItem& i) { Guarded([this, &i] { ElCtxPopupClick(i); }); })->SetTag(tag);
+  const auto add = [this, AId](TMenuItem& parent, const QString& caption, int tag) {
+    parent.Add(caption, [this, AId](TMenuItem& i) { Guarded([this, &i, AId] { ElCtxPopupClick(i, AId); }); })
+        ->SetTag(tag);
   };
   add(items, QStringLiteral("Renomear..."), kElRename);
   TMenuItem* move = items.Add(QStringLiteral("Mover para"));
@@ -149,12 +153,12 @@ void TFrmMain::ElGridContext(const QString& AId, const QPoint& AScreenPt) {
   add(*move, QStringLiteral("Novo grupo..."), kElToNewGroup);
   items.Add(QStringLiteral("-"));
   add(items, QStringLiteral("Remover da biblioteca"), kElRemove);
-  FElCtxPopup->SetPopupComponent(FElGrid);
-  FElCtxPopup->PopUp(AScreenPt.x(), AScreenPt.y());
+  menu.SetPopupComponent(FElGrid);
+  menu.PopUp(AScreenPt.x(), AScreenPt.y());
 }
 
-void TFrmMain::ElCtxPopupClick(TMenuItem& ASender) {
-  const QString id = FElCtxId;
+void TFrmMain::ElCtxPopupClick(TMenuItem& ASender, const QString& AId) {
+  const QString& id = AId;
   if (id.isEmpty()) return;
   const int tag = int(ASender.Tag());
   QString answer;

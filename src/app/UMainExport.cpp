@@ -40,11 +40,11 @@ class TFrmMain::TExportBusy {
  public:
   explicit TExportBusy(TFrmMain& AMain) : FMain(AMain) {
     FMain.FExportInProgress = true;
-    FMain.FClient->setEnabled(false);
+    FMain.FHosts.Client->setEnabled(false);
     FMain.menuBar()->setEnabled(false);
   }
   ~TExportBusy() {
-    FMain.FClient->setEnabled(true);
+    FMain.FHosts.Client->setEnabled(true);
     FMain.menuBar()->setEnabled(true);
     FMain.FExportInProgress = false;
   }

@@ -11,9 +11,9 @@
 
 void TFrmMain::LoadGuideClick() {
   if (!FProject) return;
-  FBackgroundDialog->setWindowTitle(QStringLiteral("Carregar imagem-guia para detectar quadros"));
-  if (VYXExecModal(*FBackgroundDialog) != QDialog::Accepted || FBackgroundDialog->selectedFiles().isEmpty()) return;
-  LoadGuideFile(FBackgroundDialog->selectedFiles().constFirst());
+  FDialogs.Background->setWindowTitle(QStringLiteral("Carregar imagem-guia para detectar quadros"));
+  if (VYXExecModal(*FDialogs.Background) != QDialog::Accepted || FDialogs.Background->selectedFiles().isEmpty()) return;
+  LoadGuideFile(FDialogs.Background->selectedFiles().constFirst());
 }
 
 bool TFrmMain::LoadGuideFile(const QString& AFileName) {

@@ -9,6 +9,7 @@
 
 #include "app/UMain.h"
 #include "canvas/UGuidedSpread.h"
+#include "panels/UGuidedBar.h"
 #include "layout/UEditorialProfile.h"
 #include "layout/UGuidedLocalOps.h"
 #include "ui/UVYXControls.h"
@@ -36,27 +37,20 @@ void Observe(F AObservation) {
 
 // --- the mode ------------------------------------------------------------------
 
-void TFrmMain::GuidedModeToggle() { SetGuidedMode(FGuidedMenuItem->isChecked()); }
+void TFrmMain::GuidedModeToggle() { SetGuidedMode(FMenu.Guided->isChecked()); }
 
-void TFrmMain::GuidedToggleChange() {
-  if (FGuidedToggle->Checked() != FGuidedMode) SetGuidedMode(FGuidedToggle->Checked());
+void TFrmMain::GuidedToggleChange(bool AOn) {
+  if (AOn != FGuidedMode) SetGuidedMode(AOn);
 }
 
 void TFrmMain::SetGuidedMode(bool AValue) {
   FGuidedMode = AValue;
-  if (FGuidedMenuItem && FGuidedMenuItem->isChecked() != AValue) FGuidedMenuItem->setChecked(AValue);
-  UpdateGuidedBar();
+  if (FMenu.Guided && FMenu.Guided->isChecked() != AValue) FMenu.Guided->setChecked(AValue);
+  if (FGuidedBar) FGuidedBar->SetGuided(AValue);
   if (FStatus)
     FStatus->setText(AValue ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
                             : QStringLiteral("Montagem Guiada desligada"));
   InvalidateGuidedAltSession();
-}
-
-void TFrmMain::UpdateGuidedBar() {
-  if (!FGuidedBar) return;
-  // Setting the switch calls its handler, which finds it in agreement.
-  if (FGuidedToggle->Checked() != FGuidedMode) FGuidedToggle->SetChecked(FGuidedMode);
-  FGuidedActionsPanel->setVisible(FGuidedMode);
 }
 
 // --- reading the spread -------------------------------------------------------------
@@ -274,12 +268,12 @@ void TFrmMain::InvalidateGuidedAltSession() {
 }
 
 void TFrmMain::UpdateGuidedSuggestAvailability() {
-  if (!FGuidedSuggestItem) return;
+  if (!FMenu.GuidedSuggest) return;
   bool available = FGuidedMode && FEdit.HasCurrentSpread(FProject.get()) && !CurrentSpreadPhotoIndices().empty() &&
                    CanEditSpread(FEdit.CurrentSpread);
   if (FGuidedAltSpread == FEdit.CurrentSpread && FGuidedAltPlans.size() == 1) available = false;
-  FGuidedSuggestItem->setEnabled(available);
-  if (FGuidedSuggestBtn) FGuidedSuggestBtn->setEnabled(available);
+  FMenu.GuidedSuggest->setEnabled(available);
+  if (FGuidedBar) FGuidedBar->SetSuggestEnabled(available);
 }
 
 void TFrmMain::GuidedNewSuggestionClick() {

@@ -8,20 +8,23 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include "app/UMain.h"
+#include "panels/UGuidedBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
+#include "panels/URightPanel.h"
+#include "panels/UStartScreen.h"
 #include "panels/UStripWheel.h"
 #include "panels/UTemplateStrip.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
+#include "ui/UProgressOverlay.h"
 #include "ui/UVYXFileDialogs.h"
 #include "ui/UVYXWindowLook.h"
 
@@ -51,11 +54,11 @@ void TFrmMain::BuildInterface() {
 
   // The window's client area: the start screen or the workspace fills it, the
   // save overlay floats above both.
-  FClient = MakePanel(nullptr, Dark, QStringLiteral("FClient"));
-  auto* clientLayout = new QVBoxLayout(FClient);
+  FHosts.Client = MakePanel(nullptr, Dark, QStringLiteral("FClient"));
+  auto* clientLayout = new QVBoxLayout(FHosts.Client);
   clientLayout->setContentsMargins(0, 0, 0, 0);
   clientLayout->setSpacing(0);
-  setCentralWidget(FClient);
+  setCentralWidget(FHosts.Client);
 
   BuildStartScreen();
   BuildWorkspace();
@@ -104,14 +107,14 @@ void TFrmMain::BuildMainMenu() {
   MarkFull(AddMenuAction(file, QStringLiteral("Salvar como..."), "SaveProjectAsClick",
                          [this] { SaveProjectAsClick(); }));
   line(file, true);
-  FCloseProjectItem =
+  FMenu.CloseProject =
       AddMenuAction(file, QStringLiteral("Fechar projeto"), "CloseProjectClick", [this] { CloseProjectClick(); });
-  FCloseProjectItem->setEnabled(false);
-  MarkFull(FCloseProjectItem);
+  FMenu.CloseProject->setEnabled(false);
+  MarkFull(FMenu.CloseProject);
   line(file, false);
-  FRecentMenu = file->addMenu(QStringLiteral("Projetos recentes"));
-  FRecentMenu->setObjectName(QStringLiteral("FRecentMenu"));
-  SetMenuColors(FRecentMenu);
+  FMenu.Recent = file->addMenu(QStringLiteral("Projetos recentes"));
+  FMenu.Recent->setObjectName(QStringLiteral("FRecentMenu"));
+  SetMenuColors(FMenu.Recent);
   line(file, false);
   MarkFull(AddMenuAction(file, QStringLiteral("Verificar álbum..."), "VerifyAlbumClick", [this] { VerifyAlbumClick(); }));
   QMenu* exportMenu = file->addMenu(QStringLiteral("Exportar"));
@@ -124,13 +127,13 @@ void TFrmMain::BuildMainMenu() {
   QMenu* edit = top(QStringLiteral("Editar"), true);
   AddMenuAction(edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick", [this] { DuplicateSlotClick(); });
   edit->addSeparator();
-  FRotateLeftMenuItem = AddMenuAction(edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick",
+  FMenu.RotateLeft = AddMenuAction(edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick",
                                       [this] { RotateSlotPhotoLeftClick(); });
-  FRotateRightMenuItem = AddMenuAction(edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick",
+  FMenu.RotateRight = AddMenuAction(edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick",
                                        [this] { RotateSlotPhotoRightClick(); });
   // Enabled from the selection each time the menu opens.
-  FRotateLeftMenuItem->setEnabled(false);
-  FRotateRightMenuItem->setEnabled(false);
+  FMenu.RotateLeft->setEnabled(false);
+  FMenu.RotateRight->setEnabled(false);
   connect(edit, &QMenu::aboutToShow, this, [this] { Guarded([this] { EditMenuPopup(); }); });
   edit->addSeparator();
   AddMenuAction(edit, QStringLiteral("Limpar lâmina"), "ClearSpreadClick", [this] { ClearSpreadClick(); });
@@ -147,11 +150,11 @@ void TFrmMain::BuildMainMenu() {
     connect(item, &QAction::toggled, this, [this, item] { ViewToggleClick(item); });
     return item;
   };
-  FSafeAreaMenuItem = viewItem(QStringLiteral("Área segura"), 0);
-  FFoldMenuItem = viewItem(QStringLiteral("Dobra central"), 1);
-  FRulersMenuItem = viewItem(QStringLiteral("Réguas"), 2);
-  FCutLineMenuItem = viewItem(QStringLiteral("Linha de corte"), 3);
-  FSnapMenuItem = viewItem(QStringLiteral("Magnetismo"), 4);
+  FMenu.SafeArea = viewItem(QStringLiteral("Área segura"), 0);
+  FMenu.Fold = viewItem(QStringLiteral("Dobra central"), 1);
+  FMenu.Rulers = viewItem(QStringLiteral("Réguas"), 2);
+  FMenu.CutLine = viewItem(QStringLiteral("Linha de corte"), 3);
+  FMenu.Snap = viewItem(QStringLiteral("Magnetismo"), 4);
 
   QMenu* insert = top(QStringLiteral("Inserir"), true);
   AddMenuAction(insert, QStringLiteral("Quadro vazio"), "AddEmptySlotClick", [this] { AddEmptySlotClick(); });
@@ -172,10 +175,10 @@ void TFrmMain::BuildMainMenu() {
   QMenu* templates = top(QStringLiteral("Templates"), true);
   AddMenuAction(templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", [this] { AutoLayoutClick(); });
   // The item checks itself before its handler reads the check mark.
-  FGuidedMenuItem = AddMenuAction(templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle",
+  FMenu.Guided = AddMenuAction(templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle",
                                   [this] { GuidedModeToggle(); });
-  FGuidedMenuItem->setCheckable(true);
-  FGuidedSuggestItem = AddMenuAction(templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
+  FMenu.Guided->setCheckable(true);
+  FMenu.GuidedSuggest = AddMenuAction(templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
                                      "GuidedNewSuggestionClick", [this] { GuidedNewSuggestionClick(); });
   templates->addSeparator();
   AddMenuAction(templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick", [this] { LoadGuideClick(); });
@@ -195,9 +198,9 @@ void TFrmMain::BuildMainMenu() {
   QMenu* settings = top(QStringLiteral("Configurações"), false);
   AddMenuAction(settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", [this] { StudioLogoClick(); });
   settings->addSeparator();
-  FLearnPrefsMenuItem = AddMenuAction(settings, QStringLiteral("Aprender minhas preferências de diagramação"),
+  FMenu.LearnPrefs = AddMenuAction(settings, QStringLiteral("Aprender minhas preferências de diagramação"),
                                       "LearnPrefsToggle", [this] { LearnPrefsToggle(); });
-  FLearnPrefsMenuItem->setCheckable(true);
+  FMenu.LearnPrefs->setCheckable(true);
 
   QMenu* help = top(QStringLiteral("Ajuda"), false);
   AddMenuAction(help, QStringLiteral("Atalhos de teclado"), "ShortcutsClick", [this] { ShortcutsClick(); });
@@ -217,14 +220,7 @@ void TFrmMain::ViewToggleClick(QAction* AItem) {
 }
 
 void TFrmMain::BuildSlotMenu() {
-  // The context menus of the recent cards, the templates, the canvas frames
-  // and the page cards.
-  FRecentPopup = new TVYXContextMenu(this);
-  FRecentPopup->setObjectName(QStringLiteral("FRecentPopup"));
-  FRecentPopup->Items().Add(QStringLiteral("Remover da lista de recentes"), [this](TMenuItem&) {
-    Guarded([this] { RemoveRecentProject(FRecentContextPath); });
-  });
-
+  // The context menus of the templates, the canvas frames and the page cards.
   FTemplatePopup = new TVYXContextMenu(this);
   FTemplatePopup->setObjectName(QStringLiteral("FTemplatePopup"));
   const auto templateItem = [this](const QString& caption, void (TFrmMain::*command)()) {
@@ -284,43 +280,42 @@ void TFrmMain::BuildFileDialogs() {
   };
   const QString projects = QStringLiteral("Projeto VYX (*.vyxa)");
   const QString images = QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp)");
-  FOpenDialog = make(QStringLiteral("FOpenDialog"), projects, QFileDialog::AcceptOpen);
-  FSaveDialog = make(QStringLiteral("FSaveDialog"), projects, QFileDialog::AcceptSave);
+  FDialogs.Open = make(QStringLiteral("FOpenDialog"), projects, QFileDialog::AcceptOpen);
+  FDialogs.Save = make(QStringLiteral("FSaveDialog"), projects, QFileDialog::AcceptSave);
   // A name typed without extension gets ".vyxa" before the dialog checks
   // whether it would replace an existing file.
-  FSaveDialog->setDefaultSuffix(QStringLiteral("vyxa"));
-  FPhotoDialog = make(QStringLiteral("FPhotoDialog"), images, QFileDialog::AcceptOpen);
-  FPhotoDialog->setFileMode(QFileDialog::ExistingFiles);
-  FBackgroundDialog = make(QStringLiteral("FBackgroundDialog"), images, QFileDialog::AcceptOpen);
+  FDialogs.Save->setDefaultSuffix(QStringLiteral("vyxa"));
+  FDialogs.Photo = make(QStringLiteral("FPhotoDialog"), images, QFileDialog::AcceptOpen);
+  FDialogs.Photo->setFileMode(QFileDialog::ExistingFiles);
+  FDialogs.Background = make(QStringLiteral("FBackgroundDialog"), images, QFileDialog::AcceptOpen);
 }
 
 void TFrmMain::BuildWorkspace() {
-  FWorkspace = MakePanel(FClient, Dark, QStringLiteral("FWorkspace"));
-  FClient->layout()->addWidget(FWorkspace);
-  FWorkspace->setVisible(false);
-  auto* column = new QVBoxLayout(FWorkspace);
+  FHosts.Workspace = MakePanel(FHosts.Client, Dark, QStringLiteral("FWorkspace"));
+  FHosts.Client->layout()->addWidget(FHosts.Workspace);
+  FHosts.Workspace->setVisible(false);
+  auto* column = new QVBoxLayout(FHosts.Workspace);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  FTop = MakePanel(FWorkspace, Dark2, QStringLiteral("FTop"));
-  FTop->setFixedHeight(128);
-  FBottom = MakePanel(FWorkspace, Dark2, QStringLiteral("FBottom"));
-  FBottom->setFixedHeight(110);
-  FLeft = MakePanel(FWorkspace, Dark2, QStringLiteral("FLeft"));
-  FLeft->setFixedWidth(220);
-  FRight = MakePanel(FWorkspace, Dark2, QStringLiteral("FRight"));
-  FRight->setFixedWidth(322);
-  FCenter = MakePanel(FWorkspace, Dark, QStringLiteral("FCenter"));
+  FHosts.Top = MakePanel(FHosts.Workspace, Dark2, QStringLiteral("FTop"));
+  FHosts.Top->setFixedHeight(128);
+  FHosts.Bottom = MakePanel(FHosts.Workspace, Dark2, QStringLiteral("FBottom"));
+  FHosts.Bottom->setFixedHeight(110);
+  FHosts.Left = MakePanel(FHosts.Workspace, Dark2, QStringLiteral("FLeft"));
+  FHosts.Left->setFixedWidth(220);
+  FRightPanel = new TRightPanel(FHosts.Workspace);
+  FHosts.Center = MakePanel(FHosts.Workspace, Dark, QStringLiteral("FCenter"));
   auto* middle = new QHBoxLayout;
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(0);
-  middle->addWidget(FLeft);
-  middle->addWidget(FCenter, 1);
-  middle->addWidget(FRight);
-  column->addWidget(FTop);
+  middle->addWidget(FHosts.Left);
+  middle->addWidget(FHosts.Center, 1);
+  middle->addWidget(FRightPanel);
+  column->addWidget(FHosts.Top);
   column->addLayout(middle, 1);
-  column->addWidget(FBottom);
-  FLeft->installEventFilter(this);
-  FBottom->installEventFilter(this);
+  column->addWidget(FHosts.Bottom);
+  FHosts.Left->installEventFilter(this);
+  FHosts.Bottom->installEventFilter(this);
 
   FRightScrollTimer = new QTimer(this);
   FRightScrollTimer->setInterval(50);
@@ -329,19 +324,19 @@ void TFrmMain::BuildWorkspace() {
 }
 
 void TFrmMain::BuildTemplateStrip() {
-  FTemplateStrip = new TTemplateStrip(FTop, Dark2);
-  FTemplateStrip->setGeometry(FTop->rect());
+  FTemplateStrip = new TTemplateStrip(FHosts.Top, Dark2);
+  FTemplateStrip->setGeometry(FHosts.Top->rect());
   FTemplateStrip->OnTemplateClick = [this](TTemplateStrip&, QWidget& part) { Guarded([&] { TemplateClick(part); }); };
   FTemplateStrip->OnTemplateMenu = [this](TTemplateStrip&, QWidget& part, const QPoint& at) {
     FTemplatePopup->SetPopupComponent(&part);
     FTemplatePopup->PopUp(at.x(), at.y());
   };
-  FTop->installEventFilter(this);
+  FHosts.Top->installEventFilter(this);
 }
 
 void TFrmMain::BuildPhotoColumn() {
-  FPhotoColumn = new TPhotoColumn(FLeft);
-  FPhotoColumn->setGeometry(FLeft->rect());
+  FPhotoColumn = new TPhotoColumn(FHosts.Left);
+  FPhotoColumn->setGeometry(FHosts.Left->rect());
   FPhotoFilterCombo = FPhotoColumn->FilterCombo();
   FPhotos = FPhotoColumn->Photos();
   FPhotosPopup = FPhotoColumn->PhotosPopup();
@@ -358,8 +353,8 @@ void TFrmMain::BuildPhotoColumn() {
 }
 
 void TFrmMain::BuildPagesStrip() {
-  FPagesStrip = new TPagesStrip(FBottom);
-  FPagesStrip->setGeometry(FBottom->rect());
+  FPagesStrip = new TPagesStrip(FHosts.Bottom);
+  FPagesStrip->setGeometry(FHosts.Bottom->rect());
   FPagesStrip->LayoutParts();
   FPages = FPagesStrip->Box();
   FPagesHScroll = FPagesStrip->HScroll();
@@ -368,34 +363,17 @@ void TFrmMain::BuildPagesStrip() {
 }
 
 void TFrmMain::BuildGuidedBar() {
-  FGuidedBar = MakePanel(FCenter, Dark, QStringLiteral("FGuidedBar"));
-  FGuidedBar->setFixedHeight(34);
-  VYXMakeLabel(FGuidedBar, QStringLiteral("Livre"), Silver, QRect(12, 9, 32, 18));
-  FGuidedToggle = new TVYXToggleSwitch(FGuidedBar);
-  FGuidedToggle->setObjectName(QStringLiteral("FGuidedToggle"));
-  FGuidedToggle->setGeometry(48, 6, 40, 22);
-  FGuidedToggle->OnChange = [this](QWidget&) { Guarded([this] { GuidedToggleChange(); }); };
-  VYXMakeLabel(FGuidedBar, QStringLiteral("Guiada"), Silver, QRect(94, 9, 44, 18));
-  FGuidedActionsPanel = MakePanel(FGuidedBar, Dark, QStringLiteral("FGuidedActionsPanel"));
-  FGuidedActionsPanel->setGeometry(156, 3, 360, 28);
-  FGuidedSuggestBtn = AddButton(FGuidedActionsPanel, QStringLiteral("Nova sugestão"), 0, 0, 116, 27);
-  FGuidedSuggestBtn->setObjectName(QStringLiteral("FGuidedSuggestBtn"));
-  FGuidedSuggestBtn->OnClick = [this](QWidget&) { Guarded([this] { GuidedNewSuggestionClick(); }); };
-  FGuidedFillLeftBtn = AddButton(FGuidedActionsPanel, QStringLiteral("Preencher esq."), 124, 0, 116, 27);
-  FGuidedFillLeftBtn->setObjectName(QStringLiteral("FGuidedFillLeftBtn"));
-  FGuidedFillLeftBtn->OnClick = [this](QWidget&) { Guarded([this] { FillPageClick(0); }); };
-  FGuidedFillRightBtn = AddButton(FGuidedActionsPanel, QStringLiteral("Preencher dir."), 248, 0, 116, 27);
-  FGuidedFillRightBtn->setObjectName(QStringLiteral("FGuidedFillRightBtn"));
-  FGuidedFillRightBtn->OnClick = [this](QWidget&) { Guarded([this] { FillPageClick(1); }); };
-  // Guided mode is off: its actions are hidden.
-  FGuidedActionsPanel->setVisible(false);
+  FGuidedBar = new TGuidedBar(FHosts.Center);
+  FGuidedBar->OnToggle = [this](bool on) { Guarded([this, on] { GuidedToggleChange(on); }); };
+  FGuidedBar->OnSuggest = [this] { Guarded([this] { GuidedNewSuggestionClick(); }); };
+  FGuidedBar->OnFill = [this](int page) { Guarded([this, page] { FillPageClick(page); }); };
 }
 
 void TFrmMain::BuildCanvas() {
-  FCanvas = new TSpreadCanvas(FCenter);
+  FCanvas = new TSpreadCanvas(FHosts.Center);
   FCanvas->setObjectName(QStringLiteral("FCanvas"));
   FCanvas->OnPaint = [this](TSpreadCanvas&, QPainter& canvas) { CanvasPaint(canvas); };
-  auto* layout = new QVBoxLayout(FCenter);
+  auto* layout = new QVBoxLayout(FHosts.Center);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(FGuidedBar);
@@ -415,32 +393,20 @@ void TFrmMain::BuildCanvas() {
 }
 
 void TFrmMain::BuildSaveOverlay() {
-  FSaveProgressPanel = MakePanel(FClient, Dark2, QStringLiteral("FSaveProgressPanel"));
-  FSaveProgressPanel->setGeometry(0, 0, 480, 112);
-  FSaveProgressPanel->setVisible(false);
-  FSaveProgressLabel =
-      VYXMakeLabel(FSaveProgressPanel, QStringLiteral("Salvando projeto..."), 0xFFFFFF, QRect(18, 18, 444, 26));
-  FSaveProgressLabel->setObjectName(QStringLiteral("FSaveProgressLabel"));
-  FSaveProgressLabel->setAlignment(Qt::AlignCenter);
-  SetFontSize(FSaveProgressLabel, 10);
-  FSaveProgressBar = new QProgressBar(FSaveProgressPanel);
-  FSaveProgressBar->setObjectName(QStringLiteral("FSaveProgressBar"));
-  FSaveProgressBar->setGeometry(20, 58, 440, 24);
-  FSaveProgressBar->setRange(0, 100);
-  FSaveProgressBar->setValue(0);
+  FSaveProgress = new TProgressOverlay(FHosts.Client);
 }
 
 void TFrmMain::FormResized() {
-  LayoutStartScreen();
+  if (FStart) FStart->LayoutParts();
   if (FPagesStrip) {
-    FPagesStrip->setGeometry(FBottom->rect());
+    FPagesStrip->setGeometry(FHosts.Bottom->rect());
     FPagesStrip->LayoutParts();
     LayoutStatusLine();
   }
-  if (FTemplateStrip) FTemplateStrip->setGeometry(FTop->rect());
-  LayoutRightPanel();
+  if (FTemplateStrip) FTemplateStrip->setGeometry(FHosts.Top->rect());
+  if (FRightPanel) FRightPanel->LayoutParts();
   // The column lays out its filter and its strip.
-  if (FPhotoColumn) FPhotoColumn->setGeometry(FLeft->rect());
+  if (FPhotoColumn) FPhotoColumn->setGeometry(FHosts.Left->rect());
   if (FEdit.ViewingCover && FProject) BuildCoverPreview();
   if (FCanvas) FCanvas->update();
   ContextBarReposition();
@@ -455,7 +421,7 @@ void TFrmMain::LayoutStatusLine() {
     if (tiles && !tiles->childrenRect().isNull())
       left = std::max(left, FPages->x() + tiles->mapTo(FPages, tiles->childrenRect().topRight()).x() + 1);
     left += 8;
-    const int width = FBottom->width() - left - 12;
+    const int width = FHosts.Bottom->width() - left - 12;
     if (width > r.width()) r = QRect(left, r.top(), width, r.height());
   }
   if (FStatus->geometry() != r) FStatus->setGeometry(r);

@@ -27,10 +27,10 @@ const QString kNoSelectionHint = QStringLiteral("Selecione uma foto ou um quadro
 
 void TFrmMain::ImportPhotosClick() {
   if (!FProject || Busy()) return;
-  FPhotoDialog->setDirectory(ProjectDialogFolder(FProject.get()));
-  if (VYXExecModal(*FPhotoDialog) != QDialog::Accepted) return;
+  FDialogs.Photo->setDirectory(ProjectDialogFolder(FProject.get()));
+  if (VYXExecModal(*FDialogs.Photo) != QDialog::Accepted) return;
   QStringList refused;
-  const QStringList files = ImportablePictures(FPhotoDialog->selectedFiles(), refused);
+  const QStringList files = ImportablePictures(FDialogs.Photo->selectedFiles(), refused);
   if (!files.isEmpty()) {
     AppendNewPhotoFiles(*FProject, files);
     // Also when every file was already there.

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScrollArea>
 
 #include "app/UInitialAssembly.h"
@@ -16,7 +15,9 @@
 #include "panels/UObjectPanel.h"
 #include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
+#include "panels/UStartScreen.h"
 #include "panels/UTemplateStrip.h"
+#include "ui/UProgressOverlay.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
 #include "platform/RunAside.h"
@@ -34,7 +35,7 @@ void TFrmMain::UpdateWindowTitle() { setWindowTitle(ProjectWindowTitle(FProject.
 void TFrmMain::ProjectModifiedChanged() { UpdateWindowTitle(); }
 
 void TFrmMain::UpdateMenuForProject(bool AVisible) {
-  for (QAction* item : FStartHiddenMenus) item->setVisible(AVisible);
+  for (QAction* item : FMenu.StartHidden) item->setVisible(AVisible);
 }
 
 bool TFrmMain::ProjectHasDiagramming() const {
@@ -102,12 +103,12 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   SetGuidedMode(false);
   FCtxPositioned = false;
 
-  FStartPanel->setVisible(false);
-  FWorkspace->setVisible(true);
+  FStart->setVisible(false);
+  FHosts.Workspace->setVisible(true);
   RefreshProject();
   // The strip kept the place of the project shown before.
   FPagesStrip->CenterOnCard(FEdit.CurrentSpread);
-  FCloseProjectItem->setEnabled(true);
+  FMenu.CloseProject->setEnabled(true);
   UpdateMenuForProject(true);
   if (!FProject->FileName().isEmpty())
     AddRecentProject(FProject->FileName());
@@ -167,7 +168,7 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
     error = QString::fromUtf8(e.what());
   }
   FOpening.invalidate();
-  if (FSaveProgressPanel->isVisible()) HideSaveProgress();
+  if (FSaveProgress->isVisible()) HideSaveProgress();
   if (!error.isEmpty()) ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + error);
 }
 
@@ -180,15 +181,13 @@ TWorkRunner TFrmMain::OpeningRunner(int APercent, const QString& AStatus) {
 
 void TFrmMain::OpenProgress(int APercent, const QString& AStatus) {
   if (!FOpening.isValid() || FOpening.elapsed() < 1000) return;
-  if (!FSaveProgressPanel->isVisible()) {
+  if (!FSaveProgress->isVisible()) {
     ShowSaveProgress(AStatus);
   } else if (FOpeningShown.isValid() && FOpeningShown.elapsed() < 40) {
     return;  // the bar moves at most 25 times a second
   }
   FOpeningShown.start();
-  FSaveProgressBar->setValue(std::clamp(APercent, 0, 100));
-  FSaveProgressLabel->setText(AStatus);
-  FSaveProgressPanel->repaint();
+  FSaveProgress->SetProgress(std::clamp(APercent, 0, 100), AStatus);
   ProcessPendingMessages();
 }
 
@@ -210,9 +209,9 @@ void TFrmMain::StudioLogoClick() { ShowIdentitySettings(this); }
 void TFrmMain::OpenProjectClick() {
   if (Busy()) return;
   // The file is chosen before the question about unsaved changes.
-  FOpenDialog->setDirectory(ProjectDialogFolder(FProject.get()));
-  if (VYXExecModal(*FOpenDialog) != QDialog::Accepted || FOpenDialog->selectedFiles().isEmpty()) return;
-  const QString file = FOpenDialog->selectedFiles().constFirst();
+  FDialogs.Open->setDirectory(ProjectDialogFolder(FProject.get()));
+  if (VYXExecModal(*FDialogs.Open) != QDialog::Accepted || FDialogs.Open->selectedFiles().isEmpty()) return;
+  const QString file = FDialogs.Open->selectedFiles().constFirst();
   if (!ConfirmProjectChanges()) return;
   OpenProjectFile(file);
 }
@@ -256,13 +255,13 @@ void TFrmMain::CloseProjectClick() {
   FTemplateStrip->Clear();
   if (FPhotoColumn) FPhotoColumn->Clear();
   UpdateWindowTitle();
-  FWorkspace->setVisible(false);
-  FStartPanel->setVisible(true);
-  FCloseProjectItem->setEnabled(false);
+  FHosts.Workspace->setVisible(false);
+  FStart->setVisible(true);
+  FMenu.CloseProject->setEnabled(false);
   UpdateMenuForProject(false);
   BuildRecentProjects();
-  LayoutStartScreen();
-  FStartHint->setText(QStringLiteral("Nenhum projeto carregado"));
+  FStart->LayoutParts();
+  FStart->SetHint(QStringLiteral("Nenhum projeto carregado"));
   UpdateSelectedSlotProperties();
 }
 

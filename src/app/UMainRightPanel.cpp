@@ -14,8 +14,9 @@
 #include "panels/UObjectPanel.h"
 #include "panels/UObjectsPanel.h"
 #include "panels/UPagesStrip.h"
-#include "panels/URightTabStrip.h"
+#include "panels/URightPanel.h"
 #include "panels/USlotInspector.h"
+#include "panels/UStartScreen.h"
 #include "panels/UStripWheel.h"
 #include "panels/UTemplateStrip.h"
 #include "ui/UVYXBuildKit.h"
@@ -25,59 +26,24 @@
 #include "ui/UVYXWindowLook.h"
 
 void TFrmMain::BuildRightPanel() {
-  FRightTab = 0;
   FEdit.SelectedGradient = -1;
   FEdit.GradDragKind = 0;
   FMask.Brush = {MaskBrushDefaultPx, MaskHardnessDefaultPct, true};
 
-  FRightScroll = MakeScrollBox(FRight, VYXTheme.Background, QStringLiteral("FRightScroll"));
-  FSlotInspector = new TSlotInspector;
-  FRightScroll->setWidget(FSlotInspector);
+  FSlotInspector = FRightPanel->Inspector();
   FGradientPanel = FSlotInspector->ObjectPanel();
   FPhotoInfo = FSlotInspector->PhotoInfo();
   FSlotInspector->OnSlotAlignClick = [this](QWidget& ASender) { Guarded([&] { SlotAlignClick(ASender); }); };
   WireSlotInspector();
   WireObjectPanel();
-
-  FRightVScroll = MakeVScrollBar(FRight, FRightScroll, QStringLiteral("FRightVScroll"));
-
-  FObjectsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FObjectsHost"));
-  FObjectsHost->setVisible(false);
-  BuildObjectsTree();
-  FElementsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FElementsHost"));
-  FElementsHost->setVisible(false);
-  BuildElementsView();
-
-  FRightTabsHost = MakePanel(FRight, VYXTheme.Background, QStringLiteral("FRightTabsHost"));
-  FRightTabsBox = new TRightTabStrip(FRightTabsHost);
-  FRightTabsBox->SetActiveTab(FRightTab);
-  FRightTabsBox->OnSelectTab = [this](TRightTabStrip&, int tab) { Guarded([this, tab] { SetRightTab(tab); }); };
-  FRight->installEventFilter(this);
-  LayoutRightPanel();
-}
-
-void TFrmMain::BuildElementsView() {
-  const int H = VYXTheme.ControlHeight;
-  FElAddBtn = AddButton(FElementsHost, QStringLiteral("+ Adicionar imagem"), 6, 6, 168, H);
-  FElAddBtn->setObjectName(QStringLiteral("FElAddBtn"));
-  FElGroupBtn = AddButton(FElementsHost, QStringLiteral("Grupos ▾"), 178, 6, 92, H);
-  FElGroupBtn->setObjectName(QStringLiteral("FElGroupBtn"));
-  VYXMakeLabel(FElementsHost, QStringLiteral("Duplo clique num item para inserir na lâmina"), VYXTheme.TextSecondary,
-               QRect(6, H + 12, 264, 16))
-      ->setObjectName(QStringLiteral("FElHintLabel"));
-  FElGrid = new TVYXElementsGrid(FElementsHost);
-  FElGrid->setObjectName(QStringLiteral("FElGrid"));
-  // Their items are filled each time they open.
-  FElGroupPopup = new TVYXContextMenu(this);
-  FElGroupPopup->setObjectName(QStringLiteral("FElGroupPopup"));
-  FElCtxPopup = new TVYXContextMenu(this);
-  FElCtxPopup->setObjectName(QStringLiteral("FElCtxPopup"));
+  WireObjectsTree();
   WireElementsView();
+  FRightPanel->OnSelectTab = [this](int tab) { Guarded([this, tab] { SetRightTab(tab); }); };
+  FRightPanel->installEventFilter(this);
 }
 
-void TFrmMain::BuildObjectsTree() {
-  FObjTree = new TObjectsPanelTree(FObjectsHost);
-  FObjTree->setObjectName(QStringLiteral("FObjTree"));
+void TFrmMain::WireObjectsTree() {
+  FObjTree = FRightPanel->ObjectsTree();
   FObjTree->OnSelect = [this](int ASpread, bool AIsObject, int AItem) {
     Guarded([&] { ObjTreeSelect(ASpread, AIsObject, AItem); });
   };
@@ -99,35 +65,16 @@ void TFrmMain::PollObjectsTree() {
                    FEdit.SelectedGradient);
 }
 
-void TFrmMain::LayoutRightPanel() {
-  if (!FRightScroll) return;
-  const int h = FRight->height();
-  FRightScroll->setGeometry(0, 0, InspectorWidth, h);
-  FRightVScroll->setGeometry(InspectorWidth - VYXTheme.ScrollBarSize, 0, VYXTheme.ScrollBarSize, h);
-  FRightVScroll->raise();
-  FObjectsHost->setGeometry(0, 0, InspectorWidth, h);
-  FObjTree->setGeometry(FObjectsHost->rect());
-  FElementsHost->setGeometry(0, 0, InspectorWidth, h);
-  const int gridTop = VYXTheme.ControlHeight + 32;
-  FElGrid->setGeometry(0, gridTop, InspectorWidth, std::max(0, h - gridTop));
-  FRightTabsHost->setGeometry(InspectorWidth, 0, FRight->width() - InspectorWidth, h);
-  FRightTabsBox->setGeometry(FRightTabsHost->rect());
-}
+int TFrmMain::RightTab() const { return FRightPanel->Tab(); }
 
 void TFrmMain::SetRightTab(int ATab) {
-  if (ATab < 0 || ATab >= RTAB_COUNT || ATab == FRightTab) return;
+  if (ATab < 0 || ATab >= RTAB_COUNT || ATab == FRightPanel->Tab()) return;
   VYXHideHint();
-  FRightTab = ATab;
-  FRightScroll->setVisible(ATab == 0);
-  FObjectsHost->setVisible(ATab == 1);
-  FElementsHost->setVisible(ATab == 2);
-  FRightVScroll->setVisible(ATab == 0 && FRightVScroll->Max() > 0);
+  FRightPanel->SetTab(ATab);
   if (ATab == 1) {
     FObjTree->ForceRebuild();
     PollObjectsTree();
   }
-  if (ATab == 2) FElGrid->Refresh();
-  FRightTabsBox->SetActiveTab(ATab);
 }
 
 void TFrmMain::RightScrollSyncTick() {
@@ -135,16 +82,14 @@ void TFrmMain::RightScrollSyncTick() {
   // the tick catches anything those signals did not carry.
   if (FRightScrollSync) return;
   FRightScrollSync = true;
-  if (FRightScroll && FRightTab == 0) SyncScrollBar(FRightVScroll, FRightScroll, FRightScroll->verticalScrollBar());
-  if (FRightTab == 1) PollObjectsTree();
+  if (FRightPanel) {
+    FRightPanel->SyncScrollBar();
+    if (FRightPanel->Tab() == 1) PollObjectsTree();
+  }
   if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
   if (FPagesStrip) FPagesStrip->SyncScrollBar();
-  if (FRecentHost && FRecentHost->isVisible()) SyncHScrollBar(FRecentScroll, FRecentHScroll);
+  if (FStart) FStart->SyncScrollBar();
   FRightScrollSync = false;
-}
-
-void TFrmMain::RecentMouseWheel(QWidget&, const QWheelEvent& AEvent, bool& Handled) {
-  Handled = StripWheelScroll(FRecentScroll, FRecentWheel, AEvent);
 }
 
 void TFrmMain::NavigateToSpread(int ASpread) {

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <cmath>
 
 #include "app/UMain.h"
+#include "ui/UProgressOverlay.h"
 #include "ui/UVYXDialogs.h"
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectFile.h"
@@ -38,10 +38,10 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   if (AForceSaveAs || fileName.isEmpty()) {
     const QString proposed =
         fileName.isEmpty() ? FProject->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
-    FSaveDialog->setDirectory(ProjectDialogFolder(FProject.get()));
-    FSaveDialog->selectFile(proposed);
-    if (VYXExecModal(*FSaveDialog) != QDialog::Accepted || FSaveDialog->selectedFiles().isEmpty()) return false;
-    fileName = FSaveDialog->selectedFiles().constFirst();
+    FDialogs.Save->setDirectory(ProjectDialogFolder(FProject.get()));
+    FDialogs.Save->selectFile(proposed);
+    if (VYXExecModal(*FDialogs.Save) != QDialog::Accepted || FDialogs.Save->selectedFiles().isEmpty()) return false;
+    fileName = FDialogs.Save->selectedFiles().constFirst();
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".vyxa");
   }
 
@@ -58,10 +58,8 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
     const QStringList problems = FPageThumbnails.WriteFiles(
         fileName, int(FProject->Spreads().size()), [this](int done, int count) {
           const int position = SaveThumbnailPercent(done, count);
-          FSaveProgressBar->setValue(position);
-          FSaveProgressLabel->setText(
-              QStringLiteral("Salvando miniatura %1 de %2...  (%3%)").arg(done).arg(count).arg(position));
-          FSaveProgressPanel->repaint();
+          FSaveProgress->SetProgress(
+              position, QStringLiteral("Salvando miniatura %1 de %2...  (%3%)").arg(done).arg(count).arg(position));
           ProcessPendingMessages();
         });
     for (const QString& problem : problems) DiagnosticLog(problem);
@@ -84,22 +82,15 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
 
 void TFrmMain::ProjectSaveProgress(int ACurrent, int ATotal, const QString& AStatus) {
   const int position = SaveWriterPercent(ACurrent, ATotal);
-  FSaveProgressBar->setValue(position);
-  FSaveProgressLabel->setText(QStringLiteral("%1  (%2%)").arg(AStatus).arg(position));
-  FSaveProgressPanel->repaint();
+  FSaveProgress->SetProgress(position, QStringLiteral("%1  (%2%)").arg(AStatus).arg(position));
   ProcessPendingMessages();
 }
 
 void TFrmMain::ShowSaveProgress(const QString& AStatus) {
-  FSaveProgressPanel->move((FClient->width() - FSaveProgressPanel->width()) / 2,
-                           (FClient->height() - FSaveProgressPanel->height()) / 2);
-  FSaveProgressLabel->setText(AStatus);
-  FSaveProgressBar->setValue(0);
-  FSaveProgressPanel->setVisible(true);
-  FSaveProgressPanel->raise();
+  FSaveProgress->Start(AStatus);
   // Nothing may change or replace the project meanwhile: the workspace and
   // the menu bar take no input.
-  FWorkspace->setEnabled(false);
+  FHosts.Workspace->setEnabled(false);
   menuBar()->setEnabled(false);
   if (!FWaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
   FWaitCursor = true;
@@ -107,8 +98,8 @@ void TFrmMain::ShowSaveProgress(const QString& AStatus) {
 }
 
 void TFrmMain::HideSaveProgress() {
-  FSaveProgressPanel->setVisible(false);
-  FWorkspace->setEnabled(true);
+  FSaveProgress->setVisible(false);
+  FHosts.Workspace->setEnabled(true);
   menuBar()->setEnabled(true);
   if (FWaitCursor) QApplication::restoreOverrideCursor();
   FWaitCursor = false;
@@ -117,13 +108,12 @@ void TFrmMain::HideSaveProgress() {
 
 void TFrmMain::ShowBusyOverlay(const QString& AText) {
   ShowSaveProgress(AText);
-  FSaveProgressBar->setRange(0, 0);  // indeterminate
+  FSaveProgress->SetIndeterminate(true);
   FBusyOverlay = true;
 }
 
 void TFrmMain::HideBusyOverlay() {
-  FSaveProgressBar->setRange(0, 100);
-  FSaveProgressBar->setValue(0);
+  FSaveProgress->SetIndeterminate(false);
   FBusyOverlay = false;
   HideSaveProgress();
 }

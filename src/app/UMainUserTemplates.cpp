@@ -51,12 +51,12 @@ void TFrmMain::LoadLearnPrefsSetting() {
   const bool on = ini.Open(SettingsIniPath()) &&
                   ini.ReadString(kSettingsSection, kLearnPrefsKey, QString()).startsWith(u'1');
   EditorialProfileEnabled = on;
-  if (FLearnPrefsMenuItem) FLearnPrefsMenuItem->setChecked(on);
+  if (FMenu.LearnPrefs) FMenu.LearnPrefs->setChecked(on);
 }
 
 void TFrmMain::LearnPrefsToggle() {
   // The item has already flipped its check mark.
-  const bool on = FLearnPrefsMenuItem->isChecked();
+  const bool on = FMenu.LearnPrefs->isChecked();
   // The other sections of the file are kept as they are. A file that cannot be
   // read is not replaced, and a switch that cannot be remembered is not changed.
   TMemIniFile ini;
@@ -66,7 +66,7 @@ void TFrmMain::LearnPrefsToggle() {
     ini.WriteBool(kSettingsSection, kLearnPrefsKey, on);
     written = ini.UpdateFile(&error);
   }
-  if (!written) FLearnPrefsMenuItem->setChecked(!on);
+  if (!written) FMenu.LearnPrefs->setChecked(!on);
   Check(written, error);
   EditorialProfileEnabled = on;
   if (on)

@@ -15,6 +15,7 @@
 #include "app/KelvoraDesk.h"
 #include "app/UMain.h"
 #include "model/UTemplateLibrary.h"
+#include "panels/UStartScreen.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -126,7 +127,8 @@ TEST(MainWindow, CloseQueryWithoutProjectClosesAtOnce) {
 TEST(MainWindow, StartScreenIsCentredInThePanel) {
   TestEnv env;
   TFrmMain w;
-  QWidget* panel = Child(w, "FStartPanel");
+  auto* panel = w.findChild<TStartScreen*>(QStringLiteral("FStartPanel"));
+  ASSERT_NE(panel, nullptr);
   const struct {
     int width, height;
     QRect logo, welcome, btnNew, btnOpen, hint, recent;
@@ -141,7 +143,7 @@ TEST(MainWindow, StartScreenIsCentredInThePanel) {
   };
   for (const auto& c : cases) {
     panel->resize(c.width, c.height);
-    w.LayoutStartScreen();
+    panel->LayoutParts();
     EXPECT_EQ(Child(w, "FStartLogo")->geometry(), c.logo) << c.width;
     EXPECT_EQ(Child(w, "FStartWelcome")->geometry(), c.welcome) << c.width;
     EXPECT_EQ(Child(w, "FBtnNew")->geometry(), c.btnNew) << c.width;

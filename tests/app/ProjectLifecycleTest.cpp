@@ -153,7 +153,7 @@ TEST(ProjectLifecycle, NewProjectStartsModifiedAndUnlisted) {
   EXPECT_TRUE(w.AwaitInitialImport());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("* Ensaio - Kelvora 1.1.4"));
   EXPECT_TRUE(w.RecentProjects().isEmpty());
-  EXPECT_FALSE(QFile::exists(TFrmMain::RecentProjectsFile()));
+  EXPECT_FALSE(QFile::exists(TRecentProjects::FileName()));
 
   // Cancelling the dialog changes nothing.
   modals.Click(QStringLiteral("Não"));  // unsaved changes: do not save

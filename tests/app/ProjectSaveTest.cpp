@@ -66,7 +66,7 @@ TEST(ProjectSave, SaveWritesTheProjectAndItsThumbnails) {
   EXPECT_EQ(reloaded->SpreadCount(), 4);
   EXPECT_EQ(reloaded->Spreads()[2]->LeftBackgroundColor, 0x123456);
   // Only the cached thumbnail is written; it is the recent card's cover.
-  EXPECT_EQ(QImage(TFrmMain::RecentCoverThumbnailFile(file)).size(), QSize(120, 58));
+  EXPECT_EQ(QImage(PageThumbnailFile(file, 0)).size(), QSize(120, 58));
   EXPECT_FALSE(QFile::exists(TFrmMain::PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png")));
   EXPECT_EQ(w.RecentProjects().value(0), file);
 }

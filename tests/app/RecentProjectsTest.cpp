@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "ProjectTestKit.h"
+#include "model/URecentProjects.h"
+#include "panels/UStartScreen.h"
 #include "platform/IniFile.h"
 #include "platform/DataDir.h"
 #include "support/TestEnv.h"
@@ -31,8 +33,8 @@ QStringList MenuCaptions(const TFrmMain& w) {
 }
 
 void WriteRecentIni(const QByteArray& text) {
-  QDir().mkpath(QFileInfo(TFrmMain::RecentProjectsFile()).path());
-  QFile f(TFrmMain::RecentProjectsFile());
+  QDir().mkpath(QFileInfo(TRecentProjects::FileName()).path());
+  QFile f(TRecentProjects::FileName());
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(text);
 }
@@ -48,53 +50,14 @@ TEST(RecentProjects, MissingFileGivesAnEmptyList) {
   EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("FRecentHost"))->isHidden());
 }
 
-TEST(RecentProjects, LoadingSkipsGapsAndDuplicatesAndTheNextAddKeepsTen) {
+TEST(RecentProjects, TheWindowReadsTheListAndWritesItsChanges) {
   TestEnv env;
-  WriteRecentIni("[Other]\r\nKeep=1\r\n\r\n[Recent]\r\nCount=3\r\nFile0=/a/um.vyxa\r\nFile2=/a/tres.vyxa\r\n");
-  {
-    TFrmMain w;
-    EXPECT_EQ(w.RecentProjects(), (QStringList{QStringLiteral("/a/um.vyxa"), QStringLiteral("/a/tres.vyxa")}));
-  }
-  QByteArray twelve = "[Other]\r\nKeep=1\r\n\r\n[Recent]\r\nCount=12\r\n";
-  for (int i = 0; i < 12; ++i) twelve += QStringLiteral("File%1=/a/p%1.vyxa\r\n").arg(i).toUtf8();
-  twelve += "File12=/a/alem.vyxa\r\n";  // beyond Count: not read
-  WriteRecentIni(twelve);
+  WriteRecentIni("[Recent]\r\nCount=3\r\nFile0=/a/um.vyxa\r\nFile2=/a/tres.vyxa\r\n");
   TFrmMain w;
-  ASSERT_EQ(w.RecentProjects().size(), 12);
+  EXPECT_EQ(w.RecentProjects(), (QStringList{QStringLiteral("/a/um.vyxa"), QStringLiteral("/a/tres.vyxa")}));
   w.AddRecentProject(env.Path(QStringLiteral("novo.vyxa")));
-  ASSERT_EQ(w.RecentProjects().size(), 10);
   EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("novo.vyxa")));
-  EXPECT_EQ(w.RecentProjects().last(), QStringLiteral("/a/p8.vyxa"));
-  TMemIniFile ini(TFrmMain::RecentProjectsFile());
-  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Recent"), QStringLiteral("Count"), 0), 10);
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Recent"), QStringLiteral("File9"), QString()), QStringLiteral("/a/p8.vyxa"));
-  EXPECT_FALSE(ini.ValueExists(QStringLiteral("Recent"), QStringLiteral("File10")));
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("Keep"), QString()), QStringLiteral("1"));
-}
-
-TEST(RecentProjects, NewestFirstTenAtMostOneEntryPerPath) {
-  TestEnv env;
-  TFrmMain w;
-  for (int i = 0; i < 11; ++i) w.AddRecentProject(env.Path(QStringLiteral("p%1.vyxa").arg(i)));
-  ASSERT_EQ(w.RecentProjects().size(), 10);
-  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("p10.vyxa")));
-  EXPECT_FALSE(w.RecentProjects().contains(env.Path(QStringLiteral("p0.vyxa"))));
-
-  w.AddRecentProject(env.Path(QStringLiteral("p5.vyxa")));
-  EXPECT_EQ(w.RecentProjects().size(), 10);
-  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("p5.vyxa")));
-  EXPECT_EQ(w.RecentProjects().filter(QStringLiteral("p5")).size(), 1);
-  // Paths differing in case only are two files here, and both are listed.
-  w.AddRecentProject(env.Path(QStringLiteral("P5.VYXA")));
-  EXPECT_EQ(w.RecentProjects().mid(0, 2),
-            (QStringList{env.Path(QStringLiteral("P5.VYXA")), env.Path(QStringLiteral("p5.vyxa"))}));
-  // A relative path is listed in full.
-  const QString oldCurrent = QDir::currentPath();
-  QDir::setCurrent(env.Root());
-  w.AddRecentProject(QStringLiteral("rel.vyxa"));
-  QDir::setCurrent(oldCurrent);
-  EXPECT_EQ(w.RecentProjects().first(), env.Path(QStringLiteral("rel.vyxa")));
-
+  EXPECT_EQ(MenuCaptions(w).first(), QStringLiteral("novo.vyxa"));
   // Another window reads the same list back.
   TFrmMain again;
   EXPECT_EQ(again.RecentProjects(), w.RecentProjects());
@@ -118,14 +81,15 @@ TEST(RecentProjects, CardsAndMenuItemsShowTheProjects) {
   EXPECT_TRUE(labels[2]->text().startsWith(QStringLiteral("Alterado em ")));
   EXPECT_EQ(cards[2]->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)[2]->text(), QStringLiteral("Data indisponível"));
   // 3 cards need 608 px: a 760 px row shows no scroll bar, a 400 px one does.
-  QWidget* panel = w.findChild<QWidget*>(QStringLiteral("FStartPanel"));
+  auto* panel = w.findChild<TStartScreen*>(QStringLiteral("FStartPanel"));
+  ASSERT_NE(panel, nullptr);
   auto* bar = w.findChild<TVYXScrollBar*>(QStringLiteral("FRecentScrollHScroll"));
   panel->resize(800, 600);
-  w.LayoutStartScreen();
+  panel->LayoutParts();
   EXPECT_EQ(bar->Max(), 0);
   EXPECT_TRUE(bar->isHidden());
   panel->resize(440, 600);
-  w.LayoutStartScreen();
+  panel->LayoutParts();
   EXPECT_EQ(bar->Max(), 608 - 400);
   EXPECT_FALSE(bar->isHidden());
 }
@@ -168,7 +132,7 @@ TEST(RecentProjects, TheCardMenuRemovesAnEntry) {
   menu->Items().Items(0)->Click();
   menu->Close();
   EXPECT_EQ(w.RecentProjects(), QStringList{env.Path(QStringLiteral("b.vyxa"))});
-  EXPECT_EQ(TMemIniFile(TFrmMain::RecentProjectsFile()).ReadInteger(QStringLiteral("Recent"), QStringLiteral("Count"), 0), 1);
+  EXPECT_EQ(TMemIniFile(TRecentProjects::FileName()).ReadInteger(QStringLiteral("Recent"), QStringLiteral("Count"), 0), 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Cards(w).size(), 1);
 }

@@ -13,6 +13,7 @@
 #include "panels/UObjectPanel.h"
 #include "panels/UObjectsPanel.h"
 #include "panels/USlotInspector.h"
+#include "panels/UStartScreen.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 #include "ui/UiTestKit.h"
@@ -167,8 +168,10 @@ TEST(RightPanel, RecentRowWheelMovesNinetyPixelsPerWholeNotch) {
     w.AddRecentProject(WriteProjectFile(env.Path(QStringLiteral("p%1.vyxa").arg(i)), QStringLiteral("P%1").arg(i)));
   w.show();
   QCoreApplication::processEvents();
-  Child(w, "FStartPanel")->resize(700, 600);
-  w.LayoutStartScreen();
+  auto* screen = w.findChild<TStartScreen*>(QStringLiteral("FStartPanel"));
+  ASSERT_NE(screen, nullptr);
+  screen->resize(700, 600);
+  screen->LayoutParts();
   auto* row = w.findChild<QScrollArea*>(QStringLiteral("FRecentScroll"));
   ASSERT_GT(row->horizontalScrollBar()->maximum(), 300);
   const struct {
@@ -184,13 +187,11 @@ TEST(RightPanel, RecentRowWheelMovesNinetyPixelsPerWholeNotch) {
   }
   // A row whose cards fit leaves the wheel to others.
   w.RemoveRecentProject(w.RecentProjects().last());
-  Child(w, "FStartPanel")->resize(1800, 600);
-  w.LayoutStartScreen();
+  screen->resize(1800, 600);
+  screen->LayoutParts();
   QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
-  bool handled = true;
-  w.RecentMouseWheel(*row->viewport(), e, handled);
-  EXPECT_FALSE(handled);
+  EXPECT_FALSE(screen->RecentWheel(e));
 }
 
 TEST(RightPanel, NavigatingToASpreadResetsTheSelectionAndCentresTheTemplateStrip) {

@@ -31,13 +31,16 @@
 #include "panels/UFramingWindow.h"
 #include "canvas/UPhotoFraming.h"
 #include "model/UGlobalTags.h"
+#include "panels/UGuidedBar.h"
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
+#include "panels/UStartScreen.h"
 #include "photos/UGlobalTagsDialog.h"
 #include "photos/UPhotoEditor.h"
 #include "photos/UPhotoOrganizer.h"
 #include "photos/UPhotoViewer.h"
 #include "support/TestEnv.h"
+#include "ui/UProgressOverlay.h"
 #include "ui/UShortcutsSheet.h"
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControlsFontPicker.h"
@@ -132,6 +135,26 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
         EXPECT_EQ(status->ShownText(), text);
       }
     }
+  }
+}
+
+TEST(TextFit, StartScreenGuidedBarAndProgressOverlayOnTheirOwn) {
+  TestEnv env;
+  TStartScreen screen(nullptr);
+  screen.resize(1366, 700);
+  std::vector<TRecentCardView> cards;
+  for (int i = 0; i < 6; ++i) cards.push_back({env.Path(QStringLiteral("%1 %2.vyxa").arg(i).arg(LongName(200))), QString()});
+  screen.Refresh(cards);
+  EXPECT_FITS(screen, QStringLiteral("start screen"));
+  TGuidedBar bar(nullptr);
+  bar.resize(700, 34);
+  bar.SetGuided(true);
+  EXPECT_FITS(bar, QStringLiteral("guided bar"));
+  TProgressOverlay overlay(nullptr);
+  for (const QString& text : {QStringLiteral("Preparando salvamento..."),
+                              QStringLiteral("Salvando miniatura 120 de 120...  (100%)")}) {
+    overlay.Start(text);
+    EXPECT_FITS(overlay, QStringLiteral("progress overlay: ") + text);
   }
 }
 
