@@ -69,7 +69,7 @@ void BM_TextKeystroke(benchmark::State& state) {
   };
   for (auto _ : state) keystroke();
   const double key = Best(keystroke), paint = Best(floor);
-  if (scene.Window.SelObj()->Text != typed || !scene.Window.ObjTextDirty())
+  if (scene.Window.SelObj()->Text != typed || !scene.Window.ObjectRuns().IsOpen(oerText))
     state.SkipWithError("the keystroke did not reach the text run");
   state.counters["thumbnail_w"] = scene.Window.PageThumbnail(0).width();
   state.counters["keystroke_ms"] = key;

@@ -30,6 +30,11 @@
 #include "canvas/USpreadPainter.h"
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
+#include "canvas/UFaceBatch.h"
+#include "canvas/UFramingDrags.h"
+#include "canvas/UGuidedAltSession.h"
+#include "canvas/UObjectEditRuns.h"
+#include "canvas/UPhotoDragState.h"
 #include "cover/UCoverProxies.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
@@ -349,10 +354,7 @@ class TFrmMain : public QMainWindow {
   void StopFaceObserver();
   TFaceObserver* FaceObserver() const { return FFaceObserver.get(); }
   TFaceAnalysisProgressForm* FaceProgress() const { return FFaceProgress.get(); }
-  int FaceObsTotal() const { return FFaceObsTotal; }
-  int FaceObsDone() const { return FFaceObsDone; }
-  int FaceObsFaces() const { return FFaceObsFaces; }
-  int FaceObsFailed() const { return FFaceObsFailed; }
+  const TFaceBatch& FaceBatch() const { return FFaceBatch; }
   // Where the face observer finds the model and the runtime (empty: beside the
   // executable). For tests.
   void SetFaceModelPaths(const QString& AModel, const QString& ARuntime);
@@ -384,9 +386,7 @@ class TFrmMain : public QMainWindow {
   // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ------
   bool GuidedMode() const { return FGuidedMode; }
   // The suggestion cycle: its spread (-1 without a cycle), plans and the plan shown.
-  int GuidedAltSpread() const { return FGuidedAltSpread; }
-  int GuidedAltIndex() const { return FGuidedAltIndex; }
-  const TLayoutPlan& GuidedAltPlans() const { return FGuidedAltPlans; }
+  const TGuidedAltSession& GuidedAlt() const { return FGuidedAlt; }
   void GuidedModeToggle();
   void GuidedToggleChange(bool AOn);
   void SetGuidedMode(bool AValue);
@@ -524,7 +524,8 @@ class TFrmMain : public QMainWindow {
   // A number edit finished (the sender's "Tag" tells which), or Enter in it.
   void GradEditDone(QWidget& Sender);
   void GradEditKeyPress(QWidget& Sender, int& AKey);
-  bool ObjTextDirty() const { return FObjTextDirty; }
+  // The open text and effects runs.
+  const TObjectEditRuns& ObjectRuns() const { return FObjectRuns; }
 
   // --- shadow and glow of the selected object (UMainObjectFx.cpp; the values
   // canvas/UObjectFxValues): a run of changes is one objects step, closed 250 ms
@@ -536,7 +537,6 @@ class TFrmMain : public QMainWindow {
   void ObjFxChange();
   void FxCommitTick();
   void FlushFxUndo();
-  bool FxDirty() const { return FFxDirty; }
   void ShColorClick();
   void GlColorClick();
   // Shadow and glow rows enabled with their effect; the mask section for images
@@ -621,7 +621,7 @@ class TFrmMain : public QMainWindow {
   void FramingPopupClose();
   // The framing window (null before its first use) and the frame it belongs to (-1 none).
   TFramingWindow* FramingPopup() const { return FFramingPopup; }
-  int FramingSlot() const { return FFramingSlot; }
+  int FramingSlot() const { return FFramingDrags.Slot(); }
   // "Editar foto...": the photo editor for the active frame's photo over the
   // dimmed window; a confirmed result becomes the photo's adjustment as one step.
   void EditPhotoClick();
@@ -659,7 +659,7 @@ class TFrmMain : public QMainWindow {
   // page, 2 spread) and the frame goes, as one undo step.
   void SlotToBackgroundClick(int AScope);
   int DragHoverSlot() const { return FEdit.DragHoverSlot; }
-  const TIntArray& GuidedDragSet() const { return FGuidedDragSet; }
+  const TPhotoDragState& PhotoDrag() const { return FPhotoDrag; }
 
   // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) --
   // The decoded background picture of a file, decoded and cached on first use;
@@ -897,8 +897,6 @@ class TFrmMain : public QMainWindow {
   // The spread object at a canvas point as the canvas gestures see it, else -1
   // (also while the gestures take no objects).
   int SpreadObjectAt(QPoint APt);
-  // FFramingSlot is a frame of the current spread.
-  bool FramingSlotValid() const;
   // A framing slider released: the drag's step committed, the thumbnail rebuilt.
   void FramingDragEnded();
   // Writes a border value to the frames of the border scope.
@@ -948,34 +946,17 @@ class TFrmMain : public QMainWindow {
   TPhotoFilter FPhotoFilter = pfAll;
 
   // guided mode's suggestion cycle
-  TLayoutPlan FGuidedAltPlans;
-  int FGuidedAltIndex = 0;
-  TIntArray FGuidedAltSrcIdx;
-  TDblArray FGuidedAltRatios;
-  QString FGuidedAltSrcFP;
-  int FGuidedAltSpread = -1;
+  TGuidedAltSession FGuidedAlt;
 
   // gestures outside the editing state
-  int FDraggingPhotoIndex = -1;
-  QString FDraggedPhotoFile;
-  TIntArray FGuidedDragSet;
-  QPoint FLastValidDropPoint;
-  bool FHasValidDropPoint = false;
-  bool FDropCompleted = false;
-  // The object-list text of the current spread before the object edit in progress.
-  QString FGradUndoText;
-  bool FObjTextDirty = false;  // a text edit run is open
-  bool FFxDirty = false;       // an effects run is open
+  TPhotoDragState FPhotoDrag;
+  TObjectEditRuns FObjectRuns;
   // The mask being painted on an object (its target: the object's index), and
   // the canvas wheel's notches while it is.
   TMaskBrushSession FMask;
   TVYXWheelSteps FMaskWheel;
-  // The framing sliders' background before their current run of changes, and
-  // its spread (-1: no run open).
-  TSpreadBgSnapshot FBgFramingBefore;
-  int FBgFramingSpread = -1;
-  int FResizeHandle = -1;
-  int FFramingSlot = -1;
+  // The background framing sliders' run and the framing window's frame.
+  TFramingDrags FFramingDrags;
   TFramingWindow* FFramingPopup = nullptr;
   TCursor FCurHandOpen = crHandPoint;
   TCursor FCurHandGrab = crSizeAll;
@@ -1017,11 +998,7 @@ class TFrmMain : public QMainWindow {
   // face analysis, held only during a command's face passes
   std::unique_ptr<TFaceObserver> FFaceObserver;
   std::unique_ptr<TFaceAnalysisProgressForm> FFaceProgress;
-  int FFaceObsTotal = 0;
-  int FFaceObsDone = 0;
-  int FFaceObsFaces = 0;
-  int FFaceObsFailed = 0;
-  QString FFaceModelPath, FFaceRuntimePath;
+  TFaceBatch FFaceBatch;
 
   // regions
   TWorkspaceHosts FHosts;

@@ -86,9 +86,8 @@ void TFrmMain::CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep) {
 }
 
 void TFrmMain::FlushBgFramingStep() {
-  const int index = FBgFramingSpread;
-  FBgFramingSpread = -1;
-  CommitBackgroundStep(FUndoHistory.BeginBackgroundStep(UndoContext(), index, FBgFramingBefore));
+  const int index = FFramingDrags.CloseBgRun();
+  CommitBackgroundStep(FUndoHistory.BeginBackgroundStep(UndoContext(), index, FFramingDrags.BgBefore()));
 }
 
 // --- commands ----------------------------------------------------------------------
@@ -168,11 +167,10 @@ void TFrmMain::BgFramingChange() {
   if (current < 0 || current >= int(FProject->Spreads().size()) || !CanEditSpread(current)) return;
   TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
   if (spread.BackgroundImageFile.isEmpty()) return;
-  if (FBgFramingSpread != current) {
+  if (!FFramingDrags.BgRunOn(current)) {
     FlushBgFramingStep();
     CommitPendingSlotEdit(false);
-    FBgFramingBefore = SnapshotSpreadBg(spread);
-    FBgFramingSpread = current;
+    FFramingDrags.OpenBgRun(current, SnapshotSpreadBg(spread));
   }
   ApplyBgFramingPositions(spread, {FSlotInspector->BgZoomTrack()->Position(), FSlotInspector->BgOffXTrack()->Position(),
                                    FSlotInspector->BgOffYTrack()->Position()});

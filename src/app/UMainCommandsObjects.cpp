@@ -80,13 +80,13 @@ void TFrmMain::BeginGradientUndo() {
   // An open effects run is its own step, never merged into this edit.
   FlushFxUndo();
   const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
-  FGradUndoText = spread ? SerializeSpreadObjects(*spread) : QString();
+  FObjectRuns.Before = spread ? SerializeSpreadObjects(*spread) : QString();
 }
 
 void TFrmMain::CommitGradientUndo() {
   const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
   if (!spread) return;
-  FUndoHistory.PushSpreadObjectsStep(FEdit.CurrentSpread, FGradUndoText, SerializeSpreadObjects(*spread));
+  FUndoHistory.PushSpreadObjectsStep(FEdit.CurrentSpread, FObjectRuns.Before, SerializeSpreadObjects(*spread));
 }
 
 void TFrmMain::GradientChanged() {
@@ -160,9 +160,7 @@ void TFrmMain::UpdateGradientPanel() {
 }
 
 void TFrmMain::CloseObjTextRun() {
-  if (!FObjTextDirty) return;
-  FObjTextDirty = false;
-  CommitGradientUndo();
+  if (FObjectRuns.Close(oerText)) CommitGradientUndo();
 }
 
 void TFrmMain::SelectGradient(int AIndex) {
@@ -373,9 +371,9 @@ void TFrmMain::GradColorClick(bool AEndColor) {
 void TFrmMain::ObjTextPropChange() {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FEdit, o, {sokText})) return;
-  if (!FObjTextDirty) {
+  if (!FObjectRuns.IsOpen(oerText)) {
     BeginGradientUndo();
-    FObjTextDirty = true;
+    FObjectRuns.Open(oerText);
   }
   TObjectPanel& p = *FGradientPanel;
   o->Text = p.ObjText();
@@ -390,7 +388,7 @@ void TFrmMain::ObjTextPropChange() {
 }
 
 void TFrmMain::ObjTextMemoExit() {
-  if (!FObjTextDirty) return;
+  if (!FObjectRuns.IsOpen(oerText)) return;
   CloseObjTextRun();
   GradientChanged();
 }

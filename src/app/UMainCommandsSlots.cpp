@@ -290,7 +290,7 @@ void TFrmMain::UpdateSelectedSlotProperties() {
   if (FSlotInspector) {
     const TFlagScope updating(FEdit.UpdatingProperties);
     // The framing window belongs to one frame: another active frame closes it.
-    if (FFramingPopup && FFramingPopup->isVisible() && FFramingSlot != FEdit.SelectedSlotIndex) HideFramingPopup();
+    if (FFramingPopup && FFramingPopup->isVisible() && FFramingDrags.Slot() != FEdit.SelectedSlotIndex) HideFramingPopup();
     RefreshFramingPopup();
     const TSlotInspectorView view =
         ComputeSlotInspectorView(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders());

@@ -40,11 +40,16 @@ struct TThumbnailLoadersPaused {
   TThumbnailLoadersPaused& operator=(const TThumbnailLoadersPaused&) = delete;
 };
 
+// The batch's counters on the progress window.
+void ShowBatchProgress(TFaceAnalysisProgressForm& AForm, const TFaceBatch& ABatch) {
+  AForm.UpdateProgress(ABatch.Done, ABatch.Faces, ABatch.Failed);
+}
+
 }  // namespace
 
 void TFrmMain::SetFaceModelPaths(const QString& AModel, const QString& ARuntime) {
-  FFaceModelPath = AModel;
-  FFaceRuntimePath = ARuntime;
+  FFaceBatch.ModelPath = AModel;
+  FFaceBatch.RuntimePath = ARuntime;
 }
 
 void TFrmMain::StopFaceObserver() {
@@ -130,7 +135,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
     AFaces.assign(ASeq.size(), none);
   }
   if (!FFaceObserver) {
-    FFaceObserver = std::make_unique<TFaceObserver>(FFaceModelPath, FFaceRuntimePath);
+    FFaceObserver = std::make_unique<TFaceObserver>(FFaceBatch.ModelPath, FFaceBatch.RuntimePath);
     FFaceObserver->SetOnResult([this](TFaceObserver& sender, const QString& file, std::int32_t generation,
                                       bool success, std::int32_t faceCount, const QString& error) {
       FaceObserverResult(sender, file, generation, success, faceCount, error);
@@ -138,18 +143,16 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
   }
 
   const TThumbnailLoadersPaused paused(FPhotoColumn);
-  FFaceObsTotal = int(AIndices.size());
-  FFaceObsDone = FFaceObsFaces = FFaceObsFailed = 0;
+  FFaceBatch.Begin(int(AIndices.size()));
   FFaceProgress.reset();
   FFaceProgress = std::make_unique<TFaceAnalysisProgressForm>(this);
-  FFaceProgress->BeginAnalysis(FFaceObsTotal);
-  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote facial | fotos de risco=%d", FFaceObsTotal));
+  FFaceProgress->BeginAnalysis(FFaceBatch.Total);
+  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote facial | fotos de risco=%d", FFaceBatch.Total));
 
   const auto valid = [&](int i) { return i >= 0 && i < int(ASeq.size()); };
   for (int i : AIndices) {
     if (!valid(i)) {
-      ++FFaceObsDone;
-      ++FFaceObsFailed;
+      FFaceBatch.NoteFailed();
       continue;
     }
     const QString& file = ASeq[size_t(i)].PhotoFile;
@@ -158,27 +161,25 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
       if (FFaceObserver->TryGet(file, cached)) {
         // The observer queues nothing for a photo it already knows, so no
         // result would ever arrive for it: it is done now.
-        ++FFaceObsDone;
-        FFaceObsFaces += int(cached.Faces.size());
-        FFaceProgress->UpdateProgress(FFaceObsDone, FFaceObsFaces, FFaceObsFailed);
+        FFaceBatch.NoteKnown(int(cached.Faces.size()));
+        ShowBatchProgress(*FFaceProgress, FFaceBatch);
       } else {
         FFaceObserver->Enqueue(file, FEdit.ProjectGeneration);
       }
     } else {
-      ++FFaceObsDone;
-      ++FFaceObsFailed;
+      FFaceBatch.NoteFailed();
       DiagnosticLog(QStringLiteral("RX-6B-LAZY | formato/arquivo não suportado | ") + file);
-      FFaceProgress->UpdateProgress(FFaceObsDone, FFaceObsFaces, FFaceObsFailed);
+      ShowBatchProgress(*FFaceProgress, FFaceBatch);
     }
   }
 
   bool completed = true;
-  if (FFaceObsDone < FFaceObsTotal) {
+  if (!FFaceBatch.Finished()) {
     // The results of photos finished before the loop starts were counted while
     // nothing could close the window (a modal run starts with no result).
     TFaceAnalysisProgressForm* form = FFaceProgress.get();
     QTimer::singleShot(0, form, [this, form] {
-      if (FFaceProgress.get() == form && FFaceObsDone >= FFaceObsTotal) form->done(QDialog::Accepted);
+      if (FFaceProgress.get() == form && FFaceBatch.Finished()) form->done(QDialog::Accepted);
     });
     const int outcome = VYXExecModal(*form);
     completed = outcome == QDialog::Accepted && !form->Cancelled();
@@ -201,15 +202,15 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
       AFaces[size_t(i)] = std::move(result);
     }
   }
-  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote concluído | analisadas=%d | faces=%d | falhas=%d", FFaceObsDone,
-                                  FFaceObsFaces, FFaceObsFailed));
+  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote concluído | analisadas=%d | faces=%d | falhas=%d", FFaceBatch.Done,
+                                  FFaceBatch.Faces, FFaceBatch.Failed));
   FFaceProgress.reset();
-  if (FFaceObsFailed > 0) {
-    if (FFaceObsFailed >= FFaceObsTotal)
+  if (FFaceBatch.Failed > 0) {
+    if (FFaceBatch.AllFailed())
       DiagnosticLog(QStringLiteral("RX-6B-LAZY | lote sem resultados faciais; fallback geométrico mantido"));
     else
       DiagnosticLog(
-          QString::asprintf("RX-6B-LAZY | %d foto(s) do lote sem análise; fallback geométrico", FFaceObsFailed));
+          QString::asprintf("RX-6B-LAZY | %d foto(s) do lote sem análise; fallback geométrico", FFaceBatch.Failed));
   }
   return true;
 }
@@ -217,17 +218,15 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
 void TFrmMain::FaceObserverResult(TFaceObserver& ASender, const QString& AFileName, std::int32_t AGeneration,
                                   bool ASuccess, std::int32_t AFaceCount, const QString& AError) {
   // Only the running command's observer, for the open project, while a batch runs.
-  if (&ASender != FFaceObserver.get() || AGeneration != FEdit.ProjectGeneration || FFaceObsDone >= FFaceObsTotal) return;
-  ++FFaceObsDone;
-  if (ASuccess) {
-    FFaceObsFaces += AFaceCount;
-  } else {
-    ++FFaceObsFailed;
+  if (&ASender != FFaceObserver.get() || AGeneration != FEdit.ProjectGeneration ||
+      !FFaceBatch.NoteResult(ASuccess, AFaceCount))
+    return;
+  if (!ASuccess) {
     DiagnosticLog(QStringLiteral("RX-6B face analysis | falha | ") + QFileInfo(AFileName).fileName() +
                   QStringLiteral(" | ") + AError);
   }
   if (FFaceProgress) {
-    FFaceProgress->UpdateProgress(FFaceObsDone, FFaceObsFaces, FFaceObsFailed);
-    if (FFaceObsDone >= FFaceObsTotal) FFaceProgress->done(QDialog::Accepted);
+    ShowBatchProgress(*FFaceProgress, FFaceBatch);
+    if (FFaceBatch.Finished()) FFaceProgress->done(QDialog::Accepted);
   }
 }

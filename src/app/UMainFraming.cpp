@@ -201,7 +201,7 @@ void TFrmMain::ShowFramingPopup(int ASlot) {
   const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
   if (!spread || ASlot < 0 || ASlot >= int(spread->Slots().size())) return;
   const TPhotoSlot& slot = *spread->Slots()[size_t(ASlot)];
-  FFramingSlot = ASlot;
+  FFramingDrags.SetSlot(ASlot);
   if (!FFramingPopup) BuildFramingPopup();
   FillFramingPopup(slot);
   const TCanvasRect r = SlotCanvasRect(CanvasPageRect(), slot);
@@ -223,34 +223,29 @@ void TFrmMain::FillFramingPopup(const TPhotoSlot& ASlot) {
 
 // Keeps the shown window's sliders on its frame's values whatever changed them (panel zoom, crop reset, undo).
 void TFrmMain::RefreshFramingPopup() {
-  if (!FFramingPopup || !FFramingPopup->isVisible() || FFramingSlot != FEdit.SelectedSlotIndex) return;
+  if (!FFramingPopup || !FFramingPopup->isVisible() || FFramingDrags.Slot() != FEdit.SelectedSlotIndex) return;
   if (const TPhotoSlot* slot = FramedSlot()) FillFramingPopup(*slot);
 }
 
 void TFrmMain::HideFramingPopup() {
-  FFramingSlot = -1;
+  FFramingDrags.SetSlot(-1);
   if (FFramingPopup && FFramingPopup->isVisible()) FFramingPopup->close();
 }
 
-bool TFrmMain::FramingSlotValid() const {
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
-  return spread && FFramingSlot >= 0 && FFramingSlot < int(spread->Slots().size());
-}
-
 void TFrmMain::FramingZoomChange() {
-  if (FEdit.UpdatingProperties || !FramingSlotValid()) return;
+  if (FEdit.UpdatingProperties || !FFramingDrags.SlotValid(FProject.get(), FEdit)) return;
   FSlotInspector->ZoomTrack()->SetPosition(FFramingPopup->ZoomTrack()->Position());
 }
 
 void TFrmMain::FramingStraightenChange() {
-  if (FEdit.UpdatingProperties || !FramingSlotValid()) return;
+  if (FEdit.UpdatingProperties || !FFramingDrags.SlotValid(FProject.get(), FEdit)) return;
   FSlotInspector->StraightenTrack()->SetPosition(FFramingPopup->StraightenTrack()->Position());
 }
 
 // The window is hidden, not freed: the next double click shows it again.
 void TFrmMain::FramingPopupClose() {
   if (FProject) CommitPendingSlotEdit(false);
-  FFramingSlot = -1;
+  FFramingDrags.SetSlot(-1);
   if (!FEdit.UpdatingProperties && FSlotInspector) FSlotInspector->EditPhotoCheck()->SetChecked(false);
   if (FCanvas) FCanvas->update();
 }

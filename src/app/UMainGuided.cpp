@@ -258,12 +258,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
 // --- the suggestion cycle ---------------------------------------------------------------
 
 void TFrmMain::InvalidateGuidedAltSession() {
-  FGuidedAltPlans.clear();
-  FGuidedAltSrcIdx.clear();
-  FGuidedAltRatios.clear();
-  FGuidedAltIndex = 0;
-  FGuidedAltSrcFP.clear();
-  FGuidedAltSpread = -1;
+  FGuidedAlt.Clear();
   UpdateGuidedSuggestAvailability();
 }
 
@@ -271,7 +266,7 @@ void TFrmMain::UpdateGuidedSuggestAvailability() {
   if (!FMenu.GuidedSuggest) return;
   bool available = FGuidedMode && FEdit.HasCurrentSpread(FProject.get()) && !CurrentSpreadPhotoIndices().empty() &&
                    CanEditSpread(FEdit.CurrentSpread);
-  if (FGuidedAltSpread == FEdit.CurrentSpread && FGuidedAltPlans.size() == 1) available = false;
+  if (FGuidedAlt.SingleLayoutFor(FEdit.CurrentSpread)) available = false;
   FMenu.GuidedSuggest->setEnabled(available);
   if (FGuidedBar) FGuidedBar->SetSuggestEnabled(available);
 }
@@ -289,45 +284,41 @@ void TFrmMain::GuidedNewSuggestionClick() {
   }
   const double widthCm = FProject->SpreadWidthCm(), heightCm = FProject->SpreadHeightCm();
   const QString fingerprint = GuidedPhotoSetFingerprint(photos);
-  const bool newCycle =
-      FGuidedAltPlans.empty() || FGuidedAltSpread != FEdit.CurrentSpread || fingerprint != FGuidedAltSrcFP;
+  const bool newCycle = FGuidedAlt.NeedsNewCycle(FEdit.CurrentSpread, fingerprint);
   TIntArray scores;
   if (newCycle) {
-    FGuidedAltSrcIdx = photos;
-    GuidedRatiosScoresFor(FEdit.CurrentSpread, photos, FGuidedAltRatios, scores);
-    FGuidedAltSpread = FEdit.CurrentSpread;
-    FGuidedAltSrcFP = fingerprint;
+    TDblArray ratios;
+    GuidedRatiosScoresFor(FEdit.CurrentSpread, photos, ratios, scores);
     QStringList diag;
-    FGuidedAltPlans = ComposeGuidedAlternatives(FGuidedAltRatios, scores, &FTemplates, widthCm, heightCm,
-                                                GuidedMaxAlternatives, &diag);
+    TLayoutPlan plans =
+        ComposeGuidedAlternatives(ratios, scores, &FTemplates, widthCm, heightCm, GuidedMaxAlternatives, &diag);
+    FGuidedAlt.Start(FEdit.CurrentSpread, fingerprint, photos, std::move(ratios), std::move(plans));
   }
   // A set with a single layout stays as it is, on the first request and on any later one.
-  if (FGuidedAltPlans.size() < 2) {
+  if (!FGuidedAlt.HasAlternatives()) {
     FStatus->setText(QStringLiteral("Não há outra sugestão para este conjunto de fotos"));
     UpdateGuidedSuggestAvailability();
     return;
   }
-  const int planCount = int(FGuidedAltPlans.size());
+  const int planCount = int(FGuidedAlt.Plans().size());
   if (newCycle) {
     Observe([&] {
-      EditorialProfileStageSuggestion(FEdit.CurrentSpread, FGuidedAltPlans.front(), widthCm, heightCm, nullptr,
-                                      FGuidedAltRatios, scores);
-      EditorialProfileStageAlternatives(FEdit.CurrentSpread, FGuidedAltPlans, &FTemplates);
+      EditorialProfileStageSuggestion(FEdit.CurrentSpread, FGuidedAlt.Plans().front(), widthCm, heightCm, nullptr,
+                                      FGuidedAlt.Ratios(), scores);
+      EditorialProfileStageAlternatives(FEdit.CurrentSpread, FGuidedAlt.Plans(), &FTemplates);
     });
-    FGuidedAltIndex = 1;  // the first alternative after the engine's winner
-  } else {
-    FGuidedAltIndex = (FGuidedAltIndex + 1) % planCount;
   }
-  Observe([&] { EditorialProfileNoteAltCycled(FEdit.CurrentSpread, FGuidedAltIndex); });
+  // A new cycle shows the first alternative after the engine's winner.
+  const int index = FGuidedAlt.Next();
+  Observe([&] { EditorialProfileNoteAltCycled(FEdit.CurrentSpread, index); });
 
   const TSlotGeomArray before = SnapshotAllSlots(*FProject->Spreads()[size_t(FEdit.CurrentSpread)]);
   DiscardUndoHistory();
-  MaterializeSpreadFromPlan(FEdit.CurrentSpread, FGuidedAltPlans[size_t(FGuidedAltIndex)], FGuidedAltSrcIdx,
-                            FGuidedAltRatios);
+  MaterializeSpreadFromPlan(FEdit.CurrentSpread, FGuidedAlt.Current(), FGuidedAlt.Photos(), FGuidedAlt.Ratios());
   RestoreGuidedInstanceRotations(FEdit.CurrentSpread, before);
   RefreshAfterGuidedChange(FEdit.CurrentSpread);
   FStatus->setText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
-                       .arg(FGuidedAltIndex + 1)
+                       .arg(index + 1)
                        .arg(planCount)
                        .arg(int(photos.size())));
 }

@@ -378,7 +378,6 @@ void TFrmMain::BuildCanvas() {
   layout->setSpacing(0);
   layout->addWidget(FGuidedBar);
   layout->addWidget(FCanvas, 1);
-  FFramingSlot = -1;
 
   FFxTimer = new QTimer(this);
   FFxTimer->setInterval(250);

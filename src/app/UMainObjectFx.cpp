@@ -56,9 +56,9 @@ void TFrmMain::ObjFxChange() {
   TSpreadObject* o = SelObj();
   if (FEdit.UpdatingProperties || !o || !FGradientPanel) return;
   TObjectPanel& p = *FGradientPanel;
-  if (!FFxDirty) {
+  if (!FObjectRuns.IsOpen(oerFx)) {
     BeginGradientUndo();
-    FFxDirty = true;
+    FObjectRuns.Open(oerFx);
   }
   const bool shadowWasOn = o->ShadowEnabled;
   o->ShadowEnabled = p.ShOn()->Checked();
@@ -94,14 +94,13 @@ void TFrmMain::ObjFxChange() {
 
 void TFrmMain::FxCommitTick() {
   FFxTimer->stop();
-  if (!FFxDirty) return;
-  FFxDirty = false;
+  if (!FObjectRuns.Close(oerFx)) return;
   CommitGradientUndo();
   if (FProject) RedrawObjectSpread();
 }
 
 void TFrmMain::FlushFxUndo() {
-  if (FFxDirty) FxCommitTick();
+  if (FObjectRuns.IsOpen(oerFx)) FxCommitTick();
 }
 
 namespace {

@@ -35,25 +35,19 @@ void TFrmMain::WirePhotoDrop() {
 }
 
 void TFrmMain::PhotoDragStart(TVYXPhotoThumbs* ASender) {
-  FDropCompleted = false;
-  FDraggedPhotoFile.clear();
-  FDraggingPhotoIndex = -1;
-  FHasValidDropPoint = false;
+  QString file;
+  int photo = -1;
+  TThumbIntArr selected;
   if (ASender) {
     const int item = ASender->DragItemIndex() >= 0 ? ASender->DragItemIndex() : ASender->ItemIndex();
     if (item >= 0) {
-      FDraggedPhotoFile = ASender->FileNameByIndex(item);
-      if (FProject) FDraggingPhotoIndex = DraggedPhotoIndex(*FProject, ASender->RealIndexByIndex(item), FDraggedPhotoFile);
+      file = ASender->FileNameByIndex(item);
+      if (FProject) photo = DraggedPhotoIndex(*FProject, ASender->RealIndexByIndex(item), file);
     }
+    if (photo >= 0) selected = ASender->SelectedRealIndices();
   }
-  FGuidedDragSet.clear();
-  if (ASender && FDraggingPhotoIndex >= 0) {
-    const TThumbIntArr selected = ASender->SelectedRealIndices();
-    if (std::find(selected.begin(), selected.end(), FDraggingPhotoIndex) != selected.end())
-      FGuidedDragSet.assign(selected.begin(), selected.end());
-  }
-  if (FGuidedDragSet.empty() && FDraggingPhotoIndex >= 0) FGuidedDragSet = {FDraggingPhotoIndex};
-  DiagnosticLog(QStringLiteral("Drag início: ") + FDraggedPhotoFile);
+  FPhotoDrag.Start(photo, file, selected);
+  DiagnosticLog(QStringLiteral("Drag início: ") + file);
 }
 
 namespace {
@@ -71,16 +65,12 @@ int PayloadPhoto(const TAlbumProject* AProject, const QMimeData* AData) {
 bool TFrmMain::CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
   if (FEdit.ViewingCover) return false;
   if (AData && AData->hasFormat(GuidedSlotMimeType)) return FGuidedMode && AState != cdsLeave;
-  bool accept = FProject && (FDraggingPhotoIndex >= 0 || !FDraggedPhotoFile.isEmpty() ||
-                             PayloadPhoto(FProject.get(), AData) >= 0);
+  bool accept = FProject && (FPhotoDrag.Active() || PayloadPhoto(FProject.get(), AData) >= 0);
   int hit = -1;
   if (accept && AState != cdsLeave && FEdit.HasCurrentSpread(FProject.get()))
     hit = DropSlotAt(*FProject->Spreads()[size_t(FEdit.CurrentSpread)], CanvasPageRect(), APt);
   accept = accept && (FGuidedMode ? AState != cdsLeave : hit >= 0);
-  if (accept) {
-    FLastValidDropPoint = APt;
-    FHasValidDropPoint = true;
-  }
+  if (accept) FPhotoDrag.NoteValidPoint(APt);
   if (FEdit.DragHoverSlot != hit) {
     FEdit.DragHoverSlot = hit;
     if (FCanvas) FCanvas->update();
@@ -94,35 +84,29 @@ void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
     DiagnosticLog(QStringLiteral("[G4] slot-drag solto no palco (mesma lâmina) — sem efeito"));
     return;
   }
-  int photo = FDraggingPhotoIndex;
+  int photo = FPhotoDrag.Photo();
   if (photo < 0) photo = PayloadPhoto(FProject.get(), &AData);
   QString file;
   if (FProject && photo >= 0 && photo < FProject->PhotoFiles().size())
     file = FProject->PhotoFiles()[photo];
   else
-    file = FDraggedPhotoFile;
+    file = FPhotoDrag.File();
   if (file.isEmpty() && FPhotos) file = FPhotos->SelectedFileName();
-  FDropCompleted = AssignDraggedPhotoToPoint(file, APt.x(), APt.y());
+  FPhotoDrag.NoteDrop(AssignDraggedPhotoToPoint(file, APt.x(), APt.y()));
 }
 
 void TFrmMain::PhotoDragEnd(QPoint APt) {
-  QPoint p = APt;
-  // In guided mode the point does not matter: a drag that never reached the
-  // canvas (cancelled, or dropped back on the strip) is not applied.
-  if (!FDropCompleted && !FDraggedPhotoFile.isEmpty() && (FHasValidDropPoint || !FGuidedMode)) {
-    if (FHasValidDropPoint) p = FLastValidDropPoint;
-    FDropCompleted = AssignDraggedPhotoToPoint(FDraggedPhotoFile, p.x(), p.y());
-  }
+  const std::optional<QPoint> pending = FPhotoDrag.PendingDropAt(APt, FGuidedMode);
+  const QPoint p = pending.value_or(APt);
+  if (pending) FPhotoDrag.NoteDrop(AssignDraggedPhotoToPoint(FPhotoDrag.File(), p.x(), p.y()));
   DiagnosticLog(QStringLiteral("Drag fim | aplicado=%1 | ponto=%2,%3 | destino=%4")
-                    .arg(TrueFalse(FDropCompleted))
+                    .arg(TrueFalse(FPhotoDrag.DropCompleted()))
                     .arg(p.x())
                     .arg(p.y())
                     .arg(FEdit.DragHoverSlot));
   FEdit.DragHoverSlot = -1;
-  FDraggedPhotoFile.clear();
-  FDraggingPhotoIndex = -1;
+  FPhotoDrag.End();
   if (FCanvas) FCanvas->update();
-  FHasValidDropPoint = false;
 }
 
 bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y) {
@@ -137,8 +121,8 @@ bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y)
       if (AIndex >= 0 && AIndex < int(FProject->PhotoFiles().size()) && !IntArrayHas(set, AIndex))
         set.push_back(AIndex);
     };
-    for (int index : FGuidedDragSet) add(index);
-    if (FGuidedDragSet.empty()) {
+    for (int index : FPhotoDrag.GuidedSet()) add(index);
+    if (FPhotoDrag.GuidedSet().empty()) {
       int index = FindPhotoIndex(*FProject, AFileName);
       if (index < 0 && AppendNewPhotoFiles(*FProject, {AFileName}) > 0) {
         index = photos;

@@ -11,10 +11,10 @@ TUndoContext TFrmMain::UndoContext() const {
 
 void TFrmMain::DiscardUndoHistory() {
   FUndoHistory.DiscardUndoHistory();
-  FBgFramingSpread = -1;  // a run of framing changes is not recorded either
+  FFramingDrags.CloseBgRun();  // a run of framing changes is not recorded either
   // Nor an open effects run: closing it later would pair its spread's old
   // objects with whatever spread is current by then.
-  FFxDirty = false;
+  FObjectRuns.Close(oerFx);
   if (FFxTimer) FFxTimer->stop();
 }
 

@@ -135,21 +135,21 @@ TEST(GuidedMode, TheMenuItemAndTheSwitchStayInStepAndATemplateOrANewProjectEndsT
   auto startCycle = [&] {
     w.TryRecomposeGuidedSpread({0, 1});
     w.GuidedNewSuggestionClick();
-    ASSERT_EQ(w.GuidedAltSpread(), 0);
+    ASSERT_EQ(w.GuidedAlt().Spread(), 0);
   };
   startCycle();
   QWidget card;
   card.setProperty("Tag", 1);  // two columns
   w.TemplateClick(card);
-  EXPECT_EQ(w.GuidedAltSpread(), -1);
+  EXPECT_EQ(w.GuidedAlt().Spread(), -1);
   // Another project ends the cycle and the mode.
   startCycle();
   w.SetProject(NewProject(QStringLiteral("Outro")));
   EXPECT_FALSE(w.GuidedMode());
   EXPECT_FALSE(item->isChecked());
   EXPECT_FALSE(toggle->Checked());
-  EXPECT_EQ(w.GuidedAltSpread(), -1);
-  EXPECT_TRUE(w.GuidedAltPlans().empty());
+  EXPECT_EQ(w.GuidedAlt().Spread(), -1);
+  EXPECT_TRUE(w.GuidedAlt().Plans().empty());
 }
 
 TEST(GuidedMode, RecomposingRefusesASeventeenthPhotoAProtectedSpreadAndAnEmptyLibrary) {
@@ -251,7 +251,7 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
 
   w.GuidedNewSuggestionClick();
   EXPECT_EQ(w.StatusText(), QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
-  EXPECT_EQ(w.GuidedAltSpread(), -1);
+  EXPECT_EQ(w.GuidedAlt().Spread(), -1);
 
   ASSERT_TRUE(w.TryRecomposeGuidedSpread({0, 1}));
   // A turned photo keeps its turn through the cycle.
@@ -261,7 +261,7 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
   for (int press = 0; press < 3; ++press) {
     w.GuidedNewSuggestionClick();
     seen << w.StatusText();
-    layouts << PlanFP(w.GuidedAltPlans()[size_t(w.GuidedAltIndex())], &w.Templates());
+    layouts << PlanFP(w.GuidedAlt().Current(), &w.Templates());
     for (const auto& slot : g.Spread(0).Slots())
       if (slot->PhotoIndex == turned) {
         EXPECT_EQ(slot->PhotoRotationDeg, 180);

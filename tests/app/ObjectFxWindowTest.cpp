@@ -79,7 +79,7 @@ TEST(ObjectFxWindow, ASliderDragIsOneStepAndAFlushSplitsIt) {
   album.w.SelectGradient(0);
   album.Drag(distance, 14, 20, 2);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(album.w.FxDirty());
+  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
   EXPECT_FALSE(timer->isActive());
   EXPECT_EQ(album.Steps(), base + 1);
   album.w.DoUndo();
@@ -101,7 +101,7 @@ TEST(ObjectFxWindow, ASliderDragIsOneStepAndAFlushSplitsIt) {
   album.Drag(distance, 60, 80, 4);
   album.w.DoUndo();
   EXPECT_DOUBLE_EQ(album.Obj(0).ShadowDistancePx, 60);
-  EXPECT_FALSE(album.w.FxDirty());
+  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
 }
 
 TEST(ObjectFxWindow, ANewShadowTakesTheLightOfTheSpreadsFirstShadow) {
@@ -150,7 +150,7 @@ TEST(ObjectFxWindow, AColourPickedDuringARunIsASecondStep) {
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(album.Obj(0).GlowColor, 0x00FF00u);
   ASSERT_EQ(album.Steps(), base + 2);
-  EXPECT_FALSE(album.w.FxDirty());
+  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
   album.w.DoUndo();
   EXPECT_EQ(album.Obj(0).GlowColor, 0xFFFFFFu);
   EXPECT_DOUBLE_EQ(album.Obj(0).GlowSizePx, 20);
@@ -174,7 +174,7 @@ TEST(ObjectFxWindow, StoredValuesBeyondTheRowsShowClampedAndStayUntilEdited) {
   EXPECT_EQ(album.panel->GlSize().Spin->Value(), 300);
   EXPECT_FALSE(album.panel->GlSize().Spin->isEnabled());
   EXPECT_EQ(album.w.SerializeSpreadObjects(*album.w.Project()->Spreads()[0]), before);
-  EXPECT_FALSE(album.w.FxDirty());
+  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
   // Editing a shadow control stores what the boxes show.
   album.panel->ShDistance().Spin->SetValue(30);
   EXPECT_DOUBLE_EQ(album.Obj(0).ShadowAngleDeg, 360);
@@ -194,9 +194,9 @@ TEST(ObjectFxWindow, SavingRecordsAnOpenRunAndLeavesMaskEditing) {
   album.Drag(album.panel->ShDistance().Slider, 14, 40, 2);
   album.w.MaskEditClick();
   ASSERT_EQ(album.w.MaskEditGrad(), 1);
-  ASSERT_TRUE(album.w.FxDirty());
+  ASSERT_TRUE(album.w.ObjectRuns().IsOpen(oerFx));
   ASSERT_TRUE(album.w.SaveProjectInternal(false));
-  EXPECT_FALSE(album.w.FxDirty());
+  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
   ASSERT_EQ(album.Steps(), base + 1);
   EXPECT_EQ(album.w.MaskEditGrad(), -1);
   int w = 0, h = 0;
@@ -210,7 +210,7 @@ TEST(ObjectFxWindow, ARunOpenWhenThePagesChangeIsNotRecordedAgainstAnotherSpread
   TFxWindow album;
   album.w.SelectGradient(0);
   album.Drag(album.panel->ShDistance().Slider, 14, 40, 2);
-  ASSERT_TRUE(album.w.FxDirty());
+  ASSERT_TRUE(album.w.ObjectRuns().IsOpen(oerFx));
   album.w.AddPageClick();  // a blank spread after the first becomes current
   album.w.FxCommitTick();
   ASSERT_EQ(album.Steps(), 1u);

@@ -139,7 +139,7 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
   const size_t base = album.Steps();
   for (const QString& typed : {QStringLiteral("O"), QStringLiteral("Olá"), QStringLiteral("Olá mundo \r\n")})
     album.panel->ObjTextMemo()->SetText(typed);
-  EXPECT_TRUE(album.w.ObjTextDirty());
+  EXPECT_TRUE(album.w.ObjectRuns().IsOpen(oerText));
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
   EXPECT_EQ(album.Steps(), base);
   album.w.ObjTextMemoExit();
@@ -149,7 +149,7 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
   album.panel->ObjBold()->SetChecked(true);
   album.w.ObjTextPropChange();
   album.w.SelectGradient(0);
-  EXPECT_FALSE(album.w.ObjTextDirty());
+  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerText));
   ASSERT_EQ(album.Steps(), base + 2);
   album.w.DoUndo();
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
@@ -159,7 +159,7 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
   album.w.SelectGradient(1);
   album.panel->ObjTextMemo()->SetText(QStringLiteral("Outro"));
   album.w.DoUndo();
-  EXPECT_FALSE(album.w.ObjTextDirty());
+  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerText));
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
   EXPECT_EQ(album.Steps(), base + 1);
 }

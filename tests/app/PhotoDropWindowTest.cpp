@@ -241,7 +241,7 @@ TEST(PhotoDropWindow, GuidedDropRecomposesWithTheDraggedSet) {
   f.Press(2, Qt::ControlModifier);
   f.Press(0, Qt::ControlModifier);  // already on the spread
   f.StripDrag(1);                   // ends at once off screen: nothing applied
-  TIntArray travels = f.W.GuidedDragSet();
+  TIntArray travels = f.W.PhotoDrag().GuidedSet();
   std::sort(travels.begin(), travels.end());
   EXPECT_EQ(travels, (TIntArray{0, 1, 2}));
   EXPECT_EQ(f.Spread().Slots().size(), 1u);
