@@ -914,7 +914,7 @@ class TFrmMain : public QMainWindow {
   void WireBackgroundControls();
   // A background edit of the current spread as one undo step: opened before
   // the change, recorded when the background differs afterwards.
-  std::unique_ptr<TUndoStep> BeginBackgroundStep();
+  std::unique_ptr<TUndoStep> BeginBackgroundStep(bool AWithLayout = false);
   void CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep);
   // Records the framing sliders' run of changes as one step.
   void FlushBgFramingStep();

@@ -54,7 +54,7 @@ void TFrmMain::BackgroundChanged() {
 
 void TFrmMain::UpdateBackgroundFramingUI() {
   if (!FSlotInspector) return;
-  const bool valid = FProject && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size());
+  const bool valid = FEdit.HasCurrentSpread(FProject.get());
   const TAlbumSpread* spread = valid ? FProject->Spreads()[size_t(FEdit.CurrentSpread)].get() : nullptr;
   const bool has = spread && !spread->BackgroundImageFile.isEmpty() && CanEditSpread(FEdit.CurrentSpread);
   const TFlagScope updating(FEdit.UpdatingProperties);
@@ -63,49 +63,21 @@ void TFrmMain::UpdateBackgroundFramingUI() {
 
 // --- undo --------------------------------------------------------------------------
 
-namespace {
-
-bool SameBg(const TSpreadBgSnapshot& A, const TSpreadBgSnapshot& B) {
-  return A.LeftColor == B.LeftColor && A.RightColor == B.RightColor && A.ImageFile == B.ImageFile &&
-         A.ImageScope == B.ImageScope && A.ImageZoom == B.ImageZoom && A.ImageOffsetX == B.ImageOffsetX &&
-         A.ImageOffsetY == B.ImageOffsetY;
-}
-
-}  // namespace
-
-std::unique_ptr<TUndoStep> TFrmMain::BeginBackgroundStep() {
+std::unique_ptr<TUndoStep> TFrmMain::BeginBackgroundStep(bool AWithLayout) {
   FlushBgFramingStep();
   CommitPendingSlotEdit(false);
-  auto step = std::make_unique<TUndoStep>();
-  step->Kind = uskPasteLamina;
-  step->SpreadIndex = FEdit.CurrentSpread;
-  step->PasteLayout = false;
-  step->PasteBg = true;
-  step->BgBefore = SnapshotSpreadBg(*FProject->Spreads()[size_t(FEdit.CurrentSpread)]);
-  CopySelection(step->SelBefore, step->ActiveBefore);
-  return step;
+  TAlbumSpread* spread = FEdit.CurrentSpreadOf(FProject.get());
+  if (!spread) return nullptr;
+  return FUndoHistory.BeginBackgroundStep(UndoContext(), FEdit.CurrentSpread, SnapshotSpreadBg(*spread), AWithLayout);
 }
 
 void TFrmMain::CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep) {
-  if (!FProject || AStep->SpreadIndex < 0 || AStep->SpreadIndex >= int(FProject->Spreads().size())) return;
-  const TAlbumSpread& spread = *FProject->Spreads()[size_t(AStep->SpreadIndex)];
-  AStep->BgAfter = SnapshotSpreadBg(spread);
-  if (AStep->PasteLayout) AStep->After = SnapshotAllSlots(spread);
-  if (!AStep->PasteLayout && SameBg(AStep->BgBefore, AStep->BgAfter)) return;
-  if (AStep->SpreadIndex == FEdit.CurrentSpread) CopySelection(AStep->SelAfter, AStep->ActiveAfter);
-  RegisterUndoStep(std::move(AStep));
+  FUndoHistory.CommitBackgroundStep(UndoContext(), std::move(AStep));
 }
 
 void TFrmMain::FlushBgFramingStep() {
   const int index = FFramingDrags.CloseBgRun();
-  if (!FProject || index < 0 || index >= int(FProject->Spreads().size())) return;
-  auto step = std::make_unique<TUndoStep>();
-  step->Kind = uskPasteLamina;
-  step->SpreadIndex = index;
-  step->PasteBg = true;
-  step->BgBefore = FFramingDrags.BgBefore();
-  if (index == FEdit.CurrentSpread) CopySelection(step->SelBefore, step->ActiveBefore);
-  CommitBackgroundStep(std::move(step));
+  CommitBackgroundStep(FUndoHistory.BeginBackgroundStep(UndoContext(), index, FFramingDrags.BgBefore()));
 }
 
 // --- commands ----------------------------------------------------------------------

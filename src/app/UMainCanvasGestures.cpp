@@ -162,7 +162,7 @@ void TFrmMain::PopupSlotMenu(int AHit, QPoint APt) {
 }
 
 void TFrmMain::ShowSlotHint(int ASlot, int AShiftX, const QString& AText) {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   const auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
   if (ASlot < 0 || ASlot >= int(frames.size())) return;
   const TCanvasRect r = SlotCanvasRect(CanvasPageRect(), *frames[size_t(ASlot)]);

@@ -52,7 +52,7 @@ bool TFrmMain::PointInGradient(const TSpreadObject& AObject, int X, int Y) const
 }
 
 int TFrmMain::TopmostSpreadObjectAt(int X, int Y) const {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return -1;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return -1;
   return ::TopmostSpreadObjectAt(FProject->Spreads()[size_t(FEdit.CurrentSpread)].get(), CanvasPageRect(), X, Y);
 }
 

@@ -38,12 +38,12 @@ QString GapText(double AGapMm) { return VYXFormatOneDecimal(AGapMm, DecimalSepar
 }  // namespace
 
 TAlbumSpread* TFrmMain::EditableCurrentSpread() {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return nullptr;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  TAlbumSpread* spread = FEdit.CurrentSpreadOf(FProject.get());
+  if (spread && !CanEditSpread(FEdit.CurrentSpread)) {
     WarnSpreadProtected();
     return nullptr;
   }
-  return FProject->Spreads()[size_t(FEdit.CurrentSpread)].get();
+  return spread;
 }
 
 void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsage) {
@@ -54,23 +54,6 @@ void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsa
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
   UpdateSelectedSlotProperties();
-}
-
-std::unique_ptr<TUndoStep> TFrmMain::BeginLayoutStep(int ASpreadIndex) const {
-  auto step = std::make_unique<TUndoStep>();
-  step->Kind = uskPasteLamina;
-  step->SpreadIndex = ASpreadIndex;
-  step->PasteLayout = true;
-  step->PasteBg = false;
-  step->Before = SnapshotAllSlots(*FProject->Spreads()[size_t(ASpreadIndex)]);
-  if (ASpreadIndex == FEdit.CurrentSpread) CopySelection(step->SelBefore, step->ActiveBefore);
-  return step;
-}
-
-void TFrmMain::CommitLayoutStep(std::unique_ptr<TUndoStep> AStep) {
-  AStep->After = SnapshotAllSlots(*FProject->Spreads()[size_t(AStep->SpreadIndex)]);
-  if (AStep->SpreadIndex == FEdit.CurrentSpread) CopySelection(AStep->SelAfter, AStep->ActiveAfter);
-  RegisterUndoStep(std::move(AStep));
 }
 
 // --- adding, duplicating, deleting, clearing ---------------------------------------------
@@ -109,9 +92,7 @@ void TFrmMain::DeleteSelectedSlots() {
 
   if (FGuidedMode) {
     const TIntArray kept = GuidedPhotosAfterRemoval(*spread, positions, int(FProject->PhotoFiles().size()));
-    FEdit.SelectedSlots.clear();
-    FEdit.SelectedSlotIndex = -1;
-    FEdit.SwapSourceSlot = -1;
+    FEdit.ClearSlotSelectionAndSwap();
     TryRecomposeGuidedSpread(kept);
     return;
   }
@@ -123,9 +104,7 @@ void TFrmMain::DeleteSelectedSlots() {
   const TSlotGeomArray removed = RemoveSlots(*spread, positions);
   const bool usageChanged =
       std::any_of(removed.begin(), removed.end(), [](const TSlotGeom& g) { return g.PhotoIndex >= 0; });
-  FEdit.SelectedSlots.clear();
-  FEdit.SelectedSlotIndex = -1;
-  FEdit.SwapSourceSlot = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   PushDeleteStep(FEdit.CurrentSpread, positions, removed, selBefore, activeBefore, countBefore, usageChanged);
   RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
 }
@@ -137,9 +116,7 @@ void TFrmMain::ClearSpreadClick() {
     return;
   DiscardUndoHistory();  // clearing a spread cannot be undone
   spread->Slots().clear();
-  FEdit.SelectedSlots.clear();
-  FEdit.SelectedSlotIndex = -1;
-  FEdit.SwapSourceSlot = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
 }
 
@@ -147,7 +124,7 @@ void TFrmMain::ClearSpreadClick() {
 
 void TFrmMain::SpacerBtnClick() {
   if (!FProject || FEdit.ViewingCover) return;
-  const bool current = FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size());
+  const bool current = FEdit.HasCurrentSpread(FProject.get());
   const bool hasSlots = current && !FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots().empty();
   double gap = FProject->PhotoGapMm();
   int scope = 0;
@@ -173,9 +150,7 @@ void TFrmMain::SpacerBtnClick() {
       if (ReflowSpreadGaps(i, i == FEdit.CurrentSpread ? sel : TIntArray())) ++changed;
   }
 
-  FEdit.SelectedSlots.clear();
-  FEdit.SelectedSlotIndex = -1;
-  FEdit.SwapSourceSlot = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
   BuildTemplates();
   RefreshPhotoUsage();
@@ -249,7 +224,7 @@ void TFrmMain::MoveSlotInSpread(int ASpread, int ACur, int ATarget) {
 void TFrmMain::ObjTreeMoveSlot(int ASpread, int AFrom, int ATo) { MoveSlotInSpread(ASpread, AFrom, ATo); }
 
 void TFrmMain::ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ) {
-  if (!FProject || ASpread != FEdit.CurrentSpread || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
+  if (ASpread != FEdit.CurrentSpread || !FEdit.HasCurrentSpread(FProject.get())) return;
   auto& objects = FProject->Spreads()[size_t(ASpread)]->Objects();
   if (AIndex < 0 || AIndex >= int(objects.size())) return;
   TSpreadObject& object = *objects[size_t(AIndex)];
@@ -271,7 +246,7 @@ void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName
     FProject->SetModified(true);
     return;
   }
-  if (ASpread != FEdit.CurrentSpread || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
+  if (ASpread != FEdit.CurrentSpread || !FEdit.HasCurrentSpread(FProject.get())) return;
   auto& objects = FProject->Spreads()[size_t(ASpread)]->Objects();
   if (AIndex < 0 || AIndex >= int(objects.size()) || objects[size_t(AIndex)]->DisplayName == AName) return;
   BeginGradientUndo();

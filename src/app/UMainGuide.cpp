@@ -51,7 +51,7 @@ void TFrmMain::DetectGuideClick() {
 
 void TFrmMain::DetectGuideRegions(bool ADetectDark) {
   if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) return;
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   TAlbumSpread& spread = *FProject->Spreads()[FEdit.CurrentSpread];
   if (!spread.Slots().empty() &&
       VYXConfirm(QStringLiteral("Substituir os quadros atuais pelos quadros detectados?"), QStringLiteral("Confirmação")) !=

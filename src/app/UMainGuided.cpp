@@ -119,8 +119,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
       const TSlotGeomArray removed = SnapshotAllSlots(spread);
       for (int i = 0; i < int(removed.size()); ++i) positions.push_back(i);
       spread.Slots().clear();
-      FEdit.SelectedSlots.clear();
-      FEdit.SelectedSlotIndex = -1;
+      FEdit.ClearSlotSelection();
       PushDeleteStep(ASpreadIndex, positions, removed, selBefore, activeBefore, int(removed.size()), true);
     }
     RefreshAfterGuidedChange(ASpreadIndex);
@@ -166,7 +165,7 @@ void TFrmMain::FillPageClick(int ATag) {
     VYXInfo(QStringLiteral("Ative a Montagem Guiada para usar \"Preencher página\"."), InfoTitle);
     return;
   }
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
   if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= int(spread.Slots().size())) return;
   if (!CanEditSpread(FEdit.CurrentSpread)) {
@@ -186,13 +185,7 @@ void TFrmMain::FillPageClick(int ATag) {
     ratio = double(w) / h;
 
   CommitPendingSlotEdit(false);
-  auto step = std::make_unique<TUndoStep>();
-  step->Kind = uskPasteLamina;
-  step->SpreadIndex = FEdit.CurrentSpread;
-  step->PasteLayout = true;
-  step->PasteBg = false;
-  step->Before = SnapshotAllSlots(spread);
-  CopySelection(step->SelBefore, step->ActiveBefore);
+  auto step = BeginLayoutStep(FEdit.CurrentSpread);
 
   switch (GuidedFillPage(FProject.get(), FEdit.CurrentSpread, right, photo, ratio)) {
     case fprOk: break;
@@ -208,12 +201,8 @@ void TFrmMain::FillPageClick(int ATag) {
 
   // The old frame indices mean nothing in the new layout: the step ends with
   // the selection the command leaves, none.
-  FEdit.SelectedSlots.clear();
-  FEdit.SelectedSlotIndex = -1;
-  FEdit.SwapSourceSlot = -1;
-  step->After = SnapshotAllSlots(spread);
-  CopySelection(step->SelAfter, step->ActiveAfter);
-  RegisterUndoStep(std::move(step));
+  FEdit.ClearSlotSelectionAndSwap();
+  CommitLayoutStep(std::move(step));
   BuildTemplates();
   RefreshAfterGuidedChange(FEdit.CurrentSpread);
   InvalidateGuidedAltSession();
@@ -252,16 +241,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
   RestoreGuidedInstanceRotations(ATargetSpread, keep);
 
   DiscardUndoHistory();
-  auto step = std::make_unique<TUndoStep>();
-  step->Kind = uskGuidedLocalMove;
-  step->SpreadIndex = ASourceSpread;
-  step->Before = sourceBefore;
-  step->After = SnapshotAllSlots(source);
-  step->SpreadIndex2 = ATargetSpread;
-  step->Before2 = targetBefore;
-  step->After2 = SnapshotAllSlots(target);
-  step->MoveDelta = 0;
-  RegisterUndoStep(std::move(step));
+  FUndoHistory.PushGuidedLocalMoveStep(UndoContext(), ASourceSpread, sourceBefore, ATargetSpread, targetBefore);
 
   if (!FProject->PhotoUsedInAlbum(APhotoIndex))
     DiagnosticLog(QStringLiteral("[G4] foto %1 agora sem uso no álbum").arg(APhotoIndex));
@@ -285,8 +265,7 @@ void TFrmMain::InvalidateGuidedAltSession() {
 
 void TFrmMain::UpdateGuidedSuggestAvailability() {
   if (!FMenu.GuidedSuggest) return;
-  bool available = FGuidedMode && FProject && FEdit.CurrentSpread >= 0 &&
-                   FEdit.CurrentSpread < int(FProject->Spreads().size()) && !CurrentSpreadPhotoIndices().empty() &&
+  bool available = FGuidedMode && FEdit.HasCurrentSpread(FProject.get()) && !CurrentSpreadPhotoIndices().empty() &&
                    CanEditSpread(FEdit.CurrentSpread);
   if (FGuidedAlt.SingleLayoutFor(FEdit.CurrentSpread)) available = false;
   FMenu.GuidedSuggest->setEnabled(available);
@@ -294,7 +273,7 @@ void TFrmMain::UpdateGuidedSuggestAvailability() {
 }
 
 void TFrmMain::GuidedNewSuggestionClick() {
-  if (!FGuidedMode || !FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FGuidedMode || !FEdit.HasCurrentSpread(FProject.get())) return;
   if (!CanEditSpread(FEdit.CurrentSpread)) {
     WarnSpreadProtected();
     return;

@@ -79,7 +79,7 @@ void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   context.TextFocus = TextFieldHasFocus();
   context.GuidedMode = FGuidedMode;
   context.MaskEditing = FMask.Editing();
-  if (FProject && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size()))
+  if (FEdit.HasCurrentSpread(FProject.get()))
     context.SpreadSlotCount = int(FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots().size());
   const TKeyPress press{AKey, AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier),
                         AShift.testFlag(Qt::AltModifier)};
@@ -148,9 +148,7 @@ void TFrmMain::FormKeyUp(int& AKey) {
 // --- copy and paste of spread settings -----------------------------------------------
 
 void TFrmMain::CopyLaminaSettings() {
-  if (!FProject || FEdit.ViewingCover || FEdit.CurrentSpread < 0 ||
-      FEdit.CurrentSpread >= int(FProject->Spreads().size()))
-    return;
+  if (FEdit.ViewingCover || !FEdit.HasCurrentSpread(FProject.get())) return;
   QVector<bool> checked;
   if (!VYXPickOptions(this, QStringLiteral("Copiar configurações da lâmina"), QStringLiteral("Copiar"),
                       {QStringLiteral("Layout dos quadros"), QStringLiteral("Fundo da lâmina")}, {true, true},

@@ -90,8 +90,7 @@ void TFrmMain::CompletePageReorder(int S, int T) {
   // A reorder cannot be undone and clears the earlier steps.
   DiscardUndoHistory();
   FEdit.CurrentSpread = T;
-  FEdit.ClearSlotSelection();
-  FEdit.SwapSourceSlot = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   FProject->SetModified(true);
   BuildPages();
   PrepareSpreadProxies(T);
@@ -116,12 +115,8 @@ void TFrmMain::AddPageClick() {
   CommitPendingSlotEdit(false);
   DiscardUndoHistory();
   FEdit.CurrentSpread = SpreadStructInsertBlank(FEdit.CurrentSpread + 1);
-  auto step = std::make_unique<TUndoStep>();
-  step->Kind = uskSpreadInsert;
-  step->SpreadIndex = FEdit.CurrentSpread;
-  RegisterUndoStep(std::move(step));
-  FEdit.ClearSlotSelection();
-  FEdit.SwapSourceSlot = -1;
+  FUndoHistory.PushSpreadInsertStep(FEdit.CurrentSpread);
+  FEdit.ClearSlotSelectionAndSwap();
   FProject->SetModified(true);
   BuildPages();
   BuildTemplates();
@@ -149,14 +144,9 @@ void TFrmMain::RemovePageClick() {
   if (VYXConfirm(question, QStringLiteral("Confirmação")) != vyxrYes) return;
   CommitPendingSlotEdit(false);
   DiscardUndoHistory();
-  auto step = std::make_unique<TUndoStep>();
-  step->Kind = uskSpreadRemove;
-  step->SpreadIndex = index;
-  step->RemovedSpread = SpreadStructRemove(index);
-  RegisterUndoStep(std::move(step));
+  FUndoHistory.PushSpreadRemoveStep(index, SpreadStructRemove(index));
   FEdit.CurrentSpread = std::min(index, int(FProject->Spreads().size()) - 1);
-  FEdit.ClearSlotSelection();
-  FEdit.SwapSourceSlot = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   FProject->SetModified(true);
   BuildPages();
   BuildTemplates();

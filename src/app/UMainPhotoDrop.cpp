@@ -64,8 +64,7 @@ bool TFrmMain::CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragSta
   if (AData && AData->hasFormat(GuidedSlotMimeType)) return FGuidedMode && AState != cdsLeave;
   bool accept = FProject && (FPhotoDrag.Active() || PayloadPhoto(FProject.get(), AData) >= 0);
   int hit = -1;
-  if (accept && AState != cdsLeave && FEdit.CurrentSpread >= 0 &&
-      FEdit.CurrentSpread < int(FProject->Spreads().size()))
+  if (accept && AState != cdsLeave && FEdit.HasCurrentSpread(FProject.get()))
     hit = DropSlotAt(*FProject->Spreads()[size_t(FEdit.CurrentSpread)], CanvasPageRect(), APt);
   accept = accept && (FGuidedMode ? AState != cdsLeave : hit >= 0);
   if (accept) FPhotoDrag.NoteValidPoint(APt);
@@ -135,7 +134,7 @@ bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y)
     WarnSpreadProtected();
     return false;
   }
-  if (FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return false;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return false;
   TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
   const auto refuse = [this](const QString& ALine) {
     DiagnosticLog(ALine);
@@ -174,7 +173,7 @@ bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y)
 // --- the frame's photo commands ------------------------------------------------------
 
 void TFrmMain::SwapSlotPhotoClick() {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   const auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
   const int active = FEdit.SelectedSlotIndex;
   if (active < 0 || active >= int(frames.size()) || frames[size_t(active)]->PhotoIndex < 0) return;
@@ -183,7 +182,7 @@ void TFrmMain::SwapSlotPhotoClick() {
 }
 
 void TFrmMain::ClearSlotPhotoClick() {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
   const int active = FEdit.SelectedSlotIndex;
   if (active < 0 || active >= int(spread.Slots().size())) return;
@@ -207,7 +206,7 @@ void TFrmMain::ClearSlotPhotoClick() {
 }
 
 void TFrmMain::SlotToBackgroundClick(int AScope) {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   const int current = FEdit.CurrentSpread;
   TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
   const int active = FEdit.SelectedSlotIndex;
@@ -226,9 +225,7 @@ void TFrmMain::SlotToBackgroundClick(int AScope) {
 
   // The background and the frame's removal are one step that undo reverses
   // completely (a guided recomposition records none of its own).
-  std::unique_ptr<TUndoStep> step = BeginBackgroundStep();
-  step->PasteLayout = true;
-  step->Before = SnapshotAllSlots(spread);
+  std::unique_ptr<TUndoStep> step = BeginBackgroundStep(true);
   FEdit.SelectedSlots = {active};
   FEdit.SwapSourceSlot = -1;
   if (FGuidedMode) {

@@ -130,7 +130,7 @@ void TFrmMain::PhotoThumbDblClick() {
   if (!FProject || FEdit.ViewingCover) return;
   if (FEdit.SelectedPhotoIndex < 0 && !QFileInfo::exists(FEdit.SelectedPhotoFile)) return;
   const auto& spreads = FProject->Spreads();
-  const bool onSpread = FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(spreads.size());
+  const bool onSpread = FEdit.HasCurrentSpread(FProject.get());
   const int slotCount = onSpread ? int(spreads[FEdit.CurrentSpread]->Slots().size()) : 0;
   if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= slotCount) {
     FPagesStrip->SetStatusText(QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
@@ -145,7 +145,7 @@ void TFrmMain::PhotoThumbDblClick() {
 }
 
 void TFrmMain::AddSelectedPhotoClick() {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   QStringList& photos = FProject->PhotoFiles();
   if (FEdit.SelectedPhotoIndex < 0 && !FEdit.SelectedPhotoFile.isEmpty() && QFileInfo::exists(FEdit.SelectedPhotoFile)) {
     photos.append(QDir::cleanPath(QFileInfo(FEdit.SelectedPhotoFile).absoluteFilePath()));
@@ -204,7 +204,7 @@ void TFrmMain::ViewColumnPhotoRealClick() {
 }
 
 void TFrmMain::ViewSlotPhotoRealClick() {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   const auto& frames = FProject->Spreads()[FEdit.CurrentSpread]->Slots();
   if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= int(frames.size())) return;
   const int r = frames[FEdit.SelectedSlotIndex]->PhotoIndex;

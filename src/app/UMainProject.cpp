@@ -95,10 +95,9 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FAwaitInitialImport = FProject->FileName().isEmpty();
 
   DiscardUndoHistory();
-  FEdit.SelectedSlotIndex = -1;
+  FEdit.ClearSlotSelection();
   FEdit.SelectedPhotoIndex = -1;
   FEdit.SelectedPhotoFile.clear();
-  FEdit.SelectedSlots.clear();
   FPhotoFilter = pfAll;
   if (FPhotoColumn) FPhotoColumn->SetFilter(cpfAll);
   SetGuidedMode(false);
@@ -228,9 +227,7 @@ void TFrmMain::ProjectPropertiesClick() {
   }
   if (!changed) return;
   DiscardUndoHistory();
-  FEdit.SelectedSlotIndex = -1;
-  FEdit.SelectedSlots.clear();
-  FEdit.SwapSourceSlot = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
   FProxies.Backgrounds().Clear();
   FProject->SetModified(true);
@@ -246,11 +243,9 @@ void TFrmMain::CloseProjectClick() {
   ClearProjectCaches();
   FGuideBitmap = QImage();
   DiscardUndoHistory();
-  FEdit.SelectedSlotIndex = -1;
+  FEdit.ClearSlotSelectionAndSwap();
   FEdit.SelectedPhotoIndex = -1;
   FEdit.SelectedPhotoFile.clear();
-  FEdit.SelectedSlots.clear();
-  FEdit.SwapSourceSlot = -1;
   FAwaitInitialImport = false;
 
   FProject->SetOnModifiedChanged(nullptr);

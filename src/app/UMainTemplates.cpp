@@ -103,7 +103,7 @@ TTemplateStrip* TFrmMain::TemplateStrip() const { return FTemplateStrip; }
 
 void TFrmMain::BuildTemplates() {
   int filterCount = 0;
-  if (FProject && FEdit.CurrentSpread >= 0 && FEdit.CurrentSpread < int(FProject->Spreads().size()))
+  if (FEdit.HasCurrentSpread(FProject.get()))
     for (const auto& slot : FProject->Spreads()[FEdit.CurrentSpread]->Slots())
       if (slot->PhotoIndex >= 0) ++filterCount;
   FTemplateStrip->Rebuild(FTemplates, filterCount);
@@ -115,7 +115,7 @@ int TFrmMain::TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot
 }
 
 int TFrmMain::CurrentSpreadTemplateMatch() const {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return -1;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return -1;
   return TemplateIndexForSlots(&FProject->Spreads()[FEdit.CurrentSpread]->Slots());
 }
 
@@ -144,7 +144,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   bool tagged = false;
   const int templateIndex = ASender.property("Tag").toInt(&tagged);
   if (!tagged || templateIndex < 0 || templateIndex >= FTemplates.Count()) return;
-  if (FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
   if (!CanEditSpread(FEdit.CurrentSpread)) {
     WarnSpreadProtected();
     return;
@@ -181,8 +181,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
     throw;
   }
 
-  FEdit.SelectedSlotIndex = -1;
-  FEdit.SelectedSlots.clear();
+  FEdit.ClearSlotSelection();
   InvalidatePageThumbnail(FEdit.CurrentSpread);
   FProject->SetModified(true);
   RefreshTemplateMatch(false);

@@ -65,6 +65,14 @@ void TFrmMain::PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoA
   FUndoHistory.PushAdjustStep(APhotoFile, std::move(ABefore), std::move(AAfter));
 }
 
+std::unique_ptr<TUndoStep> TFrmMain::BeginLayoutStep(int ASpreadIndex) const {
+  return FUndoHistory.BeginLayoutStep(UndoContext(), ASpreadIndex);
+}
+
+void TFrmMain::CommitLayoutStep(std::unique_ptr<TUndoStep> AStep) {
+  FUndoHistory.CommitLayoutStep(UndoContext(), std::move(AStep));
+}
+
 void TFrmMain::BeginPendingSlotEditSet(const TIntArray& AIndices) {
   FUndoHistory.BeginPendingSlotEditSet(UndoContext(), AIndices);
 }

@@ -90,7 +90,7 @@ int TFrmMain::PopupTemplateIndex() const {
 }
 
 void TFrmMain::SaveTemplateClick() {
-  if (!FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size()) ||
+  if (!FEdit.HasCurrentSpread(FProject.get()) ||
       FProject->Spreads()[FEdit.CurrentSpread]->Slots().empty()) {
     VYXInfo(QStringLiteral("A lâmina precisa ter pelo menos um quadro."), QStringLiteral("Informação"));
     return;
@@ -123,12 +123,10 @@ TAlbumTemplate* TFrmMain::EnsureUserEditableTemplate(int AIndex) {
 
 void TFrmMain::TemplateMirrorClick() {
   const int index = PopupTemplateIndex();
-  if (index < 0 || !FProject || Busy() || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size()))
-    return;
+  if (index < 0 || Busy() || !FEdit.HasCurrentSpread(FProject.get())) return;
   DiscardUndoHistory();  // the mirrored application cannot be undone
   ApplyTemplateMirrored(*FProject->Spreads()[FEdit.CurrentSpread], *FTemplates.Items[size_t(index)]);
-  FEdit.SelectedSlotIndex = -1;
-  FEdit.SelectedSlots.clear();
+  FEdit.ClearSlotSelection();
   FProject->SetModified(true);
   InvalidatePageThumbnail(FEdit.CurrentSpread);
   BuildTemplates();
@@ -155,7 +153,7 @@ void TFrmMain::TemplateRenameClick() {
 
 void TFrmMain::TemplateUpdateClick() {
   const int index = PopupTemplateIndex();
-  if (index < 0 || !FProject || FEdit.CurrentSpread < 0 || FEdit.CurrentSpread >= int(FProject->Spreads().size())) return;
+  if (index < 0 || !FEdit.HasCurrentSpread(FProject.get())) return;
   if (VYXConfirm(QStringLiteral("Substituir o desenho deste template pela lâmina atual?"),
                  QStringLiteral("Confirmação")) != vyxrYes)
     return;

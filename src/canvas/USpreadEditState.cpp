@@ -8,13 +8,25 @@ bool TSpreadEditState::IsSlotSelected(int ASlot) const {
 
 void TSpreadEditState::SelectObject(int AObject) {
   SelectedGradient = AObject;
-  ClearSlotSelection();
-  SwapSourceSlot = -1;
+  ClearSlotSelectionAndSwap();
 }
 
 void TSpreadEditState::ClearSlotSelection() {
   SelectedSlots.clear();
   SelectedSlotIndex = -1;
+}
+
+void TSpreadEditState::ClearSlotSelectionAndSwap() {
+  ClearSlotSelection();
+  SwapSourceSlot = -1;
+}
+
+bool TSpreadEditState::HasCurrentSpread(const TAlbumProject* AProject) const {
+  return AProject && CurrentSpread >= 0 && CurrentSpread < int(AProject->Spreads().size());
+}
+
+TAlbumSpread* TSpreadEditState::CurrentSpreadOf(TAlbumProject* AProject) const {
+  return HasCurrentSpread(AProject) ? AProject->Spreads()[size_t(CurrentSpread)].get() : nullptr;
 }
 
 void TSpreadEditState::RestoreSelection(const TAlbumProject* AProject, const TIntArray& AList, int AActive) {

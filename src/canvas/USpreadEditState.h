@@ -11,6 +11,7 @@
 #include "layout/UGuidedLocalOps.h"
 
 class TAlbumProject;
+class TAlbumSpread;
 
 struct TSpreadEditState {
   // document and view
@@ -76,6 +77,12 @@ struct TSpreadEditState {
   void SelectObject(int AObject);
   // Empties the slot selection (no active slot).
   void ClearSlotSelection();
+  // Empties the slot selection and forgets the frame picked for a swap.
+  void ClearSlotSelectionAndSwap();
+  // The project is open and CurrentSpread is one of its spreads.
+  bool HasCurrentSpread(const TAlbumProject *AProject) const;
+  // The current spread of the project; null when HasCurrentSpread is false.
+  TAlbumSpread *CurrentSpreadOf(TAlbumProject *AProject) const;
   // Sets the slot selection to the members of AList that are slots of the
   // current spread; the active slot is AActive when valid, else the last
   // member (-1 when none).

@@ -235,6 +235,107 @@ bool TUndoHistory::PushSpreadObjectsStep(int ASpreadIndex, const QString& ABefor
   return true;
 }
 
+namespace {
+
+bool SameBg(const TSpreadBgSnapshot& A, const TSpreadBgSnapshot& B) {
+  return A.LeftColor == B.LeftColor && A.RightColor == B.RightColor && A.ImageFile == B.ImageFile &&
+         A.ImageScope == B.ImageScope && A.ImageZoom == B.ImageZoom && A.ImageOffsetX == B.ImageOffsetX &&
+         A.ImageOffsetY == B.ImageOffsetY;
+}
+
+// A whole-spread step (layout and/or background) with the selection before
+// when the spread is the current one.
+std::unique_ptr<TUndoStep> NewSpreadStep(const TUndoContext& AContext, int ASpreadIndex, bool ALayout, bool ABg) {
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskPasteLamina;
+  step->SpreadIndex = ASpreadIndex;
+  step->PasteLayout = ALayout;
+  step->PasteBg = ABg;
+  if (ASpreadIndex == AContext.CurrentSpread) {
+    step->SelBefore = AContext.Selection.Slots;
+    step->ActiveBefore = AContext.Selection.Active;
+  }
+  return step;
+}
+
+void SetSelectionAfter(const TUndoContext& AContext, TUndoStep& AStep) {
+  if (AStep.SpreadIndex != AContext.CurrentSpread) return;
+  AStep.SelAfter = AContext.Selection.Slots;
+  AStep.ActiveAfter = AContext.Selection.Active;
+}
+
+}  // namespace
+
+std::unique_ptr<TUndoStep> TUndoHistory::BeginLayoutStep(const TUndoContext& AContext, int ASpreadIndex) const {
+  const TAlbumSpread* spread = SpreadAt(AContext.Project, ASpreadIndex);
+  if (!spread) return nullptr;
+  auto step = NewSpreadStep(AContext, ASpreadIndex, true, false);
+  step->Before = SnapshotAllSlots(*spread);
+  return step;
+}
+
+void TUndoHistory::CommitLayoutStep(const TUndoContext& AContext, std::unique_ptr<TUndoStep> AStep) {
+  const TAlbumSpread* spread = AStep ? SpreadAt(AContext.Project, AStep->SpreadIndex) : nullptr;
+  if (!spread) return;
+  AStep->After = SnapshotAllSlots(*spread);
+  SetSelectionAfter(AContext, *AStep);
+  RegisterUndoStep(std::move(AStep));
+}
+
+std::unique_ptr<TUndoStep> TUndoHistory::BeginBackgroundStep(const TUndoContext& AContext, int ASpreadIndex,
+                                                             const TSpreadBgSnapshot& ABefore,
+                                                             bool AWithLayout) const {
+  const TAlbumSpread* spread = SpreadAt(AContext.Project, ASpreadIndex);
+  if (!spread) return nullptr;
+  auto step = NewSpreadStep(AContext, ASpreadIndex, AWithLayout, true);
+  step->BgBefore = ABefore;
+  if (AWithLayout) step->Before = SnapshotAllSlots(*spread);
+  return step;
+}
+
+void TUndoHistory::CommitBackgroundStep(const TUndoContext& AContext, std::unique_ptr<TUndoStep> AStep) {
+  const TAlbumSpread* spread = AStep ? SpreadAt(AContext.Project, AStep->SpreadIndex) : nullptr;
+  if (!spread) return;
+  AStep->BgAfter = SnapshotSpreadBg(*spread);
+  if (AStep->PasteLayout) AStep->After = SnapshotAllSlots(*spread);
+  if (!AStep->PasteLayout && SameBg(AStep->BgBefore, AStep->BgAfter)) return;
+  SetSelectionAfter(AContext, *AStep);
+  RegisterUndoStep(std::move(AStep));
+}
+
+void TUndoHistory::PushSpreadInsertStep(int ASpreadIndex) {
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskSpreadInsert;
+  step->SpreadIndex = ASpreadIndex;
+  RegisterUndoStep(std::move(step));
+}
+
+void TUndoHistory::PushSpreadRemoveStep(int ASpreadIndex, std::unique_ptr<TAlbumSpread> ARemoved) {
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskSpreadRemove;
+  step->SpreadIndex = ASpreadIndex;
+  step->RemovedSpread = std::move(ARemoved);
+  RegisterUndoStep(std::move(step));
+}
+
+void TUndoHistory::PushGuidedLocalMoveStep(const TUndoContext& AContext, int ASourceSpread,
+                                           const TSlotGeomArray& ASourceBefore, int ATargetSpread,
+                                           const TSlotGeomArray& ATargetBefore) {
+  const TAlbumSpread* source = SpreadAt(AContext.Project, ASourceSpread);
+  const TAlbumSpread* target = SpreadAt(AContext.Project, ATargetSpread);
+  if (!source || !target) return;
+  auto step = std::make_unique<TUndoStep>();
+  step->Kind = uskGuidedLocalMove;
+  step->SpreadIndex = ASourceSpread;
+  step->Before = ASourceBefore;
+  step->After = SnapshotAllSlots(*source);
+  step->SpreadIndex2 = ATargetSpread;
+  step->Before2 = ATargetBefore;
+  step->After2 = SnapshotAllSlots(*target);
+  step->MoveDelta = 0;
+  RegisterUndoStep(std::move(step));
+}
+
 // --- pending slot edit -----------------------------------------------------------
 
 void TUndoHistory::BeginPendingSlotEditSet(const TUndoContext& AContext, const TIntArray& AIndices) {

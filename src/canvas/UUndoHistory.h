@@ -148,6 +148,27 @@ class TUndoHistory {
   // an edit; nothing (false) when the texts are equal.
   bool PushSpreadObjectsStep(int ASpreadIndex, const QString& ABefore, const QString& AAfter);
 
+  // A step over the whole frame layout of a spread: opened before the edit
+  // (null when the spread does not exist) and recorded after it; the
+  // selection is kept when the spread is the current one.
+  std::unique_ptr<TUndoStep> BeginLayoutStep(const TUndoContext& AContext, int ASpreadIndex) const;
+  void CommitLayoutStep(const TUndoContext& AContext, std::unique_ptr<TUndoStep> AStep);
+  // A step over a spread's background as it was before the edit (ABefore),
+  // with its frame layout too when AWithLayout; null when the spread does not
+  // exist. The commit records it unless the spread is gone or, without the
+  // layout, the background did not change.
+  std::unique_ptr<TUndoStep> BeginBackgroundStep(const TUndoContext& AContext, int ASpreadIndex,
+                                                 const TSpreadBgSnapshot& ABefore, bool AWithLayout = false) const;
+  void CommitBackgroundStep(const TUndoContext& AContext, std::unique_ptr<TUndoStep> AStep);
+  // After a blank spread was inserted at ASpreadIndex.
+  void PushSpreadInsertStep(int ASpreadIndex);
+  // After the spread was removed from ASpreadIndex; the step owns it.
+  void PushSpreadRemoveStep(int ASpreadIndex, std::unique_ptr<TAlbumSpread> ARemoved);
+  // After a photo moved between two spreads whose layouts were relaid: their
+  // frames before, the current ones after.
+  void PushGuidedLocalMoveStep(const TUndoContext& AContext, int ASourceSpread, const TSlotGeomArray& ASourceBefore,
+                               int ATargetSpread, const TSlotGeomArray& ATargetBefore);
+
   // Commits an open edit, then opens one over the valid frames of the list
   // (duplicates kept) in the current spread; none valid leaves it closed.
   void BeginPendingSlotEditSet(const TUndoContext& AContext, const TIntArray& AIndices);

@@ -115,6 +115,35 @@ TEST(SpreadEditState, RestoreSelectionKeepsTheActiveSlotAMember) {
   EXPECT_EQ(s.SelectedSlotIndex, -1);
 }
 
+TEST(SpreadEditState, CurrentSpreadOnlyWhenInRange) {
+  const auto project = Album(60, 30);
+  project->SetSpreadCount(2);
+  struct Case {
+    const char* what;
+    TAlbumProject* project;
+    int current;
+    bool valid;
+  } cases[] = {
+      {"no project", nullptr, 0, false}, {"first", project.get(), 0, true}, {"last", project.get(), 1, true},
+      {"past the end", project.get(), 2, false}, {"negative", project.get(), -1, false},
+  };
+  for (const Case& c : cases) {
+    TSpreadEditState s;
+    s.CurrentSpread = c.current;
+    EXPECT_EQ(s.HasCurrentSpread(c.project), c.valid) << c.what;
+    EXPECT_EQ(s.CurrentSpreadOf(c.project), c.valid ? c.project->Spreads()[size_t(c.current)].get() : nullptr)
+        << c.what;
+  }
+  TSpreadEditState s;
+  s.SelectedSlots = {0, 1};
+  s.SelectedSlotIndex = 1;
+  s.SwapSourceSlot = 0;
+  s.ClearSlotSelectionAndSwap();
+  EXPECT_TRUE(s.SelectedSlots.empty());
+  EXPECT_EQ(s.SelectedSlotIndex, -1);
+  EXPECT_EQ(s.SwapSourceSlot, -1);
+}
+
 // The editing rooms stay below the window: nothing under src/canvas or
 // src/panels includes the main window's header.
 TEST(CanvasRoom, NoEditingFileIncludesTheMainWindow) {

@@ -291,6 +291,92 @@ TEST(UndoHistory, RecordersIgnoreWhatDoesNotExist) {
   }
 }
 
+TEST(UndoHistory, WholeSpreadStepsRecordBeforeAndAfter) {
+  auto p = Album(3, 2);
+  TUndoHistory h;
+  const TUndoContext before{p.get(), 1, {{0, 1}, 1}};
+  const TUndoContext after{p.get(), 1, {{1}, 1}};
+
+  // Layout of the current spread: both layouts and both selections.
+  auto layout = h.BeginLayoutStep(before, 1);
+  ASSERT_TRUE(layout);
+  p->Spreads()[1]->Slots().pop_back();
+  h.CommitLayoutStep(after, std::move(layout));
+  // Layout of another spread: no selection of the current one.
+  auto other = h.BeginLayoutStep(before, 2);
+  SlotOf(*p, 2, 0).X = 0.7;
+  h.CommitLayoutStep(after, std::move(other));
+  ASSERT_EQ(h.UndoStack().size(), 2u);
+  const TUndoStep& s = *h.UndoStack()[0];
+  EXPECT_EQ(s.Kind, uskPasteLamina);
+  EXPECT_TRUE(s.PasteLayout);
+  EXPECT_FALSE(s.PasteBg);
+  EXPECT_EQ(s.Before.size(), 2u);
+  EXPECT_EQ(s.After.size(), 1u);
+  EXPECT_EQ(s.SelBefore, TIntArray({0, 1}));
+  EXPECT_EQ(s.SelAfter, TIntArray({1}));
+  const TUndoStep& o = *h.UndoStack()[1];
+  EXPECT_EQ(o.SpreadIndex, 2);
+  EXPECT_DOUBLE_EQ(o.After[0].X, 0.7);
+  EXPECT_TRUE(o.SelBefore.empty());
+  EXPECT_EQ(o.ActiveBefore, -1);
+  EXPECT_TRUE(o.SelAfter.empty());
+
+  // A background left as it was records nothing, unless the step covers the layout.
+  TAlbumSpread& spread = *p->Spreads()[1];
+  const TSpreadBgSnapshot bg = SnapshotSpreadBg(spread);
+  h.CommitBackgroundStep(after, h.BeginBackgroundStep(before, 1, bg));
+  EXPECT_EQ(h.UndoStack().size(), 2u);
+  h.CommitBackgroundStep(after, h.BeginBackgroundStep(before, 1, bg, true));
+  EXPECT_EQ(h.UndoStack().size(), 3u);
+  auto step = h.BeginBackgroundStep(before, 1, bg);
+  spread.BackgroundImageFile = QStringLiteral("/fundo.jpg");
+  h.CommitBackgroundStep(after, std::move(step));
+  ASSERT_EQ(h.UndoStack().size(), 4u);
+  const TUndoStep& b = *h.UndoStack().back();
+  EXPECT_TRUE(b.PasteBg);
+  EXPECT_FALSE(b.PasteLayout);
+  EXPECT_TRUE(b.BgBefore.ImageFile.isEmpty());
+  EXPECT_EQ(b.BgAfter.ImageFile, QStringLiteral("/fundo.jpg"));
+  EXPECT_EQ(b.SelBefore, TIntArray({0, 1}));
+
+  // A photo moved between spreads 0 and 2.
+  const TSlotGeomArray source = SnapshotAllSlots(*p->Spreads()[0]);
+  const TSlotGeomArray target = SnapshotAllSlots(*p->Spreads()[2]);
+  p->Spreads()[2]->Slots().push_back(std::move(p->Spreads()[0]->Slots().back()));
+  p->Spreads()[0]->Slots().pop_back();
+  h.PushGuidedLocalMoveStep(after, 0, source, 2, target);
+  ASSERT_EQ(h.UndoStack().size(), 5u);
+  const TUndoStep& m = *h.UndoStack().back();
+  EXPECT_EQ(m.Kind, uskGuidedLocalMove);
+  EXPECT_EQ(m.SpreadIndex, 0);
+  EXPECT_EQ(m.SpreadIndex2, 2);
+  EXPECT_EQ(m.Before.size(), 2u);
+  EXPECT_EQ(m.After.size(), 1u);
+  EXPECT_EQ(m.Before2.size(), 2u);
+  EXPECT_EQ(m.After2.size(), 3u);
+
+  h.PushSpreadInsertStep(3);
+  EXPECT_EQ(h.UndoStack().back()->Kind, uskSpreadInsert);
+  EXPECT_EQ(h.UndoStack().back()->SpreadIndex, 3);
+  auto removed = std::make_unique<TAlbumSpread>();
+  const TAlbumSpread* removedSpread = removed.get();
+  h.PushSpreadRemoveStep(2, std::move(removed));
+  EXPECT_EQ(h.UndoStack().back()->Kind, uskSpreadRemove);
+  EXPECT_EQ(h.UndoStack().back()->RemovedSpread.get(), removedSpread);
+
+  // Spreads that do not exist give no step.
+  EXPECT_FALSE(h.BeginLayoutStep(before, 3));
+  EXPECT_FALSE(h.BeginBackgroundStep(before, -1, bg));
+  EXPECT_FALSE(h.BeginLayoutStep({nullptr, 0, {}}, 0));
+  auto gone = h.BeginLayoutStep(before, 2);
+  p->Spreads().pop_back();
+  h.CommitLayoutStep(after, std::move(gone));
+  h.CommitBackgroundStep(after, nullptr);
+  h.PushGuidedLocalMoveStep(after, 0, source, 2, target);
+  EXPECT_EQ(h.UndoStack().size(), 7u);
+}
+
 TEST(UndoHistory, OnlyModifyStepsNoteTheEditForPreferenceLearning) {
   auto p = Album(2, 2);
   const TUndoContext ctx{p.get(), 1, {}};

@@ -1,0 +1,107 @@
+#pragma once
+// The album being edited, without any window: it owns the project, the
+// editing state, the undo history, the mask being painted, the photo caches
+// and the background decoder, and records and restores undo steps against
+// them. The undo recorders read the project, the current spread and the slot
+// selection from here; a window shows the session and applies the refresh a
+// restore reports.
+
+#include <QImage>
+#include <map>
+#include <memory>
+
+#include "canvas/UFramePictureCache.h"
+#include "canvas/ULaminaSettings.h"
+#include "canvas/UMaskBrushSession.h"
+#include "canvas/UPageThumbnails.h"
+#include "canvas/UPhotoProxyCache.h"
+#include "canvas/UProxyWorker.h"
+#include "canvas/USpreadEditState.h"
+#include "canvas/UUndoHistory.h"
+#include "canvas/UUndoRestore.h"
+
+class TEditSession {
+ public:
+  TEditSession();
+  ~TEditSession();
+  TEditSession(const TEditSession&) = delete;
+  TEditSession& operator=(const TEditSession&) = delete;
+
+  // --- what the session owns --------------------------------------------------
+  TAlbumProject* Project() const { return FProject.get(); }
+  // Replaces the project (null: none open); the state and history are left
+  // as they are.
+  void SetProject(std::unique_ptr<TAlbumProject> AProject);
+  TSpreadEditState& Edit() { return FEdit; }
+  const TSpreadEditState& Edit() const { return FEdit; }
+  TUndoHistory& Undo() { return FUndo; }
+  const TUndoHistory& Undo() const { return FUndo; }
+  TMaskBrushSession& Mask() { return FMask; }
+  const TMaskBrushSession& Mask() const { return FMask; }
+  TPhotoProxyCache& Proxies() { return FProxies; }
+  const TPhotoProxyCache& Proxies() const { return FProxies; }
+  TPageThumbnailCache& PageThumbnails() { return FPageThumbnails; }
+  TFramePictureCache& FramePictures() { return FFramePictures; }
+  // The photos decoded at full size, by photo index.
+  std::map<int, QImage>& PhotoBitmaps() { return FPhotoBitmaps; }
+  const std::map<int, QImage>& PhotoBitmaps() const { return FPhotoBitmaps; }
+  // The copied spread settings, kept across projects.
+  TLaminaCopy& LaminaCopy() { return FLamCopy; }
+  const TLaminaCopy& LaminaCopy() const { return FLamCopy; }
+  // The background decoder filling the caches; it is stopped before them.
+  TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
+  void SetProxyWorker(std::unique_ptr<TProxyWorker> AWorker) { FProxyWorker = std::move(AWorker); }
+
+  // --- the selection as the undo steps keep it -------------------------------
+  TUndoContext UndoContext() const;
+  void CopySelection(TIntArray& AList, int& AActive) const;
+  // The members of AList that are frames of the current spread; the active
+  // frame is AActive when valid, else the last member.
+  void RestoreSelectionSnapshot(const TIntArray& AList, int AActive);
+  TSpreadSlotSnapshotArray SnapshotAllSpreadSlots() const;
+  void RestoreAllSpreadSlots(const TSpreadSlotSnapshotArray& ASnapshot);
+
+  // --- recording (after the edit, against the current state) -----------------
+  void PushGeomStep(int ASpreadIndex, const TIntArray& AIndices, const TSlotGeomArray& ABefore,
+                    const TIntArray& ASelBefore, int AActiveBefore, bool AUsageChanged);
+  void PushAddStep(int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot, const TIntArray& ASelBefore,
+                   int AActiveBefore);
+  void PushDeleteStep(int ASpreadIndex, const TIntArray& APositions, const TSlotGeomArray& AValues,
+                      const TIntArray& ASelBefore, int AActiveBefore, int ASlotCountBefore, bool AUsageChanged);
+  void PushSlotMoveStep(int ASpreadIndex, int AFrom, int ATo, const TIntArray& ASelBefore, int AActiveBefore);
+  void PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoAdjustment> ABefore,
+                      std::unique_ptr<TPhotoAdjustment> AAfter);
+  void PushSpreadInsertStep(int ASpreadIndex);
+  void PushSpreadRemoveStep(int ASpreadIndex, std::unique_ptr<TAlbumSpread> ARemoved);
+  void PushGuidedLocalMoveStep(int ASourceSpread, const TSlotGeomArray& ASourceBefore, int ATargetSpread,
+                               const TSlotGeomArray& ATargetBefore);
+  void BeginPendingSlotEditSet(const TIntArray& AIndices);
+  void BeginPendingSlotEdit();
+  void CommitPendingSlotEdit(bool AUsageChanged);
+  // A whole-layout step of a spread around an edit (null: no such spread).
+  std::unique_ptr<TUndoStep> BeginLayoutStep(int ASpreadIndex) const;
+  void CommitLayoutStep(std::unique_ptr<TUndoStep> AStep);
+  // A background step of a spread from its background before the edit, with
+  // the frame layout too when AWithLayout (null: no such spread).
+  std::unique_ptr<TUndoStep> BeginBackgroundStep(int ASpreadIndex, const TSpreadBgSnapshot& ABefore,
+                                                 bool AWithLayout = false) const;
+  void CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep);
+
+  // --- undo and redo -----------------------------------------------------------
+  // One undo (AUndo) or redo; ARefresh says what the window repaints. False
+  // when nothing was restored.
+  bool UndoRedo(bool AUndo, TUndoRestoreRefresh& ARefresh);
+
+ private:
+  std::unique_ptr<TAlbumProject> FProject;
+  TSpreadEditState FEdit;
+  TUndoHistory FUndo;
+  TMaskBrushSession FMask;
+  TLaminaCopy FLamCopy;
+  std::map<int, QImage> FPhotoBitmaps;
+  TPhotoProxyCache FProxies;
+  TPageThumbnailCache FPageThumbnails;
+  TFramePictureCache FFramePictures;
+  // Declared last: destroyed first, so no decode lands in a freed cache.
+  std::unique_ptr<TProxyWorker> FProxyWorker;
+};
