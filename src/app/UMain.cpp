@@ -73,7 +73,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   BuildInterface();
 
   // Log flushes wait while the canvas paints.
-  FLog = new TDiagnosticLog(this, [this] { return !FEdit.InCanvasPaint; });
+  FLog = new TDiagnosticLog(this, [this] { return !FSession.Edit().InCanvasPaint; });
 
   const QString base = VYXDataDir();
   QString seedProblem;
@@ -91,7 +91,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   // The background decoder hands its results to this window; it decodes on
   // every core, and once it has nothing left the photo column's thumbnails
   // may load.
-  FProxyWorker = std::make_unique<TProxyWorker>(
+  FSession.SetProxyWorker(std::make_unique<TProxyWorker>(
       this,
       [this](int AIndex, int AGeneration, int AKind, const QImage& AImage) {
         if (AKind == pjkOrganizerThumb)
@@ -118,8 +118,8 @@ TFrmMain::~TFrmMain() {
   // The progress window, then the face observer (its thread is joined).
   StopFaceObserver();
   // The decoder before the caches it fills: stop, wake, join.
-  FProxyWorker.reset();
-  if (FProject) FProject->SetOnModifiedChanged(nullptr);
+  FSession.SetProxyWorker(nullptr);
+  if (FSession.Project()) FSession.Project()->SetOnModifiedChanged(nullptr);
   delete takeCentralWidget();
   if (FrmMain == this) FrmMain = nullptr;
 }

@@ -138,20 +138,20 @@ class TFrmMain : public QMainWindow {
   static QString DiagnosticLogPath();
 
   // Set by the canvas painting code; log flushes wait while it is set.
-  bool InCanvasPaint() const { return FEdit.InCanvasPaint; }
-  void SetInCanvasPaint(bool value) { FEdit.InCanvasPaint = value; }
+  bool InCanvasPaint() const { return FSession.Edit().InCanvasPaint; }
+  void SetInCanvasPaint(bool value) { FSession.Edit().InCanvasPaint = value; }
 
   // --- state read by other parts and by tests --------------------------------
-  TAlbumProject* Project() const { return FProject.get(); }
+  TAlbumProject* Project() const { return FSession.Project(); }
   TTemplateLibrary& Templates() { return FTemplates; }
-  int ProjectGeneration() const { return FEdit.ProjectGeneration; }
-  int CurrentSpread() const { return FEdit.CurrentSpread; }
+  int ProjectGeneration() const { return FSession.Edit().ProjectGeneration; }
+  int CurrentSpread() const { return FSession.Edit().CurrentSpread; }
   bool SaveInProgress() const { return FBusy.Saving; }
   bool AwaitInitialImport() const { return FAwaitInitialImport; }
   const QStringList& RecentProjects() const { return FRecent.Paths(); }
-  const TUndoStepList& UndoStack() const { return FUndoHistory.UndoStack(); }
-  const TUndoStepList& RedoStack() const { return FUndoHistory.RedoStack(); }
-  bool PendingSlotEditOpen() const { return FUndoHistory.PendingSlotEditOpen(); }
+  const TUndoStepList& UndoStack() const { return FSession.Undo().UndoStack(); }
+  const TUndoStepList& RedoStack() const { return FSession.Undo().RedoStack(); }
+  bool PendingSlotEditOpen() const { return FSession.Undo().PendingSlotEditOpen(); }
   // The library index of the template outlined in the strip, or -1.
   int MatchedTemplate() const;
   // The status line at the top left of the pages strip.
@@ -272,28 +272,11 @@ class TFrmMain : public QMainWindow {
 
   // --- undo history (UMainUndo.cpp; the logic is TUndoHistory) ------------------
   void DiscardUndoHistory();
-  void RegisterUndoStep(std::unique_ptr<TUndoStep> AStep);
   // "Desfazer" and "Refazer": restore the last step of a stack (UMainUndo.cpp).
   void DoUndo();
   void DoRedo();
   void UndoRedo(bool AUndo);
   void ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh);
-  void CopySelection(TIntArray& AList, int& AActive) const;
-  void RestoreSelectionSnapshot(const TIntArray& AList, int AActive);
-  TSpreadSlotSnapshotArray SnapshotAllSpreadSlots() const;
-  void RestoreAllSpreadSlots(const TSpreadSlotSnapshotArray& ASnapshot);
-  void PushGeomStep(int ASpreadIndex, const TIntArray& AIndices, const TSlotGeomArray& ABefore,
-                    const TIntArray& ASelBefore, int AActiveBefore, bool AUsageChanged);
-  void PushAddStep(int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot, const TIntArray& ASelBefore,
-                   int AActiveBefore);
-  void PushDeleteStep(int ASpreadIndex, const TIntArray& APositions, const TSlotGeomArray& AValues,
-                      const TIntArray& ASelBefore, int AActiveBefore, int ASlotCountBefore, bool AUsageChanged);
-  void PushSlotMoveStep(int ASpreadIndex, int AFrom, int ATo, const TIntArray& ASelBefore, int AActiveBefore);
-  void PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoAdjustment> ABefore,
-                      std::unique_ptr<TPhotoAdjustment> AAfter);
-  void BeginPendingSlotEditSet(const TIntArray& AIndices);
-  void BeginPendingSlotEdit();
-  void CommitPendingSlotEdit(bool AUsageChanged);
 
   // --- image headers and the automatic layout (UMainAutoLayout.cpp) --------------
   bool ReadImageDimensions(const QString& AFileName, int& W, int& H) const;
@@ -314,7 +297,7 @@ class TFrmMain : public QMainWindow {
                             int& APlaced, TChronologyKeys& ATimes);
 
   // --- background decoder and the organizer (UMainPhotosDecode.cpp) -----------
-  TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
+  TProxyWorker* ProxyWorker() const { return FSession.ProxyWorker(); }
   // The organizer's cached thumbnail of a photo, or null; the cache keeps it.
   const QImage* PeekThumbnail(int AIndex) const;
   // Queues the organizer thumbnail of a photo unless it is cached.
@@ -366,8 +349,8 @@ class TFrmMain : public QMainWindow {
   // --- photo column (UMainPhotos.cpp; the widget is TPhotoColumn) ------------------
   TPhotoColumn* PhotoColumn() const { return FPhotoColumn; }
   TPhotoFilter PhotoFilter() const { return FPhotoFilter; }
-  int SelectedPhotoIndex() const { return FEdit.SelectedPhotoIndex; }
-  const QString& SelectedPhotoFile() const { return FEdit.SelectedPhotoFile; }
+  int SelectedPhotoIndex() const { return FSession.Edit().SelectedPhotoIndex; }
+  const QString& SelectedPhotoFile() const { return FSession.Edit().SelectedPhotoFile; }
   // The photo information text last shown (also without the label).
   const QString& PhotoInfoText() const { return FPhotoInfoText; }
   void ImportPhotosClick();
@@ -426,11 +409,11 @@ class TFrmMain : public QMainWindow {
   void PollObjectsTree();
   TObjectsPanelTree* ObjectsTree() const { return FObjTree; }
   TSlotInspector* SlotInspector() const { return FSlotInspector; }
-  bool ViewingCover() const { return FEdit.ViewingCover; }
-  int SelectedSlotIndex() const { return FEdit.SelectedSlotIndex; }
-  const TIntArray& SelectedSlots() const { return FEdit.SelectedSlots; }
-  int SwapSourceSlot() const { return FEdit.SwapSourceSlot; }
-  int SelectedGradient() const { return FEdit.SelectedGradient; }
+  bool ViewingCover() const { return FSession.Edit().ViewingCover; }
+  int SelectedSlotIndex() const { return FSession.Edit().SelectedSlotIndex; }
+  const TIntArray& SelectedSlots() const { return FSession.Edit().SelectedSlots; }
+  int SwapSourceSlot() const { return FSession.Edit().SwapSourceSlot; }
+  int SelectedGradient() const { return FSession.Edit().SelectedGradient; }
 
   // --- frame operations, spacing, alignment and frame order (UMainCommandsSlots.cpp) --
   void AddEmptySlotClick();
@@ -484,7 +467,7 @@ class TFrmMain : public QMainWindow {
   void GradientChanged();
   // The selected object of the current spread, or null.
   TSpreadObject* SelObj() const;
-  const TSpreadObjectCache& SpreadObjectCache() const { return FProxies.SpreadObjects(); }
+  const TSpreadObjectCache& SpreadObjectCache() const { return FSession.Proxies().SpreadObjects(); }
 
   // --- the object panel (UMainCommandsObjects.cpp; its logic is canvas/USpreadObjectEdits,
   // the panel TObjectPanel) ---------------------------------------------------------------
@@ -560,9 +543,9 @@ class TFrmMain : public QMainWindow {
   void MaskClearClick();
   // The canvas wheel: while editing, whole notches change the brush radius.
   void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
-  int MaskEditGrad() const { return FMask.Target(); }
-  int MaskBrushPx() const { return FMask.Brush.RadiusPx; }
-  bool MaskErase() const { return FMask.Brush.Erase; }
+  int MaskEditGrad() const { return FSession.Mask().Target(); }
+  int MaskBrushPx() const { return FSession.Mask().Brush.RadiusPx; }
+  bool MaskErase() const { return FSession.Mask().Brush.Erase; }
   // The live mask buffer while editing, else null.
   const std::uint8_t* LiveMask(int& AW, int& AH) const;
 
@@ -662,7 +645,7 @@ class TFrmMain : public QMainWindow {
   // The active frame's photo becomes the background (0 left page, 1 right
   // page, 2 spread) and the frame goes, as one undo step.
   void SlotToBackgroundClick(int AScope);
-  int DragHoverSlot() const { return FEdit.DragHoverSlot; }
+  int DragHoverSlot() const { return FSession.Edit().DragHoverSlot; }
   const TPhotoDragState& PhotoDrag() const { return FPhotoDrag; }
 
   // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) --
@@ -671,7 +654,7 @@ class TFrmMain : public QMainWindow {
   const QImage* BackgroundBitmap(const QString& APath);
   // The error box of a background picture that cannot be decoded.
   void ShowBackgroundError(const QString& AReason);
-  const TBackgroundBitmapCache& BackgroundBitmaps() const { return FProxies.Backgrounds(); }
+  const TBackgroundBitmapCache& BackgroundBitmaps() const { return FSession.Proxies().Backgrounds(); }
   // After a background edit of the current spread.
   void BackgroundChanged();
   // Enables and fills the background framing sliders from the current spread.
@@ -742,7 +725,7 @@ class TFrmMain : public QMainWindow {
   bool TextFieldHasFocus() const;
   void CopyLaminaSettings();
   void PasteLaminaSettings();
-  const TLaminaCopy& LaminaCopy() const { return FLamCopy; }
+  const TLaminaCopy& LaminaCopy() const { return FSession.LaminaCopy(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -832,7 +815,6 @@ class TFrmMain : public QMainWindow {
   bool PhotoEditMode() const;
   void ProjectModifiedChanged();
   // The project, current spread and slot selection the undo recorders read.
-  TUndoContext UndoContext() const;
   // Explains why a plan that does not place every photo was not applied.
   void WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
                       int AMaxPhysicalSlots);
@@ -854,8 +836,6 @@ class TFrmMain : public QMainWindow {
   // A whole-layout undo step of a spread: opened with the frames and the
   // selection before (the selection only on the current spread), committed
   // with them after.
-  std::unique_ptr<TUndoStep> BeginLayoutStep(int ASpreadIndex) const;
-  void CommitLayoutStep(std::unique_ptr<TUndoStep> AStep);
 
   // Connects the slot inspector's events to their handlers.
   void WireSlotInspector();
@@ -928,14 +908,12 @@ class TFrmMain : public QMainWindow {
 
   bool FKeyPreview = true;
   QObject* FKeyFilter = nullptr;  // sees the window's keys first while FKeyPreview
-  TLaminaCopy FLamCopy;            // kept across projects until the program ends
   bool FDestroying = false;
   bool FResizeReady = false;
   TDiagnosticLog* FLog = nullptr;
 
   // project and view state
-  std::unique_ptr<TAlbumProject> FProject;
-  TSpreadEditState FEdit;
+  TEditSession FSession;  // the project, its editing state, undo history and caches
   bool FGuidedMode = false;
   bool FAwaitInitialImport = false;
   TShellBusy FBusy;
@@ -951,7 +929,6 @@ class TFrmMain : public QMainWindow {
   TObjectEditRuns FObjectRuns;
   // The mask being painted on an object (its target: the object's index), and
   // the canvas wheel's notches while it is.
-  TMaskBrushSession FMask;
   TVYXWheelSteps FMaskWheel;
   // The background framing sliders' run and the framing window's frame.
   TFramingDrags FFramingDrags;
@@ -961,20 +938,14 @@ class TFrmMain : public QMainWindow {
   TCursor FCanvasCursor = crDefault;
 
   TRecentProjects FRecent;
-  TUndoHistory FUndoHistory;
   TTemplateLibrary FTemplates;
   QImage FGuideBitmap;
   QImage FCoverThumbnail, FCoverPreview;
 
   // background decoder; the organizer's arrival notice while it is open
-  std::unique_ptr<TProxyWorker> FProxyWorker;
   std::function<void(int AIndex)> FOrgThumbReadyProc;
 
   // bitmap caches
-  std::map<int, QImage> FPhotoBitmaps;
-  TPhotoProxyCache FProxies;
-  TPageThumbnailCache FPageThumbnails;
-  TFramePictureCache FFramePictures;  // the canvas frames' reduced pictures
   TCoverProxies FCoverProxies;  // the cover card's background and object pictures
 
   // menus

@@ -27,11 +27,11 @@ bool TFrmMain::ReadImageDimensions(const QString& AFileName, int& W, int& H) con
 }
 
 bool TFrmMain::ReadImageEffectiveDimensions(const QString& AFileName, int& W, int& H) const {
-  return ::ReadImageEffectiveDimensions(FProject.get(), AFileName, W, H);
+  return ::ReadImageEffectiveDimensions(FSession.Project(), AFileName, W, H);
 }
 
 void TFrmMain::ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const {
-  ::ApplyProjectOrientationToPhotoBitmap(FProject.get(), APhotoIndex, ABitmap);
+  ::ApplyProjectOrientationToPhotoBitmap(FSession.Project(), APhotoIndex, ABitmap);
 }
 
 bool TFrmMain::FontInstalled(const QString& AName) { return ::FontInstalled(AName); }
@@ -39,9 +39,9 @@ bool TFrmMain::FontInstalled(const QString& AName) { return ::FontInstalled(ANam
 // --- the command -------------------------------------------------------------------
 
 void TFrmMain::AutoLayoutClick() {
-  if (!FProject || Busy()) return;
-  FEdit.ViewingCover = false;
-  if (FProject->PhotoFiles().isEmpty()) {
+  if (!FSession.Project() || Busy()) return;
+  FSession.Edit().ViewingCover = false;
+  if (FSession.Project()->PhotoFiles().isEmpty()) {
     VYXInfo(QStringLiteral("Importe as fotos antes de iniciar a montagem automática."), QStringLiteral("Informação"));
     return;
   }
@@ -49,7 +49,7 @@ void TFrmMain::AutoLayoutClick() {
     VYXWarning(QStringLiteral("Nenhum template foi encontrado na biblioteca."), QStringLiteral("Aviso"));
     return;
   }
-  for (const auto& spread : FProject->Spreads())
+  for (const auto& spread : FSession.Project()->Spreads())
     if (spread->Ready || spread->InReview) {
       VYXInfo(QStringLiteral("Este álbum possui lâminas marcadas como Prontas ou Em revisão.") + CRLF + CRLF +
                   QStringLiteral("Para evitar alterações em uma diagramação já revisada, a Montagem Automática "
@@ -73,11 +73,11 @@ void TFrmMain::AutoLayoutClick() {
 }
 
 void TFrmMain::EditorialAutoLayout() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   // Each photo's time is read once; the sequence and the commit sort by it.
-  TChronologyKeys times(FProject->PhotoFiles());
+  TChronologyKeys times(FSession.Project()->PhotoFiles());
   TComposeRequest req;
-  req.Seq = BuildEditorialSequence(FProject.get(), umTrailingChronological, times);
+  req.Seq = BuildEditorialSequence(FSession.Project(), umTrailingChronological, times);
   if (req.Seq.empty()) return;
   const TEditorialSequence& seq = req.Seq;
   const int expected = int(seq.size());
@@ -90,11 +90,11 @@ void TFrmMain::EditorialAutoLayout() {
   });
   req.PhotoRatios = ratios;
   req.Templates = &FTemplates;
-  req.SpreadCount = int(FProject->Spreads().size());
-  req.SpreadWidthCm = FProject->SpreadWidthCm();
-  req.SpreadHeightCm = FProject->SpreadHeightCm();
-  req.MaxPerSpread = FProject->EditorialMaxPerSpread();
-  req.MixTags = FProject->EditorialMixTags();
+  req.SpreadCount = int(FSession.Project()->Spreads().size());
+  req.SpreadWidthCm = FSession.Project()->SpreadWidthCm();
+  req.SpreadHeightCm = FSession.Project()->SpreadHeightCm();
+  req.MaxPerSpread = FSession.Project()->EditorialMaxPerSpread();
+  req.MixTags = FSession.Project()->EditorialMixTags();
   const int maxPhysicalSlots = LargestTemplateSlotCount(&FTemplates);
 
   TLayoutPlan plan;
@@ -122,10 +122,10 @@ void TFrmMain::EditorialAutoLayout() {
     // Learning only observes: its errors never undo the committed layout.
     try {
       EditorialProfileResetSession();
-      const int spreads = int(FProject->Spreads().size());
+      const int spreads = int(FSession.Project()->Spreads().size());
       for (int s = 0; s < int(plan.size()) && s < spreads; ++s)
-        EditorialProfileStageSuggestion(s, plan[size_t(s)], FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
-                                        &FProject->Spreads()[size_t(s)]->Slots(), ratios, seqScores);
+        EditorialProfileStageSuggestion(s, plan[size_t(s)], FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm(),
+                                        &FSession.Project()->Spreads()[size_t(s)]->Slots(), ratios, seqScores);
     } catch (...) {
     }
     // Diagnostics only: an error leaves the committed layout as it is.
@@ -139,11 +139,11 @@ void TFrmMain::EditorialAutoLayout() {
 void TFrmMain::WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
                               int AMaxPhysicalSlots) {
   const int placed = PlanPlacedCount(APlan);
-  const int needed = EditorialSpreadsNeeded(ASeq, FProject->EditorialMaxPerSpread(), FProject->EditorialMixTags(),
+  const int needed = EditorialSpreadsNeeded(ASeq, FSession.Project()->EditorialMaxPerSpread(), FSession.Project()->EditorialMixTags(),
                                             AMaxPhysicalSlots);
   FPagesStrip->SetStatusText(QStringLiteral("Montagem não aplicada · %1 de %2 fotos teriam destino").arg(placed).arg(AExpected));
   const QString untouched = QStringLiteral("Nenhuma foto ou lâmina foi alterada.");
-  if (int(FProject->Spreads().size()) < needed)
+  if (int(FSession.Project()->Spreads().size()) < needed)
     VYXWarning(QStringLiteral("A montagem automática não foi aplicada porque %1 de %2 fotos teriam destino com as "
                               "regras atuais.")
                        .arg(placed)
@@ -165,27 +165,27 @@ void TFrmMain::WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence
 }
 
 void TFrmMain::SortPhotosByDate() {
-  if (!FProject) return;
-  TChronologyKeys times(FProject->PhotoFiles());
-  ::SortPhotosByDate(FProject.get(), times.Source());
+  if (!FSession.Project()) return;
+  TChronologyKeys times(FSession.Project()->PhotoFiles());
+  ::SortPhotosByDate(FSession.Project(), times.Source());
 }
 
 int TFrmMain::MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
                                         std::span<const double> ARatios) {
-  return ::MaterializeSpreadFromPlan(FProject.get(), &FTemplates, ASpreadIndex, APlan, APhotoIdx, ARatios);
+  return ::MaterializeSpreadFromPlan(FSession.Project(), &FTemplates, ASpreadIndex, APlan, APhotoIdx, ARatios);
 }
 
 bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan,
                                     const TDblArray& ARatios, int& APlaced, TChronologyKeys& ATimes) {
   APlaced = 0;
-  if (!FProject) return false;
-  TSlotSelection selection{FEdit.SelectedSlots, FEdit.SelectedSlotIndex};
-  const TLayoutCommitSnapshot snapshot = SnapshotForLayoutCommit(FProject.get(), selection);
+  if (!FSession.Project()) return false;
+  TSlotSelection selection{FSession.Edit().SelectedSlots, FSession.Edit().SelectedSlotIndex};
+  const TLayoutCommitSnapshot snapshot = SnapshotForLayoutCommit(FSession.Project(), selection);
 
   QString error;
   bool failed = false;
   try {
-    APlaced = CommitLayoutPlan(FProject.get(), &FTemplates, ASeq, APlan, ARatios, ATimes.Source(), selection,
+    APlaced = CommitLayoutPlan(FSession.Project(), &FTemplates, ASeq, APlan, ARatios, ATimes.Source(), selection,
                                [this](int s) { InvalidatePageThumbnail(s); });
   } catch (const std::exception& e) {
     failed = true;
@@ -194,17 +194,17 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
     failed = true;
     error = QStringLiteral("Erro inesperado.");
   }
-  FEdit.SelectedSlots = selection.Slots;
-  FEdit.SelectedSlotIndex = selection.Active;
+  FSession.Edit().SelectedSlots = selection.Slots;
+  FSession.Edit().SelectedSlotIndex = selection.Active;
 
   if (failed) {
     APlaced = 0;
-    RollbackLayoutCommit(FProject.get(), FEdit.CurrentSpread, snapshot, selection);
-    FEdit.SelectedSlots = std::move(selection.Slots);
-    FEdit.SelectedSlotIndex = selection.Active;
+    RollbackLayoutCommit(FSession.Project(), FSession.Edit().CurrentSpread, snapshot, selection);
+    FSession.Edit().SelectedSlots = std::move(selection.Slots);
+    FSession.Edit().SelectedSlotIndex = selection.Active;
     // The album is whole again; a failing refresh must not hide that.
     try {
-      for (int s = 0; s < int(FProject->Spreads().size()); ++s) InvalidatePageThumbnail(s);
+      for (int s = 0; s < int(FSession.Project()->Spreads().size()); ++s) InvalidatePageThumbnail(s);
       RefreshProject();
     } catch (...) {
     }
@@ -214,22 +214,22 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
     return false;
   }
 
-  if (FProject->PhotoFiles() != snapshot.PhotoFiles) {
+  if (FSession.Project()->PhotoFiles() != snapshot.PhotoFiles) {
     // Photo indices now name other files: nothing computed for an old index
     // may be shown or saved again, nor a late decoder result accepted.
-    ++FEdit.ProjectGeneration;
+    ++FSession.Edit().ProjectGeneration;
     ForgetPhotoIndexCaches();
   }
   DiscardUndoHistory();
-  FProject->SetModified(true);
+  FSession.Project()->SetModified(true);
   RefreshProject();
-  FinishAutoLayout(APlaced, int(FProject->PhotoFiles().size()));
+  FinishAutoLayout(APlaced, int(FSession.Project()->PhotoFiles().size()));
   return true;
 }
 
 void TFrmMain::ForgetPhotoIndexCaches() {
-  FPhotoBitmaps.clear();
-  FProxies.Clear();
-  FEdit.SelectedPhotoIndex = -1;
-  FEdit.SelectedPhotoFile.clear();
+  FSession.PhotoBitmaps().clear();
+  FSession.Proxies().Clear();
+  FSession.Edit().SelectedPhotoIndex = -1;
+  FSession.Edit().SelectedPhotoFile.clear();
 }

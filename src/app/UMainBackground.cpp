@@ -32,8 +32,8 @@ void TFrmMain::WireBackgroundControls() {
 
 const QImage* TFrmMain::BackgroundBitmap(const QString& APath) {
   QString error;
-  const TImageOrientationMode mode = FProject ? FProject->ImageOrientationMode() : iomExifCanonical;
-  const QImage* picture = FProxies.Backgrounds().Load(APath, mode, error);
+  const TImageOrientationMode mode = FSession.Project() ? FSession.Project()->ImageOrientationMode() : iomExifCanonical;
+  const QImage* picture = FSession.Proxies().Backgrounds().Load(APath, mode, error);
   if (!picture && !error.isEmpty()) ShowBackgroundError(error);
   return picture;
 }
@@ -43,9 +43,9 @@ void TFrmMain::ShowBackgroundError(const QString& AReason) {
 }
 
 void TFrmMain::BackgroundChanged() {
-  if (!FProject) return;
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  if (!FSession.Project()) return;
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
   UpdateBackgroundFramingUI();
@@ -54,10 +54,10 @@ void TFrmMain::BackgroundChanged() {
 
 void TFrmMain::UpdateBackgroundFramingUI() {
   if (!FSlotInspector) return;
-  const bool valid = FEdit.HasCurrentSpread(FProject.get());
-  const TAlbumSpread* spread = valid ? FProject->Spreads()[size_t(FEdit.CurrentSpread)].get() : nullptr;
-  const bool has = spread && !spread->BackgroundImageFile.isEmpty() && CanEditSpread(FEdit.CurrentSpread);
-  const TFlagScope updating(FEdit.UpdatingProperties);
+  const bool valid = FSession.Edit().HasCurrentSpread(FSession.Project());
+  const TAlbumSpread* spread = valid ? FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)].get() : nullptr;
+  const bool has = spread && !spread->BackgroundImageFile.isEmpty() && CanEditSpread(FSession.Edit().CurrentSpread);
+  const TFlagScope updating(FSession.Edit().UpdatingProperties);
   FSlotInspector->RefreshBgFraming(has, has ? BgFramingPositions(*spread) : TBgFramingPositions());
 }
 
@@ -65,19 +65,19 @@ void TFrmMain::UpdateBackgroundFramingUI() {
 
 std::unique_ptr<TUndoStep> TFrmMain::BeginBackgroundStep(bool AWithLayout) {
   FlushBgFramingStep();
-  CommitPendingSlotEdit(false);
-  TAlbumSpread* spread = FEdit.CurrentSpreadOf(FProject.get());
+  FSession.CommitPendingSlotEdit(false);
+  TAlbumSpread* spread = FSession.Edit().CurrentSpreadOf(FSession.Project());
   if (!spread) return nullptr;
-  return FUndoHistory.BeginBackgroundStep(UndoContext(), FEdit.CurrentSpread, SnapshotSpreadBg(*spread), AWithLayout);
+  return FSession.Undo().BeginBackgroundStep(FSession.UndoContext(), FSession.Edit().CurrentSpread, SnapshotSpreadBg(*spread), AWithLayout);
 }
 
 void TFrmMain::CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep) {
-  FUndoHistory.CommitBackgroundStep(UndoContext(), std::move(AStep));
+  FSession.Undo().CommitBackgroundStep(FSession.UndoContext(), std::move(AStep));
 }
 
 void TFrmMain::FlushBgFramingStep() {
   const int index = FFramingDrags.CloseBgRun();
-  CommitBackgroundStep(FUndoHistory.BeginBackgroundStep(UndoContext(), index, FFramingDrags.BgBefore()));
+  CommitBackgroundStep(FSession.Undo().BeginBackgroundStep(FSession.UndoContext(), index, FFramingDrags.BgBefore()));
 }
 
 // --- commands ----------------------------------------------------------------------
@@ -95,7 +95,7 @@ void TFrmMain::SetBackgroundColorClick(int ATag) {
   const TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread) return;
   TColor color = ATag == 0 ? spread->LeftBackgroundColor : spread->RightBackgroundColor;
-  if (!VYXPickColor(this, color, QStringLiteral("Cor de fundo"), &FProject->Colors())) return;
+  if (!VYXPickColor(this, color, QStringLiteral("Cor de fundo"), &FSession.Project()->Colors())) return;
   EditCurrentBackground([ATag, color](TAlbumSpread& ASpread) {
     if (ATag != 1) ASpread.LeftBackgroundColor = color;
     if (ATag != 0) ASpread.RightBackgroundColor = color;
@@ -149,23 +149,23 @@ void TFrmMain::BgFramingResetClick() {
 int TFrmMain::BackgroundScopeItem() const { return FSlotInspector ? FSlotInspector->BackgroundScopeItem() : 2; }
 
 void TFrmMain::BgFramingChange(const TBgFramingPositions& APositions) {
-  if (FEdit.UpdatingProperties || !FProject || !FSlotInspector) return;
-  const int current = FEdit.CurrentSpread;
-  if (current < 0 || current >= int(FProject->Spreads().size()) || !CanEditSpread(current)) return;
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
+  if (FSession.Edit().UpdatingProperties || !FSession.Project() || !FSlotInspector) return;
+  const int current = FSession.Edit().CurrentSpread;
+  if (current < 0 || current >= int(FSession.Project()->Spreads().size()) || !CanEditSpread(current)) return;
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(current)];
   if (spread.BackgroundImageFile.isEmpty()) return;
   if (!FFramingDrags.BgRunOn(current)) {
     FlushBgFramingStep();
-    CommitPendingSlotEdit(false);
+    FSession.CommitPendingSlotEdit(false);
     FFramingDrags.OpenBgRun(current, SnapshotSpreadBg(spread));
   }
   ApplyBgFramingPositions(spread, APositions);
-  FProject->SetModified(true);
+  FSession.Project()->SetModified(true);
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::BgFramingCommit() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   FlushBgFramingStep();
   BackgroundChanged();
 }

@@ -9,21 +9,21 @@
 #include "ui/UVYXControlsToggles.h"
 
 TCanvasRect TFrmMain::CanvasPageRect() const {
-  return FCanvas ? ::CanvasPageRect(FProject.get(), FCanvas->size()) : TCanvasRect{};
+  return FCanvas ? ::CanvasPageRect(FSession.Project(), FCanvas->size()) : TCanvasRect{};
 }
 
 TSpreadPainter TFrmMain::SpreadPainter() {
   TSpreadPainter painter;
-  painter.Project = FProject.get();
-  painter.State = &FEdit;
-  painter.Proxy = [this](int AIndex) { return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex); };
+  painter.Project = FSession.Project();
+  painter.State = &FSession.Edit();
+  painter.Proxy = [this](int AIndex) { return FSession.Proxies().AdjustedOrRawProxy(FSession.Project(), AIndex); };
   painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
     return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   };
-  painter.Frames = &FFramePictures;
+  painter.Frames = &FSession.FramePictures();
   painter.Guide = &FGuideBitmap;
-  painter.Backgrounds = &FProxies.Backgrounds();
-  painter.Objects = &FProxies.SpreadObjects();
+  painter.Backgrounds = &FSession.Proxies().Backgrounds();
+  painter.Objects = &FSession.Proxies().SpreadObjects();
   painter.ObjectMask = [this](const TSpreadObject& AObject, int& AW, int& AH) { return ObjMaskBuf(&AObject, AW, AH); };
   painter.PhotoEditMode = PhotoEditMode();
   painter.Log = [this](const QString& ALine) { DiagnosticLog(ALine); };
@@ -31,11 +31,11 @@ TSpreadPainter TFrmMain::SpreadPainter() {
     if (FCoverPreview.isNull()) BuildCoverPreview();
     return FCoverPreview.isNull() ? nullptr : &FCoverPreview;
   };
-  if (FMask.Editing() && FMask.CursorShown() && SelObj()) {
+  if (FSession.Mask().Editing() && FSession.Mask().CursorShown() && SelObj()) {
     painter.MaskCursor.Show = true;
-    painter.MaskCursor.Pt = FMask.CursorPt();
+    painter.MaskCursor.Pt = FSession.Mask().CursorPt();
     painter.MaskCursor.Radius = MaskBrushCanvasRadius(SelObj());
-    painter.MaskCursor.Erase = FMask.Brush.Erase;
+    painter.MaskCursor.Erase = FSession.Mask().Brush.Erase;
   }
   painter.OnObjectSelectionReset = [this] {
     if (FGradientPanel) FGradientPanel->setVisible(false);
@@ -52,21 +52,21 @@ void TFrmMain::CanvasPaint(QPainter& ACanvas) { SpreadPainter().CanvasPaint(ACan
 QString TFrmMain::PageThumbnailFolder(const QString& AProjectFile) { return ::PageThumbnailFolder(AProjectFile); }
 
 QImage TFrmMain::PageThumbnail(int ASpreadIndex) const {
-  const QImage* thumbnail = FPageThumbnails.Find(ASpreadIndex);
+  const QImage* thumbnail = FSession.PageThumbnails().Find(ASpreadIndex);
   return thumbnail ? *thumbnail : QImage();
 }
 
-void TFrmMain::SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap) { FPageThumbnails.Set(ASpreadIndex, ABitmap); }
+void TFrmMain::SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap) { FSession.PageThumbnails().Set(ASpreadIndex, ABitmap); }
 
 // The card shows the spread's new state at its next paint, whatever else the
 // edit repaints.
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {
-  FPageThumbnails.Invalidate(ASpreadIndex);
+  FSession.PageThumbnails().Invalidate(ASpreadIndex);
   if (FPagesStrip) FPagesStrip->InvalidatePagePreview(ASpreadIndex);
 }
 
 // The files show the spreads as last saved: an album changed since then
 // builds its thumbnails again from the photos.
 void TFrmMain::LoadPageThumbnails() {
-  if (FProject && !FProject->Modified()) FPageThumbnails.Load(FProject->FileName(), int(FProject->Spreads().size()));
+  if (FSession.Project() && !FSession.Project()->Modified()) FSession.PageThumbnails().Load(FSession.Project()->FileName(), int(FSession.Project()->Spreads().size()));
 }

@@ -57,15 +57,15 @@ void TFrmMain::BuildCanvasGestures() {
 
 TCanvasGestures TFrmMain::CanvasGestures() {
   TCanvasGestures g;
-  g.Project = FProject.get();
-  g.State = &FEdit;
-  g.Undo = &FUndoHistory;
+  g.Project = FSession.Project();
+  g.State = &FSession.Edit();
+  g.Undo = &FSession.Undo();
   g.Page = CanvasPageRect();
   g.PhotoEditMode = PhotoEditMode();
   g.GuidedMode = FGuidedMode;
-  g.Editable = CanEditSpread(FEdit.CurrentSpread);
-  g.Magnet = MakeSlotMagnet(FProject.get(), &FEdit, g.Page);
-  g.EdgeSnap = MakeEdgeSnap(FProject.get(), &FEdit, g.Page);
+  g.Editable = CanEditSpread(FSession.Edit().CurrentSpread);
+  g.Magnet = MakeSlotMagnet(FSession.Project(), &FSession.Edit(), g.Page);
+  g.EdgeSnap = MakeEdgeSnap(FSession.Project(), &FSession.Edit(), g.Page);
   TCanvasGestureHost& h = g.Host;
   h.Repaint = [this] { FCanvas->update(); };
   h.RefreshInspector = [this] { UpdateSelectedSlotProperties(); };
@@ -104,7 +104,7 @@ TCanvasGestures TFrmMain::CanvasGestures() {
 
 void TFrmMain::CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods,
                                QPoint APt) {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   try {
     if (FSlotHintTimer) FSlotHintTimer->stop();
     VYXHideHint();
@@ -116,7 +116,7 @@ void TFrmMain::CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButton
 }
 
 void TFrmMain::CanvasMouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt) {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   try {
     if (MaskCanvasMove(AButtons, APt)) return;
     CanvasGestures().Move({APt, Qt::NoButton, AButtons, AMods});
@@ -127,7 +127,7 @@ void TFrmMain::CanvasMouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers 
 
 void TFrmMain::CanvasMouseUp(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods,
                              QPoint APt) {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   try {
     if (MaskCanvasRelease()) return;
     CanvasGestures().Release({APt, AButton, AButtons, AMods});
@@ -142,9 +142,9 @@ void TFrmMain::SetCanvasCursor(TCursor ACursor) {
 }
 
 void TFrmMain::PopupSlotMenu(int AHit, QPoint APt) {
-  const bool editable = CanEditSpread(FEdit.CurrentSpread);
+  const bool editable = CanEditSpread(FSession.Edit().CurrentSpread);
   const TSlotMenuState m =
-      ComputeSlotMenuState(FProject.get(), FEdit.CurrentSpread, AHit, APt.x(), CanvasPageRect(), editable, FGuidedMode);
+      ComputeSlotMenuState(FSession.Project(), FSession.Edit().CurrentSpread, AHit, APt.x(), CanvasPageRect(), editable, FGuidedMode);
   if (FSlotInspector) FSlotInspector->SetBackgroundScopeItem(m.BackgroundScope);
   TMenuItem& items = FSlotPopup->Items();
   ShowItem(items, "Preencher página esquerda", m.FillItemsVisible, m.FillEnabled);
@@ -162,8 +162,8 @@ void TFrmMain::PopupSlotMenu(int AHit, QPoint APt) {
 }
 
 void TFrmMain::ShowSlotHint(int ASlot, int AShiftX, const QString& AText) {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  const auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  const auto& frames = FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]->Slots();
   if (ASlot < 0 || ASlot >= int(frames.size())) return;
   const TCanvasRect r = SlotCanvasRect(CanvasPageRect(), *frames[size_t(ASlot)]);
   VYXShowHint(FCanvas->mapToGlobal(QPoint((r.Left + r.Right) / 2 - AShiftX, r.Bottom + 10)), AText);
@@ -172,7 +172,7 @@ void TFrmMain::ShowSlotHint(int ASlot, int AShiftX, const QString& AText) {
 }
 
 void TFrmMain::CanvasStartGuidedDrag() {
-  const TSlotDragOrigin& arm = FEdit.SlotDragArm;
+  const TSlotDragOrigin& arm = FSession.Edit().SlotDragArm;
   if (arm.PhotoIndex < 0) return;
   DiagnosticLog(QStringLiteral("[G3] slot-drag início | origem lâmina %1, slot %2, foto %3")
                     .arg(arm.SpreadIndex)
@@ -180,7 +180,7 @@ void TFrmMain::CanvasStartGuidedDrag() {
                     .arg(arm.PhotoIndex));
   // The drop targets (the pages strip's spread cards) read the origin back.
   auto* mime = new QMimeData;
-  mime->setData(GuidedSlotMimeType, EncodeSlotDragOrigin(FEdit.SlotDragArm));
+  mime->setData(GuidedSlotMimeType, EncodeSlotDragOrigin(FSession.Edit().SlotDragArm));
   auto* drag = new QDrag(FCanvas);
   drag->setMimeData(mime);
   drag->exec(Qt::MoveAction);
@@ -188,8 +188,8 @@ void TFrmMain::CanvasStartGuidedDrag() {
 }
 
 void TFrmMain::CanvasEndDrag() {
-  FEdit.SlotDragArmed = false;
-  FEdit.SlotDragArm = {};
+  FSession.Edit().SlotDragArmed = false;
+  FSession.Edit().SlotDragArm = {};
 }
 
 void TFrmMain::RebuildGestureThumbnail(int ASpreadIndex) {

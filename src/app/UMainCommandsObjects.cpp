@@ -20,23 +20,23 @@
 #include "ui/UVYXDialogs.h"
 #include "platform/Rounding.h"
 
-const QImage* TFrmMain::SpreadObjImage(const QString& APath) const { return FProxies.SpreadObjects().Image(APath); }
+const QImage* TFrmMain::SpreadObjImage(const QString& APath) const { return FSession.Proxies().SpreadObjects().Image(APath); }
 
 const QRgb* TFrmMain::SpreadObjRGBABuf(const QString& APath, int& AW, int& AH) {
-  return FProxies.SpreadObjects().RGBABuf(APath, AW, AH);
+  return FSession.Proxies().SpreadObjects().RGBABuf(APath, AW, AH);
 }
 
-void TFrmMain::RebuildSpreadObjectImages() { FProxies.SpreadObjects().Rebuild(FProject.get()); }
+void TFrmMain::RebuildSpreadObjectImages() { FSession.Proxies().SpreadObjects().Rebuild(FSession.Project()); }
 
 const std::uint8_t* TFrmMain::ObjMaskBuf(const TSpreadObject* AObject, int& AW, int& AH) {
   // The object being masked shows its strokes as they are painted.
-  if (FMask.Editing() && FMask.Buf() && AObject && AObject == SelObj()) return LiveMask(AW, AH);
-  return FProxies.SpreadObjects().MaskBuf(AObject, AW, AH);
+  if (FSession.Mask().Editing() && FSession.Mask().Buf() && AObject && AObject == SelObj()) return LiveMask(AW, AH);
+  return FSession.Proxies().SpreadObjects().MaskBuf(AObject, AW, AH);
 }
 
 TVYXObjFx TFrmMain::SpreadObjFx(const TSpreadObject& AObject, int APageWidth) const {
-  if (!FProject) return VYX_OBJ_NO_FX;
-  return SpreadObjectFx(AObject, APageWidth, FProject->SpreadWidthCm(), FProject->Dpi());
+  if (!FSession.Project()) return VYX_OBJ_NO_FX;
+  return SpreadObjectFx(AObject, APageWidth, FSession.Project()->SpreadWidthCm(), FSession.Project()->Dpi());
 }
 
 void TFrmMain::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject) {
@@ -52,18 +52,18 @@ bool TFrmMain::PointInGradient(const TSpreadObject& AObject, int X, int Y) const
 }
 
 int TFrmMain::TopmostSpreadObjectAt(int X, int Y) const {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return -1;
-  return ::TopmostSpreadObjectAt(FProject->Spreads()[size_t(FEdit.CurrentSpread)].get(), CanvasPageRect(), X, Y);
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return -1;
+  return ::TopmostSpreadObjectAt(FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)].get(), CanvasPageRect(), X, Y);
 }
 
 QString TFrmMain::SerializeSpreadObjects(const TAlbumSpread& ASpread) const { return ::SerializeSpreadObjects(ASpread); }
 
 void TFrmMain::ApplySpreadObjects(TAlbumSpread& ASpread, const QString& AText) {
-  FProxies.SpreadObjects().ClearMasks();
+  FSession.Proxies().SpreadObjects().ClearMasks();
   ::ApplySpreadObjects(ASpread, AText);
 }
 
-TSpreadObject* TFrmMain::SelObj() const { return SelectedSpreadObject(FProject.get(), FEdit); }
+TSpreadObject* TFrmMain::SelObj() const { return SelectedSpreadObject(FSession.Project(), FSession.Edit()); }
 
 namespace {
 
@@ -77,28 +77,28 @@ TAlbumSpread* CurrentSpreadOf(TAlbumProject* AProject, int AIndex) {
 void TFrmMain::BeginGradientUndo() {
   // An open effects run is its own step, never merged into this edit.
   FlushFxUndo();
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
+  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit().CurrentSpread);
   FObjectRuns.Before = spread ? SerializeSpreadObjects(*spread) : QString();
 }
 
 void TFrmMain::CommitGradientUndo() {
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
+  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit().CurrentSpread);
   if (!spread) return;
-  FUndoHistory.PushSpreadObjectsStep(FEdit.CurrentSpread, FObjectRuns.Before, SerializeSpreadObjects(*spread));
+  FSession.Undo().PushSpreadObjectsStep(FSession.Edit().CurrentSpread, FObjectRuns.Before, SerializeSpreadObjects(*spread));
 }
 
 void TFrmMain::GradientChanged() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   RebuildSpreadObjectImages();
   RedrawObjectSpread();
   UpdateGradientPanel();
 }
 
 void TFrmMain::RedrawObjectSpread() {
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 
@@ -141,16 +141,16 @@ void TFrmMain::UpdateGradientPanel() {
     FGradientPanel->hide();
     return;
   }
-  const bool editable = CanEditSpread(FEdit.CurrentSpread);
+  const bool editable = CanEditSpread(FSession.Edit().CurrentSpread);
   {
     // The handlers stay quiet while the panel is filled, even if a step throws.
-    const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
+    const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
     FillFxSection(*o);
-    FGradientPanel->Refresh(ObjectPanelView(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(), editable));
+    FGradientPanel->Refresh(ObjectPanelView(*o, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm(), editable));
   }
   UpdateFxPanelVisibility(*o);
   // A disabled panel ends mask editing (which refills the panel).
-  if (!editable && FMask.Editing()) ExitMaskEdit();
+  if (!editable && FSession.Mask().Editing()) ExitMaskEdit();
   UpdateContextBar();
 }
 
@@ -161,31 +161,31 @@ void TFrmMain::CloseObjTextRun() {
 void TFrmMain::SelectGradient(int AIndex) {
   FlushFxUndo();
   CloseObjTextRun();
-  if (FMask.Editing() && FMask.Target() != AIndex) ExitMaskEdit();
-  FEdit.SelectObject(AIndex);
+  if (FSession.Mask().Editing() && FSession.Mask().Target() != AIndex) ExitMaskEdit();
+  FSession.Edit().SelectObject(AIndex);
   UpdateSelectedSlotProperties();
   UpdateGradientPanel();
   if (FCanvas) FCanvas->update();
 }
 
 TAlbumSpread* TFrmMain::ObjectInsertSpread() const {
-  if (!FProject || FEdit.ViewingCover) return nullptr;
-  return CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
+  if (!FSession.Project() || FSession.Edit().ViewingCover) return nullptr;
+  return CurrentSpreadOf(FSession.Project(), FSession.Edit().CurrentSpread);
 }
 
 void TFrmMain::AddSpreadObject(TSpreadObjectKind AKind) {
   TAlbumSpread* spread = ObjectInsertSpread();
   if (!spread) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
   BeginGradientUndo();
   spread->Objects().push_back(NewSpreadObjectDefault(AKind, *spread));
-  FitTextObjectBox(*spread->Objects().back(), FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
-  FEdit.SelectedGradient = int(spread->Objects().size()) - 1;
+  FitTextObjectBox(*spread->Objects().back(), FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
+  FSession.Edit().SelectedGradient = int(spread->Objects().size()) - 1;
   CommitGradientUndo();
-  SelectGradient(FEdit.SelectedGradient);
+  SelectGradient(FSession.Edit().SelectedGradient);
   GradientChanged();
 }
 
@@ -214,7 +214,7 @@ void TFrmMain::AddImageObjectClick() {
 void TFrmMain::InsertSpreadImageObjectFromFile(const QString& APath, const QString& ADisplayName) {
   TAlbumSpread* spread = ObjectInsertSpread();
   if (!spread || APath.isEmpty() || !QFileInfo::exists(APath)) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
@@ -224,12 +224,12 @@ void TFrmMain::InsertSpreadImageObjectFromFile(const QString& APath, const QStri
   object->DisplayName = ADisplayName;
   TSpreadObject& o = *object;
   spread->Objects().push_back(std::move(object));
-  FEdit.SelectedGradient = int(spread->Objects().size()) - 1;
+  FSession.Edit().SelectedGradient = int(spread->Objects().size()) - 1;
   RebuildSpreadObjectImages();
   if (const QImage* picture = SpreadObjImage(APath))
-    FitImageObjectBox(o, picture->width(), picture->height(), FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+    FitImageObjectBox(o, picture->width(), picture->height(), FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
   CommitGradientUndo();
-  SelectGradient(FEdit.SelectedGradient);
+  SelectGradient(FSession.Edit().SelectedGradient);
   GradientChanged();
 }
 
@@ -242,11 +242,11 @@ void TFrmMain::InsertObjPopupClick(int ATag) {
 }
 
 void TFrmMain::RemoveGradientClick() {
-  TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
-  const int index = FEdit.SelectedGradient;
+  TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit().CurrentSpread);
+  const int index = FSession.Edit().SelectedGradient;
   if (!spread || index < 0 || index >= int(spread->Objects().size())) return;
   // The Delete key and the context bar reach here with the panel disabled.
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
@@ -254,7 +254,7 @@ void TFrmMain::RemoveGradientClick() {
   ExitMaskEdit();
   BeginGradientUndo();
   spread->Objects().erase(spread->Objects().begin() + index);
-  FEdit.SelectedGradient = -1;
+  FSession.Edit().SelectedGradient = -1;
   if (FGradientPanel) FGradientPanel->hide();
   CommitGradientUndo();
   RedrawObjectSpread();
@@ -262,15 +262,15 @@ void TFrmMain::RemoveGradientClick() {
 }
 
 void TFrmMain::GradientZOrder(int ADelta, bool AToEnd) {
-  TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit.CurrentSpread);
+  TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit().CurrentSpread);
   TSpreadObject* o = SelObj();
   if (!spread || !o) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
   double z = 0;
-  if (!SpreadObjectZTarget(*spread, FEdit.SelectedGradient, ADelta, AToEnd, z)) return;
+  if (!SpreadObjectZTarget(*spread, FSession.Edit().SelectedGradient, ADelta, AToEnd, z)) return;
   CloseObjTextRun();
   BeginGradientUndo();
   o->ZOrder = z;
@@ -300,7 +300,7 @@ void TFrmMain::EditSelectedObject(const std::function<void()>& AChange) {
 
 void TFrmMain::ObjFlipClick(bool AFlipH, bool AFlipV) {
   TSpreadObject* o = SelObj();
-  if (!PanelEditable(FEdit, o, {sokImage})) return;
+  if (!PanelEditable(FSession.Edit(), o, {sokImage})) return;
   EditSelectedObject([&] {
     o->FlipH = AFlipH;
     o->FlipV = AFlipV;
@@ -309,14 +309,14 @@ void TFrmMain::ObjFlipClick(bool AFlipH, bool AFlipV) {
 
 void TFrmMain::ObjBlendChange(int ABlendMode) {
   TSpreadObject* o = SelObj();
-  if (!PanelEditable(FEdit, o, {sokImage})) return;
+  if (!PanelEditable(FSession.Edit(), o, {sokImage})) return;
   if (ABlendMode < 0 || ABlendMode == o->BlendMode) return;
   EditSelectedObject([&] { o->BlendMode = std::uint8_t(std::clamp(ABlendMode, 0, 4)); });
 }
 
 void TFrmMain::ObjOpacityChange(int AOpacityPct) {
   TSpreadObject* o = SelObj();
-  if (!PanelEditable(FEdit, o)) return;
+  if (!PanelEditable(FSession.Edit(), o)) return;
   const std::uint8_t opacity = PercentToByte(AOpacityPct);
   if (opacity == o->Opacity) return;
   EditSelectedObject([&] { o->Opacity = opacity; });
@@ -324,12 +324,12 @@ void TFrmMain::ObjOpacityChange(int AOpacityPct) {
 
 void TFrmMain::ObjSizePtChange(int ASizePt) {
   TSpreadObject* o = SelObj();
-  if (!PanelEditable(FEdit, o, {sokText})) return;
+  if (!PanelEditable(FSession.Edit(), o, {sokText})) return;
   const int size = ASizePt;
   if (size == RoundHalfEven(o->FontSizePt)) return;
   EditSelectedObject([&] {
     o->FontSizePt = std::clamp(size, 4, 400);
-    FitTextObjectBox(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+    FitTextObjectBox(*o, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
   });
 }
 
@@ -345,7 +345,7 @@ void TFrmMain::ObjTextColorClick() {
   TSpreadObject* o = SelObj();
   if (!o || o->Kind != sokText) return;
   TColor color = o->FontColor;
-  if (!VYXPickColor(this, color, QStringLiteral("Cor do texto"), &FProject->Colors())) return;
+  if (!VYXPickColor(this, color, QStringLiteral("Cor do texto"), &FSession.Project()->Colors())) return;
   EditSelectedObject([&] { o->FontColor = color; });
 }
 
@@ -355,13 +355,13 @@ void TFrmMain::GradColorClick(bool AEndColor) {
   TColor color = AEndColor ? o->Color1 : o->Color0;
   const QString title =
       AEndColor ? QStringLiteral("Cor final do gradiente") : QStringLiteral("Cor inicial do gradiente");
-  if (!VYXPickColor(this, color, title, &FProject->Colors())) return;
+  if (!VYXPickColor(this, color, title, &FSession.Project()->Colors())) return;
   EditSelectedObject([&] { (AEndColor ? o->Color1 : o->Color0) = color; });
 }
 
 void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
   TSpreadObject* o = SelObj();
-  if (!PanelEditable(FEdit, o, {sokText})) return;
+  if (!PanelEditable(FSession.Edit(), o, {sokText})) return;
   if (!FObjectRuns.IsOpen(oerText)) {
     BeginGradientUndo();
     FObjectRuns.Open(oerText);
@@ -372,7 +372,7 @@ void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
   o->Bold = AProps.Bold;
   o->Italic = AProps.Italic;
   if (AProps.Align >= 0) o->TextAlign = AProps.Align;
-  FitTextObjectBox(*o, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+  FitTextObjectBox(*o, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
   // Shown at once; recorded when the run closes, the caret left where it is.
   RedrawObjectSpread();
 }
@@ -385,7 +385,7 @@ void TFrmMain::ObjTextMemoExit() {
 
 void TFrmMain::GradEditDone(int ATag, const QString& AText) {
   TSpreadObject* o = SelObj();
-  if (!PanelEditable(FEdit, o)) return;
+  if (!PanelEditable(FSession.Edit(), o)) return;
   CloseObjTextRun();
   if (ATag == oetStartAlpha || ATag == oetEndAlpha) {
     int percent = 0;
@@ -401,6 +401,6 @@ void TFrmMain::GradEditDone(int ATag, const QString& AText) {
     UpdateGradientPanel();
     return;
   }
-  EditSelectedObject([&] { ApplyObjectNumber(*o, ATag, value, FProject->SpreadWidthCm(), FProject->SpreadHeightCm()); });
+  EditSelectedObject([&] { ApplyObjectNumber(*o, ATag, value, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm()); });
 }
 

@@ -38,8 +38,8 @@ QString GapText(double AGapMm) { return VYXFormatOneDecimal(AGapMm, DecimalSepar
 }  // namespace
 
 TAlbumSpread* TFrmMain::EditableCurrentSpread() {
-  TAlbumSpread* spread = FEdit.CurrentSpreadOf(FProject.get());
-  if (spread && !CanEditSpread(FEdit.CurrentSpread)) {
+  TAlbumSpread* spread = FSession.Edit().CurrentSpreadOf(FSession.Project());
+  if (spread && !CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return nullptr;
   }
@@ -47,7 +47,7 @@ TAlbumSpread* TFrmMain::EditableCurrentSpread() {
 }
 
 void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsage) {
-  FProject->SetModified(true);
+  FSession.Project()->SetModified(true);
   InvalidatePageThumbnail(ASpreadIndex);
   if (ATemplates) BuildTemplates();
   if (AUsage) RefreshPhotoUsage();
@@ -59,17 +59,17 @@ void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsa
 // --- adding, duplicating, deleting, clearing ---------------------------------------------
 
 void TFrmMain::AppendSlotStep(TAlbumSpread& ASpread, int ASource) {
-  CommitPendingSlotEdit(false);
+  FSession.CommitPendingSlotEdit(false);
   TIntArray selBefore;
   int activeBefore = -1;
-  CopySelection(selBefore, activeBefore);
+  FSession.CopySelection(selBefore, activeBefore);
   const int added = ASource < 0 ? AppendEmptySlot(ASpread) : AppendDuplicateSlot(ASpread, ASource);
-  FEdit.SelectedSlotIndex = added;
-  FEdit.SelectedSlots = {added};
-  PushAddStep(FEdit.CurrentSpread, added, *ASpread.Slots()[size_t(added)], selBefore, activeBefore);
-  FEdit.SwapSourceSlot = -1;
+  FSession.Edit().SelectedSlotIndex = added;
+  FSession.Edit().SelectedSlots = {added};
+  FSession.PushAddStep(FSession.Edit().CurrentSpread, added, *ASpread.Slots()[size_t(added)], selBefore, activeBefore);
+  FSession.Edit().SwapSourceSlot = -1;
   // Only a copy can hold a photo.
-  RefreshAfterSlotEdit(FEdit.CurrentSpread, false, ASource >= 0);
+  RefreshAfterSlotEdit(FSession.Edit().CurrentSpread, false, ASource >= 0);
 }
 
 void TFrmMain::AddEmptySlotClick() {
@@ -78,35 +78,35 @@ void TFrmMain::AddEmptySlotClick() {
 
 void TFrmMain::DuplicateSlotClick() {
   TAlbumSpread* spread = EditableCurrentSpread();
-  if (spread && FEdit.SelectedSlotIndex >= 0 && FEdit.SelectedSlotIndex < int(spread->Slots().size()))
-    AppendSlotStep(*spread, FEdit.SelectedSlotIndex);
+  if (spread && FSession.Edit().SelectedSlotIndex >= 0 && FSession.Edit().SelectedSlotIndex < int(spread->Slots().size()))
+    AppendSlotStep(*spread, FSession.Edit().SelectedSlotIndex);
 }
 
 void TFrmMain::DeleteSelectedSlots() {
   TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread) return;
-  if (FEdit.SelectedSlots.empty() && FEdit.SelectedSlotIndex >= 0) FEdit.SelectedSlots.push_back(FEdit.SelectedSlotIndex);
-  const TIntArray positions = SelectedSlotPositions(*spread, FEdit.SelectedSlots);
+  if (FSession.Edit().SelectedSlots.empty() && FSession.Edit().SelectedSlotIndex >= 0) FSession.Edit().SelectedSlots.push_back(FSession.Edit().SelectedSlotIndex);
+  const TIntArray positions = SelectedSlotPositions(*spread, FSession.Edit().SelectedSlots);
   if (positions.empty()) return;
-  CommitPendingSlotEdit(false);
+  FSession.CommitPendingSlotEdit(false);
 
   if (FGuidedMode) {
-    const TIntArray kept = GuidedPhotosAfterRemoval(*spread, positions, int(FProject->PhotoFiles().size()));
-    FEdit.ClearSlotSelectionAndSwap();
+    const TIntArray kept = GuidedPhotosAfterRemoval(*spread, positions, int(FSession.Project()->PhotoFiles().size()));
+    FSession.Edit().ClearSlotSelectionAndSwap();
     TryRecomposeGuidedSpread(kept);
     return;
   }
 
   TIntArray selBefore;
   int activeBefore = -1;
-  CopySelection(selBefore, activeBefore);
+  FSession.CopySelection(selBefore, activeBefore);
   const int countBefore = int(spread->Slots().size());
   const TSlotGeomArray removed = RemoveSlots(*spread, positions);
   const bool usageChanged =
       std::any_of(removed.begin(), removed.end(), [](const TSlotGeom& g) { return g.PhotoIndex >= 0; });
-  FEdit.ClearSlotSelectionAndSwap();
-  PushDeleteStep(FEdit.CurrentSpread, positions, removed, selBefore, activeBefore, countBefore, usageChanged);
-  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  FSession.PushDeleteStep(FSession.Edit().CurrentSpread, positions, removed, selBefore, activeBefore, countBefore, usageChanged);
+  RefreshAfterSlotEdit(FSession.Edit().CurrentSpread, true, true);
 }
 
 void TFrmMain::ClearSpreadClick() {
@@ -116,42 +116,42 @@ void TFrmMain::ClearSpreadClick() {
     return;
   DiscardUndoHistory();  // clearing a spread cannot be undone
   spread->Slots().clear();
-  FEdit.ClearSlotSelectionAndSwap();
-  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  RefreshAfterSlotEdit(FSession.Edit().CurrentSpread, true, true);
 }
 
 // --- spacing -------------------------------------------------------------------------------
 
 void TFrmMain::SpacerBtnClick() {
-  if (!FProject || FEdit.ViewingCover) return;
-  const bool current = FEdit.HasCurrentSpread(FProject.get());
-  const bool hasSlots = current && !FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots().empty();
-  double gap = FProject->PhotoGapMm();
+  if (!FSession.Project() || FSession.Edit().ViewingCover) return;
+  const bool current = FSession.Edit().HasCurrentSpread(FSession.Project());
+  const bool hasSlots = current && !FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]->Slots().empty();
+  double gap = FSession.Project()->PhotoGapMm();
   int scope = 0;
   if (!VYXSpacingPrompt(this, gap, scope, hasSlots)) return;
-  if (scope == 1 && !CanEditSpread(FEdit.CurrentSpread)) {
+  if (scope == 1 && !CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
-  CommitPendingSlotEdit(false);
-  FProject->SetPhotoGapMm(gap);
-  FProject->SetModified(true);
+  FSession.CommitPendingSlotEdit(false);
+  FSession.Project()->SetPhotoGapMm(gap);
+  FSession.Project()->SetModified(true);
 
   if (scope == 0) {
     FPagesStrip->SetStatusText(QStringLiteral("Espaço entre fotos definido: %1 mm.").arg(GapText(gap)));
     return;
   }
-  const TIntArray sel = FEdit.SelectedSlots.size() > 1 ? FEdit.SelectedSlots : TIntArray();
+  const TIntArray sel = FSession.Edit().SelectedSlots.size() > 1 ? FSession.Edit().SelectedSlots : TIntArray();
   int changed = 0;
   if (scope == 1) {
-    if (ReflowSpreadGaps(FEdit.CurrentSpread, sel)) ++changed;
+    if (ReflowSpreadGaps(FSession.Edit().CurrentSpread, sel)) ++changed;
   } else {
-    for (int i = 0; i < int(FProject->Spreads().size()); ++i)
-      if (ReflowSpreadGaps(i, i == FEdit.CurrentSpread ? sel : TIntArray())) ++changed;
+    for (int i = 0; i < int(FSession.Project()->Spreads().size()); ++i)
+      if (ReflowSpreadGaps(i, i == FSession.Edit().CurrentSpread ? sel : TIntArray())) ++changed;
   }
 
-  FEdit.ClearSlotSelectionAndSwap();
-  for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  for (int i = 0; i < int(FSession.Project()->Spreads().size()); ++i) InvalidatePageThumbnail(i);
   BuildTemplates();
   RefreshPhotoUsage();
   RefreshPagePreviews();
@@ -164,15 +164,15 @@ void TFrmMain::SpacerBtnClick() {
 }
 
 bool TFrmMain::ReflowSpreadGaps(int ASpreadIndex, const TIntArray& AOnlyIdx) {
-  if (!FProject || ASpreadIndex < 0 || ASpreadIndex >= int(FProject->Spreads().size())) return false;
+  if (!FSession.Project() || ASpreadIndex < 0 || ASpreadIndex >= int(FSession.Project()->Spreads().size())) return false;
   if (!CanEditSpread(ASpreadIndex)) return false;  // skipped without a notice
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(ASpreadIndex)];
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(ASpreadIndex)];
   double gapX = 0, gapY = 0;
-  PhotoGapFractions(*FProject, gapX, gapY);
-  auto step = BeginLayoutStep(ASpreadIndex);
+  PhotoGapFractions(*FSession.Project(), gapX, gapY);
+  auto step = FSession.BeginLayoutStep(ASpreadIndex);
   if (!::ReflowSpreadGaps(spread, AOnlyIdx, gapX, gapY)) return false;
-  CommitLayoutStep(std::move(step));
-  FProject->SetModified(true);
+  FSession.CommitLayoutStep(std::move(step));
+  FSession.Project()->SetModified(true);
   return true;
 }
 
@@ -181,20 +181,20 @@ bool TFrmMain::ReflowSpreadGaps(int ASpreadIndex, const TIntArray& AOnlyIdx) {
 void TFrmMain::SlotAlignClick(QWidget& Sender) { AlignSelectedSlots(Sender.property("Tag").toInt()); }
 
 void TFrmMain::AlignSelectedSlots(int AEdge) {
-  if (FEdit.ViewingCover) return;
+  if (FSession.Edit().ViewingCover) return;
   TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread) return;
   const TIntArray idx =
-      SelectedSlotPositions(*spread, FEdit.SelectedSlots.empty() ? TIntArray{FEdit.SelectedSlotIndex} : FEdit.SelectedSlots);
+      SelectedSlotPositions(*spread, FSession.Edit().SelectedSlots.empty() ? TIntArray{FSession.Edit().SelectedSlotIndex} : FSession.Edit().SelectedSlots);
   if (idx.size() < 2) {
     FPagesStrip->SetStatusText(QStringLiteral("Selecione 2 ou mais quadros para alinhar."));
     return;
   }
-  CommitPendingSlotEdit(false);
-  auto step = BeginLayoutStep(FEdit.CurrentSpread);
+  FSession.CommitPendingSlotEdit(false);
+  auto step = FSession.BeginLayoutStep(FSession.Edit().CurrentSpread);
   AlignSlots(*spread, idx, AEdge);
-  CommitLayoutStep(std::move(step));
-  RefreshAfterSlotEdit(FEdit.CurrentSpread, false, false);
+  FSession.CommitLayoutStep(std::move(step));
+  RefreshAfterSlotEdit(FSession.Edit().CurrentSpread, false, false);
   RefreshTemplateMatch(false);
   FPagesStrip->SetStatusText(QStringLiteral("Quadros alinhados."));
 }
@@ -203,57 +203,57 @@ void TFrmMain::AlignSelectedSlots(int AEdge) {
 
 void TFrmMain::MoveSlotInSpread(int ASpread, int ACur, int ATarget) {
   // The order of frames is no protected content: protection is not consulted.
-  if (!FProject || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(ASpread)];
+  if (!FSession.Project() || ASpread < 0 || ASpread >= int(FSession.Project()->Spreads().size())) return;
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(ASpread)];
   const int count = int(spread.Slots().size());
   if (ACur < 0 || ACur >= count || ATarget < 0 || ATarget >= count || ACur == ATarget) return;
-  CommitPendingSlotEdit(false);
+  FSession.CommitPendingSlotEdit(false);
   TIntArray selBefore;
   int activeBefore = -1;
-  CopySelection(selBefore, activeBefore);
+  FSession.CopySelection(selBefore, activeBefore);
   MoveSlotInOrder(spread, ACur, ATarget);
-  if (ASpread == FEdit.CurrentSpread) {
-    FEdit.SelectedSlotIndex = ATarget;
-    FEdit.SelectedSlots = {ATarget};
-    FEdit.SwapSourceSlot = -1;
+  if (ASpread == FSession.Edit().CurrentSpread) {
+    FSession.Edit().SelectedSlotIndex = ATarget;
+    FSession.Edit().SelectedSlots = {ATarget};
+    FSession.Edit().SwapSourceSlot = -1;
   }
-  PushSlotMoveStep(ASpread, ACur, ATarget, selBefore, activeBefore);
+  FSession.PushSlotMoveStep(ASpread, ACur, ATarget, selBefore, activeBefore);
   RefreshAfterSlotEdit(ASpread, false, false);
 }
 
 void TFrmMain::ObjTreeMoveSlot(int ASpread, int AFrom, int ATo) { MoveSlotInSpread(ASpread, AFrom, ATo); }
 
 void TFrmMain::ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ) {
-  if (ASpread != FEdit.CurrentSpread || !FEdit.HasCurrentSpread(FProject.get())) return;
-  auto& objects = FProject->Spreads()[size_t(ASpread)]->Objects();
+  if (ASpread != FSession.Edit().CurrentSpread || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  auto& objects = FSession.Project()->Spreads()[size_t(ASpread)]->Objects();
   if (AIndex < 0 || AIndex >= int(objects.size())) return;
   TSpreadObject& object = *objects[size_t(AIndex)];
   if (std::abs(object.ZOrder - ANewZ) < ZOrderTolerance) return;
   BeginGradientUndo();
   object.ZOrder = ANewZ;
   CommitGradientUndo();
-  FEdit.SelectedGradient = AIndex;
+  FSession.Edit().SelectedGradient = AIndex;
   GradientChanged();
 }
 
 void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName) {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   if (ASpread == -1) {
     // Cover objects are renamed without an undo step.
-    auto& objects = FProject->Cover().Objects();
+    auto& objects = FSession.Project()->Cover().Objects();
     if (AIndex < 0 || AIndex >= int(objects.size()) || objects[size_t(AIndex)]->DisplayName == AName) return;
     objects[size_t(AIndex)]->DisplayName = AName;
-    FProject->SetModified(true);
+    FSession.Project()->SetModified(true);
     return;
   }
-  if (ASpread != FEdit.CurrentSpread || !FEdit.HasCurrentSpread(FProject.get())) return;
-  auto& objects = FProject->Spreads()[size_t(ASpread)]->Objects();
+  if (ASpread != FSession.Edit().CurrentSpread || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  auto& objects = FSession.Project()->Spreads()[size_t(ASpread)]->Objects();
   if (AIndex < 0 || AIndex >= int(objects.size()) || objects[size_t(AIndex)]->DisplayName == AName) return;
   BeginGradientUndo();
   objects[size_t(AIndex)]->DisplayName = AName;
   CommitGradientUndo();
-  FEdit.SelectedGradient = AIndex;
-  FProject->SetModified(true);
+  FSession.Edit().SelectedGradient = AIndex;
+  FSession.Project()->SetModified(true);
 }
 
 // --- the slot inspector ----------------------------------------------------------------------
@@ -278,30 +278,30 @@ void TFrmMain::WireSlotInspector() {
   si.OnBorderColorClick = [this](QWidget&) { Guarded([this] { BorderColorClick(); }); };
   si.OnBorderScopeChanged = [this](bool) { Guarded([this] { BorderScopeChange(); }); };
   WireFramingSection();
-  FPageThumbnails.SetTurnedSource([this](const QImage* ABitmap, int APhoto, int ATurns) {
+  FSession.PageThumbnails().SetTurnedSource([this](const QImage* ABitmap, int APhoto, int ATurns) {
     return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   });
-  FPageThumbnails.SetObjectPainter([this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
+  FSession.PageThumbnails().SetObjectPainter([this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
     PaintSpreadObject(ACanvas, APage, &AObject);
   });
 }
 
 void TFrmMain::UpdateSelectedSlotProperties() {
   if (FSlotInspector) {
-    const TFlagScope updating(FEdit.UpdatingProperties);
+    const TFlagScope updating(FSession.Edit().UpdatingProperties);
     // The framing window belongs to one frame: another active frame closes it.
-    if (FFramingPopup && FFramingPopup->isVisible() && FFramingDrags.Slot() != FEdit.SelectedSlotIndex) HideFramingPopup();
+    if (FFramingPopup && FFramingPopup->isVisible() && FFramingDrags.Slot() != FSession.Edit().SelectedSlotIndex) HideFramingPopup();
     RefreshFramingPopup();
     const TSlotInspectorView view =
-        ComputeSlotInspectorView(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders());
-    if (view.HasSlot || FEdit.SelectedGradient >= 0)
+        ComputeSlotInspectorView(FSession.Project(), FSession.Edit(), FSlotInspector->WholeSpreadBorders());
+    if (view.HasSlot || FSession.Edit().SelectedGradient >= 0)
       ClearSelectedPhoto();
     else
       FSlotInspector->RevealPhotoInfo();
     // Photo-edit mode ends when another frame becomes active.
-    if (FEdit.SelectedSlotIndex != FEdit.LastPropsSlot && FSlotInspector->EditPhoto())
+    if (FSession.Edit().SelectedSlotIndex != FSession.Edit().LastPropsSlot && FSlotInspector->EditPhoto())
       FSlotInspector->SetEditPhoto(false);
-    FEdit.LastPropsSlot = FEdit.SelectedSlotIndex;
+    FSession.Edit().LastPropsSlot = FSession.Edit().SelectedSlotIndex;
     FSlotInspector->Refresh(view);
     if (FGuidedBar) FGuidedBar->SetFillEnabled(FGuidedMode && view.HasPhoto && !view.Protected);
   }
@@ -310,51 +310,51 @@ void TFrmMain::UpdateSelectedSlotProperties() {
 
 void TFrmMain::UpdateGeometryFields() {
   if (!FSlotInspector) return;
-  const TFlagScope updating(FEdit.UpdatingProperties);
+  const TFlagScope updating(FSession.Edit().UpdatingProperties);
   FSlotInspector->RefreshGeometry(
-      ComputeSlotInspectorView(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders()));
+      ComputeSlotInspectorView(FSession.Project(), FSession.Edit(), FSlotInspector->WholeSpreadBorders()));
 }
 
 bool TFrmMain::CaptureSelectedGeometry(TSlotBounds& ABounds) {
-  return ::CaptureSelectedGeometry(FProject.get(), FEdit, ABounds);
+  return ::CaptureSelectedGeometry(FSession.Project(), FSession.Edit(), ABounds);
 }
 
 void TFrmMain::ApplyCapturedSelectionScale(const TSlotBounds& AB, double ASX, double ASY) {
-  if (!FProject || !CurrentSpreadOf(FProject.get(), FEdit)) return;
-  ::ApplyCapturedSelectionScale(FEdit, AB, ASX, ASY, *FProject->Spreads()[size_t(FEdit.CurrentSpread)]);
+  if (!FSession.Project() || !CurrentSpreadOf(FSession.Project(), FSession.Edit())) return;
+  ::ApplyCapturedSelectionScale(FSession.Edit(), AB, ASX, ASY, *FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]);
 }
 
 void TFrmMain::GeometryChanged() {
-  if (!FProject) return;
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
+  if (!FSession.Project()) return;
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
   RefreshTemplateMatch(false);
   UpdateGeometryFields();
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 
 TPhotoSlot* TFrmMain::SingleEditableSlot() {
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
-  const int active = FEdit.SelectedSlotIndex;
-  if (!spread || FEdit.SelectedSlots.size() > 1 || active < 0 || active >= int(spread->Slots().size()) ||
-      !CanEditSpread(FEdit.CurrentSpread))
+  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
+  const int active = FSession.Edit().SelectedSlotIndex;
+  if (!spread || FSession.Edit().SelectedSlots.size() > 1 || active < 0 || active >= int(spread->Slots().size()) ||
+      !CanEditSpread(FSession.Edit().CurrentSpread))
     return nullptr;
   return spread->Slots()[size_t(active)].get();
 }
 
 void TFrmMain::GeometryEditDone(int ATag, const QString& AText) {
-  if (FEdit.UpdatingProperties || !FProject) return;
+  if (FSession.Edit().UpdatingProperties || !FSession.Project()) return;
   double value = 0;
   if (ATag == setRotation) {
     TPhotoSlot* slot = SingleEditableSlot();
     if (slot && TryMeasureValue(AText, value)) {
       value = ClampSlotRotation(value);
       if (std::abs(slot->RotationDeg - value) > 0.0001) {
-        BeginPendingSlotEdit();
+        FSession.BeginPendingSlotEdit();
         slot->RotationDeg = value;
-        CommitPendingSlotEdit(false);
+        FSession.CommitPendingSlotEdit(false);
         GeometryChanged();
       }
     }
@@ -362,7 +362,7 @@ void TFrmMain::GeometryEditDone(int ATag, const QString& AText) {
     return;
   }
   TSlotBounds bounds;
-  if (!CanEditSpread(FEdit.CurrentSpread) || !CaptureSelectedGeometry(bounds)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread) || !CaptureSelectedGeometry(bounds)) {
     UpdateGeometryFields();
     return;
   }
@@ -371,23 +371,23 @@ void TFrmMain::GeometryEditDone(int ATag, const QString& AText) {
   const TGeometryEdit change =
       toLock || !TryMeasureValue(AText, value)
           ? TGeometryEdit()
-          : GeometryFieldEdit(bounds, ATag, value, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
+          : GeometryFieldEdit(bounds, ATag, value, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm(),
                               FSlotInspector->AspectLocked());
   if (change.Kind != gekMove && change.Kind != gekScale) {
     UpdateGeometryFields();
     return;
   }
-  BeginPendingSlotEdit();
+  FSession.BeginPendingSlotEdit();
   if (change.Kind == gekScale) {
     ApplyCapturedSelectionScale(bounds, change.SX, change.SY);
   } else {
-    auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
-    for (int i : EditedSlots(FProject.get(), FEdit)) {
-      frames[size_t(i)]->X = FEdit.GroupOriginalX[size_t(i)] + change.DX;
-      frames[size_t(i)]->Y = FEdit.GroupOriginalY[size_t(i)] + change.DY;
+    auto& frames = FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]->Slots();
+    for (int i : EditedSlots(FSession.Project(), FSession.Edit())) {
+      frames[size_t(i)]->X = FSession.Edit().GroupOriginalX[size_t(i)] + change.DX;
+      frames[size_t(i)]->Y = FSession.Edit().GroupOriginalY[size_t(i)] + change.DY;
     }
   }
-  CommitPendingSlotEdit(false);
+  FSession.CommitPendingSlotEdit(false);
   GeometryChanged();
 }
 
@@ -398,23 +398,23 @@ void TFrmMain::GeometryEditKeyPress(int ATag, const QString& AText, int& AKey) {
 }
 
 void TFrmMain::SlotFlipClick(bool AH, bool AV) {
-  if (FEdit.UpdatingProperties) return;
+  if (FSession.Edit().UpdatingProperties) return;
   TPhotoSlot* slot = SingleEditableSlot();
   if (!slot) return;
   if (slot->FlipH == AH && slot->FlipV == AV) return;
-  BeginPendingSlotEdit();
+  FSession.BeginPendingSlotEdit();
   slot->FlipH = AH;
   slot->FlipV = AV;
-  CommitPendingSlotEdit(false);
+  FSession.CommitPendingSlotEdit(false);
   GeometryChanged();
 }
 
 void TFrmMain::RotateSlotPhoto(int AQuarterTurns) {
   TPhotoSlot* slot = SingleEditableSlot();
   if (!slot || slot->PhotoIndex < 0) return;
-  BeginPendingSlotEdit();
+  FSession.BeginPendingSlotEdit();
   slot->PhotoRotationDeg = TurnPhotoRotation(slot->PhotoRotationDeg, AQuarterTurns);
-  CommitPendingSlotEdit(false);
+  FSession.CommitPendingSlotEdit(false);
   GeometryChanged();
 }
 
@@ -423,10 +423,10 @@ void TFrmMain::RotateSlotPhotoLeftClick() { RotateSlotPhoto(-1); }
 void TFrmMain::RotateSlotPhotoRightClick() { RotateSlotPhoto(1); }
 
 const QImage* TFrmMain::RotatedProxyForSlot(const QImage* ABitmap, int APhotoIndex, int AQuarterTurns) {
-  return FProxies.RotatedProxyForSlot(ABitmap, APhotoIndex, AQuarterTurns);
+  return FSession.Proxies().RotatedProxyForSlot(ABitmap, APhotoIndex, AQuarterTurns);
 }
 
-void TFrmMain::InvalidateRotatedPhotoCache(int APhotoIndex) { FProxies.InvalidateRotated(APhotoIndex); }
+void TFrmMain::InvalidateRotatedPhotoCache(int APhotoIndex) { FSession.Proxies().InvalidateRotated(APhotoIndex); }
 
 void TFrmMain::EditMenuPopup() {
   const TContextBarState st = ComputeContextBarState();
@@ -436,66 +436,66 @@ void TFrmMain::EditMenuPopup() {
 }
 
 void TFrmMain::SlotZOrder(int AStep, bool AToEnd) {
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
+  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
-  const int count = int(spread->Slots().size()), active = FEdit.SelectedSlotIndex;
-  if (FEdit.SelectedSlots.size() > 1 || active < 0 || active >= count || count < 2) return;
-  MoveSlotInSpread(FEdit.CurrentSpread, active, SlotZOrderTarget(active, count, AStep, AToEnd));
+  const int count = int(spread->Slots().size()), active = FSession.Edit().SelectedSlotIndex;
+  if (FSession.Edit().SelectedSlots.size() > 1 || active < 0 || active >= count || count < 2) return;
+  MoveSlotInSpread(FSession.Edit().CurrentSpread, active, SlotZOrderTarget(active, count, AStep, AToEnd));
 }
 
 TIntArray TFrmMain::BorderAffectedSlots() const {
-  return ::BorderAffectedSlots(FProject.get(), FEdit, FSlotInspector && FSlotInspector->WholeSpreadBorders());
+  return ::BorderAffectedSlots(FSession.Project(), FSession.Edit(), FSlotInspector && FSlotInspector->WholeSpreadBorders());
 }
 
 void TFrmMain::ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite) {
-  auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
-  for (int i : BorderTargetSlots(FProject.get(), FEdit, FSlotInspector->WholeSpreadBorders()))
+  auto& frames = FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]->Slots();
+  for (int i : BorderTargetSlots(FSession.Project(), FSession.Edit(), FSlotInspector->WholeSpreadBorders()))
     AWrite(*frames[size_t(i)]);
 }
 
 void TFrmMain::BorderTrackMouseDown() {
-  if (FProject) BeginPendingSlotEditSet(BorderAffectedSlots());
+  if (FSession.Project()) FSession.BeginPendingSlotEditSet(BorderAffectedSlots());
 }
 
 void TFrmMain::BorderTrackChange(int APosition) {
-  if (FEdit.UpdatingProperties || !CurrentSpreadOf(FProject.get(), FEdit)) return;
+  if (FSession.Edit().UpdatingProperties || !CurrentSpreadOf(FSession.Project(), FSession.Edit())) return;
   // A keyboard change opens an edit that stays open until the next commit.
-  if (!PendingSlotEditOpen()) BeginPendingSlotEditSet(BorderAffectedSlots());
+  if (!PendingSlotEditOpen()) FSession.BeginPendingSlotEditSet(BorderAffectedSlots());
   const double width = APosition / 10.0;
   ApplyToBorderSlots([width](TPhotoSlot& ASlot) { ASlot.BorderWidthMm = width; });
   FSlotInspector->ShowBorderWidth(width);
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::BorderTrackMouseUp() {
-  if (!FProject) return;
-  CommitPendingSlotEdit(false);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  if (!FSession.Project()) return;
+  FSession.CommitPendingSlotEdit(false);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
 }
 
 void TFrmMain::BorderColorClick() {
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
+  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread) return;
   const bool whole = FSlotInspector->WholeSpreadBorders();
-  const int active = FEdit.SelectedSlotIndex;
-  if (!whole && FEdit.SelectedSlots.empty() && active < 0) return;
+  const int active = FSession.Edit().SelectedSlotIndex;
+  if (!whole && FSession.Edit().SelectedSlots.empty() && active < 0) return;
   TColor color = 0xFFFFFF;
   if (!whole && active >= 0 && active < int(spread->Slots().size())) color = spread->Slots()[size_t(active)]->BorderColor;
-  if (!VYXPickColor(this, color, QStringLiteral("Cor da borda"), &FProject->Colors())) return;
-  BeginPendingSlotEditSet(BorderAffectedSlots());
+  if (!VYXPickColor(this, color, QStringLiteral("Cor da borda"), &FSession.Project()->Colors())) return;
+  FSession.BeginPendingSlotEditSet(BorderAffectedSlots());
   ApplyToBorderSlots([color](TPhotoSlot& ASlot) { ASlot.BorderColor = color; });
-  CommitPendingSlotEdit(false);
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  FSession.CommitPendingSlotEdit(false);
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 

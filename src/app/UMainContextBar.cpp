@@ -39,7 +39,7 @@ void TFrmMain::BuildContextBar() {
   FContextBar->OnBackground = [this](int AScope) { Guarded([this, AScope] { SlotToBackgroundClick(AScope); }); };
 }
 
-TContextBarState TFrmMain::ComputeContextBarState() const { return ::ComputeContextBarState(FProject.get(), FEdit); }
+TContextBarState TFrmMain::ComputeContextBarState() const { return ::ComputeContextBarState(FSession.Project(), FSession.Edit()); }
 
 void TFrmMain::UpdateContextBar() {
   if (!FContextBar) return;
@@ -71,8 +71,8 @@ void TFrmMain::ContextDeleteClick() {
 void TFrmMain::ContextMoreClick() {
   if (!FContextBar) return;
   const TContextBarState st = ComputeContextBarState();
-  const bool active = st.HasProject && FEdit.SelectedSlotIndex >= 0 &&
-                      FEdit.SelectedSlotIndex < int(FProject->Spreads()[FEdit.CurrentSpread]->Slots().size());
+  const bool active = st.HasProject && FSession.Edit().SelectedSlotIndex >= 0 &&
+                      FSession.Edit().SelectedSlotIndex < int(FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots().size());
   FContextBar->PopUpMore(st, active);
 }
 

@@ -40,19 +40,19 @@ void TFrmMain::WireCoverCard() {
 
 void TFrmMain::BuildCoverThumbnail() {
   FCoverThumbnail = QImage();
-  if (!FProject) return;
-  FCoverProxies.SyncForCard(FProject->Cover(), FProject.get(),
+  if (!FSession.Project()) return;
+  FCoverProxies.SyncForCard(FSession.Project()->Cover(), FSession.Project(),
                             OpeningRunner(90, QStringLiteral("Carregando as imagens da capa...")));
-  FCoverThumbnail = ::BuildCoverThumbnail(&FProject->Cover(), FCoverProxies.Background(),
+  FCoverThumbnail = ::BuildCoverThumbnail(&FSession.Project()->Cover(), FCoverProxies.Background(),
                                           [this](const QString& APath) { return FCoverProxies.Resolve(APath); });
 }
 
 void TFrmMain::BuildCoverPreview() {
   FCoverPreview = QImage();
-  if (!FProject || !FCanvas) return;
-  FCoverProxies.SyncForCard(FProject->Cover(), FProject.get());
+  if (!FSession.Project() || !FCanvas) return;
+  FCoverProxies.SyncForCard(FSession.Project()->Cover(), FSession.Project());
   FCoverPreview =
-      ::BuildCoverPreview(&FProject->Cover(), FCoverProxies.Background(),
+      ::BuildCoverPreview(&FSession.Project()->Cover(), FCoverProxies.Background(),
                           [this](const QString& APath) { return FCoverProxies.Resolve(APath); }, FCanvas->width(),
                           FCanvas->height());
 }
@@ -62,18 +62,18 @@ void TFrmMain::InvalidateCoverPreview() {
   FCoverThumbnail = QImage();
   FCoverProxies.Clear();
   BuildCoverThumbnail();
-  if (FEdit.ViewingCover) BuildCoverPreview();
+  if (FSession.Edit().ViewingCover) BuildCoverPreview();
   if (FPagesStrip) FPagesStrip->SetCoverThumbnail(FCoverThumbnail);
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::EnterCoverView() {
-  FEdit.ViewingCover = true;
+  FSession.Edit().ViewingCover = true;
   // A spread object's panel has nothing to edit on the cover.
-  if (FEdit.SelectedGradient >= 0) SelectGradient(-1);
-  FEdit.ClearSlotSelection();
-  FEdit.SwapSourceSlot = -1;
-  FEdit.MarqueeSelecting = FEdit.DraggingSlot = FEdit.DraggingPhoto = FEdit.ResizingSlot = FEdit.GroupResizing =
+  if (FSession.Edit().SelectedGradient >= 0) SelectGradient(-1);
+  FSession.Edit().ClearSlotSelection();
+  FSession.Edit().SwapSourceSlot = -1;
+  FSession.Edit().MarqueeSelecting = FSession.Edit().DraggingSlot = FSession.Edit().DraggingPhoto = FSession.Edit().ResizingSlot = FSession.Edit().GroupResizing =
       false;
   try {
     BuildCoverPreview();
@@ -102,9 +102,9 @@ void TFrmMain::CoverHintMouseLeave() { VYXHideHint(); }
 void TFrmMain::CoverEditAsync(int) { EditCoverClick(); }
 
 void TFrmMain::EditCoverClick() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   EnterCoverView();
-  if (FProject->Cover().Enabled) {
+  if (FSession.Project()->Cover().Enabled) {
     CoverEditExisting();
     return;
   }
@@ -120,11 +120,11 @@ void TFrmMain::EditCoverClick() {
       VYXError(QStringLiteral("Não foi possível importar o gabarito:\r\n\r\n") + error, QStringLiteral("Erro"));
     return;
   }
-  TAlbumCover& cover = FProject->Cover();
+  TAlbumCover& cover = FSession.Project()->Cover();
   cover.Template().Assign(&tpl);
   cover.Enabled = true;
-  MaybeInsertAlbumLogo(&cover, FProject->IdentityLogoFile());
-  FProject->SetModified(true);
+  MaybeInsertAlbumLogo(&cover, FSession.Project()->IdentityLogoFile());
+  FSession.Project()->SetModified(true);
   BuildPages();
   InvalidateCoverPreview();
   // The user asked to edit the cover: the designer opens on the new template.
@@ -137,7 +137,7 @@ void TFrmMain::CoverEditExisting() {
   {
     const auto lightbox = ShowLightbox(this);
     try {
-      confirmed = TCoverEditorForm::Edit(this, FProject.get(), &adjusted);
+      confirmed = TCoverEditorForm::Edit(this, FSession.Project(), &adjusted);
     } catch (const std::exception& e) {
       VYXError(QStringLiteral("Não foi possível abrir o Editor de Capa:\r\n\r\n") + ExceptionClassName(e) +
                    QStringLiteral(": ") + QString::fromUtf8(e.what()),
@@ -147,9 +147,9 @@ void TFrmMain::CoverEditExisting() {
   }
   // A photo retouched in the designer has its new look wherever it shows,
   // whatever became of the designer's other edits.
-  for (const QString& path : adjusted) InvalidatePhotoCaches(FProject->IndexOfPhotoFile(path), path);
+  for (const QString& path : adjusted) InvalidatePhotoCaches(FSession.Project()->IndexOfPhotoFile(path), path);
   if (!confirmed) return;
-  FEdit.ViewingCover = true;
+  FSession.Edit().ViewingCover = true;
   BuildPages();
   InvalidateCoverPreview();
   HighlightCurrentPage();

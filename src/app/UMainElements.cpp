@@ -58,7 +58,7 @@ void TFrmMain::WireElementsView() {
 }
 
 void TFrmMain::ElGridInsert(const QString& AId) {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   if (!ObjectInsertSpread()) {
     VYXInfo(QStringLiteral("Abra uma lâmina para inserir o elemento."), QStringLiteral("Informação"));
     return;

@@ -58,31 +58,31 @@ class TFrmMain::TExportBusy {
 
 TExportOptions TFrmMain::ExportDefaults() const {
   TExportOptions d;
-  if (!FProject->FileName().isEmpty()) d.Folder = WithTrailingSlash(QFileInfo(FProject->FileName()).path());
-  d.BaseName = DefaultExportBaseName(FProject->Name());
+  if (!FSession.Project()->FileName().isEmpty()) d.Folder = WithTrailingSlash(QFileInfo(FSession.Project()->FileName()).path());
+  d.BaseName = DefaultExportBaseName(FSession.Project()->Name());
   d.Mode = emSpreads;
-  d.Dpi = FProject->Dpi() < 1 ? 300 : FProject->Dpi();
+  d.Dpi = FSession.Project()->Dpi() < 1 ? 300 : FSession.Project()->Dpi();
   d.Quality = 95;
-  d.IncludeCover = FProject->Cover().Enabled;
+  d.IncludeCover = FSession.Project()->Cover().Enabled;
   d.MakePdf = false;
-  d.Profile = FProject->ColorProfile().isEmpty() ? QStringLiteral("sRGB IEC61966-2.1") : FProject->ColorProfile();
+  d.Profile = FSession.Project()->ColorProfile().isEmpty() ? QStringLiteral("sRGB IEC61966-2.1") : FSession.Project()->ColorProfile();
   return d;
 }
 
 void TFrmMain::ExportJpgClick() {
   if (Busy()) return;
-  if (!FProject) {
+  if (!FSession.Project()) {
     VYXInfo(QStringLiteral("Abra ou crie um projeto antes de exportar."), InfoTitle);
     return;
   }
-  const bool hasCover = FProject->Cover().Enabled;
-  if (FProject->Spreads().empty() && !hasCover) {
+  const bool hasCover = FSession.Project()->Cover().Enabled;
+  if (FSession.Project()->Spreads().empty() && !hasCover) {
     VYXInfo(QStringLiteral("O projeto não possui lâminas nem capa."), InfoTitle);
     return;
   }
   TExportOptions opts;
-  if (!TExportJpgForm::Execute(this, ExportDefaults(), int(FProject->Spreads().size()), FEdit.CurrentSpread, hasCover,
-                               FEdit.ViewingCover, opts))
+  if (!TExportJpgForm::Execute(this, ExportDefaults(), int(FSession.Project()->Spreads().size()), FSession.Edit().CurrentSpread, hasCover,
+                               FSession.Edit().ViewingCover, opts))
     return;
   if ((opts.IncludeCover ? 1 : 0) + opts.Spreads.size() == 0) return;
 
@@ -113,7 +113,7 @@ void TFrmMain::ExportJpgClick() {
     events.CompleteUnit = [p](int done) { p->CompleteSpread(done); };
     events.Log = [this](const QString& text) { DiagnosticLog(text); };
     events.Working = [p](int done, int underWay) { p->ShowWorking(done, underWay); };
-    outcome = RunAlbumExport(*FProject, opts, events);
+    outcome = RunAlbumExport(*FSession.Project(), opts, events);
     progress->close();
     FExportProgress = nullptr;
   } catch (const std::exception& e) {
@@ -134,13 +134,13 @@ void TFrmMain::ExportJpgClick() {
     FPagesStrip->SetStatusText(ExportDoneStatus(outcome, opts));
     TelemetryTrackJpgExport();
     if (opts.MakePdf && !outcome.PdfPages.empty()) TelemetryTrackPdfExport();
-    if (FProject->ShouldCountAlbumExport()) {
+    if (FSession.Project()->ShouldCountAlbumExport()) {
       TelemetryTrackAlbumExported();
-      FProject->MarkAlbumExportCounted();
+      FSession.Project()->MarkAlbumExportCounted();
       // Straight into the saved file: counting is no edit to be asked about
       // on closing. A file that cannot take it keeps the mark in memory only.
       QString ignored;
-      SaveAlbumExportCount(*FProject, ignored);
+      SaveAlbumExportCount(*FSession.Project(), ignored);
     }
     TelemetrySendIfDue();
     VYXInfo(ExportDoneText(outcome, opts), InfoTitle);
@@ -152,7 +152,7 @@ std::unique_ptr<TPreflightResult> TFrmMain::RunPreflight(int ADpi, const QVector
   const TReadDimsFunc dims = [this](const QString& APath, int& W, int& H) {
     return ReadImageEffectiveDimensions(APath, W, H);
   };
-  return RunAlbumPreflight(FProject.get(), ADpi, dims, AScope, AIncludeCover, &TFrmMain::FontInstalled);
+  return RunAlbumPreflight(FSession.Project(), ADpi, dims, AScope, AIncludeCover, &TFrmMain::FontInstalled);
 }
 
 bool TFrmMain::ExportPreflightAllows(const TExportOptions& AOptions) {
@@ -167,13 +167,13 @@ bool TFrmMain::ExportPreflightAllows(const TExportOptions& AOptions) {
 
 void TFrmMain::VerifyAlbumClick() {
   if (Busy()) return;
-  if (!FProject) {
+  if (!FSession.Project()) {
     VYXInfo(QStringLiteral("Abra ou crie um projeto antes de verificar."), InfoTitle);
     return;
   }
   QVector<int> scope;
-  for (int i = 0; i < FProject->SpreadCount(); ++i) scope.append(i);
+  for (int i = 0; i < FSession.Project()->SpreadCount(); ++i) scope.append(i);
   // The resolution as stored: the report shows what the project asks for.
-  const std::unique_ptr<TPreflightResult> result = RunPreflight(FProject->Dpi(), scope, FProject->Cover().Enabled);
+  const std::unique_ptr<TPreflightResult> result = RunPreflight(FSession.Project()->Dpi(), scope, FSession.Project()->Cover().Enabled);
   ShowPreflightDialog(this, *result, pdView);
 }

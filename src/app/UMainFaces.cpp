@@ -63,8 +63,8 @@ void TFrmMain::StopFaceObserver() {
 
 bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TDblArray& ARatios,
                              int AMaxPhysicalSlots) {
-  if (!FProject || !FProject->EditorialUseFaceAI()) return true;
-  if (FProject->ImageOrientationMode() != iomExifCanonical) {
+  if (!FSession.Project() || !FSession.Project()->EditorialUseFaceAI()) return true;
+  if (FSession.Project()->ImageOrientationMode() != iomExifCanonical) {
     DiagnosticLog(QStringLiteral("RX-6B-LAZY | IA facial ignorada: projeto em orientação legacy/raw"));
     VYXWarning(QStringLiteral("A IA facial não será usada nesta remontagem porque este projeto preserva o sistema "
                               "de orientação de uma versão anterior.") +
@@ -77,8 +77,8 @@ bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TD
   const TEditorialSequence& seq = AReq.Seq;
   const int expected = int(seq.size());
   std::vector<bool> attempted(seq.size(), false);
-  const TCropRiskInput riskInput{&ARatios, &attempted, &FTemplates, FProject->SpreadWidthCm(),
-                                 FProject->SpreadHeightCm()};
+  const TCropRiskInput riskInput{&ARatios, &attempted, &FTemplates, FSession.Project()->SpreadWidthCm(),
+                                 FSession.Project()->SpreadHeightCm()};
   auto collect = [&](TIntArray& risk) {
     QString line;
     CollectCropRisk(APlan, riskInput, risk, line);
@@ -106,7 +106,7 @@ bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TD
 
     AReq.PhotoFaces = faces;
     {
-      const TFaceSwitchesGuard withFaces(true, FProject->ImageOrientationMode() == iomExifCanonical);
+      const TFaceSwitchesGuard withFaces(true, FSession.Project()->ImageOrientationMode() == iomExifCanonical);
       APlan = ComposeLayout(AReq, nullptr);
     }
     if (!PlanCoversExactly(APlan, expected)) {
@@ -163,7 +163,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
         FFaceBatch.NoteKnown(int(cached.Faces.size()));
         ShowBatchProgress(*FFaceProgress, FFaceBatch);
       } else {
-        FFaceObserver->Enqueue(file, FEdit.ProjectGeneration);
+        FFaceObserver->Enqueue(file, FSession.Edit().ProjectGeneration);
       }
     } else {
       FFaceBatch.NoteFailed();
@@ -197,7 +197,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
     if (FFaceObserver && FFaceObserver->TryGet(ASeq[size_t(i)].PhotoFile, result)) {
       // Faces are found on the upright photo and the photo's ratio already
       // includes its orientation: the framing needs no further turn.
-      if (FProject && FProject->ImageOrientationMode() == iomExifCanonical) result.ExifOrient = 1;
+      if (FSession.Project() && FSession.Project()->ImageOrientationMode() == iomExifCanonical) result.ExifOrient = 1;
       AFaces[size_t(i)] = std::move(result);
     }
   }
@@ -217,7 +217,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
 void TFrmMain::FaceObserverResult(TFaceObserver& ASender, const QString& AFileName, std::int32_t AGeneration,
                                   bool ASuccess, std::int32_t AFaceCount, const QString& AError) {
   // Only the running command's observer, for the open project, while a batch runs.
-  if (&ASender != FFaceObserver.get() || AGeneration != FEdit.ProjectGeneration ||
+  if (&ASender != FFaceObserver.get() || AGeneration != FSession.Edit().ProjectGeneration ||
       !FFaceBatch.NoteResult(ASuccess, AFaceCount))
     return;
   if (!ASuccess) {

@@ -33,54 +33,54 @@ void TFrmMain::WireFramingSection() {
 }
 
 TPhotoSlot* TFrmMain::FramedSlot() {
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
-  const int active = FEdit.SelectedSlotIndex;
+  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
+  const int active = FSession.Edit().SelectedSlotIndex;
   if (!spread || active < 0 || active >= int(spread->Slots().size())) return nullptr;
   return spread->Slots()[size_t(active)].get();
 }
 
 void TFrmMain::FramingChanged() {
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::FramingDragEnded() {
-  FEdit.InteractiveRendering = false;
-  if (!FProject) return;
-  CommitPendingSlotEdit(false);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  FSession.Edit().InteractiveRendering = false;
+  if (!FSession.Project()) return;
+  FSession.CommitPendingSlotEdit(false);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::EditPhotoCheckClick() {
-  if (!FEdit.UpdatingProperties && FCanvas) FCanvas->update();
+  if (!FSession.Edit().UpdatingProperties && FCanvas) FCanvas->update();
 }
 
 void TFrmMain::ZoomTrackChange(int APosition) {
-  if (FEdit.UpdatingProperties) return;
+  if (FSession.Edit().UpdatingProperties) return;
   TPhotoSlot* slot = FramedSlot();
   if (!slot) return;
-  if (!PendingSlotEditOpen()) BeginPendingSlotEdit();
+  if (!PendingSlotEditOpen()) FSession.BeginPendingSlotEdit();
   slot->PhotoZoom = ZoomOfSliderPosition(APosition);
   RefreshFramingPopup();
   FramingChanged();
 }
 
 void TFrmMain::ZoomTrackMouseDown() {
-  if (!FProject) return;
-  FEdit.InteractiveRendering = true;
-  BeginPendingSlotEdit();
+  if (!FSession.Project()) return;
+  FSession.Edit().InteractiveRendering = true;
+  FSession.BeginPendingSlotEdit();
 }
 
 void TFrmMain::ZoomTrackMouseUp() { FramingDragEnded(); }
 
 void TFrmMain::StraightenTrackChange(int APosition) {
-  if (FEdit.UpdatingProperties) return;
+  if (FSession.Edit().UpdatingProperties) return;
   TPhotoSlot* slot = FramedSlot();
   if (!slot) return;
-  if (!PendingSlotEditOpen()) BeginPendingSlotEdit();
+  if (!PendingSlotEditOpen()) FSession.BeginPendingSlotEdit();
   // Straightening shows the grid: photo-edit mode comes on.
   if (FSlotInspector->EditPhotoEnabled() && !FSlotInspector->EditPhoto()) FSlotInspector->SetEditPhoto(true);
   slot->PhotoStraightenDeg = StraightenOfSliderPosition(APosition);
@@ -88,7 +88,7 @@ void TFrmMain::StraightenTrackChange(int APosition) {
   if (FFramingPopup) {
     FFramingPopup->ShowStraightenAngle(slot->PhotoStraightenDeg);
     if (FFramingPopup->Straighten() != APosition) {
-      const TFlagScope updating(FEdit.UpdatingProperties);
+      const TFlagScope updating(FSession.Edit().UpdatingProperties);
       FFramingPopup->SetStraighten(APosition);
     }
   }
@@ -96,10 +96,10 @@ void TFrmMain::StraightenTrackChange(int APosition) {
 }
 
 void TFrmMain::StraightenTrackMouseDown() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   if (FSlotInspector->EditPhotoEnabled()) FSlotInspector->SetEditPhoto(true);
-  FEdit.InteractiveRendering = true;
-  BeginPendingSlotEdit();
+  FSession.Edit().InteractiveRendering = true;
+  FSession.BeginPendingSlotEdit();
   if (FCanvas) FCanvas->update();
 }
 
@@ -108,10 +108,10 @@ void TFrmMain::StraightenTrackMouseUp() { FramingDragEnded(); }
 void TFrmMain::ResetStraightenClick() {
   TPhotoSlot* slot = FramedSlot();
   if (!slot || slot->PhotoIndex < 0) return;
-  BeginPendingSlotEdit();
+  FSession.BeginPendingSlotEdit();
   slot->PhotoStraightenDeg = 0;
   {
-    const TFlagScope updating(FEdit.UpdatingProperties);
+    const TFlagScope updating(FSession.Edit().UpdatingProperties);
     FSlotInspector->SetStraighten(0);
     FSlotInspector->ShowStraightenAngle(0);
     if (FFramingPopup) {
@@ -119,11 +119,11 @@ void TFrmMain::ResetStraightenClick() {
       FFramingPopup->ShowStraightenAngle(0);
     }
   }
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
-  CommitPendingSlotEdit(false);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
+  FSession.CommitPendingSlotEdit(false);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 
@@ -134,11 +134,11 @@ void TFrmMain::ResetPhotoCropClick() {
   slot->PhotoZoom = 1;
   slot->PhotoOffsetX = 0;
   slot->PhotoOffsetY = 0;
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
   UpdateSelectedSlotProperties();
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FEdit.CurrentSpread);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
+  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
   if (FCanvas) FCanvas->update();
 }
 
@@ -152,26 +152,26 @@ int TFrmMain::SpreadObjectAt(QPoint APt) {
 void TFrmMain::CanvasDblClick(QPoint APt) {
   if (FSlotHintTimer) FSlotHintTimer->stop();
   VYXHideHint();
-  if (!FProject || FEdit.ViewingCover) return;
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
+  if (!FSession.Project() || FSession.Edit().ViewingCover) return;
+  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread) return;
   // A double click on an object or on the selected object's handles is not a frame's.
   const TCanvasRect page = CanvasPageRect();
-  if (SpreadObjectAt(APt) >= 0 || SelectedObjectHandleAt(FProject.get(), FEdit, page, APt.x(), APt.y())) return;
+  if (SpreadObjectAt(APt) >= 0 || SelectedObjectHandleAt(FSession.Project(), FSession.Edit(), page, APt.x(), APt.y())) return;
   const int hit = FramingSlotAt(*spread, page, APt);
   if (hit < 0) return;
   const int photo = spread->Slots()[size_t(hit)]->PhotoIndex;
-  if (photo < 0 || photo >= FProject->PhotoFiles().size()) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (photo < 0 || photo >= FSession.Project()->PhotoFiles().size()) return;
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
-  FEdit.DraggingPhoto = FEdit.DraggingSlot = FEdit.ResizingSlot = FEdit.GroupResizing = false;
-  FEdit.InteractiveRendering = false;
+  FSession.Edit().DraggingPhoto = FSession.Edit().DraggingSlot = FSession.Edit().ResizingSlot = FSession.Edit().GroupResizing = false;
+  FSession.Edit().InteractiveRendering = false;
   SetCanvasCursor(crDefault);
-  CommitPendingSlotEdit(false);
-  FEdit.SelectedSlots = {hit};
-  FEdit.SelectedSlotIndex = hit;
+  FSession.CommitPendingSlotEdit(false);
+  FSession.Edit().SelectedSlots = {hit};
+  FSession.Edit().SelectedSlotIndex = hit;
   UpdateSelectedSlotProperties();
   FSlotInspector->SetEditPhoto(true);
   FCanvas->update();
@@ -193,7 +193,7 @@ void TFrmMain::BuildFramingPopup() {
 }
 
 void TFrmMain::ShowFramingPopup(int ASlot) {
-  const TAlbumSpread* spread = CurrentSpreadOf(FProject.get(), FEdit);
+  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread || ASlot < 0 || ASlot >= int(spread->Slots().size())) return;
   const TPhotoSlot& slot = *spread->Slots()[size_t(ASlot)];
   FFramingDrags.SetSlot(ASlot);
@@ -210,13 +210,13 @@ void TFrmMain::ShowFramingPopup(int ASlot) {
 }
 
 void TFrmMain::FillFramingPopup(const TPhotoSlot& ASlot) {
-  const TFlagScope updating(FEdit.UpdatingProperties);
+  const TFlagScope updating(FSession.Edit().UpdatingProperties);
   FFramingPopup->Fill(FramingViewOf(ASlot));
 }
 
 // Keeps the shown window's sliders on its frame's values whatever changed them (panel zoom, crop reset, undo).
 void TFrmMain::RefreshFramingPopup() {
-  if (!FFramingPopup || !FFramingPopup->isVisible() || FFramingDrags.Slot() != FEdit.SelectedSlotIndex) return;
+  if (!FFramingPopup || !FFramingPopup->isVisible() || FFramingDrags.Slot() != FSession.Edit().SelectedSlotIndex) return;
   if (const TPhotoSlot* slot = FramedSlot()) FillFramingPopup(*slot);
 }
 
@@ -226,20 +226,20 @@ void TFrmMain::HideFramingPopup() {
 }
 
 void TFrmMain::FramingZoomChange(int APosition) {
-  if (FEdit.UpdatingProperties || !FFramingDrags.SlotValid(FProject.get(), FEdit)) return;
+  if (FSession.Edit().UpdatingProperties || !FFramingDrags.SlotValid(FSession.Project(), FSession.Edit())) return;
   FSlotInspector->SetZoom(APosition);
 }
 
 void TFrmMain::FramingStraightenChange(int APosition) {
-  if (FEdit.UpdatingProperties || !FFramingDrags.SlotValid(FProject.get(), FEdit)) return;
+  if (FSession.Edit().UpdatingProperties || !FFramingDrags.SlotValid(FSession.Project(), FSession.Edit())) return;
   FSlotInspector->SetStraighten(APosition);
 }
 
 // The window is hidden, not freed: the next double click shows it again.
 void TFrmMain::FramingPopupClose() {
-  if (FProject) CommitPendingSlotEdit(false);
+  if (FSession.Project()) FSession.CommitPendingSlotEdit(false);
   FFramingDrags.SetSlot(-1);
-  if (!FEdit.UpdatingProperties && FSlotInspector) FSlotInspector->SetEditPhoto(false);
+  if (!FSession.Edit().UpdatingProperties && FSlotInspector) FSlotInspector->SetEditPhoto(false);
   if (FCanvas) FCanvas->update();
 }
 
@@ -248,22 +248,22 @@ void TFrmMain::FramingPopupClose() {
 void TFrmMain::EditPhotoClick() {
   const TPhotoSlot* slot = FramedSlot();
   if (!slot) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
   const int photo = slot->PhotoIndex;
-  if (photo < 0 || photo >= FProject->PhotoFiles().size()) return;
-  const QString file = FProject->PhotoFiles()[photo];
+  if (photo < 0 || photo >= FSession.Project()->PhotoFiles().size()) return;
+  const QString file = FSession.Project()->PhotoFiles()[photo];
   auto before = std::make_unique<TPhotoAdjustment>();
-  before->Assign(FProject->AdjustmentOf(file));  // neutral when the photo has none
+  before->Assign(FSession.Project()->AdjustmentOf(file));  // neutral when the photo has none
   const auto lightbox = ShowLightbox(this);
   std::unique_ptr<TPhotoAdjustment> edited;
-  if (!TPhotoEditorForm::Edit(this, *FProject, photo, FEdit.CurrentSpread, edited) || !edited) return;
+  if (!TPhotoEditorForm::Edit(this, *FSession.Project(), photo, FSession.Edit().CurrentSpread, edited) || !edited) return;
   auto after = std::make_unique<TPhotoAdjustment>();
   after->Assign(edited.get());
-  FProject->SetPhotoAdjustment(file, after.get());  // a neutral adjustment removes the photo's entry
-  FProject->SetModified(true);
-  PushAdjustStep(file, std::move(before), std::move(after));
+  FSession.Project()->SetPhotoAdjustment(file, after.get());  // a neutral adjustment removes the photo's entry
+  FSession.Project()->SetModified(true);
+  FSession.PushAdjustStep(file, std::move(before), std::move(after));
   InvalidatePhotoCaches(photo, file);
 }

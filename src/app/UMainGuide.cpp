@@ -10,7 +10,7 @@
 #include "ui/UVYXPanels.h"
 
 void TFrmMain::LoadGuideClick() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   FDialogs.Background->setWindowTitle(QStringLiteral("Carregar imagem-guia para detectar quadros"));
   if (VYXExecModal(*FDialogs.Background) != QDialog::Accepted || FDialogs.Background->selectedFiles().isEmpty()) return;
   LoadGuideFile(FDialogs.Background->selectedFiles().constFirst());
@@ -34,7 +34,7 @@ void TFrmMain::RemoveGuideClick() {
 }
 
 void TFrmMain::DetectGuideClick() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) {
     VYXInfo(QStringLiteral("Carregue uma imagem-guia primeiro."), QStringLiteral("Informação"));
     return;
@@ -51,8 +51,8 @@ void TFrmMain::DetectGuideClick() {
 
 void TFrmMain::DetectGuideRegions(bool ADetectDark) {
   if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) return;
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  TAlbumSpread& spread = *FProject->Spreads()[FEdit.CurrentSpread];
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread];
   if (!spread.Slots().empty() &&
       VYXConfirm(QStringLiteral("Substituir os quadros atuais pelos quadros detectados?"), QStringLiteral("Confirmação")) !=
           vyxrYes)
@@ -69,7 +69,7 @@ void TFrmMain::DetectGuideRegions(bool ADetectDark) {
     slot->PhotoIndex = -1;
     spread.Slots().push_back(std::move(slot));
   }
-  FEdit.ClearSlotSelection();
-  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
+  FSession.Edit().ClearSlotSelection();
+  RefreshAfterSlotEdit(FSession.Edit().CurrentSpread, true, true);
   VYXInfo(QStringLiteral("%1 quadro(s) detectado(s).").arg(regions.size()), QStringLiteral("Informação"));
 }

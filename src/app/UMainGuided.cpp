@@ -57,31 +57,31 @@ void TFrmMain::SetGuidedMode(bool AValue) {
 // --- reading the spread -------------------------------------------------------------
 
 TIntArray TFrmMain::CurrentSpreadPhotoIndices() const {
-  return ::CurrentSpreadPhotoIndices(FProject.get(), FEdit.CurrentSpread);
+  return ::CurrentSpreadPhotoIndices(FSession.Project(), FSession.Edit().CurrentSpread);
 }
 
 void TFrmMain::GuidedRatiosScoresFor(int ASpreadIndex, std::span<const int> APhotos, TDblArray& ARatios,
                                      TIntArray& AScores) const {
-  ::GuidedRatiosScoresFor(FProject.get(), ASpreadIndex, APhotos, ARatios, AScores);
+  ::GuidedRatiosScoresFor(FSession.Project(), ASpreadIndex, APhotos, ARatios, AScores);
 }
 
 void TFrmMain::RestoreGuidedInstanceRotations(int ASpreadIndex, const TSlotGeomArray& ASnapshot) {
-  ::RestoreGuidedInstanceRotations(FProject.get(), ASpreadIndex, ASnapshot);
+  ::RestoreGuidedInstanceRotations(FSession.Project(), ASpreadIndex, ASnapshot);
 }
 
 void TFrmMain::GuidedPhotoMeta(int APhotoIndex, double& ARatio, int& AScore) const {
-  ::GuidedPhotoMeta(FProject.get(), APhotoIndex, ARatio, AScore);
+  ::GuidedPhotoMeta(FSession.Project(), APhotoIndex, ARatio, AScore);
 }
 
 QString TFrmMain::GuidedPhotoSetFingerprint(std::span<const int> APhotos) const {
-  return ::GuidedPhotoSetFingerprint(FProject.get(), APhotos);
+  return ::GuidedPhotoSetFingerprint(FSession.Project(), APhotos);
 }
 
 void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
-  FEdit.ClearSlotSelection();
+  FSession.Edit().ClearSlotSelection();
   InvalidatePageThumbnail(ASpreadIndex);
-  FProject->SetModified(true);
-  if (ASpreadIndex == FEdit.CurrentSpread) {
+  FSession.Project()->SetModified(true);
+  if (ASpreadIndex == FSession.Edit().CurrentSpread) {
     RefreshTemplateMatch(false);
     PrepareSpreadProxies(ASpreadIndex);
   }
@@ -94,33 +94,33 @@ void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
 // --- recomposing a spread -------------------------------------------------------------
 
 bool TFrmMain::TryRecomposeGuidedSpread(const TIntArray& APhotos) {
-  return TryRecomposeGuidedSpread(FEdit.CurrentSpread, APhotos);
+  return TryRecomposeGuidedSpread(FSession.Edit().CurrentSpread, APhotos);
 }
 
 bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos) {
-  if (!FProject || ASpreadIndex < 0 || ASpreadIndex >= int(FProject->Spreads().size())) return false;
+  if (!FSession.Project() || ASpreadIndex < 0 || ASpreadIndex >= int(FSession.Project()->Spreads().size())) return false;
   if (!CanEditSpread(ASpreadIndex)) {
     WarnSpreadProtected();
     return false;
   }
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(ASpreadIndex)];
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(ASpreadIndex)];
   const int n = int(APhotos.size());
 
   if (n == 0) {
-    if (ASpreadIndex != FEdit.CurrentSpread) {
+    if (ASpreadIndex != FSession.Edit().CurrentSpread) {
       DiscardUndoHistory();
       spread.Slots().clear();
     } else if (!spread.Slots().empty()) {
       // Emptying the current spread is one step that undo puts back.
-      CommitPendingSlotEdit(false);
+      FSession.CommitPendingSlotEdit(false);
       TIntArray selBefore, positions;
       int activeBefore = -1;
-      CopySelection(selBefore, activeBefore);
+      FSession.CopySelection(selBefore, activeBefore);
       const TSlotGeomArray removed = SnapshotAllSlots(spread);
       for (int i = 0; i < int(removed.size()); ++i) positions.push_back(i);
       spread.Slots().clear();
-      FEdit.ClearSlotSelection();
-      PushDeleteStep(ASpreadIndex, positions, removed, selBefore, activeBefore, int(removed.size()), true);
+      FSession.Edit().ClearSlotSelection();
+      FSession.PushDeleteStep(ASpreadIndex, positions, removed, selBefore, activeBefore, int(removed.size()), true);
     }
     RefreshAfterGuidedChange(ASpreadIndex);
     FPagesStrip->SetStatusText(QStringLiteral("Montagem guiada: lâmina vazia"));
@@ -138,7 +138,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
   GuidedRatiosScoresFor(ASpreadIndex, APhotos, ratios, scores);
   TSpreadPlan winner;
   QStringList diag;
-  if (!GuidedComposeSpreadInPlace(FProject.get(), &FTemplates, ASpreadIndex, APhotos, ratios, scores, winner,
+  if (!GuidedComposeSpreadInPlace(FSession.Project(), &FTemplates, ASpreadIndex, APhotos, ratios, scores, winner,
                                   &diag)) {
     VYXWarning(QStringLiteral("A montagem guiada não conseguiu acomodar as %1 fotos numa única lâmina. "
                               "Nada foi alterado.")
@@ -149,7 +149,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
   RestoreGuidedInstanceRotations(ASpreadIndex, before);
   DiscardUndoHistory();
   Observe([&] {
-    EditorialProfileStageSuggestion(ASpreadIndex, winner, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
+    EditorialProfileStageSuggestion(ASpreadIndex, winner, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm(),
                                     &spread.Slots(), ratios, scores);
   });
   RefreshAfterGuidedChange(ASpreadIndex);
@@ -165,14 +165,14 @@ void TFrmMain::FillPageClick(int ATag) {
     VYXInfo(QStringLiteral("Ative a Montagem Guiada para usar \"Preencher página\"."), InfoTitle);
     return;
   }
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
-  if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= int(spread.Slots().size())) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)];
+  if (FSession.Edit().SelectedSlotIndex < 0 || FSession.Edit().SelectedSlotIndex >= int(spread.Slots().size())) return;
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
-  const int photo = spread.Slots()[size_t(FEdit.SelectedSlotIndex)]->PhotoIndex;
+  const int photo = spread.Slots()[size_t(FSession.Edit().SelectedSlotIndex)]->PhotoIndex;
   if (photo < 0) {
     VYXInfo(QStringLiteral("Selecione um quadro com foto."), InfoTitle);
     return;
@@ -180,14 +180,14 @@ void TFrmMain::FillPageClick(int ATag) {
   const bool right = ATag == 1;
   double ratio = 1.0;
   int w = 0, h = 0;
-  if (photo < FProject->PhotoFiles().size() && ReadImageEffectiveDimensions(FProject->PhotoFiles()[photo], w, h) &&
+  if (photo < FSession.Project()->PhotoFiles().size() && ReadImageEffectiveDimensions(FSession.Project()->PhotoFiles()[photo], w, h) &&
       h > 0)
     ratio = double(w) / h;
 
-  CommitPendingSlotEdit(false);
-  auto step = BeginLayoutStep(FEdit.CurrentSpread);
+  FSession.CommitPendingSlotEdit(false);
+  auto step = FSession.BeginLayoutStep(FSession.Edit().CurrentSpread);
 
-  switch (GuidedFillPage(FProject.get(), FEdit.CurrentSpread, right, photo, ratio)) {
+  switch (GuidedFillPage(FSession.Project(), FSession.Edit().CurrentSpread, right, photo, ratio)) {
     case fprOk: break;
     case fprRefusedSpanning:
       VYXWarning(QStringLiteral("Há um quadro cruzando a lombada. Ajuste-o antes de preencher esta página — o VYX "
@@ -201,10 +201,10 @@ void TFrmMain::FillPageClick(int ATag) {
 
   // The old frame indices mean nothing in the new layout: the step ends with
   // the selection the command leaves, none.
-  FEdit.ClearSlotSelectionAndSwap();
-  CommitLayoutStep(std::move(step));
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  FSession.CommitLayoutStep(std::move(step));
   BuildTemplates();
-  RefreshAfterGuidedChange(FEdit.CurrentSpread);
+  RefreshAfterGuidedChange(FSession.Edit().CurrentSpread);
   InvalidateGuidedAltSession();
   FPagesStrip->SetStatusText(right ? QStringLiteral("PÁGINAS  •  página direita preenchida (hero)")
                          : QStringLiteral("PÁGINAS  •  página esquerda preenchida (hero)"));
@@ -213,7 +213,7 @@ void TFrmMain::FillPageClick(int ATag) {
 // --- moving a photo to another spread ---------------------------------------------------------
 
 bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex) {
-  const int spreads = FProject ? int(FProject->Spreads().size()) : 0;
+  const int spreads = FSession.Project() ? int(FSession.Project()->Spreads().size()) : 0;
   if (ASourceSpread < 0 || ASourceSpread >= spreads || ATargetSpread < 0 || ATargetSpread >= spreads ||
       ASourceSpread == ATargetSpread)
     return false;
@@ -221,8 +221,8 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
     WarnSpreadProtected();
     return false;
   }
-  TAlbumSpread& source = *FProject->Spreads()[size_t(ASourceSpread)];
-  TAlbumSpread& target = *FProject->Spreads()[size_t(ATargetSpread)];
+  TAlbumSpread& source = *FSession.Project()->Spreads()[size_t(ASourceSpread)];
+  TAlbumSpread& target = *FSession.Project()->Spreads()[size_t(ATargetSpread)];
   const TSlotGeomArray sourceBefore = SnapshotAllSlots(source);
   const TSlotGeomArray targetBefore = SnapshotAllSlots(target);
   // The moved photo takes its quarter turn along to the target.
@@ -232,7 +232,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
   const TPhotoMetaProc meta = [this](std::int32_t photo, double& ratio, std::int32_t& score) {
     GuidedPhotoMeta(photo, ratio, score);
   };
-  if (!GuidedMovePhotoBetweenSpreads(FProject.get(), &FTemplates, ASourceSpread, ATargetSpread, ASourceSlot,
+  if (!GuidedMovePhotoBetweenSpreads(FSession.Project(), &FTemplates, ASourceSpread, ATargetSpread, ASourceSlot,
                                      APhotoIndex, meta)) {
     VYXWarning(QStringLiteral("A montagem guiada não conseguiu acomodar as fotos. Nada foi alterado."), WarningTitle);
     return false;
@@ -241,11 +241,11 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
   RestoreGuidedInstanceRotations(ATargetSpread, keep);
 
   DiscardUndoHistory();
-  FUndoHistory.PushGuidedLocalMoveStep(UndoContext(), ASourceSpread, sourceBefore, ATargetSpread, targetBefore);
+  FSession.Undo().PushGuidedLocalMoveStep(FSession.UndoContext(), ASourceSpread, sourceBefore, ATargetSpread, targetBefore);
 
-  if (!FProject->PhotoUsedInAlbum(APhotoIndex))
+  if (!FSession.Project()->PhotoUsedInAlbum(APhotoIndex))
     DiagnosticLog(QStringLiteral("[G4] foto %1 agora sem uso no álbum").arg(APhotoIndex));
-  FEdit.SwapSourceSlot = -1;
+  FSession.Edit().SwapSourceSlot = -1;
   InvalidatePageThumbnail(ASourceSpread);
   // The window follows the photo to its new spread (the template strip is rebuilt for it).
   NavigateToSpread(ATargetSpread);
@@ -265,16 +265,16 @@ void TFrmMain::InvalidateGuidedAltSession() {
 
 void TFrmMain::UpdateGuidedSuggestAvailability() {
   if (!FMenu.GuidedSuggest) return;
-  bool available = FGuidedMode && FEdit.HasCurrentSpread(FProject.get()) && !CurrentSpreadPhotoIndices().empty() &&
-                   CanEditSpread(FEdit.CurrentSpread);
-  if (FGuidedAlt.SingleLayoutFor(FEdit.CurrentSpread)) available = false;
+  bool available = FGuidedMode && FSession.Edit().HasCurrentSpread(FSession.Project()) && !CurrentSpreadPhotoIndices().empty() &&
+                   CanEditSpread(FSession.Edit().CurrentSpread);
+  if (FGuidedAlt.SingleLayoutFor(FSession.Edit().CurrentSpread)) available = false;
   FMenu.GuidedSuggest->setEnabled(available);
   if (FGuidedBar) FGuidedBar->SetSuggestEnabled(available);
 }
 
 void TFrmMain::GuidedNewSuggestionClick() {
-  if (!FGuidedMode || !FEdit.HasCurrentSpread(FProject.get())) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!FGuidedMode || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
@@ -283,17 +283,17 @@ void TFrmMain::GuidedNewSuggestionClick() {
     FPagesStrip->SetStatusText(QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
     return;
   }
-  const double widthCm = FProject->SpreadWidthCm(), heightCm = FProject->SpreadHeightCm();
+  const double widthCm = FSession.Project()->SpreadWidthCm(), heightCm = FSession.Project()->SpreadHeightCm();
   const QString fingerprint = GuidedPhotoSetFingerprint(photos);
-  const bool newCycle = FGuidedAlt.NeedsNewCycle(FEdit.CurrentSpread, fingerprint);
+  const bool newCycle = FGuidedAlt.NeedsNewCycle(FSession.Edit().CurrentSpread, fingerprint);
   TIntArray scores;
   if (newCycle) {
     TDblArray ratios;
-    GuidedRatiosScoresFor(FEdit.CurrentSpread, photos, ratios, scores);
+    GuidedRatiosScoresFor(FSession.Edit().CurrentSpread, photos, ratios, scores);
     QStringList diag;
     TLayoutPlan plans =
         ComposeGuidedAlternatives(ratios, scores, &FTemplates, widthCm, heightCm, GuidedMaxAlternatives, &diag);
-    FGuidedAlt.Start(FEdit.CurrentSpread, fingerprint, photos, std::move(ratios), std::move(plans));
+    FGuidedAlt.Start(FSession.Edit().CurrentSpread, fingerprint, photos, std::move(ratios), std::move(plans));
   }
   // A set with a single layout stays as it is, on the first request and on any later one.
   if (!FGuidedAlt.HasAlternatives()) {
@@ -304,20 +304,20 @@ void TFrmMain::GuidedNewSuggestionClick() {
   const int planCount = int(FGuidedAlt.Plans().size());
   if (newCycle) {
     Observe([&] {
-      EditorialProfileStageSuggestion(FEdit.CurrentSpread, FGuidedAlt.Plans().front(), widthCm, heightCm, nullptr,
+      EditorialProfileStageSuggestion(FSession.Edit().CurrentSpread, FGuidedAlt.Plans().front(), widthCm, heightCm, nullptr,
                                       FGuidedAlt.Ratios(), scores);
-      EditorialProfileStageAlternatives(FEdit.CurrentSpread, FGuidedAlt.Plans(), &FTemplates);
+      EditorialProfileStageAlternatives(FSession.Edit().CurrentSpread, FGuidedAlt.Plans(), &FTemplates);
     });
   }
   // A new cycle shows the first alternative after the engine's winner.
   const int index = FGuidedAlt.Next();
-  Observe([&] { EditorialProfileNoteAltCycled(FEdit.CurrentSpread, index); });
+  Observe([&] { EditorialProfileNoteAltCycled(FSession.Edit().CurrentSpread, index); });
 
-  const TSlotGeomArray before = SnapshotAllSlots(*FProject->Spreads()[size_t(FEdit.CurrentSpread)]);
+  const TSlotGeomArray before = SnapshotAllSlots(*FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]);
   DiscardUndoHistory();
-  MaterializeSpreadFromPlan(FEdit.CurrentSpread, FGuidedAlt.Current(), FGuidedAlt.Photos(), FGuidedAlt.Ratios());
-  RestoreGuidedInstanceRotations(FEdit.CurrentSpread, before);
-  RefreshAfterGuidedChange(FEdit.CurrentSpread);
+  MaterializeSpreadFromPlan(FSession.Edit().CurrentSpread, FGuidedAlt.Current(), FGuidedAlt.Photos(), FGuidedAlt.Ratios());
+  RestoreGuidedInstanceRotations(FSession.Edit().CurrentSpread, before);
+  RefreshAfterGuidedChange(FSession.Edit().CurrentSpread);
   FPagesStrip->SetStatusText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
                        .arg(index + 1)
                        .arg(planCount)

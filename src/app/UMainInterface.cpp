@@ -136,7 +136,7 @@ void TFrmMain::BuildMainMenu() {
   AddMenuAction(edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", [this] { SpacerBtnClick(); });
 
   // The view flags start on, with their check marks set.
-  FEdit.ShowSafeArea = FEdit.ShowFold = FEdit.ShowRulers = FEdit.ShowCutLine = FEdit.ShowSnap = true;
+  FSession.Edit().ShowSafeArea = FSession.Edit().ShowFold = FSession.Edit().ShowRulers = FSession.Edit().ShowCutLine = FSession.Edit().ShowSnap = true;
   QMenu* view = top(QStringLiteral("Exibir"), true);
   auto viewItem = [&](const QString& caption, int tag) {
     QAction* item = AddMenuAction(view, caption, "ViewToggleClick", [] {});
@@ -205,11 +205,11 @@ void TFrmMain::BuildMainMenu() {
 void TFrmMain::ViewToggleClick(QAction* AItem) {
   const bool on = AItem->isChecked();
   switch (AItem->data().toInt()) {
-    case 0: FEdit.ShowSafeArea = on; break;
-    case 1: FEdit.ShowFold = on; break;
-    case 2: FEdit.ShowRulers = on; break;
-    case 3: FEdit.ShowCutLine = on; break;
-    case 4: FEdit.ShowSnap = on; break;
+    case 0: FSession.Edit().ShowSafeArea = on; break;
+    case 1: FSession.Edit().ShowFold = on; break;
+    case 2: FSession.Edit().ShowRulers = on; break;
+    case 3: FSession.Edit().ShowCutLine = on; break;
+    case 4: FSession.Edit().ShowSnap = on; break;
     default: break;
   }
   if (FCanvas) FCanvas->update();
@@ -396,7 +396,7 @@ void TFrmMain::FormResized() {
   if (FRightPanel) FRightPanel->LayoutParts();
   // The column lays out its filter and its strip.
   if (FPhotoColumn) FPhotoColumn->setGeometry(FHosts.Left->rect());
-  if (FEdit.ViewingCover && FProject) BuildCoverPreview();
+  if (FSession.Edit().ViewingCover && FSession.Project()) BuildCoverPreview();
   if (FCanvas) FCanvas->update();
   ContextBarReposition();
 }

@@ -75,15 +75,15 @@ bool TFrmMain::TextFieldHasFocus() const {
 
 void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   TKeyContext context;
-  context.HasProject = FProject != nullptr;
+  context.HasProject = FSession.Project() != nullptr;
   context.TextFocus = TextFieldHasFocus();
   context.GuidedMode = FGuidedMode;
-  context.MaskEditing = FMask.Editing();
-  if (FEdit.HasCurrentSpread(FProject.get()))
-    context.SpreadSlotCount = int(FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots().size());
+  context.MaskEditing = FSession.Mask().Editing();
+  if (FSession.Edit().HasCurrentSpread(FSession.Project()))
+    context.SpreadSlotCount = int(FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]->Slots().size());
   const TKeyPress press{AKey, AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier),
                         AShift.testFlag(Qt::AltModifier)};
-  const TKeyCommand command = KeyCommandFor(press, context, FEdit);
+  const TKeyCommand command = KeyCommandFor(press, context, FSession.Edit());
   if (command.Kind == kcPass) return;
   AKey = 0;
   switch (command.Kind) {
@@ -96,7 +96,7 @@ void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
     case kcPasteLamina: PasteLaminaSettings(); break;
     case kcGuidedSuggestion: GuidedNewSuggestionClick(); break;
     case kcAlign: AlignSelectedSlots(command.Arg); break;
-    case kcSpreadStatus: SetSpreadStatus(FEdit.CurrentSpread, command.Arg); break;
+    case kcSpreadStatus: SetSpreadStatus(FSession.Edit().CurrentSpread, command.Arg); break;
     case kcDuplicate: DuplicateSlotClick(); break;
     case kcRemoveObject: RemoveGradientClick(); break;
     case kcDeleteSlots: DeleteSelectedSlots(); break;
@@ -107,39 +107,39 @@ void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
 
 void TFrmMain::KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift) {
   const double step = NudgeStep(AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier));
-  const int current = FEdit.CurrentSpread;
+  const int current = FSession.Edit().CurrentSpread;
   if (!CanEditSpread(current)) {
     WarnSpreadProtected();
     return;
   }
-  if (!FEdit.KeyboardEditing) {
+  if (!FSession.Edit().KeyboardEditing) {
     // Auto-repeats of a held arrow add to the edit the first press opened.
-    FEdit.KeyboardEditing = true;
-    FEdit.InteractiveRendering = true;
+    FSession.Edit().KeyboardEditing = true;
+    FSession.Edit().InteractiveRendering = true;
     InvalidatePageThumbnail(current);
-    BeginPendingSlotEdit();
+    FSession.BeginPendingSlotEdit();
   }
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
-  TPhotoSlot& active = *spread.Slots()[size_t(FEdit.SelectedSlotIndex)];
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(current)];
+  TPhotoSlot& active = *spread.Slots()[size_t(FSession.Edit().SelectedSlotIndex)];
   const TNudgeDir dir = TNudgeDir(ADir);
   const bool moved = PhotoEditMode() && active.PhotoIndex >= 0
                          ? NudgePhoto(active, SlotCanvasRect(CanvasPageRect(), active), dir, step)
-                         : NudgeSlots(FEdit, spread, CanvasPageRect(), dir, step);
+                         : NudgeSlots(FSession.Edit(), spread, CanvasPageRect(), dir, step);
   if (!moved) return;
-  FProject->SetModified(true);
+  FSession.Project()->SetModified(true);
   UpdateGeometryFields();
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::FormKeyUp(int& AKey) {
-  if (!IsArrowKey(AKey) || !FEdit.KeyboardEditing) return;
-  FEdit.KeyboardEditing = false;
-  FEdit.InteractiveRendering = false;
-  CommitPendingSlotEdit(false);
-  if (FProject) {
+  if (!IsArrowKey(AKey) || !FSession.Edit().KeyboardEditing) return;
+  FSession.Edit().KeyboardEditing = false;
+  FSession.Edit().InteractiveRendering = false;
+  FSession.CommitPendingSlotEdit(false);
+  if (FSession.Project()) {
     // Rebuilt in memory; its file is written by the next save.
-    InvalidatePageThumbnail(FEdit.CurrentSpread);
-    TryBuildPageThumbnail(FEdit.CurrentSpread);
+    InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
+    TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
   }
   if (FCanvas) FCanvas->update();
   AKey = 0;
@@ -148,45 +148,45 @@ void TFrmMain::FormKeyUp(int& AKey) {
 // --- copy and paste of spread settings -----------------------------------------------
 
 void TFrmMain::CopyLaminaSettings() {
-  if (FEdit.ViewingCover || !FEdit.HasCurrentSpread(FProject.get())) return;
+  if (FSession.Edit().ViewingCover || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   QVector<bool> checked;
   if (!VYXPickOptions(this, QStringLiteral("Copiar configurações da lâmina"), QStringLiteral("Copiar"),
                       {QStringLiteral("Layout dos quadros"), QStringLiteral("Fundo da lâmina")}, {true, true},
                       checked))
     return;
-  FLamCopy = TakeLaminaCopy(*FProject->Spreads()[size_t(FEdit.CurrentSpread)], checked.value(0), checked.value(1));
-  FPagesStrip->SetStatusText(LaminaCopyStatus(FLamCopy.Layout, FLamCopy.Bg));
+  FSession.LaminaCopy() = TakeLaminaCopy(*FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)], checked.value(0), checked.value(1));
+  FPagesStrip->SetStatusText(LaminaCopyStatus(FSession.LaminaCopy().Layout, FSession.LaminaCopy().Bg));
 }
 
 void TFrmMain::PasteLaminaSettings() {
-  if (!FLamCopy.Valid) {
+  if (!FSession.LaminaCopy().Valid) {
     VYXInfo(QStringLiteral("Nada foi copiado ainda.\r\nUse Ctrl+Shift+C numa lâmina para copiar as configurações."),
             QStringLiteral("Informação"));
     return;
   }
-  const int current = FEdit.CurrentSpread;
-  if (!FProject || FEdit.ViewingCover || current < 0 || current >= int(FProject->Spreads().size())) return;
+  const int current = FSession.Edit().CurrentSpread;
+  if (!FSession.Project() || FSession.Edit().ViewingCover || current < 0 || current >= int(FSession.Project()->Spreads().size())) return;
   // A spread marked ready takes the paste too.
-  if (VYXConfirm(LaminaPasteQuestion(FLamCopy.Layout, FLamCopy.Bg), QStringLiteral("Colar configurações da lâmina")) !=
+  if (VYXConfirm(LaminaPasteQuestion(FSession.LaminaCopy().Layout, FSession.LaminaCopy().Bg), QStringLiteral("Colar configurações da lâmina")) !=
       vyxrYes)
     return;
-  CommitPendingSlotEdit(false);
+  FSession.CommitPendingSlotEdit(false);
   TIntArray selBefore;
   int activeBefore = -1;
-  CopySelection(selBefore, activeBefore);
-  std::unique_ptr<TUndoStep> step = PasteLaminaCopy(*FProject, current, FLamCopy);
+  FSession.CopySelection(selBefore, activeBefore);
+  std::unique_ptr<TUndoStep> step = PasteLaminaCopy(*FSession.Project(), current, FSession.LaminaCopy());
   step->SelBefore = selBefore;
   step->ActiveBefore = activeBefore;
-  FEdit.ClearSlotSelection();
-  FEdit.SwapSourceSlot = -1;
-  FEdit.SelectedGradient = -1;
-  CopySelection(step->SelAfter, step->ActiveAfter);
+  FSession.Edit().ClearSlotSelection();
+  FSession.Edit().SwapSourceSlot = -1;
+  FSession.Edit().SelectedGradient = -1;
+  FSession.CopySelection(step->SelAfter, step->ActiveAfter);
   // Recorded even when nothing changed.
-  RegisterUndoStep(std::move(step));
-  FProject->SetModified(true);
+  FSession.Undo().RegisterUndoStep(std::move(step));
+  FSession.Project()->SetModified(true);
 
-  const TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
-  if (FLamCopy.Bg && !spread.BackgroundImageFile.isEmpty()) BackgroundBitmap(spread.BackgroundImageFile);
+  const TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(current)];
+  if (FSession.LaminaCopy().Bg && !spread.BackgroundImageFile.isEmpty()) BackgroundBitmap(spread.BackgroundImageFile);
   InvalidatePageThumbnail(current);
   TryBuildPageThumbnail(current);
   PrepareSpreadProxies(current);

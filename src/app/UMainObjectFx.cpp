@@ -31,24 +31,24 @@ void TFrmMain::WireObjectFx() {
 }
 
 void TFrmMain::FxSliderChange(int ARow, int APosition) {
-  if (FEdit.UpdatingProperties || !FGradientPanel) return;
+  if (FSession.Edit().UpdatingProperties || !FGradientPanel) return;
   // The spin edit's own handler applies the value.
   FGradientPanel->SetFxRowValue(ARow, APosition);
 }
 
 void TFrmMain::ShDialChange(int AAngle) {
-  if (FEdit.UpdatingProperties || !FGradientPanel) return;
+  if (FSession.Edit().UpdatingProperties || !FGradientPanel) return;
   FGradientPanel->SetShadowAngle(AAngle);
 }
 
 double TFrmMain::SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const {
-  if (!FProject || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return -1;
-  return ::SpreadRefShadowAngle(FProject->Spreads()[size_t(ASpread)].get(), ASkip);
+  if (!FSession.Project() || ASpread < 0 || ASpread >= int(FSession.Project()->Spreads().size())) return -1;
+  return ::SpreadRefShadowAngle(FSession.Project()->Spreads()[size_t(ASpread)].get(), ASkip);
 }
 
 void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
   TSpreadObject* o = SelObj();
-  if (FEdit.UpdatingProperties || !o || !FGradientPanel) return;
+  if (FSession.Edit().UpdatingProperties || !o || !FGradientPanel) return;
   TObjectPanel& p = *FGradientPanel;
   if (!FObjectRuns.IsOpen(oerFx)) {
     BeginGradientUndo();
@@ -63,10 +63,10 @@ void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
   o->ShadowBlurPx = AValues.ShadowSoftness;
   // The shadows of a spread start with one light direction.
   if (o->ShadowEnabled && !shadowWasOn) {
-    const double shared = SpreadRefShadowAngle(FEdit.CurrentSpread, o);
+    const double shared = SpreadRefShadowAngle(FSession.Edit().CurrentSpread, o);
     if (shared >= 0) {
       o->ShadowAngleDeg = shared;
-      const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
+      const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
       p.SetShadowAngle(RoundToInt(shared));
     }
   }
@@ -75,10 +75,10 @@ void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
   o->GlowSizePx = AValues.GlowSize;
   o->GlowBlurPx = AValues.GlowSoftness;
   {
-    const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
+    const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
     p.SyncFxSliders();
   }
-  FProject->SetModified(true);
+  FSession.Project()->SetModified(true);
   RebuildSpreadObjectImages();
   UpdateFxPanelVisibility(*o);
   if (FCanvas) FCanvas->update();
@@ -90,7 +90,7 @@ void TFrmMain::FxCommitTick() {
   FFxTimer->stop();
   if (!FObjectRuns.Close(oerFx)) return;
   CommitGradientUndo();
-  if (FProject) RedrawObjectSpread();
+  if (FSession.Project()) RedrawObjectSpread();
 }
 
 void TFrmMain::FlushFxUndo() {
@@ -121,7 +121,7 @@ void TFrmMain::GlColorClick() {
 }
 
 void TFrmMain::FillFxSection(const TSpreadObject& AObject) {
-  FGradientPanel->FillEffects(AObject, FMask.Brush.RadiusPx, FMask.Brush.HardnessPct);
+  FGradientPanel->FillEffects(AObject, FSession.Mask().Brush.RadiusPx, FSession.Mask().Brush.HardnessPct);
 }
 
 void TFrmMain::UpdateFxPanelVisibility(const TSpreadObject& AObject) {
@@ -132,6 +132,6 @@ void TFrmMain::UpdateFxPanelVisibility(const TSpreadObject& AObject) {
   state.Maskable = AObject.Kind == sokImage || AObject.Kind == sokText;
   state.HasMask = !AObject.MaskPng.isEmpty();
   state.Editing = EditingSelectedMask();
-  state.Erase = FMask.Brush.Erase;
+  state.Erase = FSession.Mask().Brush.Erase;
   FGradientPanel->ShowFxState(state);
 }

@@ -20,19 +20,19 @@ bool Maskable(const TSpreadObject* AObject) {
 }  // namespace
 
 const std::uint8_t* TFrmMain::LiveMask(int& AW, int& AH) const {
-  AW = FMask.BufW();
-  AH = FMask.BufH();
-  return FMask.Buf();
+  AW = FSession.Mask().BufW();
+  AH = FSession.Mask().BufH();
+  return FSession.Mask().Buf();
 }
 
 bool TFrmMain::EnsureMaskBuf(const TSpreadObject* AObject) {
-  if (!AObject || !FProject) {
-    FMask.FreeBuffers();
+  if (!AObject || !FSession.Project()) {
+    FSession.Mask().FreeBuffers();
     return false;
   }
   // An undecodable or oversized mask starts from a blank one.
-  FMask.Load(AObject->MaskPng,
-             NewMaskSize(AObject->W * FProject->SpreadWidthCm(), AObject->H * FProject->SpreadHeightCm()));
+  FSession.Mask().Load(AObject->MaskPng,
+             NewMaskSize(AObject->W * FSession.Project()->SpreadWidthCm(), AObject->H * FSession.Project()->SpreadHeightCm()));
   return true;
 }
 
@@ -42,24 +42,24 @@ TMaskBoxOnCanvas TFrmMain::MaskBoxOnCanvas(const TSpreadObject& AObject) const {
 }
 
 double TFrmMain::MaskObjectPrintPx(const TSpreadObject& AObject) const {
-  return FProject ? FProject->Dpi() * (AObject.W * FProject->SpreadWidthCm() / 2.54) : 0;
+  return FSession.Project() ? FSession.Project()->Dpi() * (AObject.W * FSession.Project()->SpreadWidthCm() / 2.54) : 0;
 }
 
 double TFrmMain::MaskBrushCanvasRadius(const TSpreadObject* AObject) const {
-  if (!AObject || !FProject) return 6;
-  return FMask.CanvasRadius(MaskBoxOnCanvas(*AObject), MaskObjectPrintPx(*AObject));
+  if (!AObject || !FSession.Project()) return 6;
+  return FSession.Mask().CanvasRadius(MaskBoxOnCanvas(*AObject), MaskObjectPrintPx(*AObject));
 }
 
 void TFrmMain::CommitMaskStroke(TSpreadObject* AObject) {
-  if (!AObject || !FMask.Buf() || !FProject) return;
-  AObject->MaskPng = FMask.Encoded();
-  FProxies.SpreadObjects().ForgetMask(AObject);
+  if (!AObject || !FSession.Mask().Buf() || !FSession.Project()) return;
+  AObject->MaskPng = FSession.Mask().Encoded();
+  FSession.Proxies().SpreadObjects().ForgetMask(AObject);
   CommitGradientUndo();
   RedrawObjectSpread();
 }
 
 bool TFrmMain::EditingSelectedMask() const {
-  return FMask.Editing() && FMask.Target() == FEdit.SelectedGradient;
+  return FSession.Mask().Editing() && FSession.Mask().Target() == FSession.Edit().SelectedGradient;
 }
 
 void TFrmMain::MaskEditClick() {
@@ -71,34 +71,34 @@ void TFrmMain::MaskEditClick() {
   }
   ExitMaskEdit();
   if (!EnsureMaskBuf(o)) return;
-  FMask.Start(FEdit.SelectedGradient);
-  FEdit.InteractiveRendering = true;
+  FSession.Mask().Start(FSession.Edit().SelectedGradient);
+  FSession.Edit().InteractiveRendering = true;
   UpdateGradientPanel();
   FPagesStrip->SetStatusText(QStringLiteral("Editando máscara — pinte sobre o objeto (Esc ou \"Concluir\" para sair)."));
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::ExitMaskEdit() {
-  if (!FMask.Editing()) return;
-  FMask.Stop();
-  FEdit.InteractiveRendering = false;
+  if (!FSession.Mask().Editing()) return;
+  FSession.Mask().Stop();
+  FSession.Edit().InteractiveRendering = false;
   if (FGradientPanel && FGradientPanel->isVisible()) UpdateGradientPanel();
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::MaskModeClick() {
-  FMask.ToggleErase();
-  if (FGradientPanel) FGradientPanel->ShowMaskMode(FMask.Brush.Erase);
+  FSession.Mask().ToggleErase();
+  if (FGradientPanel) FGradientPanel->ShowMaskMode(FSession.Mask().Brush.Erase);
 }
 
 void TFrmMain::MaskBrushChange(int ARadiusPx, int AHardnessPct) {
-  if (FEdit.UpdatingProperties || !FGradientPanel) return;
-  FMask.SetBrush(ARadiusPx, AHardnessPct);
+  if (FSession.Edit().UpdatingProperties || !FGradientPanel) return;
+  FSession.Mask().SetBrush(ARadiusPx, AHardnessPct);
   {
-    const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
+    const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
     FGradientPanel->SyncMaskBrushSliders();
   }
-  if (FMask.Editing() && FCanvas) FCanvas->update();
+  if (FSession.Mask().Editing() && FCanvas) FCanvas->update();
 }
 
 void TFrmMain::MaskClearClick() {
@@ -108,46 +108,46 @@ void TFrmMain::MaskClearClick() {
   if (o->MaskPng.isEmpty() && !editingThis) return;
   BeginGradientUndo();
   o->MaskPng.clear();
-  FProxies.SpreadObjects().ForgetMask(o);
-  if (editingThis) FMask.Clear();
+  FSession.Proxies().SpreadObjects().ForgetMask(o);
+  if (editingThis) FSession.Mask().Clear();
   CommitGradientUndo();
   GradientChanged();
 }
 
 void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
-  if (!FMask.Editing()) return;
+  if (!FSession.Mask().Editing()) return;
   AHandled = true;
   // Whole notches only: a touchpad's small steps add up to one.
   const int notches = FMaskWheel.Notches(AEvent);
   if (notches == 0) return;
-  FMask.WheelRadius(notches);
+  FSession.Mask().WheelRadius(notches);
   if (FGradientPanel) {
-    const QScopedValueRollback<bool> filling(FEdit.UpdatingProperties, true);
-    FGradientPanel->SetMaskBrushRadius(FMask.Brush.RadiusPx);
+    const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
+    FGradientPanel->SetMaskBrushRadius(FSession.Mask().Brush.RadiusPx);
   }
   if (FCanvas) FCanvas->update();
 }
 
 bool TFrmMain::MaskCanvasPress(Qt::MouseButton AButton, QPoint APt) {
   const TSpreadObject* o = SelObj();
-  if (!FMask.Editing() || !o || AButton != Qt::LeftButton) return false;
-  if (!CanEditSpread(FEdit.CurrentSpread)) return true;
+  if (!FSession.Mask().Editing() || !o || AButton != Qt::LeftButton) return false;
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) return true;
   BeginGradientUndo();
-  FMask.Press(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), APt);
+  FSession.Mask().Press(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), APt);
   if (FCanvas) FCanvas->update();
   return true;
 }
 
 bool TFrmMain::MaskCanvasMove(Qt::MouseButtons AButtons, QPoint APt) {
   const TSpreadObject* o = SelObj();
-  if (!FMask.Editing() || !o) return false;
-  FMask.Move(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), APt, AButtons & Qt::LeftButton);
+  if (!FSession.Mask().Editing() || !o) return false;
+  FSession.Mask().Move(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), APt, AButtons & Qt::LeftButton);
   if (FCanvas) FCanvas->update();
   return true;
 }
 
 bool TFrmMain::MaskCanvasRelease() {
-  if (!FMask.Editing() || !SelObj()) return false;
-  if (FMask.Release()) CommitMaskStroke(SelObj());
+  if (!FSession.Mask().Editing() || !SelObj()) return false;
+  if (FSession.Mask().Release()) CommitMaskStroke(SelObj());
   return true;
 }

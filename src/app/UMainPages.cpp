@@ -23,7 +23,7 @@ void TFrmMain::WirePagesStrip() {
   // moves its photo there, while the frame still holds that photo.
   const auto guidedOriginHolds = [this](const TSlotDragOrigin& AOrigin) {
     return FGuidedMode && AOrigin.PhotoIndex >= 0 &&
-           GuidedSlotDragOrigin(FProject.get(), AOrigin.SpreadIndex, AOrigin.SlotIndex).PhotoIndex == AOrigin.PhotoIndex;
+           GuidedSlotDragOrigin(FSession.Project(), AOrigin.SpreadIndex, AOrigin.SlotIndex).PhotoIndex == AOrigin.PhotoIndex;
   };
   FPagesStrip->AcceptsGuidedDrop = guidedOriginHolds;
   FPagesStrip->OnGuidedDrop = [this, guidedOriginHolds](TPagesStrip&, const TSlotDragOrigin& AOrigin, int ATarget) {
@@ -35,12 +35,12 @@ void TFrmMain::WirePagesStrip() {
   FPagesStrip->OnAddPage = [this](TPagesStrip&) { Guarded([this] { AddPageClick(); }); };
   FPagesStrip->OnRemovePage = [this](TPagesStrip&) { Guarded([this] { RemovePageClick(); }); };
   FPagesStrip->OnPreviewPaint = [this](int spread, QPainter& canvas, const QRect& R) {
-    if (const QImage* thumbnail = FPageThumbnails.Find(spread)) {
+    if (const QImage* thumbnail = FSession.PageThumbnails().Find(spread)) {
       canvas.drawImage(R.topLeft(), *thumbnail);
       return;
     }
     const TSpreadPainter painter = SpreadPainter();
-    DrawSpreadPreview(canvas, R, FProject.get(), spread, painter.Proxy, painter.Turned, &FProxies.Backgrounds(),
+    DrawSpreadPreview(canvas, R, FSession.Project(), spread, painter.Proxy, painter.Turned, &FSession.Proxies().Backgrounds(),
                       painter.ObjectPainter());
   };
   WireCoverCard();
@@ -48,50 +48,50 @@ void TFrmMain::WirePagesStrip() {
 
 void TFrmMain::BuildPages() {
   TPagesStripModel model;
-  if (FProject) {
-    model.CoverEnabled = FProject->Cover().Enabled;
+  if (FSession.Project()) {
+    model.CoverEnabled = FSession.Project()->Cover().Enabled;
     model.CoverThumbnail = FCoverThumbnail;
-    for (const auto& spread : FProject->Spreads()) model.Status.push_back(spread->Ready ? 1 : spread->InReview ? 2 : 0);
+    for (const auto& spread : FSession.Project()->Spreads()) model.Status.push_back(spread->Ready ? 1 : spread->InReview ? 2 : 0);
   }
   FPagesStrip->Refresh(model);
   HighlightCurrentPage();
   LayoutStatusLine();
 }
 
-void TFrmMain::HighlightCurrentPage() { FPagesStrip->HighlightCurrentPage(FEdit.CurrentSpread, FEdit.ViewingCover); }
+void TFrmMain::HighlightCurrentPage() { FPagesStrip->HighlightCurrentPage(FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover); }
 
 void TFrmMain::TryBuildPageThumbnail(int ASpreadIndex) {
-  if (FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, SpreadPainter().Proxy, &FProxies.Backgrounds()))
+  if (FSession.PageThumbnails().TryBuild(FSession.Project(), ASpreadIndex, SpreadPainter().Proxy, &FSession.Proxies().Backgrounds()))
     FPagesStrip->InvalidatePagePreview(ASpreadIndex);
 }
 
 void TFrmMain::RefreshPagePreviews() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   const TProxySource proxy = SpreadPainter().Proxy;
-  for (int i = 0; i < int(FProject->Spreads().size()); ++i) FPageThumbnails.TryBuild(FProject.get(), i, proxy, &FProxies.Backgrounds());
+  for (int i = 0; i < int(FSession.Project()->Spreads().size()); ++i) FSession.PageThumbnails().TryBuild(FSession.Project(), i, proxy, &FSession.Proxies().Backgrounds());
   FPagesStrip->InvalidatePagePreview(-2);
 }
 
 void TFrmMain::SetSpreadStatus(int AIndex, int AStatus) {
-  if (!FProject || AIndex < 0 || AIndex >= int(FProject->Spreads().size())) return;
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(AIndex)];
+  if (!FSession.Project() || AIndex < 0 || AIndex >= int(FSession.Project()->Spreads().size())) return;
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(AIndex)];
   const int current = spread.Ready ? 1 : spread.InReview ? 2 : 0;
   if (current == AStatus) return;
   spread.Ready = AStatus == 1;
   spread.InReview = AStatus == 2;
-  FProject->SetModified(true);
+  FSession.Project()->SetModified(true);
   FPagesStrip->SetStatus(AIndex, AStatus);
-  if (AIndex == FEdit.CurrentSpread) UpdateSelectedSlotProperties();
+  if (AIndex == FSession.Edit().CurrentSpread) UpdateSelectedSlotProperties();
 }
 
 void TFrmMain::CompletePageReorder(int S, int T) {
-  if (!FProject || !SpreadStructMove(*FProject, FPageThumbnails, S, T)) return;
-  FEdit.ViewingCover = false;
+  if (!FSession.Project() || !SpreadStructMove(*FSession.Project(), FSession.PageThumbnails(), S, T)) return;
+  FSession.Edit().ViewingCover = false;
   // A reorder cannot be undone and clears the earlier steps.
   DiscardUndoHistory();
-  FEdit.CurrentSpread = T;
-  FEdit.ClearSlotSelectionAndSwap();
-  FProject->SetModified(true);
+  FSession.Edit().CurrentSpread = T;
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  FSession.Project()->SetModified(true);
   BuildPages();
   PrepareSpreadProxies(T);
   TryBuildPageThumbnail(T);
@@ -99,59 +99,59 @@ void TFrmMain::CompletePageReorder(int S, int T) {
   if (FCanvas) FCanvas->update();
 }
 
-int TFrmMain::SpreadStructInsertBlank(int AAt) { return ::SpreadStructInsertBlank(*FProject, FPageThumbnails, AAt); }
+int TFrmMain::SpreadStructInsertBlank(int AAt) { return ::SpreadStructInsertBlank(*FSession.Project(), FSession.PageThumbnails(), AAt); }
 
 int TFrmMain::SpreadStructReinsert(int AAt, std::unique_ptr<TAlbumSpread> ASpread) {
-  return ::SpreadStructReinsert(*FProject, FPageThumbnails, AAt, std::move(ASpread));
+  return ::SpreadStructReinsert(*FSession.Project(), FSession.PageThumbnails(), AAt, std::move(ASpread));
 }
 
 std::unique_ptr<TAlbumSpread> TFrmMain::SpreadStructRemove(int AIdx) {
-  return ::SpreadStructRemove(*FProject, FPageThumbnails, AIdx);
+  return ::SpreadStructRemove(*FSession.Project(), FSession.PageThumbnails(), AIdx);
 }
 
 void TFrmMain::AddPageClick() {
-  if (!FProject || Busy()) return;
-  FEdit.ViewingCover = false;
-  CommitPendingSlotEdit(false);
+  if (!FSession.Project() || Busy()) return;
+  FSession.Edit().ViewingCover = false;
+  FSession.CommitPendingSlotEdit(false);
   DiscardUndoHistory();
-  FEdit.CurrentSpread = SpreadStructInsertBlank(FEdit.CurrentSpread + 1);
-  FUndoHistory.PushSpreadInsertStep(FEdit.CurrentSpread);
-  FEdit.ClearSlotSelectionAndSwap();
-  FProject->SetModified(true);
+  FSession.Edit().CurrentSpread = SpreadStructInsertBlank(FSession.Edit().CurrentSpread + 1);
+  FSession.Undo().PushSpreadInsertStep(FSession.Edit().CurrentSpread);
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  FSession.Project()->SetModified(true);
   BuildPages();
   BuildTemplates();
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
   UpdateSelectedSlotProperties();
   RefreshPhotoUsage();
   if (FCanvas) FCanvas->update();
-  FPagesStrip->CenterOnCard(FEdit.CurrentSpread);
+  FPagesStrip->CenterOnCard(FSession.Edit().CurrentSpread);
   WarnCoverGabaritoOnSpreadChange();
 }
 
 void TFrmMain::RemovePageClick() {
-  if (!FProject || Busy()) return;
-  FEdit.ViewingCover = false;
+  if (!FSession.Project() || Busy()) return;
+  FSession.Edit().ViewingCover = false;
   HighlightCurrentPage();
-  const int count = int(FProject->Spreads().size());
+  const int count = int(FSession.Project()->Spreads().size());
   if (count <= 1) {
     VYXInfo(QStringLiteral("O álbum precisa manter pelo menos uma lâmina."), QStringLiteral("Informação"));
     return;
   }
-  const int index = std::clamp(FEdit.CurrentSpread, 0, count - 1);
+  const int index = std::clamp(FSession.Edit().CurrentSpread, 0, count - 1);
   const QString question =
       QStringLiteral("Remover a lâmina das páginas %1 e %2?").arg(2 * index + 1).arg(2 * index + 2) +
       QStringLiteral("\r\nOs quadros e a diagramação desta lâmina serão removidos.");
   if (VYXConfirm(question, QStringLiteral("Confirmação")) != vyxrYes) return;
-  CommitPendingSlotEdit(false);
+  FSession.CommitPendingSlotEdit(false);
   DiscardUndoHistory();
-  FUndoHistory.PushSpreadRemoveStep(index, SpreadStructRemove(index));
-  FEdit.CurrentSpread = std::min(index, int(FProject->Spreads().size()) - 1);
-  FEdit.ClearSlotSelectionAndSwap();
-  FProject->SetModified(true);
+  FSession.Undo().PushSpreadRemoveStep(index, SpreadStructRemove(index));
+  FSession.Edit().CurrentSpread = std::min(index, int(FSession.Project()->Spreads().size()) - 1);
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  FSession.Project()->SetModified(true);
   BuildPages();
   BuildTemplates();
-  PrepareSpreadProxies(FEdit.CurrentSpread);
-  TryBuildPageThumbnail(FEdit.CurrentSpread);
+  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
   UpdateSelectedSlotProperties();
   RefreshPhotoUsage();
   if (FCanvas) FCanvas->update();
@@ -159,8 +159,8 @@ void TFrmMain::RemovePageClick() {
 }
 
 void TFrmMain::WarnCoverGabaritoOnSpreadChange() {
-  if (!FProject) return;
-  const TCoverTemplate& gabarito = FProject->Cover().Template();
+  if (!FSession.Project()) return;
+  const TCoverTemplate& gabarito = FSession.Project()->Cover().Template();
   if (gabarito.SourceName.isEmpty() && gabarito.GuideImagePath.isEmpty()) return;
   VYXInfo(QStringLiteral("A quantidade de lâminas deste projeto foi alterada. Verifique "
                          "se o gabarito de capa "

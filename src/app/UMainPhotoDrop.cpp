@@ -40,7 +40,7 @@ void TFrmMain::PhotoDragStart(const TColumnPhotoDrag& ADrag) {
   std::vector<int> selected;
   if (ADrag.HasItem) {
     file = ADrag.FileName;
-    if (FProject) photo = DraggedPhotoIndex(*FProject, ADrag.PhotoIndex, file);
+    if (FSession.Project()) photo = DraggedPhotoIndex(*FSession.Project(), ADrag.PhotoIndex, file);
   }
   if (photo >= 0) selected = ADrag.Selected;
   FPhotoDrag.Start(photo, file, selected);
@@ -60,32 +60,32 @@ int PayloadPhoto(const TAlbumProject* AProject, const QMimeData* AData) {
 }  // namespace
 
 bool TFrmMain::CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
-  if (FEdit.ViewingCover) return false;
+  if (FSession.Edit().ViewingCover) return false;
   if (AData && AData->hasFormat(GuidedSlotMimeType)) return FGuidedMode && AState != cdsLeave;
-  bool accept = FProject && (FPhotoDrag.Active() || PayloadPhoto(FProject.get(), AData) >= 0);
+  bool accept = FSession.Project() && (FPhotoDrag.Active() || PayloadPhoto(FSession.Project(), AData) >= 0);
   int hit = -1;
-  if (accept && AState != cdsLeave && FEdit.HasCurrentSpread(FProject.get()))
-    hit = DropSlotAt(*FProject->Spreads()[size_t(FEdit.CurrentSpread)], CanvasPageRect(), APt);
+  if (accept && AState != cdsLeave && FSession.Edit().HasCurrentSpread(FSession.Project()))
+    hit = DropSlotAt(*FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)], CanvasPageRect(), APt);
   accept = accept && (FGuidedMode ? AState != cdsLeave : hit >= 0);
   if (accept) FPhotoDrag.NoteValidPoint(APt);
-  if (FEdit.DragHoverSlot != hit) {
-    FEdit.DragHoverSlot = hit;
+  if (FSession.Edit().DragHoverSlot != hit) {
+    FSession.Edit().DragHoverSlot = hit;
     if (FCanvas) FCanvas->update();
   }
   return accept;
 }
 
 void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
-  if (FEdit.ViewingCover) return;
+  if (FSession.Edit().ViewingCover) return;
   if (AData.hasFormat(GuidedSlotMimeType)) {
     DiagnosticLog(QStringLiteral("[G4] slot-drag solto no palco (mesma lâmina) — sem efeito"));
     return;
   }
   int photo = FPhotoDrag.Photo();
-  if (photo < 0) photo = PayloadPhoto(FProject.get(), &AData);
+  if (photo < 0) photo = PayloadPhoto(FSession.Project(), &AData);
   QString file;
-  if (FProject && photo >= 0 && photo < FProject->PhotoFiles().size())
-    file = FProject->PhotoFiles()[photo];
+  if (FSession.Project() && photo >= 0 && photo < FSession.Project()->PhotoFiles().size())
+    file = FSession.Project()->PhotoFiles()[photo];
   else
     file = FPhotoDrag.File();
   if (file.isEmpty() && FPhotoColumn) file = FPhotoColumn->SelectedFileName();
@@ -100,72 +100,72 @@ void TFrmMain::PhotoDragEnd(QPoint APt) {
                     .arg(TrueFalse(FPhotoDrag.DropCompleted()))
                     .arg(p.x())
                     .arg(p.y())
-                    .arg(FEdit.DragHoverSlot));
-  FEdit.DragHoverSlot = -1;
+                    .arg(FSession.Edit().DragHoverSlot));
+  FSession.Edit().DragHoverSlot = -1;
   FPhotoDrag.End();
   if (FCanvas) FCanvas->update();
 }
 
 bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y) {
-  if (!FProject || AFileName.isEmpty()) {
+  if (!FSession.Project() || AFileName.isEmpty()) {
     DiagnosticLog(QStringLiteral("Drop recusado: projeto ou arquivo ausente"));
     return false;
   }
-  const int photos = int(FProject->PhotoFiles().size());
+  const int photos = int(FSession.Project()->PhotoFiles().size());
   if (FGuidedMode) {
     TIntArray set = CurrentSpreadPhotoIndices();
     const auto add = [&set, this](int AIndex) {
-      if (AIndex >= 0 && AIndex < int(FProject->PhotoFiles().size()) && !IntArrayHas(set, AIndex))
+      if (AIndex >= 0 && AIndex < int(FSession.Project()->PhotoFiles().size()) && !IntArrayHas(set, AIndex))
         set.push_back(AIndex);
     };
     for (int index : FPhotoDrag.GuidedSet()) add(index);
     if (FPhotoDrag.GuidedSet().empty()) {
-      int index = FindPhotoIndex(*FProject, AFileName);
-      if (index < 0 && AppendNewPhotoFiles(*FProject, {AFileName}) > 0) {
+      int index = FindPhotoIndex(*FSession.Project(), AFileName);
+      if (index < 0 && AppendNewPhotoFiles(*FSession.Project(), {AFileName}) > 0) {
         index = photos;
-        FProject->SetModified(true);
+        FSession.Project()->SetModified(true);
       }
       add(index);
     }
-    FEdit.DragHoverSlot = -1;
+    FSession.Edit().DragHoverSlot = -1;
     return TryRecomposeGuidedSpread(set);
   }
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return false;
   }
-  if (!FEdit.HasCurrentSpread(FProject.get())) return false;
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return false;
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)];
   const auto refuse = [this](const QString& ALine) {
     DiagnosticLog(ALine);
-    FEdit.DragHoverSlot = -1;
+    FSession.Edit().DragHoverSlot = -1;
     if (FCanvas) FCanvas->update();
     return false;
   };
   const int drop = DropSlotAt(spread, CanvasPageRect(), QPoint(X, Y));
   if (drop < 0) return refuse(QStringLiteral("Drop recusado: nenhum slot em %1,%2").arg(X).arg(Y));
-  int photo = FindPhotoIndex(*FProject, AFileName);
+  int photo = FindPhotoIndex(*FSession.Project(), AFileName);
   if (photo < 0) {
     if (!QFileInfo(AFileName).isFile())
       return refuse(QStringLiteral("Drop recusado: arquivo não encontrado | ") + AFileName);
-    AppendNewPhotoFiles(*FProject, {AFileName});
+    AppendNewPhotoFiles(*FSession.Project(), {AFileName});
     photo = photos;
-    FProject->SetModified(true);
+    FSession.Project()->SetModified(true);
     DiagnosticLog(QStringLiteral("Foto importada pelo drag: índice %1 | %2").arg(photo).arg(AFileName));
   }
 
-  BeginPendingSlotEditSet({drop});
+  FSession.BeginPendingSlotEditSet({drop});
   TPhotoSlot& slot = *spread.Slots()[size_t(drop)];
   int w = 0, h = 0;
-  if (!ReadImageEffectiveDimensions(FProject->PhotoFiles()[photo], w, h)) w = h = 0;
-  PlacePhotoInSlot(slot, photo, w, h, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+  if (!ReadImageEffectiveDimensions(FSession.Project()->PhotoFiles()[photo], w, h)) w = h = 0;
+  PlacePhotoInSlot(slot, photo, w, h, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
   slot.PhotoStraightenDeg = 0;
-  CommitPendingSlotEdit(true);
-  FEdit.SelectedSlots = {drop};
-  FEdit.SelectedSlotIndex = drop;
-  FEdit.DragHoverSlot = -1;
-  PrepareSpreadProxies(FEdit.CurrentSpread);
-  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
+  FSession.CommitPendingSlotEdit(true);
+  FSession.Edit().SelectedSlots = {drop};
+  FSession.Edit().SelectedSlotIndex = drop;
+  FSession.Edit().DragHoverSlot = -1;
+  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+  RefreshAfterSlotEdit(FSession.Edit().CurrentSpread, true, true);
   DiagnosticLog(QStringLiteral("Drop aplicado: foto %1 no slot %2").arg(photo).arg(drop));
   return true;
 }
@@ -173,51 +173,51 @@ bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y)
 // --- the frame's photo commands ------------------------------------------------------
 
 void TFrmMain::SwapSlotPhotoClick() {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  const auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
-  const int active = FEdit.SelectedSlotIndex;
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  const auto& frames = FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]->Slots();
+  const int active = FSession.Edit().SelectedSlotIndex;
   if (active < 0 || active >= int(frames.size()) || frames[size_t(active)]->PhotoIndex < 0) return;
-  FEdit.SwapSourceSlot = active;
+  FSession.Edit().SwapSourceSlot = active;
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::ClearSlotPhotoClick() {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
-  const int active = FEdit.SelectedSlotIndex;
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)];
+  const int active = FSession.Edit().SelectedSlotIndex;
   if (active < 0 || active >= int(spread.Slots().size())) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
   if (FGuidedMode) {
-    const TIntArray kept = GuidedPhotosAfterRemoval(spread, {active}, int(FProject->PhotoFiles().size()));
-    FEdit.SelectedSlotIndex = -1;
+    const TIntArray kept = GuidedPhotosAfterRemoval(spread, {active}, int(FSession.Project()->PhotoFiles().size()));
+    FSession.Edit().SelectedSlotIndex = -1;
     TryRecomposeGuidedSpread(kept);
     return;
   }
-  BeginPendingSlotEditSet({active});
+  FSession.BeginPendingSlotEditSet({active});
   TPhotoSlot& slot = *spread.Slots()[size_t(active)];
   PlacePhotoInSlot(slot, -1, 0, 0, 0, 0);
   slot.PhotoStraightenDeg = 0;
-  CommitPendingSlotEdit(true);
-  FEdit.SwapSourceSlot = -1;
-  RefreshAfterSlotEdit(FEdit.CurrentSpread, true, true);
+  FSession.CommitPendingSlotEdit(true);
+  FSession.Edit().SwapSourceSlot = -1;
+  RefreshAfterSlotEdit(FSession.Edit().CurrentSpread, true, true);
 }
 
 void TFrmMain::SlotToBackgroundClick(int AScope) {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  const int current = FEdit.CurrentSpread;
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
-  const int active = FEdit.SelectedSlotIndex;
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  const int current = FSession.Edit().CurrentSpread;
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(current)];
+  const int active = FSession.Edit().SelectedSlotIndex;
   if (active < 0 || active >= int(spread.Slots().size())) return;
   const int photo = spread.Slots()[size_t(active)]->PhotoIndex;
-  if (photo < 0 || photo >= FProject->PhotoFiles().size()) return;
+  if (photo < 0 || photo >= FSession.Project()->PhotoFiles().size()) return;
   if (!CanEditSpread(current)) {
     WarnSpreadProtected();
     return;
   }
-  const QString path = FProject->PhotoFiles()[photo];
+  const QString path = FSession.Project()->PhotoFiles()[photo];
   if (!BackgroundBitmap(path)) return;
   if (VYXConfirm(QStringLiteral("A foto vai para o fundo e o quadro será removido. Continuar?"),
                  QStringLiteral("Confirmação")) != vyxrYes)
@@ -226,17 +226,17 @@ void TFrmMain::SlotToBackgroundClick(int AScope) {
   // The background and the frame's removal are one step that undo reverses
   // completely (a guided recomposition records none of its own).
   std::unique_ptr<TUndoStep> step = BeginBackgroundStep(true);
-  FEdit.SelectedSlots = {active};
-  FEdit.SwapSourceSlot = -1;
+  FSession.Edit().SelectedSlots = {active};
+  FSession.Edit().SwapSourceSlot = -1;
   if (FGuidedMode) {
-    const TIntArray kept = GuidedPhotosAfterRemoval(spread, {active}, int(FProject->PhotoFiles().size()));
-    FEdit.ClearSlotSelection();
-    const size_t steps = FUndoHistory.UndoStack().size();
+    const TIntArray kept = GuidedPhotosAfterRemoval(spread, {active}, int(FSession.Project()->PhotoFiles().size()));
+    FSession.Edit().ClearSlotSelection();
+    const size_t steps = FSession.Undo().UndoStack().size();
     if (!TryRecomposeGuidedSpread(kept)) return;
-    if (FUndoHistory.UndoStack().size() > steps) FUndoHistory.UndoStack().pop_back();
+    if (FSession.Undo().UndoStack().size() > steps) FSession.Undo().UndoStack().pop_back();
   } else {
     RemoveSlots(spread, {active});
-    FEdit.ClearSlotSelection();
+    FSession.Edit().ClearSlotSelection();
   }
   spread.BackgroundImageFile = path;
   spread.BackgroundImageScope = AScope;

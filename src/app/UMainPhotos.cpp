@@ -27,22 +27,22 @@ const QString kNoSelectionHint = QStringLiteral("Selecione uma foto ou um quadro
 }  // namespace
 
 void TFrmMain::ImportPhotosClick() {
-  if (!FProject || Busy()) return;
-  FDialogs.Photo->setDirectory(ProjectDialogFolder(FProject.get()));
+  if (!FSession.Project() || Busy()) return;
+  FDialogs.Photo->setDirectory(ProjectDialogFolder(FSession.Project()));
   if (VYXExecModal(*FDialogs.Photo) != QDialog::Accepted) return;
   QStringList refused;
   const QStringList files = ImportablePictures(FDialogs.Photo->selectedFiles(), refused);
   if (!files.isEmpty()) {
-    AppendNewPhotoFiles(*FProject, files);
+    AppendNewPhotoFiles(*FSession.Project(), files);
     // Also when every file was already there.
-    FProject->SetModified(true);
+    FSession.Project()->SetModified(true);
     RefreshProject();
   }
   if (!refused.isEmpty()) VYXWarning(refused.join(QStringLiteral("\r\n")), QStringLiteral("Aviso"));
   if (files.isEmpty()) return;
   const bool awaited = FAwaitInitialImport;
   FAwaitInitialImport = false;
-  if (awaited && !FProject->PhotoFiles().isEmpty() && !ProjectHasDiagramming()) RunInitialAssemblyChoice();
+  if (awaited && !FSession.Project()->PhotoFiles().isEmpty() && !ProjectHasDiagramming()) RunInitialAssemblyChoice();
 }
 
 void TFrmMain::RunInitialAssemblyChoice() {
@@ -50,14 +50,14 @@ void TFrmMain::RunInitialAssemblyChoice() {
     case acAuto: {
       const TOrgRunResult result = RunOrganizerModal();
       if (!result.Confirmed) return;
-      FProject->SetModified(true);
+      FSession.Project()->SetModified(true);
       AutoLayoutClick();
       return;
     }
     case acGuided: {
       const TOrgRunResult result = RunOrganizerModal();
       if (!result.Confirmed) return;
-      if (result.Changed) FProject->SetModified(true);
+      if (result.Changed) FSession.Project()->SetModified(true);
       SetGuidedMode(true);
       // The column offers the photos still to be placed.
       FPhotoFilter = pfUnused;
@@ -72,14 +72,14 @@ void TFrmMain::RunInitialAssemblyChoice() {
 }
 
 void TFrmMain::RefreshPhotoList() {
-  if (!FProject || !FPhotoColumn || FPhotoListBusy) return;
+  if (!FSession.Project() || !FPhotoColumn || FPhotoListBusy) return;
   FPhotoListBusy = true;
   struct TReset {
     bool& Flag;
     ~TReset() { Flag = false; }
   } reset{FPhotoListBusy};
-  FPhotoScoreIndex.Build(*FProject);
-  FPhotoColumn->Refresh(*FProject, FPhotoScoreIndex, TColumnPhotoFilter(FPhotoFilter));
+  FPhotoScoreIndex.Build(*FSession.Project());
+  FPhotoColumn->Refresh(*FSession.Project(), FPhotoScoreIndex, TColumnPhotoFilter(FPhotoFilter));
 }
 
 void TFrmMain::RefreshPhotoUsage() {
@@ -95,7 +95,7 @@ void TFrmMain::PhotoFilterChange() {
 }
 
 int TFrmMain::PhotoUsageCount(const QString& AFileName) const {
-  return FProject ? FPhotoScoreIndex.UsageOf(AFileName) : 0;
+  return FSession.Project() ? FPhotoScoreIndex.UsageOf(AFileName) : 0;
 }
 
 int TFrmMain::PhotoScoreOf(const QString& AFileName) const { return FPhotoScoreIndex.ScoreOf(AFileName); }
@@ -106,37 +106,37 @@ void TFrmMain::ShowPhotoInfo(const QString& AText, TColor AColor) {
 }
 
 void TFrmMain::PhotoThumbSelect(const QString& AFileName) {
-  if (!FProject) return;
-  const int index = FindPhotoIndex(*FProject, AFileName);
-  FEdit.SelectedPhotoIndex = index;
-  FEdit.SelectedPhotoFile = AFileName;
+  if (!FSession.Project()) return;
+  const int index = FindPhotoIndex(*FSession.Project(), AFileName);
+  FSession.Edit().SelectedPhotoIndex = index;
+  FSession.Edit().SelectedPhotoFile = AFileName;
   ShowPhotoInfo(QStringLiteral("FOTO SELECIONADA\r\n%1\r\n\r\nPosição cronológica: %2 de %3\r\n"
                                "Utilizações no álbum: %4")
                     .arg(QFileInfo(AFileName).fileName())
                     .arg(index + 1)
-                    .arg(FProject->PhotoFiles().size())
-                    .arg(FProject->PhotoUsageCountInAlbum(index)),
+                    .arg(FSession.Project()->PhotoFiles().size())
+                    .arg(FSession.Project()->PhotoUsageCountInAlbum(index)),
                 kInfoColor);
 }
 
 void TFrmMain::ClearSelectedPhoto() {
-  FEdit.SelectedPhotoIndex = -1;
-  FEdit.SelectedPhotoFile.clear();
+  FSession.Edit().SelectedPhotoIndex = -1;
+  FSession.Edit().SelectedPhotoFile.clear();
   if (FPhotoColumn) FPhotoColumn->ClearPhotoSelection();
   ShowPhotoInfo(kNoSelectionHint, kHintColor);
 }
 
 void TFrmMain::PhotoThumbDblClick() {
-  if (!FProject || FEdit.ViewingCover) return;
-  if (FEdit.SelectedPhotoIndex < 0 && !QFileInfo::exists(FEdit.SelectedPhotoFile)) return;
-  const auto& spreads = FProject->Spreads();
-  const bool onSpread = FEdit.HasCurrentSpread(FProject.get());
-  const int slotCount = onSpread ? int(spreads[FEdit.CurrentSpread]->Slots().size()) : 0;
-  if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= slotCount) {
+  if (!FSession.Project() || FSession.Edit().ViewingCover) return;
+  if (FSession.Edit().SelectedPhotoIndex < 0 && !QFileInfo::exists(FSession.Edit().SelectedPhotoFile)) return;
+  const auto& spreads = FSession.Project()->Spreads();
+  const bool onSpread = FSession.Edit().HasCurrentSpread(FSession.Project());
+  const int slotCount = onSpread ? int(spreads[FSession.Edit().CurrentSpread]->Slots().size()) : 0;
+  if (FSession.Edit().SelectedSlotIndex < 0 || FSession.Edit().SelectedSlotIndex >= slotCount) {
     FPagesStrip->SetStatusText(QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
     return;
   }
-  if (spreads[FEdit.CurrentSpread]->Slots()[FEdit.SelectedSlotIndex]->PhotoIndex >= 0) {
+  if (spreads[FSession.Edit().CurrentSpread]->Slots()[FSession.Edit().SelectedSlotIndex]->PhotoIndex >= 0) {
     FPagesStrip->SetStatusText(
         QStringLiteral("O quadro selecionado já tem foto — escolha um quadro vazio ou arraste para substituir."));
     return;
@@ -145,47 +145,47 @@ void TFrmMain::PhotoThumbDblClick() {
 }
 
 void TFrmMain::AddSelectedPhotoClick() {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  QStringList& photos = FProject->PhotoFiles();
-  if (FEdit.SelectedPhotoIndex < 0 && !FEdit.SelectedPhotoFile.isEmpty() && QFileInfo::exists(FEdit.SelectedPhotoFile)) {
-    photos.append(QDir::cleanPath(QFileInfo(FEdit.SelectedPhotoFile).absoluteFilePath()));
-    FEdit.SelectedPhotoIndex = photos.size() - 1;
-    FEdit.SelectedPhotoFile = photos.last();
-    FProject->SetModified(true);
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  QStringList& photos = FSession.Project()->PhotoFiles();
+  if (FSession.Edit().SelectedPhotoIndex < 0 && !FSession.Edit().SelectedPhotoFile.isEmpty() && QFileInfo::exists(FSession.Edit().SelectedPhotoFile)) {
+    photos.append(QDir::cleanPath(QFileInfo(FSession.Edit().SelectedPhotoFile).absoluteFilePath()));
+    FSession.Edit().SelectedPhotoIndex = photos.size() - 1;
+    FSession.Edit().SelectedPhotoFile = photos.last();
+    FSession.Project()->SetModified(true);
     RefreshPhotoList();
   }
-  if (FEdit.SelectedPhotoIndex < 0 || FEdit.SelectedPhotoIndex >= photos.size()) return;
+  if (FSession.Edit().SelectedPhotoIndex < 0 || FSession.Edit().SelectedPhotoIndex >= photos.size()) return;
 
-  auto& frames = FProject->Spreads()[FEdit.CurrentSpread]->Slots();
-  const bool reuse = FEdit.SelectedSlotIndex >= 0 && FEdit.SelectedSlotIndex < int(frames.size()) &&
-                     frames[FEdit.SelectedSlotIndex]->PhotoIndex < 0;
+  auto& frames = FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots();
+  const bool reuse = FSession.Edit().SelectedSlotIndex >= 0 && FSession.Edit().SelectedSlotIndex < int(frames.size()) &&
+                     frames[FSession.Edit().SelectedSlotIndex]->PhotoIndex < 0;
   TIntArray selBefore;
   int activeBefore = -1;
-  int slotIndex = FEdit.SelectedSlotIndex;
+  int slotIndex = FSession.Edit().SelectedSlotIndex;
   if (reuse) {
-    BeginPendingSlotEditSet({slotIndex});
+    FSession.BeginPendingSlotEditSet({slotIndex});
   } else {
-    if (FUndoHistory.PendingSlotEditOpen()) CommitPendingSlotEdit(false);
-    CopySelection(selBefore, activeBefore);
+    if (FSession.Undo().PendingSlotEditOpen()) FSession.CommitPendingSlotEdit(false);
+    FSession.CopySelection(selBefore, activeBefore);
     frames.push_back(std::make_unique<TPhotoSlot>(NewPhotoSlot(int(frames.size()))));
     slotIndex = int(frames.size()) - 1;
-    FEdit.SelectedSlotIndex = slotIndex;
+    FSession.Edit().SelectedSlotIndex = slotIndex;
   }
   TPhotoSlot& slot = *frames[std::size_t(slotIndex)];
   int w = 0, h = 0;
-  if (!ReadImageEffectiveDimensions(photos[FEdit.SelectedPhotoIndex], w, h)) w = h = 0;
-  PlacePhotoInSlot(slot, FEdit.SelectedPhotoIndex, w, h, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+  if (!ReadImageEffectiveDimensions(photos[FSession.Edit().SelectedPhotoIndex], w, h)) w = h = 0;
+  PlacePhotoInSlot(slot, FSession.Edit().SelectedPhotoIndex, w, h, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
   if (reuse)
-    CommitPendingSlotEdit(true);
+    FSession.CommitPendingSlotEdit(true);
   else
-    PushAddStep(FEdit.CurrentSpread, slotIndex, slot, selBefore, activeBefore);
+    FSession.PushAddStep(FSession.Edit().CurrentSpread, slotIndex, slot, selBefore, activeBefore);
 
-  FEdit.SelectedSlots = {slotIndex};
-  FEdit.SelectedSlotIndex = slotIndex;
-  FEdit.SwapSourceSlot = -1;
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
-  PrepareSpreadProxies(FEdit.CurrentSpread);
+  FSession.Edit().SelectedSlots = {slotIndex};
+  FSession.Edit().SelectedSlotIndex = slotIndex;
+  FSession.Edit().SwapSourceSlot = -1;
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
+  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
   BuildTemplates();
   UpdateSelectedSlotProperties();
   RefreshPhotoUsage();
@@ -193,31 +193,31 @@ void TFrmMain::AddSelectedPhotoClick() {
   if (FCanvas) FCanvas->update();
 }
 
-bool TFrmMain::PhotoIsUsed(int APhotoIndex) const { return FProject && ::PhotoIsUsed(*FProject, APhotoIndex); }
+bool TFrmMain::PhotoIsUsed(int APhotoIndex) const { return FSession.Project() && ::PhotoIsUsed(*FSession.Project(), APhotoIndex); }
 
 void TFrmMain::ViewColumnPhotoRealClick() {
-  if (!FProject || !FPhotoColumn) return;
+  if (!FSession.Project() || !FPhotoColumn) return;
   const int r = FPhotoColumn->SelectedPhoto();
-  if (r < 0 || r >= FProject->PhotoFiles().size()) return;
-  ShowPhotoViewer(FProject->PhotoFiles()[r], FProject->ImageOrientationMode(),
-                  FProject->AdjustmentOf(FProject->PhotoFiles()[r]));
+  if (r < 0 || r >= FSession.Project()->PhotoFiles().size()) return;
+  ShowPhotoViewer(FSession.Project()->PhotoFiles()[r], FSession.Project()->ImageOrientationMode(),
+                  FSession.Project()->AdjustmentOf(FSession.Project()->PhotoFiles()[r]));
 }
 
 void TFrmMain::ViewSlotPhotoRealClick() {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  const auto& frames = FProject->Spreads()[FEdit.CurrentSpread]->Slots();
-  if (FEdit.SelectedSlotIndex < 0 || FEdit.SelectedSlotIndex >= int(frames.size())) return;
-  const int r = frames[FEdit.SelectedSlotIndex]->PhotoIndex;
-  if (r < 0 || r >= FProject->PhotoFiles().size()) return;
-  ShowPhotoViewer(FProject->PhotoFiles()[r], FProject->ImageOrientationMode(),
-                  FProject->AdjustmentOf(FProject->PhotoFiles()[r]));
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  const auto& frames = FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots();
+  if (FSession.Edit().SelectedSlotIndex < 0 || FSession.Edit().SelectedSlotIndex >= int(frames.size())) return;
+  const int r = frames[FSession.Edit().SelectedSlotIndex]->PhotoIndex;
+  if (r < 0 || r >= FSession.Project()->PhotoFiles().size()) return;
+  ShowPhotoViewer(FSession.Project()->PhotoFiles()[r], FSession.Project()->ImageOrientationMode(),
+                  FSession.Project()->AdjustmentOf(FSession.Project()->PhotoFiles()[r]));
 }
 
 void TFrmMain::RemovePhotoFromProjectClick() {
-  if (!FProject || !FPhotoColumn || Busy()) return;
+  if (!FSession.Project() || !FPhotoColumn || Busy()) return;
   const int r = FPhotoColumn->SelectedPhoto();
-  if (r < 0 || r >= FProject->PhotoFiles().size()) return;
-  const QString name = QFileInfo(FProject->PhotoFiles()[r]).fileName();
+  if (r < 0 || r >= FSession.Project()->PhotoFiles().size()) return;
+  const QString name = QFileInfo(FSession.Project()->PhotoFiles()[r]).fileName();
   if (PhotoIsUsed(r)) {
     VYXWarning(QStringLiteral("\"%1\" está em uso no álbum ou na capa e não pode ser removida.\r\n"
                               "Retire-a dos quadros/capa primeiro.")
@@ -230,12 +230,12 @@ void TFrmMain::RemovePhotoFromProjectClick() {
                      .arg(name),
                  QStringLiteral("Confirmação")) != vyxrYes)
     return;
-  RemovePhotoFromProject(*FProject, r);
-  FProject->SetModified(true);
+  RemovePhotoFromProject(*FSession.Project(), r);
+  FSession.Project()->SetModified(true);
   DiscardUndoHistory();
-  FEdit.SelectedPhotoIndex = -1;
-  FEdit.SelectedPhotoFile.clear();
+  FSession.Edit().SelectedPhotoIndex = -1;
+  FSession.Edit().SelectedPhotoFile.clear();
   ShowPhotoInfo(kNoSelectionHint, kHintColor);
-  ++FEdit.ProjectGeneration;
+  ++FSession.Edit().ProjectGeneration;
   RefreshProject();
 }

@@ -10,27 +10,27 @@
 #include "ui/UVYXDialogs.h"
 
 const QImage* TFrmMain::PeekThumbnail(int AIndex) const {
-  if (!FProject || AIndex < 0) return nullptr;
-  const auto it = FPhotoBitmaps.find(AIndex);
-  return it == FPhotoBitmaps.end() ? nullptr : &it->second;
+  if (!FSession.Project() || AIndex < 0) return nullptr;
+  const auto it = FSession.PhotoBitmaps().find(AIndex);
+  return it == FSession.PhotoBitmaps().end() ? nullptr : &it->second;
 }
 
 void TFrmMain::RequestThumbnail(int AIndex) {
-  if (!FProject || !FProxyWorker || AIndex < 0 || AIndex >= FProject->PhotoFiles().size() ||
-      FPhotoBitmaps.count(AIndex))
+  if (!FSession.Project() || !FSession.ProxyWorker() || AIndex < 0 || AIndex >= FSession.Project()->PhotoFiles().size() ||
+      FSession.PhotoBitmaps().count(AIndex))
     return;
   // A pre-decoded copy in the legacy mode when one exists, else the photo's
   // own file; its orientation is applied on arrival.
-  QString file = FProject->ImageOrientationMode() == iomExifCanonical ? QString() : CachedPhotoFile(AIndex);
-  if (file.isEmpty() || !QFileInfo(file).isFile()) file = FProject->PhotoFiles().at(AIndex);
-  if (QFileInfo(file).isFile()) FProxyWorker->Enqueue(AIndex, FEdit.ProjectGeneration, file, pjkOrganizerThumb);
+  QString file = FSession.Project()->ImageOrientationMode() == iomExifCanonical ? QString() : CachedPhotoFile(AIndex);
+  if (file.isEmpty() || !QFileInfo(file).isFile()) file = FSession.Project()->PhotoFiles().at(AIndex);
+  if (QFileInfo(file).isFile()) FSession.ProxyWorker()->Enqueue(AIndex, FSession.Edit().ProjectGeneration, file, pjkOrganizerThumb);
 }
 
 void TFrmMain::OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage) {
-  if (AGeneration != FEdit.ProjectGeneration || AImage.isNull() || !FProject || FPhotoBitmaps.count(AIndex)) return;
+  if (AGeneration != FSession.Edit().ProjectGeneration || AImage.isNull() || !FSession.Project() || FSession.PhotoBitmaps().count(AIndex)) return;
   QImage src = AImage;
   ApplyProjectOrientationToPhotoBitmap(AIndex, src);
-  FPhotoBitmaps[AIndex] = MakeOrganizerThumbnail(src);
+  FSession.PhotoBitmaps()[AIndex] = MakeOrganizerThumbnail(src);
   if (FOrgThumbReadyProc) FOrgThumbReadyProc(AIndex);
 }
 
@@ -38,7 +38,7 @@ TOrgRunResult TFrmMain::RunOrganizerModal() {
   const auto lightbox = ShowLightbox(this);
   const int maxPhysicalSlots = LargestTemplateSlotCount(&FTemplates);
   TPhotoOrganizerForm organizer(
-      this, FProject.get(), [this](int AIndex) { return PeekThumbnail(AIndex); },
+      this, FSession.Project(), [this](int AIndex) { return PeekThumbnail(AIndex); },
       [this](int AIndex) { RequestThumbnail(AIndex); }, maxPhysicalSlots);
   // The notice goes before the organizer and the lightbox, also after an error.
   struct TClearNotice {
@@ -50,14 +50,14 @@ TOrgRunResult TFrmMain::RunOrganizerModal() {
 }
 
 void TFrmMain::OrganizePhotosClick() {
-  if (!FProject) {
+  if (!FSession.Project()) {
     VYXInfo(QStringLiteral("Abra ou crie um projeto primeiro."), QStringLiteral("Informação"));
     return;
   }
-  if (FProject->PhotoFiles().isEmpty()) {
+  if (FSession.Project()->PhotoFiles().isEmpty()) {
     VYXInfo(QStringLiteral("Importe fotos antes de organizar."), QStringLiteral("Informação"));
     return;
   }
   const TOrgRunResult result = RunOrganizerModal();
-  if (result.Confirmed && result.Changed) FProject->SetModified(true);
+  if (result.Confirmed && result.Changed) FSession.Project()->SetModified(true);
 }

@@ -30,7 +30,7 @@ QString ProjectWindowTitle(const TAlbumProject* AProject) {
   return AProject->Modified() ? QStringLiteral("* ") + title : title;
 }
 
-void TFrmMain::UpdateWindowTitle() { setWindowTitle(ProjectWindowTitle(FProject.get())); }
+void TFrmMain::UpdateWindowTitle() { setWindowTitle(ProjectWindowTitle(FSession.Project())); }
 
 void TFrmMain::ProjectModifiedChanged() { UpdateWindowTitle(); }
 
@@ -39,16 +39,16 @@ void TFrmMain::UpdateMenuForProject(bool AVisible) {
 }
 
 bool TFrmMain::ProjectHasDiagramming() const {
-  if (!FProject) return false;
-  for (const auto& spread : FProject->Spreads())
+  if (!FSession.Project()) return false;
+  for (const auto& spread : FSession.Project()->Spreads())
     for (const auto& slot : spread->Slots())
       if (slot->PhotoIndex >= 0) return true;
   return false;
 }
 
 bool TFrmMain::CanEditSpread(int AIndex) const {
-  if (!FProject || AIndex < 0 || AIndex >= int(FProject->Spreads().size())) return true;
-  return !FProject->Spreads()[AIndex]->Ready;
+  if (!FSession.Project() || AIndex < 0 || AIndex >= int(FSession.Project()->Spreads().size())) return true;
+  return !FSession.Project()->Spreads()[AIndex]->Ready;
 }
 
 void TFrmMain::WarnSpreadProtected() {
@@ -58,8 +58,8 @@ void TFrmMain::WarnSpreadProtected() {
 }
 
 bool TFrmMain::ConfirmProjectChanges() {
-  if (!FProject || !FProject->Modified()) return true;
-  const QString msg = QStringLiteral("O projeto \"") + FProject->Name() +
+  if (!FSession.Project() || !FSession.Project()->Modified()) return true;
+  const QString msg = QStringLiteral("O projeto \"") + FSession.Project()->Name() +
                       QStringLiteral("\" possui alterações não salvas.\r\n\r\nDeseja salvar antes de continuar?");
   switch (VYXConfirmCancel(msg, QStringLiteral("Confirmação"))) {
     case vyxrYes: return SaveProjectInternal(false);
@@ -72,12 +72,12 @@ void TFrmMain::ClearProjectCaches() {
   FCoverPreview = QImage();
   FCoverThumbnail = QImage();
   FCoverProxies.Clear();
-  FProxies.SpreadObjects().Clear();
-  FPhotoBitmaps.clear();
-  FProxies.Clear();
-  FPageThumbnails.Clear();
-  FFramePictures.Clear();
-  FProxies.Backgrounds().Clear();
+  FSession.Proxies().SpreadObjects().Clear();
+  FSession.PhotoBitmaps().clear();
+  FSession.Proxies().Clear();
+  FSession.PageThumbnails().Clear();
+  FSession.FramePictures().Clear();
+  FSession.Proxies().Backgrounds().Clear();
 }
 
 void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
@@ -86,18 +86,18 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   AProject->SetColorSpace(QStringLiteral("sRGB"));
   AProject->SetColorProfile(QStringLiteral("sRGB IEC61966-2.1"));
   if (EditorialProfileEnabled) EditorialProfileResetSession();
-  ++FEdit.ProjectGeneration;
+  ++FSession.Edit().ProjectGeneration;
 
-  if (FProject) FProject->SetOnModifiedChanged(nullptr);
-  FProject = std::move(AProject);
-  FEdit.CurrentSpread = 0;
-  FProject->SetOnModifiedChanged([this](TAlbumProject&) { ProjectModifiedChanged(); });
-  FAwaitInitialImport = FProject->FileName().isEmpty();
+  if (FSession.Project()) FSession.Project()->SetOnModifiedChanged(nullptr);
+  FSession.SetProject(std::move(AProject));
+  FSession.Edit().CurrentSpread = 0;
+  FSession.Project()->SetOnModifiedChanged([this](TAlbumProject&) { ProjectModifiedChanged(); });
+  FAwaitInitialImport = FSession.Project()->FileName().isEmpty();
 
   DiscardUndoHistory();
-  FEdit.ClearSlotSelection();
-  FEdit.SelectedPhotoIndex = -1;
-  FEdit.SelectedPhotoFile.clear();
+  FSession.Edit().ClearSlotSelection();
+  FSession.Edit().SelectedPhotoIndex = -1;
+  FSession.Edit().SelectedPhotoFile.clear();
   FPhotoFilter = pfAll;
   if (FPhotoColumn) FPhotoColumn->SetFilter(cpfAll);
   SetGuidedMode(false);
@@ -107,36 +107,36 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FHosts.Workspace->setVisible(true);
   RefreshProject();
   // The strip kept the place of the project shown before.
-  FPagesStrip->CenterOnCard(FEdit.CurrentSpread);
+  FPagesStrip->CenterOnCard(FSession.Edit().CurrentSpread);
   FMenu.CloseProject->setEnabled(true);
   UpdateMenuForProject(true);
-  if (!FProject->FileName().isEmpty())
-    AddRecentProject(FProject->FileName());
+  if (!FSession.Project()->FileName().isEmpty())
+    AddRecentProject(FSession.Project()->FileName());
   else
-    FProject->SetModified(true);  // a new project starts with unsaved changes
+    FSession.Project()->SetModified(true);  // a new project starts with unsaved changes
   InvalidateGuidedAltSession();
 }
 
 void TFrmMain::RefreshProject() {
   UpdateWindowTitle();
-  FEdit.ViewingCover = false;
-  FEdit.SelectedGradient = -1;
-  FEdit.GradDragKind = 0;
+  FSession.Edit().ViewingCover = false;
+  FSession.Edit().SelectedGradient = -1;
+  FSession.Edit().GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
   ClearProjectCaches();
   PollObjectsTree();  // the tree keeps no project that is gone
-  if (!FProject) {
+  if (!FSession.Project()) {
     UpdateSelectedSlotProperties();
     return;
   }
   OpenProgress(60, QStringLiteral("Carregando as imagens dos objetos..."));
-  FProxies.SpreadObjects().Rebuild(FProject.get(),
+  FSession.Proxies().SpreadObjects().Rebuild(FSession.Project(),
                                    OpeningRunner(65, QStringLiteral("Carregando as imagens dos objetos...")));
   QStringList backgrounds;
-  for (const auto& spread : FProject->Spreads())
+  for (const auto& spread : FSession.Project()->Spreads())
     if (!spread->BackgroundImageFile.isEmpty()) backgrounds.append(spread->BackgroundImageFile);
-  const QStringList failures = FProxies.Backgrounds().LoadAll(
-      backgrounds, FProject->ImageOrientationMode(), OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
+  const QStringList failures = FSession.Proxies().Backgrounds().LoadAll(
+      backgrounds, FSession.Project()->ImageOrientationMode(), OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
   for (const QString& failure : failures) ShowBackgroundError(failure);
   OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
   LoadPageThumbnails();
@@ -209,7 +209,7 @@ void TFrmMain::StudioLogoClick() { ShowIdentitySettings(this); }
 void TFrmMain::OpenProjectClick() {
   if (Busy()) return;
   // The file is chosen before the question about unsaved changes.
-  FDialogs.Open->setDirectory(ProjectDialogFolder(FProject.get()));
+  FDialogs.Open->setDirectory(ProjectDialogFolder(FSession.Project()));
   if (VYXExecModal(*FDialogs.Open) != QDialog::Accepted || FDialogs.Open->selectedFiles().isEmpty()) return;
   const QString file = FDialogs.Open->selectedFiles().constFirst();
   if (!ConfirmProjectChanges()) return;
@@ -217,39 +217,39 @@ void TFrmMain::OpenProjectClick() {
 }
 
 void TFrmMain::ProjectPropertiesClick() {
-  if (!FProject || Busy()) return;
+  if (!FSession.Project() || Busy()) return;
   bool changed = false;
   {
     const auto lightbox = ShowLightbox(this);
     TFrmNewProject dialog(this);
-    dialog.PrepareEditMode(*FProject);
-    if (VYXExecModal(dialog) == QDialog::Accepted) changed = dialog.ApplyEditTo(*FProject);
+    dialog.PrepareEditMode(*FSession.Project());
+    if (VYXExecModal(dialog) == QDialog::Accepted) changed = dialog.ApplyEditTo(*FSession.Project());
   }
   if (!changed) return;
   DiscardUndoHistory();
-  FEdit.ClearSlotSelectionAndSwap();
-  for (int i = 0; i < int(FProject->Spreads().size()); ++i) InvalidatePageThumbnail(i);
-  FProxies.Backgrounds().Clear();
-  FProject->SetModified(true);
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  for (int i = 0; i < int(FSession.Project()->Spreads().size()); ++i) InvalidatePageThumbnail(i);
+  FSession.Proxies().Backgrounds().Clear();
+  FSession.Project()->SetModified(true);
   RefreshProject();
   FPagesStrip->SetStatusText(QStringLiteral("Propriedades do projeto atualizadas."));
 }
 
 void TFrmMain::CloseProjectClick() {
-  if (!FProject || Busy() || !ConfirmProjectChanges()) return;
+  if (!FSession.Project() || Busy() || !ConfirmProjectChanges()) return;
   HideFramingPopup();
-  ++FEdit.ProjectGeneration;
-  FEdit.ViewingCover = false;
+  ++FSession.Edit().ProjectGeneration;
+  FSession.Edit().ViewingCover = false;
   ClearProjectCaches();
   FGuideBitmap = QImage();
   DiscardUndoHistory();
-  FEdit.ClearSlotSelectionAndSwap();
-  FEdit.SelectedPhotoIndex = -1;
-  FEdit.SelectedPhotoFile.clear();
+  FSession.Edit().ClearSlotSelectionAndSwap();
+  FSession.Edit().SelectedPhotoIndex = -1;
+  FSession.Edit().SelectedPhotoFile.clear();
   FAwaitInitialImport = false;
 
-  FProject->SetOnModifiedChanged(nullptr);
-  FProject.reset();
+  FSession.Project()->SetOnModifiedChanged(nullptr);
+  FSession.SetProject(nullptr);
   PollObjectsTree();
   FPagesStrip->Clear();
   FTemplateStrip->Clear();

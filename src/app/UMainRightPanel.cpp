@@ -26,9 +26,9 @@
 #include "ui/UVYXWindowLook.h"
 
 void TFrmMain::BuildRightPanel() {
-  FEdit.SelectedGradient = -1;
-  FEdit.GradDragKind = 0;
-  FMask.Brush = {MaskBrushDefaultPx, MaskHardnessDefaultPct, true};
+  FSession.Edit().SelectedGradient = -1;
+  FSession.Edit().GradDragKind = 0;
+  FSession.Mask().Brush = {MaskBrushDefaultPx, MaskHardnessDefaultPct, true};
 
   FSlotInspector = FRightPanel->Inspector();
   FGradientPanel = FSlotInspector->ObjectPanel();
@@ -60,8 +60,8 @@ void TFrmMain::WireObjectsTree() {
 
 void TFrmMain::PollObjectsTree() {
   if (FObjTree)
-    FObjTree->Poll(FProject.get(), FEdit.CurrentSpread, FEdit.ViewingCover, FEdit.SelectedSlotIndex,
-                   FEdit.SelectedGradient);
+    FObjTree->Poll(FSession.Project(), FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover, FSession.Edit().SelectedSlotIndex,
+                   FSession.Edit().SelectedGradient);
 }
 
 int TFrmMain::RightTab() const { return FRightPanel->Tab(); }
@@ -92,18 +92,18 @@ void TFrmMain::RightScrollSyncTick() {
 }
 
 void TFrmMain::NavigateToSpread(int ASpread) {
-  if (!FProject || ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
+  if (!FSession.Project() || ASpread < 0 || ASpread >= int(FSession.Project()->Spreads().size())) return;
   ClearSelectedPhoto();
   if (FSlotHintTimer) FSlotHintTimer->stop();
   VYXHideHint();
   FlushFxUndo();
   ExitMaskEdit();
-  FEdit.ViewingCover = false;
-  FEdit.CurrentSpread = ASpread;
-  FEdit.ClearSlotSelection();
-  FEdit.SwapSourceSlot = -1;
-  FEdit.SelectedGradient = -1;
-  FEdit.GradDragKind = 0;
+  FSession.Edit().ViewingCover = false;
+  FSession.Edit().CurrentSpread = ASpread;
+  FSession.Edit().ClearSlotSelection();
+  FSession.Edit().SwapSourceSlot = -1;
+  FSession.Edit().SelectedGradient = -1;
+  FSession.Edit().GradDragKind = 0;
   if (FGradientPanel) FGradientPanel->hide();
   HighlightCurrentPage();
   UpdateSelectedSlotProperties();
@@ -117,26 +117,26 @@ void TFrmMain::NavigateToSpread(int ASpread) {
 }
 
 void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   ClearSelectedPhoto();
   if (ASpread == -1) {
-    if (!FEdit.ViewingCover) EnterCoverView();
+    if (!FSession.Edit().ViewingCover) EnterCoverView();
     return;
   }
-  if (ASpread < 0 || ASpread >= int(FProject->Spreads().size())) return;
-  if (FEdit.ViewingCover || ASpread != FEdit.CurrentSpread) NavigateToSpread(ASpread);
+  if (ASpread < 0 || ASpread >= int(FSession.Project()->Spreads().size())) return;
+  if (FSession.Edit().ViewingCover || ASpread != FSession.Edit().CurrentSpread) NavigateToSpread(ASpread);
   if (AItemIndex < 0) return;
-  const TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
+  const TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)];
   if (AIsObject) {
     if (AItemIndex < int(spread.Objects().size())) SelectGradient(AItemIndex);
     return;
   }
   if (AItemIndex >= int(spread.Slots().size())) return;
-  FEdit.SelectedGradient = -1;
+  FSession.Edit().SelectedGradient = -1;
   if (FGradientPanel) FGradientPanel->hide();
-  FEdit.SelectedSlotIndex = AItemIndex;
-  FEdit.SelectedSlots = {AItemIndex};
-  FEdit.SwapSourceSlot = -1;
+  FSession.Edit().SelectedSlotIndex = AItemIndex;
+  FSession.Edit().SelectedSlots = {AItemIndex};
+  FSession.Edit().SwapSourceSlot = -1;
   UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
 }

@@ -31,15 +31,15 @@ void TFrmMain::SaveProjectAsClick() { SaveProjectInternal(true); }
 
 bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   // One save at a time, and none under the busy overlay.
-  if (!FProject || Busy()) return false;
+  if (!FSession.Project() || Busy()) return false;
   FlushFxUndo();
   ExitMaskEdit();
 
-  QString fileName = FProject->FileName();
+  QString fileName = FSession.Project()->FileName();
   if (AForceSaveAs || fileName.isEmpty()) {
     const QString proposed =
-        fileName.isEmpty() ? FProject->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
-    FDialogs.Save->setDirectory(ProjectDialogFolder(FProject.get()));
+        fileName.isEmpty() ? FSession.Project()->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
+    FDialogs.Save->setDirectory(ProjectDialogFolder(FSession.Project()));
     FDialogs.Save->selectFile(proposed);
     if (VYXExecModal(*FDialogs.Save) != QDialog::Accepted || FDialogs.Save->selectedFiles().isEmpty()) return false;
     fileName = FDialogs.Save->selectedFiles().constFirst();
@@ -50,14 +50,14 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   FBusy.Saving = true;
   ShowSaveProgress(QStringLiteral("Preparando salvamento..."));
   try {
-    FProject->SaveToFile(fileName, [this](int current, int total, const QString& status) {
+    FSession.Project()->SaveToFile(fileName, [this](int current, int total, const QString& status) {
       ProjectSaveProgress(current, total, status);
     });
     // The page thumbnails follow the saved spreads: cached ones are written,
     // files of spreads without one are deleted. A thumbnail that cannot be
     // written is logged and stays in memory; the project file is saved.
-    const QStringList problems = FPageThumbnails.WriteFiles(
-        fileName, int(FProject->Spreads().size()), [this](int done, int count) {
+    const QStringList problems = FSession.PageThumbnails().WriteFiles(
+        fileName, int(FSession.Project()->Spreads().size()), [this](int done, int count) {
           const int position = SaveThumbnailPercent(done, count);
           FSaveProgress->SetProgress(
               position, QStringLiteral("Salvando miniatura %1 de %2...  (%3%)").arg(done).arg(count).arg(position));
@@ -69,7 +69,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
     // The file is written: an error from here on is reported, but the save stands.
     LearnNovelTemplatesOnSave();
     QString learnError;
-    if (EditorialProfileEnabled && !EditorialProfileFlush(FProject.get(), &learnError))
+    if (EditorialProfileEnabled && !EditorialProfileFlush(FSession.Project(), &learnError))
       throw std::runtime_error(learnError.toStdString());
   } catch (const EProjectFile& e) {
     ShowError(QStringLiteral("Não foi possível salvar o projeto:\r\n") + e.Message());
@@ -120,6 +120,6 @@ void TFrmMain::HideBusyOverlay() {
 }
 
 void TFrmMain::FinishAutoLayout(int APlaced, int ATotal) {
-  if (FProject)
+  if (FSession.Project())
     FPagesStrip->SetStatusText(QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));
 }

@@ -18,14 +18,14 @@ constexpr std::int32_t ShadowMaxAlternatives = 8;
 }  // namespace
 
 void TFrmMain::ShadowEvaluateAutoLayout(const TLayoutPlan& APlan, const TDblArray& ARatios, const TIntArray& AScores) {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   const std::unique_ptr<TProfileAggregates> profile = MineProfile(QString());
-  const double w = FProject->SpreadWidthCm();
-  const double h = FProject->SpreadHeightCm();
-  const int spreadCount = int(FProject->Spreads().size());
+  const double w = FSession.Project()->SpreadWidthCm();
+  const double h = FSession.Project()->SpreadHeightCm();
+  const int spreadCount = int(FSession.Project()->Spreads().size());
 
   for (int s = 0; s < int(APlan.size()) && s < spreadCount; ++s) {
-    const TPhotoSlotList& spreadSlots = FProject->Spreads()[size_t(s)]->Slots();
+    const TPhotoSlotList& spreadSlots = FSession.Project()->Spreads()[size_t(s)]->Slots();
     if (spreadSlots.empty()) continue;
     const TSpreadPlan& planned = APlan[size_t(s)];
     std::vector<double> ratios;

@@ -103,8 +103,8 @@ TTemplateStrip* TFrmMain::TemplateStrip() const { return FTemplateStrip; }
 
 void TFrmMain::BuildTemplates() {
   int filterCount = 0;
-  if (FEdit.HasCurrentSpread(FProject.get()))
-    for (const auto& slot : FProject->Spreads()[FEdit.CurrentSpread]->Slots())
+  if (FSession.Edit().HasCurrentSpread(FSession.Project()))
+    for (const auto& slot : FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots())
       if (slot->PhotoIndex >= 0) ++filterCount;
   FTemplateStrip->Rebuild(FTemplates, filterCount);
   RefreshTemplateMatch(false);
@@ -115,8 +115,8 @@ int TFrmMain::TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot
 }
 
 int TFrmMain::CurrentSpreadTemplateMatch() const {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return -1;
-  return TemplateIndexForSlots(&FProject->Spreads()[FEdit.CurrentSpread]->Slots());
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return -1;
+  return TemplateIndexForSlots(&FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots());
 }
 
 void TFrmMain::RefreshTemplateMatch(bool AScroll) {
@@ -128,29 +128,29 @@ void TFrmMain::CenterTemplateStripOnMatch() { FTemplateStrip->CenterOnMatch(); }
 int TFrmMain::MatchedTemplate() const { return FTemplateStrip ? FTemplateStrip->MatchedTemplate() : -1; }
 
 void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes) {
-  if (!FProject || ATemplateIndex < 0 || ATemplateIndex >= FTemplates.Count() || ASpreadIndex < 0 ||
-      ASpreadIndex >= int(FProject->Spreads().size()))
+  if (!FSession.Project() || ATemplateIndex < 0 || ATemplateIndex >= FTemplates.Count() || ASpreadIndex < 0 ||
+      ASpreadIndex >= int(FSession.Project()->Spreads().size()))
     return;
   if (!CanEditSpread(ASpreadIndex)) {
     WarnSpreadProtected();
     return;
   }
   DiscardUndoHistory();  // applying a template cannot be undone
-  ::ApplyTemplateToSpread(*FProject, FTemplates, ATemplateIndex, ASpreadIndex, APhotoIndexes);
+  ::ApplyTemplateToSpread(*FSession.Project(), FTemplates, ATemplateIndex, ASpreadIndex, APhotoIndexes);
 }
 
 void TFrmMain::TemplateClick(QWidget& ASender) {
-  if (!FProject || Busy()) return;
+  if (!FSession.Project() || Busy()) return;
   bool tagged = false;
   const int templateIndex = ASender.property("Tag").toInt(&tagged);
   if (!tagged || templateIndex < 0 || templateIndex >= FTemplates.Count()) return;
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  if (!CanEditSpread(FEdit.CurrentSpread)) {
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }
 
-  TAlbumSpread& spread = *FProject->Spreads()[FEdit.CurrentSpread];
+  TAlbumSpread& spread = *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread];
   TIntArray photos;
   TDblArray straightens;
   for (const auto& slot : spread.Slots())
@@ -164,7 +164,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   // A failure part-way puts the spread's frames back as they were.
   const TSlotGeomArray before = SnapshotAllSlots(spread);
   try {
-    ApplyTemplateToSpread(templateIndex, FEdit.CurrentSpread, photos);
+    ApplyTemplateToSpread(templateIndex, FSession.Edit().CurrentSpread, photos);
     // A photo keeps its place in the order and its straighten angle, and
     // takes its face-safe framing.
     const auto& frames = spread.Slots();
@@ -181,12 +181,12 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
     throw;
   }
 
-  FEdit.ClearSlotSelection();
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
-  FProject->SetModified(true);
+  FSession.Edit().ClearSlotSelection();
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
+  FSession.Project()->SetModified(true);
   RefreshTemplateMatch(false);
   RefreshPhotoUsage();
-  PrepareSpreadProxies(FEdit.CurrentSpread);
+  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
   RefreshPagePreviews();
   UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();

@@ -90,8 +90,8 @@ int TFrmMain::PopupTemplateIndex() const {
 }
 
 void TFrmMain::SaveTemplateClick() {
-  if (!FEdit.HasCurrentSpread(FProject.get()) ||
-      FProject->Spreads()[FEdit.CurrentSpread]->Slots().empty()) {
+  if (!FSession.Edit().HasCurrentSpread(FSession.Project()) ||
+      FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots().empty()) {
     VYXInfo(QStringLiteral("A lâmina precisa ter pelo menos um quadro."), QStringLiteral("Informação"));
     return;
   }
@@ -100,16 +100,16 @@ void TFrmMain::SaveTemplateClick() {
                        QStringLiteral("Novo template"), name))
     return;
   QString error;
-  Check(AddUserTemplate(FTemplates, NewUserTemplateFromSpread(*FProject->Spreads()[FEdit.CurrentSpread], name),
+  Check(AddUserTemplate(FTemplates, NewUserTemplateFromSpread(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], name),
                         TemplatesBaseFolder(), &error),
         error);
   BuildTemplates();
 }
 
 void TFrmMain::LearnNovelTemplatesOnSave() {
-  if (!FProject) return;
+  if (!FSession.Project()) return;
   const TLearnResult learned =
-      LearnNovelTemplates(*FProject, FTemplates, TemplatesBaseFolder(), QDate::currentDate(), DateSeparator());
+      LearnNovelTemplates(*FSession.Project(), FTemplates, TemplatesBaseFolder(), QDate::currentDate(), DateSeparator());
   if (learned.Added > 0) BuildTemplates();
   Check(learned.Error.isEmpty(), learned.Error);
 }
@@ -123,15 +123,15 @@ TAlbumTemplate* TFrmMain::EnsureUserEditableTemplate(int AIndex) {
 
 void TFrmMain::TemplateMirrorClick() {
   const int index = PopupTemplateIndex();
-  if (index < 0 || Busy() || !FEdit.HasCurrentSpread(FProject.get())) return;
+  if (index < 0 || Busy() || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   DiscardUndoHistory();  // the mirrored application cannot be undone
-  ApplyTemplateMirrored(*FProject->Spreads()[FEdit.CurrentSpread], *FTemplates.Items[size_t(index)]);
-  FEdit.ClearSlotSelection();
-  FProject->SetModified(true);
-  InvalidatePageThumbnail(FEdit.CurrentSpread);
+  ApplyTemplateMirrored(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], *FTemplates.Items[size_t(index)]);
+  FSession.Edit().ClearSlotSelection();
+  FSession.Project()->SetModified(true);
+  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
   BuildTemplates();
   RefreshPhotoUsage();
-  PrepareSpreadProxies(FEdit.CurrentSpread);
+  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }
@@ -153,7 +153,7 @@ void TFrmMain::TemplateRenameClick() {
 
 void TFrmMain::TemplateUpdateClick() {
   const int index = PopupTemplateIndex();
-  if (index < 0 || !FEdit.HasCurrentSpread(FProject.get())) return;
+  if (index < 0 || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   if (VYXConfirm(QStringLiteral("Substituir o desenho deste template pela lâmina atual?"),
                  QStringLiteral("Confirmação")) != vyxrYes)
     return;
@@ -161,7 +161,7 @@ void TFrmMain::TemplateUpdateClick() {
   if (!tpl) return;
   QString error;
   const bool written =
-      RedrawUserTemplate(FTemplates, *tpl, *FProject->Spreads()[FEdit.CurrentSpread], TemplatesBaseFolder(), &error);
+      RedrawUserTemplate(FTemplates, *tpl, *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], TemplatesBaseFolder(), &error);
   BuildTemplates();  // a native has become its user copy even when the redraw failed
   Check(written, error);
 }

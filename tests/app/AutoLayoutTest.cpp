@@ -20,14 +20,14 @@ struct TFrmMainTestAccess {
   static void FillPhotoCaches(TFrmMain& w) {
     QImage proxy(4, 4, QImage::Format_RGB32);
     proxy.fill(Qt::gray);
-    w.FPhotoBitmaps[0] = w.FProxies.RotatedPhotoCache()[2] = proxy;
-    EXPECT_TRUE(w.FProxies.ProxyReady(w.Project(), 0, w.FEdit.ProjectGeneration, w.FEdit.ProjectGeneration, proxy));
-    w.FEdit.SelectedPhotoIndex = 3;
-    w.FEdit.SelectedPhotoFile = QStringLiteral("x.png");
+    w.FSession.PhotoBitmaps()[0] = w.FSession.Proxies().RotatedPhotoCache()[2] = proxy;
+    EXPECT_TRUE(w.FSession.Proxies().ProxyReady(w.Project(), 0, w.FSession.Edit().ProjectGeneration, w.FSession.Edit().ProjectGeneration, proxy));
+    w.FSession.Edit().SelectedPhotoIndex = 3;
+    w.FSession.Edit().SelectedPhotoFile = QStringLiteral("x.png");
   }
   static bool PhotoCachesEmpty(const TFrmMain& w) {
-    return w.FPhotoBitmaps.empty() && w.FProxies.Empty() &&
-           w.FEdit.SelectedPhotoIndex == -1 && w.FEdit.SelectedPhotoFile.isEmpty();
+    return w.FSession.PhotoBitmaps().empty() && w.FSession.Proxies().Empty() &&
+           w.FSession.Edit().SelectedPhotoIndex == -1 && w.FSession.Edit().SelectedPhotoFile.isEmpty();
   }
 };
 
@@ -140,7 +140,7 @@ TEST(AutoLayout, ARunPlacesEveryPhotoOnceInDateOrder) {
   TWindowWithAlbum album(40, 14);
   TFrmMain& w = album.w;
   ASSERT_NE(album.listed, album.inDateOrder);
-  w.RegisterUndoStep(std::make_unique<TUndoStep>());
+  w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   w.Project()->SetModified(false);
   TFrmMainTestAccess::FillPhotoCaches(w);
   const int generation = w.ProjectGeneration();
@@ -251,8 +251,8 @@ TEST(AutoLayout, AFailingCommitRestoresTheWholeAlbum) {
     slot->BorderWidthMm = 3;
     w.Project()->Spreads()[0]->Slots().push_back(std::move(slot));
   }
-  w.RestoreSelectionSnapshot({2, 0}, 2);
-  w.RegisterUndoStep(std::make_unique<TUndoStep>());
+  w.Session().RestoreSelectionSnapshot({2, 0}, 2);
+  w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   w.Project()->SetModified(false);
   const QString file = album.env.Path(QStringLiteral("falha.vyxa"));
   const QByteArray before = SavedBytes(w, file);
@@ -281,7 +281,7 @@ TEST(AutoLayout, AFailingCommitRestoresTheWholeAlbum) {
   EXPECT_EQ(SavedBytes(w, file), before);
   TIntArray selection;
   int active = -1;
-  w.CopySelection(selection, active);
+  w.Session().CopySelection(selection, active);
   EXPECT_EQ(selection, TIntArray({2, 0}));
   EXPECT_EQ(active, 2);
   EXPECT_EQ(w.UndoStack().size(), 1u);

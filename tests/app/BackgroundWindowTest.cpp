@@ -190,7 +190,7 @@ TEST(BackgroundWindow, PhotoToBackgroundIsOneStepUndoneCompletely) {
   f.W.AddEmptySlotClick();
   f.Spread().Slots()[0]->PhotoIndex = 0;
   f.W.DiscardUndoHistory();
-  f.W.RestoreSelectionSnapshot({0}, 0);
+  f.W.Session().RestoreSelectionSnapshot({0}, 0);
   {
     ModalDriver modals;
     modals.Click(QStringLiteral("Não"));

@@ -28,7 +28,7 @@
 
 // Puts the window's editing state where a test needs it.
 struct TFrmMainTestAccess {
-  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
 };
 
 namespace {

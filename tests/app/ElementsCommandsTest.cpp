@@ -19,7 +19,7 @@
 #include "ui/UVYXControls.h"
 
 struct TFrmMainTestAccess {
-  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
 };
 
 namespace {

@@ -282,7 +282,7 @@ TEST(ShadowEvaluation, OneLinePerLaidOutSpreadAndTheReportRewritten) {
 
   // Evaluating again changes neither the album nor the undo history; a photo
   // outside the ratios counts with ratio 1 and no stars.
-  w.RegisterUndoStep(std::make_unique<TUndoStep>());
+  w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   const QByteArray before = album.Saved();
   TSpreadPlan first;
   first.TemplateIndex = 0;

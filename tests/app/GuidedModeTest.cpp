@@ -24,7 +24,7 @@
 
 // Reads the canvas's guided drag arm.
 struct TFrmMainTestAccess {
-  static const TSlotDragOrigin& Arm(const TFrmMain& w) { return w.FEdit.SlotDragArm; }
+  static const TSlotDragOrigin& Arm(const TFrmMain& w) { return w.FSession.Edit().SlotDragArm; }
 };
 
 namespace {
@@ -318,7 +318,7 @@ TEST(GuidedMode, FillPageRefusesOutsideTheModeAndAcrossTheSpineAndRecordsOneStep
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.name);
     w.SetGuidedMode(c.guided);
-    w.RestoreSelectionSnapshot({c.selected}, c.selected);
+    w.Session().RestoreSelectionSnapshot({c.selected}, c.selected);
     modals.Click(QStringLiteral("OK"));
     w.FillPageClick(1);
     ASSERT_FALSE(modals.Seen().isEmpty());
@@ -330,7 +330,7 @@ TEST(GuidedMode, FillPageRefusesOutsideTheModeAndAcrossTheSpineAndRecordsOneStep
   // The left page's photo fills the right page; the left page stays.
   g.Spread(0).Slots().pop_back();
   const TSlotGeomArray twoPages = SnapshotAllSlots(g.Spread(0));
-  w.RestoreSelectionSnapshot({0}, 0);
+  w.Session().RestoreSelectionSnapshot({0}, 0);
   w.FillPageClick(1);
   const auto& frames = g.Spread(0).Slots();
   ASSERT_EQ(frames.size(), 2u);
@@ -431,7 +431,7 @@ TEST(GuidedMode, DeletingAFrameRecomposesTheSpreadWithoutEveryInstanceOfItsPhoto
   AddFrame(g.Spread(0), 1, 0.3, 0.2);
   AddFrame(g.Spread(0), 0, 0.55, 0.2);  // photo 0 a second time
   AddFrame(g.Spread(0), 2, 0.8, 0.15);
-  w.RestoreSelectionSnapshot({2}, 2);
+  w.Session().RestoreSelectionSnapshot({2}, 2);
   w.DeleteSelectedSlots();
   EXPECT_EQ(w.CurrentSpreadPhotoIndices(), (TIntArray{1, 2}));
   EXPECT_EQ(g.Spread(0).Slots().size(), 2u);

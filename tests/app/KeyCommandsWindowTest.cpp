@@ -18,8 +18,8 @@
 #include "ui/UVYXDialogs.h"
 
 struct TFrmMainTestAccess {
-  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
-  static TMaskBrushSession& Mask(TFrmMain& w) { return w.FMask; }
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
+  static TMaskBrushSession& Mask(TFrmMain& w) { return w.FSession.Mask(); }
 };
 
 namespace {

@@ -12,18 +12,18 @@ TEST(MainUndo, WindowRecordsWithItsSelectionAndDiscardsOnANewProject) {
   auto& frames = w.Project()->Spreads()[0]->Slots();
   for (int k = 0; k < 3; ++k) frames.push_back(std::make_unique<TPhotoSlot>());
 
-  w.RestoreSelectionSnapshot({2, 5, 1}, 9);
+  w.Session().RestoreSelectionSnapshot({2, 5, 1}, 9);
   TIntArray selection;
   int active = -2;
-  w.CopySelection(selection, active);
+  w.Session().CopySelection(selection, active);
   EXPECT_EQ(selection, TIntArray({2, 1}));
   EXPECT_EQ(active, 1);
 
-  w.BeginPendingSlotEdit();
+  w.Session().BeginPendingSlotEdit();
   frames[2]->X += 0.00025;
   frames[1]->RotationDeg = 5;
-  w.RestoreSelectionSnapshot({2}, 2);
-  w.CommitPendingSlotEdit(false);
+  w.Session().RestoreSelectionSnapshot({2}, 2);
+  w.Session().CommitPendingSlotEdit(false);
   ASSERT_EQ(w.UndoStack().size(), 1u);
   const TUndoStep& step = *w.UndoStack()[0];
   EXPECT_EQ(step.Kind, uskModify);
@@ -34,13 +34,13 @@ TEST(MainUndo, WindowRecordsWithItsSelectionAndDiscardsOnANewProject) {
   EXPECT_EQ(step.SelAfter, TIntArray({2}));
   EXPECT_EQ(step.ActiveAfter, 2);
 
-  const TSpreadSlotSnapshotArray snapshot = w.SnapshotAllSpreadSlots();
+  const TSpreadSlotSnapshotArray snapshot = w.Session().SnapshotAllSpreadSlots();
   frames.clear();
-  w.RestoreAllSpreadSlots(snapshot);
+  w.Session().RestoreAllSpreadSlots(snapshot);
   ASSERT_EQ(w.Project()->Spreads()[0]->Slots().size(), 3u);
   EXPECT_DOUBLE_EQ(w.Project()->Spreads()[0]->Slots()[1]->RotationDeg, 5);
 
-  w.BeginPendingSlotEdit();
+  w.Session().BeginPendingSlotEdit();
   EXPECT_TRUE(w.PendingSlotEditOpen());
   w.Project()->Spreads()[0]->Slots()[2]->Y = 0.7;
   w.SetProject(NewProject(QStringLiteral("Formatura"), 2));

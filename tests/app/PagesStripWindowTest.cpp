@@ -98,7 +98,7 @@ TEST(PagesStripWindow, DroppingCardOneOnCardThreeOrAfterItReordersAndTheFilesFol
     TFrmMain& w = t.w;
     w.resize(1366, 768);
     w.show();
-    w.RegisterUndoStep(std::make_unique<TUndoStep>());
+    w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
     ASSERT_EQ(w.PagesStrip()->CardCount(), 6);
 
     ASSERT_TRUE(DropCard(w, 1, x));
@@ -132,7 +132,7 @@ TEST(PagesStripWindow, PlusInsertsAfterTheCurrentSpreadAsOneUndoStep) {
       w.Project()->Cover().Template().SourceName = QStringLiteral("gabarito.psd");
       t.modals.Click(QStringLiteral("OK"));
     }
-    w.RegisterUndoStep(std::make_unique<TUndoStep>());
+    w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
     w.NavigateToSpread(2);
     auto* add = PanelControl<TVYXButton>(w.PagesStrip(), "FAddPageBtn");
     ASSERT_NE(add, nullptr);
@@ -158,7 +158,7 @@ TEST(PagesStripWindow, PlusInsertsAfterTheCurrentSpreadAsOneUndoStep) {
 TEST(PagesStripWindow, MinusAsksRemovesAndLeavesNoStaleFileAtTheSave) {
   PagesWindow t(5);
   TFrmMain& w = t.w;
-  w.RegisterUndoStep(std::make_unique<TUndoStep>());
+  w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   w.NavigateToSpread(4);
   TAlbumSpread* last = w.Project()->Spreads()[4].get();
 
@@ -215,7 +215,7 @@ TEST(PagesStripWindow, TheRemovedSpreadIsFreedWithTheHistory) {
 
 TEST(PagesStripWindow, TheOnlySpreadIsKept) {
   PagesWindow t(1);
-  t.w.RegisterUndoStep(std::make_unique<TUndoStep>());
+  t.w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   t.modals.Click(QStringLiteral("OK"));
   t.w.RemovePageClick();
   EXPECT_EQ(t.w.Project()->SpreadCount(), 1);

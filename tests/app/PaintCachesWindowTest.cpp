@@ -14,7 +14,7 @@
 #include "ui/UVYXPanels.h"
 
 struct TFrmMainTestAccess {
-  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
 };
 
 namespace {

@@ -23,11 +23,11 @@
 // Sets the window's frame selection and reads its undo steps.
 struct TFrmMainTestAccess {
   static void SelectSlot(TFrmMain& w, int AIndex) {
-    w.FEdit.SelectedSlotIndex = AIndex;
-    w.FEdit.SelectedSlots = AIndex >= 0 ? TIntArray{AIndex} : TIntArray{};
+    w.FSession.Edit().SelectedSlotIndex = AIndex;
+    w.FSession.Edit().SelectedSlots = AIndex >= 0 ? TIntArray{AIndex} : TIntArray{};
   }
-  static int SelectedSlot(const TFrmMain& w) { return w.FEdit.SelectedSlotIndex; }
-  static void SetCurrentSpread(TFrmMain& w, int AIndex) { w.FEdit.CurrentSpread = AIndex; }
+  static int SelectedSlot(const TFrmMain& w) { return w.FSession.Edit().SelectedSlotIndex; }
+  static void SetCurrentSpread(TFrmMain& w, int AIndex) { w.FSession.Edit().CurrentSpread = AIndex; }
 };
 
 namespace {

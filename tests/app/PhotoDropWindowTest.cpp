@@ -261,10 +261,10 @@ TEST(PhotoDropWindow, ClearAndSwapCommands) {
   TPhotoSlot& empty = f.AddSlot(0.55, -1);
   slot.PhotoZoom = 1.7, slot.PhotoOffsetX = -0.3, slot.PhotoStraightenDeg = 2;
 
-  f.W.RestoreSelectionSnapshot({1}, 1);
+  f.W.Session().RestoreSelectionSnapshot({1}, 1);
   f.W.SwapSlotPhotoClick();  // an empty frame does not enter swap mode
   EXPECT_EQ(f.W.SwapSourceSlot(), -1);
-  f.W.RestoreSelectionSnapshot({0}, 0);
+  f.W.Session().RestoreSelectionSnapshot({0}, 0);
   f.W.SwapSlotPhotoClick();
   EXPECT_EQ(f.W.SwapSourceSlot(), 0);
 

@@ -28,7 +28,7 @@
 #include "support/RequiredControl.h"
 
 struct TFrmMainTestAccess {
-  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
   static TVYXContextMenu& SlotPopup(TFrmMain& w) { return *w.FSlotPopup; }
 };
 

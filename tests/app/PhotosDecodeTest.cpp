@@ -19,7 +19,7 @@
 
 // Reaches the window's canvas proxies.
 struct TFrmMainTestAccess {
-  static bool HasCanvasProxy(const TFrmMain& w, int AIndex) { return w.FProxies.CachedWorkBitmapOnly(AIndex) != nullptr; }
+  static bool HasCanvasProxy(const TFrmMain& w, int AIndex) { return w.FSession.Proxies().CachedWorkBitmapOnly(AIndex) != nullptr; }
 };
 
 namespace {

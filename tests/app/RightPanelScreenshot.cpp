@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
     first.Objects()[0]->Text = QStringLiteral("Álbum da família — capítulo um");
     w.SetProject(std::move(project));
-    w.RestoreSelectionSnapshot({1}, 1);
+    w.Session().RestoreSelectionSnapshot({1}, 1);
     w.resize(1400, 850);
     w.show();
     for (int tab : {0, 1, 2}) {

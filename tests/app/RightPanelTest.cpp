@@ -23,11 +23,11 @@
 // Puts the window's editing state where a test needs it.
 struct TFrmMainTestAccess {
   static void Select(TFrmMain& w, int ASlot, const TIntArray& ASlots, int ASwapSource, int AGradient, bool ACover) {
-    w.FEdit.SelectedSlotIndex = ASlot;
-    w.FEdit.SelectedSlots = ASlots;
-    w.FEdit.SwapSourceSlot = ASwapSource;
-    w.FEdit.SelectedGradient = AGradient;
-    w.FEdit.ViewingCover = ACover;
+    w.FSession.Edit().SelectedSlotIndex = ASlot;
+    w.FSession.Edit().SelectedSlots = ASlots;
+    w.FSession.Edit().SwapSourceSlot = ASwapSource;
+    w.FSession.Edit().SelectedGradient = AGradient;
+    w.FSession.Edit().ViewingCover = ACover;
   }
   // One tick of the right panel's 50 ms timer.
   static void Tick(TFrmMain& w) { w.RightScrollSyncTick(); }

@@ -91,7 +91,7 @@ TEST(SlotCommands, AddingAndDuplicatingRecordOneStepEachAndSelectTheNewFrame) {
   EXPECT_EQ(album.w.SelectedSlots(), (TIntArray{2}));
 
   // Without an active frame there is nothing to duplicate.
-  album.w.RestoreSelectionSnapshot({}, -1);
+  album.w.Session().RestoreSelectionSnapshot({}, -1);
   album.w.DuplicateSlotClick();
   EXPECT_EQ(album.Spread(0).Slots().size(), 3u);
   EXPECT_EQ(album.w.UndoStack().size(), 3u);
@@ -101,14 +101,14 @@ TEST(SlotCommands, DeletingTakesTheActiveFrameOrTheWholeSelectionAsOneStep) {
   TSlotWindow album;
   album.AddColumns(0);
   album.AddFrame(0, QRectF(0.1, 0.1, 0.2, 0.2));
-  album.w.RestoreSelectionSnapshot({}, 3);
+  album.w.Session().RestoreSelectionSnapshot({}, 3);
   album.w.DeleteSelectedSlots();
   EXPECT_EQ(album.Photos(0), (TIntArray{0, 1, 2}));
   ASSERT_EQ(album.w.UndoStack().size(), 1u);
   EXPECT_EQ(album.LastStep().Kind, uskDelete);
   EXPECT_FALSE(album.LastStep().UsageChanged);
 
-  album.w.RestoreSelectionSnapshot({2, 0, 1}, 0);
+  album.w.Session().RestoreSelectionSnapshot({2, 0, 1}, 0);
   album.w.DeleteSelectedSlots();
   EXPECT_TRUE(album.Spread(0).Slots().empty());
   ASSERT_EQ(album.w.UndoStack().size(), 2u);
@@ -158,7 +158,7 @@ TEST(SlotCommands, AProtectedSpreadGetsTheNoticeAndKeepsItsFrames) {
   TSlotWindow album;
   album.AddColumns(0);
   album.Spread(0).Ready = true;
-  album.w.RestoreSelectionSnapshot({0, 1}, 1);
+  album.w.Session().RestoreSelectionSnapshot({0, 1}, 1);
   ModalDriver modals;
   for (int i = 0; i < 5; ++i) modals.Click(QStringLiteral("OK"));
   album.w.AddEmptySlotClick();
@@ -216,7 +216,7 @@ TEST(SlotCommands, SpacingOnlyStoresTheGapOrRespacesTheSpreadOrTheWholeAlbum) {
 
   // With two frames selected only they take part: frame 2 packs against
   // frame 0 and frame 1 is no obstacle.
-  album.w.RestoreSelectionSnapshot({0, 2}, 2);
+  album.w.Session().RestoreSelectionSnapshot({0, 2}, 2);
   AnswerSpacing(modals, QStringLiteral("0"), 1);
   album.w.SpacerBtnClick();
   EXPECT_NEAR(album.Frame(0, 1).X, 0.32, 1e-9);
@@ -241,7 +241,7 @@ TEST(SlotCommands, AligningLinesTheSelectedFramesUpOnOneEdge) {
   album.AddFrame(0, QRectF(0.1, 0.2, 0.2, 0.3));
   album.AddFrame(0, QRectF(0.4, 0.1, 0.3, 0.5));
   album.AddFrame(0, QRectF(0.75, 0.05, 0.1, 0.2));
-  album.w.RestoreSelectionSnapshot({0, 1, 2}, 0);
+  album.w.Session().RestoreSelectionSnapshot({0, 1, 2}, 0);
   album.w.UpdateSelectedSlotProperties();  // as a selection made on the canvas does: the align buttons enable
   ClickAt(Child(album.w, "FSlotAlignB"), QPoint(5, 5));
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(album.Frame(0, k).Y + album.Frame(0, k).Height, 0.6, 1e-12);
@@ -254,7 +254,7 @@ TEST(SlotCommands, AligningLinesTheSelectedFramesUpOnOneEdge) {
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(album.Frame(0, k).X + album.Frame(0, k).Width, 0.85, 1e-12);
   EXPECT_EQ(album.w.UndoStack().size(), 2u);
 
-  album.w.RestoreSelectionSnapshot({1}, 1);
+  album.w.Session().RestoreSelectionSnapshot({1}, 1);
   album.w.AlignSelectedSlots(aeLeft);
   EXPECT_EQ(album.w.StatusText(), QStringLiteral("Selecione 2 ou mais quadros para alinhar."));
   EXPECT_NEAR(album.Frame(0, 1).X, 0.55, 1e-12);
@@ -265,7 +265,7 @@ TEST(SlotCommands, TheObjectsTreeMovesFramesAlsoOnAProtectedSpread) {
   TSlotWindow album;
   album.AddColumns(0);
   album.Spread(0).Ready = true;
-  album.w.RestoreSelectionSnapshot({1}, 1);
+  album.w.Session().RestoreSelectionSnapshot({1}, 1);
   ModalDriver modals;  // no notice expected
   album.w.ObjTreeMoveSlot(0, 0, 2);
   EXPECT_EQ(album.Photos(0), (TIntArray{1, 2, 0}));

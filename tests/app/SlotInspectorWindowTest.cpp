@@ -22,8 +22,8 @@
 
 // Sets the selection and reads the turned-proxy cache.
 struct TFrmMainTestAccess {
-  static TSpreadEditState& Edit(TFrmMain& w) { return w.FEdit; }
-  static bool HasTurnedProxy(const TFrmMain& w, int AKey) { return w.FProxies.RotatedPhotoCache().count(AKey) != 0; }
+  static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
+  static bool HasTurnedProxy(const TFrmMain& w, int AKey) { return w.FSession.Proxies().RotatedPhotoCache().count(AKey) != 0; }
 };
 
 namespace {

@@ -172,7 +172,7 @@ TEST(TemplateStrip, ApplyingPlacesThePhotosInOrderAndResetsTheFrames) {
   AddTemplate(album.w, {{0.1, 0.1, 0.35, 0.8}});
   AddTemplate(album.w, {{0.05, 0.1, 0.4, 0.8}, {0.55, 0.1, 0.4, 0.8}});
   album.w.BuildTemplates();
-  album.w.RegisterUndoStep(std::make_unique<TUndoStep>());
+  album.w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   album.w.Project()->SetModified(false);
 
   // The strip offers four-frame templates only: the click comes from a card
@@ -201,7 +201,7 @@ TEST(TemplateStrip, AProtectedSpreadIsLeftAsItIs) {
   AddTemplate(album.w, {{0.05, 0.1, 0.4, 0.8}});
   album.w.BuildTemplates();
   album.Spread().Ready = true;
-  album.w.RegisterUndoStep(std::make_unique<TUndoStep>());
+  album.w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   const QString before = FramesOf(album.Spread());
   ModalDriver modals;
   modals.Click(QStringLiteral("OK"));
@@ -270,7 +270,7 @@ TEST(TemplateStripFaces, NoPairAtRiskAppliesWithoutAWindow) {
 TEST(TemplateStripFaces, CancellingTheAnalysisLeavesTheSpreadAndTheUndoHistory) {
   TestEnv env;
   TFaceClick album(env, NarrowFrame);
-  album.w.RegisterUndoStep(std::make_unique<TUndoStep>());
+  album.w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   album.w.Project()->SetModified(false);
   const QString before = FramesOf(album.Spread());
   ModalDriver modals;

@@ -14,7 +14,7 @@ TEST(UndoRestoreWindow, FrameCommandsAreUndoneAndRedoneWithTheirSelection) {
   TAlbumSpread& spread = *w.Project()->Spreads()[0];
   ASSERT_EQ(spread.Slots().size(), 3u);
   spread.Slots()[1]->X = 0.5;  // marks the frame that stays
-  w.RestoreSelectionSnapshot({0, 2}, 2);
+  w.Session().RestoreSelectionSnapshot({0, 2}, 2);
   w.DeleteSelectedSlots();
   ASSERT_EQ(spread.Slots().size(), 1u);
 

@@ -353,7 +353,7 @@ TEST(UserTemplateCommands, DeletingRemovesAUserFileAndHidesANativeForGood) {
 
 TEST(UserTemplateCommands, MirroredApplicationFlipsTheTemplateAndEmptiesTheUndoHistory) {
   TUserTemplateAlbum album({kWide, kRight}, 2);
-  album.w.PushAddStep(0, 1, *album.Spread().Slots()[1], {}, -1);
+  album.w.Session().PushAddStep(0, 1, *album.Spread().Slots()[1], {}, -1);
   ASSERT_EQ(album.w.UndoStack().size(), 1u);
   album.w.Project()->SetModified(false);
 
