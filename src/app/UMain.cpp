@@ -99,7 +99,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
         else
           ProxyReady(AIndex, AGeneration, AImage);
       },
-      std::max(1, QThread::idealThreadCount()), [this] { ProxiesDecoded(); });
+      std::max(1, QThread::idealThreadCount()), [this] { ProxiesDecoded(); }));
 
   FrmMain = this;
   // Resizes from here on lay out the window (construction's own do not).

@@ -20,6 +20,7 @@
 #include "canvas/UCanvasGestures.h"
 #include "canvas/UMaskBrushSession.h"
 #include "canvas/UContextBarState.h"
+#include "canvas/UEditSession.h"
 #include "canvas/ULaminaSettings.h"
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/UPhotoUsage.h"
@@ -143,6 +144,8 @@ class TFrmMain : public QMainWindow {
 
   // --- state read by other parts and by tests --------------------------------
   TAlbumProject* Project() const { return FSession.Project(); }
+  // The project with its editing state, undo history and caches.
+  TEditSession& Session() { return FSession; }
   TTemplateLibrary& Templates() { return FTemplates; }
   int ProjectGeneration() const { return FSession.Edit().ProjectGeneration; }
   int CurrentSpread() const { return FSession.Edit().CurrentSpread; }
@@ -895,7 +898,6 @@ class TFrmMain : public QMainWindow {
   // A background edit of the current spread as one undo step: opened before
   // the change, recorded when the background differs afterwards.
   std::unique_ptr<TUndoStep> BeginBackgroundStep(bool AWithLayout = false);
-  void CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep);
   // Records the framing sliders' run of changes as one step.
   void FlushBgFramingStep();
   // A background edit of the current spread with its guard, undo step and refresh.

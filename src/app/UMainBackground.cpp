@@ -68,16 +68,12 @@ std::unique_ptr<TUndoStep> TFrmMain::BeginBackgroundStep(bool AWithLayout) {
   FSession.CommitPendingSlotEdit(false);
   TAlbumSpread* spread = FSession.Edit().CurrentSpreadOf(FSession.Project());
   if (!spread) return nullptr;
-  return FSession.Undo().BeginBackgroundStep(FSession.UndoContext(), FSession.Edit().CurrentSpread, SnapshotSpreadBg(*spread), AWithLayout);
-}
-
-void TFrmMain::CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep) {
-  FSession.Undo().CommitBackgroundStep(FSession.UndoContext(), std::move(AStep));
+  return FSession.BeginBackgroundStep(FSession.Edit().CurrentSpread, SnapshotSpreadBg(*spread), AWithLayout);
 }
 
 void TFrmMain::FlushBgFramingStep() {
   const int index = FFramingDrags.CloseBgRun();
-  CommitBackgroundStep(FSession.Undo().BeginBackgroundStep(FSession.UndoContext(), index, FFramingDrags.BgBefore()));
+  FSession.CommitBackgroundStep(FSession.BeginBackgroundStep(index, FFramingDrags.BgBefore()));
 }
 
 // --- commands ----------------------------------------------------------------------
@@ -87,7 +83,7 @@ void TFrmMain::EditCurrentBackground(const std::function<void(TAlbumSpread&)>& A
   if (!spread) return;
   auto step = BeginBackgroundStep();
   AEdit(*spread);
-  CommitBackgroundStep(std::move(step));
+  FSession.CommitBackgroundStep(std::move(step));
   BackgroundChanged();
 }
 

@@ -241,7 +241,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
   RestoreGuidedInstanceRotations(ATargetSpread, keep);
 
   DiscardUndoHistory();
-  FSession.Undo().PushGuidedLocalMoveStep(FSession.UndoContext(), ASourceSpread, sourceBefore, ATargetSpread, targetBefore);
+  FSession.PushGuidedLocalMoveStep(ASourceSpread, sourceBefore, ATargetSpread, targetBefore);
 
   if (!FSession.Project()->PhotoUsedInAlbum(APhotoIndex))
     DiagnosticLog(QStringLiteral("[G4] foto %1 agora sem uso no álbum").arg(APhotoIndex));

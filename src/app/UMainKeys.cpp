@@ -165,24 +165,12 @@ void TFrmMain::PasteLaminaSettings() {
     return;
   }
   const int current = FSession.Edit().CurrentSpread;
-  if (!FSession.Project() || FSession.Edit().ViewingCover || current < 0 || current >= int(FSession.Project()->Spreads().size())) return;
+  if (FSession.Edit().ViewingCover || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   // A spread marked ready takes the paste too.
   if (VYXConfirm(LaminaPasteQuestion(FSession.LaminaCopy().Layout, FSession.LaminaCopy().Bg), QStringLiteral("Colar configurações da lâmina")) !=
       vyxrYes)
     return;
-  FSession.CommitPendingSlotEdit(false);
-  TIntArray selBefore;
-  int activeBefore = -1;
-  FSession.CopySelection(selBefore, activeBefore);
-  std::unique_ptr<TUndoStep> step = PasteLaminaCopy(*FSession.Project(), current, FSession.LaminaCopy());
-  step->SelBefore = selBefore;
-  step->ActiveBefore = activeBefore;
-  FSession.Edit().ClearSlotSelection();
-  FSession.Edit().SwapSourceSlot = -1;
-  FSession.Edit().SelectedGradient = -1;
-  FSession.CopySelection(step->SelAfter, step->ActiveAfter);
-  // Recorded even when nothing changed.
-  FSession.Undo().RegisterUndoStep(std::move(step));
+  FSession.PasteLaminaCopyOnCurrentSpread();
   FSession.Project()->SetModified(true);
 
   const TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(current)];

@@ -115,7 +115,7 @@ void TFrmMain::AddPageClick() {
   FSession.CommitPendingSlotEdit(false);
   DiscardUndoHistory();
   FSession.Edit().CurrentSpread = SpreadStructInsertBlank(FSession.Edit().CurrentSpread + 1);
-  FSession.Undo().PushSpreadInsertStep(FSession.Edit().CurrentSpread);
+  FSession.PushSpreadInsertStep(FSession.Edit().CurrentSpread);
   FSession.Edit().ClearSlotSelectionAndSwap();
   FSession.Project()->SetModified(true);
   BuildPages();
@@ -144,7 +144,7 @@ void TFrmMain::RemovePageClick() {
   if (VYXConfirm(question, QStringLiteral("Confirmação")) != vyxrYes) return;
   FSession.CommitPendingSlotEdit(false);
   DiscardUndoHistory();
-  FSession.Undo().PushSpreadRemoveStep(index, SpreadStructRemove(index));
+  FSession.PushSpreadRemoveStep(index, SpreadStructRemove(index));
   FSession.Edit().CurrentSpread = std::min(index, int(FSession.Project()->Spreads().size()) - 1);
   FSession.Edit().ClearSlotSelectionAndSwap();
   FSession.Project()->SetModified(true);

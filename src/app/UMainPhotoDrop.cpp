@@ -242,7 +242,7 @@ void TFrmMain::SlotToBackgroundClick(int AScope) {
   spread.BackgroundImageScope = AScope;
   spread.BackgroundImageZoom = 1;
   spread.BackgroundImageOffsetX = spread.BackgroundImageOffsetY = 0;
-  CommitBackgroundStep(std::move(step));
+  FSession.CommitBackgroundStep(std::move(step));
   BuildTemplates();
   UpdateSelectedSlotProperties();
   BackgroundChanged();

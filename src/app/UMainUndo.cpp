@@ -1,13 +1,10 @@
-// The main window's side of the undo history: each method hands the window's
-// project, current spread and slot selection to TUndoHistory.
+// The main window's side of the undo history: discarding it with the runs
+// the window keeps open, and undo and redo through the session with the
+// refresh the restore asks for.
 #include <QTimer>
 
 #include "app/UMain.h"
 #include "panels/UObjectPanel.h"
-
-TUndoContext TFrmMain::UndoContext() const {
-  return {FSession.Project(), FSession.Edit().CurrentSpread, {FSession.Edit().SelectedSlots, FSession.Edit().SelectedSlotIndex}};
-}
 
 void TFrmMain::DiscardUndoHistory() {
   FSession.Undo().DiscardUndoHistory();
@@ -18,72 +15,7 @@ void TFrmMain::DiscardUndoHistory() {
   if (FFxTimer) FFxTimer->stop();
 }
 
-void TFrmMain::RegisterUndoStep(std::unique_ptr<TUndoStep> AStep) { FSession.Undo().RegisterUndoStep(std::move(AStep)); }
-
-void TFrmMain::CopySelection(TIntArray& AList, int& AActive) const {
-  AList = FSession.Edit().SelectedSlots;
-  AActive = FSession.Edit().SelectedSlotIndex;
-}
-
-void TFrmMain::RestoreSelectionSnapshot(const TIntArray& AList, int AActive) {
-  TSlotSelection selection;
-  ::RestoreSelectionSnapshot(FSession.Project(), FSession.Edit().CurrentSpread, AList, AActive, selection);
-  FSession.Edit().SelectedSlots = std::move(selection.Slots);
-  FSession.Edit().SelectedSlotIndex = selection.Active;
-}
-
-TSpreadSlotSnapshotArray TFrmMain::SnapshotAllSpreadSlots() const { return ::SnapshotAllSpreadSlots(FSession.Project()); }
-
-void TFrmMain::RestoreAllSpreadSlots(const TSpreadSlotSnapshotArray& ASnapshot) {
-  ::RestoreAllSpreadSlots(FSession.Project(), ASnapshot);
-}
-
-void TFrmMain::PushGeomStep(int ASpreadIndex, const TIntArray& AIndices, const TSlotGeomArray& ABefore,
-                            const TIntArray& ASelBefore, int AActiveBefore, bool AUsageChanged) {
-  FSession.Undo().PushGeomStep(FSession.UndoContext(), ASpreadIndex, AIndices, ABefore, ASelBefore, AActiveBefore, AUsageChanged);
-}
-
-void TFrmMain::PushAddStep(int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot, const TIntArray& ASelBefore,
-                           int AActiveBefore) {
-  FSession.Undo().PushAddStep(FSession.UndoContext(), ASpreadIndex, AAddedIndex, ASlot, ASelBefore, AActiveBefore);
-}
-
-void TFrmMain::PushDeleteStep(int ASpreadIndex, const TIntArray& APositions, const TSlotGeomArray& AValues,
-                              const TIntArray& ASelBefore, int AActiveBefore, int ASlotCountBefore,
-                              bool AUsageChanged) {
-  FSession.Undo().PushDeleteStep(FSession.UndoContext(), ASpreadIndex, APositions, AValues, ASelBefore, AActiveBefore,
-                              ASlotCountBefore, AUsageChanged);
-}
-
-void TFrmMain::PushSlotMoveStep(int ASpreadIndex, int AFrom, int ATo, const TIntArray& ASelBefore,
-                                int AActiveBefore) {
-  FSession.Undo().PushSlotMoveStep(FSession.UndoContext(), ASpreadIndex, AFrom, ATo, ASelBefore, AActiveBefore);
-}
-
-void TFrmMain::PushAdjustStep(const QString& APhotoFile, std::unique_ptr<TPhotoAdjustment> ABefore,
-                              std::unique_ptr<TPhotoAdjustment> AAfter) {
-  FSession.Undo().PushAdjustStep(APhotoFile, std::move(ABefore), std::move(AAfter));
-}
-
-std::unique_ptr<TUndoStep> TFrmMain::BeginLayoutStep(int ASpreadIndex) const {
-  return FSession.Undo().BeginLayoutStep(FSession.UndoContext(), ASpreadIndex);
-}
-
-void TFrmMain::CommitLayoutStep(std::unique_ptr<TUndoStep> AStep) {
-  FSession.Undo().CommitLayoutStep(FSession.UndoContext(), std::move(AStep));
-}
-
-void TFrmMain::BeginPendingSlotEditSet(const TIntArray& AIndices) {
-  FSession.Undo().BeginPendingSlotEditSet(FSession.UndoContext(), AIndices);
-}
-
-void TFrmMain::BeginPendingSlotEdit() { FSession.Undo().BeginPendingSlotEdit(FSession.UndoContext()); }
-
-void TFrmMain::CommitPendingSlotEdit(bool AUsageChanged) {
-  FSession.Undo().CommitPendingSlotEdit(FSession.UndoContext(), AUsageChanged);
-}
-
-// --- undo and redo (the restore itself is RunUndoRedo) -------------------------
+// --- undo and redo (the restore itself is the session's) -----------------------
 
 void TFrmMain::DoUndo() { UndoRedo(true); }
 
@@ -95,7 +27,7 @@ void TFrmMain::UndoRedo(bool AUndo) {
   CloseObjTextRun();
   TUndoRestoreRefresh refresh;
   const int spread = FSession.Edit().CurrentSpread;
-  if (!RunUndoRedo(FSession.Project(), FSession.PageThumbnails(), FSession.Edit(), FSession.Undo(), AUndo, refresh)) return;
+  if (!FSession.UndoRedo(AUndo, refresh)) return;
   // Mask editing stays only on its own object of the same spread.
   if (FSession.Edit().CurrentSpread != spread) ExitMaskEdit();
   ApplyUndoRefresh(refresh);

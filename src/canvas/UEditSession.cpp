@@ -88,6 +88,20 @@ void TEditSession::CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep) {
   FUndo.CommitBackgroundStep(UndoContext(), std::move(AStep));
 }
 
+void TEditSession::PasteLaminaCopyOnCurrentSpread() {
+  CommitPendingSlotEdit(false);
+  TIntArray selBefore;
+  int activeBefore = -1;
+  CopySelection(selBefore, activeBefore);
+  std::unique_ptr<TUndoStep> step = PasteLaminaCopy(*FProject, FEdit.CurrentSpread, FLamCopy);
+  step->SelBefore = std::move(selBefore);
+  step->ActiveBefore = activeBefore;
+  FEdit.ClearSlotSelectionAndSwap();
+  FEdit.SelectedGradient = -1;
+  CopySelection(step->SelAfter, step->ActiveAfter);
+  FUndo.RegisterUndoStep(std::move(step));
+}
+
 bool TEditSession::UndoRedo(bool AUndo, TUndoRestoreRefresh& ARefresh) {
   return RunUndoRedo(FProject.get(), FPageThumbnails, FEdit, FUndo, AUndo, ARefresh);
 }

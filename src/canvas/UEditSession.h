@@ -41,7 +41,9 @@ class TEditSession {
   TPhotoProxyCache& Proxies() { return FProxies; }
   const TPhotoProxyCache& Proxies() const { return FProxies; }
   TPageThumbnailCache& PageThumbnails() { return FPageThumbnails; }
+  const TPageThumbnailCache& PageThumbnails() const { return FPageThumbnails; }
   TFramePictureCache& FramePictures() { return FFramePictures; }
+  const TFramePictureCache& FramePictures() const { return FFramePictures; }
   // The photos decoded at full size, by photo index.
   std::map<int, QImage>& PhotoBitmaps() { return FPhotoBitmaps; }
   const std::map<int, QImage>& PhotoBitmaps() const { return FPhotoBitmaps; }
@@ -86,6 +88,10 @@ class TEditSession {
   std::unique_ptr<TUndoStep> BeginBackgroundStep(int ASpreadIndex, const TSpreadBgSnapshot& ABefore,
                                                  bool AWithLayout = false) const;
   void CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep);
+  // Pastes the copied spread settings onto the current spread (which must
+  // exist) as one step, recorded even when nothing changed; the slot and
+  // object selections are left empty.
+  void PasteLaminaCopyOnCurrentSpread();
 
   // --- undo and redo -----------------------------------------------------------
   // One undo (AUndo) or redo; ARefresh says what the window repaints. False
