@@ -16,10 +16,7 @@
 void TFrmMain::WireBackgroundControls() {
   if (!FSlotInspector) return;
   TSlotInspector& i = *FSlotInspector;
-  i.OnSetBackgroundColorClick = [this](QWidget& ASender) {
-    const int tag = ASender.property("Tag").toInt();
-    Guarded([this, tag] { SetBackgroundColorClick(tag); });
-  };
+  i.OnSetBackgroundColorClick = [this](int ATag) { Guarded([this, ATag] { SetBackgroundColorClick(ATag); }); };
   i.OnLoadBackgroundImageClick = [this](QWidget&) { Guarded([this] { LoadBackgroundImageClick(); }); };
   i.OnRemoveBackgroundClick = [this](QWidget&) { Guarded([this] { RemoveBackgroundClick(); }); };
   i.OnBgFramingChanged = [this](const TBgFramingPositions& APositions) {

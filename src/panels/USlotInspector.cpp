@@ -26,7 +26,8 @@ constexpr int EndMargin = 12;
 
 TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
   setObjectName(QStringLiteral("FSlotInspector"));
-  // The geometry edits report their tag and text.
+  // The geometry edits report their tag and text, the background colour
+  // buttons their tag.
   FEditDone = [this](QWidget& ASender) {
     const auto& edit = static_cast<const TVYXEdit&>(ASender);
     if (OnGeometryEditDone) OnGeometryEditDone(edit.property("Tag").toInt(), edit.Text());
@@ -34,6 +35,9 @@ TSlotInspector::TSlotInspector(QWidget* AParent) : QWidget(AParent) {
   FEditKeyPress = [this](QWidget& ASender, int& AKey, Qt::KeyboardModifiers) {
     const auto& edit = static_cast<const TVYXEdit&>(ASender);
     if (OnGeometryEditKeyPress) OnGeometryEditKeyPress(edit.property("Tag").toInt(), edit.Text(), AKey);
+  };
+  FBgColorClick = [this](QWidget& ASender) {
+    if (OnSetBackgroundColorClick) OnSetBackgroundColorClick(ASender.property("Tag").toInt());
   };
   VYXSetBackground(*this, VYXTheme.Background);
   resize(InspectorWidth, InspectorHeight);
@@ -207,11 +211,11 @@ void TSlotInspector::BuildBorders() {
 void TSlotInspector::BuildBackground() {
   AddInspectorLabel(this, QStringLiteral("FUNDO"), QRect(12, BackgroundTop, 200, 20), true);
   AddInspectorButton(this, QStringLiteral("FBgLeftColorButton"), QStringLiteral("Fundo esq."), QRect(12, 1146, 74, 30),
-                     OnSetBackgroundColorClick, 0);
+                     FBgColorClick, 0);
   AddInspectorButton(this, QStringLiteral("FBgRightColorButton"), QStringLiteral("Fundo dir."), QRect(92, 1146, 74, 30),
-                     OnSetBackgroundColorClick, 1);
+                     FBgColorClick, 1);
   AddInspectorButton(this, QStringLiteral("FBgSpreadColorButton"), QStringLiteral("Lâmina"), QRect(172, 1146, 76, 30),
-                     OnSetBackgroundColorClick, 2);
+                     FBgColorClick, 2);
   FBackgroundScope = AddInspectorCombo(
       this, QStringLiteral("FBackgroundScope"), QRect(12, 1192, 236, 28),
       {QStringLiteral("Página esquerda"), QStringLiteral("Página direita"), QStringLiteral("Lâmina inteira")}, 2);

@@ -115,8 +115,8 @@ class TSlotInspector : public QWidget {
   TNotifyEvent OnBorderTrackMouseDown, OnBorderTrackMouseUp;
   TNotifyEvent OnBorderColorClick;
   std::function<void(bool AWholeSpread)> OnBorderScopeChanged;
-  // The three background colour buttons; the sender's "Tag" property: 0 left page, 1 right page, 2 spread.
-  TNotifyEvent OnSetBackgroundColorClick;
+  // One of the three background colour buttons: 0 left page, 1 right page, 2 spread.
+  std::function<void(int ATag)> OnSetBackgroundColorClick;
   TNotifyEvent OnLoadBackgroundImageClick, OnRemoveBackgroundClick;
   // The three background framing sliders' positions as one moves; one released.
   std::function<void(const TBgFramingPositions& APositions)> OnBgFramingChanged;
@@ -138,6 +138,7 @@ class TSlotInspector : public QWidget {
 
   TNotifyEvent FEditDone;
   TKeyEvent FEditKeyPress;
+  TNotifyEvent FBgColorClick;
   QLabel* FPhotoInfo = nullptr;
   TObjectPanel* FGradientPanel = nullptr;
   TVYXSlider *FZoomTrack = nullptr, *FPhotoStraightenTrack = nullptr, *FBorderTrack = nullptr;

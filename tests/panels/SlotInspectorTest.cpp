@@ -122,6 +122,7 @@ TEST(SlotInspector, EventsCarryTheValuesAndSettersFillTheControls) {
   si.OnGeometryEditDone = [&](int ATag, const QString& AText) {
     acts << QStringLiteral("%1: %2").arg(ATag).arg(AText);
   };
+  si.OnSetBackgroundColorClick = [&](int ATag) { acts << QStringLiteral("colour %1").arg(ATag); };
   si.OnBgFramingChanged = [&](const TBgFramingPositions& P) {
     acts << QStringLiteral("background %1 %2 %3").arg(P.Zoom).arg(P.OffsetX).arg(P.OffsetY);
   };
@@ -136,10 +137,11 @@ TEST(SlotInspector, EventsCarryTheValuesAndSettersFillTheControls) {
   width->SetText(QStringLiteral("12,5"));
   emit width->InnerEdit()->editingFinished();
   Control<TVYXSlider>(si, "FBgOffYTrack")->SetPosition(-40);
+  ClickAt(Control<TVYXButton>(si, "FBgRightColorButton"), QPoint(5, 5));
   EXPECT_EQ(acts, (QStringList{QStringLiteral("flip 0 1"), QStringLiteral("edit photo 1"), QStringLiteral("zoom 120"),
                                QStringLiteral("straighten -30"), QStringLiteral("border 15"),
                                QStringLiteral("whole spread 1"), QStringLiteral("2: 12,5"),
-                               QStringLiteral("background 0 0 -40")}));
+                               QStringLiteral("background 0 0 -40"), QStringLiteral("colour 1")}));
   EXPECT_TRUE(si.EditPhoto() && si.EditPhotoEnabled() && si.WholeSpreadBorders() && si.AspectLocked());
 
   // Values set from outside: the photo-edit box reports nothing; the
