@@ -32,10 +32,6 @@
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
 #include "canvas/UFaceBatch.h"
-#include "canvas/UFramingDrags.h"
-#include "canvas/UGuidedAltSession.h"
-#include "canvas/UObjectEditRuns.h"
-#include "canvas/UPhotoDragState.h"
 #include "cover/UCoverProxies.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
@@ -376,7 +372,7 @@ class TFrmMain : public QMainWindow {
   // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ------
   bool GuidedMode() const { return FGuidedMode; }
   // The suggestion cycle: its spread (-1 without a cycle), plans and the plan shown.
-  const TGuidedAltSession& GuidedAlt() const { return FGuidedAlt; }
+  const TGuidedAltSession& GuidedAlt() const { return FSession.GuidedAlt(); }
   void GuidedModeToggle();
   void GuidedToggleChange(bool AOn);
   void SetGuidedMode(bool AValue);
@@ -514,7 +510,7 @@ class TFrmMain : public QMainWindow {
   // A number edit (ATag, a TObjEditTag) finished with AText, or Enter in it.
   void GradEditDone(int ATag, const QString& AText);
   // The open text and effects runs.
-  const TObjectEditRuns& ObjectRuns() const { return FObjectRuns; }
+  const TObjectEditRuns& ObjectRuns() const { return FSession.ObjectRuns(); }
 
   // --- shadow and glow of the selected object (UMainObjectFx.cpp; the values
   // canvas/UObjectFxValues): a run of changes is one objects step, closed 250 ms
@@ -611,7 +607,7 @@ class TFrmMain : public QMainWindow {
   void FramingPopupClose();
   // The framing window (null before its first use) and the frame it belongs to (-1 none).
   TFramingWindow* FramingPopup() const { return FFramingPopup; }
-  int FramingSlot() const { return FFramingDrags.Slot(); }
+  int FramingSlot() const { return FSession.FramingDrags().Slot(); }
   // "Editar foto...": the photo editor for the active frame's photo over the
   // dimmed window; a confirmed result becomes the photo's adjustment as one step.
   void EditPhotoClick();
@@ -649,7 +645,7 @@ class TFrmMain : public QMainWindow {
   // page, 2 spread) and the frame goes, as one undo step.
   void SlotToBackgroundClick(int AScope);
   int DragHoverSlot() const { return FSession.Edit().DragHoverSlot; }
-  const TPhotoDragState& PhotoDrag() const { return FPhotoDrag; }
+  const TPhotoDragState& PhotoDrag() const { return FSession.PhotoDrag(); }
 
   // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) --
   // The decoded background picture of a file, decoded and cached on first use;
@@ -923,17 +919,11 @@ class TFrmMain : public QMainWindow {
   bool FCtxPositioned = false;
   TPhotoFilter FPhotoFilter = pfAll;
 
-  // guided mode's suggestion cycle
-  TGuidedAltSession FGuidedAlt;
-
   // gestures outside the editing state
-  TPhotoDragState FPhotoDrag;
-  TObjectEditRuns FObjectRuns;
   // The mask being painted on an object (its target: the object's index), and
   // the canvas wheel's notches while it is.
   TVYXWheelSteps FMaskWheel;
-  // The background framing sliders' run and the framing window's frame.
-  TFramingDrags FFramingDrags;
+  // The photo framing window, hidden rather than freed between uses.
   TFramingWindow* FFramingPopup = nullptr;
   TCursor FCurHandOpen = crHandPoint;
   TCursor FCurHandGrab = crSizeAll;

@@ -69,8 +69,8 @@ std::unique_ptr<TUndoStep> TFrmMain::BeginBackgroundStep(bool AWithLayout) {
 }
 
 void TFrmMain::FlushBgFramingStep() {
-  const int index = FFramingDrags.CloseBgRun();
-  FSession.CommitBackgroundStep(FSession.BeginBackgroundStep(index, FFramingDrags.BgBefore()));
+  const int index = FSession.FramingDrags().CloseBgRun();
+  FSession.CommitBackgroundStep(FSession.BeginBackgroundStep(index, FSession.FramingDrags().BgBefore()));
 }
 
 // --- commands ----------------------------------------------------------------------
@@ -147,10 +147,10 @@ void TFrmMain::BgFramingChange(const TBgFramingPositions& APositions) {
   if (current < 0 || current >= int(FSession.Project()->Spreads().size()) || !CanEditSpread(current)) return;
   TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(current)];
   if (spread.BackgroundImageFile.isEmpty()) return;
-  if (!FFramingDrags.BgRunOn(current)) {
+  if (!FSession.FramingDrags().BgRunOn(current)) {
     FlushBgFramingStep();
     FSession.CommitPendingSlotEdit(false);
-    FFramingDrags.OpenBgRun(current, SnapshotSpreadBg(spread));
+    FSession.FramingDrags().OpenBgRun(current, SnapshotSpreadBg(spread));
   }
   ApplyBgFramingPositions(spread, APositions);
   FSession.Project()->SetModified(true);

@@ -78,13 +78,13 @@ void TFrmMain::BeginGradientUndo() {
   // An open effects run is its own step, never merged into this edit.
   FlushFxUndo();
   const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit().CurrentSpread);
-  FObjectRuns.Before = spread ? SerializeSpreadObjects(*spread) : QString();
+  FSession.ObjectRuns().Before = spread ? SerializeSpreadObjects(*spread) : QString();
 }
 
 void TFrmMain::CommitGradientUndo() {
   const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit().CurrentSpread);
   if (!spread) return;
-  FSession.Undo().PushSpreadObjectsStep(FSession.Edit().CurrentSpread, FObjectRuns.Before, SerializeSpreadObjects(*spread));
+  FSession.Undo().PushSpreadObjectsStep(FSession.Edit().CurrentSpread, FSession.ObjectRuns().Before, SerializeSpreadObjects(*spread));
 }
 
 void TFrmMain::GradientChanged() {
@@ -155,7 +155,7 @@ void TFrmMain::UpdateGradientPanel() {
 }
 
 void TFrmMain::CloseObjTextRun() {
-  if (FObjectRuns.Close(oerText)) CommitGradientUndo();
+  if (FSession.ObjectRuns().Close(oerText)) CommitGradientUndo();
 }
 
 void TFrmMain::SelectGradient(int AIndex) {
@@ -362,9 +362,9 @@ void TFrmMain::GradColorClick(bool AEndColor) {
 void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
   TSpreadObject* o = SelObj();
   if (!PanelEditable(FSession.Edit(), o, {sokText})) return;
-  if (!FObjectRuns.IsOpen(oerText)) {
+  if (!FSession.ObjectRuns().IsOpen(oerText)) {
     BeginGradientUndo();
-    FObjectRuns.Open(oerText);
+    FSession.ObjectRuns().Open(oerText);
   }
   o->Text = AProps.Text;
   if (FGradientPanel) FGradientPanel->SetTextSample(o->Text);
@@ -378,7 +378,7 @@ void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
 }
 
 void TFrmMain::ObjTextMemoExit() {
-  if (!FObjectRuns.IsOpen(oerText)) return;
+  if (!FSession.ObjectRuns().IsOpen(oerText)) return;
   CloseObjTextRun();
   GradientChanged();
 }

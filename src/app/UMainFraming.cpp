@@ -196,7 +196,7 @@ void TFrmMain::ShowFramingPopup(int ASlot) {
   const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread || ASlot < 0 || ASlot >= int(spread->Slots().size())) return;
   const TPhotoSlot& slot = *spread->Slots()[size_t(ASlot)];
-  FFramingDrags.SetSlot(ASlot);
+  FSession.FramingDrags().SetSlot(ASlot);
   if (!FFramingPopup) BuildFramingPopup();
   FillFramingPopup(slot);
   const TCanvasRect r = SlotCanvasRect(CanvasPageRect(), slot);
@@ -216,29 +216,29 @@ void TFrmMain::FillFramingPopup(const TPhotoSlot& ASlot) {
 
 // Keeps the shown window's sliders on its frame's values whatever changed them (panel zoom, crop reset, undo).
 void TFrmMain::RefreshFramingPopup() {
-  if (!FFramingPopup || !FFramingPopup->isVisible() || FFramingDrags.Slot() != FSession.Edit().SelectedSlotIndex) return;
+  if (!FFramingPopup || !FFramingPopup->isVisible() || FSession.FramingDrags().Slot() != FSession.Edit().SelectedSlotIndex) return;
   if (const TPhotoSlot* slot = FramedSlot()) FillFramingPopup(*slot);
 }
 
 void TFrmMain::HideFramingPopup() {
-  FFramingDrags.SetSlot(-1);
+  FSession.FramingDrags().SetSlot(-1);
   if (FFramingPopup && FFramingPopup->isVisible()) FFramingPopup->close();
 }
 
 void TFrmMain::FramingZoomChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties || !FFramingDrags.SlotValid(FSession.Project(), FSession.Edit())) return;
+  if (FSession.Edit().UpdatingProperties || !FSession.FramingDrags().SlotValid(FSession.Project(), FSession.Edit())) return;
   FSlotInspector->SetZoom(APosition);
 }
 
 void TFrmMain::FramingStraightenChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties || !FFramingDrags.SlotValid(FSession.Project(), FSession.Edit())) return;
+  if (FSession.Edit().UpdatingProperties || !FSession.FramingDrags().SlotValid(FSession.Project(), FSession.Edit())) return;
   FSlotInspector->SetStraighten(APosition);
 }
 
 // The window is hidden, not freed: the next double click shows it again.
 void TFrmMain::FramingPopupClose() {
   if (FSession.Project()) FSession.CommitPendingSlotEdit(false);
-  FFramingDrags.SetSlot(-1);
+  FSession.FramingDrags().SetSlot(-1);
   if (!FSession.Edit().UpdatingProperties && FSlotInspector) FSlotInspector->SetEditPhoto(false);
   if (FCanvas) FCanvas->update();
 }

@@ -259,7 +259,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
 // --- the suggestion cycle ---------------------------------------------------------------
 
 void TFrmMain::InvalidateGuidedAltSession() {
-  FGuidedAlt.Clear();
+  FSession.GuidedAlt().Clear();
   UpdateGuidedSuggestAvailability();
 }
 
@@ -267,7 +267,7 @@ void TFrmMain::UpdateGuidedSuggestAvailability() {
   if (!FMenu.GuidedSuggest) return;
   bool available = FGuidedMode && FSession.Edit().HasCurrentSpread(FSession.Project()) && !CurrentSpreadPhotoIndices().empty() &&
                    CanEditSpread(FSession.Edit().CurrentSpread);
-  if (FGuidedAlt.SingleLayoutFor(FSession.Edit().CurrentSpread)) available = false;
+  if (FSession.GuidedAlt().SingleLayoutFor(FSession.Edit().CurrentSpread)) available = false;
   FMenu.GuidedSuggest->setEnabled(available);
   if (FGuidedBar) FGuidedBar->SetSuggestEnabled(available);
 }
@@ -285,7 +285,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
   }
   const double widthCm = FSession.Project()->SpreadWidthCm(), heightCm = FSession.Project()->SpreadHeightCm();
   const QString fingerprint = GuidedPhotoSetFingerprint(photos);
-  const bool newCycle = FGuidedAlt.NeedsNewCycle(FSession.Edit().CurrentSpread, fingerprint);
+  const bool newCycle = FSession.GuidedAlt().NeedsNewCycle(FSession.Edit().CurrentSpread, fingerprint);
   TIntArray scores;
   if (newCycle) {
     TDblArray ratios;
@@ -293,29 +293,29 @@ void TFrmMain::GuidedNewSuggestionClick() {
     QStringList diag;
     TLayoutPlan plans =
         ComposeGuidedAlternatives(ratios, scores, &FTemplates, widthCm, heightCm, GuidedMaxAlternatives, &diag);
-    FGuidedAlt.Start(FSession.Edit().CurrentSpread, fingerprint, photos, std::move(ratios), std::move(plans));
+    FSession.GuidedAlt().Start(FSession.Edit().CurrentSpread, fingerprint, photos, std::move(ratios), std::move(plans));
   }
   // A set with a single layout stays as it is, on the first request and on any later one.
-  if (!FGuidedAlt.HasAlternatives()) {
+  if (!FSession.GuidedAlt().HasAlternatives()) {
     FPagesStrip->SetStatusText(QStringLiteral("Não há outra sugestão para este conjunto de fotos"));
     UpdateGuidedSuggestAvailability();
     return;
   }
-  const int planCount = int(FGuidedAlt.Plans().size());
+  const int planCount = int(FSession.GuidedAlt().Plans().size());
   if (newCycle) {
     Observe([&] {
-      EditorialProfileStageSuggestion(FSession.Edit().CurrentSpread, FGuidedAlt.Plans().front(), widthCm, heightCm, nullptr,
-                                      FGuidedAlt.Ratios(), scores);
-      EditorialProfileStageAlternatives(FSession.Edit().CurrentSpread, FGuidedAlt.Plans(), &FTemplates);
+      EditorialProfileStageSuggestion(FSession.Edit().CurrentSpread, FSession.GuidedAlt().Plans().front(), widthCm, heightCm, nullptr,
+                                      FSession.GuidedAlt().Ratios(), scores);
+      EditorialProfileStageAlternatives(FSession.Edit().CurrentSpread, FSession.GuidedAlt().Plans(), &FTemplates);
     });
   }
   // A new cycle shows the first alternative after the engine's winner.
-  const int index = FGuidedAlt.Next();
+  const int index = FSession.GuidedAlt().Next();
   Observe([&] { EditorialProfileNoteAltCycled(FSession.Edit().CurrentSpread, index); });
 
   const TSlotGeomArray before = SnapshotAllSlots(*FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]);
   DiscardUndoHistory();
-  MaterializeSpreadFromPlan(FSession.Edit().CurrentSpread, FGuidedAlt.Current(), FGuidedAlt.Photos(), FGuidedAlt.Ratios());
+  MaterializeSpreadFromPlan(FSession.Edit().CurrentSpread, FSession.GuidedAlt().Current(), FSession.GuidedAlt().Photos(), FSession.GuidedAlt().Ratios());
   RestoreGuidedInstanceRotations(FSession.Edit().CurrentSpread, before);
   RefreshAfterGuidedChange(FSession.Edit().CurrentSpread);
   FPagesStrip->SetStatusText(QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")

@@ -50,9 +50,9 @@ void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
   TSpreadObject* o = SelObj();
   if (FSession.Edit().UpdatingProperties || !o || !FGradientPanel) return;
   TObjectPanel& p = *FGradientPanel;
-  if (!FObjectRuns.IsOpen(oerFx)) {
+  if (!FSession.ObjectRuns().IsOpen(oerFx)) {
     BeginGradientUndo();
-    FObjectRuns.Open(oerFx);
+    FSession.ObjectRuns().Open(oerFx);
   }
   const bool shadowWasOn = o->ShadowEnabled;
   o->ShadowEnabled = AValues.ShadowOn;
@@ -88,13 +88,13 @@ void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
 
 void TFrmMain::FxCommitTick() {
   FFxTimer->stop();
-  if (!FObjectRuns.Close(oerFx)) return;
+  if (!FSession.ObjectRuns().Close(oerFx)) return;
   CommitGradientUndo();
   if (FSession.Project()) RedrawObjectSpread();
 }
 
 void TFrmMain::FlushFxUndo() {
-  if (FObjectRuns.IsOpen(oerFx)) FxCommitTick();
+  if (FSession.ObjectRuns().IsOpen(oerFx)) FxCommitTick();
 }
 
 namespace {

@@ -43,7 +43,7 @@ void TFrmMain::PhotoDragStart(const TColumnPhotoDrag& ADrag) {
     if (FSession.Project()) photo = DraggedPhotoIndex(*FSession.Project(), ADrag.PhotoIndex, file);
   }
   if (photo >= 0) selected = ADrag.Selected;
-  FPhotoDrag.Start(photo, file, selected);
+  FSession.PhotoDrag().Start(photo, file, selected);
   DiagnosticLog(QStringLiteral("Drag início: ") + file);
 }
 
@@ -62,12 +62,12 @@ int PayloadPhoto(const TAlbumProject* AProject, const QMimeData* AData) {
 bool TFrmMain::CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
   if (FSession.Edit().ViewingCover) return false;
   if (AData && AData->hasFormat(GuidedSlotMimeType)) return FGuidedMode && AState != cdsLeave;
-  bool accept = FSession.Project() && (FPhotoDrag.Active() || PayloadPhoto(FSession.Project(), AData) >= 0);
+  bool accept = FSession.Project() && (FSession.PhotoDrag().Active() || PayloadPhoto(FSession.Project(), AData) >= 0);
   int hit = -1;
   if (accept && AState != cdsLeave && FSession.Edit().HasCurrentSpread(FSession.Project()))
     hit = DropSlotAt(*FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)], CanvasPageRect(), APt);
   accept = accept && (FGuidedMode ? AState != cdsLeave : hit >= 0);
-  if (accept) FPhotoDrag.NoteValidPoint(APt);
+  if (accept) FSession.PhotoDrag().NoteValidPoint(APt);
   if (FSession.Edit().DragHoverSlot != hit) {
     FSession.Edit().DragHoverSlot = hit;
     if (FCanvas) FCanvas->update();
@@ -81,28 +81,28 @@ void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
     DiagnosticLog(QStringLiteral("[G4] slot-drag solto no palco (mesma lâmina) — sem efeito"));
     return;
   }
-  int photo = FPhotoDrag.Photo();
+  int photo = FSession.PhotoDrag().Photo();
   if (photo < 0) photo = PayloadPhoto(FSession.Project(), &AData);
   QString file;
   if (FSession.Project() && photo >= 0 && photo < FSession.Project()->PhotoFiles().size())
     file = FSession.Project()->PhotoFiles()[photo];
   else
-    file = FPhotoDrag.File();
+    file = FSession.PhotoDrag().File();
   if (file.isEmpty() && FPhotoColumn) file = FPhotoColumn->SelectedFileName();
-  FPhotoDrag.NoteDrop(AssignDraggedPhotoToPoint(file, APt.x(), APt.y()));
+  FSession.PhotoDrag().NoteDrop(AssignDraggedPhotoToPoint(file, APt.x(), APt.y()));
 }
 
 void TFrmMain::PhotoDragEnd(QPoint APt) {
-  const std::optional<QPoint> pending = FPhotoDrag.PendingDropAt(APt, FGuidedMode);
+  const std::optional<QPoint> pending = FSession.PhotoDrag().PendingDropAt(APt, FGuidedMode);
   const QPoint p = pending.value_or(APt);
-  if (pending) FPhotoDrag.NoteDrop(AssignDraggedPhotoToPoint(FPhotoDrag.File(), p.x(), p.y()));
+  if (pending) FSession.PhotoDrag().NoteDrop(AssignDraggedPhotoToPoint(FSession.PhotoDrag().File(), p.x(), p.y()));
   DiagnosticLog(QStringLiteral("Drag fim | aplicado=%1 | ponto=%2,%3 | destino=%4")
-                    .arg(TrueFalse(FPhotoDrag.DropCompleted()))
+                    .arg(TrueFalse(FSession.PhotoDrag().DropCompleted()))
                     .arg(p.x())
                     .arg(p.y())
                     .arg(FSession.Edit().DragHoverSlot));
   FSession.Edit().DragHoverSlot = -1;
-  FPhotoDrag.End();
+  FSession.PhotoDrag().End();
   if (FCanvas) FCanvas->update();
 }
 
@@ -118,8 +118,8 @@ bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y)
       if (AIndex >= 0 && AIndex < int(FSession.Project()->PhotoFiles().size()) && !IntArrayHas(set, AIndex))
         set.push_back(AIndex);
     };
-    for (int index : FPhotoDrag.GuidedSet()) add(index);
-    if (FPhotoDrag.GuidedSet().empty()) {
+    for (int index : FSession.PhotoDrag().GuidedSet()) add(index);
+    if (FSession.PhotoDrag().GuidedSet().empty()) {
       int index = FindPhotoIndex(*FSession.Project(), AFileName);
       if (index < 0 && AppendNewPhotoFiles(*FSession.Project(), {AFileName}) > 0) {
         index = photos;

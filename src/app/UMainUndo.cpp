@@ -8,10 +8,10 @@
 
 void TFrmMain::DiscardUndoHistory() {
   FSession.Undo().DiscardUndoHistory();
-  FFramingDrags.CloseBgRun();  // a run of framing changes is not recorded either
+  FSession.FramingDrags().CloseBgRun();  // a run of framing changes is not recorded either
   // Nor an open effects run: closing it later would pair its spread's old
   // objects with whatever spread is current by then.
-  FObjectRuns.Close(oerFx);
+  FSession.ObjectRuns().Close(oerFx);
   if (FFxTimer) FFxTimer->stop();
 }
 

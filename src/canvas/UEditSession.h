@@ -11,6 +11,10 @@
 #include <memory>
 
 #include "canvas/UFramePictureCache.h"
+#include "canvas/UFramingDrags.h"
+#include "canvas/UGuidedAltSession.h"
+#include "canvas/UObjectEditRuns.h"
+#include "canvas/UPhotoDragState.h"
 #include "canvas/ULaminaSettings.h"
 #include "canvas/UMaskBrushSession.h"
 #include "canvas/UPageThumbnails.h"
@@ -50,6 +54,16 @@ class TEditSession {
   // The copied spread settings, kept across projects.
   TLaminaCopy& LaminaCopy() { return FLamCopy; }
   const TLaminaCopy& LaminaCopy() const { return FLamCopy; }
+  // The guided mode's cycle of suggestions, a photo being dragged, the open
+  // text and effects runs of an object, and the framing drags.
+  TGuidedAltSession& GuidedAlt() { return FGuidedAlt; }
+  const TGuidedAltSession& GuidedAlt() const { return FGuidedAlt; }
+  TPhotoDragState& PhotoDrag() { return FPhotoDrag; }
+  const TPhotoDragState& PhotoDrag() const { return FPhotoDrag; }
+  TObjectEditRuns& ObjectRuns() { return FObjectRuns; }
+  const TObjectEditRuns& ObjectRuns() const { return FObjectRuns; }
+  TFramingDrags& FramingDrags() { return FFramingDrags; }
+  const TFramingDrags& FramingDrags() const { return FFramingDrags; }
   // The background decoder filling the caches; it is stopped before them.
   TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
   void SetProxyWorker(std::unique_ptr<TProxyWorker> AWorker) { FProxyWorker = std::move(AWorker); }
@@ -104,6 +118,10 @@ class TEditSession {
   TUndoHistory FUndo;
   TMaskBrushSession FMask;
   TLaminaCopy FLamCopy;
+  TGuidedAltSession FGuidedAlt;
+  TPhotoDragState FPhotoDrag;
+  TObjectEditRuns FObjectRuns;
+  TFramingDrags FFramingDrags;
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
