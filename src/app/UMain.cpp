@@ -79,8 +79,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   QString seedProblem;
   SeedNativeTemplates(base, QCoreApplication::applicationDirPath(), &seedProblem);
   if (!seedProblem.isEmpty()) DiagnosticLog(seedProblem);
-  FTemplates.MigrateLegacyUserTemplates(base);
-  FTemplates.LoadFromFolder(base);
+  FSession.Templates().MigrateLegacyUserTemplates(base);
+  FSession.Templates().LoadFromFolder(base);
   BuildTemplates();
   LoadLearnPrefsSetting();
 

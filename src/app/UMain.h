@@ -20,6 +20,7 @@
 #include "canvas/UCanvasGestures.h"
 #include "canvas/UMaskBrushSession.h"
 #include "canvas/UContextBarState.h"
+#include "canvas/UEditRefresh.h"
 #include "canvas/UEditSession.h"
 #include "canvas/ULaminaSettings.h"
 #include "canvas/UPhotoProxyCache.h"
@@ -142,7 +143,7 @@ class TFrmMain : public QMainWindow {
   TAlbumProject* Project() const { return FSession.Project(); }
   // The project with its editing state, undo history and caches.
   TEditSession& Session() { return FSession; }
-  TTemplateLibrary& Templates() { return FTemplates; }
+  TTemplateLibrary& Templates() { return FSession.Templates(); }
   int ProjectGeneration() const { return FSession.Edit().ProjectGeneration; }
   int CurrentSpread() const { return FSession.Edit().CurrentSpread; }
   bool SaveInProgress() const { return FBusy.Saving; }
@@ -238,6 +239,8 @@ class TFrmMain : public QMainWindow {
   void TemplateDeleteClick();
 
   // --- editing half (src/canvas) ------------------------------------------------
+  // Shows again what an editing command of the session changed.
+  void ApplyRefresh(const TEditRefresh& ARefresh);
   TCanvasRect CanvasPageRect() const;
   // Drops a spread's page thumbnail from memory; its file changes at the next save.
   void InvalidatePageThumbnail(int ASpreadIndex);
@@ -370,7 +373,7 @@ class TFrmMain : public QMainWindow {
   // Sideways wheel scrolling of the pages strip (and its cards).
 
   // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ------
-  bool GuidedMode() const { return FGuidedMode; }
+  bool GuidedMode() const { return FSession.Edit().GuidedMode; }
   // The suggestion cycle: its spread (-1 without a cycle), plans and the plan shown.
   const TGuidedAltSession& GuidedAlt() const { return FSession.GuidedAlt(); }
   void GuidedModeToggle();
@@ -912,7 +915,6 @@ class TFrmMain : public QMainWindow {
 
   // project and view state
   TEditSession FSession;  // the project, its editing state, undo history and caches
-  bool FGuidedMode = false;
   bool FAwaitInitialImport = false;
   TShellBusy FBusy;
   TExportProgressForm* FExportProgress = nullptr;
@@ -930,7 +932,6 @@ class TFrmMain : public QMainWindow {
   TCursor FCanvasCursor = crDefault;
 
   TRecentProjects FRecent;
-  TTemplateLibrary FTemplates;
   QImage FGuideBitmap;
   QImage FCoverThumbnail, FCoverPreview;
 

@@ -45,7 +45,7 @@ void TFrmMain::AutoLayoutClick() {
     VYXInfo(QStringLiteral("Importe as fotos antes de iniciar a montagem automática."), QStringLiteral("Informação"));
     return;
   }
-  if (FTemplates.Count() == 0) {
+  if (FSession.Templates().Count() == 0) {
     VYXWarning(QStringLiteral("Nenhum template foi encontrado na biblioteca."), QStringLiteral("Aviso"));
     return;
   }
@@ -89,13 +89,13 @@ void TFrmMain::EditorialAutoLayout() {
     if (ReadImageEffectiveDimensions(seq[size_t(i)].PhotoFile, w, h) && h > 0) ratios[size_t(i)] = double(w) / h;
   });
   req.PhotoRatios = ratios;
-  req.Templates = &FTemplates;
+  req.Templates = &FSession.Templates();
   req.SpreadCount = int(FSession.Project()->Spreads().size());
   req.SpreadWidthCm = FSession.Project()->SpreadWidthCm();
   req.SpreadHeightCm = FSession.Project()->SpreadHeightCm();
   req.MaxPerSpread = FSession.Project()->EditorialMaxPerSpread();
   req.MixTags = FSession.Project()->EditorialMixTags();
-  const int maxPhysicalSlots = LargestTemplateSlotCount(&FTemplates);
+  const int maxPhysicalSlots = LargestTemplateSlotCount(&FSession.Templates());
 
   TLayoutPlan plan;
   {
@@ -172,7 +172,7 @@ void TFrmMain::SortPhotosByDate() {
 
 int TFrmMain::MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
                                         std::span<const double> ARatios) {
-  return ::MaterializeSpreadFromPlan(FSession.Project(), &FTemplates, ASpreadIndex, APlan, APhotoIdx, ARatios);
+  return ::MaterializeSpreadFromPlan(FSession.Project(), &FSession.Templates(), ASpreadIndex, APlan, APhotoIdx, ARatios);
 }
 
 bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan,
@@ -185,7 +185,7 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
   QString error;
   bool failed = false;
   try {
-    APlaced = CommitLayoutPlan(FSession.Project(), &FTemplates, ASeq, APlan, ARatios, ATimes.Source(), selection,
+    APlaced = CommitLayoutPlan(FSession.Project(), &FSession.Templates(), ASeq, APlan, ARatios, ATimes.Source(), selection,
                                [this](int s) { InvalidatePageThumbnail(s); });
   } catch (const std::exception& e) {
     failed = true;

@@ -39,15 +39,7 @@ void TFrmMain::ShowBackgroundError(const QString& AReason) {
   VYXError(QStringLiteral("Não foi possível carregar a imagem de fundo:\r\n") + AReason, QStringLiteral("Erro"));
 }
 
-void TFrmMain::BackgroundChanged() {
-  if (!FSession.Project()) return;
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  RefreshPagePreviews();
-  if (FCanvas) FCanvas->update();
-  UpdateBackgroundFramingUI();
-  RefreshPhotoUsage();
-}
+void TFrmMain::BackgroundChanged() { ApplyRefresh(TEditRefresh::Background(FSession.Edit().CurrentSpread)); }
 
 void TFrmMain::UpdateBackgroundFramingUI() {
   if (!FSlotInspector) return;

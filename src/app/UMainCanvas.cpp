@@ -60,6 +60,33 @@ void TFrmMain::SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap) { FSess
 
 // The card shows the spread's new state at its next paint, whatever else the
 // edit repaints.
+void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
+  if (ARefresh.SpreadProtected) {
+    WarnSpreadProtected();
+    return;
+  }
+  if (!FSession.Project()) return;
+  if (ARefresh.ObjectImages) RebuildSpreadObjectImages();
+  if (ARefresh.Spread >= 0) {
+    FSession.Project()->SetModified(true);
+    InvalidatePageThumbnail(ARefresh.Spread);
+  }
+  if (ARefresh.RebuildThumbnail) TryBuildPageThumbnail(ARefresh.Spread);
+  if (ARefresh.Templates) BuildTemplates();
+  if (ARefresh.TemplateMatch) RefreshTemplateMatch(false);
+  if (ARefresh.Proxies) PrepareSpreadProxies(ARefresh.Spread);
+  if (ARefresh.Usage) RefreshPhotoUsage();
+  if (ARefresh.AllPreviews)
+    RefreshPagePreviews();
+  else if (ARefresh.Spread >= 0 && FPagesStrip)
+    FPagesStrip->InvalidatePagePreview(ARefresh.Spread);
+  if (ARefresh.Canvas && FCanvas) FCanvas->update();
+  if (ARefresh.Inspector) UpdateSelectedSlotProperties();
+  if (ARefresh.GeometryFields) UpdateGeometryFields();
+  if (ARefresh.BackgroundFraming) UpdateBackgroundFramingUI();
+  if (ARefresh.ObjectPanel) UpdateGradientPanel();
+}
+
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {
   FSession.PageThumbnails().Invalidate(ASpreadIndex);
   if (FPagesStrip) FPagesStrip->InvalidatePagePreview(ASpreadIndex);

@@ -62,7 +62,7 @@ TCanvasGestures TFrmMain::CanvasGestures() {
   g.Undo = &FSession.Undo();
   g.Page = CanvasPageRect();
   g.PhotoEditMode = PhotoEditMode();
-  g.GuidedMode = FGuidedMode;
+  g.GuidedMode = FSession.Edit().GuidedMode;
   g.Editable = CanEditSpread(FSession.Edit().CurrentSpread);
   g.Magnet = MakeSlotMagnet(FSession.Project(), &FSession.Edit(), g.Page);
   g.EdgeSnap = MakeEdgeSnap(FSession.Project(), &FSession.Edit(), g.Page);
@@ -144,7 +144,7 @@ void TFrmMain::SetCanvasCursor(TCursor ACursor) {
 void TFrmMain::PopupSlotMenu(int AHit, QPoint APt) {
   const bool editable = CanEditSpread(FSession.Edit().CurrentSpread);
   const TSlotMenuState m =
-      ComputeSlotMenuState(FSession.Project(), FSession.Edit().CurrentSpread, AHit, APt.x(), CanvasPageRect(), editable, FGuidedMode);
+      ComputeSlotMenuState(FSession.Project(), FSession.Edit().CurrentSpread, AHit, APt.x(), CanvasPageRect(), editable, FSession.Edit().GuidedMode);
   if (FSlotInspector) FSlotInspector->SetBackgroundScopeItem(m.BackgroundScope);
   TMenuItem& items = FSlotPopup->Items();
   ShowItem(items, "Preencher página esquerda", m.FillItemsVisible, m.FillEnabled);

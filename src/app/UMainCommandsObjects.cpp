@@ -87,12 +87,7 @@ void TFrmMain::CommitGradientUndo() {
   FSession.Undo().PushSpreadObjectsStep(FSession.Edit().CurrentSpread, FSession.ObjectRuns().Before, SerializeSpreadObjects(*spread));
 }
 
-void TFrmMain::GradientChanged() {
-  if (!FSession.Project()) return;
-  RebuildSpreadObjectImages();
-  RedrawObjectSpread();
-  UpdateGradientPanel();
-}
+void TFrmMain::GradientChanged() { ApplyRefresh(TEditRefresh::Objects(FSession.Edit().CurrentSpread)); }
 
 void TFrmMain::RedrawObjectSpread() {
   FSession.Project()->SetModified(true);

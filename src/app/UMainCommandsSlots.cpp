@@ -47,13 +47,7 @@ TAlbumSpread* TFrmMain::EditableCurrentSpread() {
 }
 
 void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsage) {
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(ASpreadIndex);
-  if (ATemplates) BuildTemplates();
-  if (AUsage) RefreshPhotoUsage();
-  RefreshPagePreviews();
-  if (FCanvas) FCanvas->update();
-  UpdateSelectedSlotProperties();
+  ApplyRefresh(TEditRefresh::SlotEdit(ASpreadIndex, ATemplates, AUsage));
 }
 
 // --- adding, duplicating, deleting, clearing ---------------------------------------------
@@ -90,7 +84,7 @@ void TFrmMain::DeleteSelectedSlots() {
   if (positions.empty()) return;
   FSession.CommitPendingSlotEdit(false);
 
-  if (FGuidedMode) {
+  if (FSession.Edit().GuidedMode) {
     const TIntArray kept = GuidedPhotosAfterRemoval(*spread, positions, int(FSession.Project()->PhotoFiles().size()));
     FSession.Edit().ClearSlotSelectionAndSwap();
     TryRecomposeGuidedSpread(kept);
@@ -303,7 +297,7 @@ void TFrmMain::UpdateSelectedSlotProperties() {
       FSlotInspector->SetEditPhoto(false);
     FSession.Edit().LastPropsSlot = FSession.Edit().SelectedSlotIndex;
     FSlotInspector->Refresh(view);
-    if (FGuidedBar) FGuidedBar->SetFillEnabled(FGuidedMode && view.HasPhoto && !view.Protected);
+    if (FGuidedBar) FGuidedBar->SetFillEnabled(FSession.Edit().GuidedMode && view.HasPhoto && !view.Protected);
   }
   UpdateContextBar();
 }
@@ -324,16 +318,7 @@ void TFrmMain::ApplyCapturedSelectionScale(const TSlotBounds& AB, double ASX, do
   ::ApplyCapturedSelectionScale(FSession.Edit(), AB, ASX, ASY, *FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]);
 }
 
-void TFrmMain::GeometryChanged() {
-  if (!FSession.Project()) return;
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  RefreshTemplateMatch(false);
-  UpdateGeometryFields();
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
-}
+void TFrmMain::GeometryChanged() { ApplyRefresh(TEditRefresh::Geometry(FSession.Edit().CurrentSpread)); }
 
 TPhotoSlot* TFrmMain::SingleEditableSlot() {
   const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());

@@ -77,7 +77,7 @@ bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TD
   const TEditorialSequence& seq = AReq.Seq;
   const int expected = int(seq.size());
   std::vector<bool> attempted(seq.size(), false);
-  const TCropRiskInput riskInput{&ARatios, &attempted, &FTemplates, FSession.Project()->SpreadWidthCm(),
+  const TCropRiskInput riskInput{&ARatios, &attempted, &FSession.Templates(), FSession.Project()->SpreadWidthCm(),
                                  FSession.Project()->SpreadHeightCm()};
   auto collect = [&](TIntArray& risk) {
     QString line;

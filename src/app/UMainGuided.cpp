@@ -41,11 +41,11 @@ void Observe(F AObservation) {
 void TFrmMain::GuidedModeToggle() { SetGuidedMode(FMenu.Guided->isChecked()); }
 
 void TFrmMain::GuidedToggleChange(bool AOn) {
-  if (AOn != FGuidedMode) SetGuidedMode(AOn);
+  if (AOn != FSession.Edit().GuidedMode) SetGuidedMode(AOn);
 }
 
 void TFrmMain::SetGuidedMode(bool AValue) {
-  FGuidedMode = AValue;
+  FSession.Edit().GuidedMode = AValue;
   if (FMenu.Guided && FMenu.Guided->isChecked() != AValue) FMenu.Guided->setChecked(AValue);
   if (FGuidedBar) FGuidedBar->SetGuided(AValue);
   if (FPagesStrip)
@@ -79,16 +79,7 @@ QString TFrmMain::GuidedPhotoSetFingerprint(std::span<const int> APhotos) const 
 
 void TFrmMain::RefreshAfterGuidedChange(int ASpreadIndex) {
   FSession.Edit().ClearSlotSelection();
-  InvalidatePageThumbnail(ASpreadIndex);
-  FSession.Project()->SetModified(true);
-  if (ASpreadIndex == FSession.Edit().CurrentSpread) {
-    RefreshTemplateMatch(false);
-    PrepareSpreadProxies(ASpreadIndex);
-  }
-  RefreshPhotoUsage();
-  RefreshPagePreviews();
-  UpdateSelectedSlotProperties();
-  if (FCanvas) FCanvas->update();
+  ApplyRefresh(TEditRefresh::Guided(ASpreadIndex, ASpreadIndex == FSession.Edit().CurrentSpread));
 }
 
 // --- recomposing a spread -------------------------------------------------------------
@@ -130,7 +121,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
     VYXWarning(QStringLiteral("%1 fotos não cabem numa única lâmina. Nada foi alterado.").arg(n), WarningTitle);
     return false;
   }
-  if (FTemplates.Count() == 0) return false;
+  if (FSession.Templates().Count() == 0) return false;
 
   const TSlotGeomArray before = SnapshotAllSlots(spread);
   TDblArray ratios;
@@ -138,7 +129,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
   GuidedRatiosScoresFor(ASpreadIndex, APhotos, ratios, scores);
   TSpreadPlan winner;
   QStringList diag;
-  if (!GuidedComposeSpreadInPlace(FSession.Project(), &FTemplates, ASpreadIndex, APhotos, ratios, scores, winner,
+  if (!GuidedComposeSpreadInPlace(FSession.Project(), &FSession.Templates(), ASpreadIndex, APhotos, ratios, scores, winner,
                                   &diag)) {
     VYXWarning(QStringLiteral("A montagem guiada não conseguiu acomodar as %1 fotos numa única lâmina. "
                               "Nada foi alterado.")
@@ -161,7 +152,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
 // --- fill page ----------------------------------------------------------------------
 
 void TFrmMain::FillPageClick(int ATag) {
-  if (!FGuidedMode) {
+  if (!FSession.Edit().GuidedMode) {
     VYXInfo(QStringLiteral("Ative a Montagem Guiada para usar \"Preencher página\"."), InfoTitle);
     return;
   }
@@ -232,7 +223,7 @@ bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASour
   const TPhotoMetaProc meta = [this](std::int32_t photo, double& ratio, std::int32_t& score) {
     GuidedPhotoMeta(photo, ratio, score);
   };
-  if (!GuidedMovePhotoBetweenSpreads(FSession.Project(), &FTemplates, ASourceSpread, ATargetSpread, ASourceSlot,
+  if (!GuidedMovePhotoBetweenSpreads(FSession.Project(), &FSession.Templates(), ASourceSpread, ATargetSpread, ASourceSlot,
                                      APhotoIndex, meta)) {
     VYXWarning(QStringLiteral("A montagem guiada não conseguiu acomodar as fotos. Nada foi alterado."), WarningTitle);
     return false;
@@ -265,7 +256,7 @@ void TFrmMain::InvalidateGuidedAltSession() {
 
 void TFrmMain::UpdateGuidedSuggestAvailability() {
   if (!FMenu.GuidedSuggest) return;
-  bool available = FGuidedMode && FSession.Edit().HasCurrentSpread(FSession.Project()) && !CurrentSpreadPhotoIndices().empty() &&
+  bool available = FSession.Edit().GuidedMode && FSession.Edit().HasCurrentSpread(FSession.Project()) && !CurrentSpreadPhotoIndices().empty() &&
                    CanEditSpread(FSession.Edit().CurrentSpread);
   if (FSession.GuidedAlt().SingleLayoutFor(FSession.Edit().CurrentSpread)) available = false;
   FMenu.GuidedSuggest->setEnabled(available);
@@ -273,7 +264,7 @@ void TFrmMain::UpdateGuidedSuggestAvailability() {
 }
 
 void TFrmMain::GuidedNewSuggestionClick() {
-  if (!FGuidedMode || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  if (!FSession.Edit().GuidedMode || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
@@ -292,7 +283,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
     GuidedRatiosScoresFor(FSession.Edit().CurrentSpread, photos, ratios, scores);
     QStringList diag;
     TLayoutPlan plans =
-        ComposeGuidedAlternatives(ratios, scores, &FTemplates, widthCm, heightCm, GuidedMaxAlternatives, &diag);
+        ComposeGuidedAlternatives(ratios, scores, &FSession.Templates(), widthCm, heightCm, GuidedMaxAlternatives, &diag);
     FSession.GuidedAlt().Start(FSession.Edit().CurrentSpread, fingerprint, photos, std::move(ratios), std::move(plans));
   }
   // A set with a single layout stays as it is, on the first request and on any later one.
@@ -306,7 +297,7 @@ void TFrmMain::GuidedNewSuggestionClick() {
     Observe([&] {
       EditorialProfileStageSuggestion(FSession.Edit().CurrentSpread, FSession.GuidedAlt().Plans().front(), widthCm, heightCm, nullptr,
                                       FSession.GuidedAlt().Ratios(), scores);
-      EditorialProfileStageAlternatives(FSession.Edit().CurrentSpread, FSession.GuidedAlt().Plans(), &FTemplates);
+      EditorialProfileStageAlternatives(FSession.Edit().CurrentSpread, FSession.GuidedAlt().Plans(), &FSession.Templates());
     });
   }
   // A new cycle shows the first alternative after the engine's winner.

@@ -77,7 +77,7 @@ void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   TKeyContext context;
   context.HasProject = FSession.Project() != nullptr;
   context.TextFocus = TextFieldHasFocus();
-  context.GuidedMode = FGuidedMode;
+  context.GuidedMode = FSession.Edit().GuidedMode;
   context.MaskEditing = FSession.Mask().Editing();
   if (FSession.Edit().HasCurrentSpread(FSession.Project()))
     context.SpreadSlotCount = int(FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)]->Slots().size());

@@ -22,7 +22,7 @@ void TFrmMain::WirePagesStrip() {
   // In guided mode a frame dragged off the canvas onto another spread's card
   // moves its photo there, while the frame still holds that photo.
   const auto guidedOriginHolds = [this](const TSlotDragOrigin& AOrigin) {
-    return FGuidedMode && AOrigin.PhotoIndex >= 0 &&
+    return FSession.Edit().GuidedMode && AOrigin.PhotoIndex >= 0 &&
            GuidedSlotDragOrigin(FSession.Project(), AOrigin.SpreadIndex, AOrigin.SlotIndex).PhotoIndex == AOrigin.PhotoIndex;
   };
   FPagesStrip->AcceptsGuidedDrop = guidedOriginHolds;

@@ -61,12 +61,12 @@ int PayloadPhoto(const TAlbumProject* AProject, const QMimeData* AData) {
 
 bool TFrmMain::CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
   if (FSession.Edit().ViewingCover) return false;
-  if (AData && AData->hasFormat(GuidedSlotMimeType)) return FGuidedMode && AState != cdsLeave;
+  if (AData && AData->hasFormat(GuidedSlotMimeType)) return FSession.Edit().GuidedMode && AState != cdsLeave;
   bool accept = FSession.Project() && (FSession.PhotoDrag().Active() || PayloadPhoto(FSession.Project(), AData) >= 0);
   int hit = -1;
   if (accept && AState != cdsLeave && FSession.Edit().HasCurrentSpread(FSession.Project()))
     hit = DropSlotAt(*FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)], CanvasPageRect(), APt);
-  accept = accept && (FGuidedMode ? AState != cdsLeave : hit >= 0);
+  accept = accept && (FSession.Edit().GuidedMode ? AState != cdsLeave : hit >= 0);
   if (accept) FSession.PhotoDrag().NoteValidPoint(APt);
   if (FSession.Edit().DragHoverSlot != hit) {
     FSession.Edit().DragHoverSlot = hit;
@@ -93,7 +93,7 @@ void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
 }
 
 void TFrmMain::PhotoDragEnd(QPoint APt) {
-  const std::optional<QPoint> pending = FSession.PhotoDrag().PendingDropAt(APt, FGuidedMode);
+  const std::optional<QPoint> pending = FSession.PhotoDrag().PendingDropAt(APt, FSession.Edit().GuidedMode);
   const QPoint p = pending.value_or(APt);
   if (pending) FSession.PhotoDrag().NoteDrop(AssignDraggedPhotoToPoint(FSession.PhotoDrag().File(), p.x(), p.y()));
   DiagnosticLog(QStringLiteral("Drag fim | aplicado=%1 | ponto=%2,%3 | destino=%4")
@@ -112,7 +112,7 @@ bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y)
     return false;
   }
   const int photos = int(FSession.Project()->PhotoFiles().size());
-  if (FGuidedMode) {
+  if (FSession.Edit().GuidedMode) {
     TIntArray set = CurrentSpreadPhotoIndices();
     const auto add = [&set, this](int AIndex) {
       if (AIndex >= 0 && AIndex < int(FSession.Project()->PhotoFiles().size()) && !IntArrayHas(set, AIndex))
@@ -190,7 +190,7 @@ void TFrmMain::ClearSlotPhotoClick() {
     WarnSpreadProtected();
     return;
   }
-  if (FGuidedMode) {
+  if (FSession.Edit().GuidedMode) {
     const TIntArray kept = GuidedPhotosAfterRemoval(spread, {active}, int(FSession.Project()->PhotoFiles().size()));
     FSession.Edit().SelectedSlotIndex = -1;
     TryRecomposeGuidedSpread(kept);
@@ -228,7 +228,7 @@ void TFrmMain::SlotToBackgroundClick(int AScope) {
   std::unique_ptr<TUndoStep> step = BeginBackgroundStep(true);
   FSession.Edit().SelectedSlots = {active};
   FSession.Edit().SwapSourceSlot = -1;
-  if (FGuidedMode) {
+  if (FSession.Edit().GuidedMode) {
     const TIntArray kept = GuidedPhotosAfterRemoval(spread, {active}, int(FSession.Project()->PhotoFiles().size()));
     FSession.Edit().ClearSlotSelection();
     const size_t steps = FSession.Undo().UndoStack().size();

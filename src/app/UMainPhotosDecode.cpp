@@ -36,7 +36,7 @@ void TFrmMain::OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage) 
 
 TOrgRunResult TFrmMain::RunOrganizerModal() {
   const auto lightbox = ShowLightbox(this);
-  const int maxPhysicalSlots = LargestTemplateSlotCount(&FTemplates);
+  const int maxPhysicalSlots = LargestTemplateSlotCount(&FSession.Templates());
   TPhotoOrganizerForm organizer(
       this, FSession.Project(), [this](int AIndex) { return PeekThumbnail(AIndex); },
       [this](int AIndex) { RequestThumbnail(AIndex); }, maxPhysicalSlots);

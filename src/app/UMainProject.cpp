@@ -46,10 +46,7 @@ bool TFrmMain::ProjectHasDiagramming() const {
   return false;
 }
 
-bool TFrmMain::CanEditSpread(int AIndex) const {
-  if (!FSession.Project() || AIndex < 0 || AIndex >= int(FSession.Project()->Spreads().size())) return true;
-  return !FSession.Project()->Spreads()[AIndex]->Ready;
-}
+bool TFrmMain::CanEditSpread(int AIndex) const { return FSession.CanEditSpread(AIndex); }
 
 void TFrmMain::WarnSpreadProtected() {
   VYXInfo(QStringLiteral("Esta lâmina está marcada como Pronta e protegida contra edição.\r\n"

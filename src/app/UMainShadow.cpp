@@ -39,11 +39,11 @@ void TFrmMain::ShadowEvaluateAutoLayout(const TLayoutPlan& APlan, const TDblArra
 
     QStringList diag;
     const TLayoutPlan alternatives =
-        ComposeGuidedAlternatives(ratios, scores, &FTemplates, w, h, ShadowMaxAlternatives, &diag);
+        ComposeGuidedAlternatives(ratios, scores, &FSession.Templates(), w, h, ShadowMaxAlternatives, &diag);
     TSolutionId winner = SolutionIdOfSlots(spreadSlots);
     winner.K = std::int32_t(spreadSlots.size());
     std::vector<TSolutionId> altIds;
-    for (const TSpreadPlan& alt : alternatives) altIds.push_back(SolutionIdOfPlanL(alt, &FTemplates));
+    for (const TSpreadPlan& alt : alternatives) altIds.push_back(SolutionIdOfPlanL(alt, &FSession.Templates()));
     const TSpreadCharacteristics c = CharacteristicsOf(RectsOfSlots(spreadSlots), w, h, ratios, scores);
     const QString context =
         EditorialContextKey(c.K, c.NLand, c.NPort, c.NSquare, c.S1, c.S2, c.S3, c.SpreadAspect);

@@ -106,12 +106,12 @@ void TFrmMain::BuildTemplates() {
   if (FSession.Edit().HasCurrentSpread(FSession.Project()))
     for (const auto& slot : FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots())
       if (slot->PhotoIndex >= 0) ++filterCount;
-  FTemplateStrip->Rebuild(FTemplates, filterCount);
+  FTemplateStrip->Rebuild(FSession.Templates(), filterCount);
   RefreshTemplateMatch(false);
 }
 
 int TFrmMain::TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const {
-  return ::TemplateIndexForSlots(ASlots, FTemplates);
+  return ::TemplateIndexForSlots(ASlots, FSession.Templates());
 }
 
 int TFrmMain::CurrentSpreadTemplateMatch() const {
@@ -128,7 +128,7 @@ void TFrmMain::CenterTemplateStripOnMatch() { FTemplateStrip->CenterOnMatch(); }
 int TFrmMain::MatchedTemplate() const { return FTemplateStrip ? FTemplateStrip->MatchedTemplate() : -1; }
 
 void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes) {
-  if (!FSession.Project() || ATemplateIndex < 0 || ATemplateIndex >= FTemplates.Count() || ASpreadIndex < 0 ||
+  if (!FSession.Project() || ATemplateIndex < 0 || ATemplateIndex >= FSession.Templates().Count() || ASpreadIndex < 0 ||
       ASpreadIndex >= int(FSession.Project()->Spreads().size()))
     return;
   if (!CanEditSpread(ASpreadIndex)) {
@@ -136,14 +136,14 @@ void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::
     return;
   }
   DiscardUndoHistory();  // applying a template cannot be undone
-  ::ApplyTemplateToSpread(*FSession.Project(), FTemplates, ATemplateIndex, ASpreadIndex, APhotoIndexes);
+  ::ApplyTemplateToSpread(*FSession.Project(), FSession.Templates(), ATemplateIndex, ASpreadIndex, APhotoIndexes);
 }
 
 void TFrmMain::TemplateClick(QWidget& ASender) {
   if (!FSession.Project() || Busy()) return;
   bool tagged = false;
   const int templateIndex = ASender.property("Tag").toInt(&tagged);
-  if (!tagged || templateIndex < 0 || templateIndex >= FTemplates.Count()) return;
+  if (!tagged || templateIndex < 0 || templateIndex >= FSession.Templates().Count()) return;
   if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
@@ -158,7 +158,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
       photos.push_back(slot->PhotoIndex);
       straightens.push_back(slot->PhotoStraightenDeg);
     }
-  std::vector<TPairCrop> crops(std::min(photos.size(), FTemplates.Items[size_t(templateIndex)]->Slots.size()));
+  std::vector<TPairCrop> crops(std::min(photos.size(), FSession.Templates().Items[size_t(templateIndex)]->Slots.size()));
   if (!FaceSafeTemplateCrops(*this, templateIndex, photos, crops)) return;  // cancelled: nothing changes
 
   // A failure part-way puts the spread's frames back as they were.

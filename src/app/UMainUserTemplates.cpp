@@ -86,7 +86,7 @@ int TFrmMain::PopupTemplateIndex() const {
   if (!part) return -1;
   bool tagged = false;
   const int index = part->property("Tag").toInt(&tagged);
-  return tagged && index >= 0 && index < FTemplates.Count() ? index : -1;
+  return tagged && index >= 0 && index < FSession.Templates().Count() ? index : -1;
 }
 
 void TFrmMain::SaveTemplateClick() {
@@ -100,7 +100,7 @@ void TFrmMain::SaveTemplateClick() {
                        QStringLiteral("Novo template"), name))
     return;
   QString error;
-  Check(AddUserTemplate(FTemplates, NewUserTemplateFromSpread(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], name),
+  Check(AddUserTemplate(FSession.Templates(), NewUserTemplateFromSpread(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], name),
                         TemplatesBaseFolder(), &error),
         error);
   BuildTemplates();
@@ -109,14 +109,14 @@ void TFrmMain::SaveTemplateClick() {
 void TFrmMain::LearnNovelTemplatesOnSave() {
   if (!FSession.Project()) return;
   const TLearnResult learned =
-      LearnNovelTemplates(*FSession.Project(), FTemplates, TemplatesBaseFolder(), QDate::currentDate(), DateSeparator());
+      LearnNovelTemplates(*FSession.Project(), FSession.Templates(), TemplatesBaseFolder(), QDate::currentDate(), DateSeparator());
   if (learned.Added > 0) BuildTemplates();
   Check(learned.Error.isEmpty(), learned.Error);
 }
 
 TAlbumTemplate* TFrmMain::EnsureUserEditableTemplate(int AIndex) {
   QString error;
-  TAlbumTemplate* tpl = ::EnsureUserEditableTemplate(FTemplates, AIndex, TemplatesBaseFolder(), &error);
+  TAlbumTemplate* tpl = ::EnsureUserEditableTemplate(FSession.Templates(), AIndex, TemplatesBaseFolder(), &error);
   Check(tpl || error.isEmpty(), error);
   return tpl;
 }
@@ -125,7 +125,7 @@ void TFrmMain::TemplateMirrorClick() {
   const int index = PopupTemplateIndex();
   if (index < 0 || Busy() || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   DiscardUndoHistory();  // the mirrored application cannot be undone
-  ApplyTemplateMirrored(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], *FTemplates.Items[size_t(index)]);
+  ApplyTemplateMirrored(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], *FSession.Templates().Items[size_t(index)]);
   FSession.Edit().ClearSlotSelection();
   FSession.Project()->SetModified(true);
   InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
@@ -141,12 +141,12 @@ void TFrmMain::TemplateRenameClick() {
   if (index < 0) return;
   QString name;
   if (!AskTemplateName(this, QStringLiteral("Renomear template"), QStringLiteral("Novo nome:"),
-                       FTemplates.Items[size_t(index)]->Name, name))
+                       FSession.Templates().Items[size_t(index)]->Name, name))
     return;
   TAlbumTemplate* tpl = EnsureUserEditableTemplate(index);
   if (!tpl) return;
   QString error;
-  const bool written = RenameUserTemplate(FTemplates, *tpl, name, TemplatesBaseFolder(), &error);
+  const bool written = RenameUserTemplate(FSession.Templates(), *tpl, name, TemplatesBaseFolder(), &error);
   BuildTemplates();  // a native has become its user copy even when the rename failed
   Check(written, error);
 }
@@ -161,7 +161,7 @@ void TFrmMain::TemplateUpdateClick() {
   if (!tpl) return;
   QString error;
   const bool written =
-      RedrawUserTemplate(FTemplates, *tpl, *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], TemplatesBaseFolder(), &error);
+      RedrawUserTemplate(FSession.Templates(), *tpl, *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], TemplatesBaseFolder(), &error);
   BuildTemplates();  // a native has become its user copy even when the redraw failed
   Check(written, error);
 }
@@ -169,10 +169,10 @@ void TFrmMain::TemplateUpdateClick() {
 void TFrmMain::TemplateDeleteClick() {
   const int index = PopupTemplateIndex();
   if (index < 0) return;
-  if (VYXConfirm(QStringLiteral("Excluir o template \"%1\"?").arg(FTemplates.Items[size_t(index)]->Name),
+  if (VYXConfirm(QStringLiteral("Excluir o template \"%1\"?").arg(FSession.Templates().Items[size_t(index)]->Name),
                  QStringLiteral("Confirmação")) != vyxrYes)
     return;
   QString error;
-  Check(DeleteLibraryTemplate(FTemplates, index, TemplatesBaseFolder(), &error), error);
+  Check(DeleteLibraryTemplate(FSession.Templates(), index, TemplatesBaseFolder(), &error), error);
   BuildTemplates();
 }

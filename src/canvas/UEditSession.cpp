@@ -6,6 +6,11 @@ TEditSession::~TEditSession() = default;
 
 void TEditSession::SetProject(std::unique_ptr<TAlbumProject> AProject) { FProject = std::move(AProject); }
 
+bool TEditSession::CanEditSpread(int AIndex) const {
+  if (!FProject || AIndex < 0 || AIndex >= int(FProject->Spreads().size())) return true;
+  return !FProject->Spreads()[size_t(AIndex)]->Ready;
+}
+
 TUndoContext TEditSession::UndoContext() const {
   return {FProject.get(), FEdit.CurrentSpread, {FEdit.SelectedSlots, FEdit.SelectedSlotIndex}};
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "canvas/UEditRefresh.h"
 #include "canvas/UFramePictureCache.h"
 #include "canvas/UFramingDrags.h"
 #include "canvas/UGuidedAltSession.h"
@@ -23,6 +24,7 @@
 #include "canvas/USpreadEditState.h"
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
+#include "model/UTemplateLibrary.h"
 
 class TEditSession {
  public:
@@ -51,6 +53,9 @@ class TEditSession {
   // The photos decoded at full size, by photo index.
   std::map<int, QImage>& PhotoBitmaps() { return FPhotoBitmaps; }
   const std::map<int, QImage>& PhotoBitmaps() const { return FPhotoBitmaps; }
+  // The layout templates: the library and the user's own.
+  TTemplateLibrary& Templates() { return FTemplates; }
+  const TTemplateLibrary& Templates() const { return FTemplates; }
   // The copied spread settings, kept across projects.
   TLaminaCopy& LaminaCopy() { return FLamCopy; }
   const TLaminaCopy& LaminaCopy() const { return FLamCopy; }
@@ -67,6 +72,10 @@ class TEditSession {
   // The background decoder filling the caches; it is stopped before them.
   TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
   void SetProxyWorker(std::unique_ptr<TProxyWorker> AWorker) { FProxyWorker = std::move(AWorker); }
+
+  // False for a spread marked ready (protected against editing); true for
+  // any index outside the spreads and without a project.
+  bool CanEditSpread(int AIndex) const;
 
   // --- the selection as the undo steps keep it -------------------------------
   TUndoContext UndoContext() const;
@@ -112,12 +121,32 @@ class TEditSession {
   // when nothing was restored.
   bool UndoRedo(bool AUndo, TUndoRestoreRefresh& ARefresh);
 
+ // --- editing commands: each returns what the window shows again ---------------
+  // -- frames (UEditSessionFrames.cpp)
+  // end of frames
+
+  // -- spread objects: caches, painting, the object panel's edits (UEditSessionObjects.cpp)
+  // end of spread objects
+
+  // -- object effects, masks and elements (UEditSessionObjectFx.cpp)
+  // end of object effects
+
+  // -- photos: proxies, page thumbnails, usage, template match, image sizes (UEditSessionPhotoCaches.cpp)
+  // end of photos
+
+  // -- photo framing, background and the frame's photo (UEditSessionPhotos.cpp)
+  // end of photo framing
+
+  // -- guided mode, pages and templates (UEditSessionGuided.cpp)
+  // end of guided mode
+
  private:
   std::unique_ptr<TAlbumProject> FProject;
   TSpreadEditState FEdit;
   TUndoHistory FUndo;
   TMaskBrushSession FMask;
   TLaminaCopy FLamCopy;
+  TTemplateLibrary FTemplates;
   TGuidedAltSession FGuidedAlt;
   TPhotoDragState FPhotoDrag;
   TObjectEditRuns FObjectRuns;

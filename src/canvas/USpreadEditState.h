@@ -17,6 +17,8 @@ struct TSpreadEditState {
   // document and view
   int CurrentSpread = 0;
   bool ViewingCover = false;
+  // Frames follow the photos: every change recomposes the spread.
+  bool GuidedMode = false;
 
   // selection: slots of the current spread in the order they were added, the
   // active slot (a member when the list is not empty), the selected object

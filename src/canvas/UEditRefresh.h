@@ -1,0 +1,90 @@
+#pragma once
+// What a window shows again after an editing command of the session. The
+// command fills it; the window applies it in one place, always in the order
+// of the members below.
+
+struct TEditRefresh {
+  // The command was refused because the spread is marked ready: the window
+  // shows the protected-spread notice and nothing else.
+  bool SpreadProtected = false;
+  // The picture of every image object decoded again first.
+  bool ObjectImages = false;
+  // The spread the command changed (-1 none): the project is modified and
+  // the spread's page thumbnail dropped.
+  int Spread = -1;
+  // The dropped thumbnail is built again in memory at once.
+  bool RebuildThumbnail = false;
+  bool Templates = false;      // the template strip rebuilt
+  bool TemplateMatch = false;  // the strip's outline follows the spread
+  bool Proxies = false;        // the spread's photo proxies queued
+  bool Usage = false;          // the photo column's usage marks
+  // Every page preview tried again; otherwise the changed spread's alone.
+  bool AllPreviews = false;
+  bool Canvas = true;
+  bool Inspector = false;       // every inspector section and the context bar
+  bool GeometryFields = false;  // the geometry, order and align fields alone
+  bool BackgroundFraming = false;
+  bool ObjectPanel = false;
+
+  // A refusal on a ready spread.
+  static TEditRefresh Protected() {
+    TEditRefresh r;
+    r.SpreadProtected = true;
+    r.Canvas = false;
+    return r;
+  }
+  // Nothing changed: nothing to show again.
+  static TEditRefresh None() {
+    TEditRefresh r;
+    r.Canvas = false;
+    return r;
+  }
+  // Frames added, removed or changed; the template strip and the usage marks when asked.
+  static TEditRefresh SlotEdit(int ASpread, bool ATemplates, bool AUsage) {
+    TEditRefresh r;
+    r.Spread = ASpread;
+    r.Templates = ATemplates;
+    r.Usage = AUsage;
+    r.AllPreviews = true;
+    r.Inspector = true;
+    return r;
+  }
+  // A frame's geometry edited in the inspector.
+  static TEditRefresh Geometry(int ASpread) {
+    TEditRefresh r;
+    r.Spread = ASpread;
+    r.RebuildThumbnail = true;
+    r.TemplateMatch = true;
+    r.GeometryFields = true;
+    return r;
+  }
+  // A spread's objects edited.
+  static TEditRefresh Objects(int ASpread) {
+    TEditRefresh r;
+    r.ObjectImages = true;
+    r.Spread = ASpread;
+    r.RebuildThumbnail = true;
+    r.ObjectPanel = true;
+    return r;
+  }
+  // A spread's background edited.
+  static TEditRefresh Background(int ASpread) {
+    TEditRefresh r;
+    r.Spread = ASpread;
+    r.AllPreviews = true;
+    r.BackgroundFraming = true;
+    r.Usage = true;
+    return r;
+  }
+  // A spread recomposed in guided mode (AIsCurrent: the spread on the canvas).
+  static TEditRefresh Guided(int ASpread, bool AIsCurrent) {
+    TEditRefresh r;
+    r.Spread = ASpread;
+    r.TemplateMatch = AIsCurrent;
+    r.Proxies = AIsCurrent;
+    r.Usage = true;
+    r.AllPreviews = true;
+    r.Inspector = true;
+    return r;
+  }
+};
