@@ -191,3 +191,29 @@ TEST(EditSessionObjects, TheEffectsRunClosesBeforeAnEditKeepsTheListItStartsFrom
   EXPECT_EQ(f.S.Undo().UndoStack()[1]->ObjBeforeText, shadowed);
   EXPECT_EQ(f.Spread().Objects()[1]->BlendMode, 2);
 }
+
+TEST(EditSessionObjects, ThePainterSeesTheLiveMaskOnlyOnTheObjectBeingMasked) {
+  TObjectsFixture f;
+  f.S.Edit().SelectObject(1);
+  f.S.Mask().Start(1);
+  f.S.Mask().Load(QString(), QSize(8, 4));
+  const auto& objects = f.Spread().Objects();
+  const struct {
+    const char* Name;
+    const TSpreadObject* Object;
+    bool Editing;
+    const std::uint8_t* Expected;
+    int W;
+  } cases[] = {
+      {"the masked object", objects[1].get(), true, f.S.Mask().Buf(), 8},
+      {"another object", objects[0].get(), true, nullptr, 0},
+      {"after editing ends", objects[1].get(), false, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!c.Editing) f.S.Mask().Stop();
+    int w = -1, h = -1;
+    EXPECT_EQ(f.S.ObjectMaskBuf(c.Object, w, h), c.Expected);
+    EXPECT_EQ(w, c.W);
+  }
+}
