@@ -454,8 +454,8 @@ class TFrmMain : public QMainWindow {
   // The selected object of the current spread, or null.
   TSpreadObject* SelObj() const;
 
-  // --- the object panel (UMainCommandsObjects.cpp; its logic is canvas/USpreadObjectEdits,
-  // the panel TObjectPanel) ---------------------------------------------------------------
+  // --- the object panel (UMainCommandsObjects.cpp; its edits are the session's, the panel
+  // TObjectPanel) ---------------------------------------------------------------------------
   // Shows and fills the panel for the selected object, or hides it.
   void UpdateGradientPanel();
   // Makes object AIndex of the current spread the selection (-1 none).
