@@ -268,9 +268,6 @@ class TFrmMain : public QMainWindow {
   void AddPageClick();
   void RemovePageClick();
   void WarnCoverGabaritoOnSpreadChange();
-  int SpreadStructInsertBlank(int AAt);
-  int SpreadStructReinsert(int AAt, std::unique_ptr<TAlbumSpread> ASpread);
-  std::unique_ptr<TAlbumSpread> SpreadStructRemove(int AIdx);
 
   // --- undo history (UMainUndo.cpp; the logic is TUndoHistory) ------------------
   void DiscardUndoHistory();
@@ -379,22 +376,19 @@ class TFrmMain : public QMainWindow {
   void GuidedModeToggle();
   void GuidedToggleChange(bool AOn);
   void SetGuidedMode(bool AValue);
-  TIntArray CurrentSpreadPhotoIndices() const;
-  void GuidedRatiosScoresFor(int ASpreadIndex, std::span<const int> APhotos, TDblArray& ARatios,
-                             TIntArray& AScores) const;
-  void RestoreGuidedInstanceRotations(int ASpreadIndex, const TSlotGeomArray& ASnapshot);
+  TIntArray CurrentSpreadPhotoIndices() const { return FSession.CurrentSpreadPhotoIndices(); }
   // Recomposes the spread (the current one without an index) for the photos;
   // true when it was changed.
   bool TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos);
   bool TryRecomposeGuidedSpread(const TIntArray& APhotos);
   // Fills the right page with the selected frame's photo when ATag is 1, else the left page.
   void FillPageClick(int ATag);
-  void GuidedPhotoMeta(int APhotoIndex, double& ARatio, int& AScore) const;
   bool DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex);
-  QString GuidedPhotoSetFingerprint(std::span<const int> APhotos) const;
   void InvalidateGuidedAltSession();
   void UpdateGuidedSuggestAvailability();
   void GuidedNewSuggestionClick();
+  // Shows what a guided command of the session did; true when it changed the album.
+  bool ShowGuidedResult(const TEditSession::TGuidedResult& AResult);
 
   // --- right panel and spread navigation (UMainRightPanel.cpp) -----------------------
   // The right panel's view: 0 inspector, 1 objects tree, 2 elements library.
@@ -865,10 +859,6 @@ class TFrmMain : public QMainWindow {
   void FramingDragEnded();
   // Writes a border value to the frames of the border scope.
   void ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite);
-
-  // After a guided change of a spread: no frame selected, its thumbnail
-  // dropped, the project modified and the views refreshed.
-  void RefreshAfterGuidedChange(int ASpreadIndex);
 
   void WirePhotoDrop();
   void WireBackgroundControls();

@@ -89,6 +89,15 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.ObjectPanel) UpdateGradientPanel();
   // spread objects
   if (ARefresh.ContextBar) UpdateContextBar();
+  // guided mode and pages
+  if (ARefresh.Pages) {
+    BuildPages();
+    if (ARefresh.PagesProxies) PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+    TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
+  }
+  if (ARefresh.StatusMark >= 0 && FPagesStrip)
+    FPagesStrip->SetStatus(ARefresh.StatusMark,
+                           TEditSession::SpreadStatus(*FSession.Project()->Spreads()[size_t(ARefresh.StatusMark)]));
 }
 
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {

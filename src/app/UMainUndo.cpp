@@ -7,11 +7,7 @@
 #include "panels/UObjectPanel.h"
 
 void TFrmMain::DiscardUndoHistory() {
-  FSession.Undo().DiscardUndoHistory();
-  FSession.FramingDrags().CloseBgRun();  // a run of framing changes is not recorded either
-  // Nor an open effects run: closing it later would pair its spread's old
-  // objects with whatever spread is current by then.
-  FSession.ObjectRuns().Close(oerFx);
+  FSession.DiscardUndoHistory();
   if (FFxTimer) FFxTimer->stop();
 }
 

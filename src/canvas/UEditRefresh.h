@@ -104,4 +104,12 @@ struct TEditRefresh {
     r.ObjectPanel = true;
     return r;
   }
+  // -- guided mode and pages
+  // The spread list changed: the pages strip is built again, then the current
+  // spread gets its proxies queued (with PagesProxies) and its thumbnail
+  // built when it has none.
+  bool Pages = false;
+  bool PagesProxies = false;
+  // A spread whose status mark on its card is shown again (-1 none).
+  int StatusMark = -1;
 };

@@ -188,6 +188,53 @@ class TEditSession {
   // end of photo framing
 
   // -- guided mode, pages and templates (UEditSessionGuided.cpp)
+  // Empties the undo history; the open framing and effects runs close unrecorded.
+  void DiscardUndoHistory();
+  // A spread's status: 0 none, 1 ready, 2 in review.
+  static int SpreadStatus(const TAlbumSpread& ASpread);
+  // The spread list's changes, the page thumbnails kept in step.
+  int SpreadStructInsertBlank(int AAt);
+  int SpreadStructReinsert(int AAt, std::unique_ptr<TAlbumSpread> ASpread);
+  std::unique_ptr<TAlbumSpread> SpreadStructRemove(int AIdx);
+  // A blank spread after the current one becomes current; the history holds
+  // its insertion alone.
+  TEditRefresh AddPage();
+  // Removes the spread (valid, not the only one); the spread now at its
+  // place, or the last, becomes current; the history holds the removal alone.
+  TEditRefresh RemovePage(int AIndex);
+  // Sets a spread's status (AStatus as SpreadStatus gives it); no undo step.
+  TEditRefresh SetSpreadStatus(int AIndex, int AStatus);
+  // Moves spread S to T (the card drag) and shows T; not undoable, so the
+  // history is emptied.
+  TEditRefresh CompletePageReorder(int S, int T);
+  // What a guided command did: the refresh, whether it changed the album, a
+  // warning ("Aviso") or a notice ("Informação") to show, the pages strip's
+  // new status line (empty: as it is), and whether the new-suggestion
+  // command's availability is shown again.
+  struct TGuidedResult {
+    TEditRefresh Refresh = TEditRefresh::None();
+    bool Done = false;
+    QString Warning;
+    QString Info;
+    QString Status;
+    bool SuggestAvailability = false;
+  };
+  // The current spread's photos in frame order (empty frames skipped, repeats kept).
+  TIntArray CurrentSpreadPhotoIndices() const;
+  // A new suggestion may be asked for the current spread.
+  bool GuidedSuggestAvailable() const;
+  // Recomposes the spread for the photos (none: the spread emptied, as one
+  // step when it is the current one); a recomposition empties the history.
+  TGuidedResult RecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos);
+  // Fills the right (else the left) page of the current spread with the
+  // selected frame's photo, as one layout step.
+  TGuidedResult FillPage(bool ARight);
+  // Moves the photo of the source spread's frame to the target spread, both
+  // recomposed, as one step; the window then goes to the target spread.
+  TGuidedResult GuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex);
+  // Shows the next layout of the current spread's photo set, starting a new
+  // cycle when the set or the spread changed.
+  TGuidedResult GuidedNewSuggestion();
   // end of guided mode
 
  private:
