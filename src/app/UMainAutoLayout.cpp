@@ -86,7 +86,7 @@ void TFrmMain::EditorialAutoLayout() {
   TDblArray ratios(seq.size(), 1.0);
   ParallelFor(int(seq.size()), [&](int i) {
     int w = 0, h = 0;
-    if (ReadImageEffectiveDimensions(seq[size_t(i)].PhotoFile, w, h) && h > 0) ratios[size_t(i)] = double(w) / h;
+    if (FSession.ReadImageEffectiveDimensions(seq[size_t(i)].PhotoFile, w, h) && h > 0) ratios[size_t(i)] = double(w) / h;
   });
   req.PhotoRatios = ratios;
   req.Templates = &FSession.Templates();

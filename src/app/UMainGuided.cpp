@@ -171,7 +171,7 @@ void TFrmMain::FillPageClick(int ATag) {
   const bool right = ATag == 1;
   double ratio = 1.0;
   int w = 0, h = 0;
-  if (photo < FSession.Project()->PhotoFiles().size() && ReadImageEffectiveDimensions(FSession.Project()->PhotoFiles()[photo], w, h) &&
+  if (photo < FSession.Project()->PhotoFiles().size() && FSession.ReadImageEffectiveDimensions(FSession.Project()->PhotoFiles()[photo], w, h) &&
       h > 0)
     ratio = double(w) / h;
 

@@ -173,7 +173,7 @@ void TFrmMain::AddSelectedPhotoClick() {
   }
   TPhotoSlot& slot = *frames[std::size_t(slotIndex)];
   int w = 0, h = 0;
-  if (!ReadImageEffectiveDimensions(photos[FSession.Edit().SelectedPhotoIndex], w, h)) w = h = 0;
+  if (!FSession.ReadImageEffectiveDimensions(photos[FSession.Edit().SelectedPhotoIndex], w, h)) w = h = 0;
   PlacePhotoInSlot(slot, FSession.Edit().SelectedPhotoIndex, w, h, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
   if (reuse)
     FSession.CommitPendingSlotEdit(true);
@@ -218,7 +218,7 @@ void TFrmMain::RemovePhotoFromProjectClick() {
   const int r = FPhotoColumn->SelectedPhoto();
   if (r < 0 || r >= FSession.Project()->PhotoFiles().size()) return;
   const QString name = QFileInfo(FSession.Project()->PhotoFiles()[r]).fileName();
-  if (PhotoIsUsed(r)) {
+  if (FSession.PhotoIsUsed(r)) {
     VYXWarning(QStringLiteral("\"%1\" está em uso no álbum ou na capa e não pode ser removida.\r\n"
                               "Retire-a dos quadros/capa primeiro.")
                    .arg(name),
