@@ -78,8 +78,8 @@ void TFrmMain::RefreshPhotoList() {
     bool& Flag;
     ~TReset() { Flag = false; }
   } reset{FPhotoListBusy};
-  FPhotoScoreIndex.Build(*FSession.Project());
-  FPhotoColumn->Refresh(*FSession.Project(), FPhotoScoreIndex, TColumnPhotoFilter(FPhotoFilter));
+  FSession.RebuildPhotoScoreIndex();
+  FPhotoColumn->Refresh(*FSession.Project(), FSession.PhotoScoreIndex(), TColumnPhotoFilter(FPhotoFilter));
 }
 
 void TFrmMain::RefreshPhotoUsage() {
@@ -93,12 +93,6 @@ void TFrmMain::PhotoFilterChange() {
   RefreshPhotoList();
   FPhotoColumn->RepaintPhotos();
 }
-
-int TFrmMain::PhotoUsageCount(const QString& AFileName) const {
-  return FSession.Project() ? FPhotoScoreIndex.UsageOf(AFileName) : 0;
-}
-
-int TFrmMain::PhotoScoreOf(const QString& AFileName) const { return FPhotoScoreIndex.ScoreOf(AFileName); }
 
 void TFrmMain::ShowPhotoInfo(const QString& AText, TColor AColor) {
   FPhotoInfoText = AText;
@@ -192,8 +186,6 @@ void TFrmMain::AddSelectedPhotoClick() {
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }
-
-bool TFrmMain::PhotoIsUsed(int APhotoIndex) const { return FSession.Project() && ::PhotoIsUsed(*FSession.Project(), APhotoIndex); }
 
 void TFrmMain::ViewColumnPhotoRealClick() {
   if (!FSession.Project() || !FPhotoColumn) return;

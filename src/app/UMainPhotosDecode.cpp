@@ -21,7 +21,8 @@ void TFrmMain::RequestThumbnail(int AIndex) {
     return;
   // A pre-decoded copy in the legacy mode when one exists, else the photo's
   // own file; its orientation is applied on arrival.
-  QString file = FSession.Project()->ImageOrientationMode() == iomExifCanonical ? QString() : FSession.CachedPhotoFile(AIndex);
+  QString file =
+      FSession.Project()->ImageOrientationMode() == iomExifCanonical ? QString() : FSession.CachedPhotoFile(AIndex);
   if (file.isEmpty() || !QFileInfo(file).isFile()) file = FSession.Project()->PhotoFiles().at(AIndex);
   if (QFileInfo(file).isFile()) FSession.ProxyWorker()->Enqueue(AIndex, FSession.Edit().ProjectGeneration, file, pjkOrganizerThumb);
 }
