@@ -143,6 +143,7 @@ class TFrmMain : public QMainWindow {
   TAlbumProject* Project() const { return FSession.Project(); }
   // The project with its editing state, undo history and caches.
   TEditSession& Session() { return FSession; }
+  const TEditSession& Session() const { return FSession; }
   TTemplateLibrary& Templates() { return FSession.Templates(); }
   int ProjectGeneration() const { return FSession.Edit().ProjectGeneration; }
   int CurrentSpread() const { return FSession.Edit().CurrentSpread; }

@@ -16,7 +16,7 @@ void AddSlot(TAlbumProject& p, int spread, int photo, double x = 0.1) {
   p.Spreads()[std::size_t(spread)]->Slots().push_back(std::move(slot));
 }
 
-// Four photos: 0 in two frames, 1 a background, 3 only on the cover; 2 scored 4.
+// Four photos: 0 in two frames, 1 a background, 3 only on the cover; 2 scored 2.
 std::unique_ptr<TAlbumProject> FourPhotos() {
   auto p = std::make_unique<TAlbumProject>();
   p->SetSpreadCount(2);
@@ -28,7 +28,7 @@ std::unique_ptr<TAlbumProject> FourPhotos() {
   obj->Kind = cokPhoto;
   obj->FilePath = QStringLiteral("/album/IMG_3.jpg");
   p->Cover().Objects().push_back(std::move(obj));
-  p->SetPhotoClassification(QStringLiteral("/album/IMG_2.jpg"), p->AddTag(QStringLiteral("Festa")), 4);
+  p->SetPhotoClassification(QStringLiteral("/album/IMG_2.jpg"), p->AddTag(QStringLiteral("Festa")), 2);
   return p;
 }
 
@@ -43,7 +43,7 @@ TEST(EditSessionPhotoCaches, UsageLookUpsReadTheLastBuildOfTheProject) {
     int Photo, Usage, Score;
     bool Used;
   };
-  for (const TCase c : {TCase{0, 2, 0, true}, {1, 1, 0, true}, {2, 0, 4, false}, {3, 0, 0, true}}) {
+  for (const TCase c : {TCase{0, 2, 0, true}, {1, 1, 0, true}, {2, 0, 2, false}, {3, 0, 0, true}}) {
     const QString file = QStringLiteral("/album/IMG_%1.jpg").arg(c.Photo);
     EXPECT_EQ(s.PhotoUsageCount(file), c.Usage) << c.Photo;
     EXPECT_EQ(s.PhotoScoreOf(file), c.Score) << c.Photo;
