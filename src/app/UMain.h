@@ -143,6 +143,7 @@ class TFrmMain : public QMainWindow {
   TAlbumProject* Project() const { return FSession.Project(); }
   // The project with its editing state, undo history and caches.
   TEditSession& Session() { return FSession; }
+  const TEditSession& Session() const { return FSession; }
   TTemplateLibrary& Templates() { return FSession.Templates(); }
   int ProjectGeneration() const { return FSession.Edit().ProjectGeneration; }
   int CurrentSpread() const { return FSession.Edit().CurrentSpread; }
@@ -208,8 +209,6 @@ class TFrmMain : public QMainWindow {
   // --- template strip -----------------------------------------------------------
   TTemplateStrip* TemplateStrip() const;
   void BuildTemplates();
-  int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const;
-  int CurrentSpreadTemplateMatch() const;
   // Outlines the template matching the current spread; AScroll centres the
   // strip on it.
   void RefreshTemplateMatch(bool AScroll);
@@ -277,11 +276,7 @@ class TFrmMain : public QMainWindow {
   void UndoRedo(bool AUndo);
   void ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh);
 
-  // --- image headers and the automatic layout (UMainAutoLayout.cpp) --------------
-  bool ReadImageDimensions(const QString& AFileName, int& W, int& H) const;
-  // The size as the photo is shown in the open project's orientation mode.
-  bool ReadImageEffectiveDimensions(const QString& AFileName, int& W, int& H) const;
-  void ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const;
+  // --- the automatic layout (UMainAutoLayout.cpp) --------------------------------
   static bool FontInstalled(const QString& AName);
   void AutoLayoutClick();
   void EditorialAutoLayout();
@@ -313,15 +308,10 @@ class TFrmMain : public QMainWindow {
   void ProxiesDecoded();
   // A decoded canvas proxy, on the main thread.
   void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
-  void EnsureAdjustedProxy(int AIndex);
-  // The picture to draw for a photo, or null (grey).
-  const QImage* AdjustedOrRawProxy(int AIndex) const;
   // After a photo's adjustment changed (AFile is the same photo as AIndex;
   // AIndex is -1 for a photo only on the cover): every view of it is painted
   // again, the cover's card and preview too.
   void InvalidatePhotoCaches(int AIndex, const QString& AFile);
-  QString WorkPhotoFile(int AIndex) const;
-  QString CachedPhotoFile(int AIndex) const;
   TOrgRunResult RunOrganizerModal();
   void OrganizePhotosClick();
 
@@ -358,12 +348,9 @@ class TFrmMain : public QMainWindow {
   void RefreshPhotoUsage();
   void PhotoFilterChange();
   void PhotoThumbSelect(const QString& AFileName);
-  int PhotoUsageCount(const QString& AFileName) const;
-  int PhotoScoreOf(const QString& AFileName) const;
   void PhotoThumbDblClick();
   void ClearSelectedPhoto();
   void AddSelectedPhotoClick();
-  bool PhotoIsUsed(int APhotoIndex) const;
   void ViewColumnPhotoRealClick();
   void ViewSlotPhotoRealClick();
   void RemovePhotoFromProjectClick();
@@ -918,7 +905,6 @@ class TFrmMain : public QMainWindow {
 
   // photo column
   TPhotoColumn* FPhotoColumn = nullptr;
-  TPhotoUsageIndex FPhotoScoreIndex;  // usage, look-up by file and scores; rebuilt by every list refresh
   bool FPhotoListBusy = false;
   QString FPhotoInfoText;
 

@@ -157,7 +157,7 @@ bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y)
   FSession.BeginPendingSlotEditSet({drop});
   TPhotoSlot& slot = *spread.Slots()[size_t(drop)];
   int w = 0, h = 0;
-  if (!ReadImageEffectiveDimensions(FSession.Project()->PhotoFiles()[photo], w, h)) w = h = 0;
+  if (!FSession.ReadImageEffectiveDimensions(FSession.Project()->PhotoFiles()[photo], w, h)) w = h = 0;
   PlacePhotoInSlot(slot, photo, w, h, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
   slot.PhotoStraightenDeg = 0;
   FSession.CommitPendingSlotEdit(true);

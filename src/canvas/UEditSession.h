@@ -20,6 +20,7 @@
 #include "canvas/UMaskBrushSession.h"
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UPhotoProxyCache.h"
+#include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/UUndoHistory.h"
@@ -182,6 +183,33 @@ class TEditSession {
   // end of object effects
 
   // -- photos: proxies, page thumbnails, usage, template match, image sizes (UEditSessionPhotoCaches.cpp)
+  // A picture file's stored size; false when its header cannot be read.
+  static bool ReadImageDimensions(const QString& AFileName, int& W, int& H);
+  // The size as the photo is shown in the open project's orientation mode.
+  bool ReadImageEffectiveDimensions(const QString& AFileName, int& W, int& H) const;
+  // Turns a decoded photo as the open project's orientation mode shows it.
+  void ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const;
+  // The photo usage index (usage, look-up by file and scores), rebuilt by
+  // every refresh of the photo list; the look-ups read the last build.
+  void RebuildPhotoScoreIndex();
+  const TPhotoUsageIndex& PhotoScoreIndex() const { return FPhotoScoreIndex; }
+  int PhotoUsageCount(const QString& AFileName) const;  // 0 without a project
+  int PhotoScoreOf(const QString& AFileName) const;
+  // In the album or on the cover (false without a project).
+  bool PhotoIsUsed(int APhotoIndex) const;
+  // The library index of the template the frames match, or -1.
+  int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const;
+  int CurrentSpreadTemplateMatch() const;
+  QString WorkPhotoFile(int AIndex) const;
+  QString CachedPhotoFile(int AIndex) const;
+  void EnsureAdjustedProxy(int AIndex);
+  // The picture to draw for a photo, or null (grey).
+  const QImage* AdjustedOrRawProxy(int AIndex) const;
+
+ private:
+  TPhotoUsageIndex FPhotoScoreIndex;
+
+ public:
   // end of photos
 
   // -- photo framing, background and the frame's photo (UEditSessionPhotos.cpp)

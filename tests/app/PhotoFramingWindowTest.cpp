@@ -296,7 +296,7 @@ void RunEditor(const std::function<void()>& AOpen, const std::function<void(TPho
 }
 
 QRgb ProxyPixel(TFrmMain& w) {
-  const QImage* proxy = w.AdjustedOrRawProxy(0);
+  const QImage* proxy = w.Session().AdjustedOrRawProxy(0);
   return proxy ? proxy->pixel(proxy->width() / 2, proxy->height() / 2) : 0;
 }
 
