@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "ProjectTestKit.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/SpreadFrames.h"
 #include "panels/USlotInspector.h"
 #include "platform/LocaleFormat.h"
