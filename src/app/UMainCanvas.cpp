@@ -34,7 +34,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   if (FSession.Mask().Editing() && FSession.Mask().CursorShown() && SelObj()) {
     painter.MaskCursor.Show = true;
     painter.MaskCursor.Pt = FSession.Mask().CursorPt();
-    painter.MaskCursor.Radius = MaskBrushCanvasRadius(SelObj());
+    painter.MaskCursor.Radius = FSession.MaskBrushCanvasRadius(CanvasPageRect(), SelObj());
     painter.MaskCursor.Erase = FSession.Mask().Brush.Erase;
   }
   painter.OnObjectSelectionReset = [this] {

@@ -30,7 +30,7 @@ void TFrmMain::RebuildSpreadObjectImages() { FSession.Proxies().SpreadObjects().
 
 const std::uint8_t* TFrmMain::ObjMaskBuf(const TSpreadObject* AObject, int& AW, int& AH) {
   // The object being masked shows its strokes as they are painted.
-  if (FSession.Mask().Editing() && FSession.Mask().Buf() && AObject && AObject == SelObj()) return LiveMask(AW, AH);
+  if (FSession.Mask().Editing() && FSession.Mask().Buf() && AObject && AObject == SelObj()) return FSession.LiveMask(AW, AH);
   return FSession.Proxies().SpreadObjects().MaskBuf(AObject, AW, AH);
 }
 

@@ -100,13 +100,13 @@ TEST(ElementsCommands, InsertionNeedsASpreadAndAddsOneObjectFromAPrivateCopy) {
 TEST(ElementsCommands, GroupMenuNamesTheTargetGroupAndDisablesWithoutOne) {
   TElementsWindow tab;
   auto* button = tab.w.findChild<TVYXButton*>(QStringLiteral("FElGroupBtn"));
-  tab.w.ElGroupBtnClick(*button);
+  button->PerformClick();
   EXPECT_EQ(tab.Rows(tab.Popup("FElGroupPopup")),
             (QStringList{QStringLiteral("Novo grupo..."), QStringLiteral("Renomear grupo atual...|0"),
                          QStringLiteral("Excluir grupo atual|0")}));
 
   tab.grid->SetTargetGroup(QStringLiteral("Flores"));
-  tab.w.ElGroupBtnClick(*button);
+  button->PerformClick();
   TVYXContextMenu& menu = tab.Popup("FElGroupPopup");
   EXPECT_EQ(menu.PopupComponent(), button);
   EXPECT_EQ(tab.Rows(menu),
@@ -129,7 +129,7 @@ TEST(ElementsCommands, GroupMenuNamesTheTargetGroupAndDisablesWithoutOne) {
   for (const QString& answer : {QStringLiteral("   "), QStringLiteral("  Folhas ")}) {
     modals.Then([answer](QWidget& query) { query.findChild<TVYXEdit*>()->SetText(answer); });
     modals.Click(QStringLiteral("OK"));
-    tab.w.ElGroupBtnClick(*button);
+    button->PerformClick();
     menu.Close();
     menu.Items().Items(0)->Click();
     ASSERT_TRUE(modals.Done());

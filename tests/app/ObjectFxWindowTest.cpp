@@ -223,7 +223,7 @@ TEST(ObjectFxWindow, SavingRecordsAnOpenRunAndLeavesMaskEditing) {
   ASSERT_EQ(album.Steps(), base + 1);
   EXPECT_EQ(album.w.MaskEditGrad(), -1);
   int w = 0, h = 0;
-  EXPECT_EQ(album.w.LiveMask(w, h), nullptr);
+  EXPECT_EQ(album.w.Session().LiveMask(w, h), nullptr);
   // The saved file holds the run's value.
   const auto saved = TAlbumProject::LoadFromFile(album.w.Project()->FileName());
   EXPECT_DOUBLE_EQ(saved->Spreads()[0]->Objects()[1]->ShadowDistancePx, 40);

@@ -71,7 +71,7 @@ struct TMaskWindow {
   }
   std::vector<std::uint8_t> Live() {
     int w = 0, h = 0;
-    const std::uint8_t* buf = W.LiveMask(w, h);
+    const std::uint8_t* buf = W.Session().LiveMask(w, h);
     return buf ? std::vector<std::uint8_t>(buf, buf + std::size_t(w) * h) : std::vector<std::uint8_t>();
   }
   void Stroke(QPoint AFrom, QPoint ATo) {
@@ -96,7 +96,7 @@ TEST(ObjectMaskWindow, EditingStartsFromABlankOrTheStoredMaskAndGradientsHaveNon
   f.W.MaskEditClick();
   ASSERT_EQ(f.W.MaskEditGrad(), 0);
   int w = 0, h = 0;
-  ASSERT_TRUE(f.W.LiveMask(w, h));
+  ASSERT_TRUE(f.W.Session().LiveMask(w, h));
   EXPECT_EQ(QSize(w, h), QSize(1536, 512));
   EXPECT_EQ(CountBelow(f.Live(), 255), 0);
   EXPECT_EQ(f.W.StatusText(),
@@ -113,7 +113,7 @@ TEST(ObjectMaskWindow, EditingStartsFromABlankOrTheStoredMaskAndGradientsHaveNon
   f.W.MaskModeClick();
   f.W.MaskEditClick();  // "Concluir máscara"
   EXPECT_EQ(f.W.MaskEditGrad(), -1);
-  EXPECT_FALSE(f.W.LiveMask(w, h));
+  EXPECT_FALSE(f.W.Session().LiveMask(w, h));
 
   // A stored mask is loaded at its own size; an undecodable one starts blank.
   std::vector<std::uint8_t> plane(40 * 20, 255);
@@ -124,7 +124,7 @@ TEST(ObjectMaskWindow, EditingStartsFromABlankOrTheStoredMaskAndGradientsHaveNon
   f.W.ExitMaskEdit();
   f.Obj().MaskPng = QStringLiteral("bm90IGEgcG5n");
   f.W.MaskEditClick();
-  ASSERT_TRUE(f.W.LiveMask(w, h));
+  ASSERT_TRUE(f.W.Session().LiveMask(w, h));
   EXPECT_EQ(QSize(w, h), QSize(1536, 512));
   EXPECT_EQ(CountBelow(f.Live(), 255), 0);
 
@@ -152,7 +152,7 @@ TEST(ObjectMaskWindow, AStrokeIsOneStepThatDecodesBackByteForByte) {
   EXPECT_TRUE(std::equal(live.begin(), live.end(), stored.get()));
   // The painter shows the live buffer for the edited object.
   int pw = 0, ph = 0;
-  EXPECT_EQ(f.W.ObjMaskBuf(&f.Obj(), pw, ph), f.W.LiveMask(w, h));
+  EXPECT_EQ(f.W.ObjMaskBuf(&f.Obj(), pw, ph), f.W.Session().LiveMask(w, h));
 
   // Undo while editing reloads the live buffer from the restored object.
   f.W.DoUndo();
