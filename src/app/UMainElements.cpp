@@ -2,7 +2,6 @@
 // (always through a private copy for the project), adding a picture to the
 // library, the group menu of the tab and the menu of one element.
 #include <QFileDialog>
-#include <QFileInfo>
 
 #include "app/UMain.h"
 #include "model/UElementsLibrary.h"
@@ -49,19 +48,10 @@ void TFrmMain::WireElementsView() {
 }
 
 void TFrmMain::ElGridInsert(const QString& AId) {
-  if (!FSession.Project()) return;
-  if (!ObjectInsertSpread()) {
-    VYXInfo(QStringLiteral("Abra uma lâmina para inserir o elemento."), QStringLiteral("Informação"));
-    return;
-  }
-  // The object refers to its own copy, so later library changes never reach the spread.
-  const QString copy = SnapshotElementToProject(AId);
-  if (copy.isEmpty()) {
-    VYXError(QStringLiteral("Não foi possível inserir o elemento."), kErrorTitle);
-    return;
-  }
-  const int index = ElementIndexOfId(AId);
-  InsertSpreadImageObjectFromFile(copy, index >= 0 ? ElementByIndex(index).Name : QString());
+  const TEditSession::TElementInsert inserted = FSession.InsertElement(AId);
+  if (!inserted.Info.isEmpty()) VYXInfo(inserted.Info, QStringLiteral("Informação"));
+  if (!inserted.Error.isEmpty()) VYXError(inserted.Error, kErrorTitle);
+  ApplyRefresh(inserted.Refresh);
 }
 
 void TFrmMain::ElAddBtnClick(const QString& AGroup) {

@@ -44,18 +44,7 @@ void TFrmMain::MaskBrushChange(int ARadiusPx, int AHardnessPct) {
   if (FSession.Mask().Editing() && FCanvas) FCanvas->update();
 }
 
-void TFrmMain::MaskClearClick() {
-  TSpreadObject* o = SelObj();
-  if (!o) return;
-  const bool editingThis = FSession.EditingSelectedMask();
-  if (o->MaskPng.isEmpty() && !editingThis) return;
-  BeginGradientUndo();
-  o->MaskPng.clear();
-  FSession.Proxies().SpreadObjects().ForgetMask(o);
-  if (editingThis) FSession.Mask().Clear();
-  CommitGradientUndo();
-  GradientChanged();
-}
+void TFrmMain::MaskClearClick() { ApplyRefresh(FSession.ClearSelectedMask()); }
 
 void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
   if (!FSession.Mask().Editing()) return;

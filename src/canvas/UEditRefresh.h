@@ -87,4 +87,21 @@ struct TEditRefresh {
     r.Inspector = true;
     return r;
   }
+
+  // -- spread objects
+  bool ContextBar = false;  // the floating context bar
+  // A spread's objects repainted: modified, its thumbnail rebuilt in memory,
+  // its page preview and the canvas.
+  static TEditRefresh ObjectsRedrawn(int ASpread) {
+    TEditRefresh r;
+    r.Spread = ASpread;
+    r.RebuildThumbnail = true;
+    return r;
+  }
+  // The object panel filled again, nothing else.
+  static TEditRefresh ObjectPanelOnly() {
+    TEditRefresh r = None();
+    r.ObjectPanel = true;
+    return r;
+  }
 };

@@ -129,6 +129,56 @@ class TEditSession {
   // end of frames
 
   // -- spread objects: caches, painting, the object panel's edits (UEditSessionObjects.cpp)
+  // The selected object of the current spread, or null.
+  TSpreadObject* SelectedObject() const;
+  // The current spread when objects may be inserted into it (a project, no
+  // cover view, a valid spread), else null.
+  TAlbumSpread* ObjectInsertSpread() const;
+  // Decodes every image object's file of every spread that is not cached yet.
+  void RebuildObjectImages();
+  // The mask to paint an object with, or null (W = H = 0); the object whose
+  // mask is being painted shows its strokes as they are painted.
+  const std::uint8_t* ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
+  // The object under a point of the current spread drawn on APage, or -1.
+  int TopmostObjectAt(const TCanvasRect& APage, int X, int Y) const;
+  // An objects edit of the current spread: Begin keeps its object list as it
+  // is, Commit records one objects step when the list changed.
+  void BeginObjectsEdit();
+  void CommitObjectsEdit();
+  // Called as an objects edit begins, before the list is kept: an open run
+  // of effects changes is closed there as its own step.
+  void SetObjectsEditOpening(std::function<void()> AHandler) { FObjectsEditOpening = std::move(AHandler); }
+  // Closes an open text run as one step; true when one was open.
+  bool CloseObjectTextRun();
+  // Makes object AIndex of the current spread the selection (-1 none); the
+  // text run is closed and a mask being painted on another object left.
+  TEditRefresh SelectObject(int AIndex);
+  // Appends a new object of a kind (an image: of a picture file, its box in
+  // the picture's proportions) as one objects step and selects it.
+  TEditRefresh AddObject(TSpreadObjectKind AKind);
+  TEditRefresh AddImageObject(const QString& APath, const QString& ADisplayName);
+  TEditRefresh RemoveSelectedObject();
+  // ADelta +1 forward, -1 backward; AToEnd to the top or the bottom.
+  TEditRefresh MoveSelectedObjectZ(int ADelta, bool AToEnd);
+  // A change of the selected object: the open text run closed, then AChange
+  // as one objects step.
+  TEditRefresh EditSelectedObject(const std::function<void(TSpreadObject&)>& AChange);
+  // The object panel's edits; nothing while the panel is being filled or for
+  // an object of another kind.
+  TEditRefresh SetObjectFlip(bool AFlipH, bool AFlipV);
+  TEditRefresh SetObjectBlend(int ABlendMode);
+  TEditRefresh SetObjectOpacity(int AOpacityPct);
+  TEditRefresh SetObjectFontSize(int ASizePt);
+  // A change in the text block: the first of a run opens it, shown at once
+  // and recorded when the run closes (CloseObjectText, another object
+  // selected or a number committed). An empty font name or an alignment
+  // below 0 keeps the object's.
+  TEditRefresh SetObjectText(const QString& AText, const QString& AFontName, bool ABold, bool AItalic, int AAlign);
+  TEditRefresh CloseObjectText();
+  // A number field (a TObjEditTag) finished with the number typed (a whole
+  // percent for the alphas); without one (AValid false) the panel only
+  // shows the object again.
+  TEditRefresh SetObjectNumber(int ATag, bool AValid, double AValue);
   // end of spread objects
 
   // -- object effects, masks and elements (UEditSessionObjectFx.cpp)
@@ -168,9 +218,12 @@ class TEditSession {
   bool StopMaskEdit();
   // Stores the live buffer as AObject's mask, one objects step.
   TEditRefresh CommitMaskStroke(TSpreadObject* AObject);
+  // Clears the selected object's mask (and the live buffer when it is being
+  // painted) as one objects step; nothing when it has none.
+  TEditRefresh ClearSelectedMask();
   // The pointer over a canvas showing the spread on APage while the selected
-  // object's mask is painted. A press begins a stroke (an open effects run
-  // closed first as its own step); nothing on a spread marked ready. A move
+  // object's mask is painted. A press begins a stroke as an objects edit;
+  // nothing on a spread marked ready. A move
   // paints while AHeld; false when no mask is being painted. A release
   // ending a stroke stores it as one objects step.
   TEditRefresh BeginMaskStroke(const TCanvasRect& APage, QPoint APt);
@@ -182,6 +235,18 @@ class TEditSession {
   TMaskBoxOnCanvas MaskBoxOnCanvas(const TCanvasRect& APage, const TSpreadObject& AObject) const;
   double MaskObjectPrintPx(const TSpreadObject& AObject) const;
   double MaskBrushCanvasRadius(const TCanvasRect& APage, const TSpreadObject* AObject) const;
+
+  // An element inserted from the library: what the window shows again, or the
+  // notice (Info) or the error (Error) it shows instead.
+  struct TElementInsert {
+    TEditRefresh Refresh = TEditRefresh::None();
+    QString Info;
+    QString Error;
+  };
+  // Inserts element AId into the current spread as an image object, one
+  // objects step, always through a private copy for the project so later
+  // changes of the library never reach the spread.
+  TElementInsert InsertElement(const QString& AId);
   // end of object effects
 
   // -- photos: proxies, page thumbnails, usage, template match, image sizes (UEditSessionPhotoCaches.cpp)
@@ -208,6 +273,8 @@ class TEditSession {
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
   TFramePictureCache FFramePictures;
+  // spread objects: what runs as an objects edit begins
+  std::function<void()> FObjectsEditOpening;
   // Declared last: destroyed first, so no decode lands in a freed cache.
   std::unique_ptr<TProxyWorker> FProxyWorker;
 };

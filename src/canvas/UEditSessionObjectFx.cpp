@@ -3,35 +3,12 @@
 #include "canvas/UEditSession.h"
 #include "canvas/UMaskBrush.h"
 #include "canvas/UObjectFxValues.h"
-#include "canvas/USpreadObjectList.h"
+#include "model/UElementsLibrary.h"
 
 namespace {
 
 bool Maskable(const TSpreadObject* AObject) {
   return AObject && (AObject->Kind == sokImage || AObject->Kind == sokText);
-}
-
-// The current spread's object list kept before an objects edit, and the edit
-// recorded as one objects step against it.
-void KeepObjectsBefore(TEditSession& ASession) {
-  const TAlbumSpread* spread = ASession.Edit().CurrentSpreadOf(ASession.Project());
-  ASession.ObjectRuns().Before = spread ? SerializeSpreadObjects(*spread) : QString();
-}
-
-void RecordObjectsStep(TEditSession& ASession) {
-  const TAlbumSpread* spread = ASession.Edit().CurrentSpreadOf(ASession.Project());
-  if (!spread) return;
-  ASession.Undo().PushSpreadObjectsStep(ASession.Edit().CurrentSpread, ASession.ObjectRuns().Before,
-                                        SerializeSpreadObjects(*spread));
-}
-
-// The spread's objects repainted: modified, its thumbnail rebuilt in memory,
-// its page preview and the canvas.
-TEditRefresh ObjectsRedrawn(int ASpread) {
-  TEditRefresh r;
-  r.Spread = ASpread;
-  r.RebuildThumbnail = true;
-  return r;
 }
 
 }  // namespace
@@ -66,10 +43,10 @@ double TEditSession::SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASki
 }
 
 bool TEditSession::SetObjectFx(const TFxBoxValues& AValues) {
-  TSpreadObject* o = SelectedSpreadObject(FProject.get(), FEdit);
+  TSpreadObject* o = SelectedObject();
   if (FEdit.UpdatingProperties || !o) return false;
   if (!FObjectRuns.IsOpen(oerFx)) {
-    KeepObjectsBefore(*this);
+    BeginObjectsEdit();
     FObjectRuns.Open(oerFx);
   }
   const bool shadowWasOn = o->ShadowEnabled;
@@ -94,8 +71,8 @@ bool TEditSession::SetObjectFx(const TFxBoxValues& AValues) {
 
 TEditRefresh TEditSession::CloseFxRun() {
   if (!FObjectRuns.Close(oerFx)) return TEditRefresh::None();
-  RecordObjectsStep(*this);
-  return ObjectsRedrawn(FEdit.CurrentSpread);
+  CommitObjectsEdit();
+  return TEditRefresh::ObjectsRedrawn(FEdit.CurrentSpread);
 }
 
 bool TEditSession::EditingSelectedMask() const {
@@ -103,7 +80,7 @@ bool TEditSession::EditingSelectedMask() const {
 }
 
 bool TEditSession::SelectedObjectMaskable() const {
-  return Maskable(SelectedSpreadObject(FProject.get(), FEdit));
+  return Maskable(SelectedObject());
 }
 
 bool TEditSession::EnsureMaskBuf(const TSpreadObject* AObject) {
@@ -124,7 +101,7 @@ const std::uint8_t* TEditSession::LiveMask(int& AW, int& AH) const {
 }
 
 bool TEditSession::StartMaskEdit() {
-  const TSpreadObject* o = SelectedSpreadObject(FProject.get(), FEdit);
+  const TSpreadObject* o = SelectedObject();
   if (!Maskable(o) || !EnsureMaskBuf(o)) return false;
   FMask.Start(FEdit.SelectedGradient);
   FEdit.InteractiveRendering = true;
@@ -142,23 +119,33 @@ TEditRefresh TEditSession::CommitMaskStroke(TSpreadObject* AObject) {
   if (!AObject || !FMask.Buf() || !FProject) return TEditRefresh::None();
   AObject->MaskPng = FMask.Encoded();
   FProxies.SpreadObjects().ForgetMask(AObject);
-  RecordObjectsStep(*this);
-  return ObjectsRedrawn(FEdit.CurrentSpread);
+  CommitObjectsEdit();
+  return TEditRefresh::ObjectsRedrawn(FEdit.CurrentSpread);
+}
+
+TEditRefresh TEditSession::ClearSelectedMask() {
+  TSpreadObject* o = SelectedObject();
+  if (!o) return TEditRefresh::None();
+  const bool editingThis = EditingSelectedMask();
+  if (o->MaskPng.isEmpty() && !editingThis) return TEditRefresh::None();
+  BeginObjectsEdit();
+  o->MaskPng.clear();
+  FProxies.SpreadObjects().ForgetMask(o);
+  if (editingThis) FMask.Clear();
+  CommitObjectsEdit();
+  return TEditRefresh::Objects(FEdit.CurrentSpread);
 }
 
 TEditRefresh TEditSession::BeginMaskStroke(const TCanvasRect& APage, QPoint APt) {
-  const TSpreadObject* o = SelectedSpreadObject(FProject.get(), FEdit);
+  const TSpreadObject* o = SelectedObject();
   if (!FMask.Editing() || !o || !CanEditSpread(FEdit.CurrentSpread)) return TEditRefresh::None();
-  // An open effects run is its own step, never merged into the stroke.
-  TEditRefresh r = CloseFxRun();
-  r.Canvas = true;
-  KeepObjectsBefore(*this);
+  BeginObjectsEdit();
   FMask.Press(MaskBoxOnCanvas(APage, *o), MaskObjectPrintPx(*o), APt);
-  return r;
+  return TEditRefresh();
 }
 
 bool TEditSession::MoveMaskBrush(const TCanvasRect& APage, QPoint APt, bool AHeld) {
-  const TSpreadObject* o = SelectedSpreadObject(FProject.get(), FEdit);
+  const TSpreadObject* o = SelectedObject();
   if (!FMask.Editing() || !o) return false;
   FMask.Move(MaskBoxOnCanvas(APage, *o), MaskObjectPrintPx(*o), APt, AHeld);
   return true;
@@ -166,7 +153,7 @@ bool TEditSession::MoveMaskBrush(const TCanvasRect& APage, QPoint APt, bool AHel
 
 TEditRefresh TEditSession::EndMaskStroke() {
   if (!FMask.Release()) return TEditRefresh::None();
-  return CommitMaskStroke(SelectedSpreadObject(FProject.get(), FEdit));
+  return CommitMaskStroke(SelectedObject());
 }
 
 TMaskBoxOnCanvas TEditSession::MaskBoxOnCanvas(const TCanvasRect& APage, const TSpreadObject& AObject) const {
@@ -181,4 +168,21 @@ double TEditSession::MaskObjectPrintPx(const TSpreadObject& AObject) const {
 double TEditSession::MaskBrushCanvasRadius(const TCanvasRect& APage, const TSpreadObject* AObject) const {
   if (!AObject || !FProject) return 6;
   return FMask.CanvasRadius(MaskBoxOnCanvas(APage, *AObject), MaskObjectPrintPx(*AObject));
+}
+
+TEditSession::TElementInsert TEditSession::InsertElement(const QString& AId) {
+  TElementInsert result;
+  if (!FProject) return result;
+  if (!ObjectInsertSpread()) {
+    result.Info = QStringLiteral("Abra uma lâmina para inserir o elemento.");
+    return result;
+  }
+  const QString copy = SnapshotElementToProject(AId);
+  if (copy.isEmpty()) {
+    result.Error = QStringLiteral("Não foi possível inserir o elemento.");
+    return result;
+  }
+  const int index = ElementIndexOfId(AId);
+  result.Refresh = AddImageObject(copy, index >= 0 ? ElementByIndex(index).Name : QString());
+  return result;
 }

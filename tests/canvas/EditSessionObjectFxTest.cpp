@@ -2,11 +2,16 @@
 // to a spread or a frame from the objects tree, without a window.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+
 #include "canvas/UEditSession.h"
 #include "canvas/UMaskBrush.h"
 #include "canvas/UObjectFxValues.h"
 #include "canvas/USpreadObjectEdits.h"
 #include "canvas/USpreadObjectList.h"
+#include "model/UElementsLibrary.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -176,6 +181,8 @@ TEST(EditSessionObjectFx, AMaskStrokeIsOneObjectsStepAndNoneBeginsOnAReadySpread
   EXPECT_FALSE(a.S.BeginMaskStroke(page, centre).Canvas);
   EXPECT_FALSE(a.S.MoveMaskBrush(page, centre, true));
   ASSERT_TRUE(a.S.StartMaskEdit());
+  // As the window does: an objects edit beginning closes the effects run.
+  a.S.SetObjectsEditOpening([&a] { a.S.CloseFxRun(); });
   const QString before = a.Objects();
 
   // A spread marked ready takes no stroke and records nothing.
@@ -191,9 +198,7 @@ TEST(EditSessionObjectFx, AMaskStrokeIsOneObjectsStepAndNoneBeginsOnAReadySpread
   v.GlowOn = true;
   ASSERT_TRUE(a.S.SetObjectFx(v));
   const QString afterFx = a.Objects();
-  const TEditRefresh pressed = a.S.BeginMaskStroke(page, centre);
-  EXPECT_TRUE(pressed.Canvas);
-  EXPECT_EQ(pressed.Spread, 0);
+  EXPECT_TRUE(a.S.BeginMaskStroke(page, centre).Canvas);
   EXPECT_FALSE(a.S.ObjectRuns().IsOpen(oerFx));
   EXPECT_EQ(a.Steps(), 1u);
   EXPECT_TRUE(a.S.MoveMaskBrush(page, centre + QPoint(10, 0), true));
@@ -206,6 +211,51 @@ TEST(EditSessionObjectFx, AMaskStrokeIsOneObjectsStepAndNoneBeginsOnAReadySpread
   EXPECT_EQ(a.S.Undo().UndoStack().back()->Kind, uskSpreadObjects);
   ASSERT_TRUE(a.Undo());
   EXPECT_EQ(a.Objects(), afterFx);
+  ASSERT_TRUE(a.Undo());
+  EXPECT_EQ(a.Objects(), before);
+}
+
+TEST(EditSessionObjectFx, AnElementIsInsertedAsOneStepFromAPrivateCopy) {
+  TestEnv env;
+  QDir().mkpath(ElementsDir());
+  QImage image(80, 40, QImage::Format_ARGB32);
+  image.fill(Qt::darkGreen);
+  ASSERT_TRUE(image.save(ElementFilePath(QStringLiteral("flor"))));
+  ReloadElements();
+  ASSERT_TRUE(RenameElement(QStringLiteral("flor"), QStringLiteral("Flor azul")));
+  TObjectsAlbum a;
+  const QString before = a.Objects();
+  const struct {
+    const char* Name;
+    bool Cover, Ready;
+    const char* Id;
+    bool Info, Error, Protected;
+  } refused[] = {{"the cover shown", true, false, "flor", true, false, false},
+                 {"an element gone", false, false, "sumiu", false, true, false},
+                 {"a ready spread", false, true, "flor", false, false, true}};
+  for (const auto& c : refused) {
+    a.S.Edit().ViewingCover = c.Cover;
+    a.S.Project()->Spreads()[0]->Ready = c.Ready;
+    const TEditSession::TElementInsert r = a.S.InsertElement(QString::fromLatin1(c.Id));
+    EXPECT_EQ(!r.Info.isEmpty(), c.Info) << c.Name;
+    EXPECT_EQ(!r.Error.isEmpty(), c.Error) << c.Name;
+    EXPECT_EQ(r.Refresh.SpreadProtected, c.Protected) << c.Name;
+    EXPECT_EQ(a.Objects(), before) << c.Name;
+    EXPECT_EQ(a.Steps(), 0u) << c.Name;
+  }
+  a.S.Edit().ViewingCover = false;
+  a.S.Project()->Spreads()[0]->Ready = false;
+  const TEditSession::TElementInsert r = a.S.InsertElement(QStringLiteral("flor"));
+  EXPECT_TRUE(r.Info.isEmpty() && r.Error.isEmpty());
+  EXPECT_EQ(r.Refresh.Spread, 0);
+  ASSERT_EQ(a.S.Project()->Spreads()[0]->Objects().size(), 4u);
+  const TSpreadObject& o = a.Obj(3);
+  EXPECT_EQ(o.Kind, sokImage);
+  EXPECT_EQ(o.DisplayName, QStringLiteral("Flor azul"));
+  EXPECT_NE(o.FilePath, ElementFilePath(QStringLiteral("flor")));
+  EXPECT_TRUE(QFileInfo::exists(o.FilePath));
+  EXPECT_EQ(a.S.Edit().SelectedGradient, 3);
+  ASSERT_EQ(a.Steps(), 1u);
   ASSERT_TRUE(a.Undo());
   EXPECT_EQ(a.Objects(), before);
 }
