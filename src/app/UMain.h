@@ -523,9 +523,6 @@ class TFrmMain : public QMainWindow {
   void MaskClearClick();
   // The canvas wheel: while editing, whole notches change the brush radius.
   void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
-  int MaskEditGrad() const { return FSession.Mask().Target(); }
-  int MaskBrushPx() const { return FSession.Mask().Brush.RadiusPx; }
-  bool MaskErase() const { return FSession.Mask().Brush.Erase; }
 
   // --- slot inspector (UMainCommandsSlots.cpp; its logic is canvas/USlotInspectorState,
   // the panel TSlotInspector) -----------------------------------------------------------

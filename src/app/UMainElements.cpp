@@ -1,6 +1,7 @@
 // The elements tab's commands: inserting an element into the current spread
-// (always through a private copy for the project), adding a picture to the
-// library, the group menu of the tab and the menu of one element.
+// (the session's, always through a private copy for the project), adding a
+// picture to the library, the group menu of the tab and the menu of one
+// element (the right panel fills both from the values given here).
 #include <QFileDialog>
 
 #include "app/UMain.h"

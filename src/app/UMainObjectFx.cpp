@@ -1,7 +1,8 @@
 // The main window's side of the selected object's shadow and outer glow: the
-// rows' coupling, a run of changes applied live and folded into one objects
-// undo step by the one-shot effects timer, the colours, and which rows show.
-// The value rules are canvas/UObjectFxValues; the rows are the object panel's.
+// rows' coupling, the one-shot effects timer that closes the session's run of
+// changes as one objects step, the colours, and which rows show. The run and
+// the value rules are the session's (canvas/UEditSessionObjectFx,
+// canvas/UObjectFxValues); the rows are the object panel's.
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <functional>

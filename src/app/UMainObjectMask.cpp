@@ -1,8 +1,8 @@
-// The main window's side of the mask brush: entering and leaving mask editing
-// for the selected image or text, the live buffer the canvas strokes paint
-// into, one objects undo step per stroke, erase and restore, the brush size
-// (also by the canvas wheel) and clearing a mask. The brush, the live buffer
-// and the stroke are the mask session's (canvas/UMaskBrushSession).
+// The main window's side of the mask brush: the buttons and rows of the
+// object panel's mask section, the canvas pointer and wheel while a mask is
+// painted, and what they show again. Entering and leaving, the strokes as one
+// objects step each and clearing are the session's (canvas/UEditSessionObjectFx
+// over canvas/UMaskBrushSession).
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QWheelEvent>

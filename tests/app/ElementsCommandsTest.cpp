@@ -14,6 +14,7 @@
 #include "panels/UElementsPanel.h"
 #include "platform/DataDir.h"
 #include "platform/MenuItems.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
@@ -40,13 +41,11 @@ struct TElementsWindow {
     EXPECT_TRUE(MoveElementToGroup(QStringLiteral("flor"), QStringLiteral("Flores")));
     EXPECT_TRUE(RenameElement(QStringLiteral("flor"), QStringLiteral("Flor azul")));
     w.SetProject(NewProject(QStringLiteral("Elementos"), 2));
-    grid = w.findChild<TVYXElementsGrid*>(QStringLiteral("FElGrid"));
+    grid = RequiredControl<TVYXElementsGrid>(&w, "FElGrid");
     grid->Refresh();
   }
   TAlbumSpread& Spread() { return *w.Project()->Spreads()[0]; }
-  TVYXContextMenu& Popup(const char* name) {
-    return *w.findChild<TVYXContextMenu*>(QString::fromLatin1(name));
-  }
+  TVYXContextMenu& Popup(const char* name) { return *RequiredControl<TVYXContextMenu>(&w, name); }
   // Caption and enabled state of each row, "caption|0" when disabled.
   QStringList Rows(TVYXContextMenu& menu) {
     QStringList rows;
@@ -99,7 +98,7 @@ TEST(ElementsCommands, InsertionNeedsASpreadAndAddsOneObjectFromAPrivateCopy) {
 
 TEST(ElementsCommands, GroupMenuNamesTheTargetGroupAndDisablesWithoutOne) {
   TElementsWindow tab;
-  auto* button = tab.w.findChild<TVYXButton*>(QStringLiteral("FElGroupBtn"));
+  auto* button = RequiredControl<TVYXButton>(&tab.w, "FElGroupBtn");
   button->PerformClick();
   EXPECT_EQ(tab.Rows(tab.Popup("FElGroupPopup")),
             (QStringList{QStringLiteral("Novo grupo..."), QStringLiteral("Renomear grupo atual...|0"),

@@ -217,12 +217,12 @@ TEST(ObjectFxWindow, SavingRecordsAnOpenRunAndLeavesMaskEditing) {
   album.Click(album.Control<TVYXToggleSwitch>("FShOn"));  // the file keeps a shadow's values while it is on
   album.Drag(album.Slider("ShDistance"), 14, 40, 2);
   album.w.MaskEditClick();
-  ASSERT_EQ(album.w.MaskEditGrad(), 1);
+  ASSERT_EQ(album.w.Session().Mask().Target(), 1);
   ASSERT_TRUE(album.w.ObjectRuns().IsOpen(oerFx));
   ASSERT_TRUE(album.w.SaveProjectInternal(false));
   EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
   ASSERT_EQ(album.Steps(), base + 1);
-  EXPECT_EQ(album.w.MaskEditGrad(), -1);
+  EXPECT_EQ(album.w.Session().Mask().Target(), -1);
   int w = 0, h = 0;
   EXPECT_EQ(album.w.Session().LiveMask(w, h), nullptr);
   // The saved file holds the run's value.
