@@ -56,7 +56,6 @@ class QScrollArea;
 class QTimer;
 class TVYXButton;
 class TVYXComboBox;
-class TMenuItem;
 class TVYXContextMenu;
 class TVYXPaintBox;
 class TContextBar;
@@ -72,7 +71,6 @@ class TObjectPanel;
 struct TObjectTextProps;
 struct TFxBoxValues;
 class TRightPanel;
-class TVYXElementsGrid;
 class TObjectsPanelTree;
 class TSlotInspector;
 class TGuidedBar;
@@ -449,15 +447,17 @@ class TFrmMain : public QMainWindow {
   // An object item of the insert menu, by its tag (the object kind).
   void InsertObjPopupClick(int ATag);
 
-  // --- the elements tab (UMainElements.cpp; the store model/UElementsLibrary, the grid
-  // TVYXElementsGrid) --------------------------------------------------------------------
+  // --- the elements tab (UMainElements.cpp; the store model/UElementsLibrary, the view
+  // TRightPanel's) -------------------------------------------------------------------------
   // Inserts a private project copy of the element into the current spread.
   void ElGridInsert(const QString& AId);
-  void ElAddBtnClick(QWidget& ASender);
-  void ElGroupBtnClick(QWidget& ASender);
-  void ElGroupPopupClick(TMenuItem& ASender);
+  // The commands and menus of the tab, with the group new images go into; the
+  // commands are TRightPanel's TGroupCommand and TElementCommand.
+  void ElAddBtnClick(const QString& AGroup);
+  void ElGroupBtnClick(const QString& AGroup);
+  void ElGroupPopupClick(int ACommand, const QString& AGroup);
   void ElGridContext(const QString& AId, const QPoint& AScreenPt);
-  void ElCtxPopupClick(TMenuItem& ASender, const QString& AId);
+  void ElCtxPopupClick(const QString& AId, int ACommand);
   // Removes the selected object as one objects step; refused on a ready spread.
   void RemoveGradientClick();
   // The order buttons: ADelta +1 forward, -1 backward; AToEnd to the top or bottom.
@@ -485,7 +485,6 @@ class TFrmMain : public QMainWindow {
   // An effect or brush row's slider moved: its box follows.
   void FxSliderChange(int ARow, int APosition);
   void ShDialChange(int AAngle);
-  double SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const;
   void ObjFxChange(const TFxBoxValues& AValues);
   void FxCommitTick();
   void FlushFxUndo();
@@ -497,10 +496,6 @@ class TFrmMain : public QMainWindow {
 
   // --- the mask brush of the selected image or text (UMainObjectMask.cpp; the
   // session canvas/UMaskBrushSession) -------------------------------------------------
-  bool EnsureMaskBuf(const TSpreadObject* AObject);
-  double MaskBrushCanvasRadius(const TSpreadObject* AObject) const;
-  // Stores the live buffer in the object as one objects step.
-  void CommitMaskStroke(TSpreadObject* AObject);
   void MaskEditClick();
   // Leaves mask editing; a stroke in progress is dropped.
   void ExitMaskEdit();
@@ -509,11 +504,6 @@ class TFrmMain : public QMainWindow {
   void MaskClearClick();
   // The canvas wheel: while editing, whole notches change the brush radius.
   void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
-  int MaskEditGrad() const { return FSession.Mask().Target(); }
-  int MaskBrushPx() const { return FSession.Mask().Brush.RadiusPx; }
-  bool MaskErase() const { return FSession.Mask().Brush.Erase; }
-  // The live mask buffer while editing, else null.
-  const std::uint8_t* LiveMask(int& AW, int& AH) const;
 
   // --- slot inspector (UMainCommandsSlots.cpp; its logic is canvas/USlotInspectorState,
   // the panel TSlotInspector) -----------------------------------------------------------
@@ -821,11 +811,6 @@ class TFrmMain : public QMainWindow {
   void WireObjectFx();
   // Fills the shadow, glow and brush rows for the object (the panel being filled).
   void FillFxSection(const TSpreadObject& AObject);
-  // Where the object lies on the canvas for the brush, and its print width.
-  TMaskBoxOnCanvas MaskBoxOnCanvas(const TSpreadObject& AObject) const;
-  double MaskObjectPrintPx(const TSpreadObject& AObject) const;
-  // Mask editing runs on the selected object.
-  bool EditingSelectedMask() const;
   // Asks for a picture file; false when cancelled or the file is gone.
   bool ChooseObjectImageFile(QString& AFile);
   // The active frame when it alone is edited and may be changed, else null.
@@ -931,7 +916,6 @@ class TFrmMain : public QMainWindow {
   TSlotInspector* FSlotInspector = nullptr;
   TObjectPanel* FGradientPanel = nullptr;
   TObjectsPanelTree* FObjTree = nullptr;
-  TVYXElementsGrid* FElGrid = nullptr;
 
   // timers
   QTimer* FRightScrollTimer = nullptr;

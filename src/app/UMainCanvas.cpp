@@ -36,7 +36,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   if (FSession.Mask().Editing() && FSession.Mask().CursorShown() && FSession.SelectedObject()) {
     painter.MaskCursor.Show = true;
     painter.MaskCursor.Pt = FSession.Mask().CursorPt();
-    painter.MaskCursor.Radius = MaskBrushCanvasRadius(FSession.SelectedObject());
+    painter.MaskCursor.Radius = FSession.MaskBrushCanvasRadius(CanvasPageRect(), FSession.SelectedObject());
     painter.MaskCursor.Erase = FSession.Mask().Brush.Erase;
   }
   painter.OnObjectSelectionReset = [this] {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "canvas/UCanvasGeometry.h"
 #include "canvas/UEditRefresh.h"
 #include "canvas/UFramePictureCache.h"
 #include "canvas/UFramingDrags.h"
@@ -26,6 +27,8 @@
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
 #include "model/UTemplateLibrary.h"
+
+struct TFxBoxValues;
 
 class TEditSession {
  public:
@@ -180,6 +183,71 @@ class TEditSession {
   // end of spread objects
 
   // -- object effects, masks and elements (UEditSessionObjectFx.cpp)
+  // Spread AIndex exists.
+  bool IsSpread(int AIndex) const;
+  // Spread ASpread on the canvas in place of the cover or another spread,
+  // with nothing selected; false (nothing changed) when there is no such spread.
+  bool ShowSpread(int ASpread);
+  // Frame ASlot of the current spread as the selection alone (no object, no
+  // frame picked for a swap); false (nothing changed) when there is no such frame.
+  bool SelectSlotAlone(int ASlot);
+  // The light direction a shadow switched on in spread ASpread takes over:
+  // that of the spread's first shadowed object other than ASkip; -1 when there
+  // is none.
+  double SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const;
+  // The effects rows' values on the selected object, shown at once and kept
+  // as one objects step when the run closes; the first change opens the run.
+  // A shadow switched on takes over the spread's light. False (nothing
+  // changed) while the panel is being filled or without a selected object.
+  bool SetObjectFx(const TFxBoxValues& AValues);
+  // Closes the effects run as one objects step; nothing when none is open.
+  TEditRefresh CloseFxRun();
+
+  // The mask brush on the selected image or text. The mask being painted
+  // belongs to the selected object.
+  bool EditingSelectedMask() const;
+  bool SelectedObjectMaskable() const;
+  // Loads AObject's mask into the live buffer (a blank one when it has none
+  // or it does not decode); false, with the buffers freed, without an object
+  // or a project.
+  bool EnsureMaskBuf(const TSpreadObject* AObject);
+  // The live buffer the strokes paint into (null when there is none).
+  const std::uint8_t* LiveMask(int& AW, int& AH) const;
+  // Starts painting the selected object's mask; false when it cannot be masked.
+  bool StartMaskEdit();
+  // Leaves mask editing; false when none was under way.
+  bool StopMaskEdit();
+  // Stores the live buffer as AObject's mask, one objects step.
+  TEditRefresh CommitMaskStroke(TSpreadObject* AObject);
+  // Clears the selected object's mask (and the live buffer when it is being
+  // painted) as one objects step; nothing when it has none.
+  TEditRefresh ClearSelectedMask();
+  // The pointer over a canvas showing the spread on APage while the selected
+  // object's mask is painted. A press begins a stroke as an objects edit;
+  // nothing on a spread marked ready. A move
+  // paints while AHeld; false when no mask is being painted. A release
+  // ending a stroke stores it as one objects step.
+  TEditRefresh BeginMaskStroke(const TCanvasRect& APage, QPoint APt);
+  bool MoveMaskBrush(const TCanvasRect& APage, QPoint APt, bool AHeld);
+  TEditRefresh EndMaskStroke();
+  // Where AObject's box lies on a canvas showing the spread on APage, how
+  // many print pixels wide it is, and the brush radius in canvas pixels over
+  // it (6 without an object).
+  TMaskBoxOnCanvas MaskBoxOnCanvas(const TCanvasRect& APage, const TSpreadObject& AObject) const;
+  double MaskObjectPrintPx(const TSpreadObject& AObject) const;
+  double MaskBrushCanvasRadius(const TCanvasRect& APage, const TSpreadObject* AObject) const;
+
+  // An element inserted from the library: what the window shows again, or the
+  // notice (Info) or the error (Error) it shows instead.
+  struct TElementInsert {
+    TEditRefresh Refresh = TEditRefresh::None();
+    QString Info;
+    QString Error;
+  };
+  // Inserts element AId into the current spread as an image object, one
+  // objects step, always through a private copy for the project so later
+  // changes of the library never reach the spread.
+  TElementInsert InsertElement(const QString& AId);
   // end of object effects
 
   // -- photos: proxies, page thumbnails, usage, template match, image sizes (UEditSessionPhotoCaches.cpp)

@@ -10,7 +10,7 @@
 
 #include "ProjectTestKit.h"
 #include "panels/USlotInspector.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControlsSlider.h"
 

@@ -25,7 +25,6 @@
 #include "platform/MenuItems.h"
 #include "support/PanelControls.h"
 #include "ui/UVYXContextMenu.h"
-#include "support/RequiredControl.h"
 
 struct TFrmMainTestAccess {
   static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
