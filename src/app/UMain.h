@@ -657,8 +657,6 @@ class TFrmMain : public QMainWindow {
   // The error box of a background picture that cannot be decoded.
   void ShowBackgroundError(const QString& AReason);
   const TBackgroundBitmapCache& BackgroundBitmaps() const { return FSession.Proxies().Backgrounds(); }
-  // After a background edit of the current spread.
-  void BackgroundChanged();
   // Enables and fills the background framing sliders from the current spread.
   void UpdateBackgroundFramingUI();
   // The colour buttons' tag: 0 left page, 1 right page, 2 both.
@@ -873,18 +871,12 @@ class TFrmMain : public QMainWindow {
   TPhotoSlot* SingleEditableSlot();
   // Connects the inspector's photo framing controls.
   void WireFramingSection();
-  // The active frame of the current spread, else null.
-  TPhotoSlot* FramedSlot();
-  // After a framing change: modified, the spread's thumbnail dropped, a repaint.
-  void FramingChanged();
   void BuildFramingPopup();
   void FillFramingPopup(const TPhotoSlot& ASlot);
   void RefreshFramingPopup();
   // The spread object at a canvas point as the canvas gestures see it, else -1
   // (also while the gestures take no objects).
   int SpreadObjectAt(QPoint APt);
-  // A framing slider released: the drag's step committed, the thumbnail rebuilt.
-  void FramingDragEnded();
   // Writes a border value to the frames of the border scope.
   void ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite);
 
@@ -894,15 +886,6 @@ class TFrmMain : public QMainWindow {
 
   void WirePhotoDrop();
   void WireBackgroundControls();
-  // A background edit of the current spread as one undo step: opened before
-  // the change, recorded when the background differs afterwards.
-  std::unique_ptr<TUndoStep> BeginBackgroundStep(bool AWithLayout = false);
-  // Records the framing sliders' run of changes as one step.
-  void FlushBgFramingStep();
-  // A background edit of the current spread with its guard, undo step and refresh.
-  void EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit);
-  // The background scope combo's item (2, the whole spread, without it).
-  int BackgroundScopeItem() const;
 
   // Lets the window's tests fill and inspect its caches.
   friend struct TFrmMainTestAccess;

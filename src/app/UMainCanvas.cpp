@@ -85,6 +85,11 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.GeometryFields) UpdateGeometryFields();
   if (ARefresh.BackgroundFraming) UpdateBackgroundFramingUI();
   if (ARefresh.ObjectPanel) UpdateGradientPanel();
+  if (ARefresh.SettledSpread) {
+    TryBuildPageThumbnail(*ARefresh.SettledSpread);
+    if (FPagesStrip) FPagesStrip->InvalidatePagePreview(*ARefresh.SettledSpread);
+  }
+  if (ARefresh.Modified) FSession.Project()->SetModified(true);
 }
 
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {

@@ -32,85 +32,47 @@ void TFrmMain::WireFramingSection() {
   si.OnResetPhotoCropClick = [this](QWidget&) { Guarded([this] { ResetPhotoCropClick(); }); };
 }
 
-TPhotoSlot* TFrmMain::FramedSlot() {
-  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
-  const int active = FSession.Edit().SelectedSlotIndex;
-  if (!spread || active < 0 || active >= int(spread->Slots().size())) return nullptr;
-  return spread->Slots()[size_t(active)].get();
-}
-
-void TFrmMain::FramingChanged() {
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
-}
-
-void TFrmMain::FramingDragEnded() {
-  FSession.Edit().InteractiveRendering = false;
-  if (!FSession.Project()) return;
-  FSession.CommitPendingSlotEdit(false);
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
-}
-
-void TFrmMain::EditPhotoCheckClick() {
-  if (!FSession.Edit().UpdatingProperties && FCanvas) FCanvas->update();
-}
+void TFrmMain::EditPhotoCheckClick() { ApplyRefresh(FSession.PhotoEditModeChanged()); }
 
 void TFrmMain::ZoomTrackChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties) return;
-  TPhotoSlot* slot = FramedSlot();
-  if (!slot) return;
-  if (!PendingSlotEditOpen()) FSession.BeginPendingSlotEdit();
-  slot->PhotoZoom = ZoomOfSliderPosition(APosition);
-  RefreshFramingPopup();
-  FramingChanged();
+  const TEditRefresh refresh = FSession.ZoomFramedPhoto(APosition);
+  if (refresh.Spread >= 0) RefreshFramingPopup();
+  ApplyRefresh(refresh);
 }
 
-void TFrmMain::ZoomTrackMouseDown() {
-  if (!FSession.Project()) return;
-  FSession.Edit().InteractiveRendering = true;
-  FSession.BeginPendingSlotEdit();
-}
+void TFrmMain::ZoomTrackMouseDown() { FSession.BeginFramingDrag(); }
 
-void TFrmMain::ZoomTrackMouseUp() { FramingDragEnded(); }
+void TFrmMain::ZoomTrackMouseUp() { ApplyRefresh(FSession.EndFramingDrag()); }
 
 void TFrmMain::StraightenTrackChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties) return;
-  TPhotoSlot* slot = FramedSlot();
-  if (!slot) return;
-  if (!PendingSlotEditOpen()) FSession.BeginPendingSlotEdit();
-  // Straightening shows the grid: photo-edit mode comes on.
-  if (FSlotInspector->EditPhotoEnabled() && !FSlotInspector->EditPhoto()) FSlotInspector->SetEditPhoto(true);
-  slot->PhotoStraightenDeg = StraightenOfSliderPosition(APosition);
-  FSlotInspector->ShowStraightenAngle(slot->PhotoStraightenDeg);
-  if (FFramingPopup) {
-    FFramingPopup->ShowStraightenAngle(slot->PhotoStraightenDeg);
-    if (FFramingPopup->Straighten() != APosition) {
-      const TFlagScope updating(FSession.Edit().UpdatingProperties);
-      FFramingPopup->SetStraighten(APosition);
+  const TEditRefresh refresh = FSession.StraightenFramedPhoto(APosition);
+  if (refresh.Spread >= 0) {
+    // Straightening shows the grid: photo-edit mode comes on.
+    if (FSlotInspector->EditPhotoEnabled() && !FSlotInspector->EditPhoto()) FSlotInspector->SetEditPhoto(true);
+    const double angle = FSession.FramedSlot()->PhotoStraightenDeg;
+    FSlotInspector->ShowStraightenAngle(angle);
+    if (FFramingPopup) {
+      FFramingPopup->ShowStraightenAngle(angle);
+      if (FFramingPopup->Straighten() != APosition) {
+        const TFlagScope updating(FSession.Edit().UpdatingProperties);
+        FFramingPopup->SetStraighten(APosition);
+      }
     }
   }
-  FramingChanged();
+  ApplyRefresh(refresh);
 }
 
 void TFrmMain::StraightenTrackMouseDown() {
-  if (!FSession.Project()) return;
+  if (!FSession.BeginFramingDrag()) return;
   if (FSlotInspector->EditPhotoEnabled()) FSlotInspector->SetEditPhoto(true);
-  FSession.Edit().InteractiveRendering = true;
-  FSession.BeginPendingSlotEdit();
   if (FCanvas) FCanvas->update();
 }
 
-void TFrmMain::StraightenTrackMouseUp() { FramingDragEnded(); }
+void TFrmMain::StraightenTrackMouseUp() { ApplyRefresh(FSession.EndFramingDrag()); }
 
 void TFrmMain::ResetStraightenClick() {
-  TPhotoSlot* slot = FramedSlot();
-  if (!slot || slot->PhotoIndex < 0) return;
-  FSession.BeginPendingSlotEdit();
-  slot->PhotoStraightenDeg = 0;
-  {
+  const TEditRefresh refresh = FSession.ResetFramedStraighten();
+  if (refresh.Spread >= 0) {
     const TFlagScope updating(FSession.Edit().UpdatingProperties);
     FSlotInspector->SetStraighten(0);
     FSlotInspector->ShowStraightenAngle(0);
@@ -119,28 +81,11 @@ void TFrmMain::ResetStraightenClick() {
       FFramingPopup->ShowStraightenAngle(0);
     }
   }
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  FSession.CommitPendingSlotEdit(false);
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
+  ApplyRefresh(refresh);
 }
 
 // Records no step of its own: an open pending edit takes the reset in.
-void TFrmMain::ResetPhotoCropClick() {
-  TPhotoSlot* slot = FramedSlot();
-  if (!slot || slot->PhotoIndex < 0) return;
-  slot->PhotoZoom = 1;
-  slot->PhotoOffsetX = 0;
-  slot->PhotoOffsetY = 0;
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  UpdateSelectedSlotProperties();
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
-}
+void TFrmMain::ResetPhotoCropClick() { ApplyRefresh(FSession.ResetFramedCrop()); }
 
 // --- the framing window ----------------------------------------------------------
 
@@ -216,8 +161,9 @@ void TFrmMain::FillFramingPopup(const TPhotoSlot& ASlot) {
 
 // Keeps the shown window's sliders on its frame's values whatever changed them (panel zoom, crop reset, undo).
 void TFrmMain::RefreshFramingPopup() {
-  if (!FFramingPopup || !FFramingPopup->isVisible() || FSession.FramingDrags().Slot() != FSession.Edit().SelectedSlotIndex) return;
-  if (const TPhotoSlot* slot = FramedSlot()) FillFramingPopup(*slot);
+  if (!FFramingPopup || !FFramingPopup->isVisible()) return;
+  if (FSession.FramingDrags().Slot() != FSession.Edit().SelectedSlotIndex) return;
+  if (const TPhotoSlot* slot = FSession.FramedSlot()) FillFramingPopup(*slot);
 }
 
 void TFrmMain::HideFramingPopup() {
@@ -246,24 +192,16 @@ void TFrmMain::FramingPopupClose() {
 // --- the photo editor ------------------------------------------------------------
 
 void TFrmMain::EditPhotoClick() {
-  const TPhotoSlot* slot = FramedSlot();
-  if (!slot) return;
-  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
-    WarnSpreadProtected();
+  int photo = -1;
+  const TEditRefresh refusal = FSession.FramedPhotoForEditor(photo);
+  if (photo < 0) {
+    ApplyRefresh(refusal);
     return;
   }
-  const int photo = slot->PhotoIndex;
-  if (photo < 0 || photo >= FSession.Project()->PhotoFiles().size()) return;
-  const QString file = FSession.Project()->PhotoFiles()[photo];
-  auto before = std::make_unique<TPhotoAdjustment>();
-  before->Assign(FSession.Project()->AdjustmentOf(file));  // neutral when the photo has none
   const auto lightbox = ShowLightbox(this);
   std::unique_ptr<TPhotoAdjustment> edited;
-  if (!TPhotoEditorForm::Edit(this, *FSession.Project(), photo, FSession.Edit().CurrentSpread, edited) || !edited) return;
-  auto after = std::make_unique<TPhotoAdjustment>();
-  after->Assign(edited.get());
-  FSession.Project()->SetPhotoAdjustment(file, after.get());  // a neutral adjustment removes the photo's entry
-  FSession.Project()->SetModified(true);
-  FSession.PushAdjustStep(file, std::move(before), std::move(after));
-  InvalidatePhotoCaches(photo, file);
+  const int spread = FSession.Edit().CurrentSpread;
+  if (!TPhotoEditorForm::Edit(this, *FSession.Project(), photo, spread, edited) || !edited) return;
+  FSession.CommitPhotoAdjustment(photo, *edited);
+  InvalidatePhotoCaches(photo, FSession.Project()->PhotoFiles()[photo]);
 }

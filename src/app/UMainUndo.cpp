@@ -23,7 +23,7 @@ void TFrmMain::DoRedo() { UndoRedo(false); }
 
 void TFrmMain::UndoRedo(bool AUndo) {
   FlushFxUndo();
-  FlushBgFramingStep();
+  FSession.FlushBgFramingStep();
   CloseObjTextRun();
   TUndoRestoreRefresh refresh;
   const int spread = FSession.Edit().CurrentSpread;

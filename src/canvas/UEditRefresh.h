@@ -3,6 +3,8 @@
 // command fills it; the window applies it in one place, always in the order
 // of the members below.
 
+#include <optional>
+
 struct TEditRefresh {
   // The command was refused because the spread is marked ready: the window
   // shows the protected-spread notice and nothing else.
@@ -87,4 +89,12 @@ struct TEditRefresh {
     r.Inspector = true;
     return r;
   }
+
+  // -- photo framing and background
+  // A spread whose framing drag ended: its thumbnail built again and its
+  // preview repainted, the project not marked modified for it.
+  std::optional<int> SettledSpread;
+  // The project marked modified with no thumbnail dropped (a framing run).
+  bool Modified = false;
+  // end of photo framing and background
 };
