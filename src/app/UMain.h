@@ -608,9 +608,8 @@ class TFrmMain : public QMainWindow {
   void FramingStraightenChange(int APosition);
   // The window was closed ("Concluir", its close box or HideFramingPopup).
   void FramingPopupClose();
-  // The framing window (null before its first use) and the frame it belongs to (-1 none).
+  // The framing window (null before its first use).
   TFramingWindow* FramingPopup() const { return FFramingPopup; }
-  int FramingSlot() const { return FSession.FramingDrags().Slot(); }
   // "Editar foto...": the photo editor for the active frame's photo over the
   // dimmed window; a confirmed result becomes the photo's adjustment as one step.
   void EditPhotoClick();
@@ -647,8 +646,6 @@ class TFrmMain : public QMainWindow {
   // The active frame's photo becomes the background (0 left page, 1 right
   // page, 2 spread) and the frame goes, as one undo step.
   void SlotToBackgroundClick(int AScope);
-  int DragHoverSlot() const { return FSession.Edit().DragHoverSlot; }
-  const TPhotoDragState& PhotoDrag() const { return FSession.PhotoDrag(); }
 
   // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) --
   // The decoded background picture of a file, decoded and cached on first use;
@@ -656,7 +653,6 @@ class TFrmMain : public QMainWindow {
   const QImage* BackgroundBitmap(const QString& APath);
   // The error box of a background picture that cannot be decoded.
   void ShowBackgroundError(const QString& AReason);
-  const TBackgroundBitmapCache& BackgroundBitmaps() const { return FSession.Proxies().Backgrounds(); }
   // Enables and fills the background framing sliders from the current spread.
   void UpdateBackgroundFramingUI();
   // The colour buttons' tag: 0 left page, 1 right page, 2 both.
@@ -874,9 +870,6 @@ class TFrmMain : public QMainWindow {
   void BuildFramingPopup();
   void FillFramingPopup(const TPhotoSlot& ASlot);
   void RefreshFramingPopup();
-  // The spread object at a canvas point as the canvas gestures see it, else -1
-  // (also while the gestures take no objects).
-  int SpreadObjectAt(QPoint APt);
   // Writes a border value to the frames of the border scope.
   void ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite);
 

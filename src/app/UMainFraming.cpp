@@ -89,20 +89,18 @@ void TFrmMain::ResetPhotoCropClick() { ApplyRefresh(FSession.ResetFramedCrop());
 
 // --- the framing window ----------------------------------------------------------
 
-int TFrmMain::SpreadObjectAt(QPoint APt) {
-  const TCanvasGestures gestures = CanvasGestures();
-  return gestures.Host.ObjectAt ? gestures.Host.ObjectAt(APt) : -1;
-}
-
 void TFrmMain::CanvasDblClick(QPoint APt) {
   if (FSlotHintTimer) FSlotHintTimer->stop();
   VYXHideHint();
   if (!FSession.Project() || FSession.Edit().ViewingCover) return;
   const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread) return;
-  // A double click on an object or on the selected object's handles is not a frame's.
+  // A double click on an object (as the canvas gestures see it, also while they
+  // take no objects) or on the selected object's handles is not a frame's.
   const TCanvasRect page = CanvasPageRect();
-  if (SpreadObjectAt(APt) >= 0 || SelectedObjectHandleAt(FSession.Project(), FSession.Edit(), page, APt.x(), APt.y())) return;
+  const TCanvasGestures gestures = CanvasGestures();
+  if (gestures.Host.ObjectAt && gestures.Host.ObjectAt(APt) >= 0) return;
+  if (SelectedObjectHandleAt(FSession.Project(), FSession.Edit(), page, APt.x(), APt.y())) return;
   const int hit = FramingSlotAt(*spread, page, APt);
   if (hit < 0) return;
   const int photo = spread->Slots()[size_t(hit)]->PhotoIndex;
@@ -111,8 +109,9 @@ void TFrmMain::CanvasDblClick(QPoint APt) {
     WarnSpreadProtected();
     return;
   }
-  FSession.Edit().DraggingPhoto = FSession.Edit().DraggingSlot = FSession.Edit().ResizingSlot = FSession.Edit().GroupResizing = false;
-  FSession.Edit().InteractiveRendering = false;
+  TSpreadEditState& edit = FSession.Edit();
+  edit.DraggingPhoto = edit.DraggingSlot = edit.ResizingSlot = edit.GroupResizing = false;
+  edit.InteractiveRendering = false;
   SetCanvasCursor(crDefault);
   FSession.CommitPendingSlotEdit(false);
   FSession.Edit().SelectedSlots = {hit};
@@ -172,13 +171,11 @@ void TFrmMain::HideFramingPopup() {
 }
 
 void TFrmMain::FramingZoomChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties || !FSession.FramingDrags().SlotValid(FSession.Project(), FSession.Edit())) return;
-  FSlotInspector->SetZoom(APosition);
+  if (FSession.FramingWindowLive()) FSlotInspector->SetZoom(APosition);
 }
 
 void TFrmMain::FramingStraightenChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties || !FSession.FramingDrags().SlotValid(FSession.Project(), FSession.Edit())) return;
-  FSlotInspector->SetStraighten(APosition);
+  if (FSession.FramingWindowLive()) FSlotInspector->SetStraighten(APosition);
 }
 
 // The window is hidden, not freed: the next double click shows it again.

@@ -156,6 +156,9 @@ class TEditSession {
   // crop (zoom and offsets) with no step of its own.
   TEditRefresh ResetFramedStraighten();
   TEditRefresh ResetFramedCrop();
+  // The framing window's sliders drive the inspector's: its frame is one of
+  // the current spread and the inspector is not being filled.
+  bool FramingWindowLive() const;
   // The active frame's photo the photo editor may open (-1 none); a ready
   // spread refuses with Protected().
   TEditRefresh FramedPhotoForEditor(int& APhoto) const;

@@ -55,20 +55,26 @@ TEditRefresh TEditSession::PhotoEditModeChanged() const {
   return FEdit.UpdatingProperties || !FProject ? TEditRefresh::None() : Repaint();
 }
 
-TEditRefresh TEditSession::ZoomFramedPhoto(int APosition) {
-  TPhotoSlot* slot = FEdit.UpdatingProperties ? nullptr : FramedSlot();
+namespace {
+
+// A framing slider's value written to the active frame's photo inside the open
+// frame edit (opened by the first change of a run).
+TEditRefresh SetFramedPhotoValue(TEditSession& ASession, double TPhotoSlot::*AField, double AValue) {
+  TPhotoSlot* slot = ASession.Edit().UpdatingProperties ? nullptr : ASession.FramedSlot();
   if (!slot) return TEditRefresh::None();
-  if (!FUndo.PendingSlotEditOpen()) BeginPendingSlotEdit();
-  slot->PhotoZoom = ZoomOfSliderPosition(APosition);
-  return Framing(FEdit.CurrentSpread);
+  if (!ASession.Undo().PendingSlotEditOpen()) ASession.BeginPendingSlotEdit();
+  slot->*AField = AValue;
+  return Framing(ASession.Edit().CurrentSpread);
+}
+
+}  // namespace
+
+TEditRefresh TEditSession::ZoomFramedPhoto(int APosition) {
+  return SetFramedPhotoValue(*this, &TPhotoSlot::PhotoZoom, ZoomOfSliderPosition(APosition));
 }
 
 TEditRefresh TEditSession::StraightenFramedPhoto(int APosition) {
-  TPhotoSlot* slot = FEdit.UpdatingProperties ? nullptr : FramedSlot();
-  if (!slot) return TEditRefresh::None();
-  if (!FUndo.PendingSlotEditOpen()) BeginPendingSlotEdit();
-  slot->PhotoStraightenDeg = StraightenOfSliderPosition(APosition);
-  return Framing(FEdit.CurrentSpread);
+  return SetFramedPhotoValue(*this, &TPhotoSlot::PhotoStraightenDeg, StraightenOfSliderPosition(APosition));
 }
 
 bool TEditSession::BeginFramingDrag() {
@@ -108,6 +114,10 @@ TEditRefresh TEditSession::ResetFramedCrop() {
   r.RebuildThumbnail = true;
   r.Inspector = true;
   return r;
+}
+
+bool TEditSession::FramingWindowLive() const {
+  return !FEdit.UpdatingProperties && FFramingDrags.SlotValid(FProject.get(), FEdit);
 }
 
 TEditRefresh TEditSession::FramedPhotoForEditor(int& APhoto) const {
