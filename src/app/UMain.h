@@ -441,27 +441,11 @@ class TFrmMain : public QMainWindow {
   void ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ);
   void ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName);
 
-  // --- spread objects: caches, hit tests and the edit protocol (UMainCommandsObjects.cpp;
-  // the logic is canvas/USpreadObjectCache, USpreadObjectList and UCanvasGeometry) --
-  // The decoded picture of an image object's file, or null; never decodes.
-  const QImage* SpreadObjImage(const QString& APath) const;
-  // The picture's RGBA layer, made on first demand; null (W = H = 0) without one.
-  const QRgb* SpreadObjRGBABuf(const QString& APath, int& AW, int& AH);
-  // Decodes every image object's file of every spread that is not cached yet.
+  // --- spread objects (UMainCommandsObjects.cpp; the logic is the session's) ---------
+  // The window's forms the effects, mask, elements and frame commands call.
   void RebuildSpreadObjectImages();
-  // The mask to paint an object with, or null (W = H = 0).
-  const std::uint8_t* ObjMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
-  // The object's shadow and glow for a page APageWidth pixels wide.
-  TVYXObjFx SpreadObjFx(const TSpreadObject& AObject, int APageWidth) const;
   void PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject);
   TCanvasRect GradientCanvasRect(const TSpreadObject& AObject) const;
-  bool PointInGradient(const TSpreadObject& AObject, int X, int Y) const;
-  // The object under a canvas point of the current spread, or -1; the one
-  // answer to "which object is there" for the canvas's gestures.
-  int TopmostSpreadObjectAt(int X, int Y) const;
-  QString SerializeSpreadObjects(const TAlbumSpread& ASpread) const;
-  // Replaces the spread's objects by those of an object-list text.
-  void ApplySpreadObjects(TAlbumSpread& ASpread, const QString& AText);
   // An object edit: BeginGradientUndo, the change, CommitGradientUndo (one
   // objects step when the object-list text changed), GradientChanged.
   void BeginGradientUndo();
@@ -469,7 +453,6 @@ class TFrmMain : public QMainWindow {
   void GradientChanged();
   // The selected object of the current spread, or null.
   TSpreadObject* SelObj() const;
-  const TSpreadObjectCache& SpreadObjectCache() const { return FSession.Proxies().SpreadObjects(); }
 
   // --- the object panel (UMainCommandsObjects.cpp; its logic is canvas/USpreadObjectEdits,
   // the panel TObjectPanel) ---------------------------------------------------------------
@@ -839,19 +822,14 @@ class TFrmMain : public QMainWindow {
   void InstallKeyPreview();
   // One arrow-key press of a nudge of the selected frames or the active photo.
   void KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift);
-  // The current spread when objects may be inserted into it (a project, no
-  // cover view, a valid spread), else null.
+  // The session's ObjectInsertSpread.
   TAlbumSpread* ObjectInsertSpread() const;
-  // Appends a new object as one objects step and selects it.
-  void AddSpreadObject(TSpreadObjectKind AKind);
   // A panel edit of the selected object: the open text run closed, then
   // AChange as one objects step, then the views updated.
   void EditSelectedObject(const std::function<void()>& AChange);
   // Modified, the current spread's thumbnail dropped and rebuilt in memory,
   // the canvas and the pages strip repainted.
   void RedrawObjectSpread();
-  // Closes an open text edit run as one step.
-  void CloseObjTextRun();
   // Connects the effect and mask rows, and the effects timer.
   void WireObjectFx();
   // Fills the shadow, glow and brush rows for the object (the panel being filled).

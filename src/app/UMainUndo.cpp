@@ -24,7 +24,7 @@ void TFrmMain::DoRedo() { UndoRedo(false); }
 void TFrmMain::UndoRedo(bool AUndo) {
   FlushFxUndo();
   FSession.FlushBgFramingStep();
-  CloseObjTextRun();
+  FSession.CloseObjectTextRun();
   TUndoRestoreRefresh refresh;
   const int spread = FSession.Edit().CurrentSpread;
   if (!FSession.UndoRedo(AUndo, refresh)) return;
@@ -46,9 +46,9 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
     const auto& objects = FSession.Project()->Spreads()[size_t(ARefresh.ObjectsRestored)]->Objects();
     if (FSession.Mask().Editing() && ARefresh.ObjectsRestored == FSession.Edit().CurrentSpread && FSession.Mask().Target() < int(objects.size())) {
       FSession.Edit().SelectedGradient = FSession.Mask().Target();
-      EnsureMaskBuf(SelObj());
+      EnsureMaskBuf(FSession.SelectedObject());
     }
-    RebuildSpreadObjectImages();
+    FSession.RebuildObjectImages();
   }
   if (ARefresh.ObjectsDeselected && FSession.Edit().SelectedGradient < 0 && FGradientPanel) FGradientPanel->hide();
   if (ARefresh.PagesRebuilt) BuildPages();

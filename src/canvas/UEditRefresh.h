@@ -90,6 +90,23 @@ struct TEditRefresh {
     return r;
   }
 
+  // -- spread objects
+  bool ContextBar = false;  // the floating context bar
+  // A spread's objects repainted: modified, its thumbnail rebuilt in memory,
+  // its page preview and the canvas.
+  static TEditRefresh ObjectsRedrawn(int ASpread) {
+    TEditRefresh r;
+    r.Spread = ASpread;
+    r.RebuildThumbnail = true;
+    return r;
+  }
+  // The object panel filled again, nothing else.
+  static TEditRefresh ObjectPanelOnly() {
+    TEditRefresh r = None();
+    r.ObjectPanel = true;
+    return r;
+  }
+
   // -- photo framing and background
   // A spread whose framing drag ended: its thumbnail built again and its
   // preview repainted, the project not marked modified for it.

@@ -130,6 +130,56 @@ class TEditSession {
   // end of frames
 
   // -- spread objects: caches, painting, the object panel's edits (UEditSessionObjects.cpp)
+  // The selected object of the current spread, or null.
+  TSpreadObject* SelectedObject() const;
+  // The current spread when objects may be inserted into it (a project, no
+  // cover view, a valid spread), else null.
+  TAlbumSpread* ObjectInsertSpread() const;
+  // Decodes every image object's file of every spread that is not cached yet.
+  void RebuildObjectImages();
+  // The mask to paint an object with, or null (W = H = 0); the object whose
+  // mask is being painted shows its strokes as they are painted.
+  const std::uint8_t* ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
+  // The object under a point of the current spread drawn on APage, or -1.
+  int TopmostObjectAt(const TCanvasRect& APage, int X, int Y) const;
+  // An objects edit of the current spread: Begin keeps its object list as it
+  // is, Commit records one objects step when the list changed.
+  void BeginObjectsEdit();
+  void CommitObjectsEdit();
+  // Called as an objects edit begins, before the list is kept: an open run
+  // of effects changes is closed there as its own step.
+  void SetObjectsEditOpening(std::function<void()> AHandler) { FObjectsEditOpening = std::move(AHandler); }
+  // Closes an open text run as one step; true when one was open.
+  bool CloseObjectTextRun();
+  // Makes object AIndex of the current spread the selection (-1 none); the
+  // text run is closed and a mask being painted on another object left.
+  TEditRefresh SelectObject(int AIndex);
+  // Appends a new object of a kind (an image: of a picture file, its box in
+  // the picture's proportions) as one objects step and selects it.
+  TEditRefresh AddObject(TSpreadObjectKind AKind);
+  TEditRefresh AddImageObject(const QString& APath, const QString& ADisplayName);
+  TEditRefresh RemoveSelectedObject();
+  // ADelta +1 forward, -1 backward; AToEnd to the top or the bottom.
+  TEditRefresh MoveSelectedObjectZ(int ADelta, bool AToEnd);
+  // A change of the selected object: the open text run closed, then AChange
+  // as one objects step.
+  TEditRefresh EditSelectedObject(const std::function<void(TSpreadObject&)>& AChange);
+  // The object panel's edits; nothing while the panel is being filled or for
+  // an object of another kind.
+  TEditRefresh SetObjectFlip(bool AFlipH, bool AFlipV);
+  TEditRefresh SetObjectBlend(int ABlendMode);
+  TEditRefresh SetObjectOpacity(int AOpacityPct);
+  TEditRefresh SetObjectFontSize(int ASizePt);
+  // A change in the text block: the first of a run opens it, shown at once
+  // and recorded when the run closes (CloseObjectText, another object
+  // selected or a number committed). An empty font name or an alignment
+  // below 0 keeps the object's.
+  TEditRefresh SetObjectText(const QString& AText, const QString& AFontName, bool ABold, bool AItalic, int AAlign);
+  TEditRefresh CloseObjectText();
+  // A number field (a TObjEditTag) finished with the number typed (a whole
+  // percent for the alphas); without one (AValid false) the panel only
+  // shows the object again.
+  TEditRefresh SetObjectNumber(int ATag, bool AValid, double AValue);
   // end of spread objects
 
   // -- object effects, masks and elements (UEditSessionObjectFx.cpp)
@@ -246,6 +296,8 @@ class TEditSession {
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
   TFramePictureCache FFramePictures;
+  // spread objects: what runs as an objects edit begins
+  std::function<void()> FObjectsEditOpening;
   // Declared last: destroyed first, so no decode lands in a freed cache.
   std::unique_ptr<TProxyWorker> FProxyWorker;
 };
