@@ -562,9 +562,8 @@ class TFrmMain : public QMainWindow {
   void FramingStraightenChange(int APosition);
   // The window was closed ("Concluir", its close box or HideFramingPopup).
   void FramingPopupClose();
-  // The framing window (null before its first use) and the frame it belongs to (-1 none).
+  // The framing window (null before its first use).
   TFramingWindow* FramingPopup() const { return FFramingPopup; }
-  int FramingSlot() const { return FSession.FramingDrags().Slot(); }
   // "Editar foto...": the photo editor for the active frame's photo over the
   // dimmed window; a confirmed result becomes the photo's adjustment as one step.
   void EditPhotoClick();
@@ -601,8 +600,6 @@ class TFrmMain : public QMainWindow {
   // The active frame's photo becomes the background (0 left page, 1 right
   // page, 2 spread) and the frame goes, as one undo step.
   void SlotToBackgroundClick(int AScope);
-  int DragHoverSlot() const { return FSession.Edit().DragHoverSlot; }
-  const TPhotoDragState& PhotoDrag() const { return FSession.PhotoDrag(); }
 
   // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) --
   // The decoded background picture of a file, decoded and cached on first use;
@@ -610,9 +607,6 @@ class TFrmMain : public QMainWindow {
   const QImage* BackgroundBitmap(const QString& APath);
   // The error box of a background picture that cannot be decoded.
   void ShowBackgroundError(const QString& AReason);
-  const TBackgroundBitmapCache& BackgroundBitmaps() const { return FSession.Proxies().Backgrounds(); }
-  // After a background edit of the current spread.
-  void BackgroundChanged();
   // Enables and fills the background framing sliders from the current spread.
   void UpdateBackgroundFramingUI();
   // The colour buttons' tag: 0 left page, 1 right page, 2 both.
@@ -817,32 +811,14 @@ class TFrmMain : public QMainWindow {
   TPhotoSlot* SingleEditableSlot();
   // Connects the inspector's photo framing controls.
   void WireFramingSection();
-  // The active frame of the current spread, else null.
-  TPhotoSlot* FramedSlot();
-  // After a framing change: modified, the spread's thumbnail dropped, a repaint.
-  void FramingChanged();
   void BuildFramingPopup();
   void FillFramingPopup(const TPhotoSlot& ASlot);
   void RefreshFramingPopup();
-  // The spread object at a canvas point as the canvas gestures see it, else -1
-  // (also while the gestures take no objects).
-  int SpreadObjectAt(QPoint APt);
-  // A framing slider released: the drag's step committed, the thumbnail rebuilt.
-  void FramingDragEnded();
   // Writes a border value to the frames of the border scope.
   void ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite);
 
   void WirePhotoDrop();
   void WireBackgroundControls();
-  // A background edit of the current spread as one undo step: opened before
-  // the change, recorded when the background differs afterwards.
-  std::unique_ptr<TUndoStep> BeginBackgroundStep(bool AWithLayout = false);
-  // Records the framing sliders' run of changes as one step.
-  void FlushBgFramingStep();
-  // A background edit of the current spread with its guard, undo step and refresh.
-  void EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit);
-  // The background scope combo's item (2, the whole spread, without it).
-  int BackgroundScopeItem() const;
 
   // Lets the window's tests fill and inspect its caches.
   friend struct TFrmMainTestAccess;

@@ -98,6 +98,12 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.StatusMark >= 0 && FPagesStrip)
     FPagesStrip->SetStatus(ARefresh.StatusMark,
                            TEditSession::SpreadStatus(*FSession.Project()->Spreads()[size_t(ARefresh.StatusMark)]));
+  // photo framing and background
+  if (ARefresh.SettledSpread) {
+    TryBuildPageThumbnail(*ARefresh.SettledSpread);
+    if (FPagesStrip) FPagesStrip->InvalidatePagePreview(*ARefresh.SettledSpread);
+  }
+  if (ARefresh.Modified) FSession.Project()->SetModified(true);
 }
 
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {

@@ -19,7 +19,7 @@ void TFrmMain::DoRedo() { UndoRedo(false); }
 
 void TFrmMain::UndoRedo(bool AUndo) {
   FlushFxUndo();
-  FlushBgFramingStep();
+  FSession.FlushBgFramingStep();
   FSession.CloseObjectTextRun();
   TUndoRestoreRefresh refresh;
   const int spread = FSession.Edit().CurrentSpread;

@@ -7,8 +7,10 @@
 // restore reports.
 
 #include <QImage>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/UEditRefresh.h"
@@ -23,6 +25,7 @@
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
+#include "canvas/USpreadBackground.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
@@ -281,6 +284,93 @@ class TEditSession {
   // end of photos
 
   // -- photo framing, background and the frame's photo (UEditSessionPhotos.cpp)
+  // The active frame of the current spread, else null.
+  TPhotoSlot* FramedSlot() const;
+  // The photo-edit switch changed: the canvas shows the framing grid or not.
+  TEditRefresh PhotoEditModeChanged() const;
+  // The framing sliders (their positions) on the active frame's photo; a run of
+  // changes folds into one open frame edit.
+  TEditRefresh ZoomFramedPhoto(int APosition);
+  TEditRefresh StraightenFramedPhoto(int APosition);
+  // A framing slider pressed: the drag renders fast and opens its frame edit
+  // (false without a project).
+  bool BeginFramingDrag();
+  // The slider released: the drag's edit committed as one step.
+  TEditRefresh EndFramingDrag();
+  // The resets of a frame holding a photo: the straightening as one step; the
+  // crop (zoom and offsets) with no step of its own.
+  TEditRefresh ResetFramedStraighten();
+  TEditRefresh ResetFramedCrop();
+  // The framing window's sliders drive the inspector's: its frame is one of
+  // the current spread and the inspector is not being filled.
+  bool FramingWindowLive() const;
+  // The active frame's photo the photo editor may open (-1 none); a ready
+  // spread refuses with Protected().
+  TEditRefresh FramedPhotoForEditor(int& APhoto) const;
+  // The editor's confirmed result becomes the photo's adjustment as one step
+  // (a neutral one removes the photo's entry).
+  void CommitPhotoAdjustment(int APhoto, const TPhotoAdjustment& AEdited);
+
+  // The decoded background picture of a file, cached on first use; null for a
+  // missing file, and with the reason in AError for one that cannot be decoded.
+  const QImage* BackgroundBitmap(const QString& APath, QString& AError);
+  // A background step of the current spread opened before an edit, after the
+  // framing run and the open frame edit were closed (null: no current spread).
+  std::unique_ptr<TUndoStep> BeginCurrentBackgroundStep(bool AWithLayout = false);
+  // Records the background framing run of changes as one step.
+  void FlushBgFramingStep();
+  // A background edit of the current spread with its guard and undo step.
+  TEditRefresh EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit);
+  // The colour of the left page (ATag 0), the right page (1) or both (2).
+  TEditRefresh SetBackgroundColor(int ATag, TColor AColor);
+  // The picture with its scope (0 left page, 1 right page, 2 spread), unframed.
+  TEditRefresh SetBackgroundImage(const QString& AFile, int AScope);
+  TEditRefresh RemoveBackgroundImage();
+  // The picture and both page colours.
+  TEditRefresh RemoveBackground();
+  // The page colours of the scope back to white.
+  TEditRefresh RemoveBackgroundColor(int AScope);
+  TEditRefresh ResetBackgroundFraming();
+  // The framing sliders moved: a run of changes is one step, closed by
+  // CommitBackgroundFraming or any other background step.
+  TEditRefresh ChangeBackgroundFraming(const TBgFramingPositions& APositions);
+  TEditRefresh CommitBackgroundFraming();
+  // The framing sliders' positions when the current spread has a picture and
+  // may be edited.
+  std::optional<TBgFramingPositions> CurrentBackgroundFraming() const;
+
+  // A drag over the canvas at APt: true when a drop would be taken there.
+  // APayloadPhoto is the photo a strip drag's payload names (-1 none),
+  // AGuidedSlot a guided frame drag; the frame under the point is the hover.
+  bool PhotoDragOver(int APayloadPhoto, bool AGuidedSlot, bool ALeave, const TCanvasRect& APage, QPoint APt);
+  // A change to a frame's photo: its refresh, or in guided mode the photos the
+  // current spread is recomposed with; a line for the diagnostic log.
+  struct TFramePhotoChange {
+    TEditRefresh Refresh = TEditRefresh::None();
+    std::optional<TIntArray> Recompose;
+    bool Applied = false;
+    QStringList Log;
+  };
+  // Puts the photo file (imported when it is no project photo) into the frame
+  // under APt of the current spread.
+  TFramePhotoChange AssignDraggedPhoto(const QString& AFileName, QPoint APt, const TCanvasRect& APage);
+  // The active frame holding a photo becomes the swap source.
+  TEditRefresh EnterPhotoSwap();
+  // Empties the active frame.
+  TFramePhotoChange ClearFramedPhoto();
+  // The active frame's photo may become the background: its file in APath
+  // (empty when not; a ready spread refuses with Protected()).
+  TEditRefresh FramedPhotoAsBackground(QString& APath) const;
+  // The move of the photo to the background as one step: begun (the frame
+  // removed, or the photos to recompose with in guided mode), then finished
+  // with the picture set.
+  struct TSlotToBackgroundRun {
+    std::unique_ptr<TUndoStep> Step;
+    std::size_t StepsBefore = 0;
+    std::optional<TIntArray> Recompose;
+  };
+  TSlotToBackgroundRun BeginSlotToBackground();
+  TEditRefresh FinishSlotToBackground(TSlotToBackgroundRun ARun, const QString& APath, int AScope);
   // end of photo framing
 
   // -- guided mode, pages and templates (UEditSessionGuided.cpp)

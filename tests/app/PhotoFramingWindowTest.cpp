@@ -164,7 +164,7 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   album.Select(1);
   DoubleClick(album.canvas, album.Centre(0));
   ASSERT_TRUE(album.WindowShown());
-  EXPECT_EQ(album.w.FramingSlot(), 0);
+  EXPECT_EQ(album.w.Session().FramingDrags().Slot(), 0);
   EXPECT_EQ(album.w.SelectedSlots(), TIntArray{0});
   EXPECT_EQ(album.w.SelectedSlotIndex(), 0);
   EXPECT_TRUE(album.PhotoEditMode());
@@ -182,7 +182,7 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   // Another active frame closes it and ends photo-edit mode.
   album.Select(1);
   EXPECT_FALSE(album.WindowShown());
-  EXPECT_EQ(album.w.FramingSlot(), -1);
+  EXPECT_EQ(album.w.Session().FramingDrags().Slot(), -1);
   EXPECT_FALSE(album.PhotoEditMode());
 }
 
@@ -223,7 +223,7 @@ TEST(PhotoFramingWindow, WindowSliderDragsAreOneStepEachAndConcluirAddsNone) {
   ASSERT_NE(done, nullptr);
   done->PerformClick();
   EXPECT_FALSE(album.WindowShown());
-  EXPECT_EQ(album.w.FramingSlot(), -1);
+  EXPECT_EQ(album.w.Session().FramingDrags().Slot(), -1);
   EXPECT_FALSE(album.PhotoEditMode());
   EXPECT_EQ(album.Steps(), 4u);
 
@@ -277,7 +277,7 @@ TEST(PhotoFramingWindow, ClosingTheProjectClosesTheWindow) {
   album.w.CloseProjectClick();
   EXPECT_EQ(album.w.Project(), nullptr);
   EXPECT_FALSE(album.WindowShown());
-  EXPECT_EQ(album.w.FramingSlot(), -1);
+  EXPECT_EQ(album.w.Session().FramingDrags().Slot(), -1);
 }
 
 namespace {
