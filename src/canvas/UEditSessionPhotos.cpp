@@ -258,7 +258,7 @@ TEditSession::TFramePhotoChange TEditSession::AssignDraggedPhoto(const QString& 
   }
   const int photos = int(FProject->PhotoFiles().size());
   if (FEdit.GuidedMode) {
-    TIntArray set = CurrentSpreadPhotoIndices(FProject.get(), FEdit.CurrentSpread);
+    TIntArray set = CurrentSpreadPhotoIndices();
     const auto add = [&set, this](int AIndex) {
       const bool valid = AIndex >= 0 && AIndex < int(FProject->PhotoFiles().size());
       if (valid && std::find(set.begin(), set.end(), AIndex) == set.end()) set.push_back(AIndex);
