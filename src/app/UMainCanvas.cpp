@@ -18,7 +18,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.State = &FSession.Edit();
   painter.Proxy = [this](int AIndex) { return FSession.Proxies().AdjustedOrRawProxy(FSession.Project(), AIndex); };
   painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
-    return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
+    return FSession.Proxies().RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   };
   painter.Frames = &FSession.FramePictures();
   painter.Guide = &FGuideBitmap;
@@ -85,6 +85,8 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.GeometryFields) UpdateGeometryFields();
   if (ARefresh.BackgroundFraming) UpdateBackgroundFramingUI();
   if (ARefresh.ObjectPanel) UpdateGradientPanel();
+  // frames
+  if (ARefresh.DroppedThumbnail >= 0) InvalidatePageThumbnail(ARefresh.DroppedThumbnail);
 }
 
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {
