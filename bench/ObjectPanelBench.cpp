@@ -71,11 +71,11 @@ void BM_TextKeystroke(benchmark::State& state) {
   const auto floor = [&] {
     page.fill(Qt::white);
     QPainter painter(&page);
-    scene.Window.PaintSpreadObject(painter, rect, scene.Window.SelObj());
+    scene.Window.PaintSpreadObject(painter, rect, scene.Window.Session().SelectedObject());
   };
   for (auto _ : state) keystroke();
   const double key = Best(keystroke), paint = Best(floor);
-  if (scene.Window.SelObj()->Text != typed || !scene.Window.ObjectRuns().IsOpen(oerText))
+  if (scene.Window.Session().SelectedObject()->Text != typed || !scene.Window.ObjectRuns().IsOpen(oerText))
     state.SkipWithError("the keystroke did not reach the text run");
   state.counters["thumbnail_w"] = scene.Window.PageThumbnail(0).width();
   state.counters["keystroke_ms"] = key;
@@ -120,7 +120,8 @@ void BM_InsertImageObject(benchmark::State& state) {
     QImage picture;
     QString err;
     decode = std::min(decode, Millis([&] { DecodeCoverAssetProxy(path, picture, err); }));
-    if (picture.isNull() || scene.Window.SelObj()->FilePath != path) state.SkipWithError("the picture was not inserted");
+    if (picture.isNull() || scene.Window.Session().SelectedObject()->FilePath != path)
+      state.SkipWithError("the picture was not inserted");
     scene.Window.DoUndo();
     state.ResumeTiming();
   }

@@ -268,9 +268,6 @@ class TFrmMain : public QMainWindow {
   void AddPageClick();
   void RemovePageClick();
   void WarnCoverGabaritoOnSpreadChange();
-  int SpreadStructInsertBlank(int AAt);
-  int SpreadStructReinsert(int AAt, std::unique_ptr<TAlbumSpread> ASpread);
-  std::unique_ptr<TAlbumSpread> SpreadStructRemove(int AIdx);
 
   // --- undo history (UMainUndo.cpp; the logic is TUndoHistory) ------------------
   void DiscardUndoHistory();
@@ -379,22 +376,19 @@ class TFrmMain : public QMainWindow {
   void GuidedModeToggle();
   void GuidedToggleChange(bool AOn);
   void SetGuidedMode(bool AValue);
-  TIntArray CurrentSpreadPhotoIndices() const;
-  void GuidedRatiosScoresFor(int ASpreadIndex, std::span<const int> APhotos, TDblArray& ARatios,
-                             TIntArray& AScores) const;
-  void RestoreGuidedInstanceRotations(int ASpreadIndex, const TSlotGeomArray& ASnapshot);
+  TIntArray CurrentSpreadPhotoIndices() const { return FSession.CurrentSpreadPhotoIndices(); }
   // Recomposes the spread (the current one without an index) for the photos;
   // true when it was changed.
   bool TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos);
   bool TryRecomposeGuidedSpread(const TIntArray& APhotos);
   // Fills the right page with the selected frame's photo when ATag is 1, else the left page.
   void FillPageClick(int ATag);
-  void GuidedPhotoMeta(int APhotoIndex, double& ARatio, int& AScore) const;
   bool DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex);
-  QString GuidedPhotoSetFingerprint(std::span<const int> APhotos) const;
   void InvalidateGuidedAltSession();
   void UpdateGuidedSuggestAvailability();
   void GuidedNewSuggestionClick();
+  // Shows what a guided command of the session did; true when it changed the album.
+  bool ShowGuidedResult(const TEditSession::TGuidedResult& AResult);
 
   // --- right panel and spread navigation (UMainRightPanel.cpp) -----------------------
   // The right panel's view: 0 inspector, 1 objects tree, 2 elements library.
@@ -438,27 +432,11 @@ class TFrmMain : public QMainWindow {
   void ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ);
   void ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName);
 
-  // --- spread objects: caches, hit tests and the edit protocol (UMainCommandsObjects.cpp;
-  // the logic is canvas/USpreadObjectCache, USpreadObjectList and UCanvasGeometry) --
-  // The decoded picture of an image object's file, or null; never decodes.
-  const QImage* SpreadObjImage(const QString& APath) const;
-  // The picture's RGBA layer, made on first demand; null (W = H = 0) without one.
-  const QRgb* SpreadObjRGBABuf(const QString& APath, int& AW, int& AH);
-  // Decodes every image object's file of every spread that is not cached yet.
+  // --- spread objects (UMainCommandsObjects.cpp; the logic is the session's) ---------
+  // The window's forms the effects, mask, elements and frame commands call.
   void RebuildSpreadObjectImages();
-  // The mask to paint an object with, or null (W = H = 0).
-  const std::uint8_t* ObjMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
-  // The object's shadow and glow for a page APageWidth pixels wide.
-  TVYXObjFx SpreadObjFx(const TSpreadObject& AObject, int APageWidth) const;
   void PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject);
   TCanvasRect GradientCanvasRect(const TSpreadObject& AObject) const;
-  bool PointInGradient(const TSpreadObject& AObject, int X, int Y) const;
-  // The object under a canvas point of the current spread, or -1; the one
-  // answer to "which object is there" for the canvas's gestures.
-  int TopmostSpreadObjectAt(int X, int Y) const;
-  QString SerializeSpreadObjects(const TAlbumSpread& ASpread) const;
-  // Replaces the spread's objects by those of an object-list text.
-  void ApplySpreadObjects(TAlbumSpread& ASpread, const QString& AText);
   // An object edit: BeginGradientUndo, the change, CommitGradientUndo (one
   // objects step when the object-list text changed), GradientChanged.
   void BeginGradientUndo();
@@ -466,7 +444,6 @@ class TFrmMain : public QMainWindow {
   void GradientChanged();
   // The selected object of the current spread, or null.
   TSpreadObject* SelObj() const;
-  const TSpreadObjectCache& SpreadObjectCache() const { return FSession.Proxies().SpreadObjects(); }
 
   // --- the object panel (UMainCommandsObjects.cpp; its logic is canvas/USpreadObjectEdits,
   // the panel TObjectPanel) ---------------------------------------------------------------
@@ -828,19 +805,14 @@ class TFrmMain : public QMainWindow {
   void InstallKeyPreview();
   // One arrow-key press of a nudge of the selected frames or the active photo.
   void KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift);
-  // The current spread when objects may be inserted into it (a project, no
-  // cover view, a valid spread), else null.
+  // The session's ObjectInsertSpread.
   TAlbumSpread* ObjectInsertSpread() const;
-  // Appends a new object as one objects step and selects it.
-  void AddSpreadObject(TSpreadObjectKind AKind);
   // A panel edit of the selected object: the open text run closed, then
   // AChange as one objects step, then the views updated.
   void EditSelectedObject(const std::function<void()>& AChange);
   // Modified, the current spread's thumbnail dropped and rebuilt in memory,
   // the canvas and the pages strip repainted.
   void RedrawObjectSpread();
-  // Closes an open text edit run as one step.
-  void CloseObjTextRun();
   // Connects the effect and mask rows, and the effects timer.
   void WireObjectFx();
   // Fills the shadow, glow and brush rows for the object (the panel being filled).
@@ -866,10 +838,6 @@ class TFrmMain : public QMainWindow {
   int SpreadObjectAt(QPoint APt);
   // A framing slider released: the drag's step committed, the thumbnail rebuilt.
   void FramingDragEnded();
-
-  // After a guided change of a spread: no frame selected, its thumbnail
-  // dropped, the project modified and the views refreshed.
-  void RefreshAfterGuidedChange(int ASpreadIndex);
 
   void WirePhotoDrop();
   void WireBackgroundControls();

@@ -24,17 +24,19 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.Guide = &FGuideBitmap;
   painter.Backgrounds = &FSession.Proxies().Backgrounds();
   painter.Objects = &FSession.Proxies().SpreadObjects();
-  painter.ObjectMask = [this](const TSpreadObject& AObject, int& AW, int& AH) { return ObjMaskBuf(&AObject, AW, AH); };
+  painter.ObjectMask = [this](const TSpreadObject& AObject, int& AW, int& AH) {
+    return FSession.ObjectMaskBuf(&AObject, AW, AH);
+  };
   painter.PhotoEditMode = PhotoEditMode();
   painter.Log = [this](const QString& ALine) { DiagnosticLog(ALine); };
   painter.CoverPreview = [this]() -> const QImage* {
     if (FCoverPreview.isNull()) BuildCoverPreview();
     return FCoverPreview.isNull() ? nullptr : &FCoverPreview;
   };
-  if (FSession.Mask().Editing() && FSession.Mask().CursorShown() && SelObj()) {
+  if (FSession.Mask().Editing() && FSession.Mask().CursorShown() && FSession.SelectedObject()) {
     painter.MaskCursor.Show = true;
     painter.MaskCursor.Pt = FSession.Mask().CursorPt();
-    painter.MaskCursor.Radius = MaskBrushCanvasRadius(SelObj());
+    painter.MaskCursor.Radius = MaskBrushCanvasRadius(FSession.SelectedObject());
     painter.MaskCursor.Erase = FSession.Mask().Brush.Erase;
   }
   painter.OnObjectSelectionReset = [this] {
@@ -66,7 +68,7 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
     return;
   }
   if (!FSession.Project()) return;
-  if (ARefresh.ObjectImages) RebuildSpreadObjectImages();
+  if (ARefresh.ObjectImages) FSession.RebuildObjectImages();
   if (ARefresh.Spread >= 0) {
     FSession.Project()->SetModified(true);
     InvalidatePageThumbnail(ARefresh.Spread);
@@ -85,6 +87,17 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.GeometryFields) UpdateGeometryFields();
   if (ARefresh.BackgroundFraming) UpdateBackgroundFramingUI();
   if (ARefresh.ObjectPanel) UpdateGradientPanel();
+  // spread objects
+  if (ARefresh.ContextBar) UpdateContextBar();
+  // guided mode and pages
+  if (ARefresh.Pages) {
+    BuildPages();
+    if (ARefresh.PagesProxies) PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+    TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
+  }
+  if (ARefresh.StatusMark >= 0 && FPagesStrip)
+    FPagesStrip->SetStatus(ARefresh.StatusMark,
+                           TEditSession::SpreadStatus(*FSession.Project()->Spreads()[size_t(ARefresh.StatusMark)]));
   // frames
   if (ARefresh.DroppedThumbnail >= 0) InvalidatePageThumbnail(ARefresh.DroppedThumbnail);
 }

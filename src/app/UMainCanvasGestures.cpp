@@ -88,13 +88,13 @@ TCanvasGestures TFrmMain::CanvasGestures() {
   };
   h.StartGuidedDrag = [this] { CanvasStartGuidedDrag(); };
   h.OpenSlotMenu = [this](int AHit, QPoint APt) { PopupSlotMenu(AHit, APt); };
-  h.ObjectAt = [this](QPoint APt) { return TopmostSpreadObjectAt(APt.x(), APt.y()); };
+  h.ObjectAt = [this](QPoint APt) { return FSession.TopmostObjectAt(CanvasPageRect(), APt.x(), APt.y()); };
   h.ObjectSelected = [this](int AObject) { SelectGradient(AObject); };
   h.ObjectMoved = [this] { UpdateGradientPanel(); };
-  h.BeginObjectEdit = [this] { BeginGradientUndo(); };
+  h.BeginObjectEdit = [this] { FSession.BeginObjectsEdit(); };
   h.CommitObjectEdit = [this] {
-    CommitGradientUndo();
-    GradientChanged();
+    FSession.CommitObjectsEdit();
+    ApplyRefresh(TEditRefresh::Objects(FSession.Edit().CurrentSpread));
   };
   h.ObjectDeselected = [this] {
     if (FGradientPanel) FGradientPanel->hide();

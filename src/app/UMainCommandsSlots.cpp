@@ -87,13 +87,12 @@ void TFrmMain::MoveSlotInSpread(int ASpread, int ACur, int ATarget) {
 
 void TFrmMain::ObjTreeMoveSlot(int ASpread, int AFrom, int ATo) { MoveSlotInSpread(ASpread, AFrom, ATo); }
 
-// An open effects run is its own step, closed before a tree edit's step.
 void TFrmMain::ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ) {
-  ApplyRefresh(FSession.SetObjectOrder(ASpread, AIndex, ANewZ, [this] { FlushFxUndo(); }));
+  ApplyRefresh(FSession.SetObjectOrder(ASpread, AIndex, ANewZ));
 }
 
 void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName) {
-  ApplyRefresh(FSession.RenameObject(ASpread, AIndex, AName, [this] { FlushFxUndo(); }));
+  ApplyRefresh(FSession.RenameObject(ASpread, AIndex, AName));
 }
 
 // --- the slot inspector ----------------------------------------------------------------------

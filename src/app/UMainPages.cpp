@@ -6,7 +6,6 @@
 #include <QScrollArea>
 
 #include "app/UMain.h"
-#include "canvas/USpreadStruct.h"
 #include "layout/UGuidedLocalOps.h"
 #include "panels/UPagesStrip.h"
 #include "ui/UVYXDialogs.h"
@@ -51,7 +50,8 @@ void TFrmMain::BuildPages() {
   if (FSession.Project()) {
     model.CoverEnabled = FSession.Project()->Cover().Enabled;
     model.CoverThumbnail = FCoverThumbnail;
-    for (const auto& spread : FSession.Project()->Spreads()) model.Status.push_back(spread->Ready ? 1 : spread->InReview ? 2 : 0);
+    for (const auto& spread : FSession.Project()->Spreads())
+      model.Status.push_back(TEditSession::SpreadStatus(*spread));
   }
   FPagesStrip->Refresh(model);
   HighlightCurrentPage();
@@ -72,58 +72,13 @@ void TFrmMain::RefreshPagePreviews() {
   FPagesStrip->InvalidatePagePreview(-2);
 }
 
-void TFrmMain::SetSpreadStatus(int AIndex, int AStatus) {
-  if (!FSession.Project() || AIndex < 0 || AIndex >= int(FSession.Project()->Spreads().size())) return;
-  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(AIndex)];
-  const int current = spread.Ready ? 1 : spread.InReview ? 2 : 0;
-  if (current == AStatus) return;
-  spread.Ready = AStatus == 1;
-  spread.InReview = AStatus == 2;
-  FSession.Project()->SetModified(true);
-  FPagesStrip->SetStatus(AIndex, AStatus);
-  if (AIndex == FSession.Edit().CurrentSpread) UpdateSelectedSlotProperties();
-}
+void TFrmMain::SetSpreadStatus(int AIndex, int AStatus) { ApplyRefresh(FSession.SetSpreadStatus(AIndex, AStatus)); }
 
-void TFrmMain::CompletePageReorder(int S, int T) {
-  if (!FSession.Project() || !SpreadStructMove(*FSession.Project(), FSession.PageThumbnails(), S, T)) return;
-  FSession.Edit().ViewingCover = false;
-  // A reorder cannot be undone and clears the earlier steps.
-  DiscardUndoHistory();
-  FSession.Edit().CurrentSpread = T;
-  FSession.Edit().ClearSlotSelectionAndSwap();
-  FSession.Project()->SetModified(true);
-  BuildPages();
-  PrepareSpreadProxies(T);
-  TryBuildPageThumbnail(T);
-  UpdateSelectedSlotProperties();
-  if (FCanvas) FCanvas->update();
-}
-
-int TFrmMain::SpreadStructInsertBlank(int AAt) { return ::SpreadStructInsertBlank(*FSession.Project(), FSession.PageThumbnails(), AAt); }
-
-int TFrmMain::SpreadStructReinsert(int AAt, std::unique_ptr<TAlbumSpread> ASpread) {
-  return ::SpreadStructReinsert(*FSession.Project(), FSession.PageThumbnails(), AAt, std::move(ASpread));
-}
-
-std::unique_ptr<TAlbumSpread> TFrmMain::SpreadStructRemove(int AIdx) {
-  return ::SpreadStructRemove(*FSession.Project(), FSession.PageThumbnails(), AIdx);
-}
+void TFrmMain::CompletePageReorder(int S, int T) { ApplyRefresh(FSession.CompletePageReorder(S, T)); }
 
 void TFrmMain::AddPageClick() {
   if (!FSession.Project() || Busy()) return;
-  FSession.Edit().ViewingCover = false;
-  FSession.CommitPendingSlotEdit(false);
-  DiscardUndoHistory();
-  FSession.Edit().CurrentSpread = SpreadStructInsertBlank(FSession.Edit().CurrentSpread + 1);
-  FSession.PushSpreadInsertStep(FSession.Edit().CurrentSpread);
-  FSession.Edit().ClearSlotSelectionAndSwap();
-  FSession.Project()->SetModified(true);
-  BuildPages();
-  BuildTemplates();
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  UpdateSelectedSlotProperties();
-  RefreshPhotoUsage();
-  if (FCanvas) FCanvas->update();
+  ApplyRefresh(FSession.AddPage());
   FPagesStrip->CenterOnCard(FSession.Edit().CurrentSpread);
   WarnCoverGabaritoOnSpreadChange();
 }
@@ -142,19 +97,7 @@ void TFrmMain::RemovePageClick() {
       QStringLiteral("Remover a lâmina das páginas %1 e %2?").arg(2 * index + 1).arg(2 * index + 2) +
       QStringLiteral("\r\nOs quadros e a diagramação desta lâmina serão removidos.");
   if (VYXConfirm(question, QStringLiteral("Confirmação")) != vyxrYes) return;
-  FSession.CommitPendingSlotEdit(false);
-  DiscardUndoHistory();
-  FSession.PushSpreadRemoveStep(index, SpreadStructRemove(index));
-  FSession.Edit().CurrentSpread = std::min(index, int(FSession.Project()->Spreads().size()) - 1);
-  FSession.Edit().ClearSlotSelectionAndSwap();
-  FSession.Project()->SetModified(true);
-  BuildPages();
-  BuildTemplates();
-  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  UpdateSelectedSlotProperties();
-  RefreshPhotoUsage();
-  if (FCanvas) FCanvas->update();
+  ApplyRefresh(FSession.RemovePage(index));
   WarnCoverGabaritoOnSpreadChange();
 }
 

@@ -7,11 +7,7 @@
 #include "panels/UObjectPanel.h"
 
 void TFrmMain::DiscardUndoHistory() {
-  FSession.Undo().DiscardUndoHistory();
-  FSession.FramingDrags().CloseBgRun();  // a run of framing changes is not recorded either
-  // Nor an open effects run: closing it later would pair its spread's old
-  // objects with whatever spread is current by then.
-  FSession.ObjectRuns().Close(oerFx);
+  FSession.DiscardUndoHistory();
   if (FFxTimer) FFxTimer->stop();
 }
 
@@ -24,7 +20,7 @@ void TFrmMain::DoRedo() { UndoRedo(false); }
 void TFrmMain::UndoRedo(bool AUndo) {
   FlushFxUndo();
   FlushBgFramingStep();
-  CloseObjTextRun();
+  FSession.CloseObjectTextRun();
   TUndoRestoreRefresh refresh;
   const int spread = FSession.Edit().CurrentSpread;
   if (!FSession.UndoRedo(AUndo, refresh)) return;
@@ -46,9 +42,9 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
     const auto& objects = FSession.Project()->Spreads()[size_t(ARefresh.ObjectsRestored)]->Objects();
     if (FSession.Mask().Editing() && ARefresh.ObjectsRestored == FSession.Edit().CurrentSpread && FSession.Mask().Target() < int(objects.size())) {
       FSession.Edit().SelectedGradient = FSession.Mask().Target();
-      EnsureMaskBuf(SelObj());
+      EnsureMaskBuf(FSession.SelectedObject());
     }
-    RebuildSpreadObjectImages();
+    FSession.RebuildObjectImages();
   }
   if (ARefresh.ObjectsDeselected && FSession.Edit().SelectedGradient < 0 && FGradientPanel) FGradientPanel->hide();
   if (ARefresh.PagesRebuilt) BuildPages();

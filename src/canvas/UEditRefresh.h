@@ -91,4 +91,29 @@ struct TEditRefresh {
     r.Inspector = true;
     return r;
   }
+
+  // -- spread objects
+  bool ContextBar = false;  // the floating context bar
+  // A spread's objects repainted: modified, its thumbnail rebuilt in memory,
+  // its page preview and the canvas.
+  static TEditRefresh ObjectsRedrawn(int ASpread) {
+    TEditRefresh r;
+    r.Spread = ASpread;
+    r.RebuildThumbnail = true;
+    return r;
+  }
+  // The object panel filled again, nothing else.
+  static TEditRefresh ObjectPanelOnly() {
+    TEditRefresh r = None();
+    r.ObjectPanel = true;
+    return r;
+  }
+  // -- guided mode and pages
+  // The spread list changed: the pages strip is built again, then the current
+  // spread gets its proxies queued (with PagesProxies) and its thumbnail
+  // built when it has none.
+  bool Pages = false;
+  bool PagesProxies = false;
+  // A spread whose status mark on its card is shown again (-1 none).
+  int StatusMark = -1;
 };

@@ -159,12 +159,10 @@ class TEditSession {
   // Moves the active frame in the order: by AStep, or to the end with AToEnd.
   TEditRefresh MoveActiveFrameInOrder(int AStep, bool AToEnd);
   // The objects tree's edits of an object of the current spread, each one
-  // objects step with the object selected; ABeforeStep runs once the edit
-  // goes ahead, before the step opens. A cover object (ASpread -1) is
+  // objects step with the object selected. A cover object (ASpread -1) is
   // renamed without a step.
-  TEditRefresh SetObjectOrder(int ASpread, int AIndex, double ANewZ, const std::function<void()>& ABeforeStep);
-  TEditRefresh RenameObject(int ASpread, int AIndex, const QString& AName,
-                            const std::function<void()>& ABeforeStep);
+  TEditRefresh SetObjectOrder(int ASpread, int AIndex, double ANewZ);
+  TEditRefresh RenameObject(int ASpread, int AIndex, const QString& AName);
   // A geometry field (a TGeometryField) finished with a value (AReadable false:
   // the text was no number). A refused or unchanged value shows the fields again.
   TEditRefresh EditGeometryField(int ATag, bool AReadable, double AValue, bool AAspectLocked, bool AToAspectLock);
@@ -188,6 +186,56 @@ class TEditSession {
   // end of frames
 
   // -- spread objects: caches, painting, the object panel's edits (UEditSessionObjects.cpp)
+  // The selected object of the current spread, or null.
+  TSpreadObject* SelectedObject() const;
+  // The current spread when objects may be inserted into it (a project, no
+  // cover view, a valid spread), else null.
+  TAlbumSpread* ObjectInsertSpread() const;
+  // Decodes every image object's file of every spread that is not cached yet.
+  void RebuildObjectImages();
+  // The mask to paint an object with, or null (W = H = 0); the object whose
+  // mask is being painted shows its strokes as they are painted.
+  const std::uint8_t* ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
+  // The object under a point of the current spread drawn on APage, or -1.
+  int TopmostObjectAt(const TCanvasRect& APage, int X, int Y) const;
+  // An objects edit of the current spread: Begin keeps its object list as it
+  // is, Commit records one objects step when the list changed.
+  void BeginObjectsEdit();
+  void CommitObjectsEdit();
+  // Called as an objects edit begins, before the list is kept: an open run
+  // of effects changes is closed there as its own step.
+  void SetObjectsEditOpening(std::function<void()> AHandler) { FObjectsEditOpening = std::move(AHandler); }
+  // Closes an open text run as one step; true when one was open.
+  bool CloseObjectTextRun();
+  // Makes object AIndex of the current spread the selection (-1 none); the
+  // text run is closed and a mask being painted on another object left.
+  TEditRefresh SelectObject(int AIndex);
+  // Appends a new object of a kind (an image: of a picture file, its box in
+  // the picture's proportions) as one objects step and selects it.
+  TEditRefresh AddObject(TSpreadObjectKind AKind);
+  TEditRefresh AddImageObject(const QString& APath, const QString& ADisplayName);
+  TEditRefresh RemoveSelectedObject();
+  // ADelta +1 forward, -1 backward; AToEnd to the top or the bottom.
+  TEditRefresh MoveSelectedObjectZ(int ADelta, bool AToEnd);
+  // A change of the selected object: the open text run closed, then AChange
+  // as one objects step.
+  TEditRefresh EditSelectedObject(const std::function<void(TSpreadObject&)>& AChange);
+  // The object panel's edits; nothing while the panel is being filled or for
+  // an object of another kind.
+  TEditRefresh SetObjectFlip(bool AFlipH, bool AFlipV);
+  TEditRefresh SetObjectBlend(int ABlendMode);
+  TEditRefresh SetObjectOpacity(int AOpacityPct);
+  TEditRefresh SetObjectFontSize(int ASizePt);
+  // A change in the text block: the first of a run opens it, shown at once
+  // and recorded when the run closes (CloseObjectText, another object
+  // selected or a number committed). An empty font name or an alignment
+  // below 0 keeps the object's.
+  TEditRefresh SetObjectText(const QString& AText, const QString& AFontName, bool ABold, bool AItalic, int AAlign);
+  TEditRefresh CloseObjectText();
+  // A number field (a TObjEditTag) finished with the number typed (a whole
+  // percent for the alphas); without one (AValid false) the panel only
+  // shows the object again.
+  TEditRefresh SetObjectNumber(int ATag, bool AValid, double AValue);
   // end of spread objects
 
   // -- object effects, masks and elements (UEditSessionObjectFx.cpp)
@@ -200,6 +248,53 @@ class TEditSession {
   // end of photo framing
 
   // -- guided mode, pages and templates (UEditSessionGuided.cpp)
+  // Empties the undo history; the open framing and effects runs close unrecorded.
+  void DiscardUndoHistory();
+  // A spread's status: 0 none, 1 ready, 2 in review.
+  static int SpreadStatus(const TAlbumSpread& ASpread);
+  // The spread list's changes, the page thumbnails kept in step.
+  int SpreadStructInsertBlank(int AAt);
+  int SpreadStructReinsert(int AAt, std::unique_ptr<TAlbumSpread> ASpread);
+  std::unique_ptr<TAlbumSpread> SpreadStructRemove(int AIdx);
+  // A blank spread after the current one becomes current; the history holds
+  // its insertion alone.
+  TEditRefresh AddPage();
+  // Removes the spread (valid, not the only one); the spread now at its
+  // place, or the last, becomes current; the history holds the removal alone.
+  TEditRefresh RemovePage(int AIndex);
+  // Sets a spread's status (AStatus as SpreadStatus gives it); no undo step.
+  TEditRefresh SetSpreadStatus(int AIndex, int AStatus);
+  // Moves spread S to T (the card drag) and shows T; not undoable, so the
+  // history is emptied.
+  TEditRefresh CompletePageReorder(int S, int T);
+  // What a guided command did: the refresh, whether it changed the album, a
+  // warning ("Aviso") or a notice ("Informação") to show, the pages strip's
+  // new status line (empty: as it is), and whether the new-suggestion
+  // command's availability is shown again.
+  struct TGuidedResult {
+    TEditRefresh Refresh = TEditRefresh::None();
+    bool Done = false;
+    QString Warning;
+    QString Info;
+    QString Status;
+    bool SuggestAvailability = false;
+  };
+  // The current spread's photos in frame order (empty frames skipped, repeats kept).
+  TIntArray CurrentSpreadPhotoIndices() const;
+  // A new suggestion may be asked for the current spread.
+  bool GuidedSuggestAvailable() const;
+  // Recomposes the spread for the photos (none: the spread emptied, as one
+  // step when it is the current one); a recomposition empties the history.
+  TGuidedResult RecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos);
+  // Fills the right (else the left) page of the current spread with the
+  // selected frame's photo, as one layout step.
+  TGuidedResult FillPage(bool ARight);
+  // Moves the photo of the source spread's frame to the target spread, both
+  // recomposed, as one step; the window then goes to the target spread.
+  TGuidedResult GuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex);
+  // Shows the next layout of the current spread's photo set, starting a new
+  // cycle when the set or the spread changed.
+  TGuidedResult GuidedNewSuggestion();
   // end of guided mode
 
  private:
@@ -217,6 +312,8 @@ class TEditSession {
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
   TFramePictureCache FFramePictures;
+  // spread objects: what runs as an objects edit begins
+  std::function<void()> FObjectsEditOpening;
   // Declared last: destroyed first, so no decode lands in a freed cache.
   std::unique_ptr<TProxyWorker> FProxyWorker;
 };

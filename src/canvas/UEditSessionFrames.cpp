@@ -13,7 +13,6 @@
 #include "canvas/USlotEdits.h"
 #include "canvas/USlotInspectorState.h"
 #include "canvas/USlotSpacing.h"
-#include "canvas/USpreadObjectList.h"
 #include "platform/FixedText.h"
 #include "platform/LocaleFormat.h"
 
@@ -57,18 +56,6 @@ bool ReflowSpreadGaps(TEditSession& ASession, int ASpreadIndex, const TIntArray&
   ASession.CommitLayoutStep(std::move(step));
   project->SetModified(true);
   return true;
-}
-
-// An edit of the current spread's objects as one objects step; the text
-// before it is the session's open objects edit, as every objects step keeps it.
-void EditSpreadObjects(TEditSession& ASession, const std::function<void()>& ABeforeStep,
-                       const std::function<void(TAlbumSpread&)>& AEdit) {
-  if (ABeforeStep) ABeforeStep();
-  TAlbumSpread& spread = *ASession.Edit().CurrentSpreadOf(ASession.Project());
-  ASession.ObjectRuns().Before = SerializeSpreadObjects(spread);
-  AEdit(spread);
-  ASession.Undo().PushSpreadObjectsStep(ASession.Edit().CurrentSpread, ASession.ObjectRuns().Before,
-                                        SerializeSpreadObjects(spread));
 }
 
 // The object AIndex of the current spread when it is spread ASpread, else null.
@@ -251,18 +238,17 @@ TEditRefresh TEditSession::MoveActiveFrameInOrder(int AStep, bool AToEnd) {
   return MoveFrameInSpread(FEdit.CurrentSpread, active, SlotZOrderTarget(active, count, AStep, AToEnd));
 }
 
-TEditRefresh TEditSession::SetObjectOrder(int ASpread, int AIndex, double ANewZ,
-                                          const std::function<void()>& ABeforeStep) {
-  const TSpreadObject* object = CurrentSpreadObject(*this, ASpread, AIndex);
+TEditRefresh TEditSession::SetObjectOrder(int ASpread, int AIndex, double ANewZ) {
+  TSpreadObject* object = CurrentSpreadObject(*this, ASpread, AIndex);
   if (!object || std::abs(object->ZOrder - ANewZ) < ZOrderTolerance) return TEditRefresh::None();
-  EditSpreadObjects(*this, ABeforeStep,
-                    [&](TAlbumSpread& ASpread) { ASpread.Objects()[size_t(AIndex)]->ZOrder = ANewZ; });
+  BeginObjectsEdit();
+  object->ZOrder = ANewZ;
+  CommitObjectsEdit();
   FEdit.SelectedGradient = AIndex;
   return TEditRefresh::Objects(FEdit.CurrentSpread);
 }
 
-TEditRefresh TEditSession::RenameObject(int ASpread, int AIndex, const QString& AName,
-                                        const std::function<void()>& ABeforeStep) {
+TEditRefresh TEditSession::RenameObject(int ASpread, int AIndex, const QString& AName) {
   if (!FProject) return TEditRefresh::None();
   if (ASpread == -1) {
     // Cover objects are renamed without an undo step.
@@ -273,10 +259,11 @@ TEditRefresh TEditSession::RenameObject(int ASpread, int AIndex, const QString& 
     FProject->SetModified(true);
     return TEditRefresh::None();
   }
-  const TSpreadObject* object = CurrentSpreadObject(*this, ASpread, AIndex);
+  TSpreadObject* object = CurrentSpreadObject(*this, ASpread, AIndex);
   if (!object || object->DisplayName == AName) return TEditRefresh::None();
-  EditSpreadObjects(*this, ABeforeStep,
-                    [&](TAlbumSpread& ASpread) { ASpread.Objects()[size_t(AIndex)]->DisplayName = AName; });
+  BeginObjectsEdit();
+  object->DisplayName = AName;
+  CommitObjectsEdit();
   FEdit.SelectedGradient = AIndex;
   FProject->SetModified(true);
   return TEditRefresh::None();

@@ -157,7 +157,7 @@ TEST(GuidedMode, RecomposingRefusesASeventeenthPhotoAProtectedSpreadAndAnEmptyLi
   TFrmMain& w = g.w;
   ModalDriver modals;
   ASSERT_TRUE(w.TryRecomposeGuidedSpread(Range(0, 16)));
-  EXPECT_EQ(w.CurrentSpreadPhotoIndices().size(), 16u);
+  EXPECT_EQ(w.Session().CurrentSpreadPhotoIndices().size(), 16u);
   EXPECT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  montagem guiada: 16 fotos diagramadas"));
   const TSlotGeomArray sixteen = SnapshotAllSlots(g.Spread(0));
 
@@ -192,7 +192,7 @@ TEST(GuidedMode, EmptyingTheCurrentSpreadIsOneStepAndAnotherSpreadEmptiesTheHist
   g.Spread(0).Slots()[1]->PhotoIndex = -1;
   g.Spread(0).Slots()[0]->PhotoIndex = -1;
   const TSlotGeomArray before = SnapshotAllSlots(g.Spread(0));
-  ASSERT_TRUE(w.TryRecomposeGuidedSpread(w.CurrentSpreadPhotoIndices()));
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread(w.Session().CurrentSpreadPhotoIndices()));
   EXPECT_TRUE(g.Spread(0).Slots().empty());
   EXPECT_EQ(w.StatusText(), QStringLiteral("Montagem guiada: lâmina vazia"));
   ASSERT_EQ(w.UndoStack().size(), 1u);
@@ -281,7 +281,7 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
   AddFrame(g.Spread(0), 2, 0.7, 0.2);
   w.GuidedNewSuggestionClick();
   EXPECT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  sugestão 2 de 2 (mesmo conjunto de 3 fotos)"));
-  EXPECT_EQ(w.CurrentSpreadPhotoIndices().size(), 3u);
+  EXPECT_EQ(w.Session().CurrentSpreadPhotoIndices().size(), 3u);
 
   g.Spread(0).Ready = true;
   modals.Click(QStringLiteral("OK"));
@@ -433,7 +433,7 @@ TEST(GuidedMode, DeletingAFrameRecomposesTheSpreadWithoutEveryInstanceOfItsPhoto
   AddFrame(g.Spread(0), 2, 0.8, 0.15);
   w.Session().RestoreSelectionSnapshot({2}, 2);
   w.DeleteSelectedSlots();
-  EXPECT_EQ(w.CurrentSpreadPhotoIndices(), (TIntArray{1, 2}));
+  EXPECT_EQ(w.Session().CurrentSpreadPhotoIndices(), (TIntArray{1, 2}));
   EXPECT_EQ(g.Spread(0).Slots().size(), 2u);
   EXPECT_EQ(w.SelectedSlotIndex(), -1);
   EXPECT_TRUE(w.SelectedSlots().empty());

@@ -327,7 +327,7 @@ TEST(ProjectOpen, ALongOpenShowsItsProgressAndKeepsTheWindowPainting) {
   timer.stop();
   ASSERT_TRUE(modals.Done());
   ASSERT_NE(w.Project(), nullptr);
-  EXPECT_EQ(w.SpreadObjectCache().ImageCount(), 6);
+  EXPECT_EQ(w.Session().Proxies().SpreadObjects().ImageCount(), 6);
   EXPECT_GE(ticksWithOverlay, 10) << ticks << " ticks in all";
   EXPECT_GE(highest, 60);
   EXPECT_FALSE(overlay->isVisible());

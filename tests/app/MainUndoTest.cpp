@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProjectTestKit.h"
+#include "canvas/USpreadObjectList.h"
 #include "support/TestEnv.h"
 
 // The window hands its project, current spread and slot selection to the
@@ -66,22 +67,22 @@ TEST(MainUndo, AnObjectEditIsOneStepThatUndoesToTheSameText) {
   w.CommitGradientUndo();
   EXPECT_TRUE(w.UndoStack().empty());
 
-  const QString before = w.SerializeSpreadObjects(spread);
+  const QString before = SerializeSpreadObjects(spread);
   w.BeginGradientUndo();
   spread.Objects()[0]->X = 0.3;
   spread.Objects().push_back(std::make_unique<TSpreadObject>());
   w.CommitGradientUndo();
   w.GradientChanged();
-  const QString after = w.SerializeSpreadObjects(spread);
+  const QString after = SerializeSpreadObjects(spread);
   ASSERT_EQ(w.UndoStack().size(), 1u);
   EXPECT_EQ(w.UndoStack()[0]->Kind, uskSpreadObjects);
 
   w.NavigateToSpread(1);
   w.DoUndo();
   EXPECT_EQ(w.CurrentSpread(), 0);
-  EXPECT_EQ(w.SerializeSpreadObjects(spread), before);
+  EXPECT_EQ(SerializeSpreadObjects(spread), before);
   EXPECT_EQ(spread.Objects().size(), 2u);
   w.DoRedo();
-  EXPECT_EQ(w.SerializeSpreadObjects(spread), after);
+  EXPECT_EQ(SerializeSpreadObjects(spread), after);
   EXPECT_EQ(w.SelectedGradient(), -1);
 }

@@ -10,6 +10,7 @@
 
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
+#include "canvas/USpreadObjectList.h"
 #include "panels/UObjectPanel.h"
 #include "support/PanelControls.h"
 #include "support/TestEnv.h"
@@ -187,7 +188,7 @@ TEST(ObjectFxWindow, StoredValuesBeyondTheRowsShowClampedAndStayUntilEdited) {
   album.Obj(0).ShadowAngleDeg = 400;
   album.Obj(0).ShadowOpacity = 128;
   album.Obj(0).GlowSizePx = 512;
-  const QString before = album.w.SerializeSpreadObjects(*album.w.Project()->Spreads()[0]);
+  const QString before = SerializeSpreadObjects(*album.w.Project()->Spreads()[0]);
   const size_t base = album.Steps();
   album.w.SelectGradient(0);
   EXPECT_EQ(album.Control<TVYXSpinEdit>("FShAngle")->Value(), 360);
@@ -195,7 +196,7 @@ TEST(ObjectFxWindow, StoredValuesBeyondTheRowsShowClampedAndStayUntilEdited) {
   EXPECT_EQ(album.Slider("ShOpacity")->Position(), 50);
   EXPECT_EQ(album.Spin("GlSize")->Value(), 300);
   EXPECT_FALSE(album.Spin("GlSize")->isEnabled());
-  EXPECT_EQ(album.w.SerializeSpreadObjects(*album.w.Project()->Spreads()[0]), before);
+  EXPECT_EQ(SerializeSpreadObjects(*album.w.Project()->Spreads()[0]), before);
   EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
   // Editing a shadow control stores what the boxes show.
   album.Spin("ShDistance")->SetValue(30);

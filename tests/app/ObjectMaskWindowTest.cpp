@@ -152,7 +152,7 @@ TEST(ObjectMaskWindow, AStrokeIsOneStepThatDecodesBackByteForByte) {
   EXPECT_TRUE(std::equal(live.begin(), live.end(), stored.get()));
   // The painter shows the live buffer for the edited object.
   int pw = 0, ph = 0;
-  EXPECT_EQ(f.W.ObjMaskBuf(&f.Obj(), pw, ph), f.W.LiveMask(w, h));
+  EXPECT_EQ(f.W.Session().ObjectMaskBuf(&f.Obj(), pw, ph), f.W.LiveMask(w, h));
 
   // Undo while editing reloads the live buffer from the restored object.
   f.W.DoUndo();

@@ -8,6 +8,7 @@
 
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
+#include "canvas/USpreadObjectList.h"
 #include "panels/UObjectPanel.h"
 #include "platform/InstalledFonts.h"
 #include "platform/LocaleFormat.h"
@@ -94,10 +95,10 @@ TEST(ObjectPanelWindow, EachKindShowsItsRowsAndFillingRecordsNothing) {
   // shows as 51 %, which would store 130).
   album.Obj(0).Opacity = 129;
   album.Obj(0).Alpha1 = 51;
-  const QString text = album.w.SerializeSpreadObjects(album.Spread());
+  const QString text = SerializeSpreadObjects(album.Spread());
   album.w.UpdateGradientPanel();
   EXPECT_EQ(album.Find<TVYXSpinEdit>("FObjOpacityEdit")->Value(), 51);
-  EXPECT_EQ(album.w.SerializeSpreadObjects(album.Spread()), text);
+  EXPECT_EQ(SerializeSpreadObjects(album.Spread()), text);
   EXPECT_EQ(album.Steps(), 1u);
 
   // Images: the name, the blend row moved up, flips enabled.
@@ -233,13 +234,13 @@ TEST(ObjectPanelWindow, OrderButtonsAtTheEndsAndRemovalOnAProtectedSpread) {
   EXPECT_FALSE(album.panel->isEnabled());
   album.Spread().Ready = false;
 
-  const QString before = album.w.SerializeSpreadObjects(album.Spread());
+  const QString before = SerializeSpreadObjects(album.Spread());
   album.w.RemoveGradientClick();
   ASSERT_EQ(album.Spread().Objects().size(), 1u);
   EXPECT_EQ(album.Obj(0).Kind, sokText);
   EXPECT_TRUE(album.panel->isHidden());
   album.w.DoUndo();
-  EXPECT_EQ(album.w.SerializeSpreadObjects(album.Spread()), before);
+  EXPECT_EQ(SerializeSpreadObjects(album.Spread()), before);
   EXPECT_EQ(album.Obj(0).Kind, sokGradient);
 }
 

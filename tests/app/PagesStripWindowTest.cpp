@@ -203,7 +203,7 @@ TEST(PagesStripWindow, TheRemovedSpreadIsFreedWithTheHistory) {
   };
   PagesWindow t(2);
   bool freed = false;
-  t.w.SpreadStructReinsert(1, std::make_unique<TWatchedSpread>(freed));
+  t.w.Session().SpreadStructReinsert(1, std::make_unique<TWatchedSpread>(freed));
   t.w.NavigateToSpread(1);
   t.modals.Click(QStringLiteral("Sim"));
   t.w.RemovePageClick();

@@ -248,7 +248,7 @@ TEST(PhotoDropWindow, GuidedDropRecomposesWithTheDraggedSet) {
   EXPECT_EQ(f.Spread().Slots().size(), 1u);
 
   DragOver(f.Canvas, QPoint(990, 690), "1,2,0", true);  // guided: anywhere on the canvas
-  TIntArray shown = f.W.CurrentSpreadPhotoIndices();
+  TIntArray shown = f.W.Session().CurrentSpreadPhotoIndices();
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, (TIntArray{0, 1, 2}));
 }

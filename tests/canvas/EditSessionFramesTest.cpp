@@ -9,6 +9,7 @@
 #include "canvas/UKeyCommands.h"
 #include "canvas/USlotInspectorState.h"
 #include "canvas/USpreadObjectEdits.h"
+#include "support/SpreadFrames.h"
 
 namespace {
 
@@ -40,16 +41,6 @@ void Start(TEditSession& ASession, const TIntArray& ASelection, int AActive) {
   ASession.Edit().SelectedSlots = ASelection;
   ASession.Edit().SelectedSlotIndex = AActive;
   ASession.Project()->SetModified(false);
-}
-
-bool SameFrames(const TSpreadSlotSnapshotArray& A, const TSpreadSlotSnapshotArray& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t s = 0; s < A.size(); ++s) {
-    if (A[s].size() != B[s].size()) return false;
-    for (size_t i = 0; i < A[s].size(); ++i)
-      if (!GeomEqual(A[s][i], B[s][i])) return false;
-  }
-  return true;
 }
 
 const TPhotoSlot& Frame(const TEditSession& ASession, int AIndex) {
@@ -238,21 +229,19 @@ TEST(EditSessionFrames, RespacingEverySpreadSkipsAReadyOneAndDropsEveryThumbnail
   EXPECT_EQ(session.Undo().UndoStack().size(), 1u);
 }
 
-TEST(EditSessionFrames, TheObjectsTreeEditsAnObjectAsOneObjectsStepAfterTheHook) {
+TEST(EditSessionFrames, TheObjectsTreeEditsAnObjectAsOneObjectsStep) {
   struct Case {
     const char* Name;
-    std::function<TEditRefresh(TEditSession&, const std::function<void()>&)> Run;
+    std::function<TEditRefresh(TEditSession&)> Run;
     bool Edits;
   };
   const std::vector<Case> cases = {
-      {"a new order", [](TEditSession& S, auto& AHook) { return S.SetObjectOrder(0, 1, 3.5, AHook); }, true},
-      {"the same order", [](TEditSession& S, auto& AHook) { return S.SetObjectOrder(0, 1, 2.0, AHook); }, false},
-      {"a new name", [](TEditSession& S, auto& AHook) { return S.RenameObject(0, 1, QStringLiteral("Céu"), AHook); },
-       true},
-      {"the same name", [](TEditSession& S, auto& AHook) { return S.RenameObject(0, 1, QStringLiteral("b"), AHook); },
+      {"a new order", [](TEditSession& S) { return S.SetObjectOrder(0, 1, 3.5); }, true},
+      {"the same order", [](TEditSession& S) { return S.SetObjectOrder(0, 1, 2.0); }, false},
+      {"a new name", [](TEditSession& S) { return S.RenameObject(0, 1, QStringLiteral("Céu")); }, true},
+      {"the same name", [](TEditSession& S) { return S.RenameObject(0, 1, QStringLiteral("b")); }, false},
+      {"another spread than the one shown", [](TEditSession& S) { return S.RenameObject(1, 0, QStringLiteral("x")); },
        false},
-      {"another spread than the one shown",
-       [](TEditSession& S, auto& AHook) { return S.RenameObject(1, 0, QStringLiteral("x"), AHook); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -264,9 +253,11 @@ TEST(EditSessionFrames, TheObjectsTreeEditsAnObjectAsOneObjectsStepAfterTheHook)
         spread->Objects().back()->DisplayName = QString::fromLatin1(name);
         spread->Objects().back()->ZOrder = double(spread->Objects().size());
       }
-    int hooks = 0;
-    c.Run(session, [&] { ++hooks; });
-    EXPECT_EQ(hooks, c.Edits ? 1 : 0);
+    // An open effects run would be closed as the step opens.
+    int openings = 0;
+    session.SetObjectsEditOpening([&] { ++openings; });
+    c.Run(session);
+    EXPECT_EQ(openings, c.Edits ? 1 : 0);
     EXPECT_EQ(session.Undo().UndoStack().size(), c.Edits ? 1u : 0u);
     EXPECT_EQ(session.Edit().SelectedGradient, c.Edits ? 1 : -1);
     if (!c.Edits) continue;
