@@ -94,7 +94,7 @@ double ProcessSeconds() {
 
 bool FirstSpreadDecoded(const TFrmMain& w) {
   for (int i = 0; i < kPerSpread; ++i)
-    if (!w.AdjustedOrRawProxy(i)) return false;
+    if (!w.Session().AdjustedOrRawProxy(i)) return false;
   return true;
 }
 

@@ -56,7 +56,6 @@ class QScrollArea;
 class QTimer;
 class TVYXButton;
 class TVYXComboBox;
-class TMenuItem;
 class TVYXContextMenu;
 class TVYXPaintBox;
 class TContextBar;
@@ -72,7 +71,6 @@ class TObjectPanel;
 struct TObjectTextProps;
 struct TFxBoxValues;
 class TRightPanel;
-class TVYXElementsGrid;
 class TObjectsPanelTree;
 class TSlotInspector;
 class TGuidedBar;
@@ -143,6 +141,7 @@ class TFrmMain : public QMainWindow {
   TAlbumProject* Project() const { return FSession.Project(); }
   // The project with its editing state, undo history and caches.
   TEditSession& Session() { return FSession; }
+  const TEditSession& Session() const { return FSession; }
   TTemplateLibrary& Templates() { return FSession.Templates(); }
   int ProjectGeneration() const { return FSession.Edit().ProjectGeneration; }
   int CurrentSpread() const { return FSession.Edit().CurrentSpread; }
@@ -208,8 +207,6 @@ class TFrmMain : public QMainWindow {
   // --- template strip -----------------------------------------------------------
   TTemplateStrip* TemplateStrip() const;
   void BuildTemplates();
-  int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const;
-  int CurrentSpreadTemplateMatch() const;
   // Outlines the template matching the current spread; AScroll centres the
   // strip on it.
   void RefreshTemplateMatch(bool AScroll);
@@ -277,11 +274,7 @@ class TFrmMain : public QMainWindow {
   void UndoRedo(bool AUndo);
   void ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh);
 
-  // --- image headers and the automatic layout (UMainAutoLayout.cpp) --------------
-  bool ReadImageDimensions(const QString& AFileName, int& W, int& H) const;
-  // The size as the photo is shown in the open project's orientation mode.
-  bool ReadImageEffectiveDimensions(const QString& AFileName, int& W, int& H) const;
-  void ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const;
+  // --- the automatic layout (UMainAutoLayout.cpp) --------------------------------
   static bool FontInstalled(const QString& AName);
   void AutoLayoutClick();
   void EditorialAutoLayout();
@@ -313,15 +306,10 @@ class TFrmMain : public QMainWindow {
   void ProxiesDecoded();
   // A decoded canvas proxy, on the main thread.
   void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
-  void EnsureAdjustedProxy(int AIndex);
-  // The picture to draw for a photo, or null (grey).
-  const QImage* AdjustedOrRawProxy(int AIndex) const;
   // After a photo's adjustment changed (AFile is the same photo as AIndex;
   // AIndex is -1 for a photo only on the cover): every view of it is painted
   // again, the cover's card and preview too.
   void InvalidatePhotoCaches(int AIndex, const QString& AFile);
-  QString WorkPhotoFile(int AIndex) const;
-  QString CachedPhotoFile(int AIndex) const;
   TOrgRunResult RunOrganizerModal();
   void OrganizePhotosClick();
 
@@ -358,12 +346,9 @@ class TFrmMain : public QMainWindow {
   void RefreshPhotoUsage();
   void PhotoFilterChange();
   void PhotoThumbSelect(const QString& AFileName);
-  int PhotoUsageCount(const QString& AFileName) const;
-  int PhotoScoreOf(const QString& AFileName) const;
   void PhotoThumbDblClick();
   void ClearSelectedPhoto();
   void AddSelectedPhotoClick();
-  bool PhotoIsUsed(int APhotoIndex) const;
   void ViewColumnPhotoRealClick();
   void ViewSlotPhotoRealClick();
   void RemovePhotoFromProjectClick();
@@ -445,8 +430,8 @@ class TFrmMain : public QMainWindow {
   // The selected object of the current spread, or null.
   TSpreadObject* SelObj() const;
 
-  // --- the object panel (UMainCommandsObjects.cpp; its logic is canvas/USpreadObjectEdits,
-  // the panel TObjectPanel) ---------------------------------------------------------------
+  // --- the object panel (UMainCommandsObjects.cpp; its edits are the session's, the panel
+  // TObjectPanel) ---------------------------------------------------------------------------
   // Shows and fills the panel for the selected object, or hides it.
   void UpdateGradientPanel();
   // Makes object AIndex of the current spread the selection (-1 none).
@@ -459,15 +444,17 @@ class TFrmMain : public QMainWindow {
   // An object item of the insert menu, by its tag (the object kind).
   void InsertObjPopupClick(int ATag);
 
-  // --- the elements tab (UMainElements.cpp; the store model/UElementsLibrary, the grid
-  // TVYXElementsGrid) --------------------------------------------------------------------
+  // --- the elements tab (UMainElements.cpp; the store model/UElementsLibrary, the view
+  // TRightPanel's) -------------------------------------------------------------------------
   // Inserts a private project copy of the element into the current spread.
   void ElGridInsert(const QString& AId);
-  void ElAddBtnClick(QWidget& ASender);
-  void ElGroupBtnClick(QWidget& ASender);
-  void ElGroupPopupClick(TMenuItem& ASender);
+  // The commands and menus of the tab, with the group new images go into; the
+  // commands are TRightPanel's TGroupCommand and TElementCommand.
+  void ElAddBtnClick(const QString& AGroup);
+  void ElGroupBtnClick(const QString& AGroup);
+  void ElGroupPopupClick(int ACommand, const QString& AGroup);
   void ElGridContext(const QString& AId, const QPoint& AScreenPt);
-  void ElCtxPopupClick(TMenuItem& ASender, const QString& AId);
+  void ElCtxPopupClick(const QString& AId, int ACommand);
   // Removes the selected object as one objects step; refused on a ready spread.
   void RemoveGradientClick();
   // The order buttons: ADelta +1 forward, -1 backward; AToEnd to the top or bottom.
@@ -495,7 +482,6 @@ class TFrmMain : public QMainWindow {
   // An effect or brush row's slider moved: its box follows.
   void FxSliderChange(int ARow, int APosition);
   void ShDialChange(int AAngle);
-  double SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const;
   void ObjFxChange(const TFxBoxValues& AValues);
   void FxCommitTick();
   void FlushFxUndo();
@@ -507,10 +493,6 @@ class TFrmMain : public QMainWindow {
 
   // --- the mask brush of the selected image or text (UMainObjectMask.cpp; the
   // session canvas/UMaskBrushSession) -------------------------------------------------
-  bool EnsureMaskBuf(const TSpreadObject* AObject);
-  double MaskBrushCanvasRadius(const TSpreadObject* AObject) const;
-  // Stores the live buffer in the object as one objects step.
-  void CommitMaskStroke(TSpreadObject* AObject);
   void MaskEditClick();
   // Leaves mask editing; a stroke in progress is dropped.
   void ExitMaskEdit();
@@ -519,11 +501,6 @@ class TFrmMain : public QMainWindow {
   void MaskClearClick();
   // The canvas wheel: while editing, whole notches change the brush radius.
   void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
-  int MaskEditGrad() const { return FSession.Mask().Target(); }
-  int MaskBrushPx() const { return FSession.Mask().Brush.RadiusPx; }
-  bool MaskErase() const { return FSession.Mask().Brush.Erase; }
-  // The live mask buffer while editing, else null.
-  const std::uint8_t* LiveMask(int& AW, int& AH) const;
 
   // --- slot inspector (UMainCommandsSlots.cpp; its logic is canvas/USlotInspectorState,
   // the panel TSlotInspector) -----------------------------------------------------------
@@ -574,9 +551,8 @@ class TFrmMain : public QMainWindow {
   void FramingStraightenChange(int APosition);
   // The window was closed ("Concluir", its close box or HideFramingPopup).
   void FramingPopupClose();
-  // The framing window (null before its first use) and the frame it belongs to (-1 none).
+  // The framing window (null before its first use).
   TFramingWindow* FramingPopup() const { return FFramingPopup; }
-  int FramingSlot() const { return FSession.FramingDrags().Slot(); }
   // "Editar foto...": the photo editor for the active frame's photo over the
   // dimmed window; a confirmed result becomes the photo's adjustment as one step.
   void EditPhotoClick();
@@ -613,8 +589,6 @@ class TFrmMain : public QMainWindow {
   // The active frame's photo becomes the background (0 left page, 1 right
   // page, 2 spread) and the frame goes, as one undo step.
   void SlotToBackgroundClick(int AScope);
-  int DragHoverSlot() const { return FSession.Edit().DragHoverSlot; }
-  const TPhotoDragState& PhotoDrag() const { return FSession.PhotoDrag(); }
 
   // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) --
   // The decoded background picture of a file, decoded and cached on first use;
@@ -622,9 +596,6 @@ class TFrmMain : public QMainWindow {
   const QImage* BackgroundBitmap(const QString& APath);
   // The error box of a background picture that cannot be decoded.
   void ShowBackgroundError(const QString& AReason);
-  const TBackgroundBitmapCache& BackgroundBitmaps() const { return FSession.Proxies().Backgrounds(); }
-  // After a background edit of the current spread.
-  void BackgroundChanged();
   // Enables and fills the background framing sliders from the current spread.
   void UpdateBackgroundFramingUI();
   // The colour buttons' tag: 0 left page, 1 right page, 2 both.
@@ -817,39 +788,16 @@ class TFrmMain : public QMainWindow {
   void WireObjectFx();
   // Fills the shadow, glow and brush rows for the object (the panel being filled).
   void FillFxSection(const TSpreadObject& AObject);
-  // Where the object lies on the canvas for the brush, and its print width.
-  TMaskBoxOnCanvas MaskBoxOnCanvas(const TSpreadObject& AObject) const;
-  double MaskObjectPrintPx(const TSpreadObject& AObject) const;
-  // Mask editing runs on the selected object.
-  bool EditingSelectedMask() const;
   // Asks for a picture file; false when cancelled or the file is gone.
   bool ChooseObjectImageFile(QString& AFile);
   // Connects the inspector's photo framing controls.
   void WireFramingSection();
-  // The active frame of the current spread, else null.
-  TPhotoSlot* FramedSlot();
-  // After a framing change: modified, the spread's thumbnail dropped, a repaint.
-  void FramingChanged();
   void BuildFramingPopup();
   void FillFramingPopup(const TPhotoSlot& ASlot);
   void RefreshFramingPopup();
-  // The spread object at a canvas point as the canvas gestures see it, else -1
-  // (also while the gestures take no objects).
-  int SpreadObjectAt(QPoint APt);
-  // A framing slider released: the drag's step committed, the thumbnail rebuilt.
-  void FramingDragEnded();
 
   void WirePhotoDrop();
   void WireBackgroundControls();
-  // A background edit of the current spread as one undo step: opened before
-  // the change, recorded when the background differs afterwards.
-  std::unique_ptr<TUndoStep> BeginBackgroundStep(bool AWithLayout = false);
-  // Records the framing sliders' run of changes as one step.
-  void FlushBgFramingStep();
-  // A background edit of the current spread with its guard, undo step and refresh.
-  void EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit);
-  // The background scope combo's item (2, the whole spread, without it).
-  int BackgroundScopeItem() const;
 
   // Lets the window's tests fill and inspect its caches.
   friend struct TFrmMainTestAccess;
@@ -897,7 +845,6 @@ class TFrmMain : public QMainWindow {
 
   // photo column
   TPhotoColumn* FPhotoColumn = nullptr;
-  TPhotoUsageIndex FPhotoScoreIndex;  // usage, look-up by file and scores; rebuilt by every list refresh
   bool FPhotoListBusy = false;
   QString FPhotoInfoText;
 
@@ -924,7 +871,6 @@ class TFrmMain : public QMainWindow {
   TSlotInspector* FSlotInspector = nullptr;
   TObjectPanel* FGradientPanel = nullptr;
   TObjectsPanelTree* FObjTree = nullptr;
-  TVYXElementsGrid* FElGrid = nullptr;
 
   // timers
   QTimer* FRightScrollTimer = nullptr;

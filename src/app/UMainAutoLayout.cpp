@@ -1,12 +1,11 @@
 // The automatic layout: every spread of the album laid out in one command,
 // committed as one transaction (every photo in a frame, or the album exactly
-// as it was), and the image-header helpers it measures the photos with.
+// as it was).
 #include <exception>
 
 #include "app/UMain.h"
 #include "canvas/UAutoLayoutCommit.h"
 #include "layout/UEditorialProfile.h"
-#include "model/UImageHeader.h"
 #include "panels/UPagesStrip.h"
 #include "platform/InstalledFonts.h"
 #include "platform/ParallelFor.h"
@@ -19,20 +18,6 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
 }  // namespace
-
-// --- image headers -----------------------------------------------------------------
-
-bool TFrmMain::ReadImageDimensions(const QString& AFileName, int& W, int& H) const {
-  return ::ReadImageDimensions(AFileName, W, H);
-}
-
-bool TFrmMain::ReadImageEffectiveDimensions(const QString& AFileName, int& W, int& H) const {
-  return ::ReadImageEffectiveDimensions(FSession.Project(), AFileName, W, H);
-}
-
-void TFrmMain::ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const {
-  ::ApplyProjectOrientationToPhotoBitmap(FSession.Project(), APhotoIndex, ABitmap);
-}
 
 bool TFrmMain::FontInstalled(const QString& AName) { return ::FontInstalled(AName); }
 
@@ -86,7 +71,8 @@ void TFrmMain::EditorialAutoLayout() {
   TDblArray ratios(seq.size(), 1.0);
   ParallelFor(int(seq.size()), [&](int i) {
     int w = 0, h = 0;
-    if (ReadImageEffectiveDimensions(seq[size_t(i)].PhotoFile, w, h) && h > 0) ratios[size_t(i)] = double(w) / h;
+    if (FSession.ReadImageEffectiveDimensions(seq[size_t(i)].PhotoFile, w, h) && h > 0)
+      ratios[size_t(i)] = double(w) / h;
   });
   req.PhotoRatios = ratios;
   req.Templates = &FSession.Templates();

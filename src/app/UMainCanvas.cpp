@@ -36,7 +36,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   if (FSession.Mask().Editing() && FSession.Mask().CursorShown() && FSession.SelectedObject()) {
     painter.MaskCursor.Show = true;
     painter.MaskCursor.Pt = FSession.Mask().CursorPt();
-    painter.MaskCursor.Radius = MaskBrushCanvasRadius(FSession.SelectedObject());
+    painter.MaskCursor.Radius = FSession.MaskBrushCanvasRadius(CanvasPageRect(), FSession.SelectedObject());
     painter.MaskCursor.Erase = FSession.Mask().Brush.Erase;
   }
   painter.OnObjectSelectionReset = [this] {
@@ -98,6 +98,12 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.StatusMark >= 0 && FPagesStrip)
     FPagesStrip->SetStatus(ARefresh.StatusMark,
                            TEditSession::SpreadStatus(*FSession.Project()->Spreads()[size_t(ARefresh.StatusMark)]));
+  // photo framing and background
+  if (ARefresh.SettledSpread) {
+    TryBuildPageThumbnail(*ARefresh.SettledSpread);
+    if (FPagesStrip) FPagesStrip->InvalidatePagePreview(*ARefresh.SettledSpread);
+  }
+  if (ARefresh.Modified) FSession.Project()->SetModified(true);
   // frames
   if (ARefresh.DroppedThumbnail >= 0) InvalidatePageThumbnail(ARefresh.DroppedThumbnail);
 }

@@ -1,30 +1,17 @@
 // The elements tab's commands: inserting an element into the current spread
-// (always through a private copy for the project), adding a picture to the
-// library, the group menu of the tab and the menu of one element.
+// (the session's, always through a private copy for the project), adding a
+// picture to the library, the group menu of the tab and the menu of one
+// element (the right panel fills both from the values given here).
 #include <QFileDialog>
-#include <QFileInfo>
 
 #include "app/UMain.h"
 #include "model/UElementsLibrary.h"
-#include "panels/UElementsPanel.h"
 #include "panels/URightPanel.h"
 #include "ui/UVYXBuildKit.h"
-#include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
-
-enum : int {
-  kGroupNew = 1,
-  kGroupRename = 2,
-  kGroupDelete = 3,
-  kElRename = 1,
-  kElRemove = 2,
-  kElToRoot = 100,
-  kElToNewGroup = 101,
-  kElToGroup0 = 200,
-};
 
 const QString kErrorTitle = QStringLiteral("Erro");
 const QString kConfirmTitle = QStringLiteral("Confirmação");
@@ -46,143 +33,103 @@ QString Quoted(const QString& AText) { return QStringLiteral("\"") + AText + QSt
 }  // namespace
 
 void TFrmMain::WireElementsView() {
-  FElGrid = FRightPanel->ElementsGrid();
-  FRightPanel->OnAddElement = [this](QWidget& sender) { Guarded([this, &sender] { ElAddBtnClick(sender); }); };
-  FRightPanel->OnGroupMenu = [this](QWidget& sender) { Guarded([this, &sender] { ElGroupBtnClick(sender); }); };
-  FElGrid->OnInsertElement = [this](TVYXElementsGrid&, const QString& id) {
-    Guarded([this, id] { ElGridInsert(id); });
+  TRightPanel& p = *FRightPanel;
+  p.OnAddElement = [this](const QString& AGroup) { Guarded([&] { ElAddBtnClick(AGroup); }); };
+  p.OnGroupMenu = [this](const QString& AGroup) { Guarded([&] { ElGroupBtnClick(AGroup); }); };
+  p.OnGroupCommand = [this](int ACommand, const QString& AGroup) {
+    Guarded([&] { ElGroupPopupClick(ACommand, AGroup); });
   };
-  FElGrid->OnElementContext = [this](TVYXElementsGrid&, const QString& id, const QPoint& at) {
-    Guarded([this, id, at] { ElGridContext(id, at); });
+  p.OnInsertElement = [this](const QString& AId) { Guarded([&] { ElGridInsert(AId); }); };
+  p.OnElementContext = [this](const QString& AId, QPoint AScreenPt) {
+    Guarded([&] { ElGridContext(AId, AScreenPt); });
+  };
+  p.OnElementCommand = [this](const QString& AId, int ACommand) {
+    Guarded([&] { ElCtxPopupClick(AId, ACommand); });
   };
 }
 
 void TFrmMain::ElGridInsert(const QString& AId) {
-  if (!FSession.Project()) return;
-  if (!ObjectInsertSpread()) {
-    VYXInfo(QStringLiteral("Abra uma lâmina para inserir o elemento."), QStringLiteral("Informação"));
-    return;
-  }
-  // The object refers to its own copy, so later library changes never reach the spread.
-  const QString copy = SnapshotElementToProject(AId);
-  if (copy.isEmpty()) {
-    VYXError(QStringLiteral("Não foi possível inserir o elemento."), kErrorTitle);
-    return;
-  }
-  const int index = ElementIndexOfId(AId);
-  InsertSpreadImageObjectFromFile(copy, index >= 0 ? ElementByIndex(index).Name : QString());
+  const TEditSession::TElementInsert inserted = FSession.InsertElement(AId);
+  if (!inserted.Info.isEmpty()) VYXInfo(inserted.Info, QStringLiteral("Informação"));
+  if (!inserted.Error.isEmpty()) VYXError(inserted.Error, kErrorTitle);
+  ApplyRefresh(inserted.Refresh);
 }
 
-void TFrmMain::ElAddBtnClick(QWidget&) {
+void TFrmMain::ElAddBtnClick(const QString& AGroup) {
   QFileDialog dialog(this, QStringLiteral("Adicionar imagem à biblioteca"));
   SetupOpenFileDialog(dialog, QStringLiteral("Imagens (PNG, JPG)|*.png;*.jpg;*.jpeg|Imagem PNG|*.png"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   QString error;
-  if (AddElement(dialog.selectedFiles().constFirst(), FElGrid->TargetGroup(), error).isEmpty()) {
+  if (AddElement(dialog.selectedFiles().constFirst(), AGroup, error).isEmpty()) {
     VYXError(QStringLiteral("Não foi possível adicionar a imagem:\r\n") + error, kErrorTitle);
     return;
   }
-  FElGrid->Refresh();
+  FRightPanel->RefreshElements();
 }
 
-void TFrmMain::ElGroupBtnClick(QWidget& ASender) {
-  const QString group = FElGrid->TargetGroup();
-  const bool has = !group.isEmpty();
-  TVYXContextMenu& menu = FRightPanel->GroupMenu();
-  TMenuItem& items = menu.Items();
-  items.Clear();
-  const auto add = [&](const QString& caption, int tag, bool enabled) {
-    TMenuItem* item = items.Add(caption, [this](TMenuItem& i) { Guarded([this, &i] { ElGroupPopupClick(i); }); });
-    item->SetTag(tag);
-    item->SetEnabled(enabled);
-  };
-  add(QStringLiteral("Novo grupo..."), kGroupNew, true);
-  add(has ? QStringLiteral("Renomear grupo ") + Quoted(group) + QStringLiteral("...")
-          : QStringLiteral("Renomear grupo atual..."),
-      kGroupRename, has);
-  add(has ? QStringLiteral("Excluir grupo ") + Quoted(group) : QStringLiteral("Excluir grupo atual"), kGroupDelete,
-      has);
-  menu.SetPopupComponent(&ASender);
-  const QPoint at = ASender.mapToGlobal(QPoint(0, ASender.height()));
-  menu.PopUp(at.x(), at.y());
-}
+void TFrmMain::ElGroupBtnClick(const QString& AGroup) { FRightPanel->ShowGroupMenu(AGroup); }
 
-void TFrmMain::ElGroupPopupClick(TMenuItem& ASender) {
-  const QString group = FElGrid->TargetGroup();
+void TFrmMain::ElGroupPopupClick(int ACommand, const QString& AGroup) {
   QString name;
-  switch (ASender.Tag()) {
-    case kGroupNew:
+  switch (ACommand) {
+    case TRightPanel::ElGroupNew:
       if (!AskGroupName(this, QStringLiteral("Novo grupo"), QStringLiteral("Nome do grupo:"), QString(), name)) return;
       ReportSave(CreateElementGroup(name));
-      FElGrid->SetTargetGroup(name.trimmed());
+      FRightPanel->SetTargetGroup(name.trimmed());
       break;
-    case kGroupRename:
-      if (group.isEmpty() ||
-          !AskGroupName(this, QStringLiteral("Renomear grupo"), QStringLiteral("Novo nome:"), group, name))
+    case TRightPanel::ElGroupRename:
+      if (AGroup.isEmpty() ||
+          !AskGroupName(this, QStringLiteral("Renomear grupo"), QStringLiteral("Novo nome:"), AGroup, name))
         return;
-      ReportSave(RenameElementGroup(group, name));
-      FElGrid->SetTargetGroup(name.trimmed());
+      ReportSave(RenameElementGroup(AGroup, name));
+      FRightPanel->SetTargetGroup(name.trimmed());
       break;
-    case kGroupDelete:
-      if (group.isEmpty() ||
-          VYXConfirm(QStringLiteral("Excluir o grupo ") + Quoted(group) +
+    case TRightPanel::ElGroupDelete:
+      if (AGroup.isEmpty() ||
+          VYXConfirm(QStringLiteral("Excluir o grupo ") + Quoted(AGroup) +
                          QStringLiteral("?\r\nOs elementos dele voltam para a raiz (nenhum PNG é apagado)."),
                      kConfirmTitle) != vyxrYes)
         return;
-      ReportSave(DeleteElementGroup(group));
-      FElGrid->SetTargetGroup(QString());
+      ReportSave(DeleteElementGroup(AGroup));
+      FRightPanel->SetTargetGroup(QString());
       break;
     default: return;
   }
-  FElGrid->Refresh();
+  FRightPanel->RefreshElements();
 }
 
 void TFrmMain::ElGridContext(const QString& AId, const QPoint& AScreenPt) {
-  TVYXContextMenu& menu = FRightPanel->ElementMenu();
-  TMenuItem& items = menu.Items();
-  items.Clear();
-  const auto add = [this, AId](TMenuItem& parent, const QString& caption, int tag) {
-    parent.Add(caption, [this, AId](TMenuItem& i) { Guarded([this, &i, AId] { ElCtxPopupClick(i, AId); }); })
-        ->SetTag(tag);
-  };
-  add(items, QStringLiteral("Renomear..."), kElRename);
-  TMenuItem* move = items.Add(QStringLiteral("Mover para"));
-  add(*move, QStringLiteral("(Raiz)"), kElToRoot);
-  for (int i = 0; i < ElementGroupCount(); ++i) add(*move, ElementGroupName(i), kElToGroup0 + i);
-  add(*move, QStringLiteral("Novo grupo..."), kElToNewGroup);
-  items.Add(QStringLiteral("-"));
-  add(items, QStringLiteral("Remover da biblioteca"), kElRemove);
-  menu.SetPopupComponent(FElGrid);
-  menu.PopUp(AScreenPt.x(), AScreenPt.y());
+  QStringList groups;
+  for (int i = 0; i < ElementGroupCount(); ++i) groups << ElementGroupName(i);
+  FRightPanel->ShowElementMenu(AId, groups, AScreenPt);
 }
 
-void TFrmMain::ElCtxPopupClick(TMenuItem& ASender, const QString& AId) {
+void TFrmMain::ElCtxPopupClick(const QString& AId, int ACommand) {
   const QString id = AId;  // a copy: the menu and its items may go while a dialog runs
   if (id.isEmpty()) return;
-  const int tag = int(ASender.Tag());
   QString answer;
-  if (tag == kElRename) {
+  if (ACommand == TRightPanel::ElRename) {
     if (!VYXInputText(this, QStringLiteral("Renomear elemento"), QStringLiteral("Nome de exibição:"), answer)) return;
     ReportSave(RenameElement(id, answer));
-  } else if (tag == kElRemove) {
+  } else if (ACommand == TRightPanel::ElRemove) {
     const QString question = QStringLiteral(
         "Remover este elemento da biblioteca?\r\nElementos já inseridos em projetos não são afetados.");
     if (VYXConfirm(question, kConfirmTitle) != vyxrYes)
       return;
     ReportSave(RemoveElement(id));
-  } else if (tag == kElToRoot) {
+  } else if (ACommand == TRightPanel::ElToRoot) {
     ReportSave(MoveElementToGroup(id, QString()));
-  } else if (tag == kElToNewGroup) {
+  } else if (ACommand == TRightPanel::ElToNewGroup) {
     if (!AskGroupName(this, QStringLiteral("Novo grupo"), QStringLiteral("Nome do grupo:"), QString(), answer))
       return;
     const bool saved = CreateElementGroup(answer);
     ReportSave(saved);
     if (saved) ReportSave(MoveElementToGroup(id, answer.trimmed()));
-  } else if (tag >= kElToGroup0 && tag - kElToGroup0 < ElementGroupCount()) {
-    ReportSave(MoveElementToGroup(id, ElementGroupName(tag - kElToGroup0)));
+  } else if (ACommand >= TRightPanel::ElToGroup0 && ACommand - TRightPanel::ElToGroup0 < ElementGroupCount()) {
+    ReportSave(MoveElementToGroup(id, ElementGroupName(ACommand - TRightPanel::ElToGroup0)));
   } else {
     return;
   }
-  FElGrid->Refresh();
+  FRightPanel->RefreshElements();
 }

@@ -150,7 +150,7 @@ void TFrmMain::ExportJpgClick() {
 std::unique_ptr<TPreflightResult> TFrmMain::RunPreflight(int ADpi, const QVector<int>& AScope, bool AIncludeCover) {
   TWaitCursor wait;
   const TReadDimsFunc dims = [this](const QString& APath, int& W, int& H) {
-    return ReadImageEffectiveDimensions(APath, W, H);
+    return FSession.ReadImageEffectiveDimensions(APath, W, H);
   };
   return RunAlbumPreflight(FSession.Project(), ADpi, dims, AScope, AIncludeCover, &TFrmMain::FontInstalled);
 }

@@ -32,85 +32,47 @@ void TFrmMain::WireFramingSection() {
   si.OnResetPhotoCropClick = [this](QWidget&) { Guarded([this] { ResetPhotoCropClick(); }); };
 }
 
-TPhotoSlot* TFrmMain::FramedSlot() {
-  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
-  const int active = FSession.Edit().SelectedSlotIndex;
-  if (!spread || active < 0 || active >= int(spread->Slots().size())) return nullptr;
-  return spread->Slots()[size_t(active)].get();
-}
-
-void TFrmMain::FramingChanged() {
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
-}
-
-void TFrmMain::FramingDragEnded() {
-  FSession.Edit().InteractiveRendering = false;
-  if (!FSession.Project()) return;
-  FSession.CommitPendingSlotEdit(false);
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
-}
-
-void TFrmMain::EditPhotoCheckClick() {
-  if (!FSession.Edit().UpdatingProperties && FCanvas) FCanvas->update();
-}
+void TFrmMain::EditPhotoCheckClick() { ApplyRefresh(FSession.PhotoEditModeChanged()); }
 
 void TFrmMain::ZoomTrackChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties) return;
-  TPhotoSlot* slot = FramedSlot();
-  if (!slot) return;
-  if (!PendingSlotEditOpen()) FSession.BeginPendingSlotEdit();
-  slot->PhotoZoom = ZoomOfSliderPosition(APosition);
-  RefreshFramingPopup();
-  FramingChanged();
+  const TEditRefresh refresh = FSession.ZoomFramedPhoto(APosition);
+  if (refresh.Spread >= 0) RefreshFramingPopup();
+  ApplyRefresh(refresh);
 }
 
-void TFrmMain::ZoomTrackMouseDown() {
-  if (!FSession.Project()) return;
-  FSession.Edit().InteractiveRendering = true;
-  FSession.BeginPendingSlotEdit();
-}
+void TFrmMain::ZoomTrackMouseDown() { FSession.BeginFramingDrag(); }
 
-void TFrmMain::ZoomTrackMouseUp() { FramingDragEnded(); }
+void TFrmMain::ZoomTrackMouseUp() { ApplyRefresh(FSession.EndFramingDrag()); }
 
 void TFrmMain::StraightenTrackChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties) return;
-  TPhotoSlot* slot = FramedSlot();
-  if (!slot) return;
-  if (!PendingSlotEditOpen()) FSession.BeginPendingSlotEdit();
-  // Straightening shows the grid: photo-edit mode comes on.
-  if (FSlotInspector->EditPhotoEnabled() && !FSlotInspector->EditPhoto()) FSlotInspector->SetEditPhoto(true);
-  slot->PhotoStraightenDeg = StraightenOfSliderPosition(APosition);
-  FSlotInspector->ShowStraightenAngle(slot->PhotoStraightenDeg);
-  if (FFramingPopup) {
-    FFramingPopup->ShowStraightenAngle(slot->PhotoStraightenDeg);
-    if (FFramingPopup->Straighten() != APosition) {
-      const TFlagScope updating(FSession.Edit().UpdatingProperties);
-      FFramingPopup->SetStraighten(APosition);
+  const TEditRefresh refresh = FSession.StraightenFramedPhoto(APosition);
+  if (refresh.Spread >= 0) {
+    // Straightening shows the grid: photo-edit mode comes on.
+    if (FSlotInspector->EditPhotoEnabled() && !FSlotInspector->EditPhoto()) FSlotInspector->SetEditPhoto(true);
+    const double angle = FSession.FramedSlot()->PhotoStraightenDeg;
+    FSlotInspector->ShowStraightenAngle(angle);
+    if (FFramingPopup) {
+      FFramingPopup->ShowStraightenAngle(angle);
+      if (FFramingPopup->Straighten() != APosition) {
+        const TFlagScope updating(FSession.Edit().UpdatingProperties);
+        FFramingPopup->SetStraighten(APosition);
+      }
     }
   }
-  FramingChanged();
+  ApplyRefresh(refresh);
 }
 
 void TFrmMain::StraightenTrackMouseDown() {
-  if (!FSession.Project()) return;
+  if (!FSession.BeginFramingDrag()) return;
   if (FSlotInspector->EditPhotoEnabled()) FSlotInspector->SetEditPhoto(true);
-  FSession.Edit().InteractiveRendering = true;
-  FSession.BeginPendingSlotEdit();
   if (FCanvas) FCanvas->update();
 }
 
-void TFrmMain::StraightenTrackMouseUp() { FramingDragEnded(); }
+void TFrmMain::StraightenTrackMouseUp() { ApplyRefresh(FSession.EndFramingDrag()); }
 
 void TFrmMain::ResetStraightenClick() {
-  TPhotoSlot* slot = FramedSlot();
-  if (!slot || slot->PhotoIndex < 0) return;
-  FSession.BeginPendingSlotEdit();
-  slot->PhotoStraightenDeg = 0;
-  {
+  const TEditRefresh refresh = FSession.ResetFramedStraighten();
+  if (refresh.Spread >= 0) {
     const TFlagScope updating(FSession.Edit().UpdatingProperties);
     FSlotInspector->SetStraighten(0);
     FSlotInspector->ShowStraightenAngle(0);
@@ -119,35 +81,13 @@ void TFrmMain::ResetStraightenClick() {
       FFramingPopup->ShowStraightenAngle(0);
     }
   }
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  FSession.CommitPendingSlotEdit(false);
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
+  ApplyRefresh(refresh);
 }
 
 // Records no step of its own: an open pending edit takes the reset in.
-void TFrmMain::ResetPhotoCropClick() {
-  TPhotoSlot* slot = FramedSlot();
-  if (!slot || slot->PhotoIndex < 0) return;
-  slot->PhotoZoom = 1;
-  slot->PhotoOffsetX = 0;
-  slot->PhotoOffsetY = 0;
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  UpdateSelectedSlotProperties();
-  TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
-  if (FPagesStrip) FPagesStrip->InvalidatePagePreview(FSession.Edit().CurrentSpread);
-  if (FCanvas) FCanvas->update();
-}
+void TFrmMain::ResetPhotoCropClick() { ApplyRefresh(FSession.ResetFramedCrop()); }
 
 // --- the framing window ----------------------------------------------------------
-
-int TFrmMain::SpreadObjectAt(QPoint APt) {
-  const TCanvasGestures gestures = CanvasGestures();
-  return gestures.Host.ObjectAt ? gestures.Host.ObjectAt(APt) : -1;
-}
 
 void TFrmMain::CanvasDblClick(QPoint APt) {
   if (FSlotHintTimer) FSlotHintTimer->stop();
@@ -155,9 +95,12 @@ void TFrmMain::CanvasDblClick(QPoint APt) {
   if (!FSession.Project() || FSession.Edit().ViewingCover) return;
   const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread) return;
-  // A double click on an object or on the selected object's handles is not a frame's.
+  // A double click on an object (as the canvas gestures see it, also while they
+  // take no objects) or on the selected object's handles is not a frame's.
   const TCanvasRect page = CanvasPageRect();
-  if (SpreadObjectAt(APt) >= 0 || SelectedObjectHandleAt(FSession.Project(), FSession.Edit(), page, APt.x(), APt.y())) return;
+  const TCanvasGestures gestures = CanvasGestures();
+  if (gestures.Host.ObjectAt && gestures.Host.ObjectAt(APt) >= 0) return;
+  if (SelectedObjectHandleAt(FSession.Project(), FSession.Edit(), page, APt.x(), APt.y())) return;
   const int hit = FramingSlotAt(*spread, page, APt);
   if (hit < 0) return;
   const int photo = spread->Slots()[size_t(hit)]->PhotoIndex;
@@ -166,8 +109,9 @@ void TFrmMain::CanvasDblClick(QPoint APt) {
     WarnSpreadProtected();
     return;
   }
-  FSession.Edit().DraggingPhoto = FSession.Edit().DraggingSlot = FSession.Edit().ResizingSlot = FSession.Edit().GroupResizing = false;
-  FSession.Edit().InteractiveRendering = false;
+  TSpreadEditState& edit = FSession.Edit();
+  edit.DraggingPhoto = edit.DraggingSlot = edit.ResizingSlot = edit.GroupResizing = false;
+  edit.InteractiveRendering = false;
   SetCanvasCursor(crDefault);
   FSession.CommitPendingSlotEdit(false);
   FSession.Edit().SelectedSlots = {hit};
@@ -216,8 +160,9 @@ void TFrmMain::FillFramingPopup(const TPhotoSlot& ASlot) {
 
 // Keeps the shown window's sliders on its frame's values whatever changed them (panel zoom, crop reset, undo).
 void TFrmMain::RefreshFramingPopup() {
-  if (!FFramingPopup || !FFramingPopup->isVisible() || FSession.FramingDrags().Slot() != FSession.Edit().SelectedSlotIndex) return;
-  if (const TPhotoSlot* slot = FramedSlot()) FillFramingPopup(*slot);
+  if (!FFramingPopup || !FFramingPopup->isVisible()) return;
+  if (FSession.FramingDrags().Slot() != FSession.Edit().SelectedSlotIndex) return;
+  if (const TPhotoSlot* slot = FSession.FramedSlot()) FillFramingPopup(*slot);
 }
 
 void TFrmMain::HideFramingPopup() {
@@ -226,13 +171,11 @@ void TFrmMain::HideFramingPopup() {
 }
 
 void TFrmMain::FramingZoomChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties || !FSession.FramingDrags().SlotValid(FSession.Project(), FSession.Edit())) return;
-  FSlotInspector->SetZoom(APosition);
+  if (FSession.FramingWindowLive()) FSlotInspector->SetZoom(APosition);
 }
 
 void TFrmMain::FramingStraightenChange(int APosition) {
-  if (FSession.Edit().UpdatingProperties || !FSession.FramingDrags().SlotValid(FSession.Project(), FSession.Edit())) return;
-  FSlotInspector->SetStraighten(APosition);
+  if (FSession.FramingWindowLive()) FSlotInspector->SetStraighten(APosition);
 }
 
 // The window is hidden, not freed: the next double click shows it again.
@@ -246,24 +189,16 @@ void TFrmMain::FramingPopupClose() {
 // --- the photo editor ------------------------------------------------------------
 
 void TFrmMain::EditPhotoClick() {
-  const TPhotoSlot* slot = FramedSlot();
-  if (!slot) return;
-  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
-    WarnSpreadProtected();
+  int photo = -1;
+  const TEditRefresh refusal = FSession.FramedPhotoForEditor(photo);
+  if (photo < 0) {
+    ApplyRefresh(refusal);
     return;
   }
-  const int photo = slot->PhotoIndex;
-  if (photo < 0 || photo >= FSession.Project()->PhotoFiles().size()) return;
-  const QString file = FSession.Project()->PhotoFiles()[photo];
-  auto before = std::make_unique<TPhotoAdjustment>();
-  before->Assign(FSession.Project()->AdjustmentOf(file));  // neutral when the photo has none
   const auto lightbox = ShowLightbox(this);
   std::unique_ptr<TPhotoAdjustment> edited;
-  if (!TPhotoEditorForm::Edit(this, *FSession.Project(), photo, FSession.Edit().CurrentSpread, edited) || !edited) return;
-  auto after = std::make_unique<TPhotoAdjustment>();
-  after->Assign(edited.get());
-  FSession.Project()->SetPhotoAdjustment(file, after.get());  // a neutral adjustment removes the photo's entry
-  FSession.Project()->SetModified(true);
-  FSession.PushAdjustStep(file, std::move(before), std::move(after));
-  InvalidatePhotoCaches(photo, file);
+  const int spread = FSession.Edit().CurrentSpread;
+  if (!TPhotoEditorForm::Edit(this, *FSession.Project(), photo, spread, edited) || !edited) return;
+  FSession.CommitPhotoAdjustment(photo, *edited);
+  InvalidatePhotoCaches(photo, FSession.Project()->PhotoFiles()[photo]);
 }

@@ -336,13 +336,13 @@ void TFrmMain::BuildPhotoColumn() {
   FPhotoColumn->OnImport = [this](TPhotoColumn&) { Guarded([this] { ImportPhotosClick(); }); };
   FPhotoColumn->OnFilterChange = [this](TPhotoColumn&) { Guarded([this] { PhotoFilterChange(); }); };
   FPhotoColumn->OnSelectPhoto = [this](TPhotoColumn&, const QString& file) { PhotoThumbSelect(file); };
-  FPhotoColumn->OnItemUsage = [this](const QString& file) { return PhotoUsageCount(file); };
-  FPhotoColumn->OnItemScore = [this](const QString& file) { return PhotoScoreOf(file); };
+  FPhotoColumn->OnItemUsage = [this](const QString& file) { return FSession.PhotoUsageCount(file); };
+  FPhotoColumn->OnItemScore = [this](const QString& file) { return FSession.PhotoScoreOf(file); };
   FPhotoColumn->OnDblClick = [this](TPhotoColumn&) { Guarded([this] { PhotoThumbDblClick(); }); };
   FPhotoColumn->OnAddPhoto = [this](TPhotoColumn&) { Guarded([this] { AddSelectedPhotoClick(); }); };
   FPhotoColumn->OnShowPhoto = [this](TPhotoColumn&) { Guarded([this] { ViewColumnPhotoRealClick(); }); };
   FPhotoColumn->OnRemovePhoto = [this](TPhotoColumn&) { Guarded([this] { RemovePhotoFromProjectClick(); }); };
-  FPhotoColumn->OnPhotoIsUsed = [this](int index) { return PhotoIsUsed(index); };
+  FPhotoColumn->OnPhotoIsUsed = [this](int index) { return FSession.PhotoIsUsed(index); };
 }
 
 void TFrmMain::BuildPagesStrip() {

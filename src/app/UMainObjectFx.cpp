@@ -1,7 +1,8 @@
 // The main window's side of the selected object's shadow and outer glow: the
-// rows' coupling, a run of changes applied live and folded into one objects
-// undo step by the one-shot effects timer, the colours, and which rows show.
-// The value rules are canvas/UObjectFxValues; the rows are the object panel's.
+// rows' coupling, the one-shot effects timer that closes the session's run of
+// changes as one objects step, the colours, and which rows show. The run and
+// the value rules are the session's (canvas/UEditSessionObjectFx,
+// canvas/UObjectFxValues); the rows are the object panel's.
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <functional>
@@ -41,46 +42,18 @@ void TFrmMain::ShDialChange(int AAngle) {
   FGradientPanel->SetShadowAngle(AAngle);
 }
 
-double TFrmMain::SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const {
-  if (!FSession.Project() || ASpread < 0 || ASpread >= int(FSession.Project()->Spreads().size())) return -1;
-  return ::SpreadRefShadowAngle(FSession.Project()->Spreads()[size_t(ASpread)].get(), ASkip);
-}
-
 void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
-  TSpreadObject* o = SelObj();
-  if (FSession.Edit().UpdatingProperties || !o || !FGradientPanel) return;
-  TObjectPanel& p = *FGradientPanel;
-  if (!FSession.ObjectRuns().IsOpen(oerFx)) {
-    BeginGradientUndo();
-    FSession.ObjectRuns().Open(oerFx);
-  }
-  const bool shadowWasOn = o->ShadowEnabled;
-  o->ShadowEnabled = AValues.ShadowOn;
-  o->ShadowOpacity = FxOpacityFromBox(AValues.ShadowOpacityPct, o->ShadowOpacity);
-  o->ShadowAngleDeg = AValues.ShadowAngle;
-  o->ShadowDistancePx = AValues.ShadowDistance;
-  o->ShadowSizePx = AValues.ShadowSize;
-  o->ShadowBlurPx = AValues.ShadowSoftness;
-  // The shadows of a spread start with one light direction.
-  if (o->ShadowEnabled && !shadowWasOn) {
-    const double shared = SpreadRefShadowAngle(FSession.Edit().CurrentSpread, o);
-    if (shared >= 0) {
-      o->ShadowAngleDeg = shared;
-      const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
-      p.SetShadowAngle(RoundToInt(shared));
-    }
-  }
-  o->GlowEnabled = AValues.GlowOn;
-  o->GlowOpacity = FxOpacityFromBox(AValues.GlowOpacityPct, o->GlowOpacity);
-  o->GlowSizePx = AValues.GlowSize;
-  o->GlowBlurPx = AValues.GlowSoftness;
+  if (!FGradientPanel || !FSession.SetObjectFx(AValues)) return;
+  const TSpreadObject& o = *SelObj();
   {
     const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
-    p.SyncFxSliders();
+    // A shadow switched on may have taken over the spread's light.
+    const int angle = RoundToInt(o.ShadowAngleDeg);
+    if (angle != AValues.ShadowAngle) FGradientPanel->SetShadowAngle(angle);
+    FGradientPanel->SyncFxSliders();
   }
-  FSession.Project()->SetModified(true);
   RebuildSpreadObjectImages();
-  UpdateFxPanelVisibility(*o);
+  UpdateFxPanelVisibility(o);
   if (FCanvas) FCanvas->update();
   FFxTimer->stop();
   FFxTimer->start();
@@ -88,9 +61,7 @@ void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
 
 void TFrmMain::FxCommitTick() {
   FFxTimer->stop();
-  if (!FSession.ObjectRuns().Close(oerFx)) return;
-  CommitGradientUndo();
-  if (FSession.Project()) RedrawObjectSpread();
+  ApplyRefresh(FSession.CloseFxRun());
 }
 
 void TFrmMain::FlushFxUndo() {
@@ -131,7 +102,7 @@ void TFrmMain::UpdateFxPanelVisibility(const TSpreadObject& AObject) {
   state.GlowOn = AObject.GlowEnabled;
   state.Maskable = AObject.Kind == sokImage || AObject.Kind == sokText;
   state.HasMask = !AObject.MaskPng.isEmpty();
-  state.Editing = EditingSelectedMask();
+  state.Editing = FSession.EditingSelectedMask();
   state.Erase = FSession.Mask().Brush.Erase;
   FGradientPanel->ShowFxState(state);
 }

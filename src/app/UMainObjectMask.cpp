@@ -1,8 +1,8 @@
-// The main window's side of the mask brush: entering and leaving mask editing
-// for the selected image or text, the live buffer the canvas strokes paint
-// into, one objects undo step per stroke, erase and restore, the brush size
-// (also by the canvas wheel) and clearing a mask. The brush, the live buffer
-// and the stroke are the mask session's (canvas/UMaskBrushSession).
+// The main window's side of the mask brush: the buttons and rows of the
+// object panel's mask section, the canvas pointer and wheel while a mask is
+// painted, and what they show again. Entering and leaving, the strokes as one
+// objects step each and clearing are the session's (canvas/UEditSessionObjectFx
+// over canvas/UMaskBrushSession).
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QWheelEvent>
@@ -11,77 +11,20 @@
 #include "panels/UObjectPanel.h"
 #include "panels/UPagesStrip.h"
 
-namespace {
-
-bool Maskable(const TSpreadObject* AObject) {
-  return AObject && (AObject->Kind == sokImage || AObject->Kind == sokText);
-}
-
-}  // namespace
-
-const std::uint8_t* TFrmMain::LiveMask(int& AW, int& AH) const {
-  AW = FSession.Mask().BufW();
-  AH = FSession.Mask().BufH();
-  return FSession.Mask().Buf();
-}
-
-bool TFrmMain::EnsureMaskBuf(const TSpreadObject* AObject) {
-  if (!AObject || !FSession.Project()) {
-    FSession.Mask().FreeBuffers();
-    return false;
-  }
-  // An undecodable or oversized mask starts from a blank one.
-  FSession.Mask().Load(AObject->MaskPng,
-             NewMaskSize(AObject->W * FSession.Project()->SpreadWidthCm(), AObject->H * FSession.Project()->SpreadHeightCm()));
-  return true;
-}
-
-TMaskBoxOnCanvas TFrmMain::MaskBoxOnCanvas(const TSpreadObject& AObject) const {
-  const TCanvasRect r = GradientCanvasRect(AObject);
-  return {r.Left, r.Top, r.Right, r.Bottom, AObject.RotationDeg, AObject.FlipH, AObject.FlipV};
-}
-
-double TFrmMain::MaskObjectPrintPx(const TSpreadObject& AObject) const {
-  return FSession.Project() ? FSession.Project()->Dpi() * (AObject.W * FSession.Project()->SpreadWidthCm() / 2.54) : 0;
-}
-
-double TFrmMain::MaskBrushCanvasRadius(const TSpreadObject* AObject) const {
-  if (!AObject || !FSession.Project()) return 6;
-  return FSession.Mask().CanvasRadius(MaskBoxOnCanvas(*AObject), MaskObjectPrintPx(*AObject));
-}
-
-void TFrmMain::CommitMaskStroke(TSpreadObject* AObject) {
-  if (!AObject || !FSession.Mask().Buf() || !FSession.Project()) return;
-  AObject->MaskPng = FSession.Mask().Encoded();
-  FSession.Proxies().SpreadObjects().ForgetMask(AObject);
-  CommitGradientUndo();
-  RedrawObjectSpread();
-}
-
-bool TFrmMain::EditingSelectedMask() const {
-  return FSession.Mask().Editing() && FSession.Mask().Target() == FSession.Edit().SelectedGradient;
-}
-
 void TFrmMain::MaskEditClick() {
-  const TSpreadObject* o = SelObj();
-  if (!Maskable(o)) return;
-  if (EditingSelectedMask()) {
-    ExitMaskEdit();
-    return;
-  }
+  if (!FSession.SelectedObjectMaskable()) return;
+  // The button ends editing the selected object's mask, else starts it.
+  const bool leaving = FSession.EditingSelectedMask();
   ExitMaskEdit();
-  if (!EnsureMaskBuf(o)) return;
-  FSession.Mask().Start(FSession.Edit().SelectedGradient);
-  FSession.Edit().InteractiveRendering = true;
+  if (leaving || !FSession.StartMaskEdit()) return;
   UpdateGradientPanel();
-  FPagesStrip->SetStatusText(QStringLiteral("Editando máscara — pinte sobre o objeto (Esc ou \"Concluir\" para sair)."));
+  FPagesStrip->SetStatusText(
+      QStringLiteral("Editando máscara — pinte sobre o objeto (Esc ou \"Concluir\" para sair)."));
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::ExitMaskEdit() {
-  if (!FSession.Mask().Editing()) return;
-  FSession.Mask().Stop();
-  FSession.Edit().InteractiveRendering = false;
+  if (!FSession.StopMaskEdit()) return;
   if (FGradientPanel && FGradientPanel->isVisible()) UpdateGradientPanel();
   if (FCanvas) FCanvas->update();
 }
@@ -101,18 +44,7 @@ void TFrmMain::MaskBrushChange(int ARadiusPx, int AHardnessPct) {
   if (FSession.Mask().Editing() && FCanvas) FCanvas->update();
 }
 
-void TFrmMain::MaskClearClick() {
-  TSpreadObject* o = SelObj();
-  if (!o) return;
-  const bool editingThis = EditingSelectedMask();
-  if (o->MaskPng.isEmpty() && !editingThis) return;
-  BeginGradientUndo();
-  o->MaskPng.clear();
-  FSession.Proxies().SpreadObjects().ForgetMask(o);
-  if (editingThis) FSession.Mask().Clear();
-  CommitGradientUndo();
-  GradientChanged();
-}
+void TFrmMain::MaskClearClick() { ApplyRefresh(FSession.ClearSelectedMask()); }
 
 void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
   if (!FSession.Mask().Editing()) return;
@@ -129,25 +61,19 @@ void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
 }
 
 bool TFrmMain::MaskCanvasPress(Qt::MouseButton AButton, QPoint APt) {
-  const TSpreadObject* o = SelObj();
-  if (!FSession.Mask().Editing() || !o || AButton != Qt::LeftButton) return false;
-  if (!CanEditSpread(FSession.Edit().CurrentSpread)) return true;
-  BeginGradientUndo();
-  FSession.Mask().Press(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), APt);
-  if (FCanvas) FCanvas->update();
+  if (!FSession.Mask().Editing() || !SelObj() || AButton != Qt::LeftButton) return false;
+  ApplyRefresh(FSession.BeginMaskStroke(CanvasPageRect(), APt));
   return true;
 }
 
 bool TFrmMain::MaskCanvasMove(Qt::MouseButtons AButtons, QPoint APt) {
-  const TSpreadObject* o = SelObj();
-  if (!FSession.Mask().Editing() || !o) return false;
-  FSession.Mask().Move(MaskBoxOnCanvas(*o), MaskObjectPrintPx(*o), APt, AButtons & Qt::LeftButton);
+  if (!FSession.MoveMaskBrush(CanvasPageRect(), APt, AButtons & Qt::LeftButton)) return false;
   if (FCanvas) FCanvas->update();
   return true;
 }
 
 bool TFrmMain::MaskCanvasRelease() {
   if (!FSession.Mask().Editing() || !SelObj()) return false;
-  if (FSession.Mask().Release()) CommitMaskStroke(SelObj());
+  ApplyRefresh(FSession.EndMaskStroke());
   return true;
 }

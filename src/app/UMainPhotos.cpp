@@ -78,8 +78,8 @@ void TFrmMain::RefreshPhotoList() {
     bool& Flag;
     ~TReset() { Flag = false; }
   } reset{FPhotoListBusy};
-  FPhotoScoreIndex.Build(*FSession.Project());
-  FPhotoColumn->Refresh(*FSession.Project(), FPhotoScoreIndex, TColumnPhotoFilter(FPhotoFilter));
+  FSession.RebuildPhotoScoreIndex();
+  FPhotoColumn->Refresh(*FSession.Project(), FSession.PhotoScoreIndex(), TColumnPhotoFilter(FPhotoFilter));
 }
 
 void TFrmMain::RefreshPhotoUsage() {
@@ -93,12 +93,6 @@ void TFrmMain::PhotoFilterChange() {
   RefreshPhotoList();
   FPhotoColumn->RepaintPhotos();
 }
-
-int TFrmMain::PhotoUsageCount(const QString& AFileName) const {
-  return FSession.Project() ? FPhotoScoreIndex.UsageOf(AFileName) : 0;
-}
-
-int TFrmMain::PhotoScoreOf(const QString& AFileName) const { return FPhotoScoreIndex.ScoreOf(AFileName); }
 
 void TFrmMain::ShowPhotoInfo(const QString& AText, TColor AColor) {
   FPhotoInfoText = AText;
@@ -173,7 +167,7 @@ void TFrmMain::AddSelectedPhotoClick() {
   }
   TPhotoSlot& slot = *frames[std::size_t(slotIndex)];
   int w = 0, h = 0;
-  if (!ReadImageEffectiveDimensions(photos[FSession.Edit().SelectedPhotoIndex], w, h)) w = h = 0;
+  if (!FSession.ReadImageEffectiveDimensions(photos[FSession.Edit().SelectedPhotoIndex], w, h)) w = h = 0;
   PlacePhotoInSlot(slot, FSession.Edit().SelectedPhotoIndex, w, h, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
   if (reuse)
     FSession.CommitPendingSlotEdit(true);
@@ -192,8 +186,6 @@ void TFrmMain::AddSelectedPhotoClick() {
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }
-
-bool TFrmMain::PhotoIsUsed(int APhotoIndex) const { return FSession.Project() && ::PhotoIsUsed(*FSession.Project(), APhotoIndex); }
 
 void TFrmMain::ViewColumnPhotoRealClick() {
   if (!FSession.Project() || !FPhotoColumn) return;
@@ -218,7 +210,7 @@ void TFrmMain::RemovePhotoFromProjectClick() {
   const int r = FPhotoColumn->SelectedPhoto();
   if (r < 0 || r >= FSession.Project()->PhotoFiles().size()) return;
   const QString name = QFileInfo(FSession.Project()->PhotoFiles()[r]).fileName();
-  if (PhotoIsUsed(r)) {
+  if (FSession.PhotoIsUsed(r)) {
     VYXWarning(QStringLiteral("\"%1\" está em uso no álbum ou na capa e não pode ser removida.\r\n"
                               "Retire-a dos quadros/capa primeiro.")
                    .arg(name),

@@ -21,7 +21,8 @@ void TFrmMain::RequestThumbnail(int AIndex) {
     return;
   // A pre-decoded copy in the legacy mode when one exists, else the photo's
   // own file; its orientation is applied on arrival.
-  QString file = FSession.Project()->ImageOrientationMode() == iomExifCanonical ? QString() : CachedPhotoFile(AIndex);
+  QString file =
+      FSession.Project()->ImageOrientationMode() == iomExifCanonical ? QString() : FSession.CachedPhotoFile(AIndex);
   if (file.isEmpty() || !QFileInfo(file).isFile()) file = FSession.Project()->PhotoFiles().at(AIndex);
   if (QFileInfo(file).isFile()) FSession.ProxyWorker()->Enqueue(AIndex, FSession.Edit().ProjectGeneration, file, pjkOrganizerThumb);
 }
@@ -29,7 +30,7 @@ void TFrmMain::RequestThumbnail(int AIndex) {
 void TFrmMain::OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage) {
   if (AGeneration != FSession.Edit().ProjectGeneration || AImage.isNull() || !FSession.Project() || FSession.PhotoBitmaps().count(AIndex)) return;
   QImage src = AImage;
-  ApplyProjectOrientationToPhotoBitmap(AIndex, src);
+  FSession.ApplyProjectOrientationToPhotoBitmap(AIndex, src);
   FSession.PhotoBitmaps()[AIndex] = MakeOrganizerThumbnail(src);
   if (FOrgThumbReadyProc) FOrgThumbReadyProc(AIndex);
 }

@@ -4,7 +4,6 @@
 #include <QScrollArea>
 
 #include "app/UMain.h"
-#include "canvas/UWorkPhotoFiles.h"
 #include "panels/UPhotoColumn.h"
 #include "ui/UVYXPanels.h"
 
@@ -33,10 +32,6 @@ void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {
   RefreshPagePreviews();
 }
 
-void TFrmMain::EnsureAdjustedProxy(int AIndex) { FSession.Proxies().EnsureAdjustedProxy(FSession.Project(), AIndex); }
-
-const QImage* TFrmMain::AdjustedOrRawProxy(int AIndex) const { return FSession.Proxies().AdjustedOrRawProxy(FSession.Project(), AIndex); }
-
 void TFrmMain::InvalidatePhotoCaches(int AIndex, const QString& AFile) {
   if (!FSession.Project()) return;
   // The cover's card and preview show the photo as well.
@@ -57,7 +52,3 @@ void TFrmMain::InvalidatePhotoCaches(int AIndex, const QString& AFile) {
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }
-
-QString TFrmMain::WorkPhotoFile(int AIndex) const { return ::WorkPhotoFile(FSession.Project(), AIndex); }
-
-QString TFrmMain::CachedPhotoFile(int AIndex) const { return ::CachedPhotoFile(FSession.Project(), AIndex); }

@@ -10,7 +10,6 @@
 
 #include "app/UMain.h"
 #include "canvas/URightTabs.h"
-#include "panels/UElementsPanel.h"
 #include "panels/UObjectPanel.h"
 #include "panels/UObjectsPanel.h"
 #include "panels/UPagesStrip.h"
@@ -92,18 +91,14 @@ void TFrmMain::RightScrollSyncTick() {
 }
 
 void TFrmMain::NavigateToSpread(int ASpread) {
-  if (!FSession.Project() || ASpread < 0 || ASpread >= int(FSession.Project()->Spreads().size())) return;
+  if (!FSession.IsSpread(ASpread)) return;
   ClearSelectedPhoto();
   if (FSlotHintTimer) FSlotHintTimer->stop();
   VYXHideHint();
+  // The effects run and the mask belong to the spread being left.
   FlushFxUndo();
   ExitMaskEdit();
-  FSession.Edit().ViewingCover = false;
-  FSession.Edit().CurrentSpread = ASpread;
-  FSession.Edit().ClearSlotSelection();
-  FSession.Edit().SwapSourceSlot = -1;
-  FSession.Edit().SelectedGradient = -1;
-  FSession.Edit().GradDragKind = 0;
+  FSession.ShowSpread(ASpread);
   if (FGradientPanel) FGradientPanel->hide();
   HighlightCurrentPage();
   UpdateSelectedSlotProperties();
@@ -123,20 +118,15 @@ void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
     if (!FSession.Edit().ViewingCover) EnterCoverView();
     return;
   }
-  if (ASpread < 0 || ASpread >= int(FSession.Project()->Spreads().size())) return;
+  if (!FSession.IsSpread(ASpread)) return;
   if (FSession.Edit().ViewingCover || ASpread != FSession.Edit().CurrentSpread) NavigateToSpread(ASpread);
   if (AItemIndex < 0) return;
-  const TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)];
   if (AIsObject) {
-    if (AItemIndex < int(spread.Objects().size())) SelectGradient(AItemIndex);
+    if (AItemIndex < int(FSession.Project()->Spreads()[size_t(ASpread)]->Objects().size())) SelectGradient(AItemIndex);
     return;
   }
-  if (AItemIndex >= int(spread.Slots().size())) return;
-  FSession.Edit().SelectedGradient = -1;
+  if (!FSession.SelectSlotAlone(AItemIndex)) return;
   if (FGradientPanel) FGradientPanel->hide();
-  FSession.Edit().SelectedSlotIndex = AItemIndex;
-  FSession.Edit().SelectedSlots = {AItemIndex};
-  FSession.Edit().SwapSourceSlot = -1;
   UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
 }

@@ -56,7 +56,8 @@ bool FaceSafeTemplateCrops(TFrmMain& W, int ATemplateIndex, const TIntArray& APh
     if (photo < 0 || photo >= int(project.PhotoFiles().size())) continue;
     double photoAspect = 1;  // a size that cannot be read counts as square
     int w = 0, h = 0;
-    if (W.ReadImageEffectiveDimensions(project.PhotoFiles()[photo], w, h) && h > 0) photoAspect = double(w) / h;
+    if (W.Session().ReadImageEffectiveDimensions(project.PhotoFiles()[photo], w, h) && h > 0)
+      photoAspect = double(w) / h;
     if (!CropPairAtRisk(photoAspect, slotAspect(i))) continue;
     pairRisk[size_t(i)] = true;
     const int seqIdx = seqIndexForPhoto(photo);
@@ -110,17 +111,8 @@ void TFrmMain::BuildTemplates() {
   RefreshTemplateMatch(false);
 }
 
-int TFrmMain::TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const {
-  return ::TemplateIndexForSlots(ASlots, FSession.Templates());
-}
-
-int TFrmMain::CurrentSpreadTemplateMatch() const {
-  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return -1;
-  return TemplateIndexForSlots(&FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots());
-}
-
 void TFrmMain::RefreshTemplateMatch(bool AScroll) {
-  FTemplateStrip->SetMatchedTemplate(CurrentSpreadTemplateMatch(), AScroll);
+  FTemplateStrip->SetMatchedTemplate(FSession.CurrentSpreadTemplateMatch(), AScroll);
 }
 
 void TFrmMain::CenterTemplateStripOnMatch() { FTemplateStrip->CenterOnMatch(); }

@@ -19,7 +19,7 @@ void TFrmMain::DoRedo() { UndoRedo(false); }
 
 void TFrmMain::UndoRedo(bool AUndo) {
   FlushFxUndo();
-  FlushBgFramingStep();
+  FSession.FlushBgFramingStep();
   FSession.CloseObjectTextRun();
   TUndoRestoreRefresh refresh;
   const int spread = FSession.Edit().CurrentSpread;
@@ -42,7 +42,7 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
     const auto& objects = FSession.Project()->Spreads()[size_t(ARefresh.ObjectsRestored)]->Objects();
     if (FSession.Mask().Editing() && ARefresh.ObjectsRestored == FSession.Edit().CurrentSpread && FSession.Mask().Target() < int(objects.size())) {
       FSession.Edit().SelectedGradient = FSession.Mask().Target();
-      EnsureMaskBuf(FSession.SelectedObject());
+      FSession.EnsureMaskBuf(FSession.SelectedObject());
     }
     FSession.RebuildObjectImages();
   }

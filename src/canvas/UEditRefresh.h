@@ -3,6 +3,8 @@
 // command fills it; the window applies it in one place, always in the order
 // of the members below.
 
+#include <optional>
+
 struct TEditRefresh {
   // The command was refused because the spread is marked ready: the window
   // shows the protected-spread notice and nothing else.
@@ -116,4 +118,12 @@ struct TEditRefresh {
   bool PagesProxies = false;
   // A spread whose status mark on its card is shown again (-1 none).
   int StatusMark = -1;
+
+  // -- photo framing and background
+  // A spread whose framing drag ended: its thumbnail built again and its
+  // preview repainted, the project not marked modified for it.
+  std::optional<int> SettledSpread;
+  // The project marked modified with no thumbnail dropped (a framing run).
+  bool Modified = false;
+  // end of photo framing and background
 };

@@ -7,9 +7,12 @@
 // restore reports.
 
 #include <QImage>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "canvas/UCanvasGeometry.h"
 #include "canvas/UEditRefresh.h"
 #include "canvas/UFramePictureCache.h"
 #include "canvas/UFramingDrags.h"
@@ -20,11 +23,15 @@
 #include "canvas/UMaskBrushSession.h"
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UPhotoProxyCache.h"
+#include "canvas/UPhotoUsage.h"
 #include "canvas/UProxyWorker.h"
+#include "canvas/USpreadBackground.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
 #include "model/UTemplateLibrary.h"
+
+struct TFxBoxValues;
 
 class TEditSession {
  public:
@@ -239,12 +246,191 @@ class TEditSession {
   // end of spread objects
 
   // -- object effects, masks and elements (UEditSessionObjectFx.cpp)
+  // Spread AIndex exists.
+  bool IsSpread(int AIndex) const;
+  // Spread ASpread on the canvas in place of the cover or another spread,
+  // with nothing selected; false (nothing changed) when there is no such spread.
+  bool ShowSpread(int ASpread);
+  // Frame ASlot of the current spread as the selection alone (no object, no
+  // frame picked for a swap); false (nothing changed) when there is no such frame.
+  bool SelectSlotAlone(int ASlot);
+  // The light direction a shadow switched on in spread ASpread takes over:
+  // that of the spread's first shadowed object other than ASkip; -1 when there
+  // is none.
+  double SpreadRefShadowAngle(int ASpread, const TSpreadObject* ASkip) const;
+  // The effects rows' values on the selected object, shown at once and kept
+  // as one objects step when the run closes; the first change opens the run.
+  // A shadow switched on takes over the spread's light. False (nothing
+  // changed) while the panel is being filled or without a selected object.
+  bool SetObjectFx(const TFxBoxValues& AValues);
+  // Closes the effects run as one objects step; nothing when none is open.
+  TEditRefresh CloseFxRun();
+
+  // The mask brush on the selected image or text. The mask being painted
+  // belongs to the selected object.
+  bool EditingSelectedMask() const;
+  bool SelectedObjectMaskable() const;
+  // Loads AObject's mask into the live buffer (a blank one when it has none
+  // or it does not decode); false, with the buffers freed, without an object
+  // or a project.
+  bool EnsureMaskBuf(const TSpreadObject* AObject);
+  // The live buffer the strokes paint into (null when there is none).
+  const std::uint8_t* LiveMask(int& AW, int& AH) const;
+  // Starts painting the selected object's mask; false when it cannot be masked.
+  bool StartMaskEdit();
+  // Leaves mask editing; false when none was under way.
+  bool StopMaskEdit();
+  // Stores the live buffer as AObject's mask, one objects step.
+  TEditRefresh CommitMaskStroke(TSpreadObject* AObject);
+  // Clears the selected object's mask (and the live buffer when it is being
+  // painted) as one objects step; nothing when it has none.
+  TEditRefresh ClearSelectedMask();
+  // The pointer over a canvas showing the spread on APage while the selected
+  // object's mask is painted. A press begins a stroke as an objects edit;
+  // nothing on a spread marked ready. A move
+  // paints while AHeld; false when no mask is being painted. A release
+  // ending a stroke stores it as one objects step.
+  TEditRefresh BeginMaskStroke(const TCanvasRect& APage, QPoint APt);
+  bool MoveMaskBrush(const TCanvasRect& APage, QPoint APt, bool AHeld);
+  TEditRefresh EndMaskStroke();
+  // Where AObject's box lies on a canvas showing the spread on APage, how
+  // many print pixels wide it is, and the brush radius in canvas pixels over
+  // it (6 without an object).
+  TMaskBoxOnCanvas MaskBoxOnCanvas(const TCanvasRect& APage, const TSpreadObject& AObject) const;
+  double MaskObjectPrintPx(const TSpreadObject& AObject) const;
+  double MaskBrushCanvasRadius(const TCanvasRect& APage, const TSpreadObject* AObject) const;
+
+  // An element inserted from the library: what the window shows again, or the
+  // notice (Info) or the error (Error) it shows instead.
+  struct TElementInsert {
+    TEditRefresh Refresh = TEditRefresh::None();
+    QString Info;
+    QString Error;
+  };
+  // Inserts element AId into the current spread as an image object, one
+  // objects step, always through a private copy for the project so later
+  // changes of the library never reach the spread.
+  TElementInsert InsertElement(const QString& AId);
   // end of object effects
 
   // -- photos: proxies, page thumbnails, usage, template match, image sizes (UEditSessionPhotoCaches.cpp)
+  // A picture file's stored size; false when its header cannot be read.
+  static bool ReadImageDimensions(const QString& AFileName, int& W, int& H);
+  // The size as the photo is shown in the open project's orientation mode.
+  bool ReadImageEffectiveDimensions(const QString& AFileName, int& W, int& H) const;
+  // Turns a decoded photo as the open project's orientation mode shows it.
+  void ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const;
+  // The photo usage index (usage, look-up by file and scores), rebuilt by
+  // every refresh of the photo list; the look-ups read the last build.
+  void RebuildPhotoScoreIndex();
+  const TPhotoUsageIndex& PhotoScoreIndex() const { return FPhotoScoreIndex; }
+  int PhotoUsageCount(const QString& AFileName) const;  // 0 without a project
+  int PhotoScoreOf(const QString& AFileName) const;
+  // In the album or on the cover (false without a project).
+  bool PhotoIsUsed(int APhotoIndex) const;
+  // The library index of the template the frames match, or -1.
+  int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots) const;
+  int CurrentSpreadTemplateMatch() const;
+  QString WorkPhotoFile(int AIndex) const;
+  QString CachedPhotoFile(int AIndex) const;
+  void EnsureAdjustedProxy(int AIndex);
+  // The picture to draw for a photo, or null (grey).
+  const QImage* AdjustedOrRawProxy(int AIndex) const;
+
+ private:
+  TPhotoUsageIndex FPhotoScoreIndex;
+
+ public:
   // end of photos
 
   // -- photo framing, background and the frame's photo (UEditSessionPhotos.cpp)
+  // The active frame of the current spread, else null.
+  TPhotoSlot* FramedSlot() const;
+  // The photo-edit switch changed: the canvas shows the framing grid or not.
+  TEditRefresh PhotoEditModeChanged() const;
+  // The framing sliders (their positions) on the active frame's photo; a run of
+  // changes folds into one open frame edit.
+  TEditRefresh ZoomFramedPhoto(int APosition);
+  TEditRefresh StraightenFramedPhoto(int APosition);
+  // A framing slider pressed: the drag renders fast and opens its frame edit
+  // (false without a project).
+  bool BeginFramingDrag();
+  // The slider released: the drag's edit committed as one step.
+  TEditRefresh EndFramingDrag();
+  // The resets of a frame holding a photo: the straightening as one step; the
+  // crop (zoom and offsets) with no step of its own.
+  TEditRefresh ResetFramedStraighten();
+  TEditRefresh ResetFramedCrop();
+  // The framing window's sliders drive the inspector's: its frame is one of
+  // the current spread and the inspector is not being filled.
+  bool FramingWindowLive() const;
+  // The active frame's photo the photo editor may open (-1 none); a ready
+  // spread refuses with Protected().
+  TEditRefresh FramedPhotoForEditor(int& APhoto) const;
+  // The editor's confirmed result becomes the photo's adjustment as one step
+  // (a neutral one removes the photo's entry).
+  void CommitPhotoAdjustment(int APhoto, const TPhotoAdjustment& AEdited);
+
+  // The decoded background picture of a file, cached on first use; null for a
+  // missing file, and with the reason in AError for one that cannot be decoded.
+  const QImage* BackgroundBitmap(const QString& APath, QString& AError);
+  // A background step of the current spread opened before an edit, after the
+  // framing run and the open frame edit were closed (null: no current spread).
+  std::unique_ptr<TUndoStep> BeginCurrentBackgroundStep(bool AWithLayout = false);
+  // Records the background framing run of changes as one step.
+  void FlushBgFramingStep();
+  // A background edit of the current spread with its guard and undo step.
+  TEditRefresh EditCurrentBackground(const std::function<void(TAlbumSpread&)>& AEdit);
+  // The colour of the left page (ATag 0), the right page (1) or both (2).
+  TEditRefresh SetBackgroundColor(int ATag, TColor AColor);
+  // The picture with its scope (0 left page, 1 right page, 2 spread), unframed.
+  TEditRefresh SetBackgroundImage(const QString& AFile, int AScope);
+  TEditRefresh RemoveBackgroundImage();
+  // The picture and both page colours.
+  TEditRefresh RemoveBackground();
+  // The page colours of the scope back to white.
+  TEditRefresh RemoveBackgroundColor(int AScope);
+  TEditRefresh ResetBackgroundFraming();
+  // The framing sliders moved: a run of changes is one step, closed by
+  // CommitBackgroundFraming or any other background step.
+  TEditRefresh ChangeBackgroundFraming(const TBgFramingPositions& APositions);
+  TEditRefresh CommitBackgroundFraming();
+  // The framing sliders' positions when the current spread has a picture and
+  // may be edited.
+  std::optional<TBgFramingPositions> CurrentBackgroundFraming() const;
+
+  // A drag over the canvas at APt: true when a drop would be taken there.
+  // APayloadPhoto is the photo a strip drag's payload names (-1 none),
+  // AGuidedSlot a guided frame drag; the frame under the point is the hover.
+  bool PhotoDragOver(int APayloadPhoto, bool AGuidedSlot, bool ALeave, const TCanvasRect& APage, QPoint APt);
+  // A change to a frame's photo: its refresh, or in guided mode the photos the
+  // current spread is recomposed with; a line for the diagnostic log.
+  struct TFramePhotoChange {
+    TEditRefresh Refresh = TEditRefresh::None();
+    std::optional<TIntArray> Recompose;
+    bool Applied = false;
+    QStringList Log;
+  };
+  // Puts the photo file (imported when it is no project photo) into the frame
+  // under APt of the current spread.
+  TFramePhotoChange AssignDraggedPhoto(const QString& AFileName, QPoint APt, const TCanvasRect& APage);
+  // The active frame holding a photo becomes the swap source.
+  TEditRefresh EnterPhotoSwap();
+  // Empties the active frame.
+  TFramePhotoChange ClearFramedPhoto();
+  // The active frame's photo may become the background: its file in APath
+  // (empty when not; a ready spread refuses with Protected()).
+  TEditRefresh FramedPhotoAsBackground(QString& APath) const;
+  // The move of the photo to the background as one step: begun (the frame
+  // removed, or the photos to recompose with in guided mode), then finished
+  // with the picture set.
+  struct TSlotToBackgroundRun {
+    std::unique_ptr<TUndoStep> Step;
+    std::size_t StepsBefore = 0;
+    std::optional<TIntArray> Recompose;
+  };
+  TSlotToBackgroundRun BeginSlotToBackground();
+  TEditRefresh FinishSlotToBackground(TSlotToBackgroundRun ARun, const QString& APath, int AScope);
   // end of photo framing
 
   // -- guided mode, pages and templates (UEditSessionGuided.cpp)

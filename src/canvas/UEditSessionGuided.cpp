@@ -224,7 +224,7 @@ TGuidedResult TEditSession::FillPage(bool ARight) {
   double ratio = 1.0;
   int w = 0, h = 0;
   if (photo < FProject->PhotoFiles().size() &&
-      ReadImageEffectiveDimensions(FProject.get(), FProject->PhotoFiles()[photo], w, h) && h > 0)
+      ReadImageEffectiveDimensions(FProject->PhotoFiles()[photo], w, h) && h > 0)
     ratio = double(w) / h;
 
   CommitPendingSlotEdit(false);

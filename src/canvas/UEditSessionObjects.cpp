@@ -33,11 +33,7 @@ TAlbumSpread* TEditSession::ObjectInsertSpread() const {
 void TEditSession::RebuildObjectImages() { FProxies.SpreadObjects().Rebuild(FProject.get()); }
 
 const std::uint8_t* TEditSession::ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH) {
-  if (FMask.Editing() && FMask.Buf() && AObject && AObject == SelectedObject()) {
-    AW = FMask.BufW();
-    AH = FMask.BufH();
-    return FMask.Buf();
-  }
+  if (FMask.Editing() && FMask.Buf() && AObject && AObject == SelectedObject()) return LiveMask(AW, AH);
   return FProxies.SpreadObjects().MaskBuf(AObject, AW, AH);
 }
 

@@ -14,6 +14,15 @@
 class TAlbumSpread;
 class TSpreadObject;
 
+// The values the shadow and glow rows show: the switches, the opacities in
+// whole percent, the light direction in degrees and the lengths in pixels.
+struct TFxBoxValues {
+  bool ShadowOn = false;
+  int ShadowOpacityPct = 0, ShadowAngle = 0, ShadowDistance = 0, ShadowSize = 0, ShadowSoftness = 0;
+  bool GlowOn = false;
+  int GlowOpacityPct = 0, GlowSize = 0, GlowSoftness = 0;
+};
+
 // An alpha or opacity byte as whole percent, and back (nearest, halves to
 // even; the percent clamped to 0..100 first).
 int ByteToPercent(int AByte);

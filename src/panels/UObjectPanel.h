@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+#include "canvas/UObjectFxValues.h"
 #include "canvas/USpreadObjectEdits.h"
 #include "model/UAlbumProject.h"
 #include "panels/UInspectorKit.h"
@@ -45,14 +46,6 @@ struct TObjectTextProps {
   QString FontName;
   bool Bold = false, Italic = false;
   int Align = -1;
-};
-
-// The shadow and glow rows as the boxes show them.
-struct TFxBoxValues {
-  bool ShadowOn = false;
-  int ShadowOpacityPct = 0, ShadowAngle = 0, ShadowDistance = 0, ShadowSize = 0, ShadowSoftness = 0;
-  bool GlowOn = false;
-  int GlowOpacityPct = 0, GlowSize = 0, GlowSoftness = 0;
 };
 
 // First values of the mask brush.

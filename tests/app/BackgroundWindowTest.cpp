@@ -10,7 +10,7 @@
 
 #include "ProjectTestKit.h"
 #include "panels/USlotInspector.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControlsSlider.h"
 
@@ -159,7 +159,7 @@ TEST(BackgroundWindow, UnreadablePictureIsReportedAndNotCached) {
   EXPECT_TRUE(modals.Seen()[1].startsWith(QStringLiteral("Erro: Erro | Não foi possível carregar a imagem de fundo:")))
       << modals.Seen()[1].toStdString();
   EXPECT_TRUE(f.Spread().BackgroundImageFile.isEmpty());
-  EXPECT_EQ(f.W.BackgroundBitmaps().Count(), 0);
+  EXPECT_EQ(f.W.Session().Proxies().Backgrounds().Count(), 0);
   EXPECT_TRUE(f.W.UndoStack().empty());
 }
 
@@ -177,10 +177,10 @@ TEST(BackgroundWindow, LoadedPictureAndAFileSharedBySpreadsDecodedOnce) {
   EXPECT_EQ(f.W.UndoStack().size(), 1u);
 
   f.Spread(1).BackgroundImageFile = red;
-  const int decodes = f.W.BackgroundBitmaps().DecodeCount();
+  const int decodes = f.W.Session().Proxies().Backgrounds().DecodeCount();
   f.W.RefreshProject();
-  EXPECT_EQ(f.W.BackgroundBitmaps().Count(), 1);
-  EXPECT_EQ(f.W.BackgroundBitmaps().DecodeCount(), decodes + 1);
+  EXPECT_EQ(f.W.Session().Proxies().Backgrounds().Count(), 1);
+  EXPECT_EQ(f.W.Session().Proxies().Backgrounds().DecodeCount(), decodes + 1);
 }
 
 TEST(BackgroundWindow, PhotoToBackgroundIsOneStepUndoneCompletely) {

@@ -11,7 +11,7 @@
 #include "ProjectTestKit.h"
 #include "panels/USlotInspector.h"
 #include "platform/MenuItems.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
 

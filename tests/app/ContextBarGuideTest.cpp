@@ -14,7 +14,6 @@
 #include "platform/MenuItems.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
-#include "support/RequiredControl.h"
 #include "support/PanelControls.h"
 #include "support/TestEnv.h"
 

@@ -326,7 +326,7 @@ TEST(CoverCardWindow, APhotoRetouchedInTheDesignerShowsRetouchedOnItsSpreadAndCa
   const QString photo = PutRedPhotoOnSpreadAndCover(t.env, *w.Project());
   w.NavigateToSpread(0);
   w.ProxyReady(0, w.ProjectGeneration(), RedPicture());  // the spread's picture of the photo
-  ASSERT_NE(w.AdjustedOrRawProxy(0), nullptr);
+  ASSERT_NE(w.Session().AdjustedOrRawProxy(0), nullptr);
   w.InvalidateCoverPreview();
   ASSERT_FALSE(IsGrey(w.CoverThumbnail().pixel(60, 29)));
 
@@ -347,7 +347,7 @@ TEST(CoverCardWindow, APhotoRetouchedInTheDesignerShowsRetouchedOnItsSpreadAndCa
   ASSERT_TRUE(t.modals.Done());
   EXPECT_EQ(t.modals.Unexpected(), 0);
   ASSERT_NE(w.Project()->AdjustmentOf(photo), nullptr);
-  const QImage* proxy = w.AdjustedOrRawProxy(0);
+  const QImage* proxy = w.Session().AdjustedOrRawProxy(0);
   ASSERT_NE(proxy, nullptr);
   EXPECT_TRUE(IsGrey(proxy->pixel(proxy->width() / 2, proxy->height() / 2)));
   EXPECT_TRUE(IsGrey(w.CoverThumbnail().pixel(60, 29)));

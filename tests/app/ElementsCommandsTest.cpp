@@ -14,6 +14,7 @@
 #include "panels/UElementsPanel.h"
 #include "platform/DataDir.h"
 #include "platform/MenuItems.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXControls.h"
@@ -40,13 +41,11 @@ struct TElementsWindow {
     EXPECT_TRUE(MoveElementToGroup(QStringLiteral("flor"), QStringLiteral("Flores")));
     EXPECT_TRUE(RenameElement(QStringLiteral("flor"), QStringLiteral("Flor azul")));
     w.SetProject(NewProject(QStringLiteral("Elementos"), 2));
-    grid = w.findChild<TVYXElementsGrid*>(QStringLiteral("FElGrid"));
+    grid = RequiredControl<TVYXElementsGrid>(&w, "FElGrid");
     grid->Refresh();
   }
   TAlbumSpread& Spread() { return *w.Project()->Spreads()[0]; }
-  TVYXContextMenu& Popup(const char* name) {
-    return *w.findChild<TVYXContextMenu*>(QString::fromLatin1(name));
-  }
+  TVYXContextMenu& Popup(const char* name) { return *RequiredControl<TVYXContextMenu>(&w, name); }
   // Caption and enabled state of each row, "caption|0" when disabled.
   QStringList Rows(TVYXContextMenu& menu) {
     QStringList rows;
@@ -99,14 +98,14 @@ TEST(ElementsCommands, InsertionNeedsASpreadAndAddsOneObjectFromAPrivateCopy) {
 
 TEST(ElementsCommands, GroupMenuNamesTheTargetGroupAndDisablesWithoutOne) {
   TElementsWindow tab;
-  auto* button = tab.w.findChild<TVYXButton*>(QStringLiteral("FElGroupBtn"));
-  tab.w.ElGroupBtnClick(*button);
+  auto* button = RequiredControl<TVYXButton>(&tab.w, "FElGroupBtn");
+  button->PerformClick();
   EXPECT_EQ(tab.Rows(tab.Popup("FElGroupPopup")),
             (QStringList{QStringLiteral("Novo grupo..."), QStringLiteral("Renomear grupo atual...|0"),
                          QStringLiteral("Excluir grupo atual|0")}));
 
   tab.grid->SetTargetGroup(QStringLiteral("Flores"));
-  tab.w.ElGroupBtnClick(*button);
+  button->PerformClick();
   TVYXContextMenu& menu = tab.Popup("FElGroupPopup");
   EXPECT_EQ(menu.PopupComponent(), button);
   EXPECT_EQ(tab.Rows(menu),
@@ -129,7 +128,7 @@ TEST(ElementsCommands, GroupMenuNamesTheTargetGroupAndDisablesWithoutOne) {
   for (const QString& answer : {QStringLiteral("   "), QStringLiteral("  Folhas ")}) {
     modals.Then([answer](QWidget& query) { query.findChild<TVYXEdit*>()->SetText(answer); });
     modals.Click(QStringLiteral("OK"));
-    tab.w.ElGroupBtnClick(*button);
+    button->PerformClick();
     menu.Close();
     menu.Items().Items(0)->Click();
     ASSERT_TRUE(modals.Done());

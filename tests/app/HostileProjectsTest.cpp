@@ -194,7 +194,7 @@ TEST(HostileProjectChild, OpenPaintDesignVerifyExport) {
       // Painted once its photos have arrived from the decoder.
       const auto decoded = [&] {
         for (const auto& slot : project.Spreads()[size_t(s)]->Slots())
-          if (slot->PhotoIndex >= 0 && !w.AdjustedOrRawProxy(slot->PhotoIndex)) return false;
+          if (slot->PhotoIndex >= 0 && !w.Session().AdjustedOrRawProxy(slot->PhotoIndex)) return false;
         return true;
       };
       EXPECT_TRUE(WaitUntil(decoded, 30000)) << "spread " << s;

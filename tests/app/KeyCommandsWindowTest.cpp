@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "ProjectTestKit.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/SpreadFrames.h"
 #include "panels/USlotInspector.h"
 #include "platform/LocaleFormat.h"
@@ -202,7 +202,7 @@ TEST(KeyCommandsWindow, DeleteTakesTheObjectOrTheFramesAndEscLeavesMaskEditing) 
   album.w.SelectGradient(0);
   TFrmMainTestAccess::Mask(album.w).Start(0);
   album.Key(Qt::Key_Escape);
-  EXPECT_EQ(album.w.MaskEditGrad(), -1);
+  EXPECT_EQ(album.w.Session().Mask().Target(), -1);
   EXPECT_EQ(album.Spread(0).Objects()[0]->MaskPng, QStringLiteral("iVBORw0KGgo="));
   EXPECT_EQ(album.Steps(), 0u);
 

@@ -224,7 +224,7 @@ TEST(MainWindow, TemplateMatchingOfTheCurrentSpread) {
       s->RotationDeg = c.rotation;
       frames.push_back(std::move(s));
     }
-    EXPECT_EQ(w.TemplateIndexForSlots(&frames), c.expected) << c.frames.size() << " " << c.rotation;
+    EXPECT_EQ(w.Session().TemplateIndexForSlots(&frames), c.expected) << c.frames.size() << " " << c.rotation;
   }
 }
 

@@ -217,14 +217,14 @@ TEST(ObjectFxWindow, SavingRecordsAnOpenRunAndLeavesMaskEditing) {
   album.Click(album.Control<TVYXToggleSwitch>("FShOn"));  // the file keeps a shadow's values while it is on
   album.Drag(album.Slider("ShDistance"), 14, 40, 2);
   album.w.MaskEditClick();
-  ASSERT_EQ(album.w.MaskEditGrad(), 1);
+  ASSERT_EQ(album.w.Session().Mask().Target(), 1);
   ASSERT_TRUE(album.w.ObjectRuns().IsOpen(oerFx));
   ASSERT_TRUE(album.w.SaveProjectInternal(false));
   EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
   ASSERT_EQ(album.Steps(), base + 1);
-  EXPECT_EQ(album.w.MaskEditGrad(), -1);
+  EXPECT_EQ(album.w.Session().Mask().Target(), -1);
   int w = 0, h = 0;
-  EXPECT_EQ(album.w.LiveMask(w, h), nullptr);
+  EXPECT_EQ(album.w.Session().LiveMask(w, h), nullptr);
   // The saved file holds the run's value.
   const auto saved = TAlbumProject::LoadFromFile(album.w.Project()->FileName());
   EXPECT_DOUBLE_EQ(saved->Spreads()[0]->Objects()[1]->ShadowDistancePx, 40);

@@ -71,7 +71,7 @@ struct TMaskWindow {
   }
   std::vector<std::uint8_t> Live() {
     int w = 0, h = 0;
-    const std::uint8_t* buf = W.LiveMask(w, h);
+    const std::uint8_t* buf = W.Session().LiveMask(w, h);
     return buf ? std::vector<std::uint8_t>(buf, buf + std::size_t(w) * h) : std::vector<std::uint8_t>();
   }
   void Stroke(QPoint AFrom, QPoint ATo) {
@@ -94,9 +94,9 @@ TEST(ObjectMaskWindow, EditingStartsFromABlankOrTheStoredMaskAndGradientsHaveNon
   EXPECT_FALSE(f.Shown("FMkClearBtn"));
   EXPECT_FALSE(f.Shown("FMkModeBtn"));
   f.W.MaskEditClick();
-  ASSERT_EQ(f.W.MaskEditGrad(), 0);
+  ASSERT_EQ(f.W.Session().Mask().Target(), 0);
   int w = 0, h = 0;
-  ASSERT_TRUE(f.W.LiveMask(w, h));
+  ASSERT_TRUE(f.W.Session().LiveMask(w, h));
   EXPECT_EQ(QSize(w, h), QSize(1536, 512));
   EXPECT_EQ(CountBelow(f.Live(), 255), 0);
   EXPECT_EQ(f.W.StatusText(),
@@ -112,8 +112,8 @@ TEST(ObjectMaskWindow, EditingStartsFromABlankOrTheStoredMaskAndGradientsHaveNon
   EXPECT_EQ(mode->Caption(), QStringLiteral("Modo: Restaurar"));
   f.W.MaskModeClick();
   f.W.MaskEditClick();  // "Concluir máscara"
-  EXPECT_EQ(f.W.MaskEditGrad(), -1);
-  EXPECT_FALSE(f.W.LiveMask(w, h));
+  EXPECT_EQ(f.W.Session().Mask().Target(), -1);
+  EXPECT_FALSE(f.W.Session().LiveMask(w, h));
 
   // A stored mask is loaded at its own size; an undecodable one starts blank.
   std::vector<std::uint8_t> plane(40 * 20, 255);
@@ -124,15 +124,15 @@ TEST(ObjectMaskWindow, EditingStartsFromABlankOrTheStoredMaskAndGradientsHaveNon
   f.W.ExitMaskEdit();
   f.Obj().MaskPng = QStringLiteral("bm90IGEgcG5n");
   f.W.MaskEditClick();
-  ASSERT_TRUE(f.W.LiveMask(w, h));
+  ASSERT_TRUE(f.W.Session().LiveMask(w, h));
   EXPECT_EQ(QSize(w, h), QSize(1536, 512));
   EXPECT_EQ(CountBelow(f.Live(), 255), 0);
 
   // A gradient has no mask section and cannot be edited.
   f.W.AddGradientClick();
-  EXPECT_EQ(f.W.MaskEditGrad(), -1) << "selecting another object leaves editing";
+  EXPECT_EQ(f.W.Session().Mask().Target(), -1) << "selecting another object leaves editing";
   f.W.MaskEditClick();
-  EXPECT_EQ(f.W.MaskEditGrad(), -1);
+  EXPECT_EQ(f.W.Session().Mask().Target(), -1);
   EXPECT_FALSE(f.Shown("FMkEditBtn"));
 }
 
@@ -152,12 +152,12 @@ TEST(ObjectMaskWindow, AStrokeIsOneStepThatDecodesBackByteForByte) {
   EXPECT_TRUE(std::equal(live.begin(), live.end(), stored.get()));
   // The painter shows the live buffer for the edited object.
   int pw = 0, ph = 0;
-  EXPECT_EQ(f.W.Session().ObjectMaskBuf(&f.Obj(), pw, ph), f.W.LiveMask(w, h));
+  EXPECT_EQ(f.W.Session().ObjectMaskBuf(&f.Obj(), pw, ph), f.W.Session().LiveMask(w, h));
 
   // Undo while editing reloads the live buffer from the restored object.
   f.W.DoUndo();
   EXPECT_TRUE(f.Obj().MaskPng.isEmpty());
-  EXPECT_EQ(f.W.MaskEditGrad(), 0);
+  EXPECT_EQ(f.W.Session().Mask().Target(), 0);
   EXPECT_EQ(CountBelow(f.Live(), 255), 0);
 }
 
@@ -207,7 +207,7 @@ TEST(ObjectMaskWindow, LeavingMidStrokeOrAProtectedSpreadKeepsTheStoredMask) {
   EXPECT_EQ(f.Steps(), base);
   // The panel refilled on a ready spread is disabled, which ends editing.
   f.W.UpdateGradientPanel();
-  EXPECT_EQ(f.W.MaskEditGrad(), -1);
+  EXPECT_EQ(f.W.Session().Mask().Target(), -1);
 }
 
 TEST(ObjectMaskWindow, ClearingAMaskIsOneStep) {
@@ -238,23 +238,23 @@ TEST(ObjectMaskWindow, TheWheelStepsTheRadiusByWholeNotchesOnlyWhileEditing) {
   ASSERT_NE(radius, nullptr);
   ASSERT_NE(radiusSlider, nullptr);
   EXPECT_FALSE(Wheel(f.Canvas, 120));
-  EXPECT_EQ(f.W.MaskBrushPx(), 40);
+  EXPECT_EQ(f.W.Session().Mask().Brush.RadiusPx, 40);
   f.W.MaskEditClick();
   EXPECT_TRUE(Wheel(f.Canvas, 120));
-  EXPECT_EQ(f.W.MaskBrushPx(), 47);
+  EXPECT_EQ(f.W.Session().Mask().Brush.RadiusPx, 47);
   EXPECT_EQ(radius->Value(), 47);
   EXPECT_EQ(radiusSlider->Position(), 47);
   EXPECT_TRUE(Wheel(f.Canvas, 120));
-  EXPECT_EQ(f.W.MaskBrushPx(), 55);
+  EXPECT_EQ(f.W.Session().Mask().Brush.RadiusPx, 55);
   // A touchpad's small steps: twelve of a tenth of a notch make one.
   radius->SetValue(40);
-  EXPECT_EQ(f.W.MaskBrushPx(), 40);
+  EXPECT_EQ(f.W.Session().Mask().Brush.RadiusPx, 40);
   for (int i = 0; i < 11; ++i) Wheel(f.Canvas, 10);
-  EXPECT_EQ(f.W.MaskBrushPx(), 40);
+  EXPECT_EQ(f.W.Session().Mask().Brush.RadiusPx, 40);
   Wheel(f.Canvas, 10);
-  EXPECT_EQ(f.W.MaskBrushPx(), 47);
+  EXPECT_EQ(f.W.Session().Mask().Brush.RadiusPx, 47);
   radiusSlider->SetPosition(40);  // the slider sets the box, the box the brush
-  EXPECT_EQ(f.W.MaskBrushPx(), 40);
+  EXPECT_EQ(f.W.Session().Mask().Brush.RadiusPx, 40);
   Wheel(f.Canvas, -120);
-  EXPECT_EQ(f.W.MaskBrushPx(), 35);
+  EXPECT_EQ(f.W.Session().Mask().Brush.RadiusPx, 35);
 }

@@ -234,8 +234,8 @@ TEST(PhotoColumnCommands, UsedPhotosCannotBeRemovedAndTheFilterCountsAlbumUse) {
   EXPECT_EQ(filterCombo->Items(),
             (QStringList{QStringLiteral("Todas (10)"), QStringLiteral("Não utilizadas (7)"),
                          QStringLiteral("Utilizadas (3)")}));
-  EXPECT_EQ(w.PhotoUsageCount(photos[2]), 1);
-  EXPECT_EQ(w.PhotoUsageCount(photos[3]), 0);
+  EXPECT_EQ(w.Session().PhotoUsageCount(photos[2]), 1);
+  EXPECT_EQ(w.Session().PhotoUsageCount(photos[3]), 0);
 
   ModalDriver modals;
   for (int r : {2, 3}) {
@@ -337,7 +337,7 @@ TEST(PhotoColumnCommands, AddingReusesAnEmptySelectedFrameElseMakesOneBesideTheO
   EXPECT_DOUBLE_EQ(frames[3]->PhotoOffsetY, -1);
   EXPECT_EQ(TFrmMainTestAccess::SelectedSlot(w), 3);
   EXPECT_EQ(w.UndoStack().size(), 2u);
-  EXPECT_EQ(w.PhotoUsageCount(portrait), 1);
+  EXPECT_EQ(w.Session().PhotoUsageCount(portrait), 1);
 
   w.PhotoThumbSelect(landscape);
   w.AddSelectedPhotoClick();

@@ -129,7 +129,7 @@ TEST(PhotoDropWindow, DropReplacesThePhotoAsOneUndoStep) {
   EXPECT_EQ(slot.PhotoRotationDeg, 90);
   EXPECT_EQ(slot.BorderWidthMm, 2);
   EXPECT_EQ(f.W.SelectedSlotIndex(), 0);
-  EXPECT_EQ(f.W.DragHoverSlot(), -1);
+  EXPECT_EQ(f.W.Session().Edit().DragHoverSlot, -1);
   EXPECT_TRUE(f.Logged(QStringLiteral("Drop aplicado: foto 1 no slot 0")));
   ASSERT_EQ(f.W.UndoStack().size(), 1u);
 
@@ -151,11 +151,11 @@ TEST(PhotoDropWindow, RefusedDropsChangeNothing) {
   TPhotoSlot& slot = f.AddSlot(0.05, -1);
 
   DragOver(f.Canvas, QPoint(990, 690), "0", false);
-  EXPECT_EQ(f.W.DragHoverSlot(), -1);
+  EXPECT_EQ(f.W.Session().Edit().DragHoverSlot, -1);
   DragOver(f.Canvas, f.Centre(0), "0", false);
-  EXPECT_EQ(f.W.DragHoverSlot(), 0);
+  EXPECT_EQ(f.W.Session().Edit().DragHoverSlot, 0);
   Leave(f.Canvas);
-  EXPECT_EQ(f.W.DragHoverSlot(), -1);
+  EXPECT_EQ(f.W.Session().Edit().DragHoverSlot, -1);
 
   DragOver(f.Canvas, QPoint(990, 690), "0", true);
   EXPECT_TRUE(f.Logged(QStringLiteral("Drop recusado: nenhum slot em 990,690")));
@@ -242,7 +242,7 @@ TEST(PhotoDropWindow, GuidedDropRecomposesWithTheDraggedSet) {
   f.Press(2, Qt::ControlModifier);
   f.Press(0, Qt::ControlModifier);  // already on the spread
   f.StripDrag(1);                   // ends at once off screen: nothing applied
-  TIntArray travels = f.W.PhotoDrag().GuidedSet();
+  TIntArray travels = f.W.Session().PhotoDrag().GuidedSet();
   std::sort(travels.begin(), travels.end());
   EXPECT_EQ(travels, (TIntArray{0, 1, 2}));
   EXPECT_EQ(f.Spread().Slots().size(), 1u);

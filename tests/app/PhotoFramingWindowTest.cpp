@@ -25,7 +25,6 @@
 #include "platform/MenuItems.h"
 #include "support/PanelControls.h"
 #include "ui/UVYXContextMenu.h"
-#include "support/RequiredControl.h"
 
 struct TFrmMainTestAccess {
   static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
@@ -165,7 +164,7 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   album.Select(1);
   DoubleClick(album.canvas, album.Centre(0));
   ASSERT_TRUE(album.WindowShown());
-  EXPECT_EQ(album.w.FramingSlot(), 0);
+  EXPECT_EQ(album.w.Session().FramingDrags().Slot(), 0);
   EXPECT_EQ(album.w.SelectedSlots(), TIntArray{0});
   EXPECT_EQ(album.w.SelectedSlotIndex(), 0);
   EXPECT_TRUE(album.PhotoEditMode());
@@ -183,7 +182,7 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   // Another active frame closes it and ends photo-edit mode.
   album.Select(1);
   EXPECT_FALSE(album.WindowShown());
-  EXPECT_EQ(album.w.FramingSlot(), -1);
+  EXPECT_EQ(album.w.Session().FramingDrags().Slot(), -1);
   EXPECT_FALSE(album.PhotoEditMode());
 }
 
@@ -224,7 +223,7 @@ TEST(PhotoFramingWindow, WindowSliderDragsAreOneStepEachAndConcluirAddsNone) {
   ASSERT_NE(done, nullptr);
   done->PerformClick();
   EXPECT_FALSE(album.WindowShown());
-  EXPECT_EQ(album.w.FramingSlot(), -1);
+  EXPECT_EQ(album.w.Session().FramingDrags().Slot(), -1);
   EXPECT_FALSE(album.PhotoEditMode());
   EXPECT_EQ(album.Steps(), 4u);
 
@@ -278,7 +277,7 @@ TEST(PhotoFramingWindow, ClosingTheProjectClosesTheWindow) {
   album.w.CloseProjectClick();
   EXPECT_EQ(album.w.Project(), nullptr);
   EXPECT_FALSE(album.WindowShown());
-  EXPECT_EQ(album.w.FramingSlot(), -1);
+  EXPECT_EQ(album.w.Session().FramingDrags().Slot(), -1);
 }
 
 namespace {
@@ -296,7 +295,7 @@ void RunEditor(const std::function<void()>& AOpen, const std::function<void(TPho
 }
 
 QRgb ProxyPixel(TFrmMain& w) {
-  const QImage* proxy = w.AdjustedOrRawProxy(0);
+  const QImage* proxy = w.Session().AdjustedOrRawProxy(0);
   return proxy ? proxy->pixel(proxy->width() / 2, proxy->height() / 2) : 0;
 }
 

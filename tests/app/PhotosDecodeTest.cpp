@@ -212,14 +212,14 @@ TEST(PhotosDecode, ShownSpreadsQueueTheirProxies) {
 
   w.NavigateToSpread(1);
   ASSERT_TRUE(WaitUntil([&] { return TFrmMainTestAccess::HasCanvasProxy(w, 1); }, 20000));
-  const QImage* raw = w.AdjustedOrRawProxy(1);
+  const QImage* raw = w.Session().AdjustedOrRawProxy(1);
   ASSERT_NE(raw, nullptr);
 
   TPhotoAdjustment adj;
   adj.Exposure = 1.0;
   w.Project()->SetPhotoAdjustment(w.Project()->PhotoFiles()[1], &adj);
-  EXPECT_EQ(w.AdjustedOrRawProxy(1), nullptr) << "grey until its adjusted proxy exists";
+  EXPECT_EQ(w.Session().AdjustedOrRawProxy(1), nullptr) << "grey until its adjusted proxy exists";
   w.InvalidatePhotoCaches(1, w.Project()->PhotoFiles()[1]);
-  ASSERT_NE(w.AdjustedOrRawProxy(1), nullptr);
-  EXPECT_NE(w.AdjustedOrRawProxy(1)->pixelColor(50, 37), raw->pixelColor(50, 37));
+  ASSERT_NE(w.Session().AdjustedOrRawProxy(1), nullptr);
+  EXPECT_NE(w.Session().AdjustedOrRawProxy(1)->pixelColor(50, 37), raw->pixelColor(50, 37));
 }

@@ -14,7 +14,6 @@
 #include "panels/UObjectsPanel.h"
 #include "panels/USlotInspector.h"
 #include "panels/UStartScreen.h"
-#include "support/RequiredControl.h"
 #include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"

@@ -14,7 +14,7 @@
 #include "ProjectTestKit.h"
 #include "panels/USlotInspector.h"
 #include "platform/LocaleFormat.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControls.h"

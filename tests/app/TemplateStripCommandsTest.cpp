@@ -188,8 +188,8 @@ TEST(TemplateStrip, ApplyingPlacesThePhotosInOrderAndResetsTheFrames) {
   EXPECT_TRUE(album.w.UndoStack().empty());
   EXPECT_TRUE(album.w.Project()->Modified());
   EXPECT_EQ(album.w.MatchedTemplate(), 1);
-  EXPECT_EQ(album.w.PhotoUsageCount(photos[1]), 1);
-  EXPECT_EQ(album.w.PhotoUsageCount(photos[2]), 0);
+  EXPECT_EQ(album.w.Session().PhotoUsageCount(photos[1]), 1);
+  EXPECT_EQ(album.w.Session().PhotoUsageCount(photos[2]), 0);
   const auto* filter = PanelControl<TVYXComboBox>(album.w.PhotoColumn(), "FPhotoFilterCombo");
   ASSERT_NE(filter, nullptr);
   EXPECT_EQ(filter->Items()[1], QStringLiteral("Não utilizadas (2)"));

@@ -39,7 +39,7 @@
 #include "photos/UPhotoEditor.h"
 #include "photos/UPhotoOrganizer.h"
 #include "photos/UPhotoViewer.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UProgressOverlay.h"
 #include "ui/UShortcutsSheet.h"

@@ -6,7 +6,7 @@
 
 #include "panels/UFramingWindow.h"
 #include "ui/UVYXControls.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 
 TEST(FramingWindow, ReportsSlidersAndHidesOnDone) {
   TFramingWindow w(nullptr);

@@ -11,7 +11,7 @@
 #include "panels/UObjectPanel.h"
 #include "panels/URightTabStrip.h"
 #include "panels/USlotInspector.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 #include "ui/UVYXControls.h"
 #include "ui/UiTestKit.h"
 

@@ -1,6 +1,7 @@
 // The window's shell widgets without a window: the start screen's cards and
-// buttons, the guided bar and the right panel's tabs report the user's acts
-// with their values.
+// buttons, the guided bar and the right panel's tabs and elements view report
+// the user's acts with their values; the elements view's menus are filled
+// from the values they are opened with.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,9 +10,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "panels/UElementsPanel.h"
 #include "panels/UGuidedBar.h"
 #include "panels/URightPanel.h"
 #include "panels/UStartScreen.h"
+#include "platform/MenuItems.h"
 #include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
@@ -129,4 +132,81 @@ TEST(ShellPanels, RightPanelShowsOneViewPerTab) {
     EXPECT_EQ(panel.Tab(), c.Shown) << c.Tab;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(views[i]->isVisible(), i == c.Shown) << c.Tab << " view " << i;
   }
+}
+
+TEST(ShellPanels, RightPanelElementsViewReportsValuesAndFillsItsMenusFromThem) {
+  TestEnv env;
+  TRightPanel panel(nullptr);
+  panel.resize(322, 700);
+  panel.show();
+  ASSERT_TRUE(panel.SetTab(2));
+  QStringList acts;
+  panel.OnAddElement = [&](const QString& AGroup) { acts << QStringLiteral("add ") + AGroup; };
+  panel.OnGroupMenu = [&](const QString& AGroup) { acts << QStringLiteral("groups ") + AGroup; };
+  panel.OnInsertElement = [&](const QString& AId) { acts << QStringLiteral("insert ") + AId; };
+  panel.OnElementContext = [&](const QString& AId, QPoint AAt) {
+    acts << QStringLiteral("menu %1 %2,%3").arg(AId).arg(AAt.x()).arg(AAt.y());
+  };
+  panel.OnGroupCommand = [&](int ACommand, const QString& AGroup) {
+    acts << QStringLiteral("group %1 %2").arg(ACommand).arg(AGroup);
+  };
+  panel.OnElementCommand = [&](const QString& AId, int ACommand) {
+    acts << QStringLiteral("element %1 %2").arg(AId).arg(ACommand);
+  };
+
+  // The buttons carry the target group; the grid's acts the element and the point.
+  panel.SetTargetGroup(QStringLiteral("Flores"));
+  ClickAt(Find<QWidget>(panel, "FElAddBtn"), QPoint(10, 10));
+  ClickAt(Find<QWidget>(panel, "FElGroupBtn"), QPoint(10, 10));
+  auto* grid = Find<TVYXElementsGrid>(panel, "FElGrid");
+  grid->OnInsertElement(*grid, QStringLiteral("flor"));
+  grid->OnElementContext(*grid, QStringLiteral("flor"), QPoint(5, 6));
+  EXPECT_EQ(acts, (QStringList{QStringLiteral("add Flores"), QStringLiteral("groups Flores"),
+                               QStringLiteral("insert flor"), QStringLiteral("menu flor 5,6")}));
+
+  // Each menu row as "caption|0 when disabled", and what picking it reports.
+  const auto rows = [](const TMenuItem& AItems) {
+    QStringList list;
+    for (int i = 0; i < AItems.Count(); ++i)
+      list << AItems.Items(i)->Caption() + (AItems.Items(i)->Enabled() ? QString() : QStringLiteral("|0"));
+    return list;
+  };
+  auto* groupMenu = PanelControl<TVYXContextMenu>(&panel, "FElGroupPopup");
+  ASSERT_NE(groupMenu, nullptr);
+  const struct {
+    QString Group;
+    QStringList Rows;
+  } groupCases[] = {
+      {QString(),
+       {QStringLiteral("Novo grupo..."), QStringLiteral("Renomear grupo atual...|0"),
+        QStringLiteral("Excluir grupo atual|0")}},
+      {QStringLiteral("Flores"),
+       {QStringLiteral("Novo grupo..."), QStringLiteral("Renomear grupo \"Flores\"..."),
+        QStringLiteral("Excluir grupo \"Flores\"")}},
+  };
+  for (const auto& c : groupCases) {
+    panel.ShowGroupMenu(c.Group);
+    EXPECT_EQ(rows(groupMenu->Items()), c.Rows) << c.Group.toStdString();
+    EXPECT_EQ(groupMenu->PopupComponent(), Find<QWidget>(panel, "FElGroupBtn"));
+    groupMenu->Close();
+  }
+  acts.clear();
+  groupMenu->Items().Items(2)->Click();
+  EXPECT_EQ(acts, QStringList{QStringLiteral("group 3 Flores")});
+
+  auto* elementMenu = PanelControl<TVYXContextMenu>(&panel, "FElCtxPopup");
+  ASSERT_NE(elementMenu, nullptr);
+  panel.ShowElementMenu(QStringLiteral("flor"), {QStringLiteral("Flores"), QStringLiteral("Folhas")}, QPoint(5, 6));
+  elementMenu->Close();
+  TMenuItem& items = elementMenu->Items();
+  ASSERT_EQ(rows(items), (QStringList{QStringLiteral("Renomear..."), QStringLiteral("Mover para"), QStringLiteral("-"),
+                                      QStringLiteral("Remover da biblioteca")}));
+  TMenuItem& move = *items.Items(1);
+  EXPECT_EQ(rows(move), (QStringList{QStringLiteral("(Raiz)"), QStringLiteral("Flores"), QStringLiteral("Folhas"),
+                                     QStringLiteral("Novo grupo...")}));
+  acts.clear();
+  for (TMenuItem* row : {items.Items(0), move.Items(0), move.Items(2), move.Items(3), items.Items(3)}) row->Click();
+  EXPECT_EQ(acts, (QStringList{QStringLiteral("element flor 1"), QStringLiteral("element flor 100"),
+                               QStringLiteral("element flor 201"), QStringLiteral("element flor 101"),
+                               QStringLiteral("element flor 2")}));
 }

@@ -10,7 +10,7 @@
 #include "platform/LocaleFormat.h"
 #include "ui/UVYXControls.h"
 #include "ui/UiTestKit.h"
-#include "support/RequiredControl.h"
+#include "support/PanelControls.h"
 
 namespace {
 

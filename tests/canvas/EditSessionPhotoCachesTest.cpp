@@ -1,0 +1,81 @@
+// The session's photo look-ups without a window: the usage index it keeps
+// for the photo column and the template matching the current spread.
+#include <gtest/gtest.h>
+
+#include "canvas/UEditSession.h"
+
+namespace {
+
+void AddSlot(TAlbumProject& p, int spread, int photo, double x = 0.1) {
+  auto slot = std::make_unique<TPhotoSlot>();
+  slot->PhotoIndex = photo;
+  slot->X = x;
+  slot->Y = 0.1;
+  slot->Width = 0.3;
+  slot->Height = 0.8;
+  p.Spreads()[std::size_t(spread)]->Slots().push_back(std::move(slot));
+}
+
+// Four photos: 0 in two frames, 1 a background, 3 only on the cover; 2 scored 2.
+std::unique_ptr<TAlbumProject> FourPhotos() {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetSpreadCount(2);
+  for (int i = 0; i < 4; ++i) p->PhotoFiles() << QStringLiteral("/album/IMG_%1.jpg").arg(i);
+  AddSlot(*p, 0, 0);
+  AddSlot(*p, 1, 0);
+  p->Spreads()[1]->BackgroundImageFile = QStringLiteral("/album/IMG_1.jpg");
+  auto obj = std::make_unique<TCoverObject>();
+  obj->Kind = cokPhoto;
+  obj->FilePath = QStringLiteral("/album/IMG_3.jpg");
+  p->Cover().Objects().push_back(std::move(obj));
+  p->SetPhotoClassification(QStringLiteral("/album/IMG_2.jpg"), p->AddTag(QStringLiteral("Festa")), 2);
+  return p;
+}
+
+}  // namespace
+
+TEST(EditSessionPhotoCaches, UsageLookUpsReadTheLastBuildOfTheProject) {
+  TEditSession s;
+  s.SetProject(FourPhotos());
+  EXPECT_EQ(s.PhotoUsageCount(QStringLiteral("/album/IMG_0.jpg")), 0) << "nothing built yet";
+  s.RebuildPhotoScoreIndex();
+  struct TCase {
+    int Photo, Usage, Score;
+    bool Used;
+  };
+  for (const TCase c : {TCase{0, 2, 0, true}, {1, 1, 0, true}, {2, 0, 2, false}, {3, 0, 0, true}}) {
+    const QString file = QStringLiteral("/album/IMG_%1.jpg").arg(c.Photo);
+    EXPECT_EQ(s.PhotoUsageCount(file), c.Usage) << c.Photo;
+    EXPECT_EQ(s.PhotoScoreOf(file), c.Score) << c.Photo;
+    EXPECT_EQ(s.PhotoIsUsed(c.Photo), c.Used) << c.Photo;
+  }
+  // A frame added later counts only after the next build.
+  AddSlot(*s.Project(), 0, 2);
+  EXPECT_EQ(s.PhotoUsageCount(QStringLiteral("/album/IMG_2.jpg")), 0);
+  s.RebuildPhotoScoreIndex();
+  EXPECT_EQ(s.PhotoUsageCount(QStringLiteral("/album/IMG_2.jpg")), 1);
+
+  s.SetProject(nullptr);
+  EXPECT_EQ(s.PhotoUsageCount(QStringLiteral("/album/IMG_0.jpg")), 0);
+  EXPECT_FALSE(s.PhotoIsUsed(0));
+}
+
+TEST(EditSessionPhotoCaches, CurrentSpreadMatchesTheTemplateOfItsFrames) {
+  TEditSession s;
+  s.SetProject(FourPhotos());
+  AddSlot(*s.Project(), 1, 1, 0.5);
+  // Template 1 has spread 1's two frames; template 0 a single other frame.
+  for (const double x : {0.6, 0.1}) {
+    auto tpl = std::make_unique<TAlbumTemplate>();
+    tpl->AddSlot(x, 0.1, 0.3, 0.8);
+    if (x == 0.1) tpl->AddSlot(0.5, 0.1, 0.3, 0.8);
+    s.Templates().Items.push_back(std::move(tpl));
+  }
+  struct TCase {
+    int Current, Match;
+  };
+  for (const TCase c : {TCase{1, 1}, {0, -1}, {-1, -1}, {2, -1}}) {
+    s.Edit().CurrentSpread = c.Current;
+    EXPECT_EQ(s.CurrentSpreadTemplateMatch(), c.Match) << c.Current;
+  }
+}

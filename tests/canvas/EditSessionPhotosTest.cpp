@@ -1,0 +1,307 @@
+// The editing session's commands on photos without a window: framing runs,
+// background edits and the frame's photo, each one undo step that undo takes
+// back, and refused on a spread marked ready.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+#include "canvas/UEditSession.h"
+#include "canvas/UPhotoFraming.h"
+#include "canvas/USlotEdits.h"
+
+namespace {
+
+const QString PhotoOne = QStringLiteral("/fotos/f1.jpg");
+const QString PhotoFive = QStringLiteral("/fotos/f5.jpg");
+
+// A page of 1000 x 500 pixels on the canvas.
+const TCanvasRect Page{0, 0, 1000, 500};
+
+// Three spreads of three frames; frame i of spread s shows photo 3 s + i and
+// lies at x 0.3 i + 0.05 .. + 0.2 of the spread.
+std::unique_ptr<TAlbumProject> Album() {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetSpreadCount(3);
+  for (int s = 0; s < 3; ++s)
+    for (int i = 0; i < 3; ++i) {
+      p->PhotoFiles().append(QStringLiteral("/fotos/f%1.jpg").arg(3 * s + i));
+      auto slot = std::make_unique<TPhotoSlot>();
+      slot->PhotoIndex = 3 * s + i;
+      slot->X = 0.3 * i + 0.05;
+      slot->Width = 0.2;
+      p->Spreads()[size_t(s)]->Slots().push_back(std::move(slot));
+    }
+  return p;
+}
+
+// The canvas point at the middle of frame i.
+QPoint FrameCentre(int i) { return {int((0.3 * i + 0.15) * 1000), 250}; }
+
+// A session on the album, spread 0 shown with frame 1 active.
+struct TPhotosSession {
+  TEditSession Session;
+  TPhotosSession() {
+    Session.SetProject(Album());
+    Session.Edit().CurrentSpread = 0;
+    Session.Edit().SelectedSlots = {1};
+    Session.Edit().SelectedSlotIndex = 1;
+  }
+  TAlbumSpread& Spread() { return *Session.Project()->Spreads()[0]; }
+  TPhotoSlot& Frame(int i) { return *Spread().Slots()[size_t(i)]; }
+  size_t Steps() const { return Session.Undo().UndoStack().size(); }
+  void Undo() {
+    TUndoRestoreRefresh refresh;
+    ASSERT_TRUE(Session.UndoRedo(true, refresh));
+  }
+};
+
+auto BgTuple(const TSpreadBgSnapshot& A) {
+  return std::tie(A.LeftColor, A.RightColor, A.ImageFile, A.ImageScope, A.ImageZoom, A.ImageOffsetX, A.ImageOffsetY);
+}
+
+}  // namespace
+
+TEST(EditSessionPhotos, AFramingSliderDragIsOneStepThatUndoTakesBack) {
+  struct TCase {
+    const char* Name;
+    TEditRefresh (TEditSession::*Change)(int);
+    double TPhotoSlot::*Field;
+    int Position;
+  };
+  const TCase cases[] = {
+      {"zoom", &TEditSession::ZoomFramedPhoto, &TPhotoSlot::PhotoZoom, 100},
+      {"straighten", &TEditSession::StraightenFramedPhoto, &TPhotoSlot::PhotoStraightenDeg, 25},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPhotosSession f;
+    const double before = f.Frame(1).*c.Field;
+
+    // While the inspector is being filled a slider's change is no edit.
+    f.Session.Edit().UpdatingProperties = true;
+    EXPECT_FALSE((f.Session.*c.Change)(c.Position).Canvas);
+    EXPECT_EQ(f.Frame(1).*c.Field, before);
+    f.Session.Edit().UpdatingProperties = false;
+
+    ASSERT_TRUE(f.Session.BeginFramingDrag());
+    EXPECT_TRUE(f.Session.Edit().InteractiveRendering);
+    (f.Session.*c.Change)(c.Position / 2);
+    const TEditRefresh moved = (f.Session.*c.Change)(c.Position);
+    EXPECT_EQ(moved.Spread, 0) << "the spread's thumbnail is dropped";
+    const TEditRefresh released = f.Session.EndFramingDrag();
+    EXPECT_FALSE(f.Session.Edit().InteractiveRendering);
+    EXPECT_EQ(released.SettledSpread, std::optional<int>(0));
+    EXPECT_EQ(released.Spread, -1) << "releasing alone marks nothing modified";
+
+    const double expected = c.Field == &TPhotoSlot::PhotoZoom ? ZoomOfSliderPosition(c.Position)
+                                                               : StraightenOfSliderPosition(c.Position);
+    EXPECT_EQ(f.Frame(1).*c.Field, expected);
+    EXPECT_EQ(f.Frame(0).*c.Field, before) << "only the active frame";
+    ASSERT_EQ(f.Steps(), 1u);
+    f.Undo();
+    EXPECT_EQ(f.Frame(1).*c.Field, before);
+  }
+}
+
+TEST(EditSessionPhotos, EachBackgroundCommandIsOneBackgroundStepThatUndoTakesBack) {
+  using TBg = TSpreadBgSnapshot;
+  struct TCase {
+    const char* Name;
+    std::function<TEditRefresh(TEditSession&)> Command;
+    std::function<void(TBg&)> Expect;
+  };
+  const QString other = QStringLiteral("/fundos/b.jpg");
+  const TCase cases[] = {
+      {"left colour", [](TEditSession& S) { return S.SetBackgroundColor(0, 0x0000FF); },
+       [](TBg& B) { B.LeftColor = 0x0000FF; }},
+      {"both colours", [](TEditSession& S) { return S.SetBackgroundColor(2, 0x00FF00); },
+       [](TBg& B) { B.LeftColor = B.RightColor = 0x00FF00; }},
+      {"picture", [&other](TEditSession& S) { return S.SetBackgroundImage(other, 1); },
+       [&other](TBg& B) {
+         B.ImageFile = other;
+         B.ImageScope = 1;
+         B.ImageZoom = 1;
+         B.ImageOffsetX = B.ImageOffsetY = 0;
+       }},
+      {"picture removed", [](TEditSession& S) { return S.RemoveBackgroundImage(); },
+       [](TBg& B) { B.ImageFile.clear(); }},
+      {"background removed", [](TEditSession& S) { return S.RemoveBackground(); },
+       [](TBg& B) {
+         B.ImageFile.clear();
+         B.LeftColor = B.RightColor = 0xFFFFFF;
+       }},
+      {"right colour removed", [](TEditSession& S) { return S.RemoveBackgroundColor(1); },
+       [](TBg& B) { B.RightColor = 0xFFFFFF; }},
+      {"framing reset", [](TEditSession& S) { return S.ResetBackgroundFraming(); },
+       [](TBg& B) {
+         B.ImageZoom = 1;
+         B.ImageOffsetX = B.ImageOffsetY = 0;
+       }},
+      {"framing run",
+       [](TEditSession& S) {
+         const TEditRefresh first = S.ChangeBackgroundFraming({50, 10, 0});
+         EXPECT_TRUE(first.Modified);
+         EXPECT_EQ(first.Spread, -1) << "the run keeps the thumbnail until it ends";
+         S.ChangeBackgroundFraming({100, 20, -30});
+         return S.CommitBackgroundFraming();
+       },
+       [](TBg& B) {
+         B.ImageZoom = 2;
+         B.ImageOffsetX = 0.2;
+         B.ImageOffsetY = -0.3;
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPhotosSession f;
+    TAlbumSpread& spread = f.Spread();
+    spread.LeftBackgroundColor = spread.RightBackgroundColor = 0x112233;
+    spread.BackgroundImageFile = QStringLiteral("/fundos/a.jpg");
+    spread.BackgroundImageScope = 2;
+    spread.BackgroundImageZoom = 1.5;
+    spread.BackgroundImageOffsetX = 0.5;
+    const TBg start = SnapshotSpreadBg(spread);
+
+    const TEditRefresh refresh = c.Command(f.Session);
+    EXPECT_EQ(refresh.Spread, 0);
+    EXPECT_TRUE(refresh.BackgroundFraming);
+    TBg expected = start;
+    c.Expect(expected);
+    EXPECT_EQ(BgTuple(SnapshotSpreadBg(spread)), BgTuple(expected));
+    ASSERT_EQ(f.Steps(), 1u);
+    f.Undo();
+    EXPECT_EQ(BgTuple(SnapshotSpreadBg(spread)), BgTuple(start));
+  }
+}
+
+TEST(EditSessionPhotos, ASpreadMarkedReadyRefusesEveryPhotoCommand) {
+  const std::pair<const char*, std::function<TEditRefresh(TEditSession&)>> commands[] = {
+      {"colour", [](TEditSession& S) { return S.SetBackgroundColor(2, 0x0000FF); }},
+      {"picture", [](TEditSession& S) { return S.SetBackgroundImage(QStringLiteral("/fundos/b.jpg"), 2); }},
+      {"remove", [](TEditSession& S) { return S.RemoveBackground(); }},
+      {"framing reset", [](TEditSession& S) { return S.ResetBackgroundFraming(); }},
+      {"clear photo", [](TEditSession& S) { return S.ClearFramedPhoto().Refresh; }},
+      {"drop", [](TEditSession& S) { return S.AssignDraggedPhoto(PhotoFive, FrameCentre(0), Page).Refresh; }},
+      {"photo editor", [](TEditSession& S) { int photo = 0; return S.FramedPhotoForEditor(photo); }},
+      {"to background", [](TEditSession& S) { QString path; return S.FramedPhotoAsBackground(path); }},
+  };
+  for (const auto& [name, command] : commands) {
+    SCOPED_TRACE(name);
+    TPhotosSession f;
+    f.Spread().Ready = true;
+    f.Spread().BackgroundImageFile = QStringLiteral("/fundos/a.jpg");
+    f.Spread().BackgroundImageZoom = 2;
+    const TSpreadSlotSnapshotArray frames = f.Session.SnapshotAllSpreadSlots();
+    const TSpreadBgSnapshot bg = SnapshotSpreadBg(f.Spread());
+
+    EXPECT_TRUE(command(f.Session).SpreadProtected);
+    EXPECT_EQ(f.Steps(), 0u);
+    EXPECT_EQ(BgTuple(SnapshotSpreadBg(f.Spread())), BgTuple(bg));
+    const TSpreadSlotSnapshotArray after = f.Session.SnapshotAllSpreadSlots();
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(GeomEqual(after[0][i], frames[0][i])) << "frame " << i;
+  }
+}
+
+TEST(EditSessionPhotos, ClearingAndSwappingTheFramesPhoto) {
+  TPhotosSession f;
+  EXPECT_TRUE(f.Session.EnterPhotoSwap().Canvas);
+  EXPECT_EQ(f.Session.Edit().SwapSourceSlot, 1);
+
+  const TEditSession::TFramePhotoChange cleared = f.Session.ClearFramedPhoto();
+  EXPECT_TRUE(cleared.Applied);
+  EXPECT_FALSE(cleared.Recompose);
+  EXPECT_TRUE(cleared.Refresh.Usage && cleared.Refresh.Templates);
+  EXPECT_EQ(f.Frame(1).PhotoIndex, -1);
+  EXPECT_EQ(f.Session.Edit().SwapSourceSlot, -1) << "the swap source is gone";
+  ASSERT_EQ(f.Steps(), 1u);
+  EXPECT_FALSE(f.Session.EnterPhotoSwap().Canvas) << "an empty frame is no swap source";
+  EXPECT_EQ(f.Session.Edit().SwapSourceSlot, -1);
+
+  f.Undo();
+  EXPECT_EQ(f.Frame(1).PhotoIndex, 1);
+}
+
+TEST(EditSessionPhotos, APhotoDroppedOnAFrameIsOneStep) {
+  TPhotosSession f;
+  f.Session.PhotoDrag().Start(5, PhotoFive, {});
+  EXPECT_TRUE(f.Session.PhotoDragOver(-1, false, false, Page, FrameCentre(2)));
+  EXPECT_EQ(f.Session.Edit().DragHoverSlot, 2);
+  EXPECT_FALSE(f.Session.PhotoDragOver(-1, false, false, Page, QPoint(5, 490))) << "no frame there";
+  EXPECT_EQ(f.Session.Edit().DragHoverSlot, -1);
+
+  const TEditSession::TFramePhotoChange missed = f.Session.AssignDraggedPhoto(PhotoFive, QPoint(5, 490), Page);
+  EXPECT_FALSE(missed.Applied);
+  EXPECT_EQ(missed.Log, QStringList{QStringLiteral("Drop recusado: nenhum slot em 5,490")});
+  EXPECT_EQ(f.Steps(), 0u);
+
+  const TEditSession::TFramePhotoChange dropped = f.Session.AssignDraggedPhoto(PhotoFive, FrameCentre(2), Page);
+  EXPECT_TRUE(dropped.Applied);
+  EXPECT_TRUE(dropped.Refresh.Proxies);
+  EXPECT_EQ(dropped.Log, QStringList{QStringLiteral("Drop aplicado: foto 5 no slot 2")});
+  EXPECT_EQ(f.Frame(2).PhotoIndex, 5);
+  EXPECT_EQ(f.Session.Edit().SelectedSlots, TIntArray{2});
+  ASSERT_EQ(f.Steps(), 1u);
+  f.Undo();
+  EXPECT_EQ(f.Frame(2).PhotoIndex, 2);
+}
+
+TEST(EditSessionPhotos, InGuidedModeAPhotoChangeNamesThePhotosToRecomposeWith) {
+  struct TCase {
+    const char* Name;
+    std::function<std::optional<TIntArray>(TEditSession&)> Command;
+    TIntArray Photos;
+  };
+  const TCase cases[] = {
+      {"frame cleared", [](TEditSession& S) { return S.ClearFramedPhoto().Recompose; }, {0, 2}},
+      {"photo dropped",
+       [](TEditSession& S) { return S.AssignDraggedPhoto(PhotoFive, FrameCentre(0), Page).Recompose; },
+       {0, 1, 2, 5}},
+      {"photo of the spread dropped",
+       [](TEditSession& S) { return S.AssignDraggedPhoto(PhotoOne, FrameCentre(0), Page).Recompose; },
+       {0, 1, 2}},
+      {"frame to background", [](TEditSession& S) { return S.BeginSlotToBackground().Recompose; }, {0, 2}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPhotosSession f;
+    f.Session.Edit().GuidedMode = true;
+    const std::optional<TIntArray> photos = c.Command(f.Session);
+    ASSERT_TRUE(photos);
+    EXPECT_EQ(*photos, c.Photos);
+    EXPECT_EQ(f.Spread().Slots().size(), 3u) << "the recomposition changes the frames, not the command";
+    EXPECT_EQ(f.Steps(), 0u);
+  }
+}
+
+TEST(EditSessionPhotos, TheFramesPhotoBecomesTheBackgroundInOneStep) {
+  for (const bool guided : {false, true}) {
+    SCOPED_TRACE(guided ? "guided" : "free");
+    TPhotosSession f;
+    f.Session.Edit().GuidedMode = guided;
+    QString path;
+    f.Session.FramedPhotoAsBackground(path);
+    EXPECT_EQ(path, PhotoOne);
+
+    TEditSession::TSlotToBackgroundRun run = f.Session.BeginSlotToBackground();
+    if (guided) {
+      // The recomposition records a step of its own, which the move takes in.
+      auto layout = f.Session.BeginLayoutStep(0);
+      RemoveSlots(f.Spread(), {1});
+      f.Session.CommitLayoutStep(std::move(layout));
+    }
+    const TEditRefresh refresh = f.Session.FinishSlotToBackground(std::move(run), path, 1);
+    EXPECT_TRUE(refresh.Templates && refresh.BackgroundFraming);
+    ASSERT_EQ(f.Spread().Slots().size(), 2u);
+    EXPECT_EQ(f.Frame(1).PhotoIndex, 2);
+    EXPECT_EQ(f.Spread().BackgroundImageFile, path);
+    EXPECT_EQ(f.Spread().BackgroundImageScope, 1);
+    EXPECT_EQ(f.Session.Edit().SelectedSlotIndex, -1);
+    ASSERT_EQ(f.Steps(), 1u);
+
+    f.Undo();
+    ASSERT_EQ(f.Spread().Slots().size(), 3u);
+    EXPECT_EQ(f.Frame(1).PhotoIndex, 1);
+    EXPECT_TRUE(f.Spread().BackgroundImageFile.isEmpty());
+  }
+}
