@@ -406,9 +406,6 @@ class TFrmMain : public QMainWindow {
   void ClearSpreadClick();
   // Asks the photo gap and where to apply it now.
   void SpacerBtnClick();
-  // Re-spaces one spread with the project's gap (AOnlyIdx: the frames taking
-  // part, empty for all) as one undo step; true when a frame moved.
-  bool ReflowSpreadGaps(int ASpreadIndex, const TIntArray& AOnlyIdx);
   // An align button; its "Tag" property is the edge.
   void SlotAlignClick(QWidget& Sender);
   // Aligns the selected frames: 0 left, 1 right, 2 top, 3 bottom.
@@ -511,11 +508,6 @@ class TFrmMain : public QMainWindow {
   void UpdateSelectedSlotProperties();
   // The geometry, order and align controls alone.
   void UpdateGeometryFields();
-  bool CaptureSelectedGeometry(TSlotBounds& ABounds);
-  void ApplyCapturedSelectionScale(const TSlotBounds& AB, double ASX, double ASY);
-  // After a geometry edit: modified, the spread's thumbnail rebuilt in memory,
-  // the template match, the fields and a repaint.
-  void GeometryChanged();
   // The geometry field ATag (a TSlotEditTag) finished editing with AText; Enter does the same.
   void GeometryEditDone(int ATag, const QString& AText);
   void GeometryEditKeyPress(int ATag, const QString& AText, int& AKey);
@@ -525,13 +517,10 @@ class TFrmMain : public QMainWindow {
   void RotateSlotPhoto(int AQuarterTurns);
   void RotateSlotPhotoLeftClick();
   void RotateSlotPhotoRightClick();
-  const QImage* RotatedProxyForSlot(const QImage* ABitmap, int APhotoIndex, int AQuarterTurns);
-  void InvalidateRotatedPhotoCache(int APhotoIndex);
   // The "Editar" menu opens: its rotate items follow the selection.
   void EditMenuPopup();
   // Moves the active frame in the spread's order: by AStep, or to the end.
   void SlotZOrder(int AStep, bool AToEnd);
-  TIntArray BorderAffectedSlots() const;
   void BorderTrackMouseDown();
   void BorderTrackChange(int APosition);
   void BorderTrackMouseUp();
@@ -780,12 +769,6 @@ class TFrmMain : public QMainWindow {
   // spread's thumbnail dropped, the strips and the canvas repainted; the
   // template strip rebuilt and the photo usage refreshed when asked.
   void RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsage);
-  // Appends an empty frame (ASource -1) or a copy of frame ASource to the
-  // current spread as one add step; the new frame is selected alone.
-  void AppendSlotStep(TAlbumSpread& ASpread, int ASource);
-  // A whole-layout undo step of a spread: opened with the frames and the
-  // selection before (the selection only on the current spread), committed
-  // with them after.
 
   // Connects the slot inspector's events to their handlers.
   void WireSlotInspector();
@@ -807,15 +790,11 @@ class TFrmMain : public QMainWindow {
   void FillFxSection(const TSpreadObject& AObject);
   // Asks for a picture file; false when cancelled or the file is gone.
   bool ChooseObjectImageFile(QString& AFile);
-  // The active frame when it alone is edited and may be changed, else null.
-  TPhotoSlot* SingleEditableSlot();
   // Connects the inspector's photo framing controls.
   void WireFramingSection();
   void BuildFramingPopup();
   void FillFramingPopup(const TPhotoSlot& ASlot);
   void RefreshFramingPopup();
-  // Writes a border value to the frames of the border scope.
-  void ApplyToBorderSlots(const std::function<void(TPhotoSlot&)>& AWrite);
 
   void WirePhotoDrop();
   void WireBackgroundControls();

@@ -18,7 +18,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.State = &FSession.Edit();
   painter.Proxy = [this](int AIndex) { return FSession.Proxies().AdjustedOrRawProxy(FSession.Project(), AIndex); };
   painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
-    return RotatedProxyForSlot(ABitmap, APhoto, ATurns);
+    return FSession.Proxies().RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   };
   painter.Frames = &FSession.FramePictures();
   painter.Guide = &FGuideBitmap;
@@ -104,6 +104,8 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
     if (FPagesStrip) FPagesStrip->InvalidatePagePreview(*ARefresh.SettledSpread);
   }
   if (ARefresh.Modified) FSession.Project()->SetModified(true);
+  // frames
+  if (ARefresh.DroppedThumbnail >= 0) InvalidatePageThumbnail(ARefresh.DroppedThumbnail);
 }
 
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {

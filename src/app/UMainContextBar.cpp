@@ -84,7 +84,7 @@ void TFrmMain::ContextMoreItemClick(int ATag) {
       if (object || !FSlotInspector) break;
       // The frame's mirror states, one of them turned over, applied as the
       // inspector's mirror boxes would.
-      const TPhotoSlot* slot = SingleEditableSlot();
+      const TPhotoSlot* slot = FSession.SingleEditableSlot();
       if (!slot) break;
       SlotFlipClick(slot->FlipH != (ATag == cmtFlipH), slot->FlipV != (ATag == cmtFlipV));
       break;

@@ -107,28 +107,7 @@ void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
 
 void TFrmMain::KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift) {
   const double step = NudgeStep(AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier));
-  const int current = FSession.Edit().CurrentSpread;
-  if (!CanEditSpread(current)) {
-    WarnSpreadProtected();
-    return;
-  }
-  if (!FSession.Edit().KeyboardEditing) {
-    // Auto-repeats of a held arrow add to the edit the first press opened.
-    FSession.Edit().KeyboardEditing = true;
-    FSession.Edit().InteractiveRendering = true;
-    InvalidatePageThumbnail(current);
-    FSession.BeginPendingSlotEdit();
-  }
-  TAlbumSpread& spread = *FSession.Project()->Spreads()[size_t(current)];
-  TPhotoSlot& active = *spread.Slots()[size_t(FSession.Edit().SelectedSlotIndex)];
-  const TNudgeDir dir = TNudgeDir(ADir);
-  const bool moved = PhotoEditMode() && active.PhotoIndex >= 0
-                         ? NudgePhoto(active, SlotCanvasRect(CanvasPageRect(), active), dir, step)
-                         : NudgeSlots(FSession.Edit(), spread, CanvasPageRect(), dir, step);
-  if (!moved) return;
-  FSession.Project()->SetModified(true);
-  UpdateGeometryFields();
-  if (FCanvas) FCanvas->update();
+  ApplyRefresh(FSession.NudgeSelection(ADir, step, PhotoEditMode(), CanvasPageRect()));
 }
 
 void TFrmMain::FormKeyUp(int& AKey) {

@@ -28,6 +28,10 @@ struct TEditRefresh {
   bool BackgroundFraming = false;
   bool ObjectPanel = false;
 
+  // -- frames
+  // A spread's page thumbnail dropped without marking the project modified (-1 none).
+  int DroppedThumbnail = -1;
+
   // A refusal on a ready spread.
   static TEditRefresh Protected() {
     TEditRefresh r;

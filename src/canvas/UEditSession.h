@@ -130,6 +130,66 @@ class TEditSession {
 
  // --- editing commands: each returns what the window shows again ---------------
   // -- frames (UEditSessionFrames.cpp)
+  // What a frame command reports besides the refresh: the pages strip's status
+  // line, and in guided mode the photos the current spread is recomposed with.
+  struct TFramesOutcome {
+    TEditRefresh Refresh = TEditRefresh::None();
+    QString Status;  // empty: the status line stays
+    bool Recompose = false;
+    TIntArray RecomposePhotos;
+  };
+  // The current spread for a frame command, else null with ARefusal saying
+  // why (Protected for a spread marked ready, else None).
+  TAlbumSpread* EditableCurrentSpread(TEditRefresh& ARefusal);
+  // The active frame when it alone is edited and may be changed, else null.
+  TPhotoSlot* SingleEditableSlot();
+  // Appends an empty frame, or a copy of the active one, as one add step; the
+  // new frame is selected alone.
+  TEditRefresh AddEmptyFrame();
+  TEditRefresh DuplicateActiveFrame();
+  // Removes the selected frames, else the active one, as one delete step. In
+  // guided mode nothing is removed here: the selection is cleared and the
+  // outcome asks for the spread recomposed without their photos.
+  TFramesOutcome DeleteSelectedFrames();
+  // Removes every frame of the current spread; records no step (the caller
+  // discards the history first).
+  TEditRefresh ClearCurrentSpread();
+  // Sets the project's photo gap. AScope 0 keeps it for later layouts; 1
+  // re-spaces the current spread (its selected frames when two or more are),
+  // 2 every spread, ready ones skipped, each spread one layout step.
+  TFramesOutcome SetPhotoGap(double AGapMm, int AScope);
+  // Aligns the selected frames on an edge: 0 left, 1 right, 2 top, 3 bottom.
+  TFramesOutcome AlignSelectedFrames(int AEdge);
+  // Moves frame ACur of a spread to ATarget in the frame order (a ready
+  // spread too) as one step; on the current spread it becomes the selection.
+  TEditRefresh MoveFrameInSpread(int ASpread, int ACur, int ATarget);
+  // Moves the active frame in the order: by AStep, or to the end with AToEnd.
+  TEditRefresh MoveActiveFrameInOrder(int AStep, bool AToEnd);
+  // The objects tree's edits of an object of the current spread, each one
+  // objects step with the object selected. A cover object (ASpread -1) is
+  // renamed without a step.
+  TEditRefresh SetObjectOrder(int ASpread, int AIndex, double ANewZ);
+  TEditRefresh RenameObject(int ASpread, int AIndex, const QString& AName);
+  // A geometry field (a TGeometryField) finished with a value (AReadable false:
+  // the text was no number). A refused or unchanged value shows the fields again.
+  TEditRefresh EditGeometryField(int ATag, bool AReadable, double AValue, bool AAspectLocked, bool AToAspectLock);
+  TEditRefresh FlipActiveFrame(bool AH, bool AV);
+  // Turns the active frame's photo by quarter turns (+1 clockwise).
+  TEditRefresh TurnActiveFramePhoto(int AQuarterTurns);
+  // The borders of the frames of the border scope (AWholeSpread: every frame
+  // of the spread). A width drag is one step from BeginBorderEdit to the next
+  // commit of the pending edit; a width set without it opens that step.
+  void BeginBorderEdit(bool AWholeSpread);
+  TEditRefresh SetBorderWidth(double AWidthMm, bool AWholeSpread);
+  // The colour the border colour dialog starts from; false when no frame
+  // takes a border colour.
+  bool BorderColorToEdit(bool AWholeSpread, TColor& AColor) const;
+  TEditRefresh SetBorderColor(TColor AColor, bool AWholeSpread);
+  // One arrow-key press (ADir a TNudgeDir) moving the selected frames, or the
+  // active frame's photo with APhotoEdit, by AStep screen pixels of a page
+  // shown at APage. The first press of a run opens its step (and asks for the
+  // spread's thumbnail dropped); the key release commits it.
+  TEditRefresh NudgeSelection(int ADir, double AStep, bool APhotoEdit, const TCanvasRect& APage);
   // end of frames
 
   // -- spread objects: caches, painting, the object panel's edits (UEditSessionObjects.cpp)

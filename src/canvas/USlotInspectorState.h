@@ -31,8 +31,8 @@ bool EditedSlotsBounds(const TAlbumProject* AProject, const TSpreadEditState& AS
 // arrays and gives the edited frames' bounds; false without an edited frame.
 bool CaptureSelectedGeometry(const TAlbumProject* AProject, TSpreadEditState& AState, TSlotBounds& ABounds);
 
-// The geometry fields by their tag.
-enum TGeometryField : int { gfX = 0, gfY = 1, gfWidth = 2, gfHeight = 3 };
+// The geometry fields by their tag; the rotation field follows them.
+enum TGeometryField : int { gfX = 0, gfY = 1, gfWidth = 2, gfHeight = 3, gfRotation = 4 };
 
 // What a value typed in a geometry field does to the edited frames.
 enum TGeometryEditKind { gekRefused, gekUnchanged, gekMove, gekScale };

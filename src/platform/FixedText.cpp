@@ -51,3 +51,9 @@ QString VYXFormatFixed(double V, int ADecimals, QChar ASep) {
   if (V < 0 && !allZero) out.prepend(QLatin1Char('-'));
   return out;
 }
+
+QString VYXFormatOneDecimal(double V, QChar ASep) {
+  QString s = VYXFormatFixed(V, 1, ASep);
+  if (s.endsWith(QString(ASep) + u'0')) s.chop(2);
+  return s;
+}

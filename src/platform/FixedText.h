@@ -8,3 +8,5 @@
 // first taken to 15 significant digits, then rounded half away from zero; no
 // grouping and no "-0".
 QString VYXFormatFixed(double V, int ADecimals, QChar ASep);
+// V with at most one decimal: one decimal, dropped when it is zero ("3", "3,5").
+QString VYXFormatOneDecimal(double V, QChar ASep);

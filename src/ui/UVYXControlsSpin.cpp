@@ -10,12 +10,6 @@
 #include "platform/PascalText.h"
 #include "ui/UVYXControlsSpin.h"
 
-QString VYXFormatOneDecimal(double V, QChar ASep) {
-  QString s = VYXFormatFixed(V, 1, ASep);
-  if (s.endsWith(QString(ASep) + u'0')) s.chop(2);
-  return s;
-}
-
 bool VYXReadDecimal(const QString& AText, QChar ASep, double& AValue) {
   QString s = AText;
   if (ASep != QLatin1Char('.')) {

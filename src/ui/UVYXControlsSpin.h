@@ -11,9 +11,6 @@
 
 class QLineEdit;
 
-// V with at most one decimal: one decimal, dropped when it is zero ("3", "3,5").
-QString VYXFormatOneDecimal(double V, QChar ASep);
-
 // Reads a decimal number written with ASep as its decimal mark (sign, digits,
 // fraction, exponent; the whole text). False for anything else, including
 // non-finite values.

@@ -8,6 +8,7 @@
 
 #include "canvas/UEditSession.h"
 #include "canvas/UGuidedSpread.h"
+#include "support/SpreadFrames.h"
 
 namespace {
 
@@ -191,16 +192,6 @@ struct TGuidedSession {
   TAlbumSpread& Spread(int AIndex) { return *S.Project()->Spreads()[size_t(AIndex)]; }
   TSpreadSlotSnapshotArray Frames() const { return S.SnapshotAllSpreadSlots(); }
 };
-
-bool SameFrames(const TSpreadSlotSnapshotArray& A, const TSpreadSlotSnapshotArray& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t s = 0; s < A.size(); ++s) {
-    if (A[s].size() != B[s].size()) return false;
-    for (size_t i = 0; i < A[s].size(); ++i)
-      if (!GeomEqual(A[s][i], B[s][i])) return false;
-  }
-  return true;
-}
 
 TIntArray Sorted(TIntArray APhotos) {
   std::sort(APhotos.begin(), APhotos.end());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "canvas/UUndoHistory.h"
 #include "model/UAlbumProject.h"
 
 // The photo index of every frame of the spread, in frame order (-1 for an empty frame).
@@ -23,4 +24,15 @@ inline TPhotoSlot& AddFrame(TAlbumSpread& ASpread, double X, double Y, double W,
   slot->PhotoIndex = APhoto;
   ASpread.Slots().push_back(std::move(slot));
   return *ASpread.Slots().back();
+}
+
+// Two snapshots of every spread's frames hold the same frames.
+inline bool SameFrames(const TSpreadSlotSnapshotArray& A, const TSpreadSlotSnapshotArray& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t s = 0; s < A.size(); ++s) {
+    if (A[s].size() != B[s].size()) return false;
+    for (size_t i = 0; i < A[s].size(); ++i)
+      if (!GeomEqual(A[s][i], B[s][i])) return false;
+  }
+  return true;
 }
