@@ -352,7 +352,6 @@ class TFrmMain : public QMainWindow {
   void ViewColumnPhotoRealClick();
   void ViewSlotPhotoRealClick();
   void RemovePhotoFromProjectClick();
-  // Sideways wheel scrolling of the pages strip (and its cards).
 
   // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ------
   bool GuidedMode() const { return FSession.Edit().GuidedMode; }
@@ -361,7 +360,6 @@ class TFrmMain : public QMainWindow {
   void GuidedModeToggle();
   void GuidedToggleChange(bool AOn);
   void SetGuidedMode(bool AValue);
-  TIntArray CurrentSpreadPhotoIndices() const { return FSession.CurrentSpreadPhotoIndices(); }
   // Recomposes the spread (the current one without an index) for the photos;
   // true when it was changed.
   bool TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos);
@@ -419,16 +417,13 @@ class TFrmMain : public QMainWindow {
 
   // --- spread objects (UMainCommandsObjects.cpp; the logic is the session's) ---------
   // The window's forms the effects, mask, elements and frame commands call.
-  void RebuildSpreadObjectImages();
-  void PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject);
   TCanvasRect GradientCanvasRect(const TSpreadObject& AObject) const;
+  void PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject);
   // An object edit: BeginGradientUndo, the change, CommitGradientUndo (one
   // objects step when the object-list text changed), GradientChanged.
   void BeginGradientUndo();
   void CommitGradientUndo();
   void GradientChanged();
-  // The selected object of the current spread, or null.
-  TSpreadObject* SelObj() const;
 
   // --- the object panel (UMainCommandsObjects.cpp; its edits are the session's, the panel
   // TObjectPanel) ---------------------------------------------------------------------------
@@ -765,10 +760,6 @@ class TFrmMain : public QMainWindow {
   // The current spread for a frame command: null without one, and after the
   // protected-spread notice when it may not be edited.
   TAlbumSpread* EditableCurrentSpread();
-  // After a frame command changed a spread: the project modified, the
-  // spread's thumbnail dropped, the strips and the canvas repainted; the
-  // template strip rebuilt and the photo usage refreshed when asked.
-  void RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsage);
 
   // Connects the slot inspector's events to their handlers.
   void WireSlotInspector();
@@ -776,14 +767,9 @@ class TFrmMain : public QMainWindow {
   void InstallKeyPreview();
   // One arrow-key press of a nudge of the selected frames or the active photo.
   void KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift);
-  // The session's ObjectInsertSpread.
-  TAlbumSpread* ObjectInsertSpread() const;
   // A panel edit of the selected object: the open text run closed, then
   // AChange as one objects step, then the views updated.
   void EditSelectedObject(const std::function<void()>& AChange);
-  // Modified, the current spread's thumbnail dropped and rebuilt in memory,
-  // the canvas and the pages strip repainted.
-  void RedrawObjectSpread();
   // Connects the effect and mask rows, and the effects timer.
   void WireObjectFx();
   // Fills the shadow, glow and brush rows for the object (the panel being filled).

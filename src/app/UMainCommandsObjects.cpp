@@ -15,13 +15,6 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
-// Kept for the effects, mask, elements and frame commands, which call them.
-TSpreadObject* TFrmMain::SelObj() const { return FSession.SelectedObject(); }
-
-TAlbumSpread* TFrmMain::ObjectInsertSpread() const { return FSession.ObjectInsertSpread(); }
-
-void TFrmMain::RebuildSpreadObjectImages() { FSession.RebuildObjectImages(); }
-
 void TFrmMain::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject) {
   SpreadPainter().PaintSpreadObject(ACanvas, APage, AObject);
 }
@@ -35,8 +28,6 @@ void TFrmMain::BeginGradientUndo() { FSession.BeginObjectsEdit(); }
 void TFrmMain::CommitGradientUndo() { FSession.CommitObjectsEdit(); }
 
 void TFrmMain::GradientChanged() { ApplyRefresh(TEditRefresh::Objects(FSession.Edit().CurrentSpread)); }
-
-void TFrmMain::RedrawObjectSpread() { ApplyRefresh(TEditRefresh::ObjectsRedrawn(FSession.Edit().CurrentSpread)); }
 
 void TFrmMain::EditSelectedObject(const std::function<void()>& AChange) {
   ApplyRefresh(FSession.EditSelectedObject([&](TSpreadObject&) { AChange(); }));
@@ -77,7 +68,7 @@ void TFrmMain::WireObjectPanel() {
 
 void TFrmMain::UpdateGradientPanel() {
   if (!FGradientPanel) return;
-  const TSpreadObject* o = SelObj();
+  const TSpreadObject* o = FSession.SelectedObject();
   if (!o) {
     ExitMaskEdit();
     FGradientPanel->hide();
@@ -107,7 +98,7 @@ void TFrmMain::AddGradientClick() { ApplyRefresh(FSession.AddObject(sokGradient)
 void TFrmMain::AddTextObjectClick() {
   ApplyRefresh(FSession.AddObject(sokText));
   // Typing replaces the default text.
-  if (SelObj() && FGradientPanel) FGradientPanel->FocusText();
+  if (FSession.SelectedObject() && FGradientPanel) FGradientPanel->FocusText();
 }
 
 bool TFrmMain::ChooseObjectImageFile(QString& AFile) {
@@ -149,7 +140,7 @@ void TFrmMain::ObjOpacityChange(int AOpacityPct) { ApplyRefresh(FSession.SetObje
 void TFrmMain::ObjSizePtChange(int ASizePt) { ApplyRefresh(FSession.SetObjectFontSize(ASizePt)); }
 
 void TFrmMain::ObjImgTrocarClick() {
-  const TSpreadObject* o = SelObj();
+  const TSpreadObject* o = FSession.SelectedObject();
   if (!o || o->Kind != sokImage) return;
   QString file;
   if (!ChooseObjectImageFile(file)) return;
@@ -157,7 +148,7 @@ void TFrmMain::ObjImgTrocarClick() {
 }
 
 void TFrmMain::ObjTextColorClick() {
-  const TSpreadObject* o = SelObj();
+  const TSpreadObject* o = FSession.SelectedObject();
   if (!o || o->Kind != sokText) return;
   TColor color = o->FontColor;
   if (!VYXPickColor(this, color, QStringLiteral("Cor do texto"), &FSession.Project()->Colors())) return;
@@ -165,7 +156,7 @@ void TFrmMain::ObjTextColorClick() {
 }
 
 void TFrmMain::GradColorClick(bool AEndColor) {
-  const TSpreadObject* o = SelObj();
+  const TSpreadObject* o = FSession.SelectedObject();
   if (!o) return;
   TColor color = AEndColor ? o->Color1 : o->Color0;
   const QString title =

@@ -38,10 +38,6 @@ TAlbumSpread* TFrmMain::EditableCurrentSpread() {
   return spread;
 }
 
-void TFrmMain::RefreshAfterSlotEdit(int ASpreadIndex, bool ATemplates, bool AUsage) {
-  ApplyRefresh(TEditRefresh::SlotEdit(ASpreadIndex, ATemplates, AUsage));
-}
-
 
 // --- adding, duplicating, deleting, clearing ---------------------------------------------
 
@@ -122,7 +118,7 @@ void TFrmMain::WireSlotInspector() {
   });
   FSession.PageThumbnails().SetObjectPainter(
       [this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
-        PaintSpreadObject(ACanvas, APage, &AObject);
+        SpreadPainter().PaintSpreadObject(ACanvas, APage, &AObject);
       });
 }
 

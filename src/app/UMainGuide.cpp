@@ -70,6 +70,6 @@ void TFrmMain::DetectGuideRegions(bool ADetectDark) {
     spread.Slots().push_back(std::move(slot));
   }
   FSession.Edit().ClearSlotSelection();
-  RefreshAfterSlotEdit(FSession.Edit().CurrentSpread, true, true);
+  ApplyRefresh(TEditRefresh::SlotEdit(FSession.Edit().CurrentSpread, true, true));
   VYXInfo(QStringLiteral("%1 quadro(s) detectado(s).").arg(regions.size()), QStringLiteral("Informação"));
 }

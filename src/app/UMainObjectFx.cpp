@@ -44,7 +44,7 @@ void TFrmMain::ShDialChange(int AAngle) {
 
 void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
   if (!FGradientPanel || !FSession.SetObjectFx(AValues)) return;
-  const TSpreadObject& o = *SelObj();
+  const TSpreadObject& o = *FSession.SelectedObject();
   {
     const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
     // A shadow switched on may have taken over the spread's light.
@@ -52,7 +52,7 @@ void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
     if (angle != AValues.ShadowAngle) FGradientPanel->SetShadowAngle(angle);
     FGradientPanel->SyncFxSliders();
   }
-  RebuildSpreadObjectImages();
+  FSession.RebuildObjectImages();
   UpdateFxPanelVisibility(o);
   if (FCanvas) FCanvas->update();
   FFxTimer->stop();
@@ -82,12 +82,12 @@ void PickEffectColor(TFrmMain& AWindow, TSpreadObject* AObject, TColor TObjectEf
 }  // namespace
 
 void TFrmMain::ShColorClick() {
-  PickEffectColor(*this, SelObj(), &TObjectEffects::ShadowColor, QStringLiteral("Cor da sombra"),
+  PickEffectColor(*this, FSession.SelectedObject(), &TObjectEffects::ShadowColor, QStringLiteral("Cor da sombra"),
                   [this](const std::function<void()>& AChange) { EditSelectedObject(AChange); });
 }
 
 void TFrmMain::GlColorClick() {
-  PickEffectColor(*this, SelObj(), &TObjectEffects::GlowColor, QStringLiteral("Cor do brilho externo"),
+  PickEffectColor(*this, FSession.SelectedObject(), &TObjectEffects::GlowColor, QStringLiteral("Cor do brilho externo"),
                   [this](const std::function<void()>& AChange) { EditSelectedObject(AChange); });
 }
 

@@ -61,7 +61,7 @@ void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
 }
 
 bool TFrmMain::MaskCanvasPress(Qt::MouseButton AButton, QPoint APt) {
-  if (!FSession.Mask().Editing() || !SelObj() || AButton != Qt::LeftButton) return false;
+  if (!FSession.Mask().Editing() || !FSession.SelectedObject() || AButton != Qt::LeftButton) return false;
   ApplyRefresh(FSession.BeginMaskStroke(CanvasPageRect(), APt));
   return true;
 }
@@ -73,7 +73,7 @@ bool TFrmMain::MaskCanvasMove(Qt::MouseButtons AButtons, QPoint APt) {
 }
 
 bool TFrmMain::MaskCanvasRelease() {
-  if (!FSession.Mask().Editing() || !SelObj()) return false;
+  if (!FSession.Mask().Editing() || !FSession.SelectedObject()) return false;
   ApplyRefresh(FSession.EndMaskStroke());
   return true;
 }
