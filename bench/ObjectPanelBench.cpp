@@ -77,7 +77,7 @@ void BM_TextKeystroke(benchmark::State& state) {
   const double key = Best(keystroke), paint = Best(floor);
   if (scene.Window.Session().SelectedObject()->Text != typed || !scene.Window.ObjectRuns().IsOpen(oerText))
     state.SkipWithError("the keystroke did not reach the text run");
-  state.counters["thumbnail_w"] = scene.Window.PageThumbnail(0).width();
+  state.counters["thumbnail_w"] = scene.Window.Session().PageThumbnails().Thumbnail(0).width();
   state.counters["keystroke_ms"] = key;
   state.counters["paint_object_ms"] = paint;
   state.counters["x_paint"] = key / paint;

@@ -241,12 +241,6 @@ class TFrmMain : public QMainWindow {
   TCanvasRect CanvasPageRect() const;
   // Drops a spread's page thumbnail from memory; its file changes at the next save.
   void InvalidatePageThumbnail(int ASpreadIndex);
-  void LoadPageThumbnails();
-  // The spread's cached page thumbnail (null image when none).
-  QImage PageThumbnail(int ASpreadIndex) const;
-  void SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap);
-  // The project's thumbnail folder "<project>.thumbs/ThumbsLaminas".
-  static QString PageThumbnailFolder(const QString& AProjectFile);
 
   // --- pages strip, spread insertion and removal (UMainPages.cpp; the widget is
   // TPagesStrip, the list work canvas/USpreadStruct) ----------------------------
@@ -290,16 +284,9 @@ class TFrmMain : public QMainWindow {
 
   // --- background decoder and the organizer (UMainPhotosDecode.cpp) -----------
   TProxyWorker* ProxyWorker() const { return FSession.ProxyWorker(); }
-  // The organizer's cached thumbnail of a photo, or null; the cache keeps it.
-  const QImage* PeekThumbnail(int AIndex) const;
-  // Queues the organizer thumbnail of a photo unless it is cached.
-  void RequestThumbnail(int AIndex);
   // A decoded photo for the organizer, on the main thread.
   void OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage);
   // --- photo proxies (UMainProxies.cpp; the caches are TPhotoProxyCache) ----------
-  // Queues the missing proxies of a spread's photos and refreshes the
-  // adjusted ones of those decoded.
-  void PrepareSpreadProxies(int ASpread);
   // The current spread's proxies before anything else: the photo column's
   // thumbnails wait until the decoder has run out of work (ProxiesDecoded).
   void PrepareSpreadProxiesFirst();
@@ -604,7 +591,6 @@ class TFrmMain : public QMainWindow {
   void BgFramingResetClick();
 
   // --- guide image (UMainGuide.cpp; reduction and detection are canvas/UGuideImage) ---
-  const QImage& GuideBitmap() const { return FGuideBitmap; }
   void LoadGuideClick();
   void RemoveGuideClick();
   void DetectGuideClick();
@@ -813,7 +799,6 @@ class TFrmMain : public QMainWindow {
   TCursor FCanvasCursor = crDefault;
 
   TRecentProjects FRecent;
-  QImage FGuideBitmap;
   QImage FCoverThumbnail, FCoverPreview;
 
   // background decoder; the organizer's arrival notice while it is open

@@ -13,20 +13,7 @@ TCanvasRect TFrmMain::CanvasPageRect() const {
 }
 
 TSpreadPainter TFrmMain::SpreadPainter() {
-  TSpreadPainter painter;
-  painter.Project = FSession.Project();
-  painter.State = &FSession.Edit();
-  painter.Proxy = [this](int AIndex) { return FSession.Proxies().AdjustedOrRawProxy(FSession.Project(), AIndex); };
-  painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
-    return FSession.Proxies().RotatedProxyForSlot(ABitmap, APhoto, ATurns);
-  };
-  painter.Frames = &FSession.FramePictures();
-  painter.Guide = &FGuideBitmap;
-  painter.Backgrounds = &FSession.Proxies().Backgrounds();
-  painter.Objects = &FSession.Proxies().SpreadObjects();
-  painter.ObjectMask = [this](const TSpreadObject& AObject, int& AW, int& AH) {
-    return FSession.ObjectMaskBuf(&AObject, AW, AH);
-  };
+  TSpreadPainter painter = FSession.Painter();
   painter.PhotoEditMode = PhotoEditMode();
   painter.Log = [this](const QString& ALine) { DiagnosticLog(ALine); };
   painter.CoverPreview = [this]() -> const QImage* {
@@ -51,15 +38,6 @@ bool TFrmMain::PhotoEditMode() const {
 
 void TFrmMain::CanvasPaint(QPainter& ACanvas) { SpreadPainter().CanvasPaint(ACanvas, FCanvas->size()); }
 
-QString TFrmMain::PageThumbnailFolder(const QString& AProjectFile) { return ::PageThumbnailFolder(AProjectFile); }
-
-QImage TFrmMain::PageThumbnail(int ASpreadIndex) const {
-  const QImage* thumbnail = FSession.PageThumbnails().Find(ASpreadIndex);
-  return thumbnail ? *thumbnail : QImage();
-}
-
-void TFrmMain::SetPageThumbnail(int ASpreadIndex, const QImage& ABitmap) { FSession.PageThumbnails().Set(ASpreadIndex, ABitmap); }
-
 // The card shows the spread's new state at its next paint, whatever else the
 // edit repaints.
 void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
@@ -76,7 +54,7 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.RebuildThumbnail) TryBuildPageThumbnail(ARefresh.Spread);
   if (ARefresh.Templates) BuildTemplates();
   if (ARefresh.TemplateMatch) RefreshTemplateMatch(false);
-  if (ARefresh.Proxies) PrepareSpreadProxies(ARefresh.Spread);
+  if (ARefresh.Proxies) FSession.QueueSpreadProxies(ARefresh.Spread);
   if (ARefresh.Usage) RefreshPhotoUsage();
   if (ARefresh.AllPreviews)
     RefreshPagePreviews();
@@ -92,7 +70,7 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   // guided mode and pages
   if (ARefresh.Pages) {
     BuildPages();
-    if (ARefresh.PagesProxies) PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+    if (ARefresh.PagesProxies) FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
     TryBuildPageThumbnail(FSession.Edit().CurrentSpread);
   }
   if (ARefresh.StatusMark >= 0 && FPagesStrip)
@@ -111,10 +89,4 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {
   FSession.PageThumbnails().Invalidate(ASpreadIndex);
   if (FPagesStrip) FPagesStrip->InvalidatePagePreview(ASpreadIndex);
-}
-
-// The files show the spreads as last saved: an album changed since then
-// builds its thumbnails again from the photos.
-void TFrmMain::LoadPageThumbnails() {
-  if (FSession.Project() && !FSession.Project()->Modified()) FSession.PageThumbnails().Load(FSession.Project()->FileName(), int(FSession.Project()->Spreads().size()));
 }

@@ -23,19 +23,19 @@ bool TFrmMain::LoadGuideFile(const QString& AFileName) {
     ShowError(error);
     return false;
   }
-  FGuideBitmap = std::move(guide);
+  FSession.Guide() = std::move(guide);
   if (FCanvas) FCanvas->update();
   return true;
 }
 
 void TFrmMain::RemoveGuideClick() {
-  FGuideBitmap = QImage();
+  FSession.Guide() = QImage();
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::DetectGuideClick() {
   if (!FSession.Project()) return;
-  if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) {
+  if (FSession.Guide().width() < 1 || FSession.Guide().height() < 1) {
     VYXInfo(QStringLiteral("Carregue uma imagem-guia primeiro."), QStringLiteral("Informação"));
     return;
   }
@@ -50,7 +50,7 @@ void TFrmMain::DetectGuideClick() {
 }
 
 void TFrmMain::DetectGuideRegions(bool ADetectDark) {
-  if (FGuideBitmap.width() < 1 || FGuideBitmap.height() < 1) return;
+  if (FSession.Guide().width() < 1 || FSession.Guide().height() < 1) return;
   if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   TAlbumSpread& spread = *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread];
   if (!spread.Slots().empty() &&
@@ -58,7 +58,7 @@ void TFrmMain::DetectGuideRegions(bool ADetectDark) {
           vyxrYes)
     return;
   DiscardUndoHistory();  // a detection cannot be undone
-  const std::vector<QRectF> regions = ::DetectGuideRegions(FGuideBitmap, ADetectDark);
+  const std::vector<QRectF> regions = ::DetectGuideRegions(FSession.Guide(), ADetectDark);
   spread.Slots().clear();
   for (const QRectF& r : regions) {
     auto slot = std::make_unique<TPhotoSlot>();

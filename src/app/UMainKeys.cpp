@@ -156,7 +156,7 @@ void TFrmMain::PasteLaminaSettings() {
   if (FSession.LaminaCopy().Bg && !spread.BackgroundImageFile.isEmpty()) BackgroundBitmap(spread.BackgroundImageFile);
   InvalidatePageThumbnail(current);
   TryBuildPageThumbnail(current);
-  PrepareSpreadProxies(current);
+  FSession.QueueSpreadProxies(current);
   BuildTemplates();
   RefreshTemplateMatch(true);
   RefreshPhotoUsage();

@@ -61,14 +61,12 @@ void TFrmMain::BuildPages() {
 void TFrmMain::HighlightCurrentPage() { FPagesStrip->HighlightCurrentPage(FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover); }
 
 void TFrmMain::TryBuildPageThumbnail(int ASpreadIndex) {
-  if (FSession.PageThumbnails().TryBuild(FSession.Project(), ASpreadIndex, SpreadPainter().Proxy, &FSession.Proxies().Backgrounds()))
-    FPagesStrip->InvalidatePagePreview(ASpreadIndex);
+  if (FSession.TryBuildPageThumbnail(ASpreadIndex)) FPagesStrip->InvalidatePagePreview(ASpreadIndex);
 }
 
 void TFrmMain::RefreshPagePreviews() {
   if (!FSession.Project()) return;
-  const TProxySource proxy = SpreadPainter().Proxy;
-  for (int i = 0; i < int(FSession.Project()->Spreads().size()); ++i) FSession.PageThumbnails().TryBuild(FSession.Project(), i, proxy, &FSession.Proxies().Backgrounds());
+  FSession.BuildMissingPageThumbnails();
   FPagesStrip->InvalidatePagePreview(-2);
 }
 

@@ -179,7 +179,7 @@ void TFrmMain::AddSelectedPhotoClick() {
   FSession.Edit().SwapSourceSlot = -1;
   FSession.Project()->SetModified(true);
   InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+  FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
   BuildTemplates();
   UpdateSelectedSlotProperties();
   RefreshPhotoUsage();

@@ -136,7 +136,7 @@ void TFrmMain::RefreshProject() {
       backgrounds, FSession.Project()->ImageOrientationMode(), OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
   for (const QString& failure : failures) ShowBackgroundError(failure);
   OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
-  LoadPageThumbnails();
+  FSession.LoadPageThumbnails();
   BuildCoverThumbnail();
   OpenProgress(95, QStringLiteral("Preparando as lâminas..."));
   BuildPages();
@@ -238,7 +238,7 @@ void TFrmMain::CloseProjectClick() {
   ++FSession.Edit().ProjectGeneration;
   FSession.Edit().ViewingCover = false;
   ClearProjectCaches();
-  FGuideBitmap = QImage();
+  FSession.Guide() = QImage();
   DiscardUndoHistory();
   FSession.Edit().ClearSlotSelectionAndSwap();
   FSession.Edit().SelectedPhotoIndex = -1;

@@ -7,15 +7,8 @@
 #include "panels/UPhotoColumn.h"
 #include "ui/UVYXPanels.h"
 
-void TFrmMain::PrepareSpreadProxies(int ASpread) {
-  FSession.Proxies().PrepareSpreadProxies(FSession.Project(), ASpread, FSession.Edit().ProjectGeneration,
-                                [this](int AIndex, int AGeneration, const QString& AFile) {
-                                  if (FSession.ProxyWorker()) FSession.ProxyWorker()->Enqueue(AIndex, AGeneration, AFile, pjkCanvasProxy);
-                                });
-}
-
 void TFrmMain::PrepareSpreadProxiesFirst() {
-  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+  FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
   if (FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() > 0) FPhotoColumn->HoldLoaders(true);
 }
 
@@ -45,7 +38,7 @@ void TFrmMain::InvalidatePhotoCaches(int AIndex, const QString& AFile) {
           InvalidatePageThumbnail(s);
           break;
         }
-    if (FOrgThumbReadyProc) RequestThumbnail(AIndex);
+    if (FOrgThumbReadyProc) FSession.RequestOrganizerThumbnail(AIndex);
   }
   RefreshPhotoUsage();
   if (FPhotoColumn) FPhotoColumn->update();

@@ -104,7 +104,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   UpdateSelectedSlotProperties();
   BuildTemplates();
   CenterTemplateStripOnMatch();
-  PrepareSpreadProxies(ASpread);
+  FSession.QueueSpreadProxies(ASpread);
   UpdateBackgroundFramingUI();
   UpdateContextBar();
   if (FCanvas) FCanvas->update();

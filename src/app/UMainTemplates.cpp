@@ -178,7 +178,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   FSession.Project()->SetModified(true);
   RefreshTemplateMatch(false);
   RefreshPhotoUsage();
-  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+  FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
   RefreshPagePreviews();
   UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();

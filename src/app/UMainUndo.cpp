@@ -50,7 +50,7 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
   if (ARefresh.PagesRebuilt) BuildPages();
   else if (ARefresh.CurrentSpreadChanged) HighlightCurrentPage();
   if (ARefresh.Templates) BuildTemplates();
-  if (ARefresh.Proxies) PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+  if (ARefresh.Proxies) FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
   if (ARefresh.Background) {
     for (int spread : ARefresh.Thumbnails)
       if (spread >= 0 && spread < int(FSession.Project()->Spreads().size()))

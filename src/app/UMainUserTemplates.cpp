@@ -131,7 +131,7 @@ void TFrmMain::TemplateMirrorClick() {
   InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
   BuildTemplates();
   RefreshPhotoUsage();
-  PrepareSpreadProxies(FSession.Edit().CurrentSpread);
+  FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }

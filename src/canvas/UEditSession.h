@@ -27,6 +27,7 @@
 #include "canvas/UProxyWorker.h"
 #include "canvas/USpreadBackground.h"
 #include "canvas/USpreadEditState.h"
+#include "canvas/USpreadPainter.h"
 #include "canvas/UUndoHistory.h"
 #include "canvas/UUndoRestore.h"
 #include "model/UTemplateLibrary.h"
@@ -336,9 +337,31 @@ class TEditSession {
   void EnsureAdjustedProxy(int AIndex);
   // The picture to draw for a photo, or null (grey).
   const QImage* AdjustedOrRawProxy(int AIndex) const;
+  // Queues the decoder for the missing canvas proxies of a spread's photos and
+  // refreshes the adjusted ones of those decoded.
+  void QueueSpreadProxies(int ASpread);
+  // The organizer's thumbnails: the cached one of a photo (or null), a request
+  // to the decoder unless cached, and an arrival (true when it was kept).
+  const QImage* OrganizerThumbnail(int AIndex) const;
+  void RequestOrganizerThumbnail(int AIndex);
+  bool AcceptOrganizerThumbnail(int AIndex, int AGeneration, const QImage& AImage);
+  // The guide image drawn over the current spread (null: none loaded).
+  QImage& Guide() { return FGuide; }
+  const QImage& Guide() const { return FGuide; }
+  // A painter of the current spread over the session's project, state, caches
+  // and guide; the window adds what only it knows (photo-edit mode, mask
+  // cursor, log, cover preview).
+  TSpreadPainter Painter();
+  // Builds a spread's page thumbnail when all its photos are decoded; true
+  // when it was built.
+  bool TryBuildPageThumbnail(int ASpreadIndex);
+  void BuildMissingPageThumbnails();
+  // The saved thumbnails of a project unchanged since it was saved.
+  void LoadPageThumbnails();
 
  private:
   TPhotoUsageIndex FPhotoScoreIndex;
+  QImage FGuide;
 
  public:
   // end of photos

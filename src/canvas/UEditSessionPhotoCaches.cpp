@@ -1,6 +1,10 @@
 // The session's photo look-ups: image sizes in the project's orientation
-// mode, photo usage, the template matching a spread and the photo proxies.
+// mode, photo usage, the template matching a spread, the photo proxies, the
+// organizer's thumbnails and the page thumbnails.
+#include <QFileInfo>
+
 #include "canvas/UEditSession.h"
+#include "canvas/UOrganizerThumb.h"
 #include "canvas/UTemplateApply.h"
 #include "canvas/UWorkPhotoFiles.h"
 #include "model/UImageHeader.h"
@@ -49,4 +53,70 @@ void TEditSession::EnsureAdjustedProxy(int AIndex) { FProxies.EnsureAdjustedProx
 
 const QImage* TEditSession::AdjustedOrRawProxy(int AIndex) const {
   return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex);
+}
+
+void TEditSession::QueueSpreadProxies(int ASpread) {
+  FProxies.PrepareSpreadProxies(FProject.get(), ASpread, FEdit.ProjectGeneration,
+                                [this](int AIndex, int AGeneration, const QString& AFile) {
+                                  if (FProxyWorker) FProxyWorker->Enqueue(AIndex, AGeneration, AFile, pjkCanvasProxy);
+                                });
+}
+
+const QImage* TEditSession::OrganizerThumbnail(int AIndex) const {
+  if (!FProject || AIndex < 0) return nullptr;
+  const auto it = FPhotoBitmaps.find(AIndex);
+  return it == FPhotoBitmaps.end() ? nullptr : &it->second;
+}
+
+void TEditSession::RequestOrganizerThumbnail(int AIndex) {
+  if (!FProject || !FProxyWorker || AIndex < 0 || AIndex >= FProject->PhotoFiles().size() ||
+      FPhotoBitmaps.count(AIndex))
+    return;
+  // A pre-decoded copy in the legacy mode when one exists, else the photo's
+  // own file; its orientation is applied on arrival.
+  QString file = FProject->ImageOrientationMode() == iomExifCanonical ? QString() : CachedPhotoFile(AIndex);
+  if (file.isEmpty() || !QFileInfo(file).isFile()) file = FProject->PhotoFiles().at(AIndex);
+  if (QFileInfo(file).isFile()) FProxyWorker->Enqueue(AIndex, FEdit.ProjectGeneration, file, pjkOrganizerThumb);
+}
+
+bool TEditSession::AcceptOrganizerThumbnail(int AIndex, int AGeneration, const QImage& AImage) {
+  if (AGeneration != FEdit.ProjectGeneration || AImage.isNull() || !FProject || FPhotoBitmaps.count(AIndex))
+    return false;
+  QImage src = AImage;
+  ApplyProjectOrientationToPhotoBitmap(AIndex, src);
+  FPhotoBitmaps[AIndex] = MakeOrganizerThumbnail(src);
+  return true;
+}
+
+TSpreadPainter TEditSession::Painter() {
+  TSpreadPainter painter;
+  painter.Project = FProject.get();
+  painter.State = &FEdit;
+  painter.Proxy = [this](int AIndex) { return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex); };
+  painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
+    return FProxies.RotatedProxyForSlot(ABitmap, APhoto, ATurns);
+  };
+  painter.Frames = &FFramePictures;
+  painter.Guide = &FGuide;
+  painter.Backgrounds = &FProxies.Backgrounds();
+  painter.Objects = &FProxies.SpreadObjects();
+  painter.ObjectMask = [this](const TSpreadObject& AObject, int& AW, int& AH) {
+    return ObjectMaskBuf(&AObject, AW, AH);
+  };
+  return painter;
+}
+
+bool TEditSession::TryBuildPageThumbnail(int ASpreadIndex) {
+  return FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, Painter().Proxy, &FProxies.Backgrounds());
+}
+
+void TEditSession::BuildMissingPageThumbnails() {
+  if (!FProject) return;
+  const TProxySource proxy = Painter().Proxy;
+  for (int i = 0; i < int(FProject->Spreads().size()); ++i)
+    FPageThumbnails.TryBuild(FProject.get(), i, proxy, &FProxies.Backgrounds());
+}
+
+void TEditSession::LoadPageThumbnails() {
+  if (FProject && !FProject->Modified()) FPageThumbnails.Load(FProject->FileName(), int(FProject->Spreads().size()));
 }

@@ -44,6 +44,11 @@ class TPageThumbnailCache {
  public:
   // The thumbnail of a spread, or null.
   const QImage* Find(int AIndex) const;
+  // A copy of it (a null image when none).
+  QImage Thumbnail(int AIndex) const {
+    const QImage* found = Find(AIndex);
+    return found ? *found : QImage();
+  }
   bool Has(int AIndex) const { return FItems.count(AIndex) != 0; }
   int Count() const { return int(FItems.size()); }
   void Set(int AIndex, const QImage& ABitmap) { FItems[AIndex] = ABitmap; }

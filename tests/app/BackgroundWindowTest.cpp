@@ -101,7 +101,7 @@ TEST(BackgroundWindow, FramingDragIsOneStepAndRebuildsTheThumbnailOnRelease) {
   Window f;
   f.SetPicture(SaveRed(f.Env, QStringLiteral("vermelho.png")));
   f.W.RefreshPagePreviews();
-  const qint64 before = f.W.PageThumbnail(0).cacheKey();
+  const qint64 before = f.W.Session().PageThumbnails().Thumbnail(0).cacheKey();
   ASSERT_NE(before, 0);
   TVYXSlider* zoom = RequiredControl<TVYXSlider>(&f.Inspector(), "FBgZoomTrack");
   TVYXSlider* offX = RequiredControl<TVYXSlider>(&f.Inspector(), "FBgOffXTrack");
@@ -111,12 +111,12 @@ TEST(BackgroundWindow, FramingDragIsOneStepAndRebuildsTheThumbnailOnRelease) {
   EXPECT_DOUBLE_EQ(f.Spread().BackgroundImageZoom, 1.5);  // at once
   EXPECT_DOUBLE_EQ(f.Spread().BackgroundImageOffsetX, 0.3);
   EXPECT_TRUE(f.W.Project()->Modified());
-  EXPECT_EQ(f.W.PageThumbnail(0).cacheKey(), before);
+  EXPECT_EQ(f.W.Session().PageThumbnails().Thumbnail(0).cacheKey(), before);
   EXPECT_TRUE(f.W.UndoStack().empty());
 
   f.Release(offX);
-  EXPECT_NE(f.W.PageThumbnail(0).cacheKey(), before);
-  EXPECT_EQ(f.W.PageThumbnail(0).pixel(30, 29), qRgb(230, 0, 0));  // the preview shows the picture
+  EXPECT_NE(f.W.Session().PageThumbnails().Thumbnail(0).cacheKey(), before);
+  EXPECT_EQ(f.W.Session().PageThumbnails().Thumbnail(0).pixel(30, 29), qRgb(230, 0, 0));  // the preview shows the picture
   ASSERT_EQ(f.W.UndoStack().size(), 1u);
   f.W.DoUndo();
   EXPECT_EQ(f.Spread().BackgroundImageZoom, 1);

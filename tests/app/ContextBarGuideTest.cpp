@@ -206,11 +206,11 @@ TEST(GuideWindow, LoadingReducesTheGuideAndKeepsItWhenAFileIsBad) {
   QImage big(4000, 3000, QImage::Format_RGB32);
   big.fill(Qt::white);
   ASSERT_TRUE(t.w.LoadGuideFile(t.SaveImage("big.png", big)));
-  EXPECT_EQ(t.w.GuideBitmap().size(), QSize(1200, 900));
+  EXPECT_EQ(t.w.Session().Guide().size(), QSize(1200, 900));
   QImage small(800, 600, QImage::Format_RGB32);
   small.fill(Qt::gray);
   ASSERT_TRUE(t.w.LoadGuideFile(t.SaveImage("small.png", small)));
-  EXPECT_EQ(t.w.GuideBitmap().size(), QSize(800, 600));
+  EXPECT_EQ(t.w.Session().Guide().size(), QSize(800, 600));
 
   const QString bad = t.env.Path("bad.png");
   QFile f(bad);
@@ -222,10 +222,10 @@ TEST(GuideWindow, LoadingReducesTheGuideAndKeepsItWhenAFileIsBad) {
   EXPECT_FALSE(t.w.LoadGuideFile(bad));
   ASSERT_EQ(modals.Seen().size(), 1);
   EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Erro: "))) << modals.Seen()[0].toStdString();
-  EXPECT_EQ(t.w.GuideBitmap().size(), QSize(800, 600));
+  EXPECT_EQ(t.w.Session().Guide().size(), QSize(800, 600));
 
   t.w.RemoveGuideClick();
-  EXPECT_TRUE(t.w.GuideBitmap().isNull());
+  EXPECT_TRUE(t.w.Session().Guide().isNull());
   modals.Click(QStringLiteral("OK"));
   t.w.DetectGuideClick();
   ASSERT_EQ(modals.Seen().size(), 2);

@@ -43,7 +43,7 @@ struct PagesWindow {
     for (int i = 0; i < N; ++i) p.Spreads()[size_t(i)]->LeftBackgroundColor = TColor(i);
     p.SaveToFile(file);
     w.SetProject(TAlbumProject::LoadFromFile(file));
-    for (int i = 0; i < N; ++i) w.SetPageThumbnail(i, Thumb(i));
+    for (int i = 0; i < N; ++i) w.Session().PageThumbnails().Set(i, Thumb(i));
     EXPECT_TRUE(w.SaveProjectInternal(false));
   }
   std::vector<int> Order() const {
@@ -53,7 +53,7 @@ struct PagesWindow {
   }
   std::vector<int> MemoryThumbs() const {
     std::vector<int> tags;
-    for (int i = 0; i < int(w.Project()->Spreads().size()); ++i) tags.push_back(TagOf(w.PageThumbnail(i)));
+    for (int i = 0; i < int(w.Project()->Spreads().size()); ++i) tags.push_back(TagOf(w.Session().PageThumbnails().Thumbnail(i)));
     return tags;
   }
   QString ThumbFile(int i) const { return PageThumbnailFile(file, i); }
@@ -114,7 +114,7 @@ TEST(PagesStripWindow, DroppingCardOneOnCardThreeOrAfterItReordersAndTheFilesFol
     {
       TFrmMain reopened;
       reopened.SetProject(TAlbumProject::LoadFromFile(t.file));
-      for (int i = 0; i < 5; ++i) EXPECT_EQ(TagOf(reopened.PageThumbnail(i)), i) << i;
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(TagOf(reopened.Session().PageThumbnails().Thumbnail(i)), i) << i;
     }
 
     ASSERT_TRUE(w.SaveProjectInternal(false));
@@ -252,11 +252,11 @@ TEST(PagesStripWindow, AnUnwritableThumbnailFolderDoesNotFailTheSave) {
   blocker.close();
   TFrmMain w;
   w.SetProject(TAlbumProject::LoadFromFile(file));
-  w.SetPageThumbnail(0, Thumb(1));
+  w.Session().PageThumbnails().Set(0, Thumb(1));
   w.Project()->SetName(QStringLiteral("Salvo"));
   EXPECT_TRUE(w.SaveProjectInternal(false));
   EXPECT_EQ(TAlbumProject::LoadFromFile(file)->Name(), QStringLiteral("Salvo"));
-  EXPECT_EQ(TagOf(w.PageThumbnail(0)), 1);
+  EXPECT_EQ(TagOf(w.Session().PageThumbnails().Thumbnail(0)), 1);
   EXPECT_TRUE(w.Diagnostics().filter(QStringLiteral("Miniatura 0")).size() == 1)
       << w.Diagnostics().join('\n').toStdString();
   EXPECT_EQ(modals.Unexpected(), 0);
@@ -291,13 +291,13 @@ TEST(PagesStripWindow, ACardShowsItsOwnFramesUntilItsPhotosAreDecoded) {
     }
     return runs;
   };
-  ASSERT_TRUE(win.PageThumbnail(1).isNull());
+  ASSERT_TRUE(win.Session().PageThumbnails().Thumbnail(1).isNull());
   EXPECT_EQ(framesAlong(QPoint(0, 20), QPoint(1, 0), 120), 4) << "across both pages";
   EXPECT_EQ(framesAlong(QPoint(100, 0), QPoint(0, 1), 58), 2) << "down the right page";
 
   // Shown once, its photos are decoded and the card shows them.
   win.NavigateToSpread(1);
-  ASSERT_TRUE(WaitUntil([&] { return !win.PageThumbnail(1).isNull(); }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return !win.Session().PageThumbnails().Thumbnail(1).isNull(); }, 10000));
   EXPECT_EQ(framesAlong(QPoint(0, 20), QPoint(1, 0), 120), 0);
   EXPECT_EQ(PixelAt(preview, 10, 20), FromQColor(QImage(win.Project()->PhotoFiles()[0]).pixelColor(5, 5)));
   EXPECT_EQ(modals.Unexpected(), 0);

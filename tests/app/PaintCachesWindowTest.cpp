@@ -64,7 +64,7 @@ struct TAlbum {
 void EditsShow(bool AUndecoded) {
   TAlbum a(AUndecoded);
   const QString file = a.w.Project()->PhotoFiles()[0];
-  EXPECT_EQ(a.w.PageThumbnail(0).isNull(), AUndecoded);
+  EXPECT_EQ(a.w.Session().PageThumbnails().Thumbnail(0).isNull(), AUndecoded);
   const struct {
     const char* Name;
     std::function<void()> Command;

@@ -46,33 +46,33 @@ TEST(PhotosDecode, ThumbnailsArriveForTheCurrentProjectOnly) {
   OpenPhotos(w, {SavePhoto(env, QStringLiteral("paisagem.jpg"), 4000, 3000),
                  SavePhoto(env, QStringLiteral("retrato.JPG"), 1500, 2000)});
   std::vector<int> notified;
-  w.RequestThumbnail(0);
-  w.RequestThumbnail(1);
-  w.RequestThumbnail(2);   // no such photo
-  w.RequestThumbnail(-1);
-  ASSERT_TRUE(WaitUntil([&] { return w.PeekThumbnail(0) && w.PeekThumbnail(1); }, 20000));
+  w.Session().RequestOrganizerThumbnail(0);
+  w.Session().RequestOrganizerThumbnail(1);
+  w.Session().RequestOrganizerThumbnail(2);   // no such photo
+  w.Session().RequestOrganizerThumbnail(-1);
+  ASSERT_TRUE(WaitUntil([&] { return w.Session().OrganizerThumbnail(0) && w.Session().OrganizerThumbnail(1); }, 20000));
   for (int i : {0, 1}) {
-    const QImage& thumb = *w.PeekThumbnail(i);
+    const QImage& thumb = *w.Session().OrganizerThumbnail(i);
     EXPECT_EQ(thumb.size(), QSize(360, 240));
     EXPECT_EQ(thumb.pixel(5, 120), 0xFF232323u) << "photo " << i;  // the dark fill at the side
     EXPECT_NE(thumb.pixel(180, 120), 0xFF232323u) << "photo " << i;
   }
-  EXPECT_EQ(w.PeekThumbnail(1)->pixel(85, 120), 0xFF232323u);  // portrait: 180 wide from x = 90
+  EXPECT_EQ(w.Session().OrganizerThumbnail(1)->pixel(85, 120), 0xFF232323u);  // portrait: 180 wide from x = 90
 
   // A result stamped with an older project changes no cache.
   const QImage decoded(40, 30, QImage::Format_RGB32);
   OpenPhotos(w, {SavePhoto(env, QStringLiteral("outra.jpg"), 64, 48)});
   w.OrgThumbReady(0, w.ProjectGeneration() - 1, decoded);
   w.ProxyReady(0, w.ProjectGeneration() - 1, decoded);
-  EXPECT_EQ(w.PeekThumbnail(0), nullptr);
+  EXPECT_EQ(w.Session().OrganizerThumbnail(0), nullptr);
   EXPECT_FALSE(TFrmMainTestAccess::HasCanvasProxy(w, 0));
 
   // A photo whose canvas proxy is queued still gets its thumbnail.
   w.ProxyWorker()->Enqueue(0, w.ProjectGeneration(), w.Project()->PhotoFiles()[0], pjkCanvasProxy);
-  w.RequestThumbnail(0);
-  ASSERT_TRUE(WaitUntil([&] { return w.PeekThumbnail(0) && TFrmMainTestAccess::HasCanvasProxy(w, 0); }, 20000));
+  w.Session().RequestOrganizerThumbnail(0);
+  ASSERT_TRUE(WaitUntil([&] { return w.Session().OrganizerThumbnail(0) && TFrmMainTestAccess::HasCanvasProxy(w, 0); }, 20000));
   w.CloseProjectClick();
-  EXPECT_EQ(w.PeekThumbnail(0), nullptr);
+  EXPECT_EQ(w.Session().OrganizerThumbnail(0), nullptr);
 }
 
 TEST(PhotosDecode, TheShownSpreadsPhotosDecodeBeforeTheColumnsThumbnails) {
@@ -183,7 +183,7 @@ TEST(PhotosDecode, ClosingTheWindowWithJobsQueuedEndsTheThread) {
   QObject::connect(w->ProxyWorker(), &QThread::finished, w->ProxyWorker(), [&] { finished = true; },
                    Qt::DirectConnection);
   for (int i = 0; i < photos.size(); ++i) {
-    w->RequestThumbnail(i);
+    w->Session().RequestOrganizerThumbnail(i);
     w->ProxyWorker()->Enqueue(i, w->ProjectGeneration(), photos[i], pjkCanvasProxy);
   }
   ASSERT_TRUE(w->close());

@@ -212,16 +212,16 @@ TEST(ProjectLifecycle, ChangedPropertiesDropThePageThumbnails) {
   w.SetProject(TAlbumProject::LoadFromFile(file));
   QImage thumb(120, 58, QImage::Format_RGB32);
   thumb.fill(Qt::blue);
-  w.SetPageThumbnail(1, thumb);
+  w.Session().PageThumbnails().Set(1, thumb);
   ASSERT_TRUE(w.SaveProjectInternal(false));
-  const QString thumbFile = TFrmMain::PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png");
+  const QString thumbFile = PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png");
   ASSERT_TRUE(QFile::exists(thumbFile));
 
   // Cancelled: nothing happens.
   modals.Click(QStringLiteral("Cancelar"));
   w.ProjectPropertiesClick();
   EXPECT_FALSE(w.Project()->Modified());
-  EXPECT_FALSE(w.PageThumbnail(1).isNull());
+  EXPECT_FALSE(w.Session().PageThumbnails().Thumbnail(1).isNull());
 
   AnswerNewProject(modals, QStringLiteral("B"), QStringLiteral("Aplicar"));
   w.ProjectPropertiesClick();
@@ -229,7 +229,7 @@ TEST(ProjectLifecycle, ChangedPropertiesDropThePageThumbnails) {
   EXPECT_EQ(w.Project()->Name(), QStringLiteral("B"));
   EXPECT_TRUE(w.Project()->Modified());
   EXPECT_EQ(w.StatusText(), QStringLiteral("Propriedades do projeto atualizadas."));
-  EXPECT_TRUE(w.PageThumbnail(1).isNull());
+  EXPECT_TRUE(w.Session().PageThumbnails().Thumbnail(1).isNull());
   // The file changes only with a save: it stays until then, and goes then.
   EXPECT_TRUE(QFile::exists(thumbFile));
   ASSERT_TRUE(w.SaveProjectInternal(false));

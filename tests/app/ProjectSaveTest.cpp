@@ -53,7 +53,7 @@ TEST(ProjectSave, SaveWritesTheProjectAndItsThumbnails) {
   w.Project()->SetModified(true);
   QImage thumb(120, 58, QImage::Format_RGB32);
   thumb.fill(Qt::red);
-  w.SetPageThumbnail(0, thumb);
+  w.Session().PageThumbnails().Set(0, thumb);
 
   EXPECT_TRUE(w.SaveProjectInternal(false));  // a file already: no dialog
   EXPECT_EQ(modals.Unexpected(), 0);
@@ -67,7 +67,7 @@ TEST(ProjectSave, SaveWritesTheProjectAndItsThumbnails) {
   EXPECT_EQ(reloaded->Spreads()[2]->LeftBackgroundColor, 0x123456);
   // Only the cached thumbnail is written; it is the recent card's cover.
   EXPECT_EQ(QImage(PageThumbnailFile(file, 0)).size(), QSize(120, 58));
-  EXPECT_FALSE(QFile::exists(TFrmMain::PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png")));
+  EXPECT_FALSE(QFile::exists(PageThumbnailFolder(file) + QStringLiteral("/Lamina_0001.png")));
   EXPECT_EQ(w.RecentProjects().value(0), file);
 }
 

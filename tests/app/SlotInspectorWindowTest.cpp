@@ -163,7 +163,7 @@ TEST(SlotInspectorWindow, QuarterTurnsRebuildTheTurnedProxyAndThumbnail) {
   album.w.RotateSlotPhotoLeftClick();
   EXPECT_EQ(album.Frame(0).PhotoRotationDeg, 180);
   EXPECT_EQ(album.Steps(), 2u);
-  const QImage half = album.w.PageThumbnail(0);
+  const QImage half = album.w.Session().PageThumbnails().Thumbnail(0);
   ASSERT_FALSE(half.isNull());
   EXPECT_TRUE(TFrmMainTestAccess::HasTurnedProxy(album.w, 0 * 4 + 2));
 
@@ -172,7 +172,7 @@ TEST(SlotInspectorWindow, QuarterTurnsRebuildTheTurnedProxyAndThumbnail) {
   EXPECT_EQ(album.Frame(0).PhotoRotationDeg, 0);
   album.w.RotateSlotPhotoRightClick();
   EXPECT_TRUE(TFrmMainTestAccess::HasTurnedProxy(album.w, 0 * 4 + 1));
-  const QImage quarter = album.w.PageThumbnail(0);
+  const QImage quarter = album.w.Session().PageThumbnails().Thumbnail(0);
   ASSERT_FALSE(quarter.isNull());
   EXPECT_NE(quarter, half) << "the page thumbnail follows the turn";
 
