@@ -138,8 +138,8 @@ void BM_AutoLayoutCommand600Photos(benchmark::State& s) {
   TFrmMain w;
   w.resize(1400, 900);
   w.show();
-  if (w.Templates().Count() == 0) FillLibrary(w.Templates());
-  s.counters["templates"] = w.Templates().Count();
+  if (w.Session().Templates().Count() == 0) FillLibrary(w.Session().Templates());
+  s.counters["templates"] = w.Session().Templates().Count();
   double command = 0, engine = 0;
   int placedAll = 0;
   for (auto _ : s) {
@@ -147,7 +147,7 @@ void BM_AutoLayoutCommand600Photos(benchmark::State& s) {
     w.SetProject(Album(files.Photos, perSpread));
     Settle();
     auto reference = Album(files.Photos, perSpread);
-    engine += EngineSeconds(*reference, w.Templates());
+    engine += EngineSeconds(*reference, w.Session().Templates());
     s.ResumeTiming();
     const double start = ThreadSeconds();
     w.AutoLayoutClick();

@@ -143,8 +143,8 @@ TSpent FaceStage(int& analysed) {
   auto tpl = std::make_unique<TAlbumTemplate>();
   tpl->Id = tpl->Name = QStringLiteral("estreito");
   tpl->AddSlot(0.44, 0.05, 0.12, 0.9);
-  w.Templates().Items.clear();
-  w.Templates().Items.push_back(std::move(tpl));
+  w.Session().Templates().Items.clear();
+  w.Session().Templates().Items.push_back(std::move(tpl));
   auto project = std::make_unique<TAlbumProject>();
   project->SetName(QStringLiteral("Bench"));
   project->SetSpreadCount(PhotoCount);

@@ -53,7 +53,7 @@ void BM_GuidedRecompose16(benchmark::State& state) {
   }
 
   TFrmMain w;
-  LoadTemplates(w.Templates());
+  LoadTemplates(w.Session().Templates());
   w.SetProject(std::move(project));
   w.SetGuidedMode(true);
   // The engine's input, read once: its time is the composition alone.
@@ -68,7 +68,7 @@ void BM_GuidedRecompose16(benchmark::State& state) {
     windowS += Seconds(start);
     start = Clock::now();
     TSpreadPlan winner;
-    if (!GuidedComposeSpreadInPlace(w.Project(), &w.Templates(), 1, photos, ratios, scores, winner, nullptr))
+    if (!GuidedComposeSpreadInPlace(w.Project(), &w.Session().Templates(), 1, photos, ratios, scores, winner, nullptr))
       state.SkipWithError("engine composition failed");
     engineS += Seconds(start);
   }

@@ -31,7 +31,7 @@ static void BM_MainWindowCreateDestroy(benchmark::State& state) {
   if (!lib.SaveJsonFolder(NativeTemplatesFolder(VYXDataDir()))) state.SkipWithError("templates not written");
   for (auto _ : state) {
     TFrmMain w;
-    benchmark::DoNotOptimize(w.Templates().Count());
+    benchmark::DoNotOptimize(w.Session().Templates().Count());
   }
 }
 BENCHMARK(BM_MainWindowCreateDestroy)->Unit(benchmark::kMillisecond);

@@ -75,7 +75,7 @@ void BM_TextKeystroke(benchmark::State& state) {
   };
   for (auto _ : state) keystroke();
   const double key = Best(keystroke), paint = Best(floor);
-  if (scene.Window.Session().SelectedObject()->Text != typed || !scene.Window.ObjectRuns().IsOpen(oerText))
+  if (scene.Window.Session().SelectedObject()->Text != typed || !scene.Window.Session().ObjectRuns().IsOpen(oerText))
     state.SkipWithError("the keystroke did not reach the text run");
   state.counters["thumbnail_w"] = scene.Window.Session().PageThumbnails().Thumbnail(0).width();
   state.counters["keystroke_ms"] = key;

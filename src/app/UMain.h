@@ -14,54 +14,30 @@
 #include <vector>
 
 #include "app/UMainParts.h"
-#include "canvas/UCanvasGeometry.h"
-#include "canvas/UFramePictureCache.h"
-#include "canvas/UPageThumbnails.h"
+#include "app/UMainSupport.h"
 #include "canvas/UCanvasGestures.h"
-#include "canvas/UMaskBrushSession.h"
 #include "canvas/UContextBarState.h"
-#include "canvas/UEditRefresh.h"
 #include "canvas/UEditSession.h"
-#include "canvas/ULaminaSettings.h"
-#include "canvas/UPhotoProxyCache.h"
-#include "canvas/UPhotoUsage.h"
-#include "canvas/UProxyWorker.h"
 #include "canvas/USlotInspectorState.h"
-#include "canvas/USpreadEditState.h"
 #include "canvas/USpreadObjectCache.h"
-#include "canvas/USpreadPainter.h"
-#include "canvas/UUndoHistory.h"
-#include "canvas/UUndoRestore.h"
 #include "canvas/UFaceBatch.h"
 #include "cover/UCoverProxies.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
 #include "model/UAlbumProject.h"
 #include "model/URecentProjects.h"
-#include "model/UTemplateLibrary.h"
-#include "platform/Colors.h"
 #include "platform/DiagnosticLog.h"
-#include "platform/KelvoraVersion.h"
 #include "platform/ScreenCursors.h"
 #include "panels/USpreadCanvas.h"
 #include "photos/UPhotoOrganizer.h"
 #include "ui/UVYXControlsBase.h"
 
 class QAction;
-class QFileDialog;
-class QLabel;
 class QMenu;
-class QProgressBar;
-class QScrollArea;
 class QTimer;
-class TVYXButton;
-class TVYXComboBox;
 class TVYXContextMenu;
-class TVYXPaintBox;
 class TContextBar;
 class QPainter;
-class TVYXScrollBar;
-class TVYXToggleSwitch;
 class TFaceObserver;
 class TFaceAnalysisProgressForm;
 class TPhotoColumn;
@@ -85,35 +61,6 @@ struct TColumnPhotoDrag;
 class QWheelEvent;
 class QMimeData;
 
-// Colours of the window's module ($BBGGRR).
-constexpr TColor Dark = 0x1D1B1B;
-constexpr TColor Dark2 = 0x282525;
-constexpr TColor Silver = 0xE9E7E7;
-
-inline const QString KelvoraCaption = QStringLiteral("Kelvora ") + QString::fromLatin1(KelvoraVersion);
-
-using TDblArray = std::vector<double>;
-
-enum TPhotoFilter : std::uint8_t { pfAll = 0, pfUnused = 1, pfUsed = 2 };
-
-// True when V occurs in A.
-bool IntArrayHas(const TIntArray& A, int V);
-// Sort comparison of two photo paths of a list by file date, then name.
-int ComparePhotoDates(const QStringList& List, int Index1, int Index2);
-
-// Progress of a save, in per cent of the bar: the project file fills 0..85,
-// the page thumbnails 85..100 (halves round to the even neighbour).
-int SaveWriterPercent(int ACurrent, int ATotal);
-int SaveThumbnailPercent(int ADone, int ACount);
-
-// The window title for a project name and state (no project: the caption).
-QString ProjectWindowTitle(const TAlbumProject* AProject);
-
-// The folder the project open and save dialogs start in: the current
-// project's folder, else the user's documents folder (the home folder when
-// there is none); never the process's current folder.
-QString ProjectDialogFolder(const TAlbumProject* AProject);
-
 class TFrmMain : public QMainWindow {
   Q_OBJECT
 
@@ -133,24 +80,17 @@ class TFrmMain : public QMainWindow {
   QTimer* DiagTimer() const { return FLog->Timer(); }
   static QString DiagnosticLogPath();
 
-  // Set by the canvas painting code; log flushes wait while it is set.
-  bool InCanvasPaint() const { return FSession.Edit().InCanvasPaint; }
-  void SetInCanvasPaint(bool value) { FSession.Edit().InCanvasPaint = value; }
-
   // --- state read by other parts and by tests --------------------------------
   TAlbumProject* Project() const { return FSession.Project(); }
   // The project with its editing state, undo history and caches.
   TEditSession& Session() { return FSession; }
   const TEditSession& Session() const { return FSession; }
-  TTemplateLibrary& Templates() { return FSession.Templates(); }
-  int ProjectGeneration() const { return FSession.Edit().ProjectGeneration; }
   int CurrentSpread() const { return FSession.Edit().CurrentSpread; }
   bool SaveInProgress() const { return FBusy.Saving; }
   bool AwaitInitialImport() const { return FAwaitInitialImport; }
   const QStringList& RecentProjects() const { return FRecent.Paths(); }
   const TUndoStepList& UndoStack() const { return FSession.Undo().UndoStack(); }
   const TUndoStepList& RedoStack() const { return FSession.Undo().RedoStack(); }
-  bool PendingSlotEditOpen() const { return FSession.Undo().PendingSlotEditOpen(); }
   // The library index of the template outlined in the strip, or -1.
   int MatchedTemplate() const;
   // The status line at the top left of the pages strip.
@@ -283,7 +223,6 @@ class TFrmMain : public QMainWindow {
                             int& APlaced, TChronologyKeys& ATimes);
 
   // --- background decoder and the organizer (UMainPhotosDecode.cpp) -----------
-  TProxyWorker* ProxyWorker() const { return FSession.ProxyWorker(); }
   // A decoded photo for the organizer, on the main thread.
   void OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage);
   // --- photo proxies (UMainProxies.cpp; the caches are TPhotoProxyCache) ----------
@@ -323,8 +262,6 @@ class TFrmMain : public QMainWindow {
   // --- photo column (UMainPhotos.cpp; the widget is TPhotoColumn) ------------------
   TPhotoColumn* PhotoColumn() const { return FPhotoColumn; }
   TPhotoFilter PhotoFilter() const { return FPhotoFilter; }
-  int SelectedPhotoIndex() const { return FSession.Edit().SelectedPhotoIndex; }
-  const QString& SelectedPhotoFile() const { return FSession.Edit().SelectedPhotoFile; }
   // The photo information text last shown (also without the label).
   const QString& PhotoInfoText() const { return FPhotoInfoText; }
   void ImportPhotosClick();
@@ -342,8 +279,6 @@ class TFrmMain : public QMainWindow {
 
   // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ------
   bool GuidedMode() const { return FSession.Edit().GuidedMode; }
-  // The suggestion cycle: its spread (-1 without a cycle), plans and the plan shown.
-  const TGuidedAltSession& GuidedAlt() const { return FSession.GuidedAlt(); }
   void GuidedModeToggle();
   void GuidedToggleChange(bool AOn);
   void SetGuidedMode(bool AValue);
@@ -378,7 +313,6 @@ class TFrmMain : public QMainWindow {
   bool ViewingCover() const { return FSession.Edit().ViewingCover; }
   int SelectedSlotIndex() const { return FSession.Edit().SelectedSlotIndex; }
   const TIntArray& SelectedSlots() const { return FSession.Edit().SelectedSlots; }
-  int SwapSourceSlot() const { return FSession.Edit().SwapSourceSlot; }
   int SelectedGradient() const { return FSession.Edit().SelectedGradient; }
 
   // --- frame operations, spacing, alignment and frame order (UMainCommandsSlots.cpp) --
@@ -455,8 +389,6 @@ class TFrmMain : public QMainWindow {
   void ObjTextMemoExit();
   // A number edit (ATag, a TObjEditTag) finished with AText, or Enter in it.
   void GradEditDone(int ATag, const QString& AText);
-  // The open text and effects runs.
-  const TObjectEditRuns& ObjectRuns() const { return FSession.ObjectRuns(); }
 
   // --- shadow and glow of the selected object (UMainObjectFx.cpp; the values
   // canvas/UObjectFxValues): a run of changes is one objects step, closed 250 ms
@@ -645,7 +577,6 @@ class TFrmMain : public QMainWindow {
   bool TextFieldHasFocus() const;
   void CopyLaminaSettings();
   void PasteLaminaSettings();
-  const TLaminaCopy& LaminaCopy() const { return FSession.LaminaCopy(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

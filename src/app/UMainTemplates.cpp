@@ -37,7 +37,7 @@ bool FaceSafeTemplateCrops(TFrmMain& W, int ATemplateIndex, const TIntArray& APh
   }
   if (pairCount == 0) return true;
 
-  const TAlbumTemplate& tpl = *W.Templates().Items[size_t(ATemplateIndex)];
+  const TAlbumTemplate& tpl = *W.Session().Templates().Items[size_t(ATemplateIndex)];
   const TEditorialSequence seq = BuildEditorialSequence(&project, umTrailingChronological);
   const auto seqIndexForPhoto = [&](int APhotoIndex) {
     for (size_t k = 0; k < seq.size(); ++k)

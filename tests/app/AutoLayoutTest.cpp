@@ -112,7 +112,7 @@ TEST(AutoLayout, PreconditionsRefuseAndChangeNothing) {
     QStringList listed;
     WritePhotos(env, 6, listed);
     TFrmMain w;
-    w.Templates().Items.clear();
+    w.Session().Templates().Items.clear();
     if (c.templates) LoadColumnTemplates(w);
     w.SetProject(AlbumOf(c.photos ? listed : QStringList(), 4));
     if (c.inReview) w.Project()->Spreads()[2]->InReview = true;
@@ -143,7 +143,7 @@ TEST(AutoLayout, ARunPlacesEveryPhotoOnceInDateOrder) {
   w.Session().Undo().RegisterUndoStep(std::make_unique<TUndoStep>());
   w.Project()->SetModified(false);
   TFrmMainTestAccess::FillPhotoCaches(w);
-  const int generation = w.ProjectGeneration();
+  const int generation = w.Session().Edit().ProjectGeneration;
 
   ModalDriver modals;
   w.AutoLayoutClick();
@@ -162,7 +162,7 @@ TEST(AutoLayout, ARunPlacesEveryPhotoOnceInDateOrder) {
   EXPECT_TRUE(w.Project()->Modified());
   EXPECT_EQ(w.StatusText(), QStringLiteral("Montagem concluída · 40 de 40 fotos distribuídas"));
   // Old indices name other photos now.
-  EXPECT_GT(w.ProjectGeneration(), generation);
+  EXPECT_GT(w.Session().Edit().ProjectGeneration, generation);
   EXPECT_TRUE(TFrmMainTestAccess::PhotoCachesEmpty(w));
 }
 
@@ -200,7 +200,7 @@ TEST(AutoLayout, AFreshUserFolderLaysOutWithTheInstalledTemplates) {
   installed.removeAll(QString());
   ASSERT_FALSE(installed.isEmpty());
   QStringList loaded;
-  for (const auto& tpl : w.Templates().Items) loaded << tpl->Id;
+  for (const auto& tpl : w.Session().Templates().Items) loaded << tpl->Id;
   EXPECT_EQ(loaded, installed);
 
   w.SetProject(AlbumOf(listed, 10));
@@ -256,7 +256,7 @@ TEST(AutoLayout, AFailingCommitRestoresTheWholeAlbum) {
   w.Project()->SetModified(false);
   const QString file = album.env.Path(QStringLiteral("falha.vyxa"));
   const QByteArray before = SavedBytes(w, file);
-  const int generation = w.ProjectGeneration();
+  const int generation = w.Session().Edit().ProjectGeneration;
 
   // The plan leaves the sixth photo without a frame.
   const TEditorialSequence seq = BuildEditorialSequence(w.Project(), umTrailingChronological);
@@ -285,5 +285,5 @@ TEST(AutoLayout, AFailingCommitRestoresTheWholeAlbum) {
   EXPECT_EQ(selection, TIntArray({2, 0}));
   EXPECT_EQ(active, 2);
   EXPECT_EQ(w.UndoStack().size(), 1u);
-  EXPECT_EQ(w.ProjectGeneration(), generation);
+  EXPECT_EQ(w.Session().Edit().ProjectGeneration, generation);
 }

@@ -77,14 +77,14 @@ TEST(CanvasGesturesWindow, DragIsOneUndoStepClickIsNone) {
   EXPECT_NEAR(f.Slot().X, x0 + 40 / pageW, 1e-9);
   EXPECT_EQ(xField->Text(), MeasureText(float(f.Slot().X) * f.W.Project()->SpreadWidthCm())) << "the fields follow";
   EXPECT_EQ(f.W.UndoStack().size(), steps + 1);
-  EXPECT_FALSE(f.W.PendingSlotEditOpen());
+  EXPECT_FALSE(f.W.Session().Undo().PendingSlotEditOpen());
   EXPECT_EQ(f.Canvas->cursor().shape(), Qt::ArrowCursor);
 
   // the second press of a double click arrives as a press
   Send(f.Canvas, QEvent::MouseButtonDblClick, f.Centre(), Qt::LeftButton, Qt::LeftButton);
-  EXPECT_TRUE(f.W.PendingSlotEditOpen());
+  EXPECT_TRUE(f.W.Session().Undo().PendingSlotEditOpen());
   Send(f.Canvas, QEvent::MouseButtonRelease, f.Centre(), Qt::LeftButton, Qt::NoButton);
-  EXPECT_FALSE(f.W.PendingSlotEditOpen());
+  EXPECT_FALSE(f.W.Session().Undo().PendingSlotEditOpen());
   EXPECT_EQ(f.W.UndoStack().size(), steps + 1);
 
   // a protected spread selects but never changes

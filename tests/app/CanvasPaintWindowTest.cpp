@@ -34,5 +34,5 @@ TEST(CanvasWindow, PaintsTheSpreadAndPhotoEditMarksOnlyWhileTheSwitchIsTickedAnd
   EXPECT_EQ(edgeColour(), 0xFF8800u);
   check->setEnabled(true);
   EXPECT_EQ(edgeColour(), 0x50C878u);
-  EXPECT_FALSE(w.InCanvasPaint());
+  EXPECT_FALSE(w.Session().Edit().InCanvasPaint);
 }

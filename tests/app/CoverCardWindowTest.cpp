@@ -325,7 +325,7 @@ TEST(CoverCardWindow, APhotoRetouchedInTheDesignerShowsRetouchedOnItsSpreadAndCa
   TFrmMain& w = t.w;
   const QString photo = PutRedPhotoOnSpreadAndCover(t.env, *w.Project());
   w.NavigateToSpread(0);
-  w.ProxyReady(0, w.ProjectGeneration(), RedPicture());  // the spread's picture of the photo
+  w.ProxyReady(0, w.Session().Edit().ProjectGeneration, RedPicture());  // the spread's picture of the photo
   ASSERT_NE(w.Session().AdjustedOrRawProxy(0), nullptr);
   w.InvalidateCoverPreview();
   ASSERT_FALSE(IsGrey(w.CoverThumbnail().pixel(60, 29)));

@@ -42,11 +42,11 @@ TEST(DiagnosticLog, FlushWaitsForCanvasPaintingAndSurvivesAFailedWrite) {
   TestEnv env;
   TFrmMain w;
   w.DiagnosticLog(QStringLiteral("a"));
-  w.SetInCanvasPaint(true);
+  w.Session().Edit().InCanvasPaint = true;
   w.FlushDiagnosticLog();
   EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
   EXPECT_TRUE(w.DiagTimer()->isActive());
-  w.SetInCanvasPaint(false);
+  w.Session().Edit().InCanvasPaint = false;
 
   // A folder that cannot exist (its parent is a file): nothing is lost, the
   // next flush writes every line.

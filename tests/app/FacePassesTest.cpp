@@ -33,12 +33,12 @@ QByteArray PngOfSize(int width, int height) {
 // Library of 1 to 3 equal frames of one shape (width x height as fractions of
 // a 60 x 30 cm spread), in place of the shipped set.
 void LoadFrameTemplates(TFrmMain& w, double frameW, double frameH) {
-  w.Templates().Items.clear();
+  w.Session().Templates().Items.clear();
   for (int n = 1; n <= 3; ++n) {
     auto tpl = std::make_unique<TAlbumTemplate>();
     tpl->Id = tpl->Name = QStringLiteral("quadros %1").arg(n);
     for (int c = 0; c < n; ++c) tpl->AddSlot(0.02 + c * (frameW + 0.02), 0.05, frameW, frameH);
-    w.Templates().Items.push_back(std::move(tpl));
+    w.Session().Templates().Items.push_back(std::move(tpl));
   }
 }
 
@@ -175,13 +175,13 @@ TEST(FacePasses, StaleOrForeignResultsMoveNoCounter) {
   modals.Then([&](QWidget&) {
     ASSERT_NE(w.FaceObserver(), nullptr);
     EXPECT_EQ(w.FaceBatch().Total, 3);
-    w.FaceObserverResult(*w.FaceObserver(), album.photos[0], w.ProjectGeneration() - 1, true, 4, QString());
+    w.FaceObserverResult(*w.FaceObserver(), album.photos[0], w.Session().Edit().ProjectGeneration - 1, true, 4, QString());
     TFaceObserver other(QString(), QString(), /*start=*/false);
-    w.FaceObserverResult(other, album.photos[0], w.ProjectGeneration(), true, 4, QString());
+    w.FaceObserverResult(other, album.photos[0], w.Session().Edit().ProjectGeneration, true, 4, QString());
     EXPECT_EQ(w.FaceBatch().Done, 0);
     EXPECT_EQ(w.FaceBatch().Faces, 0);
     // The current observer for the open project counts.
-    w.FaceObserverResult(*w.FaceObserver(), album.photos[1], w.ProjectGeneration(), true, 2, QString());
+    w.FaceObserverResult(*w.FaceObserver(), album.photos[1], w.Session().Edit().ProjectGeneration, true, 2, QString());
     EXPECT_EQ(w.FaceBatch().Done, 1);
     EXPECT_EQ(w.FaceBatch().Faces, 2);
   });
@@ -305,11 +305,11 @@ TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
   TestEnv env;
   const QStringList photos{astronaut, twoFaces, turned};
   TFrmMain w;
-  w.Templates().Items.clear();
+  w.Session().Templates().Items.clear();
   auto tpl = std::make_unique<TAlbumTemplate>();
   tpl->Id = tpl->Name = QStringLiteral("estreito");
   tpl->AddSlot(0.4, 0.05, NarrowW, NarrowH);
-  w.Templates().Items.push_back(std::move(tpl));
+  w.Session().Templates().Items.push_back(std::move(tpl));
   auto p = NewProject(QStringLiteral("Rostos reais"), 3);
   p->SetSpreadWidthCm(60);
   p->SetSpreadHeightCm(30);

@@ -33,9 +33,9 @@ namespace {
 void AddTemplates(TFrmMain& w, const QList<QList<QRectF>>& layouts) {
   for (const auto& rects : layouts) {
     auto tpl = std::make_unique<TAlbumTemplate>();
-    tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(w.Templates().Count());
+    tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(w.Session().Templates().Count());
     for (const QRectF& r : rects) tpl->AddSlot(r.x(), r.y(), r.width(), r.height());
-    w.Templates().Items.push_back(std::move(tpl));
+    w.Session().Templates().Items.push_back(std::move(tpl));
   }
 }
 
@@ -72,7 +72,7 @@ struct TGuidedWindow {
     if (templates)
       LoadGuidedTemplates(w);
     else
-      w.Templates().Items.clear();
+      w.Session().Templates().Items.clear();
     w.SetProject(std::move(p));
     w.SetGuidedMode(true);
   }
@@ -135,21 +135,21 @@ TEST(GuidedMode, TheMenuItemAndTheSwitchStayInStepAndATemplateOrANewProjectEndsT
   auto startCycle = [&] {
     w.TryRecomposeGuidedSpread({0, 1});
     w.GuidedNewSuggestionClick();
-    ASSERT_EQ(w.GuidedAlt().Spread(), 0);
+    ASSERT_EQ(w.Session().GuidedAlt().Spread(), 0);
   };
   startCycle();
   QWidget card;
   card.setProperty("Tag", 1);  // two columns
   w.TemplateClick(card);
-  EXPECT_EQ(w.GuidedAlt().Spread(), -1);
+  EXPECT_EQ(w.Session().GuidedAlt().Spread(), -1);
   // Another project ends the cycle and the mode.
   startCycle();
   w.SetProject(NewProject(QStringLiteral("Outro")));
   EXPECT_FALSE(w.GuidedMode());
   EXPECT_FALSE(item->isChecked());
   EXPECT_FALSE(toggle->Checked());
-  EXPECT_EQ(w.GuidedAlt().Spread(), -1);
-  EXPECT_TRUE(w.GuidedAlt().Plans().empty());
+  EXPECT_EQ(w.Session().GuidedAlt().Spread(), -1);
+  EXPECT_TRUE(w.Session().GuidedAlt().Plans().empty());
 }
 
 TEST(GuidedMode, RecomposingRefusesASeventeenthPhotoAProtectedSpreadAndAnEmptyLibrary) {
@@ -174,7 +174,7 @@ TEST(GuidedMode, RecomposingRefusesASeventeenthPhotoAProtectedSpreadAndAnEmptyLi
   EXPECT_TRUE(modals.Seen()[1].startsWith(kProtected)) << modals.Seen()[1].toStdString();
   EXPECT_TRUE(SameFrames(SnapshotAllSlots(g.Spread(0)), sixteen));
 
-  w.Templates().Items.clear();
+  w.Session().Templates().Items.clear();
   EXPECT_FALSE(w.TryRecomposeGuidedSpread(1, Range(0, 3)));  // silently
   EXPECT_TRUE(g.Spread(1).Slots().empty());
   EXPECT_TRUE(modals.Done());
@@ -225,7 +225,7 @@ TEST(GuidedMode, EachInstanceKeepsItsQuarterTurnAndTheEngineSeesTheTurnedRatio) 
   // A landscape photo turned upright in the one-column frame (landscape) is
   // framed as a portrait (its top shown); unturned it is centred.
   const TLibraryOnly libraryOnly;
-  w.Templates().Items.resize(1);
+  w.Session().Templates().Items.resize(1);
   for (int turn : {0, 270}) {
     g.Spread(1).Slots().clear();
     AddFrame(g.Spread(1), 2, 0.05, 0.9, turn);
@@ -243,7 +243,7 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
   TFrmMain& w = g.w;
   const TLibraryOnly libraryOnly;
   // Three layouts of two frames.
-  w.Templates().Items.clear();
+  w.Session().Templates().Items.clear();
   AddTemplates(w, {{{0.05, 0.05, 0.42, 0.9}, {0.53, 0.05, 0.42, 0.9}},
                    {{0.05, 0.05, 0.6, 0.9}, {0.7, 0.3, 0.25, 0.4}},
                    {{0.05, 0.3, 0.25, 0.4}, {0.35, 0.05, 0.6, 0.9}}});
@@ -251,7 +251,7 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
 
   w.GuidedNewSuggestionClick();
   EXPECT_EQ(w.StatusText(), QStringLiteral("Nova sugestão: a lâmina não tem fotos"));
-  EXPECT_EQ(w.GuidedAlt().Spread(), -1);
+  EXPECT_EQ(w.Session().GuidedAlt().Spread(), -1);
 
   ASSERT_TRUE(w.TryRecomposeGuidedSpread({0, 1}));
   // A turned photo keeps its turn through the cycle.
@@ -261,7 +261,7 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
   for (int press = 0; press < 3; ++press) {
     w.GuidedNewSuggestionClick();
     seen << w.StatusText();
-    layouts << PlanFP(w.GuidedAlt().Current(), &w.Templates());
+    layouts << PlanFP(w.Session().GuidedAlt().Current(), &w.Session().Templates());
     for (const auto& slot : g.Spread(0).Slots())
       if (slot->PhotoIndex == turned) {
         EXPECT_EQ(slot->PhotoRotationDeg, 180);

@@ -90,7 +90,7 @@ TEST(KeyCommandsWindow, AHeldArrowIsOneStepAndTheModifiersSetTheStep) {
   EXPECT_NEAR(album.Frame(0, 0).X, x0 + 20 / album.PageWidth(), 1e-9);
   EXPECT_NEAR(album.Frame(0, 1).X, x1 + 20 / album.PageWidth(), 1e-9);
   EXPECT_EQ(album.Steps(), 1u);
-  EXPECT_FALSE(album.w.PendingSlotEditOpen());
+  EXPECT_FALSE(album.w.Session().Undo().PendingSlotEditOpen());
   // The inspector shows where the frame went.
   const QString shown = RequiredControl<TVYXEdit>(album.w.SlotInspector(), "FGeometryXEdit")->Text();
   album.Key(Qt::Key_Z, Qt::ControlModifier);
@@ -128,7 +128,7 @@ TEST(KeyCommandsWindow, ArrowsOnASpreadMarkedReadyMoveNothingAndShowTheNotice) {
   EXPECT_EQ(album.Frame(0, 0).Y, y);
   EXPECT_EQ(album.Steps(), 0u);
   EXPECT_FALSE(album.w.Project()->Modified());
-  EXPECT_FALSE(album.w.PendingSlotEditOpen());
+  EXPECT_FALSE(album.w.Session().Undo().PendingSlotEditOpen());
   EXPECT_EQ(modals.Unexpected(), 0);
 }
 
@@ -180,7 +180,7 @@ TEST(KeyCommandsWindow, LettersAlignOrMarkAndAFocusedTextFieldKeepsItsKeys) {
   EXPECT_EQ(album.Steps(), steps);
 
   album.Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);  // no copy prompt
-  EXPECT_FALSE(album.w.LaminaCopy().Valid);
+  EXPECT_FALSE(album.w.Session().LaminaCopy().Valid);
   const QString text = field->text();
   field->setCursorPosition(0);
   album.Key(Qt::Key_Delete);
@@ -309,7 +309,7 @@ TEST(KeyCommandsWindow, CopyAndPasteOfSpreadSettings) {
   EXPECT_EQ(album.w.StatusText(), QStringLiteral("Layout dos quadros copiado."));
   modals.Click(QStringLiteral("Cancelar"));
   album.Key(Qt::Key_C, copyKey);
-  EXPECT_TRUE(album.w.LaminaCopy().Valid && album.w.LaminaCopy().Layout && !album.w.LaminaCopy().Bg);
+  EXPECT_TRUE(album.w.Session().LaminaCopy().Valid && album.w.Session().LaminaCopy().Layout && !album.w.Session().LaminaCopy().Bg);
   EXPECT_TRUE(modals.Done());
 
   album.w.NavigateToSpread(1);
@@ -377,7 +377,7 @@ TEST(KeyCommandsWindow, CopyAndPasteOfSpreadSettings) {
   AnswerCopy(modals, false, false);
   album.Key(Qt::Key_C, copyKey);
   EXPECT_EQ(album.w.StatusText(), QStringLiteral("Nada selecionado para copiar."));
-  EXPECT_FALSE(album.w.LaminaCopy().Valid);
+  EXPECT_FALSE(album.w.Session().LaminaCopy().Valid);
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(modals.Unexpected(), 0);
 }

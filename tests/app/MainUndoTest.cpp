@@ -42,10 +42,10 @@ TEST(MainUndo, WindowRecordsWithItsSelectionAndDiscardsOnANewProject) {
   EXPECT_DOUBLE_EQ(w.Project()->Spreads()[0]->Slots()[1]->RotationDeg, 5);
 
   w.Session().BeginPendingSlotEdit();
-  EXPECT_TRUE(w.PendingSlotEditOpen());
+  EXPECT_TRUE(w.Session().Undo().PendingSlotEditOpen());
   w.Project()->Spreads()[0]->Slots()[2]->Y = 0.7;
   w.SetProject(NewProject(QStringLiteral("Formatura"), 2));
-  EXPECT_FALSE(w.PendingSlotEditOpen());
+  EXPECT_FALSE(w.Session().Undo().PendingSlotEditOpen());
   EXPECT_TRUE(w.UndoStack().empty());
   EXPECT_TRUE(w.RedoStack().empty());
 }

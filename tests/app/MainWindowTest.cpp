@@ -192,7 +192,7 @@ TEST(MainWindow, IntArrayHasAndPhotoDates) {
 TEST(MainWindow, TemplateMatchingOfTheCurrentSpread) {
   TestEnv env;
   TFrmMain w;
-  TTemplateLibrary& lib = w.Templates();
+  TTemplateLibrary& lib = w.Session().Templates();
   lib.Items.clear();
   auto add = [&](std::initializer_list<QRectF> rects) {
     auto tpl = std::make_unique<TAlbumTemplate>();

@@ -99,7 +99,7 @@ TEST(ObjectFxWindow, ASliderDragIsOneStepAndAFlushSplitsIt) {
   album.w.SelectGradient(0);
   album.Drag(distance, 14, 20, 2);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
+  EXPECT_FALSE(album.w.Session().ObjectRuns().IsOpen(oerFx));
   EXPECT_FALSE(timer->isActive());
   EXPECT_EQ(album.Steps(), base + 1);
   album.w.DoUndo();
@@ -121,7 +121,7 @@ TEST(ObjectFxWindow, ASliderDragIsOneStepAndAFlushSplitsIt) {
   album.Drag(distance, 60, 80, 4);
   album.w.DoUndo();
   EXPECT_DOUBLE_EQ(album.Obj(0).ShadowDistancePx, 60);
-  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
+  EXPECT_FALSE(album.w.Session().ObjectRuns().IsOpen(oerFx));
 }
 
 TEST(ObjectFxWindow, ANewShadowTakesTheLightOfTheSpreadsFirstShadow) {
@@ -172,7 +172,7 @@ TEST(ObjectFxWindow, AColourPickedDuringARunIsASecondStep) {
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(album.Obj(0).GlowColor, 0x00FF00u);
   ASSERT_EQ(album.Steps(), base + 2);
-  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
+  EXPECT_FALSE(album.w.Session().ObjectRuns().IsOpen(oerFx));
   album.w.DoUndo();
   EXPECT_EQ(album.Obj(0).GlowColor, 0xFFFFFFu);
   EXPECT_DOUBLE_EQ(album.Obj(0).GlowSizePx, 20);
@@ -197,7 +197,7 @@ TEST(ObjectFxWindow, StoredValuesBeyondTheRowsShowClampedAndStayUntilEdited) {
   EXPECT_EQ(album.Spin("GlSize")->Value(), 300);
   EXPECT_FALSE(album.Spin("GlSize")->isEnabled());
   EXPECT_EQ(SerializeSpreadObjects(*album.w.Project()->Spreads()[0]), before);
-  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
+  EXPECT_FALSE(album.w.Session().ObjectRuns().IsOpen(oerFx));
   // Editing a shadow control stores what the boxes show.
   album.Spin("ShDistance")->SetValue(30);
   EXPECT_DOUBLE_EQ(album.Obj(0).ShadowAngleDeg, 360);
@@ -218,9 +218,9 @@ TEST(ObjectFxWindow, SavingRecordsAnOpenRunAndLeavesMaskEditing) {
   album.Drag(album.Slider("ShDistance"), 14, 40, 2);
   album.w.MaskEditClick();
   ASSERT_EQ(album.w.Session().Mask().Target(), 1);
-  ASSERT_TRUE(album.w.ObjectRuns().IsOpen(oerFx));
+  ASSERT_TRUE(album.w.Session().ObjectRuns().IsOpen(oerFx));
   ASSERT_TRUE(album.w.SaveProjectInternal(false));
-  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerFx));
+  EXPECT_FALSE(album.w.Session().ObjectRuns().IsOpen(oerFx));
   ASSERT_EQ(album.Steps(), base + 1);
   EXPECT_EQ(album.w.Session().Mask().Target(), -1);
   int w = 0, h = 0;
@@ -235,7 +235,7 @@ TEST(ObjectFxWindow, ARunOpenWhenThePagesChangeIsNotRecordedAgainstAnotherSpread
   ASSERT_TRUE(album.Found());
   album.w.SelectGradient(0);
   album.Drag(album.Slider("ShDistance"), 14, 40, 2);
-  ASSERT_TRUE(album.w.ObjectRuns().IsOpen(oerFx));
+  ASSERT_TRUE(album.w.Session().ObjectRuns().IsOpen(oerFx));
   album.w.AddPageClick();  // a blank spread after the first becomes current
   album.w.FxCommitTick();
   ASSERT_EQ(album.Steps(), 1u);

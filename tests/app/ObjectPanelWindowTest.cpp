@@ -163,7 +163,7 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
   const size_t base = album.Steps();
   for (const QString& typed : {QStringLiteral("O"), QStringLiteral("Olá"), QStringLiteral("Olá mundo \r\n")})
     album.Find<TVYXMemo>("FObjTextMemo")->SetText(typed);
-  EXPECT_TRUE(album.w.ObjectRuns().IsOpen(oerText));
+  EXPECT_TRUE(album.w.Session().ObjectRuns().IsOpen(oerText));
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
   EXPECT_EQ(album.Steps(), base);
   album.w.ObjTextMemoExit();
@@ -173,7 +173,7 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
   album.Find<TVYXCheckBox>("FObjBold")->SetChecked(true);
   album.w.ObjTextPropChange(album.panel->TextProps());
   album.w.SelectGradient(0);
-  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerText));
+  EXPECT_FALSE(album.w.Session().ObjectRuns().IsOpen(oerText));
   ASSERT_EQ(album.Steps(), base + 2);
   album.w.DoUndo();
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
@@ -183,7 +183,7 @@ TEST(ObjectPanelWindow, ATypedTextIsOneStepClosedByLeavingOrSelectingAnother) {
   album.w.SelectGradient(1);
   album.Find<TVYXMemo>("FObjTextMemo")->SetText(QStringLiteral("Outro"));
   album.w.DoUndo();
-  EXPECT_FALSE(album.w.ObjectRuns().IsOpen(oerText));
+  EXPECT_FALSE(album.w.Session().ObjectRuns().IsOpen(oerText));
   EXPECT_EQ(album.Obj(1).Text, QStringLiteral("Olá mundo"));
   EXPECT_EQ(album.Steps(), base + 1);
 }

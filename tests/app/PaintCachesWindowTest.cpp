@@ -37,7 +37,7 @@ struct TAlbum {
     for (const auto& [spread, photo] : frames)
       AddFrame(*p->Spreads()[size_t(spread)], 0.05 + 0.3 * (photo % 3), 0.1, 0.25, 0.8, photo);
     w.SetProject(std::move(p));
-    for (int k = 0; k < 4; ++k) w.ProxyReady(k, w.ProjectGeneration(), DetailedPattern(600 + 40 * k, 450, k));
+    for (int k = 0; k < 4; ++k) w.ProxyReady(k, w.Session().Edit().ProjectGeneration, DetailedPattern(600 + 40 * k, 450, k));
     TFrmMainTestAccess::Edit(w).SelectedSlots = {0};
     TFrmMainTestAccess::Edit(w).SelectedSlotIndex = 0;
     w.UpdateSelectedSlotProperties();

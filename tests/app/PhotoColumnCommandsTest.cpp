@@ -280,7 +280,7 @@ TEST(PhotoColumnCommands, RemovingAnUnusedPhotoRenumbersFramesAndEmptiesTheUndoH
   modals.Click(QStringLiteral("Não"));
   w.RemovePhotoFromProjectClick();
   EXPECT_EQ(w.Project()->PhotoFiles().size(), 5);
-  const int generation = w.ProjectGeneration();
+  const int generation = w.Session().Edit().ProjectGeneration;
   thumbs->SelectByRealIndex(2);
   modals.Click(QStringLiteral("Sim"));
   w.RemovePhotoFromProjectClick();
@@ -294,8 +294,8 @@ TEST(PhotoColumnCommands, RemovingAnUnusedPhotoRenumbersFramesAndEmptiesTheUndoH
   EXPECT_EQ(w.Project()->ClassificationOf(photos[2]), nullptr);
   EXPECT_EQ(w.Project()->AdjustmentOf(photos[2]), nullptr);
   EXPECT_TRUE(w.UndoStack().empty());
-  EXPECT_GT(w.ProjectGeneration(), generation);
-  EXPECT_EQ(w.SelectedPhotoIndex(), -1);
+  EXPECT_GT(w.Session().Edit().ProjectGeneration, generation);
+  EXPECT_EQ(w.Session().Edit().SelectedPhotoIndex, -1);
   EXPECT_TRUE(w.Project()->Modified());
   EXPECT_TRUE(QFileInfo::exists(photos[2]));
   EXPECT_EQ(thumbs->ItemCount(), 4);
@@ -318,7 +318,7 @@ TEST(PhotoColumnCommands, AddingReusesAnEmptySelectedFrameElseMakesOneBesideTheO
   EXPECT_EQ(empty.PhotoIndex, 0);
   EXPECT_EQ(w.Project()->Spreads()[0]->Slots().size(), 1u);
   EXPECT_EQ(w.UndoStack().size(), 1u);
-  EXPECT_FALSE(w.PendingSlotEditOpen());
+  EXPECT_FALSE(w.Session().Undo().PendingSlotEditOpen());
 
   // Without a selected empty frame a new one is made: X 0.54 after 3 frames,
   // 0.08 after 4; a portrait photo in it shows its top on this wide spread.
@@ -379,7 +379,7 @@ TEST(PhotoColumnCommands, DoubleClickHintsAndSelectionInfo) {
   AddSlot(w, 0, 0);
 
   w.PhotoThumbSelect(b);
-  EXPECT_EQ(w.SelectedPhotoIndex(), 1);
+  EXPECT_EQ(w.Session().Edit().SelectedPhotoIndex, 1);
   EXPECT_EQ(w.PhotoInfoText(), QStringLiteral("FOTO SELECIONADA\r\nb.jpg\r\n\r\nPosição cronológica: 2 de 2\r\n"
                                               "Utilizações no álbum: 0"));
   TFrmMainTestAccess::SelectSlot(w, -1);
@@ -395,13 +395,13 @@ TEST(PhotoColumnCommands, DoubleClickHintsAndSelectionInfo) {
 
   // A file that is not in the project and does not exist: nothing at all.
   w.PhotoThumbSelect(env.Path(QStringLiteral("sumiu.jpg")));
-  EXPECT_EQ(w.SelectedPhotoIndex(), -1);
+  EXPECT_EQ(w.Session().Edit().SelectedPhotoIndex, -1);
   TFrmMainTestAccess::SelectSlot(w, -1);
   w.PhotoThumbDblClick();
   EXPECT_NE(w.StatusText(), QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
 
   w.ClearSelectedPhoto();
-  EXPECT_EQ(w.SelectedPhotoFile(), QString());
+  EXPECT_EQ(w.Session().Edit().SelectedPhotoFile, QString());
   EXPECT_EQ(w.PhotoInfoText(), QStringLiteral("Selecione uma foto ou um quadro para ver suas propriedades."));
 }
 
@@ -411,12 +411,12 @@ TEST(PhotoColumnCommands, WheelOverATemplateCardScrollsTheTemplateStrip) {
   w.setWindowState(Qt::WindowNoState);
   w.resize(900, 600);
   w.SetProject(NewProject(QStringLiteral("Álbum")));
-  w.Templates().Items.clear();
+  w.Session().Templates().Items.clear();
   for (int n = 0; n < 12; ++n) {
     auto tpl = std::make_unique<TAlbumTemplate>();
     tpl->Id = tpl->Name = QStringLiteral("t%1").arg(n);
     tpl->AddSlot(0.1, 0.1, 0.8, 0.8);
-    w.Templates().Items.push_back(std::move(tpl));
+    w.Session().Templates().Items.push_back(std::move(tpl));
   }
   w.BuildTemplates();
   w.show();

@@ -263,10 +263,10 @@ TEST(PhotoDropWindow, ClearAndSwapCommands) {
 
   f.W.Session().RestoreSelectionSnapshot({1}, 1);
   f.W.SwapSlotPhotoClick();  // an empty frame does not enter swap mode
-  EXPECT_EQ(f.W.SwapSourceSlot(), -1);
+  EXPECT_EQ(f.W.Session().Edit().SwapSourceSlot, -1);
   f.W.Session().RestoreSelectionSnapshot({0}, 0);
   f.W.SwapSlotPhotoClick();
-  EXPECT_EQ(f.W.SwapSourceSlot(), 0);
+  EXPECT_EQ(f.W.Session().Edit().SwapSourceSlot, 0);
 
   f.W.ClearSlotPhotoClick();
   EXPECT_EQ(f.Spread().Slots().size(), 2u);  // the frame stays, empty
@@ -274,7 +274,7 @@ TEST(PhotoDropWindow, ClearAndSwapCommands) {
   EXPECT_EQ(slot.PhotoZoom, 1);
   EXPECT_EQ(slot.PhotoOffsetX, 0);
   EXPECT_EQ(slot.PhotoStraightenDeg, 0);
-  EXPECT_EQ(f.W.SwapSourceSlot(), -1);
+  EXPECT_EQ(f.W.Session().Edit().SwapSourceSlot, -1);
   ASSERT_EQ(f.W.UndoStack().size(), 1u);
   f.W.DoUndo();
   EXPECT_EQ(slot.PhotoIndex, 0);

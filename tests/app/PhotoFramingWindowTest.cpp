@@ -177,7 +177,7 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   const QScreen* screen = QGuiApplication::screenAt(under) ? QGuiApplication::screenAt(under) : album.canvas->screen();
   EXPECT_EQ(popup->pos(), FramingWindowPos(under, top, popup->frameGeometry().size(), screen->availableGeometry()));
   EXPECT_EQ(album.Steps(), 0u) << "opening the window changes nothing";
-  EXPECT_FALSE(album.w.PendingSlotEditOpen());
+  EXPECT_FALSE(album.w.Session().Undo().PendingSlotEditOpen());
 
   // Another active frame closes it and ends photo-edit mode.
   album.Select(1);
@@ -199,7 +199,7 @@ TEST(PhotoFramingWindow, WindowSliderDragsAreOneStepEachAndConcluirAddsNone) {
       << "the inspector's slider follows";
   EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, ZoomOfSliderPosition(Slider(popup, "FFramingZoom")->Position()));
   EXPECT_EQ(album.Steps(), 1u);
-  EXPECT_FALSE(album.w.PendingSlotEditOpen());
+  EXPECT_FALSE(album.w.Session().Undo().PendingSlotEditOpen());
 
   DragSlider(Slider(popup, "FFramingStraighten"));
   const int angle = Slider(popup, "FFramingStraighten")->Position();
@@ -235,9 +235,9 @@ TEST(PhotoFramingWindow, WindowSliderDragsAreOneStepEachAndConcluirAddsNone) {
   album.w.CanvasDblClick(album.Centre(0));
   EXPECT_EQ(album.w.FramingPopup(), popup);
   Slider(popup, "FFramingZoom")->SetPosition(100);
-  EXPECT_TRUE(album.w.PendingSlotEditOpen());
+  EXPECT_TRUE(album.w.Session().Undo().PendingSlotEditOpen());
   popup->close();
-  EXPECT_FALSE(album.w.PendingSlotEditOpen());
+  EXPECT_FALSE(album.w.Session().Undo().PendingSlotEditOpen());
   EXPECT_EQ(album.Steps(), 1u);
   EXPECT_DOUBLE_EQ(album.Frame(0).PhotoZoom, 2.0);
 }
@@ -306,7 +306,7 @@ TEST(PhotoFramingWindow, PhotoEditorResultIsTheAdjustmentAsOneStep) {
   const QString file = album.w.Project()->PhotoFiles()[0];
   QImage proxy(40, 30, QImage::Format_RGB32);
   proxy.fill(QColor(110, 110, 110));
-  album.w.ProxyReady(0, album.w.ProjectGeneration(), proxy);
+  album.w.ProxyReady(0, album.w.Session().Edit().ProjectGeneration, proxy);
   album.Select(0);
   const QRgb plain = ProxyPixel(album.w);
 

@@ -62,13 +62,13 @@ TEST(PhotosDecode, ThumbnailsArriveForTheCurrentProjectOnly) {
   // A result stamped with an older project changes no cache.
   const QImage decoded(40, 30, QImage::Format_RGB32);
   OpenPhotos(w, {SavePhoto(env, QStringLiteral("outra.jpg"), 64, 48)});
-  w.OrgThumbReady(0, w.ProjectGeneration() - 1, decoded);
-  w.ProxyReady(0, w.ProjectGeneration() - 1, decoded);
+  w.OrgThumbReady(0, w.Session().Edit().ProjectGeneration - 1, decoded);
+  w.ProxyReady(0, w.Session().Edit().ProjectGeneration - 1, decoded);
   EXPECT_EQ(w.Session().OrganizerThumbnail(0), nullptr);
   EXPECT_FALSE(TFrmMainTestAccess::HasCanvasProxy(w, 0));
 
   // A photo whose canvas proxy is queued still gets its thumbnail.
-  w.ProxyWorker()->Enqueue(0, w.ProjectGeneration(), w.Project()->PhotoFiles()[0], pjkCanvasProxy);
+  w.Session().ProxyWorker()->Enqueue(0, w.Session().Edit().ProjectGeneration, w.Project()->PhotoFiles()[0], pjkCanvasProxy);
   w.Session().RequestOrganizerThumbnail(0);
   ASSERT_TRUE(WaitUntil([&] { return w.Session().OrganizerThumbnail(0) && TFrmMainTestAccess::HasCanvasProxy(w, 0); }, 20000));
   w.CloseProjectClick();
@@ -180,11 +180,11 @@ TEST(PhotosDecode, ClosingTheWindowWithJobsQueuedEndsTheThread) {
   auto w = std::make_unique<TFrmMain>();
   OpenPhotos(*w, photos);
   bool finished = false;
-  QObject::connect(w->ProxyWorker(), &QThread::finished, w->ProxyWorker(), [&] { finished = true; },
+  QObject::connect(w->Session().ProxyWorker(), &QThread::finished, w->Session().ProxyWorker(), [&] { finished = true; },
                    Qt::DirectConnection);
   for (int i = 0; i < photos.size(); ++i) {
     w->Session().RequestOrganizerThumbnail(i);
-    w->ProxyWorker()->Enqueue(i, w->ProjectGeneration(), photos[i], pjkCanvasProxy);
+    w->Session().ProxyWorker()->Enqueue(i, w->Session().Edit().ProjectGeneration, photos[i], pjkCanvasProxy);
   }
   ASSERT_TRUE(w->close());
   w.reset();

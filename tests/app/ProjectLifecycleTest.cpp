@@ -28,7 +28,7 @@ TEST(ProjectLifecycle, OpeningTakesSRGBAndShowsTheWorkspace) {
       WriteProjectFile(env.Path(QStringLiteral("Álbum Ana.vyxa")), QStringLiteral("Álbum Ana"), 3, QStringLiteral("AdobeRGB"));
   ModalDriver modals;
   TFrmMain w;
-  const int generation = w.ProjectGeneration();
+  const int generation = w.Session().Edit().ProjectGeneration;
   modals.ChooseFile(file);
   w.OpenProjectClick();
   EXPECT_TRUE(modals.Done());
@@ -37,7 +37,7 @@ TEST(ProjectLifecycle, OpeningTakesSRGBAndShowsTheWorkspace) {
   EXPECT_EQ(w.Project()->ColorProfile(), QStringLiteral("sRGB IEC61966-2.1"));
   EXPECT_FALSE(w.Project()->Modified());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Álbum Ana - Kelvora 1.1.4"));
-  EXPECT_EQ(w.ProjectGeneration(), generation + 1);
+  EXPECT_EQ(w.Session().Edit().ProjectGeneration, generation + 1);
   EXPECT_TRUE(Child(w, "FStartPanel")->isHidden());
   EXPECT_FALSE(Child(w, "FWorkspace")->isHidden());
   EXPECT_TRUE(ProjectMenusShown(w));
@@ -102,14 +102,14 @@ TEST(ProjectLifecycle, OpenAsksForTheFileFirstAndCancelKeepsTheOldProject) {
   TFrmMain w;
   w.SetProject(TAlbumProject::LoadFromFile(a));
   w.Project()->SetModified(true);
-  const int generation = w.ProjectGeneration();
+  const int generation = w.Session().Edit().ProjectGeneration;
   modals.ChooseFile(b);
   modals.Click(QStringLiteral("Cancelar"));
   w.OpenProjectClick();
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(w.Project()->Name(), QStringLiteral("A"));
   EXPECT_TRUE(w.Project()->Modified());
-  EXPECT_EQ(w.ProjectGeneration(), generation);
+  EXPECT_EQ(w.Session().Edit().ProjectGeneration, generation);
 
   // Cancelling the file dialog asks nothing else.
   modals.ChooseFile(QString());
@@ -171,12 +171,12 @@ TEST(ProjectLifecycle, CloseReturnsToTheStartScreen) {
   TFrmMain w;
   w.SetProject(TAlbumProject::LoadFromFile(a));
   w.Project()->SetModified(true);
-  const int generation = w.ProjectGeneration();
+  const int generation = w.Session().Edit().ProjectGeneration;
   modals.Click(QStringLiteral("Não"));  // close without saving
   w.CloseProjectClick();
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(w.Project(), nullptr);
-  EXPECT_EQ(w.ProjectGeneration(), generation + 1);
+  EXPECT_EQ(w.Session().Edit().ProjectGeneration, generation + 1);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Kelvora 1.1.4"));
   EXPECT_FALSE(Child(w, "FStartPanel")->isHidden());
   EXPECT_TRUE(Child(w, "FWorkspace")->isHidden());

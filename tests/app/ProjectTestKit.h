@@ -67,11 +67,11 @@ inline void AnswerNewProject(ModalDriver& modals, const QString& name,
 
 // Layouts of 1 to 4 equal columns, in place of the shipped set.
 inline void LoadColumnTemplates(TFrmMain& w) {
-  w.Templates().Items.clear();
+  w.Session().Templates().Items.clear();
   for (int n = 1; n <= 4; ++n) {
     auto tpl = std::make_unique<TAlbumTemplate>();
     tpl->Id = tpl->Name = QStringLiteral("colunas %1").arg(n);
     for (int c = 0; c < n; ++c) tpl->AddSlot(0.05 + c * 0.9 / n, 0.05, 0.9 / n * 0.95, 0.9);
-    w.Templates().Items.push_back(std::move(tpl));
+    w.Session().Templates().Items.push_back(std::move(tpl));
   }
 }

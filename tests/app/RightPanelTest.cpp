@@ -42,16 +42,16 @@ struct TPanelWindow {
   TestEnv env;
   TFrmMain w;
   TPanelWindow() {
-    w.Templates().Items.clear();
+    w.Session().Templates().Items.clear();
     for (int i = 0; i < 30; ++i) {
       auto tpl = std::make_unique<TAlbumTemplate>();
       tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(i);
       tpl->AddSlot(0.01 * i, 0.1, 0.2, 0.3);
       if (i == 29) tpl->AddSlot(0.6, 0.1, 0.3, 0.8);
-      w.Templates().Items.push_back(std::move(tpl));
+      w.Session().Templates().Items.push_back(std::move(tpl));
     }
     auto project = NewProject(QStringLiteral("Painel"), 3);
-    for (const TTemplateSlot* s : {w.Templates().Items[29]->Slots[0].get(), w.Templates().Items[29]->Slots[1].get()}) {
+    for (const TTemplateSlot* s : {w.Session().Templates().Items[29]->Slots[0].get(), w.Session().Templates().Items[29]->Slots[1].get()}) {
       auto slot = std::make_unique<TPhotoSlot>();
       slot->X = s->X;
       slot->Y = s->Y;
@@ -209,7 +209,7 @@ TEST(RightPanel, NavigatingToASpreadResetsTheSelectionAndCentresTheTemplateStrip
   EXPECT_FALSE(w.ViewingCover());
   EXPECT_EQ(w.SelectedSlotIndex(), -1);
   EXPECT_TRUE(w.SelectedSlots().empty());
-  EXPECT_EQ(w.SwapSourceSlot(), -1);
+  EXPECT_EQ(w.Session().Edit().SwapSourceSlot, -1);
   EXPECT_EQ(w.SelectedGradient(), -1);
   EXPECT_TRUE(objectPanel->isHidden());
   EXPECT_EQ(w.MatchedTemplate(), 29);
@@ -221,7 +221,7 @@ TEST(RightPanel, NavigatingToASpreadResetsTheSelectionAndCentresTheTemplateStrip
     w.NavigateToSpread(spread);
     EXPECT_EQ(w.CurrentSpread(), 2) << spread;
     EXPECT_EQ(w.SelectedSlotIndex(), 0) << spread;
-    EXPECT_EQ(w.SwapSourceSlot(), 1) << spread;
+    EXPECT_EQ(w.Session().Edit().SwapSourceSlot, 1) << spread;
   }
 }
 
@@ -242,7 +242,7 @@ TEST(RightPanel, ObjectsTreeRowsShowTheirSpreadAndSelectTheFrame) {
   w.ObjTreeSelect(-1, false, -1);
   EXPECT_TRUE(w.ViewingCover());
   EXPECT_EQ(w.CurrentSpread(), 1);
-  EXPECT_EQ(w.SwapSourceSlot(), 0);
+  EXPECT_EQ(w.Session().Edit().SwapSourceSlot, 0);
 }
 
 namespace {

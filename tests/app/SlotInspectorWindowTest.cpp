@@ -157,7 +157,7 @@ TEST(SlotInspectorWindow, QuarterTurnsRebuildTheTurnedProxyAndThumbnail) {
   proxy.fill(Qt::red);
   for (int y = 0; y < 20; ++y)
     for (int x = 20; x < 40; ++x) proxy.setPixel(x, y, qRgb(0, 0, 255));
-  album.w.ProxyReady(0, album.w.ProjectGeneration(), proxy);
+  album.w.ProxyReady(0, album.w.Session().Edit().ProjectGeneration, proxy);
   album.Select({0}, 0);
   album.w.RotateSlotPhotoLeftClick();
   album.w.RotateSlotPhotoLeftClick();

@@ -24,9 +24,9 @@ namespace {
 // A library template with these frames (fractions of the spread).
 void AddTemplate(TFrmMain& w, std::initializer_list<QRectF> frames) {
   auto tpl = std::make_unique<TAlbumTemplate>();
-  tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(w.Templates().Count());
+  tpl->Id = tpl->Name = QStringLiteral("modelo %1").arg(w.Session().Templates().Count());
   for (const QRectF& r : frames) tpl->AddSlot(r.x(), r.y(), r.width(), r.height());
-  w.Templates().Items.push_back(std::move(tpl));
+  w.Session().Templates().Items.push_back(std::move(tpl));
 }
 
 // Every frame's settings as text, to compare a spread before and after.
@@ -49,7 +49,7 @@ struct TTemplateAlbum {
     w.setWindowState(Qt::WindowNoState);
     w.resize(900, 600);
     w.show();
-    w.Templates().Items.clear();
+    w.Session().Templates().Items.clear();
     auto p = NewProject(QStringLiteral("Modelos"), 3);
     p->SetSpreadWidthCm(60);
     p->SetSpreadHeightCm(30);

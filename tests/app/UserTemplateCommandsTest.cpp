@@ -192,7 +192,7 @@ TEST(UserTemplateCommands, OnlyAValueStartingWithOneTurnsLearningOn) {
 
 TEST(UserTemplateCommands, SaveAsTemplateAsksANameAndAppendsTheSpreadsFrames) {
   TUserTemplateAlbum album({kRight, kLeft, kWide});
-  ASSERT_EQ(album.w.Templates().Count(), 2);
+  ASSERT_EQ(album.w.Session().Templates().Count(), 2);
   QAction* save = album.Action("SaveTemplateClick");
   ASSERT_TRUE(save->isEnabled());
 
@@ -200,15 +200,15 @@ TEST(UserTemplateCommands, SaveAsTemplateAsksANameAndAppendsTheSpreadsFrames) {
   save->trigger();
   album.AnswerName(QStringLiteral("   "));
   save->trigger();
-  EXPECT_EQ(album.w.Templates().Count(), 2);
+  EXPECT_EQ(album.w.Session().Templates().Count(), 2);
   EXPECT_TRUE(UserFiles().isEmpty());
 
   album.AnswerName(QStringLiteral("  Três quadros "));
   save->trigger();
   EXPECT_TRUE(album.modals.Done());
   EXPECT_TRUE(album.modals.Seen()[0].startsWith(QStringLiteral("Salvar como template: Nome do template:")));
-  ASSERT_EQ(album.w.Templates().Count(), 3);
-  const TAlbumTemplate& tpl = *album.w.Templates().Items[2];
+  ASSERT_EQ(album.w.Session().Templates().Count(), 3);
+  const TAlbumTemplate& tpl = *album.w.Session().Templates().Items[2];
   EXPECT_EQ(tpl.Name, QStringLiteral("Três quadros"));
   EXPECT_EQ(UserFiles(), QStringList{tpl.Id + QStringLiteral(".json")});
   TTemplateLibrary reloaded;
@@ -230,7 +230,7 @@ TEST(UserTemplateCommands, ASpreadWithoutFramesCannotBeSavedAsATemplate) {
   album.modals.Click(QStringLiteral("OK"));
   album.Action("SaveTemplateClick")->trigger();
   EXPECT_EQ(album.modals.Seen(), QStringList{QStringLiteral("Informação: Informação | A lâmina precisa ter pelo menos um quadro.")});
-  EXPECT_EQ(album.w.Templates().Count(), 2);
+  EXPECT_EQ(album.w.Session().Templates().Count(), 2);
 }
 
 TEST(UserTemplateCommands, ARefusedTemplateWriteIsShownOnceAndTheNextOneWorks) {
@@ -246,12 +246,12 @@ TEST(UserTemplateCommands, ARefusedTemplateWriteIsShownOnceAndTheNextOneWorks) {
   const QStringList errors = album.modals.Seen().filter(QRegularExpression(QStringLiteral("^Erro: ")));
   ASSERT_EQ(errors.size(), 1) << album.modals.Seen().join(u'\n').toStdString();
   EXPECT_TRUE(errors[0].contains(QStringLiteral("TemplatesUser")));
-  EXPECT_EQ(album.w.Templates().Count(), 2);
+  EXPECT_EQ(album.w.Session().Templates().Count(), 2);
 
   QFile::remove(folder);
   album.AnswerName(QStringLiteral("Um"));
   album.Action("SaveTemplateClick")->trigger();
-  EXPECT_EQ(album.w.Templates().Count(), 3);
+  EXPECT_EQ(album.w.Session().Templates().Count(), 3);
   EXPECT_EQ(UserFiles().size(), 1);
 }
 
@@ -266,15 +266,15 @@ TEST(UserTemplateCommands, ASaveLearnsNewSpreadsOnceAndShowsThemInTheStrip) {
   }
   album.w.Project()->SetFileName(album.env.Path(QStringLiteral("álbum.vyxa")));
   ASSERT_TRUE(album.w.SaveProjectInternal(false));
-  ASSERT_EQ(album.w.Templates().Count(), 3);
+  ASSERT_EQ(album.w.Session().Templates().Count(), 3);
   EXPECT_EQ(UserFiles().size(), 1);
-  const QString name = album.w.Templates().Items[2]->Name;
+  const QString name = album.w.Session().Templates().Items[2]->Name;
   EXPECT_TRUE(name.startsWith(QStringLiteral("Aprendido - 1 fotos ("))) << name.toStdString();
   ASSERT_NE(album.CardName(2), nullptr);
   EXPECT_EQ(album.CardName(2)->text(), name);
 
   ASSERT_TRUE(album.w.SaveProjectInternal(false));
-  EXPECT_EQ(album.w.Templates().Count(), 3);
+  EXPECT_EQ(album.w.Session().Templates().Count(), 3);
   EXPECT_EQ(UserFiles().size(), 1);
   EXPECT_EQ(album.modals.Unexpected(), 0);
 }
@@ -283,13 +283,13 @@ TEST(UserTemplateCommands, RenamingANativeReplacesItInPlaceAndRenamingAUserTempl
   TUserTemplateAlbum album({kWide});
   album.modals.Click(QStringLiteral("Cancel"));
   album.MenuCommand(0, QStringLiteral("Renomear..."));
-  EXPECT_FALSE(album.w.Templates().Items[0]->UserOrigin);
+  EXPECT_FALSE(album.w.Session().Templates().Items[0]->UserOrigin);
 
   album.AnswerName(QStringLiteral("Nativo 0"));  // the same name still makes it the user's
   album.MenuCommand(0, QStringLiteral("Renomear..."));
   EXPECT_TRUE(album.modals.Seen().back().startsWith(QStringLiteral("Renomear template: Novo nome:")));
-  ASSERT_EQ(album.w.Templates().Count(), 2);
-  TAlbumTemplate& renamed = *album.w.Templates().Items[0];
+  ASSERT_EQ(album.w.Session().Templates().Count(), 2);
+  TAlbumTemplate& renamed = *album.w.Session().Templates().Items[0];
   EXPECT_TRUE(renamed.UserOrigin);
   EXPECT_EQ(renamed.ReplacesId, QStringLiteral("template_0000"));
   EXPECT_EQ(album.CardName(0)->text(), QStringLiteral("Nativo 0"));
@@ -312,13 +312,13 @@ TEST(UserTemplateCommands, RedrawingFromASpreadWithoutFramesEmptiesTheTemplate) 
   TUserTemplateAlbum album({});
   album.modals.Click(QStringLiteral("Não"));
   album.MenuCommand(1, QStringLiteral("Atualizar com a lâmina atual"));
-  EXPECT_EQ(album.w.Templates().Items[1]->PhotoCount(), 2);
+  EXPECT_EQ(album.w.Session().Templates().Items[1]->PhotoCount(), 2);
 
   album.modals.Click(QStringLiteral("Sim"));
   album.MenuCommand(1, QStringLiteral("Atualizar com a lâmina atual"));
   EXPECT_EQ(album.modals.Seen().back(),
             QStringLiteral("Confirmação: Confirmação | Substituir o desenho deste template pela lâmina atual?"));
-  const TAlbumTemplate& tpl = *album.w.Templates().Items[1];
+  const TAlbumTemplate& tpl = *album.w.Session().Templates().Items[1];
   EXPECT_TRUE(tpl.UserOrigin);
   EXPECT_EQ(tpl.ReplacesId, QStringLiteral("template_0001"));
   EXPECT_EQ(tpl.PhotoCount(), 0);
@@ -340,8 +340,8 @@ TEST(UserTemplateCommands, DeletingRemovesAUserFileAndHidesANativeForGood) {
   EXPECT_TRUE(UserFiles().isEmpty());
   album.modals.Click(QStringLiteral("Sim"));
   album.MenuCommand(0, QStringLiteral("Excluir"));
-  ASSERT_EQ(album.w.Templates().Count(), 1);
-  EXPECT_EQ(album.w.Templates().Items[0]->Id, QStringLiteral("template_0001"));
+  ASSERT_EQ(album.w.Session().Templates().Count(), 1);
+  EXPECT_EQ(album.w.Session().Templates().Items[0]->Id, QStringLiteral("template_0001"));
   EXPECT_EQ(album.CardName(1), nullptr);
 
   TTemplateLibrary reloaded;
@@ -360,7 +360,7 @@ TEST(UserTemplateCommands, MirroredApplicationFlipsTheTemplateAndEmptiesTheUndoH
   album.MenuCommand(1, QStringLiteral("Aplicar espelhado"));
   const auto& frames = album.Spread().Slots();
   ASSERT_EQ(frames.size(), 2u);
-  const auto& tpl = *album.w.Templates().Items[1];
+  const auto& tpl = *album.w.Session().Templates().Items[1];
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_DOUBLE_EQ(frames[i]->X, 1 - (tpl.Slots[i]->X + tpl.Slots[i]->Width));
