@@ -1,7 +1,7 @@
 // One keystroke in the text of a text object with shadow and glow on a
 // spread of five objects, through the window's text run (the model change,
 // the page thumbnail dropped and rebuilt, the canvas repaint request),
-// against painting that object alone with PaintSpreadObject in the same run.
+// against painting that object alone with the spread painter in the same run.
 // Also inserting an image object from a large JPEG and a large PNG with alpha,
 // against decoding the same file alone (same allocation limit) in the same run.
 // Run: build/bin/bench_object_panel (aim: a keystroke within 16.7 ms).
@@ -71,7 +71,7 @@ void BM_TextKeystroke(benchmark::State& state) {
   const auto floor = [&] {
     page.fill(Qt::white);
     QPainter painter(&page);
-    scene.Window.PaintSpreadObject(painter, rect, scene.Window.Session().SelectedObject());
+    scene.Window.Session().Painter().PaintSpreadObject(painter, rect, scene.Window.Session().SelectedObject());
   };
   for (auto _ : state) keystroke();
   const double key = Best(keystroke), paint = Best(floor);

@@ -114,7 +114,6 @@ class TFrmMain : public QMainWindow {
   void UpdateWindowTitle();
   void UpdateMenuForProject(bool AVisible);
   bool ProjectHasDiagramming() const;
-  bool CanEditSpread(int AIndex) const;
   void WarnSpreadProtected();
 
   void NewProjectClick();
@@ -335,16 +334,6 @@ class TFrmMain : public QMainWindow {
   void ObjTreeMoveSlot(int ASpread, int AFrom, int ATo);
   void ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ);
   void ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName);
-
-  // --- spread objects (UMainCommandsObjects.cpp; the logic is the session's) ---------
-  // The window's forms the effects, mask, elements and frame commands call.
-  TCanvasRect GradientCanvasRect(const TSpreadObject& AObject) const;
-  void PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject);
-  // An object edit: BeginGradientUndo, the change, CommitGradientUndo (one
-  // objects step when the object-list text changed), GradientChanged.
-  void BeginGradientUndo();
-  void CommitGradientUndo();
-  void GradientChanged();
 
   // --- the object panel (UMainCommandsObjects.cpp; its edits are the session's, the panel
   // TObjectPanel) ---------------------------------------------------------------------------

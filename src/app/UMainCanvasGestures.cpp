@@ -63,7 +63,7 @@ TCanvasGestures TFrmMain::CanvasGestures() {
   g.Page = CanvasPageRect();
   g.PhotoEditMode = PhotoEditMode();
   g.GuidedMode = FSession.Edit().GuidedMode;
-  g.Editable = CanEditSpread(FSession.Edit().CurrentSpread);
+  g.Editable = FSession.CanEditSpread(FSession.Edit().CurrentSpread);
   g.Magnet = MakeSlotMagnet(FSession.Project(), &FSession.Edit(), g.Page);
   g.EdgeSnap = MakeEdgeSnap(FSession.Project(), &FSession.Edit(), g.Page);
   TCanvasGestureHost& h = g.Host;
@@ -142,7 +142,7 @@ void TFrmMain::SetCanvasCursor(TCursor ACursor) {
 }
 
 void TFrmMain::PopupSlotMenu(int AHit, QPoint APt) {
-  const bool editable = CanEditSpread(FSession.Edit().CurrentSpread);
+  const bool editable = FSession.CanEditSpread(FSession.Edit().CurrentSpread);
   const TSlotMenuState m =
       ComputeSlotMenuState(FSession.Project(), FSession.Edit().CurrentSpread, AHit, APt.x(), CanvasPageRect(), editable, FSession.Edit().GuidedMode);
   if (FSlotInspector) FSlotInspector->SetBackgroundScopeItem(m.BackgroundScope);

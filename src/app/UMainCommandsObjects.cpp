@@ -15,20 +15,6 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
-void TFrmMain::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject* AObject) {
-  SpreadPainter().PaintSpreadObject(ACanvas, APage, AObject);
-}
-
-TCanvasRect TFrmMain::GradientCanvasRect(const TSpreadObject& AObject) const {
-  return ::GradientCanvasRect(CanvasPageRect(), AObject);
-}
-
-void TFrmMain::BeginGradientUndo() { FSession.BeginObjectsEdit(); }
-
-void TFrmMain::CommitGradientUndo() { FSession.CommitObjectsEdit(); }
-
-void TFrmMain::GradientChanged() { ApplyRefresh(TEditRefresh::Objects(FSession.Edit().CurrentSpread)); }
-
 void TFrmMain::EditSelectedObject(const std::function<void()>& AChange) {
   ApplyRefresh(FSession.EditSelectedObject([&](TSpreadObject&) { AChange(); }));
 }
@@ -74,7 +60,7 @@ void TFrmMain::UpdateGradientPanel() {
     FGradientPanel->hide();
     return;
   }
-  const bool editable = CanEditSpread(FSession.Edit().CurrentSpread);
+  const bool editable = FSession.CanEditSpread(FSession.Edit().CurrentSpread);
   {
     // The handlers stay quiet while the panel is filled, even if a step throws.
     const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);

@@ -118,7 +118,7 @@ void TFrmMain::WireSlotInspector() {
   });
   FSession.PageThumbnails().SetObjectPainter(
       [this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
-        SpreadPainter().PaintSpreadObject(ACanvas, APage, &AObject);
+        FSession.Painter().PaintSpreadObject(ACanvas, APage, &AObject);
       });
 }
 

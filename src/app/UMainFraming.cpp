@@ -105,7 +105,7 @@ void TFrmMain::CanvasDblClick(QPoint APt) {
   if (hit < 0) return;
   const int photo = spread->Slots()[size_t(hit)]->PhotoIndex;
   if (photo < 0 || photo >= FSession.Project()->PhotoFiles().size()) return;
-  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
+  if (!FSession.CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }

@@ -46,8 +46,6 @@ bool TFrmMain::ProjectHasDiagramming() const {
   return false;
 }
 
-bool TFrmMain::CanEditSpread(int AIndex) const { return FSession.CanEditSpread(AIndex); }
-
 void TFrmMain::WarnSpreadProtected() {
   VYXInfo(QStringLiteral("Esta lâmina está marcada como Pronta e protegida contra edição.\r\n"
                          "Desmarque-a (tecla U, ou clique direito na miniatura → Desmarcar) para editar."),

@@ -123,7 +123,7 @@ void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::
   if (!FSession.Project() || ATemplateIndex < 0 || ATemplateIndex >= FSession.Templates().Count() || ASpreadIndex < 0 ||
       ASpreadIndex >= int(FSession.Project()->Spreads().size()))
     return;
-  if (!CanEditSpread(ASpreadIndex)) {
+  if (!FSession.CanEditSpread(ASpreadIndex)) {
     WarnSpreadProtected();
     return;
   }
@@ -137,7 +137,7 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
   const int templateIndex = ASender.property("Tag").toInt(&tagged);
   if (!tagged || templateIndex < 0 || templateIndex >= FSession.Templates().Count()) return;
   if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
-  if (!CanEditSpread(FSession.Edit().CurrentSpread)) {
+  if (!FSession.CanEditSpread(FSession.Edit().CurrentSpread)) {
     WarnSpreadProtected();
     return;
   }

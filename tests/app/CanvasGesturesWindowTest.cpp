@@ -150,7 +150,7 @@ TEST(CanvasGesturesWindow, AnObjectOnTopIsPressedSelectedAndDraggedAsOneObjectsS
   object->ZOrder = 100;  // above the frame
   f.W.Project()->Spreads()[0]->Objects().push_back(std::move(object));
   const TSpreadObject& o = *f.W.Project()->Spreads()[0]->Objects()[0];
-  const TCanvasRect box = f.W.GradientCanvasRect(o);
+  const TCanvasRect box = GradientCanvasRect(f.W.CanvasPageRect(), o);
   const QPoint centre((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
   const size_t steps = f.W.UndoStack().size();
   const double x0 = o.X;

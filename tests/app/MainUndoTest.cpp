@@ -61,18 +61,18 @@ TEST(MainUndo, AnObjectEditIsOneStepThatUndoesToTheSameText) {
   for (int k = 0; k < 2; ++k) spread.Objects().push_back(std::make_unique<TSpreadObject>());
   spread.Objects()[1]->Text = QStringLiteral("Ação\r\nfinal");
 
-  w.BeginGradientUndo();
+  w.Session().BeginObjectsEdit();
   spread.Objects()[0]->Opacity = 10;
   spread.Objects()[0]->Opacity = 255;
-  w.CommitGradientUndo();
+  w.Session().CommitObjectsEdit();
   EXPECT_TRUE(w.UndoStack().empty());
 
   const QString before = SerializeSpreadObjects(spread);
-  w.BeginGradientUndo();
+  w.Session().BeginObjectsEdit();
   spread.Objects()[0]->X = 0.3;
   spread.Objects().push_back(std::make_unique<TSpreadObject>());
-  w.CommitGradientUndo();
-  w.GradientChanged();
+  w.Session().CommitObjectsEdit();
+  w.ApplyRefresh(TEditRefresh::Objects(w.CurrentSpread()));
   const QString after = SerializeSpreadObjects(spread);
   ASSERT_EQ(w.UndoStack().size(), 1u);
   EXPECT_EQ(w.UndoStack()[0]->Kind, uskSpreadObjects);

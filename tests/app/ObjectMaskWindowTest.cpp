@@ -66,7 +66,7 @@ struct TMaskWindow {
     return PanelControl<TVYXSlider>(Panel, (QByteArray(ARow) + "Slider").constData());
   }
   QPoint At(double u, double v) {
-    const TCanvasRect r = W.GradientCanvasRect(Obj());
+    const TCanvasRect r = GradientCanvasRect(W.CanvasPageRect(), Obj());
     return {r.Left + int(u * r.Width()), r.Top + int(v * r.Height())};
   }
   std::vector<std::uint8_t> Live() {

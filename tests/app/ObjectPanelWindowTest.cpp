@@ -277,7 +277,7 @@ TEST(ObjectPanelWindow, ATextStartsOnTheLeftPageAndItsBoxGrowsWithItsSize) {
   QApplication::processEvents();
   QWidget* canvas = album.w.findChild<QWidget*>(QStringLiteral("FCanvas"));
   ASSERT_NE(canvas, nullptr);
-  const QRect box = album.w.GradientCanvasRect(text).ToQRect();
+  const QRect box = GradientCanvasRect(album.w.CanvasPageRect(), text).ToQRect();
   // The text is what differs from the canvas without it.
   const auto shot = [&] { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); };
   const QImage with = shot();

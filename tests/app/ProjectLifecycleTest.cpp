@@ -193,7 +193,7 @@ TEST(ProjectLifecycle, CloseReturnsToTheStartScreen) {
 TEST(ProjectLifecycle, CanEditSpreadRefusesOnlyReadySpreads) {
   TestEnv env;
   TFrmMain w;
-  EXPECT_TRUE(w.CanEditSpread(0));  // no project
+  EXPECT_TRUE(w.Session().CanEditSpread(0));  // no project
   w.SetProject(NewProject(QStringLiteral("A"), 3));
   w.Project()->Spreads()[1]->Ready = true;
   w.Project()->Spreads()[2]->InReview = true;
@@ -201,7 +201,7 @@ TEST(ProjectLifecycle, CanEditSpreadRefusesOnlyReadySpreads) {
     int index;
     bool editable;
   } cases[] = {{-1, true}, {0, true}, {1, false}, {2, true}, {3, true}};
-  for (const auto& c : cases) EXPECT_EQ(w.CanEditSpread(c.index), c.editable) << c.index;
+  for (const auto& c : cases) EXPECT_EQ(w.Session().CanEditSpread(c.index), c.editable) << c.index;
 }
 
 TEST(ProjectLifecycle, ChangedPropertiesDropThePageThumbnails) {
