@@ -1,4 +1,5 @@
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   FCurHandOpen = HandOpenCursor;
   FCurHandGrab = HandGrabCursor;
 
-  BuildInterface();
+  TMainWindowBuilder::BuildInterface(*this);
 
   // Log flushes wait while the canvas paints.
   FLog = new TDiagnosticLog(this, [this] { return !FSession.Edit().InCanvasPaint; });
@@ -105,7 +106,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   // Resizes from here on lay out the window (construction's own do not).
   FResizeReady = true;
   FStart->LayoutParts();
-  InstallKeyPreview();
+  TMainWindowBuilder::InstallKeyPreview(*this);
 }
 
 TFrmMain::~TFrmMain() {

@@ -573,30 +573,9 @@ class TFrmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // One menu item of the main menu: caption, the handler's name (the action's
-  // object name) and the handler; items without a handler are disabled.
-  QAction* AddMenuAction(QMenu* AMenu, const QString& ACaption, const char* AHandlerName,
-                         std::function<void()> AHandler);
-  void MarkFull(QAction* AItem) { FMenu.StartHidden.push_back(AItem); }
+  // Builds the controls and connects their events to the handlers.
+  friend class TMainWindowBuilder;
 
-  void BuildInterface();
-  void BuildMainMenu();
-  void BuildSlotMenu();
-  void BuildFileDialogs();
-  void BuildStartScreen();
-  void BuildWorkspace();
-  void BuildTemplateStrip();
-  void BuildPhotoColumn();
-  void BuildPagesStrip();
-  void WirePagesStrip();
-  void WireCoverCard();
-  void BuildGuidedBar();
-  void BuildContextBar();
-  void BuildCanvas();
-  void BuildSaveOverlay();
-  void BuildRightPanel();
-  void WireObjectsTree();
-  void WireElementsView();
   void RightScrollSyncTick();
   void ViewToggleClick(QAction* AItem);
 
@@ -631,7 +610,6 @@ class TFrmMain : public QMainWindow {
 
   void CanvasPaint(QPainter& ACanvas);
   // --- canvas pointer gestures (UMainCanvasGestures.cpp; the logic is TCanvasGestures) ---
-  void BuildCanvasGestures();
   TCanvasGestures CanvasGestures();
   void CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
   // The mask stroke on the canvas: true when mask editing took the event.
@@ -654,7 +632,6 @@ class TFrmMain : public QMainWindow {
   // The photo-edit switch is ticked and enabled.
   bool PhotoEditMode() const;
   void ProjectModifiedChanged();
-  // The project, current spread and slot selection the undo recorders read.
   // Explains why a plan that does not place every photo was not applied.
   void WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
                       int AMaxPhysicalSlots);
@@ -667,29 +644,17 @@ class TFrmMain : public QMainWindow {
   // protected-spread notice when it may not be edited.
   TAlbumSpread* EditableCurrentSpread();
 
-  // Connects the slot inspector's events to their handlers.
-  void WireSlotInspector();
-  void WireObjectPanel();
-  void InstallKeyPreview();
   // One arrow-key press of a nudge of the selected frames or the active photo.
   void KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift);
   // A panel edit of the selected object: the open text run closed, then
   // AChange as one objects step, then the views updated.
   void EditSelectedObject(const std::function<void()>& AChange);
-  // Connects the effect and mask rows, and the effects timer.
-  void WireObjectFx();
   // Fills the shadow, glow and brush rows for the object (the panel being filled).
   void FillFxSection(const TSpreadObject& AObject);
   // Asks for a picture file; false when cancelled or the file is gone.
   bool ChooseObjectImageFile(QString& AFile);
-  // Connects the inspector's photo framing controls.
-  void WireFramingSection();
-  void BuildFramingPopup();
   void FillFramingPopup(const TPhotoSlot& ASlot);
   void RefreshFramingPopup();
-
-  void WirePhotoDrop();
-  void WireBackgroundControls();
 
   // Lets the window's tests fill and inspect its caches.
   friend struct TFrmMainTestAccess;

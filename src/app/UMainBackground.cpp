@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/USpreadBackground.h"
 #include "panels/USlotInspector.h"
 #include "platform/FlagScope.h"
@@ -13,18 +14,18 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
-void TFrmMain::WireBackgroundControls() {
-  if (!FSlotInspector) return;
-  TSlotInspector& i = *FSlotInspector;
-  i.OnSetBackgroundColorClick = [this](int ATag) { Guarded([this, ATag] { SetBackgroundColorClick(ATag); }); };
-  i.OnLoadBackgroundImageClick = [this](QWidget&) { Guarded([this] { LoadBackgroundImageClick(); }); };
-  i.OnRemoveBackgroundClick = [this](QWidget&) { Guarded([this] { RemoveBackgroundClick(); }); };
-  i.OnBgFramingChanged = [this](const TBgFramingPositions& APositions) {
-    Guarded([this, APositions] { BgFramingChange(APositions); });
+void TMainWindowBuilder::WireBackgroundControls(TFrmMain& W) {
+  if (!W.FSlotInspector) return;
+  TSlotInspector& i = *W.FSlotInspector;
+  i.OnSetBackgroundColorClick = [&W](int ATag) { W.Guarded([&W, ATag] { W.SetBackgroundColorClick(ATag); }); };
+  i.OnLoadBackgroundImageClick = [&W](QWidget&) { W.Guarded([&W] { W.LoadBackgroundImageClick(); }); };
+  i.OnRemoveBackgroundClick = [&W](QWidget&) { W.Guarded([&W] { W.RemoveBackgroundClick(); }); };
+  i.OnBgFramingChanged = [&W](const TBgFramingPositions& APositions) {
+    W.Guarded([&W, APositions] { W.BgFramingChange(APositions); });
   };
-  i.OnBgFramingCommit = [this](QWidget&) { Guarded([this] { BgFramingCommit(); }); };
-  i.OnBgFramingResetClick = [this](QWidget&) { Guarded([this] { BgFramingResetClick(); }); };
-  UpdateBackgroundFramingUI();
+  i.OnBgFramingCommit = [&W](QWidget&) { W.Guarded([&W] { W.BgFramingCommit(); }); };
+  i.OnBgFramingResetClick = [&W](QWidget&) { W.Guarded([&W] { W.BgFramingResetClick(); }); };
+  W.UpdateBackgroundFramingUI();
 }
 
 namespace {

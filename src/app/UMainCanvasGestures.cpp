@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/USlotMagnetism.h"
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
@@ -43,16 +44,16 @@ void ShowItem(TMenuItem& AMenu, const char* ACaption, bool AVisible, bool AEnabl
 
 }  // namespace
 
-void TFrmMain::BuildCanvasGestures() {
-  FCanvas->OnMouseDown = [this](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
-                                QPoint p) { CanvasMouseDown(b, held, m, p); };
-  FCanvas->OnMouseMove = [this](TSpreadCanvas&, Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers m,
-                                QPoint p) { CanvasMouseMove(held, m, p); };
-  FCanvas->OnMouseUp = [this](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
-                              QPoint p) { CanvasMouseUp(b, held, m, p); };
-  FCanvas->OnDblClick = [this](TSpreadCanvas&, QPoint p) { Guarded([this, p] { CanvasDblClick(p); }); };
-  FCanvas->OnMouseWheel = [this](TSpreadCanvas&, const QWheelEvent& e, bool& handled) { CanvasMouseWheel(e, handled); };
-  connect(FSlotHintTimer, &QTimer::timeout, this, [] { VYXHideHint(); });
+void TMainWindowBuilder::BuildCanvasGestures(TFrmMain& W) {
+  W.FCanvas->OnMouseDown = [&W](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
+                                QPoint p) { W.CanvasMouseDown(b, held, m, p); };
+  W.FCanvas->OnMouseMove = [&W](TSpreadCanvas&, Qt::MouseButton, Qt::MouseButtons held, Qt::KeyboardModifiers m,
+                                QPoint p) { W.CanvasMouseMove(held, m, p); };
+  W.FCanvas->OnMouseUp = [&W](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
+                              QPoint p) { W.CanvasMouseUp(b, held, m, p); };
+  W.FCanvas->OnDblClick = [&W](TSpreadCanvas&, QPoint p) { W.Guarded([&W, p] { W.CanvasDblClick(p); }); };
+  W.FCanvas->OnMouseWheel = [&W](TSpreadCanvas&, const QWheelEvent& e, bool& handled) { W.CanvasMouseWheel(e, handled); };
+  QObject::connect(W.FSlotHintTimer, &QTimer::timeout, &W, [] { VYXHideHint(); });
 }
 
 TCanvasGestures TFrmMain::CanvasGestures() {

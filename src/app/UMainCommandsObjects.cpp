@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/USpreadObjectEdits.h"
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
@@ -21,35 +22,35 @@ void TFrmMain::EditSelectedObject(const std::function<void()>& AChange) {
 
 // --- the object panel --------------------------------------------------------------------------
 
-void TFrmMain::WireObjectPanel() {
-  TObjectPanel& p = *FGradientPanel;
-  const auto on = [this](void (TFrmMain::*AHandler)()) {
-    return [this, AHandler](QWidget&) { Guarded([this, AHandler] { (this->*AHandler)(); }); };
+void TMainWindowBuilder::WireObjectPanel(TFrmMain& W) {
+  TObjectPanel& p = *W.FGradientPanel;
+  const auto on = [&W](void (TFrmMain::*AHandler)()) {
+    return [&W, AHandler](QWidget&) { W.Guarded([&W, AHandler] { (&W->*AHandler)(); }); };
   };
   // A field losing the focus while the window closes finishes its editing too.
-  p.OnGradEditDone = [this](int ATag, const QString& AText) {
-    if (!FDestroying) Guarded([&] { GradEditDone(ATag, AText); });
+  p.OnGradEditDone = [&W](int ATag, const QString& AText) {
+    if (!W.FDestroying) W.Guarded([&] { W.GradEditDone(ATag, AText); });
   };
-  p.OnObjectFlipChanged = [this](bool AFlipH, bool AFlipV) { Guarded([&] { ObjFlipClick(AFlipH, AFlipV); }); };
-  p.OnGradColor0Click = [this](QWidget&) { Guarded([this] { GradColorClick(false); }); };
-  p.OnGradColor1Click = [this](QWidget&) { Guarded([this] { GradColorClick(true); }); };
+  p.OnObjectFlipChanged = [&W](bool AFlipH, bool AFlipV) { W.Guarded([&] { W.ObjFlipClick(AFlipH, AFlipV); }); };
+  p.OnGradColor0Click = [&W](QWidget&) { W.Guarded([&W] { W.GradColorClick(false); }); };
+  p.OnGradColor1Click = [&W](QWidget&) { W.Guarded([&W] { W.GradColorClick(true); }); };
   p.OnObjImgTrocarClick = on(&TFrmMain::ObjImgTrocarClick);
-  p.OnTextPropsChanged = [this](const TObjectTextProps& AProps) { Guarded([&] { ObjTextPropChange(AProps); }); };
-  p.OnObjTextMemoExit = [this](QWidget&) {
-    if (!FDestroying) Guarded([this] { ObjTextMemoExit(); });
+  p.OnTextPropsChanged = [&W](const TObjectTextProps& AProps) { W.Guarded([&] { W.ObjTextPropChange(AProps); }); };
+  p.OnObjTextMemoExit = [&W](QWidget&) {
+    if (!W.FDestroying) W.Guarded([&W] { W.ObjTextMemoExit(); });
   };
-  p.OnObjectSizeChanged = [this](int ASizePt) { Guarded([&] { ObjSizePtChange(ASizePt); }); };
+  p.OnObjectSizeChanged = [&W](int ASizePt) { W.Guarded([&] { W.ObjSizePtChange(ASizePt); }); };
   p.OnObjTextColorClick = on(&TFrmMain::ObjTextColorClick);
-  p.OnOpacityChanged = [this](int AOpacityPct) { Guarded([&] { ObjOpacityChange(AOpacityPct); }); };
-  p.OnBlendChanged = [this](int ABlendMode) { Guarded([&] { ObjBlendChange(ABlendMode); }); };
-  p.OnGradZBackClick = [this](QWidget&) { Guarded([this] { GradientZOrder(-1, true); }); };
-  p.OnGradZBwdClick = [this](QWidget&) { Guarded([this] { GradientZOrder(-1, false); }); };
-  p.OnGradZFwdClick = [this](QWidget&) { Guarded([this] { GradientZOrder(1, false); }); };
-  p.OnGradZFrontClick = [this](QWidget&) { Guarded([this] { GradientZOrder(1, true); }); };
+  p.OnOpacityChanged = [&W](int AOpacityPct) { W.Guarded([&] { W.ObjOpacityChange(AOpacityPct); }); };
+  p.OnBlendChanged = [&W](int ABlendMode) { W.Guarded([&] { W.ObjBlendChange(ABlendMode); }); };
+  p.OnGradZBackClick = [&W](QWidget&) { W.Guarded([&W] { W.GradientZOrder(-1, true); }); };
+  p.OnGradZBwdClick = [&W](QWidget&) { W.Guarded([&W] { W.GradientZOrder(-1, false); }); };
+  p.OnGradZFwdClick = [&W](QWidget&) { W.Guarded([&W] { W.GradientZOrder(1, false); }); };
+  p.OnGradZFrontClick = [&W](QWidget&) { W.Guarded([&W] { W.GradientZOrder(1, true); }); };
   p.OnRemoveGradientClick = on(&TFrmMain::RemoveGradientClick);
-  WireObjectFx();
+  WireObjectFx(W);
   // An open run of effects changes is its own step, never merged into the next edit.
-  FSession.SetObjectsEditOpening([this] { FlushFxUndo(); });
+  W.FSession.SetObjectsEditOpening([&W] { W.FlushFxUndo(); });
 }
 
 void TFrmMain::UpdateGradientPanel() {

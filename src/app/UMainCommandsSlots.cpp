@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "panels/UFramingWindow.h"
 #include "panels/UGuidedBar.h"
 #include "panels/UPagesStrip.h"
@@ -93,32 +94,32 @@ void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName
 
 // --- the slot inspector ----------------------------------------------------------------------
 
-void TFrmMain::WireSlotInspector() {
-  TSlotInspector& si = *FSlotInspector;
+void TMainWindowBuilder::WireSlotInspector(TFrmMain& W) {
+  TSlotInspector& si = *W.FSlotInspector;
   // A field losing the focus while the window closes finishes its editing too.
-  si.OnGeometryEditDone = [this](int ATag, const QString& AText) {
-    if (!FDestroying) Guarded([&] { GeometryEditDone(ATag, AText); });
+  si.OnGeometryEditDone = [&W](int ATag, const QString& AText) {
+    if (!W.FDestroying) W.Guarded([&] { W.GeometryEditDone(ATag, AText); });
   };
-  si.OnGeometryEditKeyPress = [this](int ATag, const QString& AText, int& AKey) {
-    Guarded([&] { GeometryEditKeyPress(ATag, AText, AKey); });
+  si.OnGeometryEditKeyPress = [&W](int ATag, const QString& AText, int& AKey) {
+    W.Guarded([&] { W.GeometryEditKeyPress(ATag, AText, AKey); });
   };
-  si.OnFlipChanged = [this](bool AH, bool AV) { Guarded([=, this] { SlotFlipClick(AH, AV); }); };
-  si.OnSlotZBackClick = [this](QWidget&) { Guarded([this] { SlotZOrder(-1, true); }); };
-  si.OnSlotZBwdClick = [this](QWidget&) { Guarded([this] { SlotZOrder(-1, false); }); };
-  si.OnSlotZFwdClick = [this](QWidget&) { Guarded([this] { SlotZOrder(1, false); }); };
-  si.OnSlotZFrontClick = [this](QWidget&) { Guarded([this] { SlotZOrder(1, true); }); };
-  si.OnBorderTrackMouseDown = [this](QWidget&) { Guarded([this] { BorderTrackMouseDown(); }); };
-  si.OnBorderChanged = [this](int APosition) { Guarded([this, APosition] { BorderTrackChange(APosition); }); };
-  si.OnBorderTrackMouseUp = [this](QWidget&) { Guarded([this] { BorderTrackMouseUp(); }); };
-  si.OnBorderColorClick = [this](QWidget&) { Guarded([this] { BorderColorClick(); }); };
-  si.OnBorderScopeChanged = [this](bool) { Guarded([this] { BorderScopeChange(); }); };
-  WireFramingSection();
-  FSession.PageThumbnails().SetTurnedSource([this](const QImage* ABitmap, int APhoto, int ATurns) {
-    return FSession.Proxies().RotatedProxyForSlot(ABitmap, APhoto, ATurns);
+  si.OnFlipChanged = [&W](bool AH, bool AV) { W.Guarded([=, &W] { W.SlotFlipClick(AH, AV); }); };
+  si.OnSlotZBackClick = [&W](QWidget&) { W.Guarded([&W] { W.SlotZOrder(-1, true); }); };
+  si.OnSlotZBwdClick = [&W](QWidget&) { W.Guarded([&W] { W.SlotZOrder(-1, false); }); };
+  si.OnSlotZFwdClick = [&W](QWidget&) { W.Guarded([&W] { W.SlotZOrder(1, false); }); };
+  si.OnSlotZFrontClick = [&W](QWidget&) { W.Guarded([&W] { W.SlotZOrder(1, true); }); };
+  si.OnBorderTrackMouseDown = [&W](QWidget&) { W.Guarded([&W] { W.BorderTrackMouseDown(); }); };
+  si.OnBorderChanged = [&W](int APosition) { W.Guarded([&W, APosition] { W.BorderTrackChange(APosition); }); };
+  si.OnBorderTrackMouseUp = [&W](QWidget&) { W.Guarded([&W] { W.BorderTrackMouseUp(); }); };
+  si.OnBorderColorClick = [&W](QWidget&) { W.Guarded([&W] { W.BorderColorClick(); }); };
+  si.OnBorderScopeChanged = [&W](bool) { W.Guarded([&W] { W.BorderScopeChange(); }); };
+  WireFramingSection(W);
+  W.FSession.PageThumbnails().SetTurnedSource([&W](const QImage* ABitmap, int APhoto, int ATurns) {
+    return W.FSession.Proxies().RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   });
-  FSession.PageThumbnails().SetObjectPainter(
-      [this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
-        FSession.Painter().PaintSpreadObject(ACanvas, APage, &AObject);
+  W.FSession.PageThumbnails().SetObjectPainter(
+      [&W](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
+        W.FSession.Painter().PaintSpreadObject(ACanvas, APage, &AObject);
       });
 }
 

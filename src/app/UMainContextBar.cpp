@@ -3,40 +3,41 @@
 // entries of its more menu.
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "panels/UContextBar.h"
 #include "panels/USlotInspector.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXPanels.h"
 
-void TFrmMain::BuildContextBar() {
-  FContextBar = new TContextBar(FHosts.Center);
+void TMainWindowBuilder::BuildContextBar(TFrmMain& W) {
+  W.FContextBar = new TContextBar(W.FHosts.Center);
   // The centre area's own resizes keep the bar inside it.
-  FHosts.Center->installEventFilter(this);
-  FContextBar->OnCommand = [this](TContextBarItem AItem) {
-    Guarded([this, AItem] {
+  W.FHosts.Center->installEventFilter(&W);
+  W.FContextBar->OnCommand = [&W](TContextBarItem AItem) {
+    W.Guarded([&W, AItem] {
       switch (AItem) {
-        case cbiFrame: AddEmptySlotClick(); break;
-        case cbiImage: AddImageObjectClick(); break;
-        case cbiText: AddTextObjectClick(); break;
-        case cbiGradient: AddGradientClick(); break;
-        case cbiSpacer: SpacerBtnClick(); break;
-        case cbiDuplicate: DuplicateSlotClick(); break;
+        case cbiFrame: W.AddEmptySlotClick(); break;
+        case cbiImage: W.AddImageObjectClick(); break;
+        case cbiText: W.AddTextObjectClick(); break;
+        case cbiGradient: W.AddGradientClick(); break;
+        case cbiSpacer: W.SpacerBtnClick(); break;
+        case cbiDuplicate: W.DuplicateSlotClick(); break;
         case cbiAlignLeft:
         case cbiAlignTop:
         case cbiAlignRight:
-        case cbiAlignBottom: AlignSelectedSlots(ContextBarAlignEdge(AItem)); break;
-        case cbiDelete: ContextDeleteClick(); break;
-        case cbiEditPhoto: EditPhotoClick(); break;
-        case cbiRemovePhoto: ClearSlotPhotoClick(); break;
-        case cbiRotateLeft: RotateSlotPhotoLeftClick(); break;
-        case cbiRotateRight: RotateSlotPhotoRightClick(); break;
+        case cbiAlignBottom: W.AlignSelectedSlots(ContextBarAlignEdge(AItem)); break;
+        case cbiDelete: W.ContextDeleteClick(); break;
+        case cbiEditPhoto: W.EditPhotoClick(); break;
+        case cbiRemovePhoto: W.ClearSlotPhotoClick(); break;
+        case cbiRotateLeft: W.RotateSlotPhotoLeftClick(); break;
+        case cbiRotateRight: W.RotateSlotPhotoRightClick(); break;
         default: break;
       }
     });
   };
-  FContextBar->OnMore = [this] { Guarded([this] { ContextMoreClick(); }); };
-  FContextBar->OnMoreItem = [this](int ATag) { Guarded([this, ATag] { ContextMoreItemClick(ATag); }); };
-  FContextBar->OnBackground = [this](int AScope) { Guarded([this, AScope] { SlotToBackgroundClick(AScope); }); };
+  W.FContextBar->OnMore = [&W] { W.Guarded([&W] { W.ContextMoreClick(); }); };
+  W.FContextBar->OnMoreItem = [&W](int ATag) { W.Guarded([&W, ATag] { W.ContextMoreItemClick(ATag); }); };
+  W.FContextBar->OnBackground = [&W](int AScope) { W.Guarded([&W, AScope] { W.SlotToBackgroundClick(AScope); }); };
 }
 
 TContextBarState TFrmMain::ComputeContextBarState() const { return ::ComputeContextBarState(FSession.Project(), FSession.Edit()); }

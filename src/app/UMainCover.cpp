@@ -11,6 +11,7 @@
 
 #include "app/UInitialAssembly.h"
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "model/UStudioLogo.h"
 #include "canvas/UCoverCard.h"
 #include "app/UCoverEditor.h"
@@ -31,11 +32,11 @@ QString ExceptionClassName(const std::exception& E) {
 }
 }  // namespace
 
-void TFrmMain::WireCoverCard() {
-  FPagesStrip->OnCoverClick = [this](TPagesStrip&) { Guarded([this] { CoverCardMouseDown(false); }); };
-  FPagesStrip->OnCoverDoubleClick = [this](TPagesStrip&) { Guarded([this] { CoverCardMouseDown(true); }); };
-  FPagesStrip->OnCoverHintEnter = [this](QWidget& ASender) { CoverHintMouseEnter(ASender); };
-  FPagesStrip->OnCoverHintLeave = [this](QWidget&) { CoverHintMouseLeave(); };
+void TMainWindowBuilder::WireCoverCard(TFrmMain& W) {
+  W.FPagesStrip->OnCoverClick = [&W](TPagesStrip&) { W.Guarded([&W] { W.CoverCardMouseDown(false); }); };
+  W.FPagesStrip->OnCoverDoubleClick = [&W](TPagesStrip&) { W.Guarded([&W] { W.CoverCardMouseDown(true); }); };
+  W.FPagesStrip->OnCoverHintEnter = [&W](QWidget& ASender) { W.CoverHintMouseEnter(ASender); };
+  W.FPagesStrip->OnCoverHintLeave = [&W](QWidget&) { W.CoverHintMouseLeave(); };
 }
 
 void TFrmMain::BuildCoverThumbnail() {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "model/UElementsLibrary.h"
 #include "panels/URightPanel.h"
 #include "ui/UVYXBuildKit.h"
@@ -32,19 +33,19 @@ QString Quoted(const QString& AText) { return QStringLiteral("\"") + AText + QSt
 
 }  // namespace
 
-void TFrmMain::WireElementsView() {
-  TRightPanel& p = *FRightPanel;
-  p.OnAddElement = [this](const QString& AGroup) { Guarded([&] { ElAddBtnClick(AGroup); }); };
-  p.OnGroupMenu = [this](const QString& AGroup) { Guarded([&] { ElGroupBtnClick(AGroup); }); };
-  p.OnGroupCommand = [this](int ACommand, const QString& AGroup) {
-    Guarded([&] { ElGroupPopupClick(ACommand, AGroup); });
+void TMainWindowBuilder::WireElementsView(TFrmMain& W) {
+  TRightPanel& p = *W.FRightPanel;
+  p.OnAddElement = [&W](const QString& AGroup) { W.Guarded([&] { W.ElAddBtnClick(AGroup); }); };
+  p.OnGroupMenu = [&W](const QString& AGroup) { W.Guarded([&] { W.ElGroupBtnClick(AGroup); }); };
+  p.OnGroupCommand = [&W](int ACommand, const QString& AGroup) {
+    W.Guarded([&] { W.ElGroupPopupClick(ACommand, AGroup); });
   };
-  p.OnInsertElement = [this](const QString& AId) { Guarded([&] { ElGridInsert(AId); }); };
-  p.OnElementContext = [this](const QString& AId, QPoint AScreenPt) {
-    Guarded([&] { ElGridContext(AId, AScreenPt); });
+  p.OnInsertElement = [&W](const QString& AId) { W.Guarded([&] { W.ElGridInsert(AId); }); };
+  p.OnElementContext = [&W](const QString& AId, QPoint AScreenPt) {
+    W.Guarded([&] { W.ElGridContext(AId, AScreenPt); });
   };
-  p.OnElementCommand = [this](const QString& AId, int ACommand) {
-    Guarded([&] { ElCtxPopupClick(AId, ACommand); });
+  p.OnElementCommand = [&W](const QString& AId, int ACommand) {
+    W.Guarded([&] { W.ElCtxPopupClick(AId, ACommand); });
   };
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/UInitialAssembly.h"
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/UPhotoFraming.h"
 #include "canvas/USlotHandles.h"
 #include "canvas/USlotInspectorState.h"
@@ -19,17 +20,17 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsHint.h"
 
-void TFrmMain::WireFramingSection() {
-  TSlotInspector& si = *FSlotInspector;
-  si.OnEditPhotoChanged = [this](bool) { Guarded([this] { EditPhotoCheckClick(); }); };
-  si.OnZoomChanged = [this](int APosition) { Guarded([this, APosition] { ZoomTrackChange(APosition); }); };
-  si.OnZoomTrackMouseDown = [this](QWidget&) { Guarded([this] { ZoomTrackMouseDown(); }); };
-  si.OnZoomTrackMouseUp = [this](QWidget&) { Guarded([this] { ZoomTrackMouseUp(); }); };
-  si.OnStraightenChanged = [this](int APosition) { Guarded([this, APosition] { StraightenTrackChange(APosition); }); };
-  si.OnStraightenTrackMouseDown = [this](QWidget&) { Guarded([this] { StraightenTrackMouseDown(); }); };
-  si.OnStraightenTrackMouseUp = [this](QWidget&) { Guarded([this] { StraightenTrackMouseUp(); }); };
-  si.OnResetStraightenClick = [this](QWidget&) { Guarded([this] { ResetStraightenClick(); }); };
-  si.OnResetPhotoCropClick = [this](QWidget&) { Guarded([this] { ResetPhotoCropClick(); }); };
+void TMainWindowBuilder::WireFramingSection(TFrmMain& W) {
+  TSlotInspector& si = *W.FSlotInspector;
+  si.OnEditPhotoChanged = [&W](bool) { W.Guarded([&W] { W.EditPhotoCheckClick(); }); };
+  si.OnZoomChanged = [&W](int APosition) { W.Guarded([&W, APosition] { W.ZoomTrackChange(APosition); }); };
+  si.OnZoomTrackMouseDown = [&W](QWidget&) { W.Guarded([&W] { W.ZoomTrackMouseDown(); }); };
+  si.OnZoomTrackMouseUp = [&W](QWidget&) { W.Guarded([&W] { W.ZoomTrackMouseUp(); }); };
+  si.OnStraightenChanged = [&W](int APosition) { W.Guarded([&W, APosition] { W.StraightenTrackChange(APosition); }); };
+  si.OnStraightenTrackMouseDown = [&W](QWidget&) { W.Guarded([&W] { W.StraightenTrackMouseDown(); }); };
+  si.OnStraightenTrackMouseUp = [&W](QWidget&) { W.Guarded([&W] { W.StraightenTrackMouseUp(); }); };
+  si.OnResetStraightenClick = [&W](QWidget&) { W.Guarded([&W] { W.ResetStraightenClick(); }); };
+  si.OnResetPhotoCropClick = [&W](QWidget&) { W.Guarded([&W] { W.ResetPhotoCropClick(); }); };
 }
 
 void TFrmMain::EditPhotoCheckClick() { ApplyRefresh(FSession.PhotoEditModeChanged()); }
@@ -122,18 +123,18 @@ void TFrmMain::CanvasDblClick(QPoint APt) {
   ShowFramingPopup(hit);
 }
 
-void TFrmMain::BuildFramingPopup() {
-  FFramingPopup = new TFramingWindow(this);
-  TFramingWindow& f = *FFramingPopup;
-  f.OnZoomChanged = [this](int APosition) { Guarded([this, APosition] { FramingZoomChange(APosition); }); };
-  f.OnZoomMouseDown = [this](QWidget&) { Guarded([this] { ZoomTrackMouseDown(); }); };
-  f.OnZoomMouseUp = [this](QWidget&) { Guarded([this] { ZoomTrackMouseUp(); }); };
-  f.OnStraightenChanged = [this](int APosition) {
-    Guarded([this, APosition] { FramingStraightenChange(APosition); });
+void TMainWindowBuilder::BuildFramingPopup(TFrmMain& W) {
+  W.FFramingPopup = new TFramingWindow(&W);
+  TFramingWindow& f = *W.FFramingPopup;
+  f.OnZoomChanged = [&W](int APosition) { W.Guarded([&W, APosition] { W.FramingZoomChange(APosition); }); };
+  f.OnZoomMouseDown = [&W](QWidget&) { W.Guarded([&W] { W.ZoomTrackMouseDown(); }); };
+  f.OnZoomMouseUp = [&W](QWidget&) { W.Guarded([&W] { W.ZoomTrackMouseUp(); }); };
+  f.OnStraightenChanged = [&W](int APosition) {
+    W.Guarded([&W, APosition] { W.FramingStraightenChange(APosition); });
   };
-  f.OnStraightenMouseDown = [this](QWidget&) { Guarded([this] { StraightenTrackMouseDown(); }); };
-  f.OnStraightenMouseUp = [this](QWidget&) { Guarded([this] { StraightenTrackMouseUp(); }); };
-  f.OnClose = [this](QWidget&) { Guarded([this] { FramingPopupClose(); }); };
+  f.OnStraightenMouseDown = [&W](QWidget&) { W.Guarded([&W] { W.StraightenTrackMouseDown(); }); };
+  f.OnStraightenMouseUp = [&W](QWidget&) { W.Guarded([&W] { W.StraightenTrackMouseUp(); }); };
+  f.OnClose = [&W](QWidget&) { W.Guarded([&W] { W.FramingPopupClose(); }); };
 }
 
 void TFrmMain::ShowFramingPopup(int ASlot) {
@@ -141,7 +142,7 @@ void TFrmMain::ShowFramingPopup(int ASlot) {
   if (!spread || ASlot < 0 || ASlot >= int(spread->Slots().size())) return;
   const TPhotoSlot& slot = *spread->Slots()[size_t(ASlot)];
   FSession.FramingDrags().SetSlot(ASlot);
-  if (!FFramingPopup) BuildFramingPopup();
+  if (!FFramingPopup) TMainWindowBuilder::BuildFramingPopup(*this);
   FillFramingPopup(slot);
   const TCanvasRect r = SlotCanvasRect(CanvasPageRect(), slot);
   const QPoint bottomCentre = FCanvas->mapToGlobal(QPoint((r.Left + r.Right) / 2, r.Bottom));

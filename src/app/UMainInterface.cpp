@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "panels/UGuidedBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
@@ -43,163 +44,164 @@ void SetMenuColors(QWidget* AMenu) {
 
 }  // namespace
 
-void TFrmMain::BuildInterface() {
-  BuildMainMenu();
-  BuildSlotMenu();
-  BuildFileDialogs();
+void TMainWindowBuilder::BuildInterface(TFrmMain& W) {
+  BuildMainMenu(W);
+  BuildSlotMenu(W);
+  BuildFileDialogs(W);
 
   // The window's client area: the start screen or the workspace fills it, the
   // save overlay floats above both.
-  FHosts.Client = MakePanel(nullptr, Dark, QStringLiteral("FClient"));
-  auto* clientLayout = new QVBoxLayout(FHosts.Client);
+  W.FHosts.Client = MakePanel(nullptr, Dark, QStringLiteral("FClient"));
+  auto* clientLayout = new QVBoxLayout(W.FHosts.Client);
   clientLayout->setContentsMargins(0, 0, 0, 0);
   clientLayout->setSpacing(0);
-  setCentralWidget(FHosts.Client);
+  W.setCentralWidget(W.FHosts.Client);
 
-  BuildStartScreen();
-  BuildWorkspace();
-  BuildRightPanel();
-  BuildTemplateStrip();
-  BuildPhotoColumn();
-  BuildPagesStrip();
-  BuildGuidedBar();
-  BuildCanvas();
-  BuildContextBar();
-  BuildSaveOverlay();
-  UpdateMenuForProject(false);
+  BuildStartScreen(W);
+  BuildWorkspace(W);
+  BuildRightPanel(W);
+  BuildTemplateStrip(W);
+  BuildPhotoColumn(W);
+  BuildPagesStrip(W);
+  BuildGuidedBar(W);
+  BuildCanvas(W);
+  BuildContextBar(W);
+  BuildSaveOverlay(W);
+  W.UpdateMenuForProject(false);
 }
 
-QAction* TFrmMain::AddMenuAction(QMenu* AMenu, const QString& ACaption, const char* AHandlerName,
-                                 std::function<void()> AHandler) {
+void TMainWindowBuilder::MarkFull(TFrmMain& W, QAction* AItem) { W.FMenu.StartHidden.push_back(AItem); }
+
+QAction* TMainWindowBuilder::AddMenuAction(TFrmMain& W, QMenu* AMenu, const QString& ACaption, const char* AHandlerName, std::function<void()> AHandler) {
   QAction* item = AMenu->addAction(ACaption);
   item->setObjectName(QString::fromLatin1(AHandlerName));
   if (AHandler)
-    connect(item, &QAction::triggered, this, [this, AHandler] { Guarded(AHandler); });
+    QObject::connect(item, &QAction::triggered, &W, [&W, AHandler] { W.Guarded(AHandler); });
   else
     item->setEnabled(false);  // its command is not part of the program yet
   return item;
 }
 
-void TFrmMain::BuildMainMenu() {
-  QMenuBar* bar = menuBar();
+void TMainWindowBuilder::BuildMainMenu(TFrmMain& W) {
+  QMenuBar* bar = W.menuBar();
   bar->setNativeMenuBar(false);
   SetMenuColors(bar);
   auto top = [&](const QString& caption, bool projectOnly) {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(caption);
     SetMenuColors(menu);
-    if (projectOnly) MarkFull(menu->menuAction());
+    if (projectOnly) MarkFull(W, menu->menuAction());
     return menu;
   };
   auto line = [&](QMenu* menu, bool projectOnly) {
     QAction* sep = menu->addSeparator();
-    if (projectOnly) MarkFull(sep);
+    if (projectOnly) MarkFull(W, sep);
   };
 
   QMenu* file = top(QStringLiteral("Arquivo"), false);
-  AddMenuAction(file, QStringLiteral("Novo projeto"), "NewProjectClick", [this] { NewProjectClick(); });
-  AddMenuAction(file, QStringLiteral("Abrir projeto"), "OpenProjectClick", [this] { OpenProjectClick(); });
-  MarkFull(AddMenuAction(file, QStringLiteral("Salvar"), "SaveProjectClick", [this] { SaveProjectClick(); }));
-  MarkFull(AddMenuAction(file, QStringLiteral("Salvar como..."), "SaveProjectAsClick",
-                         [this] { SaveProjectAsClick(); }));
+  AddMenuAction(W, file, QStringLiteral("Novo projeto"), "NewProjectClick", [&W] { W.NewProjectClick(); });
+  AddMenuAction(W, file, QStringLiteral("Abrir projeto"), "OpenProjectClick", [&W] { W.OpenProjectClick(); });
+  MarkFull(W, AddMenuAction(W, file, QStringLiteral("Salvar"), "SaveProjectClick", [&W] { W.SaveProjectClick(); }));
+  MarkFull(W, AddMenuAction(W, file, QStringLiteral("Salvar como..."), "SaveProjectAsClick",
+                         [&W] { W.SaveProjectAsClick(); }));
   line(file, true);
-  FMenu.CloseProject =
-      AddMenuAction(file, QStringLiteral("Fechar projeto"), "CloseProjectClick", [this] { CloseProjectClick(); });
-  FMenu.CloseProject->setEnabled(false);
-  MarkFull(FMenu.CloseProject);
+  W.FMenu.CloseProject =
+      AddMenuAction(W, file, QStringLiteral("Fechar projeto"), "CloseProjectClick", [&W] { W.CloseProjectClick(); });
+  W.FMenu.CloseProject->setEnabled(false);
+  MarkFull(W, W.FMenu.CloseProject);
   line(file, false);
-  FMenu.Recent = file->addMenu(QStringLiteral("Projetos recentes"));
-  FMenu.Recent->setObjectName(QStringLiteral("FRecentMenu"));
-  SetMenuColors(FMenu.Recent);
+  W.FMenu.Recent = file->addMenu(QStringLiteral("Projetos recentes"));
+  W.FMenu.Recent->setObjectName(QStringLiteral("FRecentMenu"));
+  SetMenuColors(W.FMenu.Recent);
   line(file, false);
-  MarkFull(AddMenuAction(file, QStringLiteral("Verificar álbum..."), "VerifyAlbumClick", [this] { VerifyAlbumClick(); }));
+  MarkFull(W, AddMenuAction(W, file, QStringLiteral("Verificar álbum..."), "VerifyAlbumClick", [&W] { W.VerifyAlbumClick(); }));
   QMenu* exportMenu = file->addMenu(QStringLiteral("Exportar"));
   SetMenuColors(exportMenu);
-  MarkFull(exportMenu->menuAction());
-  AddMenuAction(exportMenu, QStringLiteral("JPG / PDF..."), "ExportJpgClick", [this] { ExportJpgClick(); });
+  MarkFull(W, exportMenu->menuAction());
+  AddMenuAction(W, exportMenu, QStringLiteral("JPG / PDF..."), "ExportJpgClick", [&W] { W.ExportJpgClick(); });
   line(file, true);
-  AddMenuAction(file, QStringLiteral("Sair"), "ExitClick", [this] { ExitClick(); });
+  AddMenuAction(W, file, QStringLiteral("Sair"), "ExitClick", [&W] { W.ExitClick(); });
 
   QMenu* edit = top(QStringLiteral("Editar"), true);
-  AddMenuAction(edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick", [this] { DuplicateSlotClick(); });
+  AddMenuAction(W, edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick", [&W] { W.DuplicateSlotClick(); });
   edit->addSeparator();
-  FMenu.RotateLeft = AddMenuAction(edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick",
-                                      [this] { RotateSlotPhotoLeftClick(); });
-  FMenu.RotateRight = AddMenuAction(edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick",
-                                       [this] { RotateSlotPhotoRightClick(); });
+  W.FMenu.RotateLeft = AddMenuAction(W, edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick",
+                                      [&W] { W.RotateSlotPhotoLeftClick(); });
+  W.FMenu.RotateRight = AddMenuAction(W, edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick",
+                                       [&W] { W.RotateSlotPhotoRightClick(); });
   // Enabled from the selection each time the menu opens.
-  FMenu.RotateLeft->setEnabled(false);
-  FMenu.RotateRight->setEnabled(false);
-  connect(edit, &QMenu::aboutToShow, this, [this] { Guarded([this] { EditMenuPopup(); }); });
+  W.FMenu.RotateLeft->setEnabled(false);
+  W.FMenu.RotateRight->setEnabled(false);
+  QObject::connect(edit, &QMenu::aboutToShow, &W, [&W] { W.Guarded([&W] { W.EditMenuPopup(); }); });
   edit->addSeparator();
-  AddMenuAction(edit, QStringLiteral("Limpar lâmina"), "ClearSpreadClick", [this] { ClearSpreadClick(); });
-  AddMenuAction(edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", [this] { SpacerBtnClick(); });
+  AddMenuAction(W, edit, QStringLiteral("Limpar lâmina"), "ClearSpreadClick", [&W] { W.ClearSpreadClick(); });
+  AddMenuAction(W, edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", [&W] { W.SpacerBtnClick(); });
 
   // The view flags start on, with their check marks set.
-  FSession.Edit().ShowSafeArea = FSession.Edit().ShowFold = FSession.Edit().ShowRulers = FSession.Edit().ShowCutLine = FSession.Edit().ShowSnap = true;
+  W.FSession.Edit().ShowSafeArea = W.FSession.Edit().ShowFold = W.FSession.Edit().ShowRulers = W.FSession.Edit().ShowCutLine = W.FSession.Edit().ShowSnap = true;
   QMenu* view = top(QStringLiteral("Exibir"), true);
   auto viewItem = [&](const QString& caption, int tag) {
-    QAction* item = AddMenuAction(view, caption, "ViewToggleClick", [] {});
+    QAction* item = AddMenuAction(W, view, caption, "ViewToggleClick", [] {});
     item->setCheckable(true);
     item->setChecked(true);
     item->setData(tag);
-    connect(item, &QAction::toggled, this, [this, item] { ViewToggleClick(item); });
+    QObject::connect(item, &QAction::toggled, &W, [&W, item] { W.ViewToggleClick(item); });
     return item;
   };
-  FMenu.SafeArea = viewItem(QStringLiteral("Área segura"), 0);
-  FMenu.Fold = viewItem(QStringLiteral("Dobra central"), 1);
-  FMenu.Rulers = viewItem(QStringLiteral("Réguas"), 2);
-  FMenu.CutLine = viewItem(QStringLiteral("Linha de corte"), 3);
-  FMenu.Snap = viewItem(QStringLiteral("Magnetismo"), 4);
+  W.FMenu.SafeArea = viewItem(QStringLiteral("Área segura"), 0);
+  W.FMenu.Fold = viewItem(QStringLiteral("Dobra central"), 1);
+  W.FMenu.Rulers = viewItem(QStringLiteral("Réguas"), 2);
+  W.FMenu.CutLine = viewItem(QStringLiteral("Linha de corte"), 3);
+  W.FMenu.Snap = viewItem(QStringLiteral("Magnetismo"), 4);
 
   QMenu* insert = top(QStringLiteral("Inserir"), true);
-  AddMenuAction(insert, QStringLiteral("Quadro vazio"), "AddEmptySlotClick", [this] { AddEmptySlotClick(); });
+  AddMenuAction(W, insert, QStringLiteral("Quadro vazio"), "AddEmptySlotClick", [&W] { W.AddEmptySlotClick(); });
   insert->addSeparator();
   // The object items tell their kind by their data.
   for (const auto& item : {std::pair{QStringLiteral("Imagem / PNG..."), sokImage},
                            std::pair{QStringLiteral("Texto"), sokText},
                            std::pair{QStringLiteral("Gradiente linear"), sokGradient}}) {
     const TSpreadObjectKind kind = item.second;
-    AddMenuAction(insert, item.first, "InsertObjPopupClick", [this, kind] { InsertObjPopupClick(kind); })
+    AddMenuAction(W, insert, item.first, "InsertObjPopupClick", [&W, kind] { W.InsertObjPopupClick(kind); })
         ->setData(int(kind));
   }
 
   QMenu* project = top(QStringLiteral("Projeto"), true);
-  AddMenuAction(project, QStringLiteral("Propriedades do Projeto..."), "ProjectPropertiesClick",
-                [this] { ProjectPropertiesClick(); });
+  AddMenuAction(W, project, QStringLiteral("Propriedades do Projeto..."), "ProjectPropertiesClick",
+                [&W] { W.ProjectPropertiesClick(); });
 
   QMenu* templates = top(QStringLiteral("Templates"), true);
-  AddMenuAction(templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", [this] { AutoLayoutClick(); });
+  AddMenuAction(W, templates, QStringLiteral("Montagem automática"), "AutoLayoutClick", [&W] { W.AutoLayoutClick(); });
   // The item checks itself before its handler reads the check mark.
-  FMenu.Guided = AddMenuAction(templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle",
-                                  [this] { GuidedModeToggle(); });
-  FMenu.Guided->setCheckable(true);
-  FMenu.GuidedSuggest = AddMenuAction(templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
-                                     "GuidedNewSuggestionClick", [this] { GuidedNewSuggestionClick(); });
+  W.FMenu.Guided = AddMenuAction(W, templates, QStringLiteral("Montagem guiada (modo)"), "GuidedModeToggle",
+                                  [&W] { W.GuidedModeToggle(); });
+  W.FMenu.Guided->setCheckable(true);
+  W.FMenu.GuidedSuggest = AddMenuAction(W, templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
+                                     "GuidedNewSuggestionClick", [&W] { W.GuidedNewSuggestionClick(); });
   templates->addSeparator();
-  AddMenuAction(templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick", [this] { LoadGuideClick(); });
-  AddMenuAction(templates, QStringLiteral("Detectar quadros"), "DetectGuideClick", [this] { DetectGuideClick(); });
-  AddMenuAction(templates, QStringLiteral("Remover imagem-guia"), "RemoveGuideClick", [this] { RemoveGuideClick(); });
+  AddMenuAction(W, templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick", [&W] { W.LoadGuideClick(); });
+  AddMenuAction(W, templates, QStringLiteral("Detectar quadros"), "DetectGuideClick", [&W] { W.DetectGuideClick(); });
+  AddMenuAction(W, templates, QStringLiteral("Remover imagem-guia"), "RemoveGuideClick", [&W] { W.RemoveGuideClick(); });
   templates->addSeparator();
-  AddMenuAction(templates, QStringLiteral("Salvar lâmina como template..."), "SaveTemplateClick",
-                [this] { SaveTemplateClick(); });
+  AddMenuAction(W, templates, QStringLiteral("Salvar lâmina como template..."), "SaveTemplateClick",
+                [&W] { W.SaveTemplateClick(); });
 
   QMenu* photos = top(QStringLiteral("Fotos"), true);
-  AddMenuAction(photos, QStringLiteral("Incluir fotos no projeto...\tCtrl+I"), "ImportPhotosClick",
-                [this] { ImportPhotosClick(); });
+  AddMenuAction(W, photos, QStringLiteral("Incluir fotos no projeto...\tCtrl+I"), "ImportPhotosClick",
+                [&W] { W.ImportPhotosClick(); });
   photos->addSeparator();
-  AddMenuAction(photos, QStringLiteral("Organizar fotos..."), "OrganizePhotosClick",
-                [this] { OrganizePhotosClick(); });
+  AddMenuAction(W, photos, QStringLiteral("Organizar fotos..."), "OrganizePhotosClick",
+                [&W] { W.OrganizePhotosClick(); });
 
   QMenu* settings = top(QStringLiteral("Configurações"), false);
-  AddMenuAction(settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", [this] { StudioLogoClick(); });
+  AddMenuAction(W, settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", [&W] { W.StudioLogoClick(); });
   settings->addSeparator();
-  FMenu.LearnPrefs = AddMenuAction(settings, QStringLiteral("Aprender minhas preferências de diagramação"),
-                                      "LearnPrefsToggle", [this] { LearnPrefsToggle(); });
-  FMenu.LearnPrefs->setCheckable(true);
+  W.FMenu.LearnPrefs = AddMenuAction(W, settings, QStringLiteral("Aprender minhas preferências de diagramação"),
+                                      "LearnPrefsToggle", [&W] { W.LearnPrefsToggle(); });
+  W.FMenu.LearnPrefs->setCheckable(true);
 
   QMenu* help = top(QStringLiteral("Ajuda"), false);
-  AddMenuAction(help, QStringLiteral("Atalhos de teclado"), "ShortcutsClick", [this] { ShortcutsClick(); });
+  AddMenuAction(W, help, QStringLiteral("Atalhos de teclado"), "ShortcutsClick", [&W] { W.ShortcutsClick(); });
 }
 
 void TFrmMain::ViewToggleClick(QAction* AItem) {
@@ -215,40 +217,40 @@ void TFrmMain::ViewToggleClick(QAction* AItem) {
   if (FCanvas) FCanvas->update();
 }
 
-void TFrmMain::BuildSlotMenu() {
+void TMainWindowBuilder::BuildSlotMenu(TFrmMain& W) {
   // The context menus of the templates, the canvas frames and the page cards.
-  FTemplatePopup = new TVYXContextMenu(this);
-  FTemplatePopup->setObjectName(QStringLiteral("FTemplatePopup"));
-  const auto templateItem = [this](const QString& caption, void (TFrmMain::*command)()) {
-    FTemplatePopup->Items().Add(caption,
-                                [this, command](TMenuItem&) { Guarded([this, command] { (this->*command)(); }); });
+  W.FTemplatePopup = new TVYXContextMenu(&W);
+  W.FTemplatePopup->setObjectName(QStringLiteral("FTemplatePopup"));
+  const auto templateItem = [&W](const QString& caption, void (TFrmMain::*command)()) {
+    W.FTemplatePopup->Items().Add(caption,
+                                [&W, command](TMenuItem&) { W.Guarded([&W, command] { (&W->*command)(); }); });
   };
   templateItem(QStringLiteral("Aplicar espelhado"), &TFrmMain::TemplateMirrorClick);
   templateItem(QStringLiteral("Renomear..."), &TFrmMain::TemplateRenameClick);
   templateItem(QStringLiteral("Atualizar com a lâmina atual"), &TFrmMain::TemplateUpdateClick);
   templateItem(QStringLiteral("Excluir"), &TFrmMain::TemplateDeleteClick);
 
-  FSlotPopup = new TVYXContextMenu(this);
-  TMenuItem& slot = FSlotPopup->Items();
-  slot.Add(QStringLiteral("Editar foto..."), [this](TMenuItem&) { Guarded([this] { EditPhotoClick(); }); });
-  slot.Add(QStringLiteral("Ver foto no tamanho real"), [this](TMenuItem&) { Guarded([this] { ViewSlotPhotoRealClick(); }); });
-  slot.Add(QStringLiteral("Trocar posição"), [this](TMenuItem&) { Guarded([this] { SwapSlotPhotoClick(); }); });
-  slot.Add(QStringLiteral("Limpar foto do quadro"), [this](TMenuItem&) { Guarded([this] { ClearSlotPhotoClick(); }); });
-  slot.Add(QStringLiteral("Preencher página esquerda"), [this](TMenuItem&) { Guarded([this] { FillPageClick(0); }); });
-  slot.Add(QStringLiteral("Preencher página direita"), [this](TMenuItem&) { Guarded([this] { FillPageClick(1); }); });
+  W.FSlotPopup = new TVYXContextMenu(&W);
+  TMenuItem& slot = W.FSlotPopup->Items();
+  slot.Add(QStringLiteral("Editar foto..."), [&W](TMenuItem&) { W.Guarded([&W] { W.EditPhotoClick(); }); });
+  slot.Add(QStringLiteral("Ver foto no tamanho real"), [&W](TMenuItem&) { W.Guarded([&W] { W.ViewSlotPhotoRealClick(); }); });
+  slot.Add(QStringLiteral("Trocar posição"), [&W](TMenuItem&) { W.Guarded([&W] { W.SwapSlotPhotoClick(); }); });
+  slot.Add(QStringLiteral("Limpar foto do quadro"), [&W](TMenuItem&) { W.Guarded([&W] { W.ClearSlotPhotoClick(); }); });
+  slot.Add(QStringLiteral("Preencher página esquerda"), [&W](TMenuItem&) { W.Guarded([&W] { W.FillPageClick(0); }); });
+  slot.Add(QStringLiteral("Preencher página direita"), [&W](TMenuItem&) { W.Guarded([&W] { W.FillPageClick(1); }); });
   TMenuItem* toBg = slot.Add(QStringLiteral("Definir foto como fundo"));
   int scope = 0;
   for (const char* caption : {"da página esquerda", "da página direita", "da lâmina inteira"}) {
-    TMenuItem* item = toBg->Add(QString::fromUtf8(caption), [this](TMenuItem& AItem) {
-      Guarded([this, &AItem] { SlotToBackgroundClick(int(AItem.Tag())); });
+    TMenuItem* item = toBg->Add(QString::fromUtf8(caption), [&W](TMenuItem& AItem) {
+      W.Guarded([&W, &AItem] { W.SlotToBackgroundClick(int(AItem.Tag())); });
     });
     item->SetTag(scope++);
   }
   slot.Add(QStringLiteral("-"));
   slot.Add(QStringLiteral("Remover cor de fundo"),
-           [this](TMenuItem&) { Guarded([this] { RemoveBackgroundColorClick(); }); });
+           [&W](TMenuItem&) { W.Guarded([&W] { W.RemoveBackgroundColorClick(); }); });
   slot.Add(QStringLiteral("Remover imagem de fundo"),
-           [this](TMenuItem&) { Guarded([this] { RemoveBackgroundImageClick(); }); });
+           [&W](TMenuItem&) { W.Guarded([&W] { W.RemoveBackgroundImageClick(); }); });
 
 }
 
@@ -262,10 +264,10 @@ QString ProjectDialogFolder(const TAlbumProject* AProject) {
   return QDir::homePath();
 }
 
-void TFrmMain::BuildFileDialogs() {
+void TMainWindowBuilder::BuildFileDialogs(TFrmMain& W) {
   // Qt's own dialogs (not the desktop's), so they behave alike everywhere.
-  auto make = [this](const QString& name, const QString& filter, QFileDialog::AcceptMode mode) {
-    auto* dialog = new QFileDialog(this);
+  auto make = [&W](const QString& name, const QString& filter, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(&W);
     dialog->setObjectName(name);
     VYXPrepareFileDialog(*dialog);
     dialog->setNameFilter(filter);
@@ -276,113 +278,113 @@ void TFrmMain::BuildFileDialogs() {
   };
   const QString projects = QStringLiteral("Projeto VYX (*.vyxa)");
   const QString images = QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp)");
-  FDialogs.Open = make(QStringLiteral("FOpenDialog"), projects, QFileDialog::AcceptOpen);
-  FDialogs.Save = make(QStringLiteral("FSaveDialog"), projects, QFileDialog::AcceptSave);
+  W.FDialogs.Open = make(QStringLiteral("FOpenDialog"), projects, QFileDialog::AcceptOpen);
+  W.FDialogs.Save = make(QStringLiteral("FSaveDialog"), projects, QFileDialog::AcceptSave);
   // A name typed without extension gets ".vyxa" before the dialog checks
   // whether it would replace an existing file.
-  FDialogs.Save->setDefaultSuffix(QStringLiteral("vyxa"));
-  FDialogs.Photo = make(QStringLiteral("FPhotoDialog"), images, QFileDialog::AcceptOpen);
-  FDialogs.Photo->setFileMode(QFileDialog::ExistingFiles);
-  FDialogs.Background = make(QStringLiteral("FBackgroundDialog"), images, QFileDialog::AcceptOpen);
+  W.FDialogs.Save->setDefaultSuffix(QStringLiteral("vyxa"));
+  W.FDialogs.Photo = make(QStringLiteral("FPhotoDialog"), images, QFileDialog::AcceptOpen);
+  W.FDialogs.Photo->setFileMode(QFileDialog::ExistingFiles);
+  W.FDialogs.Background = make(QStringLiteral("FBackgroundDialog"), images, QFileDialog::AcceptOpen);
 }
 
-void TFrmMain::BuildWorkspace() {
-  FHosts.Workspace = MakePanel(FHosts.Client, Dark, QStringLiteral("FWorkspace"));
-  FHosts.Client->layout()->addWidget(FHosts.Workspace);
-  FHosts.Workspace->setVisible(false);
-  auto* column = new QVBoxLayout(FHosts.Workspace);
+void TMainWindowBuilder::BuildWorkspace(TFrmMain& W) {
+  W.FHosts.Workspace = MakePanel(W.FHosts.Client, Dark, QStringLiteral("FWorkspace"));
+  W.FHosts.Client->layout()->addWidget(W.FHosts.Workspace);
+  W.FHosts.Workspace->setVisible(false);
+  auto* column = new QVBoxLayout(W.FHosts.Workspace);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  FHosts.Top = MakePanel(FHosts.Workspace, Dark2, QStringLiteral("FTop"));
-  FHosts.Top->setFixedHeight(128);
-  FHosts.Bottom = MakePanel(FHosts.Workspace, Dark2, QStringLiteral("FBottom"));
-  FHosts.Bottom->setFixedHeight(110);
-  FHosts.Left = MakePanel(FHosts.Workspace, Dark2, QStringLiteral("FLeft"));
-  FHosts.Left->setFixedWidth(220);
-  FRightPanel = new TRightPanel(FHosts.Workspace);
-  FHosts.Center = MakePanel(FHosts.Workspace, Dark, QStringLiteral("FCenter"));
+  W.FHosts.Top = MakePanel(W.FHosts.Workspace, Dark2, QStringLiteral("FTop"));
+  W.FHosts.Top->setFixedHeight(128);
+  W.FHosts.Bottom = MakePanel(W.FHosts.Workspace, Dark2, QStringLiteral("FBottom"));
+  W.FHosts.Bottom->setFixedHeight(110);
+  W.FHosts.Left = MakePanel(W.FHosts.Workspace, Dark2, QStringLiteral("FLeft"));
+  W.FHosts.Left->setFixedWidth(220);
+  W.FRightPanel = new TRightPanel(W.FHosts.Workspace);
+  W.FHosts.Center = MakePanel(W.FHosts.Workspace, Dark, QStringLiteral("FCenter"));
   auto* middle = new QHBoxLayout;
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(0);
-  middle->addWidget(FHosts.Left);
-  middle->addWidget(FHosts.Center, 1);
-  middle->addWidget(FRightPanel);
-  column->addWidget(FHosts.Top);
+  middle->addWidget(W.FHosts.Left);
+  middle->addWidget(W.FHosts.Center, 1);
+  middle->addWidget(W.FRightPanel);
+  column->addWidget(W.FHosts.Top);
   column->addLayout(middle, 1);
-  column->addWidget(FHosts.Bottom);
-  FHosts.Left->installEventFilter(this);
-  FHosts.Bottom->installEventFilter(this);
+  column->addWidget(W.FHosts.Bottom);
+  W.FHosts.Left->installEventFilter(&W);
+  W.FHosts.Bottom->installEventFilter(&W);
 
-  FRightScrollTimer = new QTimer(this);
-  FRightScrollTimer->setInterval(50);
-  connect(FRightScrollTimer, &QTimer::timeout, this, &TFrmMain::RightScrollSyncTick);
-  FRightScrollTimer->start();
+  W.FRightScrollTimer = new QTimer(&W);
+  W.FRightScrollTimer->setInterval(50);
+  QObject::connect(W.FRightScrollTimer, &QTimer::timeout, &W, &TFrmMain::RightScrollSyncTick);
+  W.FRightScrollTimer->start();
 }
 
-void TFrmMain::BuildTemplateStrip() {
-  FTemplateStrip = new TTemplateStrip(FHosts.Top, Dark2);
-  FTemplateStrip->setGeometry(FHosts.Top->rect());
-  FTemplateStrip->OnTemplateClick = [this](TTemplateStrip&, QWidget& part) { Guarded([&] { TemplateClick(part); }); };
-  FTemplateStrip->OnTemplateMenu = [this](TTemplateStrip&, QWidget& part, const QPoint& at) {
-    FTemplatePopup->SetPopupComponent(&part);
-    FTemplatePopup->PopUp(at.x(), at.y());
+void TMainWindowBuilder::BuildTemplateStrip(TFrmMain& W) {
+  W.FTemplateStrip = new TTemplateStrip(W.FHosts.Top, Dark2);
+  W.FTemplateStrip->setGeometry(W.FHosts.Top->rect());
+  W.FTemplateStrip->OnTemplateClick = [&W](TTemplateStrip&, QWidget& part) { W.Guarded([&] { W.TemplateClick(part); }); };
+  W.FTemplateStrip->OnTemplateMenu = [&W](TTemplateStrip&, QWidget& part, const QPoint& at) {
+    W.FTemplatePopup->SetPopupComponent(&part);
+    W.FTemplatePopup->PopUp(at.x(), at.y());
   };
-  FHosts.Top->installEventFilter(this);
+  W.FHosts.Top->installEventFilter(&W);
 }
 
-void TFrmMain::BuildPhotoColumn() {
-  FPhotoColumn = new TPhotoColumn(FHosts.Left);
-  FPhotoColumn->setGeometry(FHosts.Left->rect());
-  FPhotoColumn->OnImport = [this](TPhotoColumn&) { Guarded([this] { ImportPhotosClick(); }); };
-  FPhotoColumn->OnFilterChange = [this](TPhotoColumn&) { Guarded([this] { PhotoFilterChange(); }); };
-  FPhotoColumn->OnSelectPhoto = [this](TPhotoColumn&, const QString& file) { PhotoThumbSelect(file); };
-  FPhotoColumn->OnItemUsage = [this](const QString& file) { return FSession.PhotoUsageCount(file); };
-  FPhotoColumn->OnItemScore = [this](const QString& file) { return FSession.PhotoScoreOf(file); };
-  FPhotoColumn->OnDblClick = [this](TPhotoColumn&) { Guarded([this] { PhotoThumbDblClick(); }); };
-  FPhotoColumn->OnAddPhoto = [this](TPhotoColumn&) { Guarded([this] { AddSelectedPhotoClick(); }); };
-  FPhotoColumn->OnShowPhoto = [this](TPhotoColumn&) { Guarded([this] { ViewColumnPhotoRealClick(); }); };
-  FPhotoColumn->OnRemovePhoto = [this](TPhotoColumn&) { Guarded([this] { RemovePhotoFromProjectClick(); }); };
-  FPhotoColumn->OnPhotoIsUsed = [this](int index) { return FSession.PhotoIsUsed(index); };
+void TMainWindowBuilder::BuildPhotoColumn(TFrmMain& W) {
+  W.FPhotoColumn = new TPhotoColumn(W.FHosts.Left);
+  W.FPhotoColumn->setGeometry(W.FHosts.Left->rect());
+  W.FPhotoColumn->OnImport = [&W](TPhotoColumn&) { W.Guarded([&W] { W.ImportPhotosClick(); }); };
+  W.FPhotoColumn->OnFilterChange = [&W](TPhotoColumn&) { W.Guarded([&W] { W.PhotoFilterChange(); }); };
+  W.FPhotoColumn->OnSelectPhoto = [&W](TPhotoColumn&, const QString& file) { W.PhotoThumbSelect(file); };
+  W.FPhotoColumn->OnItemUsage = [&W](const QString& file) { return W.FSession.PhotoUsageCount(file); };
+  W.FPhotoColumn->OnItemScore = [&W](const QString& file) { return W.FSession.PhotoScoreOf(file); };
+  W.FPhotoColumn->OnDblClick = [&W](TPhotoColumn&) { W.Guarded([&W] { W.PhotoThumbDblClick(); }); };
+  W.FPhotoColumn->OnAddPhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.AddSelectedPhotoClick(); }); };
+  W.FPhotoColumn->OnShowPhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.ViewColumnPhotoRealClick(); }); };
+  W.FPhotoColumn->OnRemovePhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.RemovePhotoFromProjectClick(); }); };
+  W.FPhotoColumn->OnPhotoIsUsed = [&W](int index) { return W.FSession.PhotoIsUsed(index); };
 }
 
-void TFrmMain::BuildPagesStrip() {
-  FPagesStrip = new TPagesStrip(FHosts.Bottom);
-  FPagesStrip->setGeometry(FHosts.Bottom->rect());
-  FPagesStrip->LayoutParts();
-  WirePagesStrip();
+void TMainWindowBuilder::BuildPagesStrip(TFrmMain& W) {
+  W.FPagesStrip = new TPagesStrip(W.FHosts.Bottom);
+  W.FPagesStrip->setGeometry(W.FHosts.Bottom->rect());
+  W.FPagesStrip->LayoutParts();
+  WirePagesStrip(W);
 }
 
-void TFrmMain::BuildGuidedBar() {
-  FGuidedBar = new TGuidedBar(FHosts.Center);
-  FGuidedBar->OnToggle = [this](bool on) { Guarded([this, on] { GuidedToggleChange(on); }); };
-  FGuidedBar->OnSuggest = [this] { Guarded([this] { GuidedNewSuggestionClick(); }); };
-  FGuidedBar->OnFill = [this](int page) { Guarded([this, page] { FillPageClick(page); }); };
+void TMainWindowBuilder::BuildGuidedBar(TFrmMain& W) {
+  W.FGuidedBar = new TGuidedBar(W.FHosts.Center);
+  W.FGuidedBar->OnToggle = [&W](bool on) { W.Guarded([&W, on] { W.GuidedToggleChange(on); }); };
+  W.FGuidedBar->OnSuggest = [&W] { W.Guarded([&W] { W.GuidedNewSuggestionClick(); }); };
+  W.FGuidedBar->OnFill = [&W](int page) { W.Guarded([&W, page] { W.FillPageClick(page); }); };
 }
 
-void TFrmMain::BuildCanvas() {
-  FCanvas = new TSpreadCanvas(FHosts.Center);
-  FCanvas->setObjectName(QStringLiteral("FCanvas"));
-  FCanvas->OnPaint = [this](TSpreadCanvas&, QPainter& canvas) { CanvasPaint(canvas); };
-  auto* layout = new QVBoxLayout(FHosts.Center);
+void TMainWindowBuilder::BuildCanvas(TFrmMain& W) {
+  W.FCanvas = new TSpreadCanvas(W.FHosts.Center);
+  W.FCanvas->setObjectName(QStringLiteral("FCanvas"));
+  W.FCanvas->OnPaint = [&W](TSpreadCanvas&, QPainter& canvas) { W.CanvasPaint(canvas); };
+  auto* layout = new QVBoxLayout(W.FHosts.Center);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(FGuidedBar);
-  layout->addWidget(FCanvas, 1);
+  layout->addWidget(W.FGuidedBar);
+  layout->addWidget(W.FCanvas, 1);
 
-  FFxTimer = new QTimer(this);
-  FFxTimer->setInterval(250);
-  FFxTimer->setSingleShot(true);
-  connect(FFxTimer, &QTimer::timeout, this, [this] { Guarded([this] { FxCommitTick(); }); });
-  FSlotHintTimer = new QTimer(this);
-  FSlotHintTimer->setInterval(2600);
-  FSlotHintTimer->setSingleShot(true);
-  BuildCanvasGestures();
-  WirePhotoDrop();
-  WireBackgroundControls();
+  W.FFxTimer = new QTimer(&W);
+  W.FFxTimer->setInterval(250);
+  W.FFxTimer->setSingleShot(true);
+  QObject::connect(W.FFxTimer, &QTimer::timeout, &W, [&W] { W.Guarded([&W] { W.FxCommitTick(); }); });
+  W.FSlotHintTimer = new QTimer(&W);
+  W.FSlotHintTimer->setInterval(2600);
+  W.FSlotHintTimer->setSingleShot(true);
+  BuildCanvasGestures(W);
+  WirePhotoDrop(W);
+  WireBackgroundControls(W);
 }
 
-void TFrmMain::BuildSaveOverlay() {
-  FSaveProgress = new TProgressOverlay(FHosts.Client);
+void TMainWindowBuilder::BuildSaveOverlay(TFrmMain& W) {
+  W.FSaveProgress = new TProgressOverlay(W.FHosts.Client);
 }
 
 void TFrmMain::FormResized() {

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/UKeyCommands.h"
 #include "panels/UObjectPanel.h"
 #include "panels/UPagesStrip.h"
@@ -48,19 +49,19 @@ class TMainKeyFilter : public QObject {
 
 }  // namespace
 
-void TFrmMain::InstallKeyPreview() {
-  if (!FKeyPreview || FKeyFilter) return;
-  FKeyFilter = new TMainKeyFilter(this, [this](QKeyEvent& AEvent) {
+void TMainWindowBuilder::InstallKeyPreview(TFrmMain& W) {
+  if (!W.FKeyPreview || W.FKeyFilter) return;
+  W.FKeyFilter = new TMainKeyFilter(&W, [&W](QKeyEvent& AEvent) {
     // While a save, the busy overlay or an export runs, keys do nothing.
-    if (Busy()) return true;
+    if (W.Busy()) return true;
     int key = AEvent.key();
     if (AEvent.type() == QEvent::KeyPress)
-      Guarded([&] { FormKeyDown(key, AEvent.modifiers()); });
+      W.Guarded([&] { W.FormKeyDown(key, AEvent.modifiers()); });
     else if (!AEvent.isAutoRepeat())  // the releases between auto-repeats
-      Guarded([&] { FormKeyUp(key); });
+      W.Guarded([&] { W.FormKeyUp(key); });
     return key == 0;
   });
-  qApp->installEventFilter(FKeyFilter);
+  qApp->installEventFilter(W.FKeyFilter);
 }
 
 bool TFrmMain::TextFieldHasFocus() const {

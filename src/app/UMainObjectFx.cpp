@@ -8,25 +8,26 @@
 #include <functional>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/UObjectFxValues.h"
 #include "panels/UObjectPanel.h"
 #include "platform/Rounding.h"
 #include "ui/UVYXColorDialog.h"
 
-void TFrmMain::WireObjectFx() {
-  TObjectPanel& p = *FGradientPanel;
-  const auto on = [this](void (TFrmMain::*AHandler)()) {
-    return [this, AHandler](QWidget&) { Guarded([this, AHandler] { (this->*AHandler)(); }); };
+void TMainWindowBuilder::WireObjectFx(TFrmMain& W) {
+  TObjectPanel& p = *W.FGradientPanel;
+  const auto on = [&W](void (TFrmMain::*AHandler)()) {
+    return [&W, AHandler](QWidget&) { W.Guarded([&W, AHandler] { (&W->*AHandler)(); }); };
   };
-  p.OnFxChanged = [this](const TFxBoxValues& AValues) { Guarded([&] { ObjFxChange(AValues); }); };
-  p.OnFxSliderMoved = [this](int ARow, int APosition) { Guarded([&] { FxSliderChange(ARow, APosition); }); };
-  p.OnShadowDialChanged = [this](int AAngle) { Guarded([&] { ShDialChange(AAngle); }); };
+  p.OnFxChanged = [&W](const TFxBoxValues& AValues) { W.Guarded([&] { W.ObjFxChange(AValues); }); };
+  p.OnFxSliderMoved = [&W](int ARow, int APosition) { W.Guarded([&] { W.FxSliderChange(ARow, APosition); }); };
+  p.OnShadowDialChanged = [&W](int AAngle) { W.Guarded([&] { W.ShDialChange(AAngle); }); };
   p.OnShColorClick = on(&TFrmMain::ShColorClick);
   p.OnGlColorClick = on(&TFrmMain::GlColorClick);
   p.OnMaskEditClick = on(&TFrmMain::MaskEditClick);
   p.OnMaskClearClick = on(&TFrmMain::MaskClearClick);
-  p.OnMaskBrushChanged = [this](int ARadiusPx, int AHardnessPct) {
-    Guarded([&] { MaskBrushChange(ARadiusPx, AHardnessPct); });
+  p.OnMaskBrushChanged = [&W](int ARadiusPx, int AHardnessPct) {
+    W.Guarded([&] { W.MaskBrushChange(ARadiusPx, AHardnessPct); });
   };
   p.OnMaskModeClick = on(&TFrmMain::MaskModeClick);
 }

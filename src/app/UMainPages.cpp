@@ -6,43 +6,44 @@
 #include <QScrollArea>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "layout/UGuidedLocalOps.h"
 #include "panels/UPagesStrip.h"
 #include "ui/UVYXDialogs.h"
 
-void TFrmMain::WirePagesStrip() {
-  FPagesStrip->OnSelectSpread = [this](TPagesStrip&, int spread) {
-    Guarded([this, spread] { NavigateToSpread(spread); });
+void TMainWindowBuilder::WirePagesStrip(TFrmMain& W) {
+  W.FPagesStrip->OnSelectSpread = [&W](TPagesStrip&, int spread) {
+    W.Guarded([&W, spread] { W.NavigateToSpread(spread); });
   };
-  FPagesStrip->OnSetStatus = [this](TPagesStrip&, int spread, int status) {
-    Guarded([this, spread, status] { SetSpreadStatus(spread, status); });
+  W.FPagesStrip->OnSetStatus = [&W](TPagesStrip&, int spread, int status) {
+    W.Guarded([&W, spread, status] { W.SetSpreadStatus(spread, status); });
   };
-  FPagesStrip->OnReorder = [this](TPagesStrip&, int S, int T) { Guarded([this, S, T] { CompletePageReorder(S, T); }); };
+  W.FPagesStrip->OnReorder = [&W](TPagesStrip&, int S, int T) { W.Guarded([&W, S, T] { W.CompletePageReorder(S, T); }); };
   // In guided mode a frame dragged off the canvas onto another spread's card
   // moves its photo there, while the frame still holds that photo.
-  const auto guidedOriginHolds = [this](const TSlotDragOrigin& AOrigin) {
-    return FSession.Edit().GuidedMode && AOrigin.PhotoIndex >= 0 &&
-           GuidedSlotDragOrigin(FSession.Project(), AOrigin.SpreadIndex, AOrigin.SlotIndex).PhotoIndex == AOrigin.PhotoIndex;
+  const auto guidedOriginHolds = [&W](const TSlotDragOrigin& AOrigin) {
+    return W.FSession.Edit().GuidedMode && AOrigin.PhotoIndex >= 0 &&
+           GuidedSlotDragOrigin(W.FSession.Project(), AOrigin.SpreadIndex, AOrigin.SlotIndex).PhotoIndex == AOrigin.PhotoIndex;
   };
-  FPagesStrip->AcceptsGuidedDrop = guidedOriginHolds;
-  FPagesStrip->OnGuidedDrop = [this, guidedOriginHolds](TPagesStrip&, const TSlotDragOrigin& AOrigin, int ATarget) {
-    Guarded([&] {
+  W.FPagesStrip->AcceptsGuidedDrop = guidedOriginHolds;
+  W.FPagesStrip->OnGuidedDrop = [&W, guidedOriginHolds](TPagesStrip&, const TSlotDragOrigin& AOrigin, int ATarget) {
+    W.Guarded([&] {
       if (guidedOriginHolds(AOrigin))
-        DoGuidedMovePhoto(AOrigin.SpreadIndex, ATarget, AOrigin.SlotIndex, AOrigin.PhotoIndex);
+        W.DoGuidedMovePhoto(AOrigin.SpreadIndex, ATarget, AOrigin.SlotIndex, AOrigin.PhotoIndex);
     });
   };
-  FPagesStrip->OnAddPage = [this](TPagesStrip&) { Guarded([this] { AddPageClick(); }); };
-  FPagesStrip->OnRemovePage = [this](TPagesStrip&) { Guarded([this] { RemovePageClick(); }); };
-  FPagesStrip->OnPreviewPaint = [this](int spread, QPainter& canvas, const QRect& R) {
-    if (const QImage* thumbnail = FSession.PageThumbnails().Find(spread)) {
+  W.FPagesStrip->OnAddPage = [&W](TPagesStrip&) { W.Guarded([&W] { W.AddPageClick(); }); };
+  W.FPagesStrip->OnRemovePage = [&W](TPagesStrip&) { W.Guarded([&W] { W.RemovePageClick(); }); };
+  W.FPagesStrip->OnPreviewPaint = [&W](int spread, QPainter& canvas, const QRect& R) {
+    if (const QImage* thumbnail = W.FSession.PageThumbnails().Find(spread)) {
       canvas.drawImage(R.topLeft(), *thumbnail);
       return;
     }
-    const TSpreadPainter painter = SpreadPainter();
-    DrawSpreadPreview(canvas, R, FSession.Project(), spread, painter.Proxy, painter.Turned, &FSession.Proxies().Backgrounds(),
+    const TSpreadPainter painter = W.SpreadPainter();
+    DrawSpreadPreview(canvas, R, W.FSession.Project(), spread, painter.Proxy, painter.Turned, &W.FSession.Proxies().Backgrounds(),
                       painter.ObjectPainter());
   };
-  WireCoverCard();
+  WireCoverCard(W);
 }
 
 void TFrmMain::BuildPages() {

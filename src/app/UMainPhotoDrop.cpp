@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/UPhotoDrop.h"
 #include "panels/UPhotoColumn.h"
 #include "photos/UVYXPhotoThumbs.h"
@@ -16,17 +17,17 @@ QString TrueFalse(bool AValue) { return AValue ? QStringLiteral("True") : QStrin
 
 }  // namespace
 
-void TFrmMain::WirePhotoDrop() {
-  FCanvas->OnDragOver = [this](TSpreadCanvas&, const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
-    return CanvasDragOver(AData, APt, AState);
+void TMainWindowBuilder::WirePhotoDrop(TFrmMain& W) {
+  W.FCanvas->OnDragOver = [&W](TSpreadCanvas&, const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
+    return W.CanvasDragOver(AData, APt, AState);
   };
-  FCanvas->OnDragDrop = [this](TSpreadCanvas&, const QMimeData& AData, QPoint APt) {
-    Guarded([&] { CanvasDragDrop(AData, APt); });
+  W.FCanvas->OnDragDrop = [&W](TSpreadCanvas&, const QMimeData& AData, QPoint APt) {
+    W.Guarded([&] { W.CanvasDragDrop(AData, APt); });
   };
-  if (!FPhotoColumn) return;
-  FPhotoColumn->OnPhotoDragStart = [this](TPhotoColumn& ASender) { PhotoDragStart(ASender.DragSource()); };
-  FPhotoColumn->OnPhotoDragEnd = [this](TPhotoColumn&) {
-    Guarded([this] { PhotoDragEnd(FCanvas->mapFromGlobal(QCursor::pos())); });
+  if (!W.FPhotoColumn) return;
+  W.FPhotoColumn->OnPhotoDragStart = [&W](TPhotoColumn& ASender) { W.PhotoDragStart(ASender.DragSource()); };
+  W.FPhotoColumn->OnPhotoDragEnd = [&W](TPhotoColumn&) {
+    W.Guarded([&W] { W.PhotoDragEnd(W.FCanvas->mapFromGlobal(QCursor::pos())); });
   };
 }
 

@@ -6,17 +6,18 @@
 #include <QMenu>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/UPageThumbnails.h"
 #include "panels/UStartScreen.h"
 #include "ui/UVYXDialogs.h"
 
-void TFrmMain::BuildStartScreen() {
-  FStart = new TStartScreen(FHosts.Client);
-  FHosts.Client->layout()->addWidget(FStart);
-  FStart->OnNew = [this] { Guarded([this] { NewProjectClick(); }); };
-  FStart->OnOpen = [this] { Guarded([this] { OpenProjectClick(); }); };
-  FStart->OnOpenRecent = [this](const QString& path) { Guarded([this, path] { OpenRecentProject(path); }); };
-  FStart->OnRemoveRecent = [this](const QString& path) { Guarded([this, path] { RemoveRecentProject(path); }); };
+void TMainWindowBuilder::BuildStartScreen(TFrmMain& W) {
+  W.FStart = new TStartScreen(W.FHosts.Client);
+  W.FHosts.Client->layout()->addWidget(W.FStart);
+  W.FStart->OnNew = [&W] { W.Guarded([&W] { W.NewProjectClick(); }); };
+  W.FStart->OnOpen = [&W] { W.Guarded([&W] { W.OpenProjectClick(); }); };
+  W.FStart->OnOpenRecent = [&W](const QString& path) { W.Guarded([&W, path] { W.OpenRecentProject(path); }); };
+  W.FStart->OnRemoveRecent = [&W](const QString& path) { W.Guarded([&W, path] { W.RemoveRecentProject(path); }); };
 }
 
 void TFrmMain::SaveRecentProjects() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/UMain.h"
+#include "app/UMainBuilder.h"
 #include "canvas/URightTabs.h"
 #include "panels/UObjectPanel.h"
 #include "panels/UObjectsPanel.h"
@@ -24,36 +25,36 @@
 #include "ui/UVYXControlsHint.h"
 #include "ui/UVYXWindowLook.h"
 
-void TFrmMain::BuildRightPanel() {
-  FSession.Edit().SelectedGradient = -1;
-  FSession.Edit().GradDragKind = 0;
-  FSession.Mask().Brush = {MaskBrushDefaultPx, MaskHardnessDefaultPct, true};
+void TMainWindowBuilder::BuildRightPanel(TFrmMain& W) {
+  W.FSession.Edit().SelectedGradient = -1;
+  W.FSession.Edit().GradDragKind = 0;
+  W.FSession.Mask().Brush = {MaskBrushDefaultPx, MaskHardnessDefaultPct, true};
 
-  FSlotInspector = FRightPanel->Inspector();
-  FGradientPanel = FSlotInspector->ObjectPanel();
-  FSlotInspector->OnSlotAlignClick = [this](QWidget& ASender) { Guarded([&] { SlotAlignClick(ASender); }); };
-  WireSlotInspector();
-  WireObjectPanel();
-  WireObjectsTree();
-  WireElementsView();
-  FRightPanel->OnSelectTab = [this](int tab) { Guarded([this, tab] { SetRightTab(tab); }); };
-  FRightPanel->installEventFilter(this);
+  W.FSlotInspector = W.FRightPanel->Inspector();
+  W.FGradientPanel = W.FSlotInspector->ObjectPanel();
+  W.FSlotInspector->OnSlotAlignClick = [&W](QWidget& ASender) { W.Guarded([&] { W.SlotAlignClick(ASender); }); };
+  WireSlotInspector(W);
+  WireObjectPanel(W);
+  WireObjectsTree(W);
+  WireElementsView(W);
+  W.FRightPanel->OnSelectTab = [&W](int tab) { W.Guarded([&W, tab] { W.SetRightTab(tab); }); };
+  W.FRightPanel->installEventFilter(&W);
 }
 
-void TFrmMain::WireObjectsTree() {
-  FObjTree = FRightPanel->ObjectsTree();
-  FObjTree->OnSelect = [this](int ASpread, bool AIsObject, int AItem) {
-    Guarded([&] { ObjTreeSelect(ASpread, AIsObject, AItem); });
+void TMainWindowBuilder::WireObjectsTree(TFrmMain& W) {
+  W.FObjTree = W.FRightPanel->ObjectsTree();
+  W.FObjTree->OnSelect = [&W](int ASpread, bool AIsObject, int AItem) {
+    W.Guarded([&] { W.ObjTreeSelect(ASpread, AIsObject, AItem); });
   };
-  FObjTree->OnMoveSlot = [this](int ASpread, int AFrom, int ATo) {
-    Guarded([&] { ObjTreeMoveSlot(ASpread, AFrom, ATo); });
+  W.FObjTree->OnMoveSlot = [&W](int ASpread, int AFrom, int ATo) {
+    W.Guarded([&] { W.ObjTreeMoveSlot(ASpread, AFrom, ATo); });
   };
-  FObjTree->OnMoveObject = [this](int ASpread, int AIndex, double ANewZ) {
-    Guarded([&] { ObjTreeMoveObject(ASpread, AIndex, ANewZ); });
+  W.FObjTree->OnMoveObject = [&W](int ASpread, int AIndex, double ANewZ) {
+    W.Guarded([&] { W.ObjTreeMoveObject(ASpread, AIndex, ANewZ); });
   };
   // A name field losing the focus while the window closes names nothing.
-  FObjTree->OnRenameObject = [this](int ASpread, int AIndex, const QString& AName) {
-    if (!FDestroying) Guarded([&] { ObjTreeRenameObject(ASpread, AIndex, AName); });
+  W.FObjTree->OnRenameObject = [&W](int ASpread, int AIndex, const QString& AName) {
+    if (!W.FDestroying) W.Guarded([&] { W.ObjTreeRenameObject(ASpread, AIndex, AName); });
   };
 }
 
