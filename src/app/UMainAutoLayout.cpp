@@ -110,7 +110,8 @@ void TFrmMain::EditorialAutoLayout() {
       EditorialProfileResetSession();
       const int spreads = int(FSession.Project()->Spreads().size());
       for (int s = 0; s < int(plan.size()) && s < spreads; ++s)
-        EditorialProfileStageSuggestion(s, plan[size_t(s)], FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm(),
+        EditorialProfileStageSuggestion(s, plan[size_t(s)], FSession.Project()->SpreadWidthCm(),
+                                        FSession.Project()->SpreadHeightCm(),
                                         &FSession.Project()->Spreads()[size_t(s)]->Slots(), ratios, seqScores);
     } catch (...) {
     }
@@ -125,9 +126,10 @@ void TFrmMain::EditorialAutoLayout() {
 void TFrmMain::WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
                               int AMaxPhysicalSlots) {
   const int placed = PlanPlacedCount(APlan);
-  const int needed = EditorialSpreadsNeeded(ASeq, FSession.Project()->EditorialMaxPerSpread(), FSession.Project()->EditorialMixTags(),
-                                            AMaxPhysicalSlots);
-  FPagesStrip->SetStatusText(QStringLiteral("Montagem não aplicada · %1 de %2 fotos teriam destino").arg(placed).arg(AExpected));
+  const int needed = EditorialSpreadsNeeded(ASeq, FSession.Project()->EditorialMaxPerSpread(),
+                                            FSession.Project()->EditorialMixTags(), AMaxPhysicalSlots);
+  FPagesStrip->SetStatusText(
+      QStringLiteral("Montagem não aplicada · %1 de %2 fotos teriam destino").arg(placed).arg(AExpected));
   const QString untouched = QStringLiteral("Nenhuma foto ou lâmina foi alterada.");
   if (int(FSession.Project()->Spreads().size()) < needed)
     VYXWarning(QStringLiteral("A montagem automática não foi aplicada porque %1 de %2 fotos teriam destino com as "
@@ -158,7 +160,8 @@ void TFrmMain::SortPhotosByDate() {
 
 int TFrmMain::MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
                                         std::span<const double> ARatios) {
-  return ::MaterializeSpreadFromPlan(FSession.Project(), &FSession.Templates(), ASpreadIndex, APlan, APhotoIdx, ARatios);
+  return ::MaterializeSpreadFromPlan(FSession.Project(), &FSession.Templates(), ASpreadIndex, APlan, APhotoIdx,
+                                     ARatios);
 }
 
 bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan,
@@ -171,8 +174,8 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
   QString error;
   bool failed = false;
   try {
-    APlaced = CommitLayoutPlan(FSession.Project(), &FSession.Templates(), ASeq, APlan, ARatios, ATimes.Source(), selection,
-                               [this](int s) { InvalidatePageThumbnail(s); });
+    APlaced = CommitLayoutPlan(FSession.Project(), &FSession.Templates(), ASeq, APlan, ARatios, ATimes.Source(),
+                               selection, [this](int s) { InvalidatePageThumbnail(s); });
   } catch (const std::exception& e) {
     failed = true;
     error = QString::fromUtf8(e.what());

@@ -52,7 +52,9 @@ void TMainWindowBuilder::BuildCanvasGestures(TFrmMain& W) {
   W.FCanvas->OnMouseUp = [&W](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m,
                               QPoint p) { W.CanvasMouseUp(b, held, m, p); };
   W.FCanvas->OnDblClick = [&W](TSpreadCanvas&, QPoint p) { W.Guarded([&W, p] { W.CanvasDblClick(p); }); };
-  W.FCanvas->OnMouseWheel = [&W](TSpreadCanvas&, const QWheelEvent& e, bool& handled) { W.CanvasMouseWheel(e, handled); };
+  W.FCanvas->OnMouseWheel = [&W](TSpreadCanvas&, const QWheelEvent& e, bool& handled) {
+    W.CanvasMouseWheel(e, handled);
+  };
   QObject::connect(W.FSlotHintTimer, &QTimer::timeout, &W, [] { VYXHideHint(); });
 }
 
@@ -144,8 +146,8 @@ void TFrmMain::SetCanvasCursor(TCursor ACursor) {
 
 void TFrmMain::PopupSlotMenu(int AHit, QPoint APt) {
   const bool editable = FSession.CanEditSpread(FSession.Edit().CurrentSpread);
-  const TSlotMenuState m =
-      ComputeSlotMenuState(FSession.Project(), FSession.Edit().CurrentSpread, AHit, APt.x(), CanvasPageRect(), editable, FSession.Edit().GuidedMode);
+  const TSlotMenuState m = ComputeSlotMenuState(FSession.Project(), FSession.Edit().CurrentSpread, AHit, APt.x(),
+                                                CanvasPageRect(), editable, FSession.Edit().GuidedMode);
   if (FSlotInspector) FSlotInspector->SetBackgroundScopeItem(m.BackgroundScope);
   TMenuItem& items = FSlotPopup->Items();
   ShowItem(items, "Preencher página esquerda", m.FillItemsVisible, m.FillEnabled);

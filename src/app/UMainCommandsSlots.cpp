@@ -127,7 +127,9 @@ void TFrmMain::UpdateSelectedSlotProperties() {
   if (FSlotInspector) {
     const TFlagScope updating(FSession.Edit().UpdatingProperties);
     // The framing window belongs to one frame: another active frame closes it.
-    if (FFramingPopup && FFramingPopup->isVisible() && FSession.FramingDrags().Slot() != FSession.Edit().SelectedSlotIndex) HideFramingPopup();
+    if (FFramingPopup && FFramingPopup->isVisible() &&
+        FSession.FramingDrags().Slot() != FSession.Edit().SelectedSlotIndex)
+      HideFramingPopup();
     RefreshFramingPopup();
     const TSlotInspectorView view =
         ComputeSlotInspectorView(FSession.Project(), FSession.Edit(), FSlotInspector->WholeSpreadBorders());

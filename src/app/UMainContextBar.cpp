@@ -40,7 +40,9 @@ void TMainWindowBuilder::BuildContextBar(TFrmMain& W) {
   W.FContextBar->OnBackground = [&W](int AScope) { W.Guarded([&W, AScope] { W.SlotToBackgroundClick(AScope); }); };
 }
 
-TContextBarState TFrmMain::ComputeContextBarState() const { return ::ComputeContextBarState(FSession.Project(), FSession.Edit()); }
+TContextBarState TFrmMain::ComputeContextBarState() const {
+  return ::ComputeContextBarState(FSession.Project(), FSession.Edit());
+}
 
 void TFrmMain::UpdateContextBar() {
   if (!FContextBar) return;
@@ -73,7 +75,8 @@ void TFrmMain::ContextMoreClick() {
   if (!FContextBar) return;
   const TContextBarState st = ComputeContextBarState();
   const bool active = st.HasProject && FSession.Edit().SelectedSlotIndex >= 0 &&
-                      FSession.Edit().SelectedSlotIndex < int(FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots().size());
+                      FSession.Edit().SelectedSlotIndex <
+                          int(FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots().size());
   FContextBar->PopUpMore(st, active);
 }
 

@@ -74,8 +74,8 @@ void TFrmMain::EnterCoverView() {
   if (FSession.Edit().SelectedGradient >= 0) SelectGradient(-1);
   FSession.Edit().ClearSlotSelection();
   FSession.Edit().SwapSourceSlot = -1;
-  FSession.Edit().MarqueeSelecting = FSession.Edit().DraggingSlot = FSession.Edit().DraggingPhoto = FSession.Edit().ResizingSlot = FSession.Edit().GroupResizing =
-      false;
+  FSession.Edit().MarqueeSelecting = FSession.Edit().DraggingSlot = FSession.Edit().DraggingPhoto =
+      FSession.Edit().ResizingSlot = FSession.Edit().GroupResizing = false;
   try {
     BuildCoverPreview();
   } catch (...) {

@@ -58,14 +58,16 @@ class TFrmMain::TExportBusy {
 
 TExportOptions TFrmMain::ExportDefaults() const {
   TExportOptions d;
-  if (!FSession.Project()->FileName().isEmpty()) d.Folder = WithTrailingSlash(QFileInfo(FSession.Project()->FileName()).path());
+  if (!FSession.Project()->FileName().isEmpty())
+    d.Folder = WithTrailingSlash(QFileInfo(FSession.Project()->FileName()).path());
   d.BaseName = DefaultExportBaseName(FSession.Project()->Name());
   d.Mode = emSpreads;
   d.Dpi = FSession.Project()->Dpi() < 1 ? 300 : FSession.Project()->Dpi();
   d.Quality = 95;
   d.IncludeCover = FSession.Project()->Cover().Enabled;
   d.MakePdf = false;
-  d.Profile = FSession.Project()->ColorProfile().isEmpty() ? QStringLiteral("sRGB IEC61966-2.1") : FSession.Project()->ColorProfile();
+  d.Profile = FSession.Project()->ColorProfile().isEmpty() ? QStringLiteral("sRGB IEC61966-2.1")
+                                                           : FSession.Project()->ColorProfile();
   return d;
 }
 
@@ -81,8 +83,8 @@ void TFrmMain::ExportJpgClick() {
     return;
   }
   TExportOptions opts;
-  if (!TExportJpgForm::Execute(this, ExportDefaults(), int(FSession.Project()->Spreads().size()), FSession.Edit().CurrentSpread, hasCover,
-                               FSession.Edit().ViewingCover, opts))
+  if (!TExportJpgForm::Execute(this, ExportDefaults(), int(FSession.Project()->Spreads().size()),
+                               FSession.Edit().CurrentSpread, hasCover, FSession.Edit().ViewingCover, opts))
     return;
   if ((opts.IncludeCover ? 1 : 0) + opts.Spreads.size() == 0) return;
 
@@ -174,6 +176,7 @@ void TFrmMain::VerifyAlbumClick() {
   QVector<int> scope;
   for (int i = 0; i < FSession.Project()->SpreadCount(); ++i) scope.append(i);
   // The resolution as stored: the report shows what the project asks for.
-  const std::unique_ptr<TPreflightResult> result = RunPreflight(FSession.Project()->Dpi(), scope, FSession.Project()->Cover().Enabled);
+  const std::unique_ptr<TPreflightResult> result =
+      RunPreflight(FSession.Project()->Dpi(), scope, FSession.Project()->Cover().Enabled);
   ShowPreflightDialog(this, *result, pdView);
 }

@@ -66,11 +66,12 @@ bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TD
   if (!FSession.Project() || !FSession.Project()->EditorialUseFaceAI()) return true;
   if (FSession.Project()->ImageOrientationMode() != iomExifCanonical) {
     DiagnosticLog(QStringLiteral("RX-6B-LAZY | IA facial ignorada: projeto em orientação legacy/raw"));
-    VYXWarning(QStringLiteral("A IA facial não será usada nesta remontagem porque este projeto preserva o sistema "
-                              "de orientação de uma versão anterior.") +
-                   CRLF + CRLF +
-                   QStringLiteral("A montagem continuará normalmente, sem alterar a compatibilidade visual do projeto."),
-               QStringLiteral("Aviso"));
+    VYXWarning(
+        QStringLiteral("A IA facial não será usada nesta remontagem porque este projeto preserva o sistema "
+                       "de orientação de uma versão anterior.") +
+            CRLF + CRLF +
+            QStringLiteral("A montagem continuará normalmente, sem alterar a compatibilidade visual do projeto."),
+        QStringLiteral("Aviso"));
     return true;
   }
 

@@ -53,9 +53,8 @@ void TFrmMain::DetectGuideRegions(bool ADetectDark) {
   if (FSession.Guide().width() < 1 || FSession.Guide().height() < 1) return;
   if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   TAlbumSpread& spread = *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread];
-  if (!spread.Slots().empty() &&
-      VYXConfirm(QStringLiteral("Substituir os quadros atuais pelos quadros detectados?"), QStringLiteral("Confirmação")) !=
-          vyxrYes)
+  if (!spread.Slots().empty() && VYXConfirm(QStringLiteral("Substituir os quadros atuais pelos quadros detectados?"),
+                                            QStringLiteral("Confirmação")) != vyxrYes)
     return;
   DiscardUndoHistory();  // a detection cannot be undone
   const std::vector<QRectF> regions = ::DetectGuideRegions(FSession.Guide(), ADetectDark);

@@ -33,8 +33,9 @@ void TFrmMain::SetGuidedMode(bool AValue) {
   if (FMenu.Guided && FMenu.Guided->isChecked() != AValue) FMenu.Guided->setChecked(AValue);
   if (FGuidedBar) FGuidedBar->SetGuided(AValue);
   if (FPagesStrip)
-    FPagesStrip->SetStatusText(AValue ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
-                            : QStringLiteral("Montagem Guiada desligada"));
+    FPagesStrip->SetStatusText(AValue
+                                   ? QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina")
+                                   : QStringLiteral("Montagem Guiada desligada"));
   InvalidateGuidedAltSession();
 }
 

@@ -72,7 +72,8 @@ void TMainWindowBuilder::BuildInterface(TFrmMain& W) {
 
 void TMainWindowBuilder::MarkFull(TFrmMain& W, QAction* AItem) { W.FMenu.StartHidden.push_back(AItem); }
 
-QAction* TMainWindowBuilder::AddMenuAction(TFrmMain& W, QMenu* AMenu, const QString& ACaption, const char* AHandlerName, std::function<void()> AHandler) {
+QAction* TMainWindowBuilder::AddMenuAction(TFrmMain& W, QMenu* AMenu, const QString& ACaption, const char* AHandlerName,
+                                           std::function<void()> AHandler) {
   QAction* item = AMenu->addAction(ACaption);
   item->setObjectName(QString::fromLatin1(AHandlerName));
   if (AHandler)
@@ -114,7 +115,8 @@ void TMainWindowBuilder::BuildMainMenu(TFrmMain& W) {
   W.FMenu.Recent->setObjectName(QStringLiteral("FRecentMenu"));
   SetMenuColors(W.FMenu.Recent);
   line(file, false);
-  MarkFull(W, AddMenuAction(W, file, QStringLiteral("Verificar álbum..."), "VerifyAlbumClick", [&W] { W.VerifyAlbumClick(); }));
+  MarkFull(W, AddMenuAction(W, file, QStringLiteral("Verificar álbum..."), "VerifyAlbumClick",
+                            [&W] { W.VerifyAlbumClick(); }));
   QMenu* exportMenu = file->addMenu(QStringLiteral("Exportar"));
   SetMenuColors(exportMenu);
   MarkFull(W, exportMenu->menuAction());
@@ -128,7 +130,7 @@ void TMainWindowBuilder::BuildMainMenu(TFrmMain& W) {
   W.FMenu.RotateLeft = AddMenuAction(W, edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick",
                                       [&W] { W.RotateSlotPhotoLeftClick(); });
   W.FMenu.RotateRight = AddMenuAction(W, edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick",
-                                       [&W] { W.RotateSlotPhotoRightClick(); });
+                                      [&W] { W.RotateSlotPhotoRightClick(); });
   // Enabled from the selection each time the menu opens.
   W.FMenu.RotateLeft->setEnabled(false);
   W.FMenu.RotateRight->setEnabled(false);
@@ -138,7 +140,8 @@ void TMainWindowBuilder::BuildMainMenu(TFrmMain& W) {
   AddMenuAction(W, edit, QStringLiteral("Espaçar fotos..."), "SpacerBtnClick", [&W] { W.SpacerBtnClick(); });
 
   // The view flags start on, with their check marks set.
-  W.FSession.Edit().ShowSafeArea = W.FSession.Edit().ShowFold = W.FSession.Edit().ShowRulers = W.FSession.Edit().ShowCutLine = W.FSession.Edit().ShowSnap = true;
+  W.FSession.Edit().ShowSafeArea = W.FSession.Edit().ShowFold = W.FSession.Edit().ShowRulers =
+      W.FSession.Edit().ShowCutLine = W.FSession.Edit().ShowSnap = true;
   QMenu* view = top(QStringLiteral("Exibir"), true);
   auto viewItem = [&](const QString& caption, int tag) {
     QAction* item = AddMenuAction(W, view, caption, "ViewToggleClick", [] {});
@@ -179,9 +182,11 @@ void TMainWindowBuilder::BuildMainMenu(TFrmMain& W) {
   W.FMenu.GuidedSuggest = AddMenuAction(W, templates, QStringLiteral("Nova sugestão de montagem\tCtrl+Shift+G"),
                                      "GuidedNewSuggestionClick", [&W] { W.GuidedNewSuggestionClick(); });
   templates->addSeparator();
-  AddMenuAction(W, templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick", [&W] { W.LoadGuideClick(); });
+  AddMenuAction(W, templates, QStringLiteral("Carregar imagem-guia..."), "LoadGuideClick",
+                [&W] { W.LoadGuideClick(); });
   AddMenuAction(W, templates, QStringLiteral("Detectar quadros"), "DetectGuideClick", [&W] { W.DetectGuideClick(); });
-  AddMenuAction(W, templates, QStringLiteral("Remover imagem-guia"), "RemoveGuideClick", [&W] { W.RemoveGuideClick(); });
+  AddMenuAction(W, templates, QStringLiteral("Remover imagem-guia"), "RemoveGuideClick",
+                [&W] { W.RemoveGuideClick(); });
   templates->addSeparator();
   AddMenuAction(W, templates, QStringLiteral("Salvar lâmina como template..."), "SaveTemplateClick",
                 [&W] { W.SaveTemplateClick(); });
@@ -194,7 +199,8 @@ void TMainWindowBuilder::BuildMainMenu(TFrmMain& W) {
                 [&W] { W.OrganizePhotosClick(); });
 
   QMenu* settings = top(QStringLiteral("Configurações"), false);
-  AddMenuAction(W, settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick", [&W] { W.StudioLogoClick(); });
+  AddMenuAction(W, settings, QStringLiteral("Perfil e identidade..."), "StudioLogoClick",
+                [&W] { W.StudioLogoClick(); });
   settings->addSeparator();
   W.FMenu.LearnPrefs = AddMenuAction(W, settings, QStringLiteral("Aprender minhas preferências de diagramação"),
                                       "LearnPrefsToggle", [&W] { W.LearnPrefsToggle(); });
@@ -233,7 +239,8 @@ void TMainWindowBuilder::BuildSlotMenu(TFrmMain& W) {
   W.FSlotPopup = new TVYXContextMenu(&W);
   TMenuItem& slot = W.FSlotPopup->Items();
   slot.Add(QStringLiteral("Editar foto..."), [&W](TMenuItem&) { W.Guarded([&W] { W.EditPhotoClick(); }); });
-  slot.Add(QStringLiteral("Ver foto no tamanho real"), [&W](TMenuItem&) { W.Guarded([&W] { W.ViewSlotPhotoRealClick(); }); });
+  slot.Add(QStringLiteral("Ver foto no tamanho real"),
+           [&W](TMenuItem&) { W.Guarded([&W] { W.ViewSlotPhotoRealClick(); }); });
   slot.Add(QStringLiteral("Trocar posição"), [&W](TMenuItem&) { W.Guarded([&W] { W.SwapSlotPhotoClick(); }); });
   slot.Add(QStringLiteral("Limpar foto do quadro"), [&W](TMenuItem&) { W.Guarded([&W] { W.ClearSlotPhotoClick(); }); });
   slot.Add(QStringLiteral("Preencher página esquerda"), [&W](TMenuItem&) { W.Guarded([&W] { W.FillPageClick(0); }); });
@@ -324,7 +331,9 @@ void TMainWindowBuilder::BuildWorkspace(TFrmMain& W) {
 void TMainWindowBuilder::BuildTemplateStrip(TFrmMain& W) {
   W.FTemplateStrip = new TTemplateStrip(W.FHosts.Top, Dark2);
   W.FTemplateStrip->setGeometry(W.FHosts.Top->rect());
-  W.FTemplateStrip->OnTemplateClick = [&W](TTemplateStrip&, QWidget& part) { W.Guarded([&] { W.TemplateClick(part); }); };
+  W.FTemplateStrip->OnTemplateClick = [&W](TTemplateStrip&, QWidget& part) {
+    W.Guarded([&] { W.TemplateClick(part); });
+  };
   W.FTemplateStrip->OnTemplateMenu = [&W](TTemplateStrip&, QWidget& part, const QPoint& at) {
     W.FTemplatePopup->SetPopupComponent(&part);
     W.FTemplatePopup->PopUp(at.x(), at.y());

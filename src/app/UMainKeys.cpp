@@ -134,7 +134,8 @@ void TFrmMain::CopyLaminaSettings() {
                       {QStringLiteral("Layout dos quadros"), QStringLiteral("Fundo da lâmina")}, {true, true},
                       checked))
     return;
-  FSession.LaminaCopy() = TakeLaminaCopy(*FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)], checked.value(0), checked.value(1));
+  FSession.LaminaCopy() = TakeLaminaCopy(*FSession.Project()->Spreads()[size_t(FSession.Edit().CurrentSpread)],
+                                         checked.value(0), checked.value(1));
   FPagesStrip->SetStatusText(LaminaCopyStatus(FSession.LaminaCopy().Layout, FSession.LaminaCopy().Bg));
 }
 
@@ -147,8 +148,8 @@ void TFrmMain::PasteLaminaSettings() {
   const int current = FSession.Edit().CurrentSpread;
   if (FSession.Edit().ViewingCover || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   // A spread marked ready takes the paste too.
-  if (VYXConfirm(LaminaPasteQuestion(FSession.LaminaCopy().Layout, FSession.LaminaCopy().Bg), QStringLiteral("Colar configurações da lâmina")) !=
-      vyxrYes)
+  if (VYXConfirm(LaminaPasteQuestion(FSession.LaminaCopy().Layout, FSession.LaminaCopy().Bg),
+                 QStringLiteral("Colar configurações da lâmina")) != vyxrYes)
     return;
   FSession.PasteLaminaCopyOnCurrentSpread();
   FSession.Project()->SetModified(true);

@@ -18,12 +18,15 @@ void TMainWindowBuilder::WirePagesStrip(TFrmMain& W) {
   W.FPagesStrip->OnSetStatus = [&W](TPagesStrip&, int spread, int status) {
     W.Guarded([&W, spread, status] { W.SetSpreadStatus(spread, status); });
   };
-  W.FPagesStrip->OnReorder = [&W](TPagesStrip&, int S, int T) { W.Guarded([&W, S, T] { W.CompletePageReorder(S, T); }); };
+  W.FPagesStrip->OnReorder = [&W](TPagesStrip&, int S, int T) {
+    W.Guarded([&W, S, T] { W.CompletePageReorder(S, T); });
+  };
   // In guided mode a frame dragged off the canvas onto another spread's card
   // moves its photo there, while the frame still holds that photo.
   const auto guidedOriginHolds = [&W](const TSlotDragOrigin& AOrigin) {
     return W.FSession.Edit().GuidedMode && AOrigin.PhotoIndex >= 0 &&
-           GuidedSlotDragOrigin(W.FSession.Project(), AOrigin.SpreadIndex, AOrigin.SlotIndex).PhotoIndex == AOrigin.PhotoIndex;
+           GuidedSlotDragOrigin(W.FSession.Project(), AOrigin.SpreadIndex, AOrigin.SlotIndex).PhotoIndex ==
+               AOrigin.PhotoIndex;
   };
   W.FPagesStrip->AcceptsGuidedDrop = guidedOriginHolds;
   W.FPagesStrip->OnGuidedDrop = [&W, guidedOriginHolds](TPagesStrip&, const TSlotDragOrigin& AOrigin, int ATarget) {
@@ -40,8 +43,8 @@ void TMainWindowBuilder::WirePagesStrip(TFrmMain& W) {
       return;
     }
     const TSpreadPainter painter = W.SpreadPainter();
-    DrawSpreadPreview(canvas, R, W.FSession.Project(), spread, painter.Proxy, painter.Turned, &W.FSession.Proxies().Backgrounds(),
-                      painter.ObjectPainter());
+    DrawSpreadPreview(canvas, R, W.FSession.Project(), spread, painter.Proxy, painter.Turned,
+                      &W.FSession.Proxies().Backgrounds(), painter.ObjectPainter());
   };
   WireCoverCard(W);
 }
@@ -59,7 +62,9 @@ void TFrmMain::BuildPages() {
   LayoutStatusLine();
 }
 
-void TFrmMain::HighlightCurrentPage() { FPagesStrip->HighlightCurrentPage(FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover); }
+void TFrmMain::HighlightCurrentPage() {
+  FPagesStrip->HighlightCurrentPage(FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover);
+}
 
 void TFrmMain::TryBuildPageThumbnail(int ASpreadIndex) {
   if (FSession.TryBuildPageThumbnail(ASpreadIndex)) FPagesStrip->InvalidatePagePreview(ASpreadIndex);

@@ -127,7 +127,8 @@ void TFrmMain::PhotoThumbDblClick() {
   const bool onSpread = FSession.Edit().HasCurrentSpread(FSession.Project());
   const int slotCount = onSpread ? int(spreads[FSession.Edit().CurrentSpread]->Slots().size()) : 0;
   if (FSession.Edit().SelectedSlotIndex < 0 || FSession.Edit().SelectedSlotIndex >= slotCount) {
-    FPagesStrip->SetStatusText(QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
+    FPagesStrip->SetStatusText(
+        QStringLiteral("Selecione um quadro vazio na lâmina para receber a foto (duplo clique)."));
     return;
   }
   if (spreads[FSession.Edit().CurrentSpread]->Slots()[FSession.Edit().SelectedSlotIndex]->PhotoIndex >= 0) {
@@ -141,7 +142,8 @@ void TFrmMain::PhotoThumbDblClick() {
 void TFrmMain::AddSelectedPhotoClick() {
   if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   QStringList& photos = FSession.Project()->PhotoFiles();
-  if (FSession.Edit().SelectedPhotoIndex < 0 && !FSession.Edit().SelectedPhotoFile.isEmpty() && QFileInfo::exists(FSession.Edit().SelectedPhotoFile)) {
+  if (FSession.Edit().SelectedPhotoIndex < 0 && !FSession.Edit().SelectedPhotoFile.isEmpty() &&
+      QFileInfo::exists(FSession.Edit().SelectedPhotoFile)) {
     photos.append(QDir::cleanPath(QFileInfo(FSession.Edit().SelectedPhotoFile).absoluteFilePath()));
     FSession.Edit().SelectedPhotoIndex = photos.size() - 1;
     FSession.Edit().SelectedPhotoFile = photos.last();
@@ -168,7 +170,8 @@ void TFrmMain::AddSelectedPhotoClick() {
   TPhotoSlot& slot = *frames[std::size_t(slotIndex)];
   int w = 0, h = 0;
   if (!FSession.ReadImageEffectiveDimensions(photos[FSession.Edit().SelectedPhotoIndex], w, h)) w = h = 0;
-  PlacePhotoInSlot(slot, FSession.Edit().SelectedPhotoIndex, w, h, FSession.Project()->SpreadWidthCm(), FSession.Project()->SpreadHeightCm());
+  PlacePhotoInSlot(slot, FSession.Edit().SelectedPhotoIndex, w, h, FSession.Project()->SpreadWidthCm(),
+                   FSession.Project()->SpreadHeightCm());
   if (reuse)
     FSession.CommitPendingSlotEdit(true);
   else

@@ -130,8 +130,9 @@ void TFrmMain::RefreshProject() {
   QStringList backgrounds;
   for (const auto& spread : FSession.Project()->Spreads())
     if (!spread->BackgroundImageFile.isEmpty()) backgrounds.append(spread->BackgroundImageFile);
-  const QStringList failures = FSession.Proxies().Backgrounds().LoadAll(
-      backgrounds, FSession.Project()->ImageOrientationMode(), OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
+  const QStringList failures =
+      FSession.Proxies().Backgrounds().LoadAll(backgrounds, FSession.Project()->ImageOrientationMode(),
+                                               OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
   for (const QString& failure : failures) ShowBackgroundError(failure);
   OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
   FSession.LoadPageThumbnails();

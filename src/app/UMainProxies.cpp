@@ -9,17 +9,22 @@
 
 void TFrmMain::PrepareSpreadProxiesFirst() {
   FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
-  if (FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() > 0) FPhotoColumn->HoldLoaders(true);
+  if (FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() > 0)
+    FPhotoColumn->HoldLoaders(true);
 }
 
 void TFrmMain::ProxiesDecoded() {
   // Jobs queued since the decoder ran empty bring their own notice.
-  if (FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() == 0) FPhotoColumn->HoldLoaders(false);
+  if (FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() == 0)
+    FPhotoColumn->HoldLoaders(false);
 }
 
 void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {
-  if (!FSession.Proxies().ProxyReady(FSession.Project(), AIndex, AGeneration, FSession.Edit().ProjectGeneration, AImage)) return;
-  DiagnosticLog(QStringLiteral("Proxy background foto %1 pronto: %2x%3").arg(AIndex).arg(AImage.width()).arg(AImage.height()));
+  if (!FSession.Proxies().ProxyReady(FSession.Project(), AIndex, AGeneration, FSession.Edit().ProjectGeneration,
+                                     AImage))
+    return;
+  DiagnosticLog(
+      QStringLiteral("Proxy background foto %1 pronto: %2x%3").arg(AIndex).arg(AImage.width()).arg(AImage.height()));
   if (FCanvas) FCanvas->update();
   // The spreads waiting for this photo get their thumbnails.
   RefreshPagePreviews();

@@ -60,8 +60,8 @@ void TMainWindowBuilder::WireObjectsTree(TFrmMain& W) {
 
 void TFrmMain::PollObjectsTree() {
   if (FObjTree)
-    FObjTree->Poll(FSession.Project(), FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover, FSession.Edit().SelectedSlotIndex,
-                   FSession.Edit().SelectedGradient);
+    FObjTree->Poll(FSession.Project(), FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover,
+                   FSession.Edit().SelectedSlotIndex, FSession.Edit().SelectedGradient);
 }
 
 int TFrmMain::RightTab() const { return FRightPanel->Tab(); }

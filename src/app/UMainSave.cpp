@@ -121,5 +121,6 @@ void TFrmMain::HideBusyOverlay() {
 
 void TFrmMain::FinishAutoLayout(int APlaced, int ATotal) {
   if (FSession.Project())
-    FPagesStrip->SetStatusText(QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));
+    FPagesStrip->SetStatusText(
+        QStringLiteral("Montagem concluída · %1 de %2 fotos distribuídas").arg(APlaced).arg(ATotal));
 }

@@ -49,7 +49,8 @@ void TFrmMain::ShadowEvaluateAutoLayout(const TLayoutPlan& APlan, const TDblArra
         EditorialContextKey(c.K, c.NLand, c.NPort, c.NSquare, c.S1, c.S2, c.S3, c.SpreadAspect);
     const TShadowVerdict verdict = ShadowEvaluate(*profile, context, winner, altIds);
     QString error;
-    if (!ShadowLog(QString(), s, context, winner, altIds, verdict, &error)) throw std::runtime_error(error.toStdString());
+    if (!ShadowLog(QString(), s, context, winner, altIds, verdict, &error))
+      throw std::runtime_error(error.toStdString());
   }
 
   // The report is a convenience: failing to write it changes nothing else.

@@ -150,7 +150,8 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
       photos.push_back(slot->PhotoIndex);
       straightens.push_back(slot->PhotoStraightenDeg);
     }
-  std::vector<TPairCrop> crops(std::min(photos.size(), FSession.Templates().Items[size_t(templateIndex)]->Slots.size()));
+  std::vector<TPairCrop> crops(
+      std::min(photos.size(), FSession.Templates().Items[size_t(templateIndex)]->Slots.size()));
   if (!FaceSafeTemplateCrops(*this, templateIndex, photos, crops)) return;  // cancelled: nothing changes
 
   // A failure part-way puts the spread's frames back as they were.

@@ -40,7 +40,8 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
     FSession.Proxies().SpreadObjects().ClearMasks();
     // A mask edit on the restored spread keeps its object selected.
     const auto& objects = FSession.Project()->Spreads()[size_t(ARefresh.ObjectsRestored)]->Objects();
-    if (FSession.Mask().Editing() && ARefresh.ObjectsRestored == FSession.Edit().CurrentSpread && FSession.Mask().Target() < int(objects.size())) {
+    if (FSession.Mask().Editing() && ARefresh.ObjectsRestored == FSession.Edit().CurrentSpread &&
+        FSession.Mask().Target() < int(objects.size())) {
       FSession.Edit().SelectedGradient = FSession.Mask().Target();
       FSession.EnsureMaskBuf(FSession.SelectedObject());
     }

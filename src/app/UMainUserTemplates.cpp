@@ -100,7 +100,8 @@ void TFrmMain::SaveTemplateClick() {
                        QStringLiteral("Novo template"), name))
     return;
   QString error;
-  Check(AddUserTemplate(FSession.Templates(), NewUserTemplateFromSpread(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], name),
+  Check(AddUserTemplate(FSession.Templates(),
+                        NewUserTemplateFromSpread(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], name),
                         TemplatesBaseFolder(), &error),
         error);
   BuildTemplates();
@@ -108,8 +109,8 @@ void TFrmMain::SaveTemplateClick() {
 
 void TFrmMain::LearnNovelTemplatesOnSave() {
   if (!FSession.Project()) return;
-  const TLearnResult learned =
-      LearnNovelTemplates(*FSession.Project(), FSession.Templates(), TemplatesBaseFolder(), QDate::currentDate(), DateSeparator());
+  const TLearnResult learned = LearnNovelTemplates(*FSession.Project(), FSession.Templates(), TemplatesBaseFolder(),
+                                                   QDate::currentDate(), DateSeparator());
   if (learned.Added > 0) BuildTemplates();
   Check(learned.Error.isEmpty(), learned.Error);
 }
@@ -125,7 +126,8 @@ void TFrmMain::TemplateMirrorClick() {
   const int index = PopupTemplateIndex();
   if (index < 0 || Busy() || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
   DiscardUndoHistory();  // the mirrored application cannot be undone
-  ApplyTemplateMirrored(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], *FSession.Templates().Items[size_t(index)]);
+  ApplyTemplateMirrored(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread],
+                        *FSession.Templates().Items[size_t(index)]);
   FSession.Edit().ClearSlotSelection();
   FSession.Project()->SetModified(true);
   InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
@@ -161,7 +163,8 @@ void TFrmMain::TemplateUpdateClick() {
   if (!tpl) return;
   QString error;
   const bool written =
-      RedrawUserTemplate(FSession.Templates(), *tpl, *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread], TemplatesBaseFolder(), &error);
+      RedrawUserTemplate(FSession.Templates(), *tpl, *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread],
+                         TemplatesBaseFolder(), &error);
   BuildTemplates();  // a native has become its user copy even when the redraw failed
   Check(written, error);
 }
