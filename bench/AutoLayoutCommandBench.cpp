@@ -153,7 +153,7 @@ void BM_AutoLayoutCommand600Photos(benchmark::State& s) {
     w.AutoLayoutClick();
     command += ThreadSeconds() - start;
     s.PauseTiming();
-    placedAll += w.ProjectHasDiagramming();
+    placedAll += w.Session().ProjectHasDiagramming();
     Settle();
     s.ResumeTiming();
   }

@@ -125,12 +125,6 @@ TFrmMain::~TFrmMain() {
   if (FrmMain == this) FrmMain = nullptr;
 }
 
-QString TFrmMain::TemplatesBaseFolder() {
-  QString base = VYXDataDir();
-  if (base.endsWith(u'/')) base.chop(1);
-  return base;
-}
-
 bool TFrmMain::FormCloseQuery() {
   // Nothing is asked while a save runs: the window just stays.
   if (Busy()) return false;

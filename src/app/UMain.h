@@ -72,13 +72,12 @@ class TFrmMain : public QMainWindow {
   bool KeyPreview() const { return FKeyPreview; }
 
   // --- diagnostic log -------------------------------------------------------
-  // Every line since start-up, rewritten whole to DiagnosticLogPath() by a
+  // Every line since start-up, rewritten whole to TDiagnosticLog::FilePath() by a
   // 250 ms timer armed by the first line after a flush.
   void DiagnosticLog(const QString& msg);
   void FlushDiagnosticLog();
   const QStringList& Diagnostics() const { return FLog->Lines(); }
   QTimer* DiagTimer() const { return FLog->Timer(); }
-  static QString DiagnosticLogPath();
 
   // --- state read by other parts and by tests --------------------------------
   TAlbumProject* Project() const { return FSession.Project(); }
@@ -95,7 +94,6 @@ class TFrmMain : public QMainWindow {
   int MatchedTemplate() const;
   // The status line at the top left of the pages strip.
   QString StatusText() const;
-  static QString TemplatesBaseFolder();
 
   // --- construction and resize ----------------------------------------------
   void FormResized();
@@ -113,7 +111,6 @@ class TFrmMain : public QMainWindow {
   bool ConfirmProjectChanges();
   void UpdateWindowTitle();
   void UpdateMenuForProject(bool AVisible);
-  bool ProjectHasDiagramming() const;
   void WarnSpreadProtected();
 
   void NewProjectClick();
@@ -208,12 +205,9 @@ class TFrmMain : public QMainWindow {
   void ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh);
 
   // --- the automatic layout (UMainAutoLayout.cpp) --------------------------------
-  static bool FontInstalled(const QString& AName);
   void AutoLayoutClick();
   void EditorialAutoLayout();
   void SortPhotosByDate();
-  int MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
-                                std::span<const double> ARatios);
   // Commits a plan that places every photo of the sequence as one
   // transaction: on any error the album is rolled back and the error shown
   // (false). APlaced is the number of photos placed. The photo list is
@@ -637,8 +631,6 @@ class TFrmMain : public QMainWindow {
                       int AMaxPhysicalSlots);
   // Shows the text in the photo information label (when it exists).
   void ShowPhotoInfo(const QString& AText, TColor AColor);
-  // Drops everything cached by photo index, after the photo list was reordered.
-  void ForgetPhotoIndexCaches();
 
   // The current spread for a frame command: null without one, and after the
   // protected-spread notice when it may not be edited.

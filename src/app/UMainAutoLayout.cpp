@@ -19,8 +19,6 @@ const QString CRLF = QStringLiteral("\r\n");
 
 }  // namespace
 
-bool TFrmMain::FontInstalled(const QString& AName) { return ::FontInstalled(AName); }
-
 // --- the command -------------------------------------------------------------------
 
 void TFrmMain::AutoLayoutClick() {
@@ -43,7 +41,7 @@ void TFrmMain::AutoLayoutClick() {
               QStringLiteral("Montagem automática indisponível"));
       return;
     }
-  if (ProjectHasDiagramming() &&
+  if (FSession.ProjectHasDiagramming() &&
       VYXConfirm(QStringLiteral("Este álbum já possui uma montagem.") + CRLF + CRLF +
                      QStringLiteral("Uma nova montagem automática substituirá a diagramação atual de todas as "
                                     "lâminas e os ajustes manuais feitos nelas.") +
@@ -158,12 +156,6 @@ void TFrmMain::SortPhotosByDate() {
   ::SortPhotosByDate(FSession.Project(), times.Source());
 }
 
-int TFrmMain::MaterializeSpreadFromPlan(int ASpreadIndex, const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
-                                        std::span<const double> ARatios) {
-  return ::MaterializeSpreadFromPlan(FSession.Project(), &FSession.Templates(), ASpreadIndex, APlan, APhotoIdx,
-                                     ARatios);
-}
-
 bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan,
                                     const TDblArray& ARatios, int& APlaced, TChronologyKeys& ATimes) {
   APlaced = 0;
@@ -207,18 +199,11 @@ bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayou
     // Photo indices now name other files: nothing computed for an old index
     // may be shown or saved again, nor a late decoder result accepted.
     ++FSession.Edit().ProjectGeneration;
-    ForgetPhotoIndexCaches();
+    FSession.ForgetPhotoIndexCaches();
   }
   DiscardUndoHistory();
   FSession.Project()->SetModified(true);
   RefreshProject();
   FinishAutoLayout(APlaced, int(FSession.Project()->PhotoFiles().size()));
   return true;
-}
-
-void TFrmMain::ForgetPhotoIndexCaches() {
-  FSession.PhotoBitmaps().clear();
-  FSession.Proxies().Clear();
-  FSession.Edit().SelectedPhotoIndex = -1;
-  FSession.Edit().SelectedPhotoFile.clear();
 }

@@ -16,6 +16,7 @@
 #include "app/UPreflightDialog.h"
 #include "app/UVYXTelemetry.h"
 #include "model/UProjectFile.h"
+#include "platform/InstalledFonts.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
@@ -154,7 +155,7 @@ std::unique_ptr<TPreflightResult> TFrmMain::RunPreflight(int ADpi, const QVector
   const TReadDimsFunc dims = [this](const QString& APath, int& W, int& H) {
     return FSession.ReadImageEffectiveDimensions(APath, W, H);
   };
-  return RunAlbumPreflight(FSession.Project(), ADpi, dims, AScope, AIncludeCover, &TFrmMain::FontInstalled);
+  return RunAlbumPreflight(FSession.Project(), ADpi, dims, AScope, AIncludeCover, &FontInstalled);
 }
 
 bool TFrmMain::ExportPreflightAllows(const TExportOptions& AOptions) {

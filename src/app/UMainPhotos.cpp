@@ -42,7 +42,8 @@ void TFrmMain::ImportPhotosClick() {
   if (files.isEmpty()) return;
   const bool awaited = FAwaitInitialImport;
   FAwaitInitialImport = false;
-  if (awaited && !FSession.Project()->PhotoFiles().isEmpty() && !ProjectHasDiagramming()) RunInitialAssemblyChoice();
+  if (awaited && !FSession.Project()->PhotoFiles().isEmpty() && !FSession.ProjectHasDiagramming())
+    RunInitialAssemblyChoice();
 }
 
 void TFrmMain::RunInitialAssemblyChoice() {

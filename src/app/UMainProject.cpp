@@ -38,14 +38,6 @@ void TFrmMain::UpdateMenuForProject(bool AVisible) {
   for (QAction* item : FMenu.StartHidden) item->setVisible(AVisible);
 }
 
-bool TFrmMain::ProjectHasDiagramming() const {
-  if (!FSession.Project()) return false;
-  for (const auto& spread : FSession.Project()->Spreads())
-    for (const auto& slot : spread->Slots())
-      if (slot->PhotoIndex >= 0) return true;
-  return false;
-}
-
 void TFrmMain::WarnSpreadProtected() {
   VYXInfo(QStringLiteral("Esta lâmina está marcada como Pronta e protegida contra edição.\r\n"
                          "Desmarque-a (tecla U, ou clique direito na miniatura → Desmarcar) para editar."),
@@ -67,12 +59,7 @@ void TFrmMain::ClearProjectCaches() {
   FCoverPreview = QImage();
   FCoverThumbnail = QImage();
   FCoverProxies.Clear();
-  FSession.Proxies().SpreadObjects().Clear();
-  FSession.PhotoBitmaps().clear();
-  FSession.Proxies().Clear();
-  FSession.PageThumbnails().Clear();
-  FSession.FramePictures().Clear();
-  FSession.Proxies().Backgrounds().Clear();
+  FSession.ClearPhotoCaches();
 }
 
 void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {

@@ -24,7 +24,9 @@ void TEditSession::RestoreSelectionSnapshot(const TIntArray& AList, int AActive)
   FEdit.RestoreSelection(FProject.get(), AList, AActive);
 }
 
-TSpreadSlotSnapshotArray TEditSession::SnapshotAllSpreadSlots() const { return ::SnapshotAllSpreadSlots(FProject.get()); }
+TSpreadSlotSnapshotArray TEditSession::SnapshotAllSpreadSlots() const {
+  return ::SnapshotAllSpreadSlots(FProject.get());
+}
 
 void TEditSession::RestoreAllSpreadSlots(const TSpreadSlotSnapshotArray& ASnapshot) {
   ::RestoreAllSpreadSlots(FProject.get(), ASnapshot);
@@ -74,7 +76,9 @@ void TEditSession::BeginPendingSlotEditSet(const TIntArray& AIndices) {
 
 void TEditSession::BeginPendingSlotEdit() { FUndo.BeginPendingSlotEdit(UndoContext()); }
 
-void TEditSession::CommitPendingSlotEdit(bool AUsageChanged) { FUndo.CommitPendingSlotEdit(UndoContext(), AUsageChanged); }
+void TEditSession::CommitPendingSlotEdit(bool AUsageChanged) {
+  FUndo.CommitPendingSlotEdit(UndoContext(), AUsageChanged);
+}
 
 std::unique_ptr<TUndoStep> TEditSession::BeginLayoutStep(int ASpreadIndex) const {
   return FUndo.BeginLayoutStep(UndoContext(), ASpreadIndex);

@@ -358,6 +358,13 @@ class TEditSession {
   void BuildMissingPageThumbnails();
   // The saved thumbnails of a project unchanged since it was saved.
   void LoadPageThumbnails();
+  // Every picture cached for the project's photos, backgrounds and objects dropped.
+  void ClearPhotoCaches();
+  // Drops what is cached by photo index and the photo selection, after the
+  // photo list was reordered.
+  void ForgetPhotoIndexCaches();
+  // Some frame of the album holds a photo (false without a project).
+  bool ProjectHasDiagramming() const;
 
  private:
   TPhotoUsageIndex FPhotoScoreIndex;

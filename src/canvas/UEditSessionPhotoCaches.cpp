@@ -120,3 +120,27 @@ void TEditSession::BuildMissingPageThumbnails() {
 void TEditSession::LoadPageThumbnails() {
   if (FProject && !FProject->Modified()) FPageThumbnails.Load(FProject->FileName(), int(FProject->Spreads().size()));
 }
+
+void TEditSession::ClearPhotoCaches() {
+  FProxies.SpreadObjects().Clear();
+  FPhotoBitmaps.clear();
+  FProxies.Clear();
+  FPageThumbnails.Clear();
+  FFramePictures.Clear();
+  FProxies.Backgrounds().Clear();
+}
+
+void TEditSession::ForgetPhotoIndexCaches() {
+  FPhotoBitmaps.clear();
+  FProxies.Clear();
+  FEdit.SelectedPhotoIndex = -1;
+  FEdit.SelectedPhotoFile.clear();
+}
+
+bool TEditSession::ProjectHasDiagramming() const {
+  if (!FProject) return false;
+  for (const auto& spread : FProject->Spreads())
+    for (const auto& slot : spread->Slots())
+      if (slot->PhotoIndex >= 0) return true;
+  return false;
+}

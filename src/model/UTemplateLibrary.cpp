@@ -264,6 +264,12 @@ bool CopyFilesInto(const QFileInfoList& files, const QString& target) {
 
 }  // namespace
 
+QString TemplatesBaseFolder() {
+  QString base = VYXDataDir();
+  if (base.endsWith(u'/')) base.chop(1);
+  return base;
+}
+
 QString UserTemplatesFolder(const QString& base) { return WithSlash(base) + QStringLiteral("TemplatesUser"); }
 
 QString NativeTemplatesFolder(const QString& base) { return WithSlash(base) + QStringLiteral("Templates"); }

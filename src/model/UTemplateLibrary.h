@@ -45,6 +45,8 @@ class TAlbumTemplate {
 };
 
 // Folder and file names under a base folder B (normally VYXDataDir()).
+// The per-user data folder (without the final slash) the user's templates live under.
+QString TemplatesBaseFolder();
 QString UserTemplatesFolder(const QString& base);    // B + "TemplatesUser"
 QString NativeTemplatesFolder(const QString& base);  // B + "Templates"
 QString HiddenListFile(const QString& base);         // user folder + "hidden.txt"

@@ -11,7 +11,7 @@
 namespace {
 
 QStringList ReadLog() {
-  QFile f(TFrmMain::DiagnosticLogPath());
+  QFile f(TDiagnosticLog::FilePath());
   if (!f.open(QIODevice::ReadOnly)) return {};
   QString text = QString::fromUtf8(f.readAll());
   EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
@@ -24,12 +24,12 @@ QStringList ReadLog() {
 TEST(DiagnosticLog, LinesArmTheTimerAndAFlushWritesThemAll) {
   TestEnv env;
   TFrmMain w;
-  EXPECT_EQ(TFrmMain::DiagnosticLogPath(), env.Path(QStringLiteral("KelvoraDesk-diagnostic.log")));
+  EXPECT_EQ(TDiagnosticLog::FilePath(), env.Path(QStringLiteral("KelvoraDesk-diagnostic.log")));
   EXPECT_FALSE(w.DiagTimer()->isActive());
   w.DiagnosticLog(QStringLiteral("primeira linha"));
   EXPECT_TRUE(w.DiagTimer()->isActive());
   w.DiagnosticLog(QStringLiteral("segunda ação"));
-  ASSERT_TRUE(WaitUntil([&] { return QFile::exists(TFrmMain::DiagnosticLogPath()); }));
+  ASSERT_TRUE(WaitUntil([&] { return QFile::exists(TDiagnosticLog::FilePath()); }));
   EXPECT_FALSE(w.DiagTimer()->isActive());
   const QStringList lines = ReadLog();
   ASSERT_EQ(lines.size(), 2);
@@ -44,7 +44,7 @@ TEST(DiagnosticLog, FlushWaitsForCanvasPaintingAndSurvivesAFailedWrite) {
   w.DiagnosticLog(QStringLiteral("a"));
   w.Session().Edit().InCanvasPaint = true;
   w.FlushDiagnosticLog();
-  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+  EXPECT_FALSE(QFile::exists(TDiagnosticLog::FilePath()));
   EXPECT_TRUE(w.DiagTimer()->isActive());
   w.Session().Edit().InCanvasPaint = false;
 
@@ -55,9 +55,9 @@ TEST(DiagnosticLog, FlushWaitsForCanvasPaintingAndSurvivesAFailedWrite) {
   blocker.close();
   qputenv("TMPDIR", env.Path(QStringLiteral("blocker/sub")).toUtf8());
   w.FlushDiagnosticLog();
-  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+  EXPECT_FALSE(QFile::exists(TDiagnosticLog::FilePath()));
   qputenv("TMPDIR", env.Root().toUtf8());
-  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+  EXPECT_FALSE(QFile::exists(TDiagnosticLog::FilePath()));
   w.DiagnosticLog(QStringLiteral("b"));
   w.FlushDiagnosticLog();
   EXPECT_EQ(ReadLog().size(), 2);
@@ -69,5 +69,5 @@ TEST(DiagnosticLog, NothingLoggedMeansNoFile) {
     TFrmMain w;
     QCoreApplication::processEvents();
   }
-  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+  EXPECT_FALSE(QFile::exists(TDiagnosticLog::FilePath()));
 }

@@ -92,7 +92,7 @@ TEST(MainWindow, OpensOnTheStartScreenWithTheStartMenus) {
     EXPECT_EQ(cards[i]->findChild<QLabel*>()->text(), QStringLiteral("Modelo %1").arg(i));
   }
   EXPECT_EQ(w.MatchedTemplate(), -1);
-  EXPECT_FALSE(QFile::exists(TFrmMain::DiagnosticLogPath()));
+  EXPECT_FALSE(QFile::exists(TDiagnosticLog::FilePath()));
 }
 
 TEST(MainWindow, ARightClickOnATemplateCardOpensTheTemplateMenu) {

@@ -42,13 +42,13 @@ void SeedNatives() {
     for (const QRectF& r : frames) tpl->AddSlot(r.x(), r.y(), r.width(), r.height());
     natives.Items.push_back(std::move(tpl));
   }
-  const QString base = TFrmMain::TemplatesBaseFolder();
+  const QString base = TemplatesBaseFolder();
   ASSERT_TRUE(natives.SaveJsonFolder(NativeTemplatesFolder(base)));
   WriteBytes(base + QStringLiteral("/native-ids.txt"), "template_0000\r\ntemplate_0001\r\n");
 }
 
 QStringList UserFiles() {
-  return QDir(UserTemplatesFolder(TFrmMain::TemplatesBaseFolder())).entryList({QStringLiteral("*.json")});
+  return QDir(UserTemplatesFolder(TemplatesBaseFolder())).entryList({QStringLiteral("*.json")});
 }
 
 // The learning switch is a process-wide flag: every test leaves it off.
@@ -212,7 +212,7 @@ TEST(UserTemplateCommands, SaveAsTemplateAsksANameAndAppendsTheSpreadsFrames) {
   EXPECT_EQ(tpl.Name, QStringLiteral("Três quadros"));
   EXPECT_EQ(UserFiles(), QStringList{tpl.Id + QStringLiteral(".json")});
   TTemplateLibrary reloaded;
-  reloaded.LoadJsonFolderInto(UserTemplatesFolder(TFrmMain::TemplatesBaseFolder()), true);
+  reloaded.LoadJsonFolderInto(UserTemplatesFolder(TemplatesBaseFolder()), true);
   ASSERT_EQ(reloaded.Count(), 1);
   ASSERT_EQ(reloaded.Items[0]->PhotoCount(), 3);
   for (size_t i = 0; i < 3; ++i) {
@@ -236,7 +236,7 @@ TEST(UserTemplateCommands, ASpreadWithoutFramesCannotBeSavedAsATemplate) {
 TEST(UserTemplateCommands, ARefusedTemplateWriteIsShownOnceAndTheNextOneWorks) {
   TUserTemplateAlbum album({kRight});
   // A file where the user template folder belongs: the folder cannot be made.
-  const QString folder = UserTemplatesFolder(TFrmMain::TemplatesBaseFolder());
+  const QString folder = UserTemplatesFolder(TemplatesBaseFolder());
   ASSERT_TRUE(QDir(folder).removeRecursively());
   WriteBytes(folder, "x");
   album.AnswerName(QStringLiteral("Um"));
@@ -301,7 +301,7 @@ TEST(UserTemplateCommands, RenamingANativeReplacesItInPlaceAndRenamingAUserTempl
   EXPECT_EQ(UserFiles(), QStringList{renamed.Id + QStringLiteral(".json")});
   // At the next start the user template stands where the native was.
   TTemplateLibrary reloaded;
-  reloaded.LoadFromFolder(TFrmMain::TemplatesBaseFolder());
+  reloaded.LoadFromFolder(TemplatesBaseFolder());
   ASSERT_EQ(reloaded.Count(), 2);
   EXPECT_EQ(reloaded.Items[0]->Id, QStringLiteral("template_0001"));
   EXPECT_EQ(reloaded.Items[1]->Name, QStringLiteral("Panorâmica"));
@@ -323,7 +323,7 @@ TEST(UserTemplateCommands, RedrawingFromASpreadWithoutFramesEmptiesTheTemplate) 
   EXPECT_EQ(tpl.ReplacesId, QStringLiteral("template_0001"));
   EXPECT_EQ(tpl.PhotoCount(), 0);
   TTemplateLibrary reloaded;
-  reloaded.LoadJsonFolderInto(UserTemplatesFolder(TFrmMain::TemplatesBaseFolder()), true);
+  reloaded.LoadJsonFolderInto(UserTemplatesFolder(TemplatesBaseFolder()), true);
   ASSERT_EQ(reloaded.Count(), 1);
   EXPECT_EQ(reloaded.Items[0]->PhotoCount(), 0);
 }
@@ -345,7 +345,7 @@ TEST(UserTemplateCommands, DeletingRemovesAUserFileAndHidesANativeForGood) {
   EXPECT_EQ(album.CardName(1), nullptr);
 
   TTemplateLibrary reloaded;
-  reloaded.LoadFromFolder(TFrmMain::TemplatesBaseFolder());
+  reloaded.LoadFromFolder(TemplatesBaseFolder());
   ASSERT_EQ(reloaded.Count(), 1);
   EXPECT_EQ(reloaded.Items[0]->Id, QStringLiteral("template_0001"));
   EXPECT_TRUE(album.modals.Done());

@@ -79,3 +79,32 @@ TEST(EditSessionPhotoCaches, CurrentSpreadMatchesTheTemplateOfItsFrames) {
     EXPECT_EQ(s.CurrentSpreadTemplateMatch(), c.Match) << c.Current;
   }
 }
+
+// The album counts as laid out once any frame holds a photo; empty frames,
+// backgrounds and the cover do not count.
+TEST(EditSessionPhotoCaches, AnAlbumIsLaidOutOnceAFrameHoldsAPhoto) {
+  TEditSession s;
+  EXPECT_FALSE(s.ProjectHasDiagramming()) << "no project";
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetSpreadCount(2);
+  p->PhotoFiles() << QStringLiteral("/album/IMG_0.jpg");
+  AddSlot(*p, 0, -1);
+  p->Spreads()[0]->BackgroundImageFile = QStringLiteral("/album/IMG_0.jpg");
+  s.SetProject(std::move(p));
+  EXPECT_FALSE(s.ProjectHasDiagramming());
+  AddSlot(*s.Project(), 1, 0);
+  EXPECT_TRUE(s.ProjectHasDiagramming());
+}
+
+// A reordered photo list leaves nothing cached or selected by the old indices.
+TEST(EditSessionPhotoCaches, ForgettingPhotoIndexCachesDropsThePicturesAndTheSelection) {
+  TEditSession s;
+  s.SetProject(FourPhotos());
+  s.PhotoBitmaps()[1] = QImage(4, 4, QImage::Format_RGB32);
+  s.Edit().SelectedPhotoIndex = 1;
+  s.Edit().SelectedPhotoFile = QStringLiteral("/album/IMG_1.jpg");
+  s.ForgetPhotoIndexCaches();
+  EXPECT_TRUE(s.PhotoBitmaps().empty());
+  EXPECT_EQ(s.Edit().SelectedPhotoIndex, -1);
+  EXPECT_TRUE(s.Edit().SelectedPhotoFile.isEmpty());
+}
