@@ -160,7 +160,7 @@ TSpent FaceStage(int& analysed) {
   });
   const TSpent spent = Spent([&w] { w.AutoLayoutClick(); });
   VYXSetModalHook(nullptr);
-  analysed = w.FaceBatch().Done - w.FaceBatch().Failed;
+  analysed = w.Session().FaceBatch().Done - w.Session().FaceBatch().Failed;
   if (analysed != PhotoCount)
     for (const QString& line : w.Diagnostics()) std::fprintf(stderr, "%s\n", qPrintable(line));
   return spent;

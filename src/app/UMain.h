@@ -20,7 +20,6 @@
 #include "canvas/UEditSession.h"
 #include "canvas/USlotInspectorState.h"
 #include "canvas/USpreadObjectCache.h"
-#include "canvas/UFaceBatch.h"
 #include "cover/UCoverProxies.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
@@ -247,7 +246,6 @@ class TFrmMain : public QMainWindow {
   void StopFaceObserver();
   TFaceObserver* FaceObserver() const { return FFaceObserver.get(); }
   TFaceAnalysisProgressForm* FaceProgress() const { return FFaceProgress.get(); }
-  const TFaceBatch& FaceBatch() const { return FFaceBatch; }
   // Where the face observer finds the model and the runtime (empty: beside the
   // executable). For tests.
   void SetFaceModelPaths(const QString& AModel, const QString& ARuntime);
@@ -666,8 +664,7 @@ class TFrmMain : public QMainWindow {
   TPhotoFilter FPhotoFilter = pfAll;
 
   // gestures outside the editing state
-  // The mask being painted on an object (its target: the object's index), and
-  // the canvas wheel's notches while it is.
+  // The canvas wheel's notches while a mask is painted.
   TVYXWheelSteps FMaskWheel;
   // The photo framing window, hidden rather than freed between uses.
   TFramingWindow* FFramingPopup = nullptr;
@@ -696,10 +693,10 @@ class TFrmMain : public QMainWindow {
   bool FPhotoListBusy = false;
   QString FPhotoInfoText;
 
-  // face analysis, held only during a command's face passes
+  // face analysis, held only during a command's face passes (the batch's
+  // counts are the session's)
   std::unique_ptr<TFaceObserver> FFaceObserver;
   std::unique_ptr<TFaceAnalysisProgressForm> FFaceProgress;
-  TFaceBatch FFaceBatch;
 
   // regions
   TWorkspaceHosts FHosts;

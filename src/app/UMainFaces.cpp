@@ -47,8 +47,8 @@ void ShowBatchProgress(TFaceAnalysisProgressForm& AForm, const TFaceBatch& ABatc
 }  // namespace
 
 void TFrmMain::SetFaceModelPaths(const QString& AModel, const QString& ARuntime) {
-  FFaceBatch.ModelPath = AModel;
-  FFaceBatch.RuntimePath = ARuntime;
+  FSession.FaceBatch().ModelPath = AModel;
+  FSession.FaceBatch().RuntimePath = ARuntime;
 }
 
 void TFrmMain::StopFaceObserver() {
@@ -135,7 +135,7 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
     AFaces.assign(ASeq.size(), none);
   }
   if (!FFaceObserver) {
-    FFaceObserver = std::make_unique<TFaceObserver>(FFaceBatch.ModelPath, FFaceBatch.RuntimePath);
+    FFaceObserver = std::make_unique<TFaceObserver>(FSession.FaceBatch().ModelPath, FSession.FaceBatch().RuntimePath);
     FFaceObserver->SetOnResult([this](TFaceObserver& sender, const QString& file, std::int32_t generation,
                                       bool success, std::int32_t faceCount, const QString& error) {
       FaceObserverResult(sender, file, generation, success, faceCount, error);
@@ -143,16 +143,16 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
   }
 
   const TThumbnailLoadersPaused paused(FPhotoColumn);
-  FFaceBatch.Begin(int(AIndices.size()));
+  FSession.FaceBatch().Begin(int(AIndices.size()));
   FFaceProgress.reset();
   FFaceProgress = std::make_unique<TFaceAnalysisProgressForm>(this);
-  FFaceProgress->BeginAnalysis(FFaceBatch.Total);
-  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote facial | fotos de risco=%d", FFaceBatch.Total));
+  FFaceProgress->BeginAnalysis(FSession.FaceBatch().Total);
+  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote facial | fotos de risco=%d", FSession.FaceBatch().Total));
 
   const auto valid = [&](int i) { return i >= 0 && i < int(ASeq.size()); };
   for (int i : AIndices) {
     if (!valid(i)) {
-      FFaceBatch.NoteFailed();
+      FSession.FaceBatch().NoteFailed();
       continue;
     }
     const QString& file = ASeq[size_t(i)].PhotoFile;
@@ -161,25 +161,25 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
       if (FFaceObserver->TryGet(file, cached)) {
         // The observer queues nothing for a photo it already knows, so no
         // result would ever arrive for it: it is done now.
-        FFaceBatch.NoteKnown(int(cached.Faces.size()));
-        ShowBatchProgress(*FFaceProgress, FFaceBatch);
+        FSession.FaceBatch().NoteKnown(int(cached.Faces.size()));
+        ShowBatchProgress(*FFaceProgress, FSession.FaceBatch());
       } else {
         FFaceObserver->Enqueue(file, FSession.Edit().ProjectGeneration);
       }
     } else {
-      FFaceBatch.NoteFailed();
+      FSession.FaceBatch().NoteFailed();
       DiagnosticLog(QStringLiteral("RX-6B-LAZY | formato/arquivo não suportado | ") + file);
-      ShowBatchProgress(*FFaceProgress, FFaceBatch);
+      ShowBatchProgress(*FFaceProgress, FSession.FaceBatch());
     }
   }
 
   bool completed = true;
-  if (!FFaceBatch.Finished()) {
+  if (!FSession.FaceBatch().Finished()) {
     // The results of photos finished before the loop starts were counted while
     // nothing could close the window (a modal run starts with no result).
     TFaceAnalysisProgressForm* form = FFaceProgress.get();
     QTimer::singleShot(0, form, [this, form] {
-      if (FFaceProgress.get() == form && FFaceBatch.Finished()) form->done(QDialog::Accepted);
+      if (FFaceProgress.get() == form && FSession.FaceBatch().Finished()) form->done(QDialog::Accepted);
     });
     const int outcome = VYXExecModal(*form);
     completed = outcome == QDialog::Accepted && !form->Cancelled();
@@ -202,15 +202,15 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
       AFaces[size_t(i)] = std::move(result);
     }
   }
-  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote concluído | analisadas=%d | faces=%d | falhas=%d", FFaceBatch.Done,
-                                  FFaceBatch.Faces, FFaceBatch.Failed));
+  DiagnosticLog(QString::asprintf("RX-6B-LAZY lote concluído | analisadas=%d | faces=%d | falhas=%d", FSession.FaceBatch().Done,
+                                  FSession.FaceBatch().Faces, FSession.FaceBatch().Failed));
   FFaceProgress.reset();
-  if (FFaceBatch.Failed > 0) {
-    if (FFaceBatch.AllFailed())
+  if (FSession.FaceBatch().Failed > 0) {
+    if (FSession.FaceBatch().AllFailed())
       DiagnosticLog(QStringLiteral("RX-6B-LAZY | lote sem resultados faciais; fallback geométrico mantido"));
     else
       DiagnosticLog(
-          QString::asprintf("RX-6B-LAZY | %d foto(s) do lote sem análise; fallback geométrico", FFaceBatch.Failed));
+          QString::asprintf("RX-6B-LAZY | %d foto(s) do lote sem análise; fallback geométrico", FSession.FaceBatch().Failed));
   }
   return true;
 }
@@ -219,14 +219,14 @@ void TFrmMain::FaceObserverResult(TFaceObserver& ASender, const QString& AFileNa
                                   bool ASuccess, std::int32_t AFaceCount, const QString& AError) {
   // Only the running command's observer, for the open project, while a batch runs.
   if (&ASender != FFaceObserver.get() || AGeneration != FSession.Edit().ProjectGeneration ||
-      !FFaceBatch.NoteResult(ASuccess, AFaceCount))
+      !FSession.FaceBatch().NoteResult(ASuccess, AFaceCount))
     return;
   if (!ASuccess) {
     DiagnosticLog(QStringLiteral("RX-6B face analysis | falha | ") + QFileInfo(AFileName).fileName() +
                   QStringLiteral(" | ") + AError);
   }
   if (FFaceProgress) {
-    ShowBatchProgress(*FFaceProgress, FFaceBatch);
-    if (FFaceBatch.Finished()) FFaceProgress->done(QDialog::Accepted);
+    ShowBatchProgress(*FFaceProgress, FSession.FaceBatch());
+    if (FSession.FaceBatch().Finished()) FFaceProgress->done(QDialog::Accepted);
   }
 }

@@ -14,6 +14,7 @@
 
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/UEditRefresh.h"
+#include "canvas/UFaceBatch.h"
 #include "canvas/UFramePictureCache.h"
 #include "canvas/UFramingDrags.h"
 #include "canvas/UGuidedAltSession.h"
@@ -77,6 +78,10 @@ class TEditSession {
   const TObjectEditRuns& ObjectRuns() const { return FObjectRuns; }
   TFramingDrags& FramingDrags() { return FFramingDrags; }
   const TFramingDrags& FramingDrags() const { return FFramingDrags; }
+  // The face analysis batch of the running command, with where the analysis
+  // finds its model and runtime.
+  TFaceBatch& FaceBatch() { return FFaceBatch; }
+  const TFaceBatch& FaceBatch() const { return FFaceBatch; }
   // The background decoder filling the caches; it is stopped before them.
   TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
   void SetProxyWorker(std::unique_ptr<TProxyWorker> AWorker) { FProxyWorker = std::move(AWorker); }
@@ -524,6 +529,7 @@ class TEditSession {
   TPhotoDragState FPhotoDrag;
   TObjectEditRuns FObjectRuns;
   TFramingDrags FFramingDrags;
+  TFaceBatch FFaceBatch;
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;

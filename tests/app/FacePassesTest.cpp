@@ -174,16 +174,16 @@ TEST(FacePasses, StaleOrForeignResultsMoveNoCounter) {
   ModalDriver modals;
   modals.Then([&](QWidget&) {
     ASSERT_NE(w.FaceObserver(), nullptr);
-    EXPECT_EQ(w.FaceBatch().Total, 3);
+    EXPECT_EQ(w.Session().FaceBatch().Total, 3);
     w.FaceObserverResult(*w.FaceObserver(), album.photos[0], w.Session().Edit().ProjectGeneration - 1, true, 4, QString());
     TFaceObserver other(QString(), QString(), /*start=*/false);
     w.FaceObserverResult(other, album.photos[0], w.Session().Edit().ProjectGeneration, true, 4, QString());
-    EXPECT_EQ(w.FaceBatch().Done, 0);
-    EXPECT_EQ(w.FaceBatch().Faces, 0);
+    EXPECT_EQ(w.Session().FaceBatch().Done, 0);
+    EXPECT_EQ(w.Session().FaceBatch().Faces, 0);
     // The current observer for the open project counts.
     w.FaceObserverResult(*w.FaceObserver(), album.photos[1], w.Session().Edit().ProjectGeneration, true, 2, QString());
-    EXPECT_EQ(w.FaceBatch().Done, 1);
-    EXPECT_EQ(w.FaceBatch().Faces, 2);
+    EXPECT_EQ(w.Session().FaceBatch().Done, 1);
+    EXPECT_EQ(w.Session().FaceBatch().Faces, 2);
   });
   modals.Click(QStringLiteral("Cancelar"));
   w.AutoLayoutClick();
