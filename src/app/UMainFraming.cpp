@@ -162,8 +162,7 @@ void TFrmMain::FramingStraightenChange(int APosition) {
 
 // The window is hidden, not freed: the next double click shows it again.
 void TFrmMain::FramingPopupClose() {
-  if (FSession.Project()) FSession.CommitPendingSlotEdit(false);
-  FSession.FramingDrags().SetSlot(-1);
+  FSession.FramingWindowClosed();
   if (!FSession.Edit().UpdatingProperties && FSlotInspector) FSlotInspector->SetEditPhoto(false);
   if (FCanvas) FCanvas->update();
 }

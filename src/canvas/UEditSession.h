@@ -377,6 +377,8 @@ class TEditSession {
   // (-1 none); a ready spread refuses with Protected().
   TEditRefresh SelectFrameForFraming(const TCanvasRect& APage, QPoint APt, const std::function<int(QPoint)>& AObjectAt,
                                      int& AFrame);
+  // The framing window closed: an open frame edit committed, the window's frame forgotten.
+  void FramingWindowClosed();
 
   // The decoded background picture of a file, cached on first use; null for a
   // missing file, and with the reason in AError for one that cannot be decoded.

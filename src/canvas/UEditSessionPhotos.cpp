@@ -169,6 +169,11 @@ TEditRefresh TEditSession::SelectFrameForFraming(const TCanvasRect& APage, QPoin
   return r;
 }
 
+void TEditSession::FramingWindowClosed() {
+  if (FProject) CommitPendingSlotEdit(false);
+  FFramingDrags.SetSlot(-1);
+}
+
 // --- the spread background -------------------------------------------------------------
 
 const QImage* TEditSession::BackgroundBitmap(const QString& APath, QString& AError) {

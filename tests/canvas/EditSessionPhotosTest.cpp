@@ -150,6 +150,22 @@ TEST(EditSessionPhotos, ADoubleClickSelectsTheFrameHoldingAPhotoAndCommitsTheOpe
   }
 }
 
+TEST(EditSessionPhotos, ClosingTheFramingWindowCommitsItsOpenEdit) {
+  TPhotosSession f;
+  f.Session.FramingDrags().SetSlot(1);
+  f.Session.BeginPendingSlotEdit();
+  f.Frame(1).PhotoZoom = 2;
+  f.Session.FramingWindowClosed();
+  EXPECT_EQ(f.Session.FramingDrags().Slot(), -1);
+  EXPECT_FALSE(f.Session.Undo().PendingSlotEditOpen());
+  EXPECT_EQ(f.Steps(), 1u);
+
+  TEditSession empty;  // no album: the frame is forgotten all the same
+  empty.FramingDrags().SetSlot(1);
+  empty.FramingWindowClosed();
+  EXPECT_EQ(empty.FramingDrags().Slot(), -1);
+}
+
 TEST(EditSessionPhotos, EachBackgroundCommandIsOneBackgroundStepThatUndoTakesBack) {
   using TBg = TSpreadBgSnapshot;
   struct TCase {
