@@ -10,7 +10,6 @@
 #include "app/UMain.h"
 #include "app/UMainBuilder.h"
 #include "canvas/UPhotoFraming.h"
-#include "canvas/USlotHandles.h"
 #include "canvas/USlotInspectorState.h"
 #include "panels/UFramingWindow.h"
 #include "panels/UPagesStrip.h"
@@ -93,34 +92,17 @@ void TFrmMain::ResetPhotoCropClick() { ApplyRefresh(FSession.ResetFramedCrop());
 void TFrmMain::CanvasDblClick(QPoint APt) {
   if (FSlotHintTimer) FSlotHintTimer->stop();
   VYXHideHint();
-  if (!FSession.Project() || FSession.Edit().ViewingCover) return;
-  const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
-  if (!spread) return;
-  // A double click on an object (as the canvas gestures see it, also while they
-  // take no objects) or on the selected object's handles is not a frame's.
-  const TCanvasRect page = CanvasPageRect();
-  const TCanvasGestures gestures = CanvasGestures();
-  if (gestures.Host.ObjectAt && gestures.Host.ObjectAt(APt) >= 0) return;
-  if (SelectedObjectHandleAt(FSession.Project(), FSession.Edit(), page, APt.x(), APt.y())) return;
-  const int hit = FramingSlotAt(*spread, page, APt);
-  if (hit < 0) return;
-  const int photo = spread->Slots()[size_t(hit)]->PhotoIndex;
-  if (photo < 0 || photo >= FSession.Project()->PhotoFiles().size()) return;
-  if (!FSession.CanEditSpread(FSession.Edit().CurrentSpread)) {
-    WarnSpreadProtected();
-    return;
-  }
-  TSpreadEditState& edit = FSession.Edit();
-  edit.DraggingPhoto = edit.DraggingSlot = edit.ResizingSlot = edit.GroupResizing = false;
-  edit.InteractiveRendering = false;
-  SetCanvasCursor(crDefault);
-  FSession.CommitPendingSlotEdit(false);
-  FSession.Edit().SelectedSlots = {hit};
-  FSession.Edit().SelectedSlotIndex = hit;
-  UpdateSelectedSlotProperties();
+  const auto objectAt = [this](QPoint AAt) {
+    const TCanvasGestures gestures = CanvasGestures();
+    return gestures.Host.ObjectAt ? gestures.Host.ObjectAt(AAt) : -1;
+  };
+  int frame = -1;
+  const TEditRefresh refresh = FSession.SelectFrameForFraming(CanvasPageRect(), APt, objectAt, frame);
+  if (frame >= 0) SetCanvasCursor(crDefault);
+  ApplyRefresh(refresh);
+  if (frame < 0) return;
   FSlotInspector->SetEditPhoto(true);
-  FCanvas->update();
-  ShowFramingPopup(hit);
+  ShowFramingPopup(frame);
 }
 
 void TMainWindowBuilder::BuildFramingPopup(TFrmMain& W) {
@@ -181,8 +163,7 @@ void TFrmMain::FramingStraightenChange(int APosition) {
 
 // The window is hidden, not freed: the next double click shows it again.
 void TFrmMain::FramingPopupClose() {
-  if (FSession.Project()) FSession.CommitPendingSlotEdit(false);
-  FSession.FramingDrags().SetSlot(-1);
+  FSession.FramingWindowClosed();
   if (!FSession.Edit().UpdatingProperties && FSlotInspector) FSlotInspector->SetEditPhoto(false);
   if (FCanvas) FCanvas->update();
 }

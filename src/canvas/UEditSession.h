@@ -405,6 +405,15 @@ class TEditSession {
   // The editor's confirmed result becomes the photo's adjustment as one step
   // (a neutral one removes the photo's entry).
   void CommitPhotoAdjustment(int APhoto, const TPhotoAdjustment& AEdited);
+  // A double click at APt on the canvas (page APage): the frame holding a photo
+  // under it, unless an object (AObjectAt: the object under a point, -1 none)
+  // or the selected object's handles are there, becomes the single selection,
+  // the gestures stop and an open frame edit is committed. The frame in AFrame
+  // (-1 none); a ready spread refuses with Protected().
+  TEditRefresh SelectFrameForFraming(const TCanvasRect& APage, QPoint APt, const std::function<int(QPoint)>& AObjectAt,
+                                     int& AFrame);
+  // The framing window closed: an open frame edit committed, the window's frame forgotten.
+  void FramingWindowClosed();
 
   // The decoded background picture of a file, cached on first use; null for a
   // missing file, and with the reason in AError for one that cannot be decoded.

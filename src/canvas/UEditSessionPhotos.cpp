@@ -13,6 +13,7 @@
 #include "canvas/UPhotoDrop.h"
 #include "canvas/UPhotoFraming.h"
 #include "canvas/UPhotoUsage.h"
+#include "canvas/USlotHandles.h"
 #include "canvas/USlotEdits.h"
 #include "model/UImageHeader.h"
 #include "model/UPhotoAdjustments.h"
@@ -138,6 +139,39 @@ void TEditSession::CommitPhotoAdjustment(int APhoto, const TPhotoAdjustment& AEd
   FProject->SetPhotoAdjustment(file, after.get());  // a neutral adjustment removes the photo's entry
   FProject->SetModified(true);
   PushAdjustStep(file, std::move(before), std::move(after));
+}
+
+// --- the framing window ------------------------------------------------------------------
+
+TEditRefresh TEditSession::SelectFrameForFraming(const TCanvasRect& APage, QPoint APt,
+                                                 const std::function<int(QPoint)>& AObjectAt, int& AFrame) {
+  AFrame = -1;
+  if (!FProject || FEdit.ViewingCover) return TEditRefresh::None();
+  const TAlbumSpread* spread = FEdit.CurrentSpreadOf(FProject.get());
+  if (!spread) return TEditRefresh::None();
+  // A double click on an object (as the canvas gestures see it, also while they
+  // take no objects) or on the selected object's handles is not a frame's.
+  if (AObjectAt && AObjectAt(APt) >= 0) return TEditRefresh::None();
+  if (SelectedObjectHandleAt(FProject.get(), FEdit, APage, APt.x(), APt.y())) return TEditRefresh::None();
+  const int hit = FramingSlotAt(*spread, APage, APt);
+  if (hit < 0) return TEditRefresh::None();
+  const int photo = spread->Slots()[size_t(hit)]->PhotoIndex;
+  if (photo < 0 || photo >= FProject->PhotoFiles().size()) return TEditRefresh::None();
+  if (!CanEditSpread(FEdit.CurrentSpread)) return TEditRefresh::Protected();
+  FEdit.DraggingPhoto = FEdit.DraggingSlot = FEdit.ResizingSlot = FEdit.GroupResizing = false;
+  FEdit.InteractiveRendering = false;
+  CommitPendingSlotEdit(false);
+  FEdit.SelectedSlots = {hit};
+  FEdit.SelectedSlotIndex = hit;
+  AFrame = hit;
+  TEditRefresh r;
+  r.Inspector = true;
+  return r;
+}
+
+void TEditSession::FramingWindowClosed() {
+  if (FProject) CommitPendingSlotEdit(false);
+  FFramingDrags.SetSlot(-1);
 }
 
 // --- the spread background -------------------------------------------------------------

@@ -104,6 +104,68 @@ TEST(EditSessionPhotos, AFramingSliderDragIsOneStepThatUndoTakesBack) {
   }
 }
 
+TEST(EditSessionPhotos, ADoubleClickSelectsTheFrameHoldingAPhotoAndCommitsTheOpenEdit) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TPhotosSession&)> Arrange;
+    QPoint At;
+    int ObjectThere;  // what the gestures see under the point
+    int Frame;        // -1: nothing changes
+    bool Protected;
+  };
+  const TCase cases[] = {
+      {"frame with a photo", [](TPhotosSession&) {}, FrameCentre(0), -1, 0, false},
+      {"empty frame", [](TPhotosSession& F) { F.Frame(0).PhotoIndex = -1; }, FrameCentre(0), -1, -1, false},
+      {"photo not in the album", [](TPhotosSession& F) { F.Frame(0).PhotoIndex = 99; }, FrameCentre(0), -1, -1, false},
+      {"no frame there", [](TPhotosSession&) {}, QPoint(5, 490), -1, -1, false},
+      {"object there", [](TPhotosSession&) {}, FrameCentre(0), 0, -1, false},
+      {"cover view", [](TPhotosSession& F) { F.Session.Edit().ViewingCover = true; }, FrameCentre(0), -1, -1, false},
+      {"ready spread", [](TPhotosSession& F) { F.Spread().Ready = true; }, FrameCentre(0), -1, -1, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPhotosSession f;
+    // Frame 1's zoom is being changed in an open edit while a gesture runs.
+    f.Session.BeginPendingSlotEdit();
+    f.Frame(1).PhotoZoom = 2;
+    TSpreadEditState& edit = f.Session.Edit();
+    edit.DraggingPhoto = edit.ResizingSlot = edit.InteractiveRendering = true;
+    c.Arrange(f);
+
+    int frame = 7;
+    const TEditRefresh refresh =
+        f.Session.SelectFrameForFraming(Page, c.At, [&c](QPoint) { return c.ObjectThere; }, frame);
+    EXPECT_EQ(frame, c.Frame);
+    EXPECT_EQ(refresh.SpreadProtected, c.Protected);
+    const bool picked = c.Frame >= 0;
+    EXPECT_EQ(refresh.Inspector, picked);
+    EXPECT_EQ(edit.SelectedSlots, picked ? TIntArray{0} : TIntArray{1});
+    EXPECT_EQ(edit.SelectedSlotIndex, picked ? 0 : 1);
+    EXPECT_EQ(edit.DraggingPhoto || edit.ResizingSlot || edit.InteractiveRendering, !picked) << "the gesture";
+    EXPECT_EQ(f.Session.Undo().PendingSlotEditOpen(), !picked);
+    ASSERT_EQ(f.Steps(), picked ? 1u : 0u);
+    if (!picked) continue;
+    f.Undo();
+    EXPECT_EQ(f.Frame(1).PhotoZoom, 1) << "undo takes the committed zoom back";
+  }
+}
+
+TEST(EditSessionPhotos, ClosingTheFramingWindowCommitsItsOpenEdit) {
+  TPhotosSession f;
+  f.Session.FramingDrags().SetSlot(1);
+  f.Session.BeginPendingSlotEdit();
+  f.Frame(1).PhotoZoom = 2;
+  f.Session.FramingWindowClosed();
+  EXPECT_EQ(f.Session.FramingDrags().Slot(), -1);
+  EXPECT_FALSE(f.Session.Undo().PendingSlotEditOpen());
+  EXPECT_EQ(f.Steps(), 1u);
+
+  TEditSession empty;  // no album: the frame is forgotten all the same
+  empty.FramingDrags().SetSlot(1);
+  empty.FramingWindowClosed();
+  EXPECT_EQ(empty.FramingDrags().Slot(), -1);
+}
+
 TEST(EditSessionPhotos, EachBackgroundCommandIsOneBackgroundStepThatUndoTakesBack) {
   using TBg = TSpreadBgSnapshot;
   struct TCase {
