@@ -141,54 +141,10 @@ void TFrmMain::PhotoThumbDblClick() {
 }
 
 void TFrmMain::AddSelectedPhotoClick() {
-  if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
-  QStringList& photos = FSession.Project()->PhotoFiles();
-  if (FSession.Edit().SelectedPhotoIndex < 0 && !FSession.Edit().SelectedPhotoFile.isEmpty() &&
-      QFileInfo::exists(FSession.Edit().SelectedPhotoFile)) {
-    photos.append(QDir::cleanPath(QFileInfo(FSession.Edit().SelectedPhotoFile).absoluteFilePath()));
-    FSession.Edit().SelectedPhotoIndex = photos.size() - 1;
-    FSession.Edit().SelectedPhotoFile = photos.last();
-    FSession.Project()->SetModified(true);
-    RefreshPhotoList();
-  }
-  if (FSession.Edit().SelectedPhotoIndex < 0 || FSession.Edit().SelectedPhotoIndex >= photos.size()) return;
-
-  auto& frames = FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots();
-  const bool reuse = FSession.Edit().SelectedSlotIndex >= 0 && FSession.Edit().SelectedSlotIndex < int(frames.size()) &&
-                     frames[FSession.Edit().SelectedSlotIndex]->PhotoIndex < 0;
-  TIntArray selBefore;
-  int activeBefore = -1;
-  int slotIndex = FSession.Edit().SelectedSlotIndex;
-  if (reuse) {
-    FSession.BeginPendingSlotEditSet({slotIndex});
-  } else {
-    if (FSession.Undo().PendingSlotEditOpen()) FSession.CommitPendingSlotEdit(false);
-    FSession.CopySelection(selBefore, activeBefore);
-    frames.push_back(std::make_unique<TPhotoSlot>(NewPhotoSlot(int(frames.size()))));
-    slotIndex = int(frames.size()) - 1;
-    FSession.Edit().SelectedSlotIndex = slotIndex;
-  }
-  TPhotoSlot& slot = *frames[std::size_t(slotIndex)];
-  int w = 0, h = 0;
-  if (!FSession.ReadImageEffectiveDimensions(photos[FSession.Edit().SelectedPhotoIndex], w, h)) w = h = 0;
-  PlacePhotoInSlot(slot, FSession.Edit().SelectedPhotoIndex, w, h, FSession.Project()->SpreadWidthCm(),
-                   FSession.Project()->SpreadHeightCm());
-  if (reuse)
-    FSession.CommitPendingSlotEdit(true);
-  else
-    FSession.PushAddStep(FSession.Edit().CurrentSpread, slotIndex, slot, selBefore, activeBefore);
-
-  FSession.Edit().SelectedSlots = {slotIndex};
-  FSession.Edit().SelectedSlotIndex = slotIndex;
-  FSession.Edit().SwapSourceSlot = -1;
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
-  BuildTemplates();
-  UpdateSelectedSlotProperties();
-  RefreshPhotoUsage();
-  RefreshPagePreviews();
-  if (FCanvas) FCanvas->update();
+  bool photoListChanged = false;
+  const TEditRefresh refresh = FSession.AddSelectedPhotoToSpread(photoListChanged);
+  if (photoListChanged) RefreshPhotoList();
+  ApplyRefresh(refresh);
 }
 
 void TFrmMain::ViewColumnPhotoRealClick() {

@@ -4,6 +4,7 @@
 // (a dropped photo, swap mode, clearing it, moving it to the background).
 // In guided mode a change of the spread's photos is handed back as the photos
 // to recompose the spread with.
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -418,4 +419,50 @@ TEditRefresh TEditSession::FinishSlotToBackground(TSlotToBackgroundRun ARun, con
   r.Templates = true;
   r.Inspector = true;
   return r;
+}
+
+TEditRefresh TEditSession::AddSelectedPhotoToSpread(bool& APhotoListChanged) {
+  APhotoListChanged = false;
+  if (!FEdit.HasCurrentSpread(FProject.get())) return TEditRefresh::None();
+  QStringList& photos = FProject->PhotoFiles();
+  if (FEdit.SelectedPhotoIndex < 0 && !FEdit.SelectedPhotoFile.isEmpty() &&
+      QFileInfo::exists(FEdit.SelectedPhotoFile)) {
+    photos.append(QDir::cleanPath(QFileInfo(FEdit.SelectedPhotoFile).absoluteFilePath()));
+    FEdit.SelectedPhotoIndex = photos.size() - 1;
+    FEdit.SelectedPhotoFile = photos.last();
+    FProject->SetModified(true);
+    APhotoListChanged = true;
+  }
+  if (FEdit.SelectedPhotoIndex < 0 || FEdit.SelectedPhotoIndex >= photos.size()) return TEditRefresh::None();
+
+  auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
+  const bool reuse = FEdit.SelectedSlotIndex >= 0 && FEdit.SelectedSlotIndex < int(frames.size()) &&
+                     frames[size_t(FEdit.SelectedSlotIndex)]->PhotoIndex < 0;
+  TIntArray selBefore;
+  int activeBefore = -1;
+  int slotIndex = FEdit.SelectedSlotIndex;
+  if (reuse) {
+    BeginPendingSlotEditSet({slotIndex});
+  } else {
+    if (FUndo.PendingSlotEditOpen()) CommitPendingSlotEdit(false);
+    CopySelection(selBefore, activeBefore);
+    frames.push_back(std::make_unique<TPhotoSlot>(NewPhotoSlot(int(frames.size()))));
+    slotIndex = int(frames.size()) - 1;
+    FEdit.SelectedSlotIndex = slotIndex;
+  }
+  TPhotoSlot& slot = *frames[size_t(slotIndex)];
+  int w = 0, h = 0;
+  if (!ReadImageEffectiveDimensions(photos[FEdit.SelectedPhotoIndex], w, h)) w = h = 0;
+  PlacePhotoInSlot(slot, FEdit.SelectedPhotoIndex, w, h, FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
+  if (reuse)
+    CommitPendingSlotEdit(true);
+  else
+    PushAddStep(FEdit.CurrentSpread, slotIndex, slot, selBefore, activeBefore);
+
+  FEdit.SelectedSlots = {slotIndex};
+  FEdit.SelectedSlotIndex = slotIndex;
+  FEdit.SwapSourceSlot = -1;
+  TEditRefresh refresh = TEditRefresh::SlotEdit(FEdit.CurrentSpread, true, true);
+  refresh.Proxies = true;
+  return refresh;
 }

@@ -3,6 +3,8 @@
 // back, and refused on a spread marked ready.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <tuple>
 
@@ -366,4 +368,50 @@ TEST(EditSessionPhotos, TheFramesPhotoBecomesTheBackgroundInOneStep) {
     EXPECT_EQ(f.Frame(1).PhotoIndex, 1);
     EXPECT_TRUE(f.Spread().BackgroundImageFile.isEmpty());
   }
+}
+
+// "Adicionar foto" fills the active frame when it is empty, else adds a frame;
+// either way it is one step that undo takes back.
+TEST(EditSessionPhotos, AddingTheSelectedPhotoFillsAnEmptyActiveFrameElseAddsOne) {
+  for (const bool emptyActive : {true, false}) {
+    TPhotosSession f;
+    if (emptyActive) f.Frame(1).PhotoIndex = -1;
+    f.Session.Edit().SelectedPhotoIndex = 7;
+    bool listChanged = true;
+    const TEditRefresh r = f.Session.AddSelectedPhotoToSpread(listChanged);
+    EXPECT_FALSE(listChanged);
+    EXPECT_EQ(r.Spread, 0);
+    EXPECT_TRUE(r.Proxies && r.Templates && r.Usage);
+    const int frame = emptyActive ? 1 : 3;
+    ASSERT_EQ(f.Spread().Slots().size(), emptyActive ? 3u : 4u);
+    EXPECT_EQ(f.Frame(frame).PhotoIndex, 7);
+    EXPECT_EQ(f.Session.Edit().SelectedSlots, TIntArray{frame});
+    ASSERT_EQ(f.Steps(), 1u);
+    f.Undo();
+    EXPECT_EQ(f.Spread().Slots().size(), 3u);
+    EXPECT_EQ(f.Frame(1).PhotoIndex, emptyActive ? -1 : 1);
+  }
+}
+
+// A photo chosen from outside the album joins its list before it is placed;
+// without a selected photo nothing changes.
+TEST(EditSessionPhotos, AnOutsidePhotoJoinsTheAlbumBeforeItIsAdded) {
+  TPhotosSession f;
+  bool listChanged = true;
+  EXPECT_FALSE(f.Session.AddSelectedPhotoToSpread(listChanged).Canvas);
+  EXPECT_FALSE(listChanged);
+  EXPECT_EQ(f.Steps(), 0u);
+
+  QTemporaryDir dir;
+  const QString outside = dir.filePath(QStringLiteral("extra.jpg"));
+  QFile file(outside);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  f.Session.Edit().SelectedPhotoFile = outside;
+  f.Session.AddSelectedPhotoToSpread(listChanged);
+  EXPECT_TRUE(listChanged);
+  ASSERT_EQ(f.Session.Project()->PhotoFiles().size(), 10);
+  EXPECT_EQ(f.Session.Project()->PhotoFiles().last(), outside);
+  EXPECT_EQ(f.Session.Edit().SelectedPhotoIndex, 9);
+  EXPECT_EQ(f.Spread().Slots().back()->PhotoIndex, 9);
 }
