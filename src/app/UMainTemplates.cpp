@@ -16,12 +16,6 @@
 
 namespace {
 
-// The framing a pair's frame gets from the faces of its photo.
-struct TPairCrop {
-  bool Set = false;
-  double Zoom = 1, OffsetX = 0, OffsetY = 0;
-};
-
 // The face step of a template click. Pair i is photo APhotos[i] in frame i of
 // the template (ACrops holds one entry per pair). The photos of the pairs whose
 // covering crop would cut too much are analysed for faces behind the progress
@@ -142,46 +136,14 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
     return;
   }
 
-  TAlbumSpread& spread = *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread];
   TIntArray photos;
-  TDblArray straightens;
-  for (const auto& slot : spread.Slots())
-    if (slot->PhotoIndex >= 0) {
-      photos.push_back(slot->PhotoIndex);
-      straightens.push_back(slot->PhotoStraightenDeg);
-    }
+  std::vector<double> straightens;
+  FSession.CurrentSpreadPhotos(photos, straightens);
   std::vector<TPairCrop> crops(
       std::min(photos.size(), FSession.Templates().Items[size_t(templateIndex)]->Slots.size()));
   if (!FaceSafeTemplateCrops(*this, templateIndex, photos, crops)) return;  // cancelled: nothing changes
 
-  // A failure part-way puts the spread's frames back as they were.
-  const TSlotGeomArray before = SnapshotAllSlots(spread);
-  try {
-    ApplyTemplateToSpread(templateIndex, FSession.Edit().CurrentSpread, photos);
-    // A photo keeps its place in the order and its straighten angle, and
-    // takes its face-safe framing.
-    const auto& frames = spread.Slots();
-    for (size_t i = 0; i < std::min(photos.size(), frames.size()); ++i)
-      if (frames[i]->PhotoIndex == photos[i]) frames[i]->PhotoStraightenDeg = straightens[i];
-    for (size_t i = 0; i < std::min(crops.size(), frames.size()); ++i)
-      if (crops[i].Set && frames[i]->PhotoIndex == photos[i]) {
-        frames[i]->PhotoZoom = crops[i].Zoom;
-        frames[i]->PhotoOffsetX = crops[i].OffsetX;
-        frames[i]->PhotoOffsetY = crops[i].OffsetY;
-      }
-  } catch (...) {
-    RestoreSpreadSlots(spread, before);
-    throw;
-  }
-
-  FSession.Edit().ClearSlotSelection();
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  FSession.Project()->SetModified(true);
-  RefreshTemplateMatch(false);
-  RefreshPhotoUsage();
-  FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
-  RefreshPagePreviews();
-  UpdateSelectedSlotProperties();
-  if (FCanvas) FCanvas->update();
+  DiscardUndoHistory();  // applying a template cannot be undone
+  ApplyRefresh(FSession.ApplyTemplateKeepingPhotos(templateIndex, photos, straightens, crops));
   InvalidateGuidedAltSession();
 }

@@ -30,6 +30,7 @@
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadPainter.h"
 #include "canvas/UUndoHistory.h"
+#include "canvas/UTemplateApply.h"
 #include "canvas/UUndoRestore.h"
 #include "model/UTemplateLibrary.h"
 
@@ -531,6 +532,17 @@ class TEditSession {
   // Shows the next layout of the current spread's photo set, starting a new
   // cycle when the set or the spread changed.
   TGuidedResult GuidedNewSuggestion();
+  // The photos of the current spread's frames in frame order, with their
+  // straighten angles (none without a current spread).
+  void CurrentSpreadPhotos(TIntArray& APhotos, std::vector<double>& AStraightens) const;
+  // Replaces the current spread's frames by template ATemplateIndex's, filled
+  // with APhotos in order: a photo that keeps its place keeps its straighten
+  // angle and takes its pair's framing from ACrops when set; the selection is
+  // cleared. Records no step. A failure part-way puts the frames back and
+  // passes the error on.
+  TEditRefresh ApplyTemplateKeepingPhotos(int ATemplateIndex, const TIntArray& APhotos,
+                                          const std::vector<double>& AStraightens,
+                                          const std::vector<TPairCrop>& ACrops);
   // end of guided mode
 
  private:

@@ -8,6 +8,7 @@
 #include "canvas/UEditSession.h"
 #include "canvas/UGuidedSpread.h"
 #include "canvas/USpreadStruct.h"
+#include "canvas/UTemplateApply.h"
 #include "layout/UEditorialProfile.h"
 #include "layout/UGuidedLocalOps.h"
 #include "model/UImageHeader.h"
@@ -338,4 +339,48 @@ TGuidedResult TEditSession::GuidedNewSuggestion() {
                                     .arg(index + 1)
                                     .arg(planCount)
                                     .arg(int(photos.size())));
+}
+
+void TEditSession::CurrentSpreadPhotos(TIntArray& APhotos, std::vector<double>& AStraightens) const {
+  APhotos.clear();
+  AStraightens.clear();
+  if (!FEdit.HasCurrentSpread(FProject.get())) return;
+  for (const auto& slot : FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots())
+    if (slot->PhotoIndex >= 0) {
+      APhotos.push_back(slot->PhotoIndex);
+      AStraightens.push_back(slot->PhotoStraightenDeg);
+    }
+}
+
+TEditRefresh TEditSession::ApplyTemplateKeepingPhotos(int ATemplateIndex, const TIntArray& APhotos,
+                                                      const std::vector<double>& AStraightens,
+                                                      const std::vector<TPairCrop>& ACrops) {
+  if (!FEdit.HasCurrentSpread(FProject.get())) return TEditRefresh::None();
+  const int current = FEdit.CurrentSpread;
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
+  const TSlotGeomArray before = SnapshotAllSlots(spread);
+  try {
+    ::ApplyTemplateToSpread(*FProject, FTemplates, ATemplateIndex, current, APhotos);
+    const auto& frames = spread.Slots();
+    for (size_t i = 0; i < std::min({APhotos.size(), AStraightens.size(), frames.size()}); ++i)
+      if (frames[i]->PhotoIndex == APhotos[i]) frames[i]->PhotoStraightenDeg = AStraightens[i];
+    for (size_t i = 0; i < std::min({ACrops.size(), APhotos.size(), frames.size()}); ++i)
+      if (ACrops[i].Set && frames[i]->PhotoIndex == APhotos[i]) {
+        frames[i]->PhotoZoom = ACrops[i].Zoom;
+        frames[i]->PhotoOffsetX = ACrops[i].OffsetX;
+        frames[i]->PhotoOffsetY = ACrops[i].OffsetY;
+      }
+  } catch (...) {
+    RestoreSpreadSlots(spread, before);
+    throw;
+  }
+  FEdit.ClearSlotSelection();
+  TEditRefresh refresh;
+  refresh.Spread = current;
+  refresh.TemplateMatch = true;
+  refresh.Usage = true;
+  refresh.Proxies = true;
+  refresh.AllPreviews = true;
+  refresh.Inspector = true;
+  return refresh;
 }

@@ -21,6 +21,13 @@ int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots
 int TemplateIndexForFrameGeometry(const std::vector<std::unique_ptr<TPhotoSlot>>& AFrames,
                                   const TTemplateLibrary& ALibrary);
 
+// The framing a frame gets from the faces of its photo when a template
+// replaces a spread's frames (unset: a new frame's framing).
+struct TPairCrop {
+  bool Set = false;
+  double Zoom = 1, OffsetX = 0, OffsetY = 0;
+};
+
 // Replaces the frames of spread ASpreadIndex by new frames with the geometry of
 // template ATemplateIndex, frame i holding APhotoIndexes[i] when there is one.
 // Frames beyond the photos stay empty; photos beyond the template's frames

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "canvas/UEditSession.h"
 #include "canvas/UGuidedSpread.h"
@@ -316,4 +317,44 @@ TEST(EditSessionGuided, AMovedPhotoIsOneStepOverBothSpreadsThatUndoTakesBack) {
   TUndoRestoreRefresh restored;
   ASSERT_TRUE(g.S.UndoRedo(true, restored));
   EXPECT_TRUE(SameFrames(g.Frames(), before));
+}
+
+// A template click's model part: the photos keep their order and straighten
+// angles, a pair with a face-safe framing takes it, the selection goes and
+// no step is recorded.
+TEST(EditSessionTemplates, ATemplateKeepsThePhotosWithTheirAnglesAndTakesTheFaceFraming) {
+  TPagesSession t;
+  auto tpl = std::make_unique<TAlbumTemplate>();
+  tpl->Id = tpl->Name = QStringLiteral("duas");
+  tpl->AddSlot(0.05, 0.05, 0.4, 0.9);
+  tpl->AddSlot(0.55, 0.05, 0.4, 0.9);
+  t.S.Templates().Items.push_back(std::move(tpl));
+  auto& frames = t.Project().Spreads()[1]->Slots();
+  frames[0]->PhotoStraightenDeg = 3.5;
+  frames.push_back(std::make_unique<TPhotoSlot>());
+  frames.back()->PhotoIndex = 2;
+  t.Select(1, 1);
+
+  TIntArray photos;
+  std::vector<double> angles;
+  t.S.CurrentSpreadPhotos(photos, angles);
+  EXPECT_EQ(photos, (TIntArray{1, 2}));
+  EXPECT_EQ(angles, (std::vector<double>{3.5, 0}));
+  std::vector<TPairCrop> crops(2);
+  crops[1] = {true, 1.5, 0.2, -0.1};
+  const TEditRefresh r = t.S.ApplyTemplateKeepingPhotos(0, photos, angles, crops);
+
+  EXPECT_EQ(r.Spread, 1);
+  EXPECT_TRUE(r.TemplateMatch && r.Usage && r.Proxies && r.Inspector);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_DOUBLE_EQ(frames[1]->X, 0.55);
+  EXPECT_EQ(frames[0]->PhotoIndex, 1);
+  EXPECT_DOUBLE_EQ(frames[0]->PhotoStraightenDeg, 3.5);
+  EXPECT_DOUBLE_EQ(frames[0]->PhotoZoom, 1.0) << "no face framing for this pair";
+  EXPECT_EQ(frames[1]->PhotoIndex, 2);
+  EXPECT_EQ(std::tie(frames[1]->PhotoZoom, frames[1]->PhotoOffsetX, frames[1]->PhotoOffsetY),
+            std::make_tuple(1.5, 0.2, -0.1));
+  EXPECT_TRUE(t.S.Edit().SelectedSlots.empty());
+  EXPECT_EQ(t.S.Edit().SelectedSlotIndex, -1);
+  EXPECT_TRUE(t.S.Undo().UndoStack().empty());
 }
