@@ -6,9 +6,7 @@
 
 TContextBarState ComputeContextBarState(const TAlbumProject* AProject, const TSpreadEditState& AState) {
   TContextBarState st;
-  if (!AProject || AState.ViewingCover || AState.CurrentSpread < 0 ||
-      AState.CurrentSpread >= int(AProject->Spreads().size()))
-    return st;
+  if (AState.ViewingCover || !AState.HasCurrentSpread(AProject)) return st;
   const TAlbumSpread& spread = *AProject->Spreads()[AState.CurrentSpread];
   st.HasProject = true;
   st.CanEdit = !spread.Ready;

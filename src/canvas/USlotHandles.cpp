@@ -38,7 +38,7 @@ bool SlotResizeHandleAt(const TCanvasRect& AR, int APX, int APY, THandleHit& AHi
 
 bool SelectedObjectHandleAt(const TAlbumProject* AProject, const TSpreadEditState& AState, const TCanvasRect& APage,
                             int APX, int APY) {
-  if (!AProject || AState.CurrentSpread < 0 || AState.CurrentSpread >= int(AProject->Spreads().size())) return false;
+  if (!AState.HasCurrentSpread(AProject)) return false;
   const auto& objects = AProject->Spreads()[size_t(AState.CurrentSpread)]->Objects();
   if (AState.SelectedGradient < 0 || AState.SelectedGradient >= int(objects.size())) return false;
   const TSpreadObject& object = *objects[size_t(AState.SelectedGradient)];
@@ -48,10 +48,8 @@ bool SelectedObjectHandleAt(const TAlbumProject* AProject, const TSpreadEditStat
 
 TCanvasRect GroupSelectionCanvasRect(const TAlbumProject* AProject, const TSpreadEditState& AState,
                                      const TCanvasRect& APage) {
-  if (!AProject || AState.SelectedSlots.size() < 2) return {};
-  const auto& spreads = AProject->Spreads();
-  if (AState.CurrentSpread < 0 || AState.CurrentSpread >= int(spreads.size())) return {};
-  const auto& frames = spreads[size_t(AState.CurrentSpread)]->Slots();
+  if (AState.SelectedSlots.size() < 2 || !AState.HasCurrentSpread(AProject)) return {};
+  const auto& frames = AProject->Spreads()[size_t(AState.CurrentSpread)]->Slots();
   TCanvasRect box{INT_MAX, INT_MAX, -INT_MAX, -INT_MAX};
   for (int i : AState.SelectedSlots) {
     if (i < 0 || i >= int(frames.size())) continue;

@@ -28,7 +28,7 @@ void Widen(TSlotBounds& AB, const TPhotoSlot& S) {
 }  // namespace
 
 const TAlbumSpread* CurrentSpreadOf(const TAlbumProject* AProject, const TSpreadEditState& AState) {
-  if (!AProject || AState.CurrentSpread < 0 || AState.CurrentSpread >= int(AProject->Spreads().size())) return nullptr;
+  if (!AState.HasCurrentSpread(AProject)) return nullptr;
   return AProject->Spreads()[size_t(AState.CurrentSpread)].get();
 }
 

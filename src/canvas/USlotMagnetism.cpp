@@ -107,10 +107,8 @@ std::vector<TSnapBox> BoxesOf(const TAlbumSpread &ASpread, const TSpreadEditStat
 }
 
 const TAlbumSpread *CurrentSpread(const TAlbumProject *AProject, const TSpreadEditState *AState) {
-  if (!AProject || !AState) return nullptr;
-  const auto &spreads = AProject->Spreads();
-  if (AState->CurrentSpread < 0 || AState->CurrentSpread >= int(spreads.size())) return nullptr;
-  return spreads[size_t(AState->CurrentSpread)].get();
+  if (!AState || !AState->HasCurrentSpread(AProject)) return nullptr;
+  return AProject->Spreads()[size_t(AState->CurrentSpread)].get();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void ApplySpreadObjects(TAlbumSpread& ASpread, const QString& AText) {
 }
 
 TSpreadObject* SelectedSpreadObject(const TAlbumProject* AProject, const TSpreadEditState& AState) {
-  if (!AProject || AState.CurrentSpread < 0 || AState.CurrentSpread >= int(AProject->Spreads().size())) return nullptr;
+  if (!AState.HasCurrentSpread(AProject)) return nullptr;
   const auto& objects = AProject->Spreads()[size_t(AState.CurrentSpread)]->Objects();
   const int index = AState.SelectedGradient;
   return index >= 0 && index < int(objects.size()) ? objects[size_t(index)].get() : nullptr;
