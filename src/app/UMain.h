@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "app/UFaceAnalysisRun.h"
 #include "app/UMainParts.h"
 #include "app/UMainSupport.h"
 #include "canvas/UCanvasGestures.h"
@@ -244,8 +245,8 @@ class TFrmMain : public QMainWindow {
                           std::int32_t AFaceCount, const QString& AError);
   // Ends the command's face analysis: no result reaches the window afterwards.
   void StopFaceObserver();
-  TFaceObserver* FaceObserver() const { return FFaceObserver.get(); }
-  TFaceAnalysisProgressForm* FaceProgress() const { return FFaceProgress.get(); }
+  TFaceObserver* FaceObserver() const { return FFaces.Observer(); }
+  TFaceAnalysisProgressForm* FaceProgress() const { return FFaces.Progress(); }
   // Where the face observer finds the model and the runtime (empty: beside the
   // executable). For tests.
   void SetFaceModelPaths(const QString& AModel, const QString& ARuntime);
@@ -693,10 +694,8 @@ class TFrmMain : public QMainWindow {
   bool FPhotoListBusy = false;
   QString FPhotoInfoText;
 
-  // face analysis, held only during a command's face passes (the batch's
-  // counts are the session's)
-  std::unique_ptr<TFaceObserver> FFaceObserver;
-  std::unique_ptr<TFaceAnalysisProgressForm> FFaceProgress;
+  // face analysis, its observer and window held only during a command's face passes
+  TFaceAnalysisRun FFaces{FSession, [this](const QString& ALine) { DiagnosticLog(ALine); }};
 
   // regions
   TWorkspaceHosts FHosts;
