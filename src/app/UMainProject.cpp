@@ -64,22 +64,13 @@ void TFrmMain::ClearProjectCaches() {
 
 void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   if (!AProject) return;
-  // The window always works in sRGB, whatever the file held.
-  AProject->SetColorSpace(QStringLiteral("sRGB"));
-  AProject->SetColorProfile(QStringLiteral("sRGB IEC61966-2.1"));
   if (EditorialProfileEnabled) EditorialProfileResetSession();
-  ++FSession.Edit().ProjectGeneration;
-
   if (FSession.Project()) FSession.Project()->SetOnModifiedChanged(nullptr);
-  FSession.SetProject(std::move(AProject));
-  FSession.Edit().CurrentSpread = 0;
+  FSession.StartEditing(std::move(AProject));
   FSession.Project()->SetOnModifiedChanged([this](TAlbumProject&) { ProjectModifiedChanged(); });
   FAwaitInitialImport = FSession.Project()->FileName().isEmpty();
 
   DiscardUndoHistory();
-  FSession.Edit().ClearSlotSelection();
-  FSession.Edit().SelectedPhotoIndex = -1;
-  FSession.Edit().SelectedPhotoFile.clear();
   FPhotoFilter = pfAll;
   if (FPhotoColumn) FPhotoColumn->SetFilter(cpfAll);
   SetGuidedMode(false);

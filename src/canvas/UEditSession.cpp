@@ -11,6 +11,17 @@ bool TEditSession::CanEditSpread(int AIndex) const {
   return !FProject->Spreads()[size_t(AIndex)]->Ready;
 }
 
+void TEditSession::StartEditing(std::unique_ptr<TAlbumProject> AProject) {
+  AProject->SetColorSpace(QStringLiteral("sRGB"));
+  AProject->SetColorProfile(QStringLiteral("sRGB IEC61966-2.1"));
+  ++FEdit.ProjectGeneration;
+  SetProject(std::move(AProject));
+  FEdit.CurrentSpread = 0;
+  FEdit.ClearSlotSelection();
+  FEdit.SelectedPhotoIndex = -1;
+  FEdit.SelectedPhotoFile.clear();
+}
+
 TUndoContext TEditSession::UndoContext() const {
   return {FProject.get(), FEdit.CurrentSpread, {FEdit.SelectedSlots, FEdit.SelectedSlotIndex}};
 }

@@ -48,6 +48,10 @@ class TEditSession {
   // Replaces the project (null: none open); the state and history are left
   // as they are.
   void SetProject(std::unique_ptr<TAlbumProject> AProject);
+  // Opens AProject for editing: in sRGB whatever its file held, on its first
+  // spread with no frame or photo selected; the generation moves on, so work
+  // queued for the project before is dropped. The history is left as it is.
+  void StartEditing(std::unique_ptr<TAlbumProject> AProject);
   TSpreadEditState& Edit() { return FEdit; }
   const TSpreadEditState& Edit() const { return FEdit; }
   TUndoHistory& Undo() { return FUndo; }

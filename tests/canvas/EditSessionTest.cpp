@@ -174,3 +174,28 @@ TEST(EditSession, SpreadInsertAndRemoveAreUndoneAndTheSnapshotRestoresEveryFrame
   session.RestoreAllSpreadSlots(all);
   for (auto& spread : project.Spreads()) EXPECT_DOUBLE_EQ(spread->Slots()[0]->X, 0.0);
 }
+
+// A project opened for editing is shown in sRGB on its first spread with
+// nothing selected, and work queued for the project before no longer counts.
+TEST(EditSession, StartingToEditAProjectResetsTheViewAndMovesTheGenerationOn) {
+  TEditSession session;
+  session.SetProject(Album());
+  session.Edit().CurrentSpread = 2;
+  session.Edit().SelectedSlots = {0, 1};
+  session.Edit().SelectedSlotIndex = 1;
+  session.Edit().SelectedPhotoIndex = 4;
+  session.Edit().SelectedPhotoFile = QStringLiteral("/fotos/f4.jpg");
+  const int generation = session.Edit().ProjectGeneration;
+
+  auto next = Album();
+  next->SetColorSpace(QStringLiteral("AdobeRGB"));
+  session.StartEditing(std::move(next));
+  EXPECT_EQ(session.Project()->ColorSpace(), QStringLiteral("sRGB"));
+  EXPECT_EQ(session.Project()->ColorProfile(), QStringLiteral("sRGB IEC61966-2.1"));
+  EXPECT_EQ(session.Edit().ProjectGeneration, generation + 1);
+  EXPECT_EQ(session.Edit().CurrentSpread, 0);
+  EXPECT_TRUE(session.Edit().SelectedSlots.empty());
+  EXPECT_EQ(session.Edit().SelectedSlotIndex, -1);
+  EXPECT_EQ(session.Edit().SelectedPhotoIndex, -1);
+  EXPECT_TRUE(session.Edit().SelectedPhotoFile.isEmpty());
+}
