@@ -103,14 +103,9 @@ void TFrmMain::RefreshProject() {
     return;
   }
   OpenProgress(60, QStringLiteral("Carregando as imagens dos objetos..."));
-  FSession.Proxies().SpreadObjects().Rebuild(FSession.Project(),
-                                   OpeningRunner(65, QStringLiteral("Carregando as imagens dos objetos...")));
-  QStringList backgrounds;
-  for (const auto& spread : FSession.Project()->Spreads())
-    if (!spread->BackgroundImageFile.isEmpty()) backgrounds.append(spread->BackgroundImageFile);
+  FSession.RebuildObjectImages(OpeningRunner(65, QStringLiteral("Carregando as imagens dos objetos...")));
   const QStringList failures =
-      FSession.Proxies().Backgrounds().LoadAll(backgrounds, FSession.Project()->ImageOrientationMode(),
-                                               OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
+      FSession.LoadBackgroundPictures(OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
   for (const QString& failure : failures) ShowBackgroundError(failure);
   OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
   FSession.LoadPageThumbnails();

@@ -209,8 +209,9 @@ class TEditSession {
   // The current spread when objects may be inserted into it (a project, no
   // cover view, a valid spread), else null.
   TAlbumSpread* ObjectInsertSpread() const;
-  // Decodes every image object's file of every spread that is not cached yet.
-  void RebuildObjectImages();
+  // Decodes every image object's file of every spread that is not cached yet,
+  // the work run by ARunner (at once without one).
+  void RebuildObjectImages(const TWorkRunner& ARunner = {});
   // The mask to paint an object with, or null (W = H = 0); the object whose
   // mask is being painted shows its strokes as they are painted.
   const std::uint8_t* ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
@@ -370,6 +371,9 @@ class TEditSession {
   void LoadPageThumbnails();
   // Every picture cached for the project's photos, backgrounds and objects dropped.
   void ClearPhotoCaches();
+  // Decodes the background pictures of every spread, the work run by ARunner;
+  // the reasons of those that cannot be decoded.
+  QStringList LoadBackgroundPictures(const TWorkRunner& ARunner);
   // Drops what is cached by photo index and the photo selection, after the
   // photo list was reordered.
   void ForgetPhotoIndexCaches();

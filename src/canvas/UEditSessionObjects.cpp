@@ -30,7 +30,9 @@ TAlbumSpread* TEditSession::ObjectInsertSpread() const {
   return FEdit.CurrentSpreadOf(FProject.get());
 }
 
-void TEditSession::RebuildObjectImages() { FProxies.SpreadObjects().Rebuild(FProject.get()); }
+void TEditSession::RebuildObjectImages(const TWorkRunner& ARunner) {
+  FProxies.SpreadObjects().Rebuild(FProject.get(), ARunner);
+}
 
 const std::uint8_t* TEditSession::ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH) {
   if (FMask.Editing() && FMask.Buf() && AObject && AObject == SelectedObject()) return LiveMask(AW, AH);

@@ -144,3 +144,11 @@ bool TEditSession::ProjectHasDiagramming() const {
       if (slot->PhotoIndex >= 0) return true;
   return false;
 }
+
+QStringList TEditSession::LoadBackgroundPictures(const TWorkRunner& ARunner) {
+  if (!FProject) return {};
+  QStringList backgrounds;
+  for (const auto& spread : FProject->Spreads())
+    if (!spread->BackgroundImageFile.isEmpty()) backgrounds.append(spread->BackgroundImageFile);
+  return FProxies.Backgrounds().LoadAll(backgrounds, FProject->ImageOrientationMode(), ARunner);
+}

@@ -2,6 +2,8 @@
 // for the photo column and the template matching the current spread.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "canvas/UEditSession.h"
 
 namespace {
@@ -107,4 +109,36 @@ TEST(EditSessionPhotoCaches, ForgettingPhotoIndexCachesDropsThePicturesAndTheSel
   EXPECT_TRUE(s.PhotoBitmaps().empty());
   EXPECT_EQ(s.Edit().SelectedPhotoIndex, -1);
   EXPECT_TRUE(s.Edit().SelectedPhotoFile.isEmpty());
+}
+
+// Opening decodes every spread's background picture through the runner and
+// reports the ones that cannot be decoded.
+TEST(EditSessionPhotoCaches, BackgroundPicturesLoadThroughTheRunnerAndNameTheFailures) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath(QStringLiteral("fundo.png"));
+  const QString broken = dir.filePath(QStringLiteral("quebrado.jpg"));
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(good));
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a picture");
+  file.close();
+
+  TEditSession s;
+  EXPECT_TRUE(s.LoadBackgroundPictures({}).isEmpty()) << "no project";
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetSpreadCount(3);
+  p->Spreads()[0]->BackgroundImageFile = good;
+  p->Spreads()[2]->BackgroundImageFile = broken;
+  s.SetProject(std::move(p));
+  int runs = 0;
+  const QStringList failures = s.LoadBackgroundPictures([&](const std::function<void()>& AWork) {
+    ++runs;
+    AWork();
+  });
+  EXPECT_GE(runs, 1);
+  EXPECT_EQ(failures.size(), 1);
+  EXPECT_NE(s.Proxies().Backgrounds().Find(good), nullptr);
+  EXPECT_EQ(s.Proxies().Backgrounds().Find(broken), nullptr);
 }
