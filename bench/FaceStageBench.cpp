@@ -137,7 +137,8 @@ TSpent FaceStage(int& analysed) {
                                             LayoutSwitches.FaceAwareCropEnabled);
   LayoutSwitches.LayoutSynthEnabled = false;
   TFrmMain w;
-  w.SetFaceModelPaths(gModel, gRuntime);
+  w.Session().FaceBatch().ModelPath = gModel;
+  w.Session().FaceBatch().RuntimePath = gRuntime;
   // Only the tall frame: the templates installed with the program give every
   // photo a frame of nearly its own shape, and none would be at risk.
   auto tpl = std::make_unique<TAlbumTemplate>();

@@ -117,7 +117,7 @@ TFrmMain::~TFrmMain() {
   if (FRightScrollTimer) FRightScrollTimer->stop();
   FLog->Stop();
   // The progress window, then the face observer (its thread is joined).
-  StopFaceObserver();
+  FFaces.Stop();
   // The decoder before the caches it fills: stop, wake, join.
   FSession.SetProxyWorker(nullptr);
   if (FSession.Project()) FSession.Project()->SetOnModifiedChanged(nullptr);

@@ -240,16 +240,9 @@ class TFrmMain : public QMainWindow {
   // Analyses the given sequence photos behind the progress window; their
   // results replace their entries of AFaces. False when the user cancelled.
   bool AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TIntArray& AIndices, TPhotoFaceInfoArray& AFaces);
-  // One finished job of the face observer, on the main thread.
-  void FaceObserverResult(TFaceObserver& ASender, const QString& AFileName, std::int32_t AGeneration, bool ASuccess,
-                          std::int32_t AFaceCount, const QString& AError);
-  // Ends the command's face analysis: no result reaches the window afterwards.
-  void StopFaceObserver();
-  TFaceObserver* FaceObserver() const { return FFaces.Observer(); }
-  TFaceAnalysisProgressForm* FaceProgress() const { return FFaces.Progress(); }
-  // Where the face observer finds the model and the runtime (empty: beside the
-  // executable). For tests.
-  void SetFaceModelPaths(const QString& AModel, const QString& ARuntime);
+  // The running command's face analysis (its observer and progress window).
+  TFaceAnalysisRun& FaceAnalysis() { return FFaces; }
+  const TFaceAnalysisRun& FaceAnalysis() const { return FFaces; }
 
   // --- photo column (UMainPhotos.cpp; the widget is TPhotoColumn) ------------------
   TPhotoColumn* PhotoColumn() const { return FPhotoColumn; }

@@ -14,19 +14,12 @@ const QString CRLF = QStringLiteral("\r\n");
 struct TFacePassCleanup {
   TFrmMain& W;
   ~TFacePassCleanup() {
-    W.StopFaceObserver();
+    W.FaceAnalysis().Stop();
     W.ShowBusyOverlay(QStringLiteral("Montando álbum..."));
   }
 };
 
 }  // namespace
-
-void TFrmMain::SetFaceModelPaths(const QString& AModel, const QString& ARuntime) {
-  FSession.FaceBatch().ModelPath = AModel;
-  FSession.FaceBatch().RuntimePath = ARuntime;
-}
-
-void TFrmMain::StopFaceObserver() { FFaces.Stop(); }
 
 bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TDblArray& ARatios,
                              int AMaxPhysicalSlots) {
@@ -97,9 +90,4 @@ bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TInt
   if (FFaces.Analyze(this, FPhotoColumn, ASeq, AIndices, AFaces)) return true;
   ClearStatusLine();  // no earlier command's result stays on show
   return false;
-}
-
-void TFrmMain::FaceObserverResult(TFaceObserver& ASender, const QString& AFileName, std::int32_t AGeneration,
-                                  bool ASuccess, std::int32_t AFaceCount, const QString& AError) {
-  FFaces.Result(ASender, AFileName, AGeneration, ASuccess, AFaceCount, AError);
 }

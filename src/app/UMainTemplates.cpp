@@ -70,7 +70,7 @@ bool FaceSafeTemplateCrops(TFrmMain& W, int ATemplateIndex, const TIntArray& APh
   TPhotoFaceInfoArray faces(seq.size(), none);
   {
     // The observer and its window go whatever the analysis does.
-    const auto stop = qScopeGuard([&W] { W.StopFaceObserver(); });
+    const auto stop = qScopeGuard([&W] { W.FaceAnalysis().Stop(); });
     if (!W.AnalyzeFacesForIndices(seq, riskSeq, faces)) return false;
   }
 

@@ -124,7 +124,7 @@ TEST(FacePasses, NoPhotoAtRiskShowsNoWindow) {
   EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B3 triagem crop | risco=0/4 | <5%=4 |")), 1);
   EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B-LAZY | IA ligada, mas nenhum crop: YuNet não foi carregado")), 1);
   EXPECT_EQ(album.PlacedPhotos(), 4);
-  EXPECT_EQ(album.w.FaceObserver(), nullptr);
+  EXPECT_EQ(album.w.FaceAnalysis().Observer(), nullptr);
 }
 
 TEST(FacePasses, RefusedPhotosFailWithoutAWindowAndTheLayoutGoesOn) {
@@ -140,8 +140,8 @@ TEST(FacePasses, RefusedPhotosFailWithoutAWindowAndTheLayoutGoesOn) {
   EXPECT_EQ(album.LogLines(QStringLiteral("passagem=2")), 0);
   EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B-LAZY concluído | YuNet analisou 3 de 3 fotos")), 1);
   EXPECT_EQ(album.PlacedPhotos(), 3);
-  EXPECT_EQ(album.w.FaceObserver(), nullptr);
-  EXPECT_EQ(album.w.FaceProgress(), nullptr);
+  EXPECT_EQ(album.w.FaceAnalysis().Observer(), nullptr);
+  EXPECT_EQ(album.w.FaceAnalysis().Progress(), nullptr);
 }
 
 TEST(FacePasses, ABatchEndsWhenEveryResultArrived) {
@@ -165,7 +165,7 @@ TEST(FacePasses, ABatchEndsWhenEveryResultArrived) {
   EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B face analysis | falha | IMG_")), 3);
   EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B-LAZY | lote sem resultados faciais; fallback geométrico mantido")), 1);
   EXPECT_EQ(album.PlacedPhotos(), 3);
-  EXPECT_EQ(album.w.FaceObserver(), nullptr);
+  EXPECT_EQ(album.w.FaceAnalysis().Observer(), nullptr);
 }
 
 TEST(FacePasses, StaleOrForeignResultsMoveNoCounter) {
@@ -173,15 +173,17 @@ TEST(FacePasses, StaleOrForeignResultsMoveNoCounter) {
   TFrmMain& w = album.w;
   ModalDriver modals;
   modals.Then([&](QWidget&) {
-    ASSERT_NE(w.FaceObserver(), nullptr);
+    TFaceAnalysisRun& run = w.FaceAnalysis();
+    ASSERT_NE(run.Observer(), nullptr);
+    const int generation = w.Session().Edit().ProjectGeneration;
     EXPECT_EQ(w.Session().FaceBatch().Total, 3);
-    w.FaceObserverResult(*w.FaceObserver(), album.photos[0], w.Session().Edit().ProjectGeneration - 1, true, 4, QString());
+    run.Result(*run.Observer(), album.photos[0], generation - 1, true, 4, QString());
     TFaceObserver other(QString(), QString(), /*start=*/false);
-    w.FaceObserverResult(other, album.photos[0], w.Session().Edit().ProjectGeneration, true, 4, QString());
+    run.Result(other, album.photos[0], generation, true, 4, QString());
     EXPECT_EQ(w.Session().FaceBatch().Done, 0);
     EXPECT_EQ(w.Session().FaceBatch().Faces, 0);
     // The current observer for the open project counts.
-    w.FaceObserverResult(*w.FaceObserver(), album.photos[1], w.Session().Edit().ProjectGeneration, true, 2, QString());
+    run.Result(*run.Observer(), album.photos[1], generation, true, 2, QString());
     EXPECT_EQ(w.Session().FaceBatch().Done, 1);
     EXPECT_EQ(w.Session().FaceBatch().Faces, 2);
   });
@@ -200,7 +202,7 @@ TEST(FacePasses, CancelOrCloseBoxEndsTheRunBeforeAnyCommit) {
     QPointer<TFaceObserver> observer;
     ModalDriver modals;
     modals.Then([&](QWidget& window) {
-      observer = w.FaceObserver();
+      observer = w.FaceAnalysis().Observer();
       EXPECT_EQ(window.windowTitle(), QStringLiteral("Otimização por IA"));
       if (closeBox) window.close();
     });
@@ -213,8 +215,8 @@ TEST(FacePasses, CancelOrCloseBoxEndsTheRunBeforeAnyCommit) {
     EXPECT_EQ(album.LogLines(QStringLiteral("lote concluído")), 0);
     // The observer was destroyed, its thread joined, before the command ended.
     EXPECT_TRUE(observer.isNull());
-    EXPECT_EQ(w.FaceObserver(), nullptr);
-    EXPECT_EQ(w.FaceProgress(), nullptr);
+    EXPECT_EQ(w.FaceAnalysis().Observer(), nullptr);
+    EXPECT_EQ(w.FaceAnalysis().Progress(), nullptr);
     const auto* photos = PanelControl<TVYXPhotoThumbs>(w.PhotoColumn(), "FPhotos");
     ASSERT_NE(photos, nullptr);
     EXPECT_FALSE(photos->LoadersPaused());

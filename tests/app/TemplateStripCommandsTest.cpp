@@ -262,7 +262,7 @@ TEST(TemplateStripFaces, NoPairAtRiskAppliesWithoutAWindow) {
     EXPECT_EQ(album.LogLines(QStringLiteral(
                   "RX-TPL-FACE | template=0 | pares=1 | nenhum crop de risco; YuNet não carregado")),
               1);
-    EXPECT_EQ(album.w.FaceObserver(), nullptr);
+    EXPECT_EQ(album.w.FaceAnalysis().Observer(), nullptr);
     EXPECT_EQ(album.w.MatchedTemplate(), 0);
   }
 }
@@ -283,8 +283,8 @@ TEST(TemplateStripFaces, CancellingTheAnalysisLeavesTheSpreadAndTheUndoHistory) 
   EXPECT_EQ(FramesOf(album.Spread()), before);
   EXPECT_EQ(album.w.UndoStack().size(), 1u);
   EXPECT_FALSE(album.w.Project()->Modified());
-  EXPECT_EQ(album.w.FaceObserver(), nullptr);
-  EXPECT_EQ(album.w.FaceProgress(), nullptr);
+  EXPECT_EQ(album.w.FaceAnalysis().Observer(), nullptr);
+  EXPECT_EQ(album.w.FaceAnalysis().Progress(), nullptr);
 }
 
 TEST(TemplateStripFaces, RealModelKeepsTheFaceInsideANarrowFrame) {
