@@ -375,12 +375,6 @@ TEditRefresh TEditSession::ApplyTemplateKeepingPhotos(int ATemplateIndex, const 
     throw;
   }
   FEdit.ClearSlotSelection();
-  TEditRefresh refresh;
-  refresh.Spread = current;
-  refresh.TemplateMatch = true;
-  refresh.Usage = true;
-  refresh.Proxies = true;
-  refresh.AllPreviews = true;
-  refresh.Inspector = true;
-  return refresh;
+  // The spread on the canvas has new frames, as after a guided recomposition.
+  return TEditRefresh::Guided(current, true);
 }
