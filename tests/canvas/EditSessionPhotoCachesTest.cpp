@@ -1,21 +1,18 @@
-// The session's photo look-ups without a window: the usage index it keeps
-// for the photo column and the template matching the current spread.
+// The session's photo look-ups and caches without a window: the usage index it
+// keeps for the photo column, the template matching the current spread, and
+// what opening and reordering do to the cached pictures.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include "canvas/UEditSession.h"
+#include "support/SpreadFrames.h"
 
 namespace {
 
+// A frame of 0.3 x 0.8 of the spread at (x, 0.1) showing the photo.
 void AddSlot(TAlbumProject& p, int spread, int photo, double x = 0.1) {
-  auto slot = std::make_unique<TPhotoSlot>();
-  slot->PhotoIndex = photo;
-  slot->X = x;
-  slot->Y = 0.1;
-  slot->Width = 0.3;
-  slot->Height = 0.8;
-  p.Spreads()[std::size_t(spread)]->Slots().push_back(std::move(slot));
+  AddFrame(*p.Spreads()[std::size_t(spread)], x, 0.1, 0.3, 0.8, photo);
 }
 
 // Four photos: 0 in two frames, 1 a background, 3 only on the cover; 2 scored 2.
