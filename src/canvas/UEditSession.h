@@ -363,6 +363,8 @@ class TEditSession {
   // and guide; the window adds what only it knows (photo-edit mode, mask
   // cursor, log, cover preview).
   TSpreadPainter Painter();
+  // Where the painter and the page thumbnails take a photo's picture from.
+  TProxySource ProxySource() const;
   // Builds a spread's page thumbnail when all its photos are decoded; true
   // when it was built.
   bool TryBuildPageThumbnail(int ASpreadIndex);

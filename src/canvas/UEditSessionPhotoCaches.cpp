@@ -92,7 +92,7 @@ TSpreadPainter TEditSession::Painter() {
   TSpreadPainter painter;
   painter.Project = FProject.get();
   painter.State = &FEdit;
-  painter.Proxy = [this](int AIndex) { return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex); };
+  painter.Proxy = ProxySource();
   painter.Turned = [this](const QImage* ABitmap, int APhoto, int ATurns) {
     return FProxies.RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   };
@@ -106,13 +106,17 @@ TSpreadPainter TEditSession::Painter() {
   return painter;
 }
 
+TProxySource TEditSession::ProxySource() const {
+  return [this](int AIndex) { return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex); };
+}
+
 bool TEditSession::TryBuildPageThumbnail(int ASpreadIndex) {
-  return FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, Painter().Proxy, &FProxies.Backgrounds());
+  return FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, ProxySource(), &FProxies.Backgrounds());
 }
 
 void TEditSession::BuildMissingPageThumbnails() {
   if (!FProject) return;
-  const TProxySource proxy = Painter().Proxy;
+  const TProxySource proxy = ProxySource();
   for (int i = 0; i < int(FProject->Spreads().size()); ++i)
     FPageThumbnails.TryBuild(FProject.get(), i, proxy, &FProxies.Backgrounds());
 }
