@@ -17,11 +17,10 @@
 #include "app/UMainParts.h"
 #include "app/UMainSupport.h"
 #include "canvas/UCanvasGestures.h"
-#include "canvas/UContextBarState.h"
 #include "canvas/UEditSession.h"
 #include "canvas/USlotInspectorState.h"
 #include "canvas/USpreadObjectCache.h"
-#include "cover/UCoverProxies.h"
+#include "cover/UCoverPictures.h"
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UFaceTypes.h"
 #include "model/UAlbumProject.h"
@@ -448,12 +447,9 @@ class TFrmMain : public QMainWindow {
 
   // --- floating context bar (UMainContextBar.cpp; its logic is canvas/UContextBarState) --
   TContextBar* ContextBar() const { return FContextBar; }
-  TContextBarState ComputeContextBarState() const;
   // Shows, fills and sizes the bar for the current selection; places it under
   // the spread the first time for a project, else keeps it inside the centre area.
   void UpdateContextBar();
-  void ContextBarAutoPosition();
-  void ContextBarReposition();
   void ContextDeleteClick();
   void ContextMoreClick();
   // An entry of the more menu, by its tag: the frame's mirrors, front and
@@ -508,8 +504,7 @@ class TFrmMain : public QMainWindow {
   bool LoadGuideFile(const QString& AFileName);
 
   // --- cover card and cover preview (UMainCover.cpp; the pictures are canvas/UCoverCard) --
-  const QImage& CoverThumbnail() const { return FCoverThumbnail; }
-  const QImage& CoverPreview() const { return FCoverPreview; }
+  const TCoverPictures& CoverPictures() const { return FCover; }
   void BuildCoverThumbnail();
   // At the canvas size, at least 240 x 160; none without a project or canvas.
   void BuildCoverPreview();
@@ -654,7 +649,6 @@ class TFrmMain : public QMainWindow {
   bool FAwaitInitialImport = false;
   TShellBusy FBusy;
   TExportProgressForm* FExportProgress = nullptr;
-  bool FCtxPositioned = false;
   TPhotoFilter FPhotoFilter = pfAll;
 
   // gestures outside the editing state
@@ -667,13 +661,12 @@ class TFrmMain : public QMainWindow {
   TCursor FCanvasCursor = crDefault;
 
   TRecentProjects FRecent;
-  QImage FCoverThumbnail, FCoverPreview;
 
   // background decoder; the organizer's arrival notice while it is open
   std::function<void(int AIndex)> FOrgThumbReadyProc;
 
-  // bitmap caches
-  TCoverProxies FCoverProxies;  // the cover card's background and object pictures
+  // the cover card and the cover preview
+  TCoverPictures FCover;
 
   // menus
   TMainMenuItems FMenu;

@@ -17,8 +17,8 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   painter.PhotoEditMode = PhotoEditMode();
   painter.Log = [this](const QString& ALine) { DiagnosticLog(ALine); };
   painter.CoverPreview = [this]() -> const QImage* {
-    if (FCoverPreview.isNull()) BuildCoverPreview();
-    return FCoverPreview.isNull() ? nullptr : &FCoverPreview;
+    if (FCover.Preview().isNull()) BuildCoverPreview();
+    return FCover.Preview().isNull() ? nullptr : &FCover.Preview();
   };
   if (FSession.Mask().Editing() && FSession.Mask().CursorShown() && FSession.SelectedObject()) {
     painter.MaskCursor.Show = true;

@@ -177,7 +177,7 @@ void TFrmMain::RotateSlotPhotoLeftClick() { RotateSlotPhoto(-1); }
 void TFrmMain::RotateSlotPhotoRightClick() { RotateSlotPhoto(1); }
 
 void TFrmMain::EditMenuPopup() {
-  const TContextBarState st = ComputeContextBarState();
+  const TContextBarState st = FSession.ContextBarState();
   const bool enabled = st.Kind == cbkSlot && st.CanEdit && st.SlotHasPhoto;
   FMenu.RotateLeft->setEnabled(enabled);
   FMenu.RotateRight->setEnabled(enabled);

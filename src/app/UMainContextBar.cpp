@@ -40,40 +40,20 @@ void TMainWindowBuilder::BuildContextBar(TFrmMain& W) {
   W.FContextBar->OnBackground = [&W](int AScope) { W.Guarded([&W, AScope] { W.SlotToBackgroundClick(AScope); }); };
 }
 
-TContextBarState TFrmMain::ComputeContextBarState() const {
-  return ::ComputeContextBarState(FSession.Project(), FSession.Edit());
-}
-
 void TFrmMain::UpdateContextBar() {
-  if (!FContextBar) return;
-  FContextBar->Refresh(ComputeContextBarState());
-  if (!FContextBar->isVisible()) return;
-  FContextBar->raise();
-  if (FCtxPositioned)
-    ContextBarReposition();
-  else
-    ContextBarAutoPosition();
-}
-
-void TFrmMain::ContextBarAutoPosition() {
-  if (!FContextBar || !FCanvas) return;
-  FContextBar->AutoPosition(CanvasPageRect().ToQRect().translated(FCanvas->pos()));
-  FCtxPositioned = true;
-}
-
-void TFrmMain::ContextBarReposition() {
-  if (FContextBar) FContextBar->Reposition();
+  if (FContextBar && FCanvas)
+    FContextBar->ShowFor(FSession.ContextBarState(), CanvasPageRect().ToQRect().translated(FCanvas->pos()));
 }
 
 void TFrmMain::ContextDeleteClick() {
-  const TContextBarKind kind = ComputeContextBarState().Kind;
+  const TContextBarKind kind = FSession.ContextBarState().Kind;
   if (kind == cbkSlot || kind == cbkMultiSlot) DeleteSelectedSlots();
   if (kind == cbkObject) RemoveGradientClick();
 }
 
 void TFrmMain::ContextMoreClick() {
   if (!FContextBar) return;
-  const TContextBarState st = ComputeContextBarState();
+  const TContextBarState st = FSession.ContextBarState();
   const bool active = st.HasProject && FSession.Edit().SelectedSlotIndex >= 0 &&
                       FSession.Edit().SelectedSlotIndex <
                           int(FSession.Project()->Spreads()[FSession.Edit().CurrentSpread]->Slots().size());
@@ -81,7 +61,7 @@ void TFrmMain::ContextMoreClick() {
 }
 
 void TFrmMain::ContextMoreItemClick(int ATag) {
-  const bool object = ComputeContextBarState().Kind == cbkObject;
+  const bool object = FSession.ContextBarState().Kind == cbkObject;
   switch (ATag) {
     case cmtFlipH:
     case cmtFlipV: {

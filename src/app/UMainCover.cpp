@@ -40,31 +40,18 @@ void TMainWindowBuilder::WireCoverCard(TFrmMain& W) {
 }
 
 void TFrmMain::BuildCoverThumbnail() {
-  FCoverThumbnail = QImage();
-  if (!FSession.Project()) return;
-  FCoverProxies.SyncForCard(FSession.Project()->Cover(), FSession.Project(),
-                            OpeningRunner(90, QStringLiteral("Carregando as imagens da capa...")));
-  FCoverThumbnail = ::BuildCoverThumbnail(&FSession.Project()->Cover(), FCoverProxies.Background(),
-                                          [this](const QString& APath) { return FCoverProxies.Resolve(APath); });
+  FCover.BuildThumbnail(FSession.Project(), OpeningRunner(90, QStringLiteral("Carregando as imagens da capa...")));
 }
 
 void TFrmMain::BuildCoverPreview() {
-  FCoverPreview = QImage();
-  if (!FSession.Project() || !FCanvas) return;
-  FCoverProxies.SyncForCard(FSession.Project()->Cover(), FSession.Project());
-  FCoverPreview =
-      ::BuildCoverPreview(&FSession.Project()->Cover(), FCoverProxies.Background(),
-                          [this](const QString& APath) { return FCoverProxies.Resolve(APath); }, FCanvas->width(),
-                          FCanvas->height());
+  if (FCanvas) FCover.BuildPreview(FSession.Project(), FCanvas->width(), FCanvas->height());
 }
 
 void TFrmMain::InvalidateCoverPreview() {
-  FCoverPreview = QImage();
-  FCoverThumbnail = QImage();
-  FCoverProxies.Clear();
+  FCover.Clear();
   BuildCoverThumbnail();
   if (FSession.Edit().ViewingCover) BuildCoverPreview();
-  if (FPagesStrip) FPagesStrip->SetCoverThumbnail(FCoverThumbnail);
+  if (FPagesStrip) FPagesStrip->SetCoverThumbnail(FCover.Thumbnail());
   if (FCanvas) FCanvas->update();
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/UMain.h"
 #include "app/UMainBuilder.h"
+#include "panels/UContextBar.h"
 #include "panels/UGuidedBar.h"
 #include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
@@ -409,7 +410,7 @@ void TFrmMain::FormResized() {
   if (FPhotoColumn) FPhotoColumn->setGeometry(FHosts.Left->rect());
   if (FSession.Edit().ViewingCover && FSession.Project()) BuildCoverPreview();
   if (FCanvas) FCanvas->update();
-  ContextBarReposition();
+  if (FContextBar) FContextBar->Reposition();
 }
 
 void TFrmMain::LayoutStatusLine() {

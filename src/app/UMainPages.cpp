@@ -53,7 +53,7 @@ void TFrmMain::BuildPages() {
   TPagesStripModel model;
   if (FSession.Project()) {
     model.CoverEnabled = FSession.Project()->Cover().Enabled;
-    model.CoverThumbnail = FCoverThumbnail;
+    model.CoverThumbnail = FCover.Thumbnail();
     for (const auto& spread : FSession.Project()->Spreads())
       model.Status.push_back(TEditSession::SpreadStatus(*spread));
   }

@@ -12,6 +12,7 @@
 #include "app/UIdentitySettings.h"
 #include "app/UNewProject.h"
 #include "app/UVYXTelemetry.h"
+#include "panels/UContextBar.h"
 #include "panels/UObjectPanel.h"
 #include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
@@ -56,9 +57,7 @@ bool TFrmMain::ConfirmProjectChanges() {
 }
 
 void TFrmMain::ClearProjectCaches() {
-  FCoverPreview = QImage();
-  FCoverThumbnail = QImage();
-  FCoverProxies.Clear();
+  FCover.Clear();
   FSession.ClearPhotoCaches();
 }
 
@@ -74,7 +73,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FPhotoFilter = pfAll;
   if (FPhotoColumn) FPhotoColumn->SetFilter(cpfAll);
   SetGuidedMode(false);
-  FCtxPositioned = false;
+  if (FContextBar) FContextBar->ForgetPlace();
 
   FStart->setVisible(false);
   FHosts.Workspace->setVisible(true);

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "canvas/UCanvasGeometry.h"
+#include "canvas/UContextBarState.h"
 #include "canvas/UEditRefresh.h"
 #include "canvas/UFaceBatch.h"
 #include "canvas/UFramePictureCache.h"
@@ -154,6 +155,8 @@ class TEditSession {
   TAlbumSpread* EditableCurrentSpread(TEditRefresh& ARefusal);
   // The active frame when it alone is edited and may be changed, else null.
   TPhotoSlot* SingleEditableSlot();
+  // What the floating context bar offers for the selection.
+  TContextBarState ContextBarState() const { return ComputeContextBarState(FProject.get(), FEdit); }
   // Appends an empty frame, or a copy of the active one, as one add step; the
   // new frame is selected alone.
   TEditRefresh AddEmptyFrame();

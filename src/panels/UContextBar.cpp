@@ -112,9 +112,20 @@ void TContextBar::Refresh(const TContextBarState& AState) {
   resize(x + VYXScale(this, 2), height());
 }
 
+void TContextBar::ShowFor(const TContextBarState& AState, const QRect& ASpreadRect) {
+  Refresh(AState);
+  if (!isVisible()) return;
+  raise();
+  if (FPlaced)
+    Reposition();
+  else
+    AutoPosition(ASpreadRect);
+}
+
 void TContextBar::AutoPosition(const QRect& ASpreadRect) {
   if (!parentWidget()) return;
   move(ContextBarAutoPosition(ASpreadRect, width(), parentWidget()->width(), VYXScale(this, 15)));
+  FPlaced = true;
 }
 
 void TContextBar::Reposition() {

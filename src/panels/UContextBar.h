@@ -29,6 +29,12 @@ class TContextBar : public QWidget {
   // ContextBarLayout laid out from the left, and sizes it to them; hides it
   // otherwise. The bar is not moved.
   void Refresh(const TContextBarState& AState);
+  // Refreshes the bar for AState and raises it while it shows: centred under
+  // ASpreadRect (in the parent's coordinates) the first time after
+  // ForgetPlace, afterwards kept inside the parent.
+  void ShowFor(const TContextBarState& AState, const QRect& ASpreadRect);
+  // The next ShowFor centres the bar under the spread again.
+  void ForgetPlace() { FPlaced = false; }
   // Centres the bar under ASpreadRect (in the parent's coordinates).
   void AutoPosition(const QRect& ASpreadRect);
   // Keeps the bar inside the parent at the left, right and top.
@@ -54,5 +60,6 @@ class TContextBar : public QWidget {
   std::array<QWidget*, cbiCount> FItems{};
   TVYXContextMenu* FMoreMenu = nullptr;
   bool FDragging = false;
+  bool FPlaced = false;  // centred under the spread since the last ForgetPlace
   QPoint FDragOffset;
 };

@@ -154,8 +154,8 @@ TEST(CoverCardWindow, AClickShowsTheCoverAndHidesTheContextBarUntilASpreadIsChos
   EXPECT_TRUE(t.CoverCard().InnerBevel());  // the cover card is the marked one
   // The canvas shows the preview made at its size.
   QWidget* canvas = Child(w, "FCanvas");
-  ASSERT_EQ(w.CoverPreview().size(), canvas->size());
-  EXPECT_EQ(Grab(*canvas), w.CoverPreview().convertToFormat(QImage::Format_RGB32));
+  ASSERT_EQ(w.CoverPictures().Preview().size(), canvas->size());
+  EXPECT_EQ(Grab(*canvas), w.CoverPictures().Preview().convertToFormat(QImage::Format_RGB32));
   QCoreApplication::processEvents();
   EXPECT_TRUE(t.modals.Done());  // a single click opens nothing
 
@@ -170,12 +170,12 @@ TEST(CoverCardWindow, ThePreviewFollowsTheWindowSizeWhileTheCoverShows) {
   TFrmMain& w = t.w;
   w.EnterCoverView();
   QWidget* canvas = Child(w, "FCanvas");
-  ASSERT_EQ(w.CoverPreview().size(), canvas->size());
+  ASSERT_EQ(w.CoverPictures().Preview().size(), canvas->size());
   const QSize before = canvas->size();
   w.resize(1100, 760);
   QCoreApplication::processEvents();
   ASSERT_NE(canvas->size(), before);
-  EXPECT_EQ(w.CoverPreview().size(), canvas->size());
+  EXPECT_EQ(w.CoverPictures().Preview().size(), canvas->size());
 }
 
 TEST(CoverCardWindow, ADoubleClickWithoutACoverImportsTheTemplateAndPlacesTheLogo) {
@@ -187,7 +187,7 @@ TEST(CoverCardWindow, ADoubleClickWithoutACoverImportsTheTemplateAndPlacesTheLog
   ASSERT_TRUE(logo.save(logoFile));
   w.Project()->SetIdentityLogoFile(logoFile);
   w.Project()->SetModified(false);
-  const QImage hint = w.CoverThumbnail();
+  const QImage hint = w.CoverPictures().Thumbnail();
   ASSERT_FALSE(hint.isNull());
 
   t.modals.ChooseFile(t.SaveTemplate(QStringLiteral("gabarito.png"), 3937));  // 100 dpi: no size prompt
@@ -204,10 +204,10 @@ TEST(CoverCardWindow, ADoubleClickWithoutACoverImportsTheTemplateAndPlacesTheLog
   EXPECT_EQ(cover.Objects()[0]->FilePath, logoFile);
   EXPECT_TRUE(w.Project()->Modified());
   EXPECT_EQ(t.CoverCard().findChild<QLabel*>()->text(), QStringLiteral("CAPA"));
-  EXPECT_GT(GreenDistance(w.CoverThumbnail(), hint), 10);  // the board, no longer the hint
+  EXPECT_GT(GreenDistance(w.CoverPictures().Thumbnail(), hint), 10);  // the board, no longer the hint
   // The card shows the new picture.
   QWidget* box = t.CoverCard().findChild<TVYXPaintBox*>();
-  EXPECT_EQ(Grab(*box), w.CoverThumbnail().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(Grab(*box), w.CoverPictures().Thumbnail().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(CoverCardWindow, ADoubleClickImportsAJpegTemplateAndOpensTheDesignerWhereAnInsertedPhotoShows) {
@@ -328,7 +328,7 @@ TEST(CoverCardWindow, APhotoRetouchedInTheDesignerShowsRetouchedOnItsSpreadAndCa
   w.ProxyReady(0, w.Session().Edit().ProjectGeneration, RedPicture());  // the spread's picture of the photo
   ASSERT_NE(w.Session().AdjustedOrRawProxy(0), nullptr);
   w.InvalidateCoverPreview();
-  ASSERT_FALSE(IsGrey(w.CoverThumbnail().pixel(60, 29)));
+  ASSERT_FALSE(IsGrey(w.CoverPictures().Thumbnail().pixel(60, 29)));
 
   t.modals.Then([](QWidget& AModal) {
     auto* designer = qobject_cast<TCoverEditorForm*>(&AModal);
@@ -350,7 +350,7 @@ TEST(CoverCardWindow, APhotoRetouchedInTheDesignerShowsRetouchedOnItsSpreadAndCa
   const QImage* proxy = w.Session().AdjustedOrRawProxy(0);
   ASSERT_NE(proxy, nullptr);
   EXPECT_TRUE(IsGrey(proxy->pixel(proxy->width() / 2, proxy->height() / 2)));
-  EXPECT_TRUE(IsGrey(w.CoverThumbnail().pixel(60, 29)));
+  EXPECT_TRUE(IsGrey(w.CoverPictures().Thumbnail().pixel(60, 29)));
 }
 
 TEST(CoverCardWindow, AFailedOrCancelledImportLeavesTheAlbumWithoutACover) {
@@ -411,7 +411,7 @@ TEST(CoverCardWindow, TheCardShowsPhotosUprightInACanonicalProject) {
     o->W = o->H = 1;
     cover.Objects().push_back(std::move(o));
     w.InvalidateCoverPreview();
-    return w.CoverThumbnail();
+    return w.CoverPictures().Thumbnail();
   };
   const QImage reference = thumbnailOf(upright, iomExifCanonical);
   EXPECT_LT(GreenDistance(thumbnailOf(turned, iomExifCanonical), reference), 8);
@@ -443,7 +443,7 @@ TEST(CoverCardWindow, ADoubleClickOnACoverOpensTheDesignerBehindTheLightbox) {
   cover.Template().BoardHeightCm = 20;
   cover.Background().BaseColor = 0;  // the white gradient shows on black
   w.InvalidateCoverPreview();
-  const QImage before = w.CoverThumbnail();
+  const QImage before = w.CoverPictures().Thumbnail();
   auto lightboxShown = [&w] {
     const auto* lightbox = w.findChild<TChoiceLightboxForm*>();
     return lightbox && lightbox->isVisible();
@@ -463,6 +463,6 @@ TEST(CoverCardWindow, ADoubleClickOnACoverOpensTheDesignerBehindTheLightbox) {
   EXPECT_EQ(t.modals.Unexpected(), 0);
   EXPECT_EQ(cover.Objects().size(), 1u);
   EXPECT_TRUE(w.ViewingCover());
-  EXPECT_GT(GreenDistance(w.CoverThumbnail(), before), 0);  // the gradient shows on the card
+  EXPECT_GT(GreenDistance(w.CoverPictures().Thumbnail(), before), 0);  // the gradient shows on the card
   EXPECT_FALSE(lightboxShown());
 }

@@ -1,0 +1,26 @@
+#include "cover/UCoverPictures.h"
+
+#include "canvas/UCoverCard.h"
+#include "model/UAlbumProject.h"
+
+void TCoverPictures::BuildThumbnail(const TAlbumProject* AProject, const TWorkRunner& ARunner) {
+  FThumbnail = QImage();
+  if (!AProject) return;
+  FProxies.SyncForCard(AProject->Cover(), AProject, ARunner);
+  FThumbnail = BuildCoverThumbnail(&AProject->Cover(), FProxies.Background(),
+                                   [this](const QString& APath) { return FProxies.Resolve(APath); });
+}
+
+void TCoverPictures::BuildPreview(const TAlbumProject* AProject, int ACanvasW, int ACanvasH) {
+  FPreview = QImage();
+  if (!AProject) return;
+  FProxies.SyncForCard(AProject->Cover(), AProject);
+  FPreview = BuildCoverPreview(&AProject->Cover(), FProxies.Background(),
+                               [this](const QString& APath) { return FProxies.Resolve(APath); }, ACanvasW, ACanvasH);
+}
+
+void TCoverPictures::Clear() {
+  FThumbnail = QImage();
+  FPreview = QImage();
+  FProxies.Clear();
+}
