@@ -54,8 +54,6 @@ class TStartScreen;
 class TFramingWindow;
 struct TBgFramingPositions;
 class TExportProgressForm;
-struct TExportOptions;
-class TPreflightResult;
 struct TColumnPhotoDrag;
 class QWheelEvent;
 class QMimeData;
@@ -543,8 +541,6 @@ class TFrmMain : public QMainWindow {
   void FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift);
   // An arrow key released ends a nudge as one undo step (AKey set to 0).
   void FormKeyUp(int& AKey);
-  // A text field (edit, memo or combo box) of the window has the focus.
-  bool TextFieldHasFocus() const;
   void CopyLaminaSettings();
   void PasteLaminaSettings();
 
@@ -568,15 +564,6 @@ class TFrmMain : public QMainWindow {
   // or replace the project are refused then.
   bool Busy() const { return FBusy.Any(); }
   void ProcessPendingMessages();
-
-  // The export's options dialog defaults for the open project.
-  TExportOptions ExportDefaults() const;
-  // Runs the preflight over the chosen scope and shows what it found; false
-  // when the export must not go on.
-  bool ExportPreflightAllows(const TExportOptions& AOptions);
-  // The preflight over a scope with the window's image-size and font look-ups.
-  std::unique_ptr<TPreflightResult> RunPreflight(int ADpi, const QVector<int>& AScope, bool AIncludeCover);
-  class TExportBusy;
 
   void ClearProjectCaches();
   void OpenProjectFile(const QString& AFileName);

@@ -34,43 +34,67 @@ class TWaitCursor {
   TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-}  // namespace
-
 // The span of the export in which the window takes no input but the progress
 // window's: the window's busy state, its client area and menu bar disabled.
-class TFrmMain::TExportBusy {
+class TExportBusy {
  public:
-  explicit TExportBusy(TFrmMain& AMain) : FMain(AMain) {
-    FMain.FBusy.Exporting = true;
-    FMain.FHosts.Client->setEnabled(false);
-    FMain.menuBar()->setEnabled(false);
+  TExportBusy(TShellBusy& ABusy, QWidget* AClient, QMenuBar* AMenu) : FBusy(ABusy), FClient(AClient), FMenu(AMenu) {
+    FBusy.Exporting = true;
+    FClient->setEnabled(false);
+    FMenu->setEnabled(false);
   }
   ~TExportBusy() {
-    FMain.FHosts.Client->setEnabled(true);
-    FMain.menuBar()->setEnabled(true);
-    FMain.FBusy.Exporting = false;
+    FClient->setEnabled(true);
+    FMenu->setEnabled(true);
+    FBusy.Exporting = false;
   }
   TExportBusy(const TExportBusy&) = delete;
   TExportBusy& operator=(const TExportBusy&) = delete;
 
  private:
-  TFrmMain& FMain;
+  TShellBusy& FBusy;
+  QWidget* FClient;
+  QMenuBar* FMenu;
 };
 
-TExportOptions TFrmMain::ExportDefaults() const {
+// The export's options dialog defaults for the project.
+TExportOptions ExportDefaults(const TAlbumProject& AProject) {
   TExportOptions d;
-  if (!FSession.Project()->FileName().isEmpty())
-    d.Folder = WithTrailingSlash(QFileInfo(FSession.Project()->FileName()).path());
-  d.BaseName = DefaultExportBaseName(FSession.Project()->Name());
+  if (!AProject.FileName().isEmpty()) d.Folder = WithTrailingSlash(QFileInfo(AProject.FileName()).path());
+  d.BaseName = DefaultExportBaseName(AProject.Name());
   d.Mode = emSpreads;
-  d.Dpi = FSession.Project()->Dpi() < 1 ? 300 : FSession.Project()->Dpi();
+  d.Dpi = AProject.Dpi() < 1 ? 300 : AProject.Dpi();
   d.Quality = 95;
-  d.IncludeCover = FSession.Project()->Cover().Enabled;
+  d.IncludeCover = AProject.Cover().Enabled;
   d.MakePdf = false;
-  d.Profile = FSession.Project()->ColorProfile().isEmpty() ? QStringLiteral("sRGB IEC61966-2.1")
-                                                           : FSession.Project()->ColorProfile();
+  d.Profile = AProject.ColorProfile().isEmpty() ? QStringLiteral("sRGB IEC61966-2.1") : AProject.ColorProfile();
   return d;
 }
+
+// The preflight over a scope with the session's image sizes and the installed fonts.
+std::unique_ptr<TPreflightResult> RunPreflight(const TEditSession& ASession, int ADpi, const QVector<int>& AScope,
+                                               bool AIncludeCover) {
+  TWaitCursor wait;
+  const TReadDimsFunc dims = [&ASession](const QString& APath, int& W, int& H) {
+    return ASession.ReadImageEffectiveDimensions(APath, W, H);
+  };
+  return RunAlbumPreflight(ASession.Project(), ADpi, dims, AScope, AIncludeCover, &FontInstalled);
+}
+
+// Runs the preflight over the chosen scope and shows what it found; false
+// when the export must not go on.
+bool ExportPreflightAllows(QWidget* AOwner, const TEditSession& ASession, const TExportOptions& AOptions) {
+  const std::unique_ptr<TPreflightResult> result =
+      RunPreflight(ASession, AOptions.Dpi, AOptions.Spreads, AOptions.IncludeCover);
+  if (!result->CanExport()) {
+    ShowPreflightDialog(AOwner, *result, pdExportBlocked);
+    return false;
+  }
+  if (result->WarnCount > 0) return ShowPreflightDialog(AOwner, *result, pdExportWarn) == QDialog::Accepted;
+  return true;
+}
+
+}  // namespace
 
 void TFrmMain::ExportJpgClick() {
   if (Busy()) return;
@@ -84,12 +108,12 @@ void TFrmMain::ExportJpgClick() {
     return;
   }
   TExportOptions opts;
-  if (!TExportJpgForm::Execute(this, ExportDefaults(), int(FSession.Project()->Spreads().size()),
+  if (!TExportJpgForm::Execute(this, ExportDefaults(*FSession.Project()), int(FSession.Project()->Spreads().size()),
                                FSession.Edit().CurrentSpread, hasCover, FSession.Edit().ViewingCover, opts))
     return;
   if ((opts.IncludeCover ? 1 : 0) + opts.Spreads.size() == 0) return;
 
-  if (!ExportPreflightAllows(opts)) return;
+  if (!ExportPreflightAllows(this, FSession, opts)) return;
 
   const QFileInfo folder(opts.Folder);
   if (!QDir().mkpath(opts.Folder) || !folder.isDir() || !folder.isWritable()) {
@@ -101,7 +125,7 @@ void TFrmMain::ExportJpgClick() {
   outcome.Total = (opts.IncludeCover ? 1 : 0) + int(opts.Spreads.size());
   try {
     TWaitCursor wait;
-    TExportBusy busy(*this);
+    TExportBusy busy(FBusy, FHosts.Client, menuBar());
     std::unique_ptr<TExportProgressForm> progress(TExportProgressForm::CreateForExport(this, outcome.Total));
     FExportProgress = progress.get();
     progress->show();
@@ -150,24 +174,6 @@ void TFrmMain::ExportJpgClick() {
   }
 }
 
-std::unique_ptr<TPreflightResult> TFrmMain::RunPreflight(int ADpi, const QVector<int>& AScope, bool AIncludeCover) {
-  TWaitCursor wait;
-  const TReadDimsFunc dims = [this](const QString& APath, int& W, int& H) {
-    return FSession.ReadImageEffectiveDimensions(APath, W, H);
-  };
-  return RunAlbumPreflight(FSession.Project(), ADpi, dims, AScope, AIncludeCover, &FontInstalled);
-}
-
-bool TFrmMain::ExportPreflightAllows(const TExportOptions& AOptions) {
-  const std::unique_ptr<TPreflightResult> result = RunPreflight(AOptions.Dpi, AOptions.Spreads, AOptions.IncludeCover);
-  if (!result->CanExport()) {
-    ShowPreflightDialog(this, *result, pdExportBlocked);
-    return false;
-  }
-  if (result->WarnCount > 0) return ShowPreflightDialog(this, *result, pdExportWarn) == QDialog::Accepted;
-  return true;
-}
-
 void TFrmMain::VerifyAlbumClick() {
   if (Busy()) return;
   if (!FSession.Project()) {
@@ -178,6 +184,6 @@ void TFrmMain::VerifyAlbumClick() {
   for (int i = 0; i < FSession.Project()->SpreadCount(); ++i) scope.append(i);
   // The resolution as stored: the report shows what the project asks for.
   const std::unique_ptr<TPreflightResult> result =
-      RunPreflight(FSession.Project()->Dpi(), scope, FSession.Project()->Cover().Enabled);
+      RunPreflight(FSession, FSession.Project()->Dpi(), scope, FSession.Project()->Cover().Enabled);
   ShowPreflightDialog(this, *result, pdView);
 }

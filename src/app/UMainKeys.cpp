@@ -47,6 +47,18 @@ class TMainKeyFilter : public QObject {
   std::function<bool(QKeyEvent&)> FHandler;
 };
 
+// The focused widget or one of its parents within its window is a text field
+// (edit, memo or combo box).
+bool TextFieldHasFocus(const QWidget* AFocus) {
+  for (const QWidget* w = AFocus; w; w = w->parentWidget()) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w))
+      return true;
+    if (w->isWindow()) break;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TMainWindowBuilder::InstallKeyPreview(TFrmMain& W) {
@@ -64,20 +76,11 @@ void TMainWindowBuilder::InstallKeyPreview(TFrmMain& W) {
   qApp->installEventFilter(W.FKeyFilter);
 }
 
-bool TFrmMain::TextFieldHasFocus() const {
-  for (const QWidget* w = focusWidget(); w; w = w->parentWidget()) {
-    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w))
-      return true;
-    if (w->isWindow()) break;
-  }
-  return false;
-}
 
 void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   TKeyContext context;
   context.HasProject = FSession.Project() != nullptr;
-  context.TextFocus = TextFieldHasFocus();
+  context.TextFocus = TextFieldHasFocus(focusWidget());
   context.GuidedMode = FSession.Edit().GuidedMode;
   context.MaskEditing = FSession.Mask().Editing();
   if (FSession.Edit().HasCurrentSpread(FSession.Project()))
