@@ -64,12 +64,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setFont(QFont(QStringLiteral("Segoe UI"), 9));
   setWindowState(windowState() | Qt::WindowMaximized);
 
-  // Stock cursors until the cursor files beside the executable are loaded.
-  FCurHandOpen = crHandPoint;
-  FCurHandGrab = crSizeAll;
   LoadAppCursors(QCoreApplication::applicationDirPath());
-  FCurHandOpen = HandOpenCursor;
-  FCurHandGrab = HandGrabCursor;
 
   TMainWindowBuilder::BuildInterface(*this);
 
@@ -153,6 +148,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+// Runs a command; an error it raises is shown as "Erro" with its message.
 void TFrmMain::Guarded(const std::function<void()>& ACommand) {
   try {
     ACommand();
@@ -165,9 +161,6 @@ void TFrmMain::Guarded(const std::function<void()>& ACommand) {
   }
 }
 
-void TFrmMain::ShowError(const QString& AMessage) { VYXError(AMessage, QStringLiteral("Erro")); }
+void ShowError(const QString& AMessage) { VYXError(AMessage, QStringLiteral("Erro")); }
 
-void TFrmMain::ProcessPendingMessages() {
-  // Painting and timers run; the user's input waits until the work is done.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void ProcessPendingMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

@@ -121,6 +121,7 @@ void TFrmMain::EditorialAutoLayout() {
   }
 }
 
+// Explains why a plan that does not place every photo was not applied.
 void TFrmMain::WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
                               int AMaxPhysicalSlots) {
   const int placed = PlanPlacedCount(APlan);
@@ -156,6 +157,10 @@ void TFrmMain::SortPhotosByDate() {
   ::SortPhotosByDate(FSession.Project(), times.Source());
 }
 
+// Commits a plan that places every photo of the sequence as one
+// transaction: on any error the album is rolled back and the error shown
+// (false). APlaced is the number of photos placed. The photo list is
+// sorted by the times in ATimes (each file read once per command).
 bool TFrmMain::CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan,
                                     const TDblArray& ARatios, int& APlaced, TChronologyKeys& ATimes) {
   APlaced = 0;

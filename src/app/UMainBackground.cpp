@@ -35,6 +35,8 @@ int BackgroundScopeItem(const TSlotInspector* AInspector) { return AInspector ? 
 
 }  // namespace
 
+// The decoded background picture of a file, decoded and cached on first use;
+// null for a missing file, and after the error box for an unreadable one.
 const QImage* TFrmMain::BackgroundBitmap(const QString& APath) {
   QString error;
   const QImage* picture = FSession.BackgroundBitmap(APath, error);
@@ -42,10 +44,12 @@ const QImage* TFrmMain::BackgroundBitmap(const QString& APath) {
   return picture;
 }
 
+// The error box of a background picture that cannot be decoded.
 void TFrmMain::ShowBackgroundError(const QString& AReason) {
   VYXError(QStringLiteral("Não foi possível carregar a imagem de fundo:\r\n") + AReason, QStringLiteral("Erro"));
 }
 
+// Enables and fills the background framing sliders from the current spread.
 void TFrmMain::UpdateBackgroundFramingUI() {
   if (!FSlotInspector) return;
   const std::optional<TBgFramingPositions> framing = FSession.CurrentBackgroundFraming();
@@ -55,6 +59,7 @@ void TFrmMain::UpdateBackgroundFramingUI() {
 
 // --- commands ----------------------------------------------------------------------
 
+// The colour buttons' tag: 0 left page, 1 right page, 2 both.
 void TFrmMain::SetBackgroundColorClick(int ATag) {
   const TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread) return;

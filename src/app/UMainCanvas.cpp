@@ -12,6 +12,8 @@ TCanvasRect TFrmMain::CanvasPageRect() const {
   return FCanvas ? ::CanvasPageRect(FSession.Project(), FCanvas->size()) : TCanvasRect{};
 }
 
+// The painter of the current spread over the window's project, state,
+// proxies and guide image.
 TSpreadPainter TFrmMain::SpreadPainter() {
   TSpreadPainter painter = FSession.Painter();
   painter.PhotoEditMode = PhotoEditMode();
@@ -32,6 +34,7 @@ TSpreadPainter TFrmMain::SpreadPainter() {
   return painter;
 }
 
+// The photo-edit switch is ticked and enabled.
 bool TFrmMain::PhotoEditMode() const {
   return FSlotInspector && FSlotInspector->EditPhoto() && FSlotInspector->EditPhotoEnabled();
 }
@@ -86,6 +89,7 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.DroppedThumbnail >= 0) InvalidatePageThumbnail(ARefresh.DroppedThumbnail);
 }
 
+// Drops a spread's page thumbnail from memory; its file changes at the next save.
 void TFrmMain::InvalidatePageThumbnail(int ASpreadIndex) {
   FSession.PageThumbnails().Invalidate(ASpreadIndex);
   if (FPagesStrip) FPagesStrip->InvalidatePagePreview(ASpreadIndex);

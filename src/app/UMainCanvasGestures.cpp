@@ -190,11 +190,13 @@ void TFrmMain::CanvasStartGuidedDrag() {
   CanvasEndDrag();
 }
 
+// The guided frame drag ended, dropped or not: the frame is no longer armed.
 void TFrmMain::CanvasEndDrag() {
   FSession.Edit().SlotDragArmed = false;
   FSession.Edit().SlotDragArm = {};
 }
 
+// Drops and rebuilds the spread's page thumbnail after a gesture.
 void TFrmMain::RebuildGestureThumbnail(int ASpreadIndex) {
   InvalidatePageThumbnail(ASpreadIndex);
   RefreshPagePreviews();

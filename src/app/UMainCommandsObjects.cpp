@@ -16,6 +16,8 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
 
+// A panel edit of the selected object: the open text run closed, then
+// AChange as one objects step, then the views updated.
 void TFrmMain::EditSelectedObject(const std::function<void()>& AChange) {
   ApplyRefresh(FSession.EditSelectedObject([&](TSpreadObject&) { AChange(); }));
 }
@@ -53,6 +55,7 @@ void TMainWindowBuilder::WireObjectPanel(TFrmMain& W) {
   W.FSession.SetObjectsEditOpening([&W] { W.FlushFxUndo(); });
 }
 
+// Shows and fills the panel for the selected object, or hides it.
 void TFrmMain::UpdateGradientPanel() {
   if (!FGradientPanel) return;
   const TSpreadObject* o = FSession.SelectedObject();
@@ -75,6 +78,7 @@ void TFrmMain::UpdateGradientPanel() {
   UpdateContextBar();
 }
 
+// Makes object AIndex of the current spread the selection (-1 none).
 void TFrmMain::SelectGradient(int AIndex) {
   FlushFxUndo();
   ApplyRefresh(FSession.SelectObject(AIndex));
@@ -88,6 +92,7 @@ void TFrmMain::AddTextObjectClick() {
   if (FSession.SelectedObject() && FGradientPanel) FGradientPanel->FocusText();
 }
 
+// Asks for a picture file; false when cancelled or the file is gone.
 bool TFrmMain::ChooseObjectImageFile(QString& AFile) {
   QFileDialog dialog(this, QStringLiteral("Abrir"));
   SetupOpenFileDialog(dialog, QStringLiteral("Imagens|*.png;*.jpg;*.jpeg;*.bmp"));
@@ -102,10 +107,12 @@ void TFrmMain::AddImageObjectClick() {
   if (ChooseObjectImageFile(file)) InsertSpreadImageObjectFromFile(file, QString());
 }
 
+// Inserts an image object for a file, its box in the picture's proportions.
 void TFrmMain::InsertSpreadImageObjectFromFile(const QString& APath, const QString& ADisplayName) {
   ApplyRefresh(FSession.AddImageObject(APath, ADisplayName));
 }
 
+// An object item of the insert menu, by its tag (the object kind).
 void TFrmMain::InsertObjPopupClick(int ATag) {
   switch (ATag) {
     case sokImage: AddImageObjectClick(); break;
@@ -114,8 +121,10 @@ void TFrmMain::InsertObjPopupClick(int ATag) {
   }
 }
 
+// Removes the selected object as one objects step; refused on a ready spread.
 void TFrmMain::RemoveGradientClick() { ApplyRefresh(FSession.RemoveSelectedObject()); }
 
+// The order buttons: ADelta +1 forward, -1 backward; AToEnd to the top or bottom.
 void TFrmMain::GradientZOrder(int ADelta, bool AToEnd) { ApplyRefresh(FSession.MoveSelectedObjectZ(ADelta, AToEnd)); }
 
 void TFrmMain::ObjFlipClick(bool AFlipH, bool AFlipV) { ApplyRefresh(FSession.SetObjectFlip(AFlipH, AFlipV)); }
@@ -154,6 +163,9 @@ void TFrmMain::GradColorClick(bool AEndColor) {
   }));
 }
 
+// A change in the text block: the first of a run opens it; it is one step
+// when the text box loses the focus, another object is selected or a
+// number is committed.
 void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
   const TEditRefresh refresh =
       FSession.SetObjectText(AProps.Text, AProps.FontName, AProps.Bold, AProps.Italic, AProps.Align);
@@ -164,6 +176,7 @@ void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
 
 void TFrmMain::ObjTextMemoExit() { ApplyRefresh(FSession.CloseObjectText()); }
 
+// A number edit (ATag, a TObjEditTag) finished with AText, or Enter in it.
 void TFrmMain::GradEditDone(int ATag, const QString& AText) {
   // The alphas take a whole percent, the other fields a measure.
   double value = 0;

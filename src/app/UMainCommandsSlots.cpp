@@ -32,6 +32,8 @@ bool WholeSpreadBorders(const TFrmMain& AWindow) {
 
 }  // namespace
 
+// The current spread for a frame command: null without one, and after the
+// protected-spread notice when it may not be edited.
 TAlbumSpread* TFrmMain::EditableCurrentSpread() {
   TEditRefresh refusal;
   TAlbumSpread* spread = FSession.EditableCurrentSpread(refusal);
@@ -46,12 +48,15 @@ void TFrmMain::AddEmptySlotClick() { ApplyRefresh(FSession.AddEmptyFrame()); }
 
 void TFrmMain::DuplicateSlotClick() { ApplyRefresh(FSession.DuplicateActiveFrame()); }
 
+// The selected frames, else the active one; in guided mode the spread is
+// recomposed without their photos.
 void TFrmMain::DeleteSelectedSlots() {
   const TEditSession::TFramesOutcome outcome = FSession.DeleteSelectedFrames();
   ApplyRefresh(outcome.Refresh);
   if (outcome.Recompose) TryRecomposeGuidedSpread(outcome.RecomposePhotos);
 }
 
+// Removes every frame of the spread after a confirmation; not undoable.
 void TFrmMain::ClearSpreadClick() {
   const TAlbumSpread* spread = EditableCurrentSpread();
   if (!spread || spread->Slots().empty()) return;
@@ -63,6 +68,7 @@ void TFrmMain::ClearSpreadClick() {
 
 // --- spacing and aligning ------------------------------------------------------------------
 
+// Asks the photo gap and where to apply it now.
 void TFrmMain::SpacerBtnClick() {
   if (!FSession.Project() || FSession.Edit().ViewingCover) return;
   const TAlbumSpread* spread = FSession.Edit().CurrentSpreadOf(FSession.Project());
@@ -72,8 +78,10 @@ void TFrmMain::SpacerBtnClick() {
   ApplyFramesOutcome(*this, FSession.SetPhotoGap(gap, scope));
 }
 
+// An align button; its "Tag" property is the edge.
 void TFrmMain::SlotAlignClick(QWidget& Sender) { AlignSelectedSlots(Sender.property("Tag").toInt()); }
 
+// Aligns the selected frames: 0 left, 1 right, 2 top, 3 bottom.
 void TFrmMain::AlignSelectedSlots(int AEdge) { ApplyFramesOutcome(*this, FSession.AlignSelectedFrames(AEdge)); }
 
 // --- frame order and the objects tree --------------------------------------------------------
@@ -82,6 +90,8 @@ void TFrmMain::MoveSlotInSpread(int ASpread, int ACur, int ATarget) {
   ApplyRefresh(FSession.MoveFrameInSpread(ASpread, ACur, ATarget));
 }
 
+// The objects tree's edits, this one and the two below: the cover is spread -1,
+// and object edits are one objects undo step each.
 void TFrmMain::ObjTreeMoveSlot(int ASpread, int AFrom, int ATo) { MoveSlotInSpread(ASpread, AFrom, ATo); }
 
 void TFrmMain::ObjTreeMoveObject(int ASpread, int AIndex, double ANewZ) {
@@ -123,6 +133,7 @@ void TMainWindowBuilder::WireSlotInspector(TFrmMain& W) {
       });
 }
 
+// Refreshes every inspector section from the model, then the context bar.
 void TFrmMain::UpdateSelectedSlotProperties() {
   if (FSlotInspector) {
     const TFlagScope updating(FSession.Edit().UpdatingProperties);
@@ -147,6 +158,7 @@ void TFrmMain::UpdateSelectedSlotProperties() {
   UpdateContextBar();
 }
 
+// The geometry, order and align controls alone.
 void TFrmMain::UpdateGeometryFields() {
   if (!FSlotInspector) return;
   const TFlagScope updating(FSession.Edit().UpdatingProperties);
@@ -154,6 +166,7 @@ void TFrmMain::UpdateGeometryFields() {
       ComputeSlotInspectorView(FSession.Project(), FSession.Edit(), FSlotInspector->WholeSpreadBorders()));
 }
 
+// The geometry field ATag (a TSlotEditTag) finished editing with AText; Enter does the same.
 void TFrmMain::GeometryEditDone(int ATag, const QString& AText) {
   double value = 0;
   const bool readable = TryMeasureValue(AText, value);
@@ -168,14 +181,17 @@ void TFrmMain::GeometryEditKeyPress(int ATag, const QString& AText, int& AKey) {
   GeometryEditDone(ATag, AText);
 }
 
+// The mirror boxes' states.
 void TFrmMain::SlotFlipClick(bool AH, bool AV) { ApplyRefresh(FSession.FlipActiveFrame(AH, AV)); }
 
+// Turns the active frame's photo by quarter turns (+1 clockwise).
 void TFrmMain::RotateSlotPhoto(int AQuarterTurns) { ApplyRefresh(FSession.TurnActiveFramePhoto(AQuarterTurns)); }
 
 void TFrmMain::RotateSlotPhotoLeftClick() { RotateSlotPhoto(-1); }
 
 void TFrmMain::RotateSlotPhotoRightClick() { RotateSlotPhoto(1); }
 
+// The "Editar" menu opens: its rotate items follow the selection.
 void TFrmMain::EditMenuPopup() {
   const TContextBarState st = FSession.ContextBarState();
   const bool enabled = st.Kind == cbkSlot && st.CanEdit && st.SlotHasPhoto;
@@ -183,6 +199,7 @@ void TFrmMain::EditMenuPopup() {
   FMenu.RotateRight->setEnabled(enabled);
 }
 
+// Moves the active frame in the spread's order: by AStep, or to the end.
 void TFrmMain::SlotZOrder(int AStep, bool AToEnd) { ApplyRefresh(FSession.MoveActiveFrameInOrder(AStep, AToEnd)); }
 
 void TFrmMain::BorderTrackMouseDown() { FSession.BeginBorderEdit(WholeSpreadBorders(*this)); }

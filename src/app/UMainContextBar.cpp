@@ -40,6 +40,8 @@ void TMainWindowBuilder::BuildContextBar(TFrmMain& W) {
   W.FContextBar->OnBackground = [&W](int AScope) { W.Guarded([&W, AScope] { W.SlotToBackgroundClick(AScope); }); };
 }
 
+// Shows, fills and sizes the bar for the current selection; places it under
+// the spread the first time for a project, else keeps it inside the centre area.
 void TFrmMain::UpdateContextBar() {
   if (FContextBar && FCanvas)
     FContextBar->ShowFor(FSession.ContextBarState(), CanvasPageRect().ToQRect().translated(FCanvas->pos()));
@@ -60,6 +62,8 @@ void TFrmMain::ContextMoreClick() {
   FContextBar->PopUpMore(st, active);
 }
 
+// An entry of the more menu, by its tag: the frame's mirrors, front and
+// back for the frame or the object, the photo swap.
 void TFrmMain::ContextMoreItemClick(int ATag) {
   const bool object = FSession.ContextBarState().Kind == cbkObject;
   switch (ATag) {

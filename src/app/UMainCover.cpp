@@ -43,10 +43,12 @@ void TFrmMain::BuildCoverThumbnail() {
   FCover.BuildThumbnail(FSession.Project(), OpeningRunner(90, QStringLiteral("Carregando as imagens da capa...")));
 }
 
+// At the canvas size, at least 240 x 160; none without a project or canvas.
 void TFrmMain::BuildCoverPreview() {
   if (FCanvas) FCover.BuildPreview(FSession.Project(), FCanvas->width(), FCanvas->height());
 }
 
+// After the cover changed: every cover picture decoded and painted again.
 void TFrmMain::InvalidateCoverPreview() {
   FCover.Clear();
   BuildCoverThumbnail();
@@ -55,6 +57,7 @@ void TFrmMain::InvalidateCoverPreview() {
   if (FCanvas) FCanvas->update();
 }
 
+// Shows the cover on the canvas with no frame selected.
 void TFrmMain::EnterCoverView() {
   FSession.Edit().ViewingCover = true;
   // A spread object's panel has nothing to edit on the cover.
@@ -73,6 +76,8 @@ void TFrmMain::EnterCoverView() {
   if (FCanvas) FCanvas->update();
 }
 
+// A press on the cover card; the second press of a double click also
+// queues the designer (CoverEditAsync) after the event.
 void TFrmMain::CoverCardMouseDown(bool ADoubleClick) {
   VYXHideHint();
   EnterCoverView();
@@ -89,6 +94,8 @@ void TFrmMain::CoverHintMouseLeave() { VYXHideHint(); }
 
 void TFrmMain::CoverEditAsync(int) { EditCoverClick(); }
 
+// Opens the cover designer, or imports the printer's template first when
+// the album has no cover (the designer then opens on it).
 void TFrmMain::EditCoverClick() {
   if (!FSession.Project()) return;
   EnterCoverView();
@@ -119,6 +126,8 @@ void TFrmMain::EditCoverClick() {
   CoverEditExisting();
 }
 
+// Runs the designer. A photo retouched in it shows retouched in every view
+// whatever its outcome; a confirmed designer also refreshes the cover's views.
 void TFrmMain::CoverEditExisting() {
   bool confirmed = false;
   QStringList adjusted;

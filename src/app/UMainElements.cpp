@@ -49,6 +49,7 @@ void TMainWindowBuilder::WireElementsView(TFrmMain& W) {
   };
 }
 
+// Inserts a private project copy of the element into the current spread.
 void TFrmMain::ElGridInsert(const QString& AId) {
   const TEditSession::TElementInsert inserted = FSession.InsertElement(AId);
   if (!inserted.Info.isEmpty()) VYXInfo(inserted.Info, QStringLiteral("Informação"));
@@ -56,6 +57,8 @@ void TFrmMain::ElGridInsert(const QString& AId) {
   ApplyRefresh(inserted.Refresh);
 }
 
+// The tab's commands and menus, here and below, with the group new images go
+// into; the commands are TRightPanel's TGroupCommand and TElementCommand.
 void TFrmMain::ElAddBtnClick(const QString& AGroup) {
   QFileDialog dialog(this, QStringLiteral("Adicionar imagem à biblioteca"));
   SetupOpenFileDialog(dialog, QStringLiteral("Imagens (PNG, JPG)|*.png;*.jpg;*.jpeg|Imagem PNG|*.png"));

@@ -21,6 +21,9 @@ struct TFacePassCleanup {
 
 }  // namespace
 
+// The face stage of a run entered with its first plan: analyses the photos at
+// risk in passes and recomposes with their faces. False when the run must end
+// without a commit (cancelled, or a recomposition left photos out).
 bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TDblArray& ARatios,
                              int AMaxPhysicalSlots) {
   if (!FSession.Project() || !FSession.Project()->EditorialUseFaceAI()) return true;
@@ -85,6 +88,8 @@ bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TD
   return true;
 }
 
+// Analyses the given sequence photos behind the progress window; their
+// results replace their entries of AFaces. False when the user cancelled.
 bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TIntArray& AIndices,
                                       TPhotoFaceInfoArray& AFaces) {
   if (FFaces.Analyze(this, FPhotoColumn, ASeq, AIndices, AFaces)) return true;

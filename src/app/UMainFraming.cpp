@@ -89,6 +89,8 @@ void TFrmMain::ResetPhotoCropClick() { ApplyRefresh(FSession.ResetFramedCrop());
 
 // --- the framing window ----------------------------------------------------------
 
+// A double click on the canvas at APt: a frame holding a photo becomes the
+// only selection in photo-edit mode and the framing window opens beside it.
 void TFrmMain::CanvasDblClick(QPoint APt) {
   if (FSlotHintTimer) FSlotHintTimer->stop();
   VYXHideHint();
@@ -119,6 +121,9 @@ void TMainWindowBuilder::BuildFramingPopup(TFrmMain& W) {
   f.OnClose = [&W](QWidget&) { W.Guarded([&W] { W.FramingPopupClose(); }); };
 }
 
+// The framing window for frame ASlot of the current spread: created on first
+// use, filled from the frame and placed below it (above near the screen's
+// bottom), inside the available screen.
 void TFrmMain::ShowFramingPopup(int ASlot) {
   const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread || ASlot < 0 || ASlot >= int(spread->Slots().size())) return;
@@ -148,11 +153,14 @@ void TFrmMain::RefreshFramingPopup() {
   if (const TPhotoSlot* slot = FSession.FramedSlot()) FillFramingPopup(*slot);
 }
 
+// Forgets the window's frame and closes the window when it is shown.
 void TFrmMain::HideFramingPopup() {
   FSession.FramingDrags().SetSlot(-1);
   if (FFramingPopup && FFramingPopup->isVisible()) FFramingPopup->close();
 }
 
+// The framing window's sliders (zoom here, straighten below) move the
+// inspector's, whose handlers edit the frame.
 void TFrmMain::FramingZoomChange(int APosition) {
   if (FSession.FramingWindowLive()) FSlotInspector->SetZoom(APosition);
 }
@@ -170,6 +178,8 @@ void TFrmMain::FramingPopupClose() {
 
 // --- the photo editor ------------------------------------------------------------
 
+// "Editar foto...": the photo editor for the active frame's photo over the
+// dimmed window; a confirmed result becomes the photo's adjustment as one step.
 void TFrmMain::EditPhotoClick() {
   int photo = -1;
   const TEditRefresh refusal = FSession.FramedPhotoForEditor(photo);

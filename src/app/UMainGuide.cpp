@@ -16,6 +16,8 @@ void TFrmMain::LoadGuideClick() {
   LoadGuideFile(FDialogs.Background->selectedFiles().constFirst());
 }
 
+// Loads a guide from a file (the dialog's choice); false with "Erro" shown
+// and the guide kept when the file cannot be used.
 bool TFrmMain::LoadGuideFile(const QString& AFileName) {
   QString error;
   QImage guide = LoadGuideImage(AFileName, error);
@@ -49,6 +51,7 @@ void TFrmMain::DetectGuideClick() {
     DetectGuideRegions(false);
 }
 
+// Replaces the current spread's frames by the guide's regions (not undoable).
 void TFrmMain::DetectGuideRegions(bool ADetectDark) {
   if (FSession.Guide().width() < 1 || FSession.Guide().height() < 1) return;
   if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;

@@ -41,6 +41,7 @@ void TFrmMain::SetGuidedMode(bool AValue) {
 
 // --- the commands ---------------------------------------------------------------
 
+// Shows what a guided command of the session did; true when it changed the album.
 bool TFrmMain::ShowGuidedResult(const TEditSession::TGuidedResult& AResult) {
   ApplyRefresh(AResult.Refresh);
   if (!AResult.Warning.isEmpty()) VYXWarning(AResult.Warning, WarningTitle);
@@ -58,6 +59,7 @@ bool TFrmMain::TryRecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhot
   return ShowGuidedResult(FSession.RecomposeGuidedSpread(ASpreadIndex, APhotos));
 }
 
+// Fills the right page with the selected frame's photo when ATag is 1, else the left page.
 void TFrmMain::FillPageClick(int ATag) { ShowGuidedResult(FSession.FillPage(ATag == 1)); }
 
 bool TFrmMain::DoGuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex) {

@@ -77,6 +77,8 @@ void TMainWindowBuilder::InstallKeyPreview(TFrmMain& W) {
 }
 
 
+// A key pressed while the window is active, before the focused control: a
+// command it runs sets AKey to 0, any other key passes on unchanged.
 void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   TKeyContext context;
   context.HasProject = FSession.Project() != nullptr;
@@ -109,11 +111,13 @@ void TFrmMain::FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   }
 }
 
+// One arrow-key press of a nudge of the selected frames or the active photo.
 void TFrmMain::KeyboardNudge(int ADir, Qt::KeyboardModifiers AShift) {
   const double step = NudgeStep(AShift.testFlag(Qt::ControlModifier), AShift.testFlag(Qt::ShiftModifier));
   ApplyRefresh(FSession.NudgeSelection(ADir, step, PhotoEditMode(), CanvasPageRect()));
 }
 
+// An arrow key released ends a nudge as one undo step (AKey set to 0).
 void TFrmMain::FormKeyUp(int& AKey) {
   if (!IsArrowKey(AKey) || !FSession.Edit().KeyboardEditing) return;
   FSession.Edit().KeyboardEditing = false;

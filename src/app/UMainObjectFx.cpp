@@ -32,6 +32,7 @@ void TMainWindowBuilder::WireObjectFx(TFrmMain& W) {
   p.OnMaskModeClick = on(&TFrmMain::MaskModeClick);
 }
 
+// An effect or brush row's slider moved: its box follows.
 void TFrmMain::FxSliderChange(int ARow, int APosition) {
   if (FSession.Edit().UpdatingProperties || !FGradientPanel) return;
   // The spin edit's own handler applies the value.
@@ -92,10 +93,13 @@ void TFrmMain::GlColorClick() {
                   [this](const std::function<void()>& AChange) { EditSelectedObject(AChange); });
 }
 
+// Fills the shadow, glow and brush rows for the object (the panel being filled).
 void TFrmMain::FillFxSection(const TSpreadObject& AObject) {
   FGradientPanel->FillEffects(AObject, FSession.Mask().Brush.RadiusPx, FSession.Mask().Brush.HardnessPct);
 }
 
+// Shadow and glow rows enabled with their effect; the mask section for images
+// and texts, its brush rows while editing this object.
 void TFrmMain::UpdateFxPanelVisibility(const TSpreadObject& AObject) {
   if (!FGradientPanel) return;
   TFxSectionState state;

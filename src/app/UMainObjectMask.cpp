@@ -23,6 +23,7 @@ void TFrmMain::MaskEditClick() {
   if (FCanvas) FCanvas->update();
 }
 
+// Leaves mask editing; a stroke in progress is dropped.
 void TFrmMain::ExitMaskEdit() {
   if (!FSession.StopMaskEdit()) return;
   if (FGradientPanel && FGradientPanel->isVisible()) UpdateGradientPanel();
@@ -46,6 +47,7 @@ void TFrmMain::MaskBrushChange(int ARadiusPx, int AHardnessPct) {
 
 void TFrmMain::MaskClearClick() { ApplyRefresh(FSession.ClearSelectedMask()); }
 
+// The canvas wheel: while editing, whole notches change the brush radius.
 void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
   if (!FSession.Mask().Editing()) return;
   AHandled = true;
@@ -60,6 +62,8 @@ void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
   if (FCanvas) FCanvas->update();
 }
 
+// The mask stroke on the canvas (press, move and release): true when mask
+// editing took the event.
 bool TFrmMain::MaskCanvasPress(Qt::MouseButton AButton, QPoint APt) {
   if (!FSession.Mask().Editing() || !FSession.SelectedObject() || AButton != Qt::LeftButton) return false;
   ApplyRefresh(FSession.BeginMaskStroke(CanvasPageRect(), APt));

@@ -49,6 +49,7 @@ void TMainWindowBuilder::WirePagesStrip(TFrmMain& W) {
   WireCoverCard(W);
 }
 
+// Rebuilds every card of the strip from the project.
 void TFrmMain::BuildPages() {
   TPagesStripModel model;
   if (FSession.Project()) {
@@ -66,18 +67,22 @@ void TFrmMain::HighlightCurrentPage() {
   FPagesStrip->HighlightCurrentPage(FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover);
 }
 
+// Builds the spread's thumbnail in memory when all its photos are decoded.
 void TFrmMain::TryBuildPageThumbnail(int ASpreadIndex) {
   if (FSession.TryBuildPageThumbnail(ASpreadIndex)) FPagesStrip->InvalidatePagePreview(ASpreadIndex);
 }
 
+// Tries every spread without a thumbnail and repaints the previews.
 void TFrmMain::RefreshPagePreviews() {
   if (!FSession.Project()) return;
   FSession.BuildMissingPageThumbnails();
   FPagesStrip->InvalidatePagePreview(-2);
 }
 
+// Sets a spread's status: 0 none, 1 ready, 2 in review (no undo step).
 void TFrmMain::SetSpreadStatus(int AIndex, int AStatus) { ApplyRefresh(FSession.SetSpreadStatus(AIndex, AStatus)); }
 
+// Moves spread S to T (the card drag); not undoable.
 void TFrmMain::CompletePageReorder(int S, int T) { ApplyRefresh(FSession.CompletePageReorder(S, T)); }
 
 void TFrmMain::AddPageClick() {

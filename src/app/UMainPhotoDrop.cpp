@@ -31,6 +31,7 @@ void TMainWindowBuilder::WirePhotoDrop(TFrmMain& W) {
   };
 }
 
+// The strip's drag starts: which photo and, in guided mode, which set travels.
 void TFrmMain::PhotoDragStart(const TColumnPhotoDrag& ADrag) {
   QString file;
   int photo = -1;
@@ -56,6 +57,7 @@ int PayloadPhoto(const TAlbumProject* AProject, const QMimeData* AData) {
 
 }  // namespace
 
+// A drag over the canvas; true when a drop would be taken at the point.
 bool TFrmMain::CanvasDragOver(const QMimeData* AData, QPoint APt, TCanvasDragState AState) {
   const int hover = FSession.Edit().DragHoverSlot;
   const bool guidedSlot = AData && AData->hasFormat(GuidedSlotMimeType);
@@ -82,6 +84,8 @@ void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
   FSession.PhotoDrag().NoteDrop(AssignDraggedPhotoToPoint(file, APt.x(), APt.y()));
 }
 
+// The strip's drag ended at APt (canvas pixels): a drag not dropped on the
+// canvas is applied at the last point the canvas took it.
 void TFrmMain::PhotoDragEnd(QPoint APt) {
   const std::optional<QPoint> pending = FSession.PhotoDrag().PendingDropAt(APt, FSession.Edit().GuidedMode);
   const QPoint p = pending.value_or(APt);
@@ -109,6 +113,8 @@ bool ApplyFramePhotoChange(TFrmMain& W, const TEditSession::TFramePhotoChange& A
 
 }  // namespace
 
+// Puts the photo file into the frame under the point (guided mode: recomposes
+// the spread); true when the spread changed.
 bool TFrmMain::AssignDraggedPhotoToPoint(const QString& AFileName, int X, int Y) {
   return ApplyFramePhotoChange(*this, FSession.AssignDraggedPhoto(AFileName, QPoint(X, Y), CanvasPageRect()));
 }
@@ -119,6 +125,8 @@ void TFrmMain::SwapSlotPhotoClick() { ApplyRefresh(FSession.EnterPhotoSwap()); }
 
 void TFrmMain::ClearSlotPhotoClick() { ApplyFramePhotoChange(*this, FSession.ClearFramedPhoto()); }
 
+// The active frame's photo becomes the background (0 left page, 1 right
+// page, 2 spread) and the frame goes, as one undo step.
 void TFrmMain::SlotToBackgroundClick(int AScope) {
   QString path;
   const TEditRefresh refusal = FSession.FramedPhotoAsBackground(path);

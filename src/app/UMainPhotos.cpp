@@ -95,6 +95,7 @@ void TFrmMain::PhotoFilterChange() {
   FPhotoColumn->RepaintPhotos();
 }
 
+// Shows the text in the photo information label (when it exists).
 void TFrmMain::ShowPhotoInfo(const QString& AText, TColor AColor) {
   FPhotoInfoText = AText;
   if (FSlotInspector) FSlotInspector->ShowPhotoInfo(AText, AColor);

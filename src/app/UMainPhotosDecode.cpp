@@ -6,6 +6,7 @@
 #include "layout/UEditorialLayoutPlan.h"
 #include "ui/UVYXDialogs.h"
 
+// A decoded photo for the organizer, on the main thread.
 void TFrmMain::OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage) {
   if (FSession.AcceptOrganizerThumbnail(AIndex, AGeneration, AImage) && FOrgThumbReadyProc) FOrgThumbReadyProc(AIndex);
 }

@@ -140,6 +140,9 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
   if (!error.isEmpty()) ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + error);
 }
 
+// How long work (decoding pictures) runs: while a project opens, on a
+// thread of its own with the open's progress at APercent and AStatus and
+// the window painting; otherwise straight away.
 TWorkRunner TFrmMain::OpeningRunner(int APercent, const QString& AStatus) {
   if (!FBusy.Opening.isValid()) return {};
   return [this, APercent, AStatus](const std::function<void()>& AWork) {
@@ -147,6 +150,9 @@ TWorkRunner TFrmMain::OpeningRunner(int APercent, const QString& AStatus) {
   };
 }
 
+// How far an open has come (0..100) and what it does. Nothing shows while
+// it is quick; once it has lasted a second the overlay shows the progress
+// and the window keeps painting. Does nothing outside an open.
 void TFrmMain::OpenProgress(int APercent, const QString& AStatus) {
   if (!FBusy.Opening.isValid() || FBusy.Opening.elapsed() < 1000) return;
   if (!FSaveProgress->isVisible()) {
@@ -172,6 +178,7 @@ void TFrmMain::NewProjectClick() {
   TelemetryTrackProjectCreated();
 }
 
+// The identity settings: profile, studio logo and clients.
 void TFrmMain::StudioLogoClick() { ShowIdentitySettings(this); }
 
 void TFrmMain::OpenProjectClick() {

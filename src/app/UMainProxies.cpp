@@ -7,6 +7,8 @@
 #include "panels/UPhotoColumn.h"
 #include "ui/UVYXPanels.h"
 
+// The current spread's proxies before anything else: the photo column's
+// thumbnails wait until the decoder has run out of work (ProxiesDecoded).
 void TFrmMain::PrepareSpreadProxiesFirst() {
   FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
   if (FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() > 0)
@@ -19,6 +21,7 @@ void TFrmMain::ProxiesDecoded() {
     FPhotoColumn->HoldLoaders(false);
 }
 
+// A decoded canvas proxy, on the main thread.
 void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {
   if (!FSession.Proxies().ProxyReady(FSession.Project(), AIndex, AGeneration, FSession.Edit().ProjectGeneration,
                                      AImage))
@@ -30,6 +33,9 @@ void TFrmMain::ProxyReady(int AIndex, int AGeneration, const QImage& AImage) {
   RefreshPagePreviews();
 }
 
+// After a photo's adjustment changed (AFile is the same photo as AIndex;
+// AIndex is -1 for a photo only on the cover): every view of it is painted
+// again, the cover's card and preview too.
 void TFrmMain::InvalidatePhotoCaches(int AIndex, const QString& AFile) {
   if (!FSession.Project()) return;
   // The cover's card and preview show the photo as well.

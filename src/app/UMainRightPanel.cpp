@@ -58,14 +58,17 @@ void TMainWindowBuilder::WireObjectsTree(TFrmMain& W) {
   };
 }
 
+// Passes the project, the current spread and the selection to the objects tree.
 void TFrmMain::PollObjectsTree() {
   if (FObjTree)
     FObjTree->Poll(FSession.Project(), FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover,
                    FSession.Edit().SelectedSlotIndex, FSession.Edit().SelectedGradient);
 }
 
+// The right panel's view: 0 inspector, 1 objects tree, 2 elements library.
 int TFrmMain::RightTab() const { return FRightPanel->Tab(); }
 
+// Shows view ATab; nothing outside 0..2 or for the view already shown.
 void TFrmMain::SetRightTab(int ATab) {
   if (ATab < 0 || ATab >= RTAB_COUNT || ATab == FRightPanel->Tab()) return;
   VYXHideHint();
@@ -91,6 +94,8 @@ void TFrmMain::RightScrollSyncTick() {
   FRightScrollSync = false;
 }
 
+// Shows spread ASpread on the canvas with nothing selected; nothing without
+// a project or for an index outside the spreads.
 void TFrmMain::NavigateToSpread(int ASpread) {
   if (!FSession.IsSpread(ASpread)) return;
   ClearSelectedPhoto();
@@ -112,6 +117,8 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   InvalidateGuidedAltSession();
 }
 
+// A row chosen in the objects tree: the cover (ASpread -1), a spread's own
+// row (AItemIndex < 0), or one of its frames or objects.
 void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
   if (!FSession.Project()) return;
   ClearSelectedPhoto();

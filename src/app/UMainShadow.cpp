@@ -17,6 +17,8 @@ constexpr std::int32_t ShadowMaxAlternatives = 8;
 
 }  // namespace
 
+// Records which layouts the learned preferences would have chosen for the
+// committed plan; never changes the album.
 void TFrmMain::ShadowEvaluateAutoLayout(const TLayoutPlan& APlan, const TDblArray& ARatios, const TIntArray& AScores) {
   if (!FSession.Project()) return;
   const std::unique_ptr<TProfileAggregates> profile = MineProfile(QString());

@@ -38,6 +38,11 @@ int SaveThumbnailPercent(int ADone, int ACount);
 // The window title for a project name and state (no project: the caption).
 QString ProjectWindowTitle(const TAlbumProject* AProject);
 
+// The "Erro" box with AMessage.
+void ShowError(const QString& AMessage);
+// Lets painting and timers run; the user's input waits until the work is done.
+void ProcessPendingMessages();
+
 // The folder the project open and save dialogs start in: the current
 // project's folder, else the user's documents folder (the home folder when
 // there is none); never the process's current folder.

@@ -105,14 +105,19 @@ void TFrmMain::BuildTemplates() {
   RefreshTemplateMatch(false);
 }
 
+// Outlines the template matching the current spread; AScroll centres the
+// strip on it.
 void TFrmMain::RefreshTemplateMatch(bool AScroll) {
   FTemplateStrip->SetMatchedTemplate(FSession.CurrentSpreadTemplateMatch(), AScroll);
 }
 
 void TFrmMain::CenterTemplateStripOnMatch() { FTemplateStrip->CenterOnMatch(); }
 
+// The library index of the template outlined in the strip, or -1.
 int TFrmMain::MatchedTemplate() const { return FTemplateStrip ? FTemplateStrip->MatchedTemplate() : -1; }
 
+// Rebuilds the frames of a spread from a template, filled with the photos
+// in order; not undoable (the undo history is discarded).
 void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes) {
   if (!FSession.Project() || ATemplateIndex < 0 || ATemplateIndex >= FSession.Templates().Count() || ASpreadIndex < 0 ||
       ASpreadIndex >= int(FSession.Project()->Spreads().size()))
@@ -125,6 +130,8 @@ void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::
   ::ApplyTemplateToSpread(*FSession.Project(), FSession.Templates(), ATemplateIndex, ASpreadIndex, APhotoIndexes);
 }
 
+// A click on a card (or its preview or name): the template (the part's
+// "Tag") replaces the current spread's frames and takes its photos in order.
 void TFrmMain::TemplateClick(QWidget& ASender) {
   if (!FSession.Project() || Busy()) return;
   bool tagged = false;

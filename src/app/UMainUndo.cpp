@@ -13,6 +13,7 @@ void TFrmMain::DiscardUndoHistory() {
 
 // --- undo and redo (the restore itself is the session's) -----------------------
 
+// "Desfazer" and "Refazer": restore the last step of a stack.
 void TFrmMain::DoUndo() { UndoRedo(true); }
 
 void TFrmMain::DoRedo() { UndoRedo(false); }

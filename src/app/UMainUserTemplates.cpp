@@ -45,6 +45,7 @@ bool AskTemplateName(QWidget* AOwner, const QString& ACaption, const QString& AP
 
 }  // namespace
 
+// The switch from settings.ini ([VYX] LearnPreferences), with the menu tick.
 void TFrmMain::LoadLearnPrefsSetting() {
   // A missing or unreadable file, a missing key or an empty value: off.
   TMemIniFile ini;
@@ -81,6 +82,7 @@ void TFrmMain::LearnPrefsToggle() {
             QStringLiteral("Informação"));
 }
 
+// The library index of the card the template menu was opened on, or -1.
 int TFrmMain::PopupTemplateIndex() const {
   const QObject* part = FTemplatePopup ? FTemplatePopup->PopupComponent() : nullptr;
   if (!part) return -1;
@@ -107,6 +109,7 @@ void TFrmMain::SaveTemplateClick() {
   BuildTemplates();
 }
 
+// Every spread whose frames match no template becomes a learned template.
 void TFrmMain::LearnNovelTemplatesOnSave() {
   if (!FSession.Project()) return;
   const TLearnResult learned = LearnNovelTemplates(*FSession.Project(), FSession.Templates(), TemplatesBaseFolder(),
@@ -115,6 +118,8 @@ void TFrmMain::LearnNovelTemplatesOnSave() {
   Check(learned.Error.isEmpty(), learned.Error);
 }
 
+// The template at AIndex, a native one replaced by its user copy; null
+// outside the library.
 TAlbumTemplate* TFrmMain::EnsureUserEditableTemplate(int AIndex) {
   QString error;
   TAlbumTemplate* tpl = ::EnsureUserEditableTemplate(FSession.Templates(), AIndex, TemplatesBaseFolder(), &error);
