@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 
+#include "app/UCanvasPointer.h"
 #include "app/UFaceAnalysisRun.h"
 #include "app/UMainParts.h"
 #include "app/UMainSupport.h"
@@ -408,6 +409,7 @@ class TFrmMain : public QMainWindow {
  private:
   // Builds the controls and connects their events to the handlers.
   friend class TMainWindowBuilder;
+  friend class TCanvasPointer;
 
   void RightScrollSyncTick();
   void ViewToggleClick(QAction* AItem);
@@ -424,20 +426,6 @@ class TFrmMain : public QMainWindow {
   TWorkRunner OpeningRunner(int APercent, const QString& AStatus);
 
   void CanvasPaint(QPainter& ACanvas);
-  // --- canvas pointer gestures (UMainCanvasGestures.cpp; the logic is TCanvasGestures) ---
-  TCanvasGestures CanvasGestures();
-  void CanvasMouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
-  bool MaskCanvasPress(Qt::MouseButton AButton, QPoint APt);
-  bool MaskCanvasMove(Qt::MouseButtons AButtons, QPoint APt);
-  bool MaskCanvasRelease();
-  void CanvasMouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
-  void CanvasMouseUp(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
-  void SetCanvasCursor(TCursor ACursor);
-  void PopupSlotMenu(int AHit, QPoint APt);
-  void ShowSlotHint(int ASlot, int AShiftX, const QString& AText);
-  void CanvasStartGuidedDrag();
-  void CanvasEndDrag();
-  void RebuildGestureThumbnail(int ASpreadIndex);
   TSpreadPainter SpreadPainter();
   bool PhotoEditMode() const;
   void ProjectModifiedChanged();
@@ -475,7 +463,7 @@ class TFrmMain : public QMainWindow {
   TVYXWheelSteps FMaskWheel;
   // The photo framing window, hidden rather than freed between uses.
   TFramingWindow* FFramingPopup = nullptr;
-  TCursor FCanvasCursor = crDefault;
+  TCanvasPointer FPointer{*this};
 
   TRecentProjects FRecent;
 
@@ -522,7 +510,6 @@ class TFrmMain : public QMainWindow {
   // timers
   QTimer* FRightScrollTimer = nullptr;
   QTimer* FFxTimer = nullptr;
-  QTimer* FSlotHintTimer = nullptr;
 
   // save-progress overlay
   TProgressOverlay* FSaveProgress = nullptr;

@@ -72,7 +72,7 @@ void TFrmMain::EnterCoverView() {
   }
   HighlightCurrentPage();
   UpdateSelectedSlotProperties();
-  SetCanvasCursor(crDefault);
+  FPointer.SetCursor(crDefault);
   if (FCanvas) FCanvas->update();
 }
 

@@ -92,15 +92,11 @@ void TFrmMain::ResetPhotoCropClick() { ApplyRefresh(FSession.ResetFramedCrop());
 // A double click on the canvas at APt: a frame holding a photo becomes the
 // only selection in photo-edit mode and the framing window opens beside it.
 void TFrmMain::CanvasDblClick(QPoint APt) {
-  if (FSlotHintTimer) FSlotHintTimer->stop();
-  VYXHideHint();
-  const auto objectAt = [this](QPoint AAt) {
-    const TCanvasGestures gestures = CanvasGestures();
-    return gestures.Host.ObjectAt ? gestures.Host.ObjectAt(AAt) : -1;
-  };
+  FPointer.HideHint();
+  const auto objectAt = [this](QPoint AAt) { return FSession.TopmostObjectAt(CanvasPageRect(), AAt.x(), AAt.y()); };
   int frame = -1;
   const TEditRefresh refresh = FSession.SelectFrameForFraming(CanvasPageRect(), APt, objectAt, frame);
-  if (frame >= 0) SetCanvasCursor(crDefault);
+  if (frame >= 0) FPointer.SetCursor(crDefault);
   ApplyRefresh(refresh);
   if (frame < 0) return;
   FSlotInspector->SetEditPhoto(true);

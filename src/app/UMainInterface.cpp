@@ -385,9 +385,6 @@ void TMainWindowBuilder::BuildCanvas(TFrmMain& W) {
   W.FFxTimer->setInterval(250);
   W.FFxTimer->setSingleShot(true);
   QObject::connect(W.FFxTimer, &QTimer::timeout, &W, [&W] { W.Guarded([&W] { W.FxCommitTick(); }); });
-  W.FSlotHintTimer = new QTimer(&W);
-  W.FSlotHintTimer->setInterval(2600);
-  W.FSlotHintTimer->setSingleShot(true);
   BuildCanvasGestures(W);
   WirePhotoDrop(W);
   WireBackgroundControls(W);

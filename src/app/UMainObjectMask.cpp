@@ -61,23 +61,3 @@ void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
   }
   if (FCanvas) FCanvas->update();
 }
-
-// The mask stroke on the canvas (press, move and release): true when mask
-// editing took the event.
-bool TFrmMain::MaskCanvasPress(Qt::MouseButton AButton, QPoint APt) {
-  if (!FSession.Mask().Editing() || !FSession.SelectedObject() || AButton != Qt::LeftButton) return false;
-  ApplyRefresh(FSession.BeginMaskStroke(CanvasPageRect(), APt));
-  return true;
-}
-
-bool TFrmMain::MaskCanvasMove(Qt::MouseButtons AButtons, QPoint APt) {
-  if (!FSession.MoveMaskBrush(CanvasPageRect(), APt, AButtons & Qt::LeftButton)) return false;
-  if (FCanvas) FCanvas->update();
-  return true;
-}
-
-bool TFrmMain::MaskCanvasRelease() {
-  if (!FSession.Mask().Editing() || !FSession.SelectedObject()) return false;
-  ApplyRefresh(FSession.EndMaskStroke());
-  return true;
-}

@@ -99,8 +99,7 @@ void TFrmMain::RightScrollSyncTick() {
 void TFrmMain::NavigateToSpread(int ASpread) {
   if (!FSession.IsSpread(ASpread)) return;
   ClearSelectedPhoto();
-  if (FSlotHintTimer) FSlotHintTimer->stop();
-  VYXHideHint();
+  FPointer.HideHint();
   // The effects run and the mask belong to the spread being left.
   FlushFxUndo();
   ExitMaskEdit();
