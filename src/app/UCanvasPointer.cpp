@@ -5,8 +5,10 @@
 
 #include <QDrag>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTimer>
+#include <QWheelEvent>
 #include <exception>
 
 #include "app/UMain.h"
@@ -54,8 +56,8 @@ void TMainWindowBuilder::BuildCanvasGestures(TFrmMain& W) {
   W.FCanvas->OnMouseUp = [&pointer](TSpreadCanvas&, Qt::MouseButton b, Qt::MouseButtons held,
                                     Qt::KeyboardModifiers m, QPoint p) { pointer.MouseUp(b, held, m, p); };
   W.FCanvas->OnDblClick = [&W](TSpreadCanvas&, QPoint p) { W.Guarded([&W, p] { W.CanvasDblClick(p); }); };
-  W.FCanvas->OnMouseWheel = [&W](TSpreadCanvas&, const QWheelEvent& e, bool& handled) {
-    W.CanvasMouseWheel(e, handled);
+  W.FCanvas->OnMouseWheel = [&pointer](TSpreadCanvas&, const QWheelEvent& e, bool& handled) {
+    pointer.Wheel(e, handled);
   };
 }
 
@@ -148,6 +150,20 @@ void TCanvasPointer::MouseUp(Qt::MouseButton AButton, Qt::MouseButtons AButtons,
   } catch (const std::exception& e) {
     W.DiagnosticLog(QStringLiteral("CanvasMouseUp erro: ") + QString::fromUtf8(e.what()));
   }
+}
+
+void TCanvasPointer::Wheel(const QWheelEvent& AEvent, bool& AHandled) {
+  if (!W.FSession.Mask().Editing()) return;
+  AHandled = true;
+  // Whole notches only: a touchpad's small steps add up to one.
+  const int notches = FMaskWheel.Notches(AEvent);
+  if (notches == 0) return;
+  W.FSession.Mask().WheelRadius(notches);
+  if (W.FGradientPanel) {
+    const QScopedValueRollback<bool> filling(W.FSession.Edit().UpdatingProperties, true);
+    W.FGradientPanel->SetMaskBrushRadius(W.FSession.Mask().Brush.RadiusPx);
+  }
+  if (W.FCanvas) W.FCanvas->update();
 }
 
 bool TCanvasPointer::MaskPress(Qt::MouseButton AButton, QPoint APt) {

@@ -8,8 +8,10 @@
 
 #include "canvas/UCanvasGestures.h"
 #include "platform/ScreenCursors.h"
+#include "ui/UVYXControlsBase.h"
 
 class QTimer;
+class QWheelEvent;
 class TFrmMain;
 
 class TCanvasPointer {
@@ -21,6 +23,8 @@ class TCanvasPointer {
   void MouseDown(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
   void MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
   void MouseUp(Qt::MouseButton AButton, Qt::MouseButtons AButtons, Qt::KeyboardModifiers AMods, QPoint APt);
+  // The wheel while a mask is painted: whole notches change the brush radius.
+  void Wheel(const QWheelEvent& AEvent, bool& AHandled);
   // The gestures over the window's project, state, page and views.
   TCanvasGestures Gestures();
   void SetCursor(TCursor ACursor);
@@ -42,5 +46,6 @@ class TCanvasPointer {
 
   TFrmMain& W;
   TCursor FCursor = crDefault;
+  TVYXWheelSteps FMaskWheel;
   QTimer* FHintTimer;  // hides a frame hint after a while
 };

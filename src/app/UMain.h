@@ -50,7 +50,6 @@ class TFramingWindow;
 struct TBgFramingPositions;
 class TExportProgressForm;
 struct TColumnPhotoDrag;
-class QWheelEvent;
 class QMimeData;
 
 class TFrmMain : public QMainWindow {
@@ -296,7 +295,6 @@ class TFrmMain : public QMainWindow {
   void MaskModeClick();
   void MaskBrushChange(int ARadiusPx, int AHardnessPct);
   void MaskClearClick();
-  void CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled);
 
   // --- slot inspector (UMainCommandsSlots.cpp; canvas/USlotInspectorState, the panel TSlotInspector) ---
   void UpdateSelectedSlotProperties();
@@ -459,8 +457,6 @@ class TFrmMain : public QMainWindow {
   TPhotoFilter FPhotoFilter = pfAll;
 
   // gestures outside the editing state
-  // The canvas wheel's notches while a mask is painted.
-  TVYXWheelSteps FMaskWheel;
   // The photo framing window, hidden rather than freed between uses.
   TFramingWindow* FFramingPopup = nullptr;
   TCanvasPointer FPointer{*this};

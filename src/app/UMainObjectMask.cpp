@@ -5,7 +5,6 @@
 // over canvas/UMaskBrushSession).
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <QWheelEvent>
 
 #include "app/UMain.h"
 #include "panels/UObjectPanel.h"
@@ -46,18 +45,3 @@ void TFrmMain::MaskBrushChange(int ARadiusPx, int AHardnessPct) {
 }
 
 void TFrmMain::MaskClearClick() { ApplyRefresh(FSession.ClearSelectedMask()); }
-
-// The canvas wheel: while editing, whole notches change the brush radius.
-void TFrmMain::CanvasMouseWheel(const QWheelEvent& AEvent, bool& AHandled) {
-  if (!FSession.Mask().Editing()) return;
-  AHandled = true;
-  // Whole notches only: a touchpad's small steps add up to one.
-  const int notches = FMaskWheel.Notches(AEvent);
-  if (notches == 0) return;
-  FSession.Mask().WheelRadius(notches);
-  if (FGradientPanel) {
-    const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
-    FGradientPanel->SetMaskBrushRadius(FSession.Mask().Brush.RadiusPx);
-  }
-  if (FCanvas) FCanvas->update();
-}
