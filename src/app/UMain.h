@@ -16,6 +16,7 @@
 #include "app/UFaceAnalysisRun.h"
 #include "app/UMainParts.h"
 #include "app/UMainSupport.h"
+#include "app/UShellBusy.h"
 #include "canvas/UCanvasGestures.h"
 #include "canvas/UEditSession.h"
 #include "cover/UCoverPictures.h"
@@ -44,7 +45,6 @@ class TRightPanel;
 class TObjectsPanelTree;
 class TSlotInspector;
 class TGuidedBar;
-class TProgressOverlay;
 class TStartScreen;
 class TFramingWindow;
 struct TBgFramingPositions;
@@ -107,9 +107,6 @@ class TFrmMain : public QMainWindow {
   bool SaveProjectInternal(bool AForceSaveAs);
   void SaveProjectClick();
   void SaveProjectAsClick();
-  void ProjectSaveProgress(int ACurrent, int ATotal, const QString& AStatus);
-  void ShowSaveProgress(const QString& AStatus);
-  void HideSaveProgress();
   void ShowBusyOverlay(const QString& AText);
   void HideBusyOverlay();
   void FinishAutoLayout(int APlaced, int ATotal);
@@ -420,7 +417,6 @@ class TFrmMain : public QMainWindow {
 
   void ClearProjectCaches();
   void OpenProjectFile(const QString& AFileName);
-  void OpenProgress(int APercent, const QString& AStatus);
   TWorkRunner OpeningRunner(int APercent, const QString& AStatus);
 
   void CanvasPaint(QPainter& ACanvas);
@@ -506,9 +502,6 @@ class TFrmMain : public QMainWindow {
   // timers
   QTimer* FRightScrollTimer = nullptr;
   QTimer* FFxTimer = nullptr;
-
-  // save-progress overlay
-  TProgressOverlay* FSaveProgress = nullptr;
 };
 
 // The one main window while it exists.

@@ -391,7 +391,7 @@ void TMainWindowBuilder::BuildCanvas(TFrmMain& W) {
 }
 
 void TMainWindowBuilder::BuildSaveOverlay(TFrmMain& W) {
-  W.FSaveProgress = new TProgressOverlay(W.FHosts.Client);
+  W.FBusy.Attach(new TProgressOverlay(W.FHosts.Client), W.FHosts.Workspace, W.menuBar());
 }
 
 void TFrmMain::FormResized() {

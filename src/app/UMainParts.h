@@ -3,7 +3,6 @@
 // the menu items it changes after building the menu, its file dialogs and the
 // regions of its client area; and the long work it is running.
 
-#include <QElapsedTimer>
 #include <vector>
 
 class QAction;
@@ -45,17 +44,4 @@ struct TWorkspaceHosts {
   QWidget* Bottom = nullptr;
   QWidget* Left = nullptr;
   QWidget* Center = nullptr;
-};
-
-// The long work the window runs: while any runs, commands that would change
-// or replace the project are refused.
-struct TShellBusy {
-  bool Saving = false;
-  bool Overlay = false;  // a command's busy overlay
-  bool Exporting = false;
-  QElapsedTimer Opening;       // running while a project file opens
-  QElapsedTimer OpeningShown;  // since the open's overlay was last brought up to date
-  bool WaitCursor = false;     // the wait cursor is set
-
-  bool Any() const { return Saving || Overlay || Exporting || Opening.isValid(); }
 };

@@ -101,15 +101,15 @@ void TFrmMain::RefreshProject() {
     UpdateSelectedSlotProperties();
     return;
   }
-  OpenProgress(60, QStringLiteral("Carregando as imagens dos objetos..."));
+  FBusy.OpenProgress(60, QStringLiteral("Carregando as imagens dos objetos..."));
   FSession.RebuildObjectImages(OpeningRunner(65, QStringLiteral("Carregando as imagens dos objetos...")));
   const QStringList failures =
       FSession.LoadBackgroundPictures(OpeningRunner(75, QStringLiteral("Carregando os fundos...")));
   for (const QString& failure : failures) ShowBackgroundError(failure);
-  OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
+  FBusy.OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
   FSession.LoadPageThumbnails();
   BuildCoverThumbnail();
-  OpenProgress(95, QStringLiteral("Preparando as lâminas..."));
+  FBusy.OpenProgress(95, QStringLiteral("Preparando as lâminas..."));
   BuildPages();
   BuildTemplates();
   CenterTemplateStripOnMatch();
@@ -127,7 +127,7 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
   try {
     // Reading takes the first 60 %, setting the project up the rest.
     auto project = TAlbumProject::LoadFromFile(AFileName, [this](int ACurrent, int ATotal, const QString& AStatus) {
-      OpenProgress(ATotal > 0 ? int(60LL * ACurrent / ATotal) : 0, AStatus);
+      FBusy.OpenProgress(ATotal > 0 ? int(60LL * ACurrent / ATotal) : 0, AStatus);
     });
     SetProject(std::move(project));
   } catch (const EProjectFile& e) {
@@ -136,7 +136,7 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
     error = QString::fromUtf8(e.what());
   }
   FBusy.Opening.invalidate();
-  if (FSaveProgress->isVisible()) HideSaveProgress();
+  if (FBusy.ProgressShown()) FBusy.HideProgress();
   if (!error.isEmpty()) ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + error);
 }
 
@@ -146,23 +146,8 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
 TWorkRunner TFrmMain::OpeningRunner(int APercent, const QString& AStatus) {
   if (!FBusy.Opening.isValid()) return {};
   return [this, APercent, AStatus](const std::function<void()>& AWork) {
-    RunAside(AWork, [&] { OpenProgress(APercent, AStatus); });
+    RunAside(AWork, [&] { FBusy.OpenProgress(APercent, AStatus); });
   };
-}
-
-// How far an open has come (0..100) and what it does. Nothing shows while
-// it is quick; once it has lasted a second the overlay shows the progress
-// and the window keeps painting. Does nothing outside an open.
-void TFrmMain::OpenProgress(int APercent, const QString& AStatus) {
-  if (!FBusy.Opening.isValid() || FBusy.Opening.elapsed() < 1000) return;
-  if (!FSaveProgress->isVisible()) {
-    ShowSaveProgress(AStatus);
-  } else if (FBusy.OpeningShown.isValid() && FBusy.OpeningShown.elapsed() < 40) {
-    return;  // the bar moves at most 25 times a second
-  }
-  FBusy.OpeningShown.start();
-  FSaveProgress->SetProgress(std::clamp(APercent, 0, 100), AStatus);
-  ProcessPendingMessages();
 }
 
 void TFrmMain::NewProjectClick() {

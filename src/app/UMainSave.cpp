@@ -48,10 +48,11 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
 
   bool result = false;
   FBusy.Saving = true;
-  ShowSaveProgress(QStringLiteral("Preparando salvamento..."));
+  FBusy.ShowProgress(QStringLiteral("Preparando salvamento..."));
   try {
     FSession.Project()->SaveToFile(fileName, [this](int current, int total, const QString& status) {
-      ProjectSaveProgress(current, total, status);
+      const int position = SaveWriterPercent(current, total);
+      FBusy.SetProgress(position, QStringLiteral("%1  (%2%)").arg(status).arg(position));
     });
     // The page thumbnails follow the saved spreads: cached ones are written,
     // files of spreads without one are deleted. A thumbnail that cannot be
@@ -59,9 +60,8 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
     const QStringList problems = FSession.PageThumbnails().WriteFiles(
         fileName, int(FSession.Project()->Spreads().size()), [this](int done, int count) {
           const int position = SaveThumbnailPercent(done, count);
-          FSaveProgress->SetProgress(
-              position, QStringLiteral("Salvando miniatura %1 de %2...  (%3%)").arg(done).arg(count).arg(position));
-          ProcessPendingMessages();
+          FBusy.SetProgress(position,
+                            QStringLiteral("Salvando miniatura %1 de %2...  (%3%)").arg(done).arg(count).arg(position));
         });
     for (const QString& problem : problems) DiagnosticLog(problem);
     AddRecentProject(fileName);
@@ -77,47 +77,13 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
     ShowError(QStringLiteral("Não foi possível salvar o projeto:\r\n") + QString::fromUtf8(e.what()));
   }
   FBusy.Saving = false;
-  HideSaveProgress();
+  FBusy.HideProgress();
   return result;
 }
 
-void TFrmMain::ProjectSaveProgress(int ACurrent, int ATotal, const QString& AStatus) {
-  const int position = SaveWriterPercent(ACurrent, ATotal);
-  FSaveProgress->SetProgress(position, QStringLiteral("%1  (%2%)").arg(AStatus).arg(position));
-  ProcessPendingMessages();
-}
+void TFrmMain::ShowBusyOverlay(const QString& AText) { FBusy.ShowOverlay(AText); }
 
-void TFrmMain::ShowSaveProgress(const QString& AStatus) {
-  FSaveProgress->Start(AStatus);
-  // Nothing may change or replace the project meanwhile: the workspace and
-  // the menu bar take no input.
-  FHosts.Workspace->setEnabled(false);
-  menuBar()->setEnabled(false);
-  if (!FBusy.WaitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-  FBusy.WaitCursor = true;
-  ProcessPendingMessages();
-}
-
-void TFrmMain::HideSaveProgress() {
-  FSaveProgress->setVisible(false);
-  FHosts.Workspace->setEnabled(true);
-  menuBar()->setEnabled(true);
-  if (FBusy.WaitCursor) QApplication::restoreOverrideCursor();
-  FBusy.WaitCursor = false;
-  ProcessPendingMessages();
-}
-
-void TFrmMain::ShowBusyOverlay(const QString& AText) {
-  ShowSaveProgress(AText);
-  FSaveProgress->SetIndeterminate(true);
-  FBusy.Overlay = true;
-}
-
-void TFrmMain::HideBusyOverlay() {
-  FSaveProgress->SetIndeterminate(false);
-  FBusy.Overlay = false;
-  HideSaveProgress();
-}
+void TFrmMain::HideBusyOverlay() { FBusy.HideOverlay(); }
 
 void TFrmMain::FinishAutoLayout(int APlaced, int ATotal) {
   if (FSession.Project())
