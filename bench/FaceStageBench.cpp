@@ -163,7 +163,7 @@ TSpent FaceStage(int& analysed) {
   VYXSetModalHook(nullptr);
   analysed = w.Session().FaceBatch().Done - w.Session().FaceBatch().Failed;
   if (analysed != PhotoCount)
-    for (const QString& line : w.Diagnostics()) std::fprintf(stderr, "%s\n", qPrintable(line));
+    for (const QString& line : w.Log().Lines()) std::fprintf(stderr, "%s\n", qPrintable(line));
   return spent;
 }
 

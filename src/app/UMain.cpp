@@ -14,6 +14,7 @@
 #include "layout/UFaceObserver.h"
 #include "ui/UVYXDialogs.h"
 #include "model/UProjectFile.h"
+#include "panels/UPagesStrip.h"
 #include "panels/UStartScreen.h"
 #include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
@@ -144,7 +145,7 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && FResizeReady && !FDestroying) FormResized();
   // A new status text asks its parent for a layout.
   const bool relayout = event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show;
-  if (watched == FHosts.Bottom && relayout && !FDestroying) LayoutStatusLine();
+  if (watched == FHosts.Bottom && relayout && !FDestroying && FPagesStrip) FPagesStrip->LayoutStatusLine();
   return QMainWindow::eventFilter(watched, event);
 }
 

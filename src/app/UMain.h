@@ -64,9 +64,7 @@ class TFrmMain : public QMainWindow {
 
   // --- diagnostic log -------------------------------------------------------
   void DiagnosticLog(const QString& msg);
-  void FlushDiagnosticLog();
-  const QStringList& Diagnostics() const { return FLog->Lines(); }
-  QTimer* DiagTimer() const { return FLog->Timer(); }
+  TDiagnosticLog& Log() const { return *FLog; }
 
   // --- state read by other parts and by tests --------------------------------
   TAlbumProject* Project() const { return FSession.Project(); }
@@ -84,8 +82,6 @@ class TFrmMain : public QMainWindow {
 
   // --- construction and resize ----------------------------------------------
   void FormResized();
-  void LayoutStatusLine();
-  void ClearStatusLine();
 
   // --- project lifecycle ----------------------------------------------------
   void SetProject(std::unique_ptr<TAlbumProject> AProject);
@@ -122,7 +118,6 @@ class TFrmMain : public QMainWindow {
   TTemplateStrip* TemplateStrip() const;
   void BuildTemplates();
   void RefreshTemplateMatch(bool AScroll);
-  void CenterTemplateStripOnMatch();
   void TemplateClick(QWidget& ASender);
   void ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes);
 
@@ -163,22 +158,22 @@ class TFrmMain : public QMainWindow {
   void UndoRedo(bool AUndo);
   void ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh);
 
-  // --- the automatic layout (UMainAutoLayout.cpp) --------------------------------
+  // --- the automatic layout (UMainAutoLayout.cpp) and its shadow evaluation (UMainShadow.cpp) ---
   void AutoLayoutClick();
   void EditorialAutoLayout();
   void SortPhotosByDate();
   bool CommitAutoLayoutPlan(const TEditorialSequence& ASeq, const TLayoutPlan& APlan, const TDblArray& ARatios,
                             int& APlaced, TChronologyKeys& ATimes);
+  void ShadowEvaluateAutoLayout(const TLayoutPlan& APlan, const TDblArray& ARatios, const TIntArray& AScores);
 
-  // --- background decoder and the organizer (UMainPhotosDecode.cpp) -----------
+  // --- the organizer (UMainPhotosDecode.cpp) and the photo proxies (UMainProxies.cpp, TPhotoProxyCache) ---
   void OrgThumbReady(int AIndex, int AGeneration, const QImage& AImage);
-  // --- photo proxies (UMainProxies.cpp; the caches are TPhotoProxyCache) ----------
+  TOrgRunResult RunOrganizerModal();
+  void OrganizePhotosClick();
   void PrepareSpreadProxiesFirst();
   void ProxiesDecoded();
   void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
   void InvalidatePhotoCaches(int AIndex, const QString& AFile);
-  TOrgRunResult RunOrganizerModal();
-  void OrganizePhotosClick();
 
   // --- face passes of the automatic layout (UMainFaces.cpp) ----------------------
   bool RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TDblArray& ARatios, int AMaxPhysicalSlots);
@@ -255,14 +250,6 @@ class TFrmMain : public QMainWindow {
   void AddImageObjectClick();
   void InsertSpreadImageObjectFromFile(const QString& APath, const QString& ADisplayName);
   void InsertObjPopupClick(int ATag);
-
-  // --- the elements tab (UMainElements.cpp; the store model/UElementsLibrary) ---
-  void ElGridInsert(const QString& AId);
-  void ElAddBtnClick(const QString& AGroup);
-  void ElGroupBtnClick(const QString& AGroup);
-  void ElGroupPopupClick(int ACommand, const QString& AGroup);
-  void ElGridContext(const QString& AId, const QPoint& AScreenPt);
-  void ElCtxPopupClick(const QString& AId, int ACommand);
   void RemoveGradientClick();
   void GradientZOrder(int ADelta, bool AToEnd);
   void ObjFlipClick(bool AFlipH, bool AFlipV);
@@ -275,6 +262,14 @@ class TFrmMain : public QMainWindow {
   void ObjTextPropChange(const TObjectTextProps& AProps);
   void ObjTextMemoExit();
   void GradEditDone(int ATag, const QString& AText);
+
+  // --- the elements tab (UMainElements.cpp; the store model/UElementsLibrary) ---
+  void ElGridInsert(const QString& AId);
+  void ElAddBtnClick(const QString& AGroup);
+  void ElGroupBtnClick(const QString& AGroup);
+  void ElGroupPopupClick(int ACommand, const QString& AGroup);
+  void ElGridContext(const QString& AId, const QPoint& AScreenPt);
+  void ElCtxPopupClick(const QString& AId, int ACommand);
 
   // --- shadow and glow of the selected object (UMainObjectFx.cpp; the values canvas/UObjectFxValues) ---
   void FxSliderChange(int ARow, int APosition);
@@ -387,9 +382,6 @@ class TFrmMain : public QMainWindow {
   // The progress window while an export renders and writes, else null.
   TExportProgressForm* ExportProgress() const { return FExportProgress; }
 
-  // --- shadow evaluation (UMainShadow.cpp) ------------------------------------------
-  void ShadowEvaluateAutoLayout(const TLayoutPlan& APlan, const TDblArray& ARatios, const TIntArray& AScores);
-
   // --- keyboard commands, copy of spread settings (UMainKeys.cpp; canvas/UKeyCommands, ULaminaSettings) ---
   void FormKeyDown(int& AKey, Qt::KeyboardModifiers AShift);
   void FormKeyUp(int& AKey);
@@ -422,7 +414,6 @@ class TFrmMain : public QMainWindow {
   void CanvasPaint(QPainter& ACanvas);
   TSpreadPainter SpreadPainter();
   bool PhotoEditMode() const;
-  void ProjectModifiedChanged();
   void WarnIncomplete(const TLayoutPlan& APlan, const TEditorialSequence& ASeq, int AExpected,
                       int AMaxPhysicalSlots);
   void ShowPhotoInfo(const QString& AText, TColor AColor);

@@ -5,4 +5,3 @@
 // 250 ms timer armed by the first line after a flush.
 void TFrmMain::DiagnosticLog(const QString& msg) { FLog->Add(msg); }
 
-void TFrmMain::FlushDiagnosticLog() { FLog->Flush(); }

@@ -4,6 +4,7 @@
 // face-safe framing, in passes until no new photo is at risk.
 #include "app/UMain.h"
 #include "canvas/UFaceCropRisk.h"
+#include "panels/UPagesStrip.h"
 #include "ui/UVYXDialogs.h"
 
 namespace {
@@ -93,6 +94,6 @@ bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TD
 bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TIntArray& AIndices,
                                       TPhotoFaceInfoArray& AFaces) {
   if (FFaces.Analyze(this, FPhotoColumn, ASeq, AIndices, AFaces)) return true;
-  ClearStatusLine();  // no earlier command's result stays on show
+  FPagesStrip->ClearStatusText();  // no earlier command's result stays on show
   return false;
 }

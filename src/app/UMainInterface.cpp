@@ -399,7 +399,7 @@ void TFrmMain::FormResized() {
   if (FPagesStrip) {
     FPagesStrip->setGeometry(FHosts.Bottom->rect());
     FPagesStrip->LayoutParts();
-    LayoutStatusLine();
+    FPagesStrip->LayoutStatusLine();
   }
   if (FTemplateStrip) FTemplateStrip->setGeometry(FHosts.Top->rect());
   if (FRightPanel) FRightPanel->LayoutParts();
@@ -409,17 +409,6 @@ void TFrmMain::FormResized() {
   if (FCanvas) FCanvas->update();
   if (FContextBar) FContextBar->Reposition();
 }
-
-// The status line keeps its corner of the pages strip while its text fits
-// there; a longer text takes the strip's free room right of the spread
-// tiles, elided (whole in the tooltip) when it is still too long.
-void TFrmMain::LayoutStatusLine() {
-  if (FPagesStrip) FPagesStrip->LayoutStatusLine();
-}
-
-// Puts the status line back to the strip's heading (a cancel that has no
-// message of its own).
-void TFrmMain::ClearStatusLine() { FPagesStrip->SetStatusText(PagesStatusHeading); }
 
 // The status line at the top left of the pages strip.
 QString TFrmMain::StatusText() const { return FPagesStrip ? FPagesStrip->StatusText() : QString(); }

@@ -60,7 +60,7 @@ void TFrmMain::BuildPages() {
   }
   FPagesStrip->Refresh(model);
   HighlightCurrentPage();
-  LayoutStatusLine();
+  FPagesStrip->LayoutStatusLine();
 }
 
 void TFrmMain::HighlightCurrentPage() {

@@ -33,8 +33,6 @@ QString ProjectWindowTitle(const TAlbumProject* AProject) {
 
 void TFrmMain::UpdateWindowTitle() { setWindowTitle(ProjectWindowTitle(FSession.Project())); }
 
-void TFrmMain::ProjectModifiedChanged() { UpdateWindowTitle(); }
-
 void TFrmMain::UpdateMenuForProject(bool AVisible) {
   for (QAction* item : FMenu.StartHidden) item->setVisible(AVisible);
 }
@@ -66,7 +64,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   if (EditorialProfileEnabled) EditorialProfileResetSession();
   if (FSession.Project()) FSession.Project()->SetOnModifiedChanged(nullptr);
   FSession.StartEditing(std::move(AProject));
-  FSession.Project()->SetOnModifiedChanged([this](TAlbumProject&) { ProjectModifiedChanged(); });
+  FSession.Project()->SetOnModifiedChanged([this](TAlbumProject&) { UpdateWindowTitle(); });
   FAwaitInitialImport = FSession.Project()->FileName().isEmpty();
 
   DiscardUndoHistory();
@@ -112,7 +110,7 @@ void TFrmMain::RefreshProject() {
   FBusy.OpenProgress(95, QStringLiteral("Preparando as lâminas..."));
   BuildPages();
   BuildTemplates();
-  CenterTemplateStripOnMatch();
+  FTemplateStrip->CenterOnMatch();
   PrepareSpreadProxiesFirst();
   RefreshPhotoList();
   UpdateBackgroundFramingUI();

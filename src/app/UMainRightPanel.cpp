@@ -108,7 +108,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   HighlightCurrentPage();
   UpdateSelectedSlotProperties();
   BuildTemplates();
-  CenterTemplateStripOnMatch();
+  FTemplateStrip->CenterOnMatch();
   FSession.QueueSpreadProxies(ASpread);
   UpdateBackgroundFramingUI();
   UpdateContextBar();

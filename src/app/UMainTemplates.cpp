@@ -111,8 +111,6 @@ void TFrmMain::RefreshTemplateMatch(bool AScroll) {
   FTemplateStrip->SetMatchedTemplate(FSession.CurrentSpreadTemplateMatch(), AScroll);
 }
 
-void TFrmMain::CenterTemplateStripOnMatch() { FTemplateStrip->CenterOnMatch(); }
-
 // The library index of the template outlined in the strip, or -1.
 int TFrmMain::MatchedTemplate() const { return FTemplateStrip ? FTemplateStrip->MatchedTemplate() : -1; }
 

@@ -78,6 +78,8 @@ class TPagesStrip : public QWidget {
   // The status line at the top left: a command's result or the heading.
   QString StatusText() const;
   void SetStatusText(const QString& AText);
+  // Puts the heading back (a cancel that has no message of its own).
+  void ClearStatusText() { SetStatusText(PagesStatusHeading); }
   // Gives a text wider than the status line's home the room right of the
   // last card, and raises the line over the box.
   void LayoutStatusLine();

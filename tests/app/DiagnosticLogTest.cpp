@@ -25,12 +25,12 @@ TEST(DiagnosticLog, LinesArmTheTimerAndAFlushWritesThemAll) {
   TestEnv env;
   TFrmMain w;
   EXPECT_EQ(TDiagnosticLog::FilePath(), env.Path(QStringLiteral("KelvoraDesk-diagnostic.log")));
-  EXPECT_FALSE(w.DiagTimer()->isActive());
+  EXPECT_FALSE(w.Log().Timer()->isActive());
   w.DiagnosticLog(QStringLiteral("primeira linha"));
-  EXPECT_TRUE(w.DiagTimer()->isActive());
+  EXPECT_TRUE(w.Log().Timer()->isActive());
   w.DiagnosticLog(QStringLiteral("segunda ação"));
   ASSERT_TRUE(WaitUntil([&] { return QFile::exists(TDiagnosticLog::FilePath()); }));
-  EXPECT_FALSE(w.DiagTimer()->isActive());
+  EXPECT_FALSE(w.Log().Timer()->isActive());
   const QStringList lines = ReadLog();
   ASSERT_EQ(lines.size(), 2);
   const QRegularExpression form(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  (.*)$"));
@@ -43,9 +43,9 @@ TEST(DiagnosticLog, FlushWaitsForCanvasPaintingAndSurvivesAFailedWrite) {
   TFrmMain w;
   w.DiagnosticLog(QStringLiteral("a"));
   w.Session().Edit().InCanvasPaint = true;
-  w.FlushDiagnosticLog();
+  w.Log().Flush();
   EXPECT_FALSE(QFile::exists(TDiagnosticLog::FilePath()));
-  EXPECT_TRUE(w.DiagTimer()->isActive());
+  EXPECT_TRUE(w.Log().Timer()->isActive());
   w.Session().Edit().InCanvasPaint = false;
 
   // A folder that cannot exist (its parent is a file): nothing is lost, the
@@ -54,12 +54,12 @@ TEST(DiagnosticLog, FlushWaitsForCanvasPaintingAndSurvivesAFailedWrite) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   qputenv("TMPDIR", env.Path(QStringLiteral("blocker/sub")).toUtf8());
-  w.FlushDiagnosticLog();
+  w.Log().Flush();
   EXPECT_FALSE(QFile::exists(TDiagnosticLog::FilePath()));
   qputenv("TMPDIR", env.Root().toUtf8());
   EXPECT_FALSE(QFile::exists(TDiagnosticLog::FilePath()));
   w.DiagnosticLog(QStringLiteral("b"));
-  w.FlushDiagnosticLog();
+  w.Log().Flush();
   EXPECT_EQ(ReadLog().size(), 2);
 }
 

@@ -172,7 +172,7 @@ TEST(ExportCommand, ExportsSpreadsAndPdfIntoTheChosenFolderAndCountsTheAlbumOnce
   EXPECT_EQ(pdf.count("/TrimBox"), 2);
 
   // How many spreads were rendered at once goes to the diagnostic log.
-  const QStringList workers = t.w.Diagnostics().filter(QStringLiteral("  Exportação: "));
+  const QStringList workers = t.w.Log().Lines().filter(QStringLiteral("  Exportação: "));
   ASSERT_EQ(workers.size(), 1);
   EXPECT_TRUE(workers[0].contains(QStringLiteral(" lâmina(s) em paralelo ("))) << workers[0].toStdString();
   EXPECT_EQ(t.w.Project()->AlbumCountedForPath(), t.projectFile);

@@ -84,7 +84,7 @@ struct TFaceAlbum {
   }
   int LogLines(const QString& start) const {
     int n = 0;
-    for (const QString& line : w.Diagnostics())
+    for (const QString& line : w.Log().Lines())
       if (line.contains(start)) ++n;
     return n;
   }

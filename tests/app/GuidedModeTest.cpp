@@ -544,7 +544,7 @@ TEST(GuidedMode, ADragOfAFrameOffTheCanvasLeavesNothingArmedWhenItEnds) {
   EXPECT_EQ(TFrmMainTestAccess::Arm(w).SlotIndex, 0);
   SendMouse(canvas, QEvent::MouseMove, at + QPoint(8, 0), Qt::NoButton, Qt::LeftButton);
   // The drag ran (the test platform ends it at once, dropped nowhere).
-  const QStringList& log = w.Diagnostics();
+  const QStringList& log = w.Log().Lines();
   ASSERT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& line) {
     return line.contains(QStringLiteral("[G3] slot-drag início | origem lâmina 0, slot 0"));
   }));

@@ -257,8 +257,8 @@ TEST(PagesStripWindow, AnUnwritableThumbnailFolderDoesNotFailTheSave) {
   EXPECT_TRUE(w.SaveProjectInternal(false));
   EXPECT_EQ(TAlbumProject::LoadFromFile(file)->Name(), QStringLiteral("Salvo"));
   EXPECT_EQ(TagOf(w.Session().PageThumbnails().Thumbnail(0)), 1);
-  EXPECT_TRUE(w.Diagnostics().filter(QStringLiteral("Miniatura 0")).size() == 1)
-      << w.Diagnostics().join('\n').toStdString();
+  EXPECT_TRUE(w.Log().Lines().filter(QStringLiteral("Miniatura 0")).size() == 1)
+      << w.Log().Lines().join('\n').toStdString();
   EXPECT_EQ(modals.Unexpected(), 0);
 }
 

@@ -76,7 +76,7 @@ struct Window {
   }
   // A line of the diagnostic log (after its time stamp).
   bool Logged(const QString& ALine) const {
-    return std::any_of(W.Diagnostics().begin(), W.Diagnostics().end(),
+    return std::any_of(W.Log().Lines().begin(), W.Log().Lines().end(),
                        [&](const QString& AEntry) { return AEntry.endsWith(QStringLiteral("  ") + ALine); });
   }
   TVYXPhotoThumbs& Strip() { return *PanelControl<TVYXPhotoThumbs>(W.PhotoColumn(), "FPhotos"); }

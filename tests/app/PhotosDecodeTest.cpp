@@ -207,7 +207,7 @@ TEST(PhotosDecode, ShownSpreadsQueueTheirProxies) {
   }
   w.SetProject(std::move(project));
   ASSERT_TRUE(WaitUntil([&] { return TFrmMainTestAccess::HasCanvasProxy(w, 0); }, 20000));
-  EXPECT_EQ(w.Diagnostics().filter(QStringLiteral("  Proxy background foto 0 pronto: 100x75")).size(), 1);
+  EXPECT_EQ(w.Log().Lines().filter(QStringLiteral("  Proxy background foto 0 pronto: 100x75")).size(), 1);
   EXPECT_FALSE(TFrmMainTestAccess::HasCanvasProxy(w, 1)) << "only the spread shown";
 
   w.NavigateToSpread(1);

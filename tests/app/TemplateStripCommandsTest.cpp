@@ -79,7 +79,7 @@ struct TTemplateAlbum {
   }
   int LogLines(const QString& text) const {
     int n = 0;
-    for (const QString& line : w.Diagnostics()) n += line.contains(text);
+    for (const QString& line : w.Log().Lines()) n += line.contains(text);
     return n;
   }
   // Clicks a part of a template's card as the user would.
