@@ -201,5 +201,7 @@ TEST(ProjectSave, TheBusyOverlayBlocksSavingAndClosing) {
   w.FinishAutoLayout(18, 20);
   EXPECT_EQ(w.StatusText(), QStringLiteral("Montagem concluída · 18 de 20 fotos distribuídas"));
   EXPECT_EQ(modals.Unexpected(), 0);
+  // Once the overlay is gone the window closes again.
   w.Project()->SetModified(false);
+  EXPECT_TRUE(w.close());
 }
