@@ -62,11 +62,11 @@ class TFrmMain : public QMainWindow {
   // Keys reach the window before the focused control.
   bool KeyPreview() const { return FKeyPreview; }
 
-  // --- diagnostic log -------------------------------------------------------
+  // --- diagnostic log (UMainDiagnostics.cpp) ---
   void DiagnosticLog(const QString& msg);
   TDiagnosticLog& Log() const { return *FLog; }
 
-  // --- state read by other parts and by tests --------------------------------
+  // --- state read by other parts and by tests ---
   TAlbumProject* Project() const { return FSession.Project(); }
   // The project with its editing state, undo history and caches.
   TEditSession& Session() { return FSession; }
@@ -77,13 +77,12 @@ class TFrmMain : public QMainWindow {
   const QStringList& RecentProjects() const { return FRecent.Paths(); }
   const TUndoStepList& UndoStack() const { return FSession.Undo().UndoStack(); }
   const TUndoStepList& RedoStack() const { return FSession.Undo().RedoStack(); }
-  int MatchedTemplate() const;
+
+  // --- construction, resize and the status line (UMainInterface.cpp) ---
+  void FormResized();
   QString StatusText() const;
 
-  // --- construction and resize ----------------------------------------------
-  void FormResized();
-
-  // --- project lifecycle ----------------------------------------------------
+  // --- project lifecycle (UMainProject.cpp) ---
   void SetProject(std::unique_ptr<TAlbumProject> AProject);
   void RefreshProject();
   bool ConfirmProjectChanges();
@@ -99,7 +98,7 @@ class TFrmMain : public QMainWindow {
   void ExitClick();
   void ShortcutsClick();
 
-  // --- saving -----------------------------------------------------------------
+  // --- saving and the busy overlay (UMainSave.cpp) ---
   bool SaveProjectInternal(bool AForceSaveAs);
   void SaveProjectClick();
   void SaveProjectAsClick();
@@ -107,21 +106,22 @@ class TFrmMain : public QMainWindow {
   void HideBusyOverlay();
   void FinishAutoLayout(int APlaced, int ATotal);
 
-  // --- recent projects --------------------------------------------------------
+  // --- recent projects (UMainRecent.cpp) ---
   void SaveRecentProjects();
   void AddRecentProject(const QString& AFileName);
   void BuildRecentProjects();
   void OpenRecentProject(const QString& APath);
   void RemoveRecentProject(const QString& APath);
 
-  // --- template strip -----------------------------------------------------------
+  // --- template strip (UMainTemplates.cpp) ---
   TTemplateStrip* TemplateStrip() const;
+  int MatchedTemplate() const;
   void BuildTemplates();
   void RefreshTemplateMatch(bool AScroll);
   void TemplateClick(QWidget& ASender);
   void ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes);
 
-  // --- user templates and the learning switch (UMainUserTemplates.cpp) ----------
+  // --- user templates and the learning switch (UMainUserTemplates.cpp) ---
   void LoadLearnPrefsSetting();
   void LearnPrefsToggle();
   int PopupTemplateIndex() const;
@@ -133,7 +133,7 @@ class TFrmMain : public QMainWindow {
   void TemplateUpdateClick();
   void TemplateDeleteClick();
 
-  // --- editing half (src/canvas) ------------------------------------------------
+  // --- editing half (UMainCanvas.cpp; the session and its commands are src/canvas) ---
   // Shows again what an editing command of the session changed.
   void ApplyRefresh(const TEditRefresh& ARefresh);
   TCanvasRect CanvasPageRect() const;
@@ -151,7 +151,7 @@ class TFrmMain : public QMainWindow {
   void RemovePageClick();
   void WarnCoverGabaritoOnSpreadChange();
 
-  // --- undo history (UMainUndo.cpp; the logic is TUndoHistory) ------------------
+  // --- undo history (UMainUndo.cpp; the logic is TUndoHistory) ---
   void DiscardUndoHistory();
   void DoUndo();
   void DoRedo();
@@ -175,14 +175,14 @@ class TFrmMain : public QMainWindow {
   void ProxyReady(int AIndex, int AGeneration, const QImage& AImage);
   void InvalidatePhotoCaches(int AIndex, const QString& AFile);
 
-  // --- face passes of the automatic layout (UMainFaces.cpp) ----------------------
+  // --- face passes of the automatic layout (UMainFaces.cpp) ---
   bool RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TDblArray& ARatios, int AMaxPhysicalSlots);
   bool AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TIntArray& AIndices, TPhotoFaceInfoArray& AFaces);
   // The running command's face analysis (its observer and progress window).
   TFaceAnalysisRun& FaceAnalysis() { return FFaces; }
   const TFaceAnalysisRun& FaceAnalysis() const { return FFaces; }
 
-  // --- photo column (UMainPhotos.cpp; the widget is TPhotoColumn) ------------------
+  // --- photo column (UMainPhotos.cpp; the widget is TPhotoColumn) ---
   TPhotoColumn* PhotoColumn() const { return FPhotoColumn; }
   TPhotoFilter PhotoFilter() const { return FPhotoFilter; }
   // The photo information text last shown (also without the label).
@@ -200,7 +200,7 @@ class TFrmMain : public QMainWindow {
   void ViewSlotPhotoRealClick();
   void RemovePhotoFromProjectClick();
 
-  // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ------
+  // --- guided mode (UMainGuided.cpp; the spread reading is canvas/UGuidedSpread) ---
   bool GuidedMode() const { return FSession.Edit().GuidedMode; }
   void GuidedModeToggle();
   void GuidedToggleChange(bool AOn);
@@ -216,7 +216,7 @@ class TFrmMain : public QMainWindow {
   void GuidedNewSuggestionClick();
   bool ShowGuidedResult(const TEditSession::TGuidedResult& AResult);
 
-  // --- right panel and spread navigation (UMainRightPanel.cpp) -----------------------
+  // --- right panel and spread navigation (UMainRightPanel.cpp) ---
   int RightTab() const;
   void SetRightTab(int ATab);
   void NavigateToSpread(int ASpread);
@@ -229,7 +229,7 @@ class TFrmMain : public QMainWindow {
   const TIntArray& SelectedSlots() const { return FSession.Edit().SelectedSlots; }
   int SelectedGradient() const { return FSession.Edit().SelectedGradient; }
 
-  // --- frame operations, spacing, alignment and frame order (UMainCommandsSlots.cpp) --
+  // --- frame operations, spacing, alignment and frame order (UMainCommandsSlots.cpp) ---
   void AddEmptySlotClick();
   void DuplicateSlotClick();
   void DeleteSelectedSlots();
@@ -305,7 +305,7 @@ class TFrmMain : public QMainWindow {
   void BorderColorClick();
   void BorderScopeChange();
 
-  // --- photo framing (UMainFraming.cpp; its logic is canvas/UPhotoFraming) --
+  // --- photo framing (UMainFraming.cpp; its logic is canvas/UPhotoFraming) ---
   void EditPhotoCheckClick();
   void ZoomTrackChange(int APosition);
   void ZoomTrackMouseDown();
@@ -326,7 +326,7 @@ class TFrmMain : public QMainWindow {
   TFramingWindow* FramingPopup() const { return FFramingPopup; }
   void EditPhotoClick();
 
-  // --- floating context bar (UMainContextBar.cpp; its logic is canvas/UContextBarState) --
+  // --- floating context bar (UMainContextBar.cpp; its logic is canvas/UContextBarState) ---
   TContextBar* ContextBar() const { return FContextBar; }
   void UpdateContextBar();
   void ContextDeleteClick();
@@ -343,7 +343,7 @@ class TFrmMain : public QMainWindow {
   void ClearSlotPhotoClick();
   void SlotToBackgroundClick(int AScope);
 
-  // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) --
+  // --- spread background (UMainBackground.cpp; the logic is canvas/USpreadBackground) ---
   const QImage* BackgroundBitmap(const QString& APath);
   void ShowBackgroundError(const QString& AReason);
   void UpdateBackgroundFramingUI();
@@ -363,7 +363,7 @@ class TFrmMain : public QMainWindow {
   void DetectGuideRegions(bool ADetectDark);
   bool LoadGuideFile(const QString& AFileName);
 
-  // --- cover card and cover preview (UMainCover.cpp; the pictures are canvas/UCoverCard) --
+  // --- cover card and cover preview (UMainCover.cpp; the pictures are cover/UCoverPictures) ---
   const TCoverPictures& CoverPictures() const { return FCover; }
   void BuildCoverThumbnail();
   void BuildCoverPreview();
@@ -376,7 +376,7 @@ class TFrmMain : public QMainWindow {
   void EditCoverClick();
   void CoverEditExisting();
 
-  // --- verification and export (UMainExport.cpp) ------------------------------------
+  // --- verification and export (UMainExport.cpp) ---
   void VerifyAlbumClick();
   void ExportJpgClick();
   // The progress window while an export renders and writes, else null.
