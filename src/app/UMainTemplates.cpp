@@ -128,8 +128,9 @@ void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::
   ::ApplyTemplateToSpread(*FSession.Project(), FSession.Templates(), ATemplateIndex, ASpreadIndex, APhotoIndexes);
 }
 
-// A click on a card (or its preview or name): the template (the part's
-// "Tag") replaces the current spread's frames and takes its photos in order.
+// A click on a card (or its preview or name): the template (the clicked
+// control's "Tag") replaces the current spread's frames and takes its photos
+// in order.
 void TFrmMain::TemplateClick(QWidget& ASender) {
   if (!FSession.Project() || Busy()) return;
   bool tagged = false;
