@@ -4,7 +4,6 @@
 // the frame hints, the frame menu and the guided frame drag.
 
 #include <QPoint>
-#include <Qt>
 
 #include "canvas/UCanvasGestures.h"
 #include "platform/ScreenCursors.h"
