@@ -296,6 +296,26 @@ TEST(ShadowEvaluation, OneLinePerLaidOutSpreadAndTheReportRewritten) {
   EXPECT_EQ(ShadowLines().size(), laidOut + 1);
 }
 
+namespace {
+
+// A project of the given real photos, one a spread, with face analysis on and
+// a library of one narrow frame that crops every photo.
+void OpenOnNarrowFrames(TFrmMain& w, const QStringList& photos) {
+  w.Session().Templates().Items.clear();
+  auto tpl = std::make_unique<TAlbumTemplate>();
+  tpl->Id = tpl->Name = QStringLiteral("estreito");
+  tpl->AddSlot(0.4, 0.05, NarrowW, NarrowH);
+  w.Session().Templates().Items.push_back(std::move(tpl));
+  auto p = NewProject(QStringLiteral("Rostos reais"), int(photos.size()));
+  p->SetSpreadWidthCm(60);
+  p->SetSpreadHeightCm(30);
+  p->PhotoFiles() = photos;
+  p->SetEditorialUseFaceAI(true);
+  w.SetProject(std::move(p));
+}
+
+}  // namespace
+
 TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
   REQUIRE_SHARED_FILE(astronaut, QStringLiteral("photos/astronaut.jpg"));
   REQUIRE_SHARED_FILE(twoFaces, QStringLiteral("photos/two_faces.jpg"));
@@ -307,17 +327,7 @@ TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
   TestEnv env;
   const QStringList photos{astronaut, twoFaces, turned};
   TFrmMain w;
-  w.Session().Templates().Items.clear();
-  auto tpl = std::make_unique<TAlbumTemplate>();
-  tpl->Id = tpl->Name = QStringLiteral("estreito");
-  tpl->AddSlot(0.4, 0.05, NarrowW, NarrowH);
-  w.Session().Templates().Items.push_back(std::move(tpl));
-  auto p = NewProject(QStringLiteral("Rostos reais"), 3);
-  p->SetSpreadWidthCm(60);
-  p->SetSpreadHeightCm(30);
-  p->PhotoFiles() = photos;
-  p->SetEditorialUseFaceAI(true);
-  w.SetProject(std::move(p));
+  OpenOnNarrowFrames(w, photos);
 
   ModalDriver modals;
   modals.Then([](QWidget& window) {
@@ -361,4 +371,38 @@ TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
   EXPECT_NEAR(slotOf[turned]->PhotoZoom, slotOf[astronaut]->PhotoZoom, 2e-3);
   EXPECT_NEAR(slotOf[turned]->PhotoOffsetX, slotOf[astronaut]->PhotoOffsetX, 2e-3);
   EXPECT_NEAR(slotOf[turned]->PhotoOffsetY, slotOf[astronaut]->PhotoOffsetY, 2e-3);
+}
+
+// A second layout in the same window analyses the same photos again: its
+// progress window and its log count what the first one counted.
+TEST(FacePasses, ASecondLayoutCountsItsPhotosAsTheFirst) {
+  REQUIRE_SHARED_FILE(astronaut, QStringLiteral("photos/astronaut.jpg"));
+  REQUIRE_SHARED_FILE(twoFaces, QStringLiteral("photos/two_faces.jpg"));
+  REQUIRE_FACE_MODEL();
+
+  TLibraryLayoutsOnly libraryOnly;
+  TestEnv env;
+  TFrmMain w;
+  OpenOnNarrowFrames(w, {astronaut, twoFaces});
+  QStringList shown;  // each run's last count line on the progress window
+  ModalDriver modals;
+  const auto lastCount = [&shown](QWidget& window) {
+    auto& form = dynamic_cast<TFaceAnalysisProgressForm&>(window);
+    EXPECT_TRUE(WaitUntil([&] { return form.result() == QDialog::Accepted; }, 60000));
+    shown << form.CountLabel()->text();
+  };
+  modals.Then(lastCount);
+  w.AutoLayoutClick();
+  modals.Click(QStringLiteral("Sim"));  // the album already has a layout
+  modals.Then(lastCount);
+  w.AutoLayoutClick();
+  ASSERT_TRUE(modals.Done());
+
+  const QString counted = QStringLiteral("2 de 2 fotos de risco  •  3 rosto(s)");
+  EXPECT_EQ(shown, QStringList({counted, counted}));
+  QStringList concluded;
+  for (const QString& line : w.Log().Lines())
+    if (line.contains(QStringLiteral("lote concluído"))) concluded << line.mid(line.indexOf(QStringLiteral("lote")));
+  const QString logged = QStringLiteral("lote concluído | analisadas=2 | faces=3 | falhas=0");
+  EXPECT_EQ(concluded, QStringList({logged, logged}));
 }

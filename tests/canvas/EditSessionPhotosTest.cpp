@@ -215,6 +215,12 @@ TEST(EditSessionPhotos, EachBackgroundCommandIsOneBackgroundStepThatUndoTakesBac
          B.ImageOffsetX = 0.2;
          B.ImageOffsetY = -0.3;
        }},
+      {"framing moved only vertically",
+       [](TEditSession& S) {
+         S.ChangeBackgroundFraming({50, 50, 40});
+         return S.CommitBackgroundFraming();
+       },
+       [](TBg& B) { B.ImageOffsetY = 0.4; }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

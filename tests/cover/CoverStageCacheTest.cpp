@@ -108,6 +108,8 @@ TEST(CoverStageCache, AnUnchangedCoverIsBlittedAndEveryChangeShows) {
       {"a region moved", [&] { s.Cover.Background().Regions()[0]->RectX = 0.7; }},
       {"a region's picture replaced",
        [&] { s.Pictures[QStringLiteral("/capa/região.jpg")] = DetailedPattern(200, 300, 8); }},
+      {"the background zoomed", [&] { s.Cover.Background().ImageZoom = 1.5; }},
+      {"the background moved vertically", [&] { s.Cover.Background().ImageOffsetY = 0.5; }},
       {"the background colour and picture", [&] { s.Cover.Background().ImagePath.clear(); }},
       {"the view zoomed", [&] { s.View.Zoom = 1.3; }},
       {"an object removed", [&] { s.Cover.Objects().erase(s.Cover.Objects().begin()); }},

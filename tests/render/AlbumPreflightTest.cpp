@@ -320,6 +320,47 @@ TEST(AlbumPreflight, CoverBoardAssetsAndFonts) {
   EXPECT_EQ(a.Run({}, true, fonts)->ErrorCount, 1);
 }
 
+// The effective resolution of a cover picture takes each side of what it shows
+// on that side of its box: wide, tall and square pictures on a 2:1 board.
+TEST(AlbumPreflight, CoverPicturesAreMeasuredOnBothSidesOfTheBoard) {
+  struct Case {
+    const char* Name;
+    bool Background;  // else an object of a square box, 5 x 5 inches
+    int W, H;
+    double Dpi;
+  };
+  const Case cases[] = {
+      {"wide background", true, 1600, 200, 20},  {"tall background", true, 200, 1600, 10},
+      {"square background", true, 400, 400, 20}, {"wide object", false, 500, 250, 50},
+      {"tall object", false, 250, 500, 50},      {"square object", false, 300, 300, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PreflightAlbum a;
+    TAlbumCover& cover = a.Project.Cover();
+    cover.Enabled = true;
+    cover.Template().BoardWidthCm = 20 * INCH_CM;  // 2000 x 1000 px at 100 dpi
+    cover.Template().BoardHeightCm = 10 * INCH_CM;
+    a.AddPhoto(Q("capa.png"), c.W, c.H);
+    a.Project.PhotoFiles().clear();
+    const QString path = a.Env.Path(Q("capa.png"));
+    if (c.Background) {
+      cover.Background().ImagePath = path;
+    } else {
+      auto o = std::make_unique<TCoverObject>();
+      o->Kind = cokImage;
+      o->FilePath = path;
+      o->X = o->Y = 0.1;
+      o->W = 0.25;
+      o->H = 0.5;
+      cover.Objects().push_back(std::move(o));
+    }
+    const auto r = a.Run({}, true);
+    ASSERT_EQ(r->Items.size(), 1u) << Messages(*r).join('\n').toStdString();
+    EXPECT_NEAR(r->Items[0].MeasuredValue, c.Dpi, 1e-9) << r->Items[0].Msg.toStdString();
+  }
+}
+
 TEST(AlbumPreflight, ItemsSortBySeverityPlaceFrameAndMessageKeepingTies) {
   const auto item = [](TPfSeverity sev, int spread, int slot, const char* msg, bool cover = false) {
     TPreflightItem it;

@@ -605,6 +605,31 @@ TEST(ExportRenderer, ObjectsPaintInDrawOrderAndImageObjectsWithoutFileAreLeftOut
   }
 }
 
+// Consecutive image objects of one file share a decode only at one box size:
+// a small and a large copy of the same PNG, in either order, each print as on
+// a spread that holds it alone.
+TEST(ExportRenderer, ImageObjectsOfOneFileAtTwoSizesPrintAsEachAlone) {
+  TestEnv env;
+  const QString picture = env.Path("detalhe.png");
+  ASSERT_TRUE(DetailedPattern(160, 160, 2).save(picture, "PNG"));
+  const QRect small(10, 10, 20, 20), large(100, 10, 80, 80);
+  for (const bool smallFirst : {true, false}) {
+    SCOPED_TRACE(smallFirst ? "small first" : "large first");
+    const auto render = [&](const QList<QRect>& boxes) {
+      auto p = Project();
+      for (const QRect& box : boxes)
+        AddObject(*p, sokImage, box.x(), box.y(), box.width(), box.height()).FilePath = picture;
+      const TSpreadRender r = RenderSpread(p.get(), 0, 10);
+      EXPECT_TRUE(r.Ok) << r.ErrorMsg.toStdString();
+      return r.Bitmap;
+    };
+    const QImage both = render(smallFirst ? QList<QRect>{small, large} : QList<QRect>{large, small});
+    ASSERT_FALSE(both.isNull());
+    for (const QRect& box : {small, large})
+      EXPECT_EQ(both.copy(box), render({box}).copy(box)) << box.width();
+  }
+}
+
 // An image object or a mask that cannot be loaded fails the render with its
 // reason instead of leaving a hole in the print; a large valid PNG renders.
 TEST(ExportRenderer, ImageObjectsThatCannotBeLoadedFailTheRender) {
