@@ -373,36 +373,45 @@ TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
   EXPECT_NEAR(slotOf[turned]->PhotoOffsetY, slotOf[astronaut]->PhotoOffsetY, 2e-3);
 }
 
-// A second layout in the same window analyses the same photos again: its
-// progress window and its log count what the first one counted.
-TEST(FacePasses, ASecondLayoutCountsItsPhotosAsTheFirst) {
+// One command analyses in batches over one observer: a later batch counts the
+// photos an earlier one analysed as done at once, on its progress window and
+// in the log, and waits only for the new ones.
+TEST(FacePasses, ALaterBatchCountsThePhotosAlreadyAnalysedAsDone) {
   REQUIRE_SHARED_FILE(astronaut, QStringLiteral("photos/astronaut.jpg"));
   REQUIRE_SHARED_FILE(twoFaces, QStringLiteral("photos/two_faces.jpg"));
   REQUIRE_FACE_MODEL();
 
-  TLibraryLayoutsOnly libraryOnly;
   TestEnv env;
   TFrmMain w;
   OpenOnNarrowFrames(w, {astronaut, twoFaces});
-  QStringList shown;  // each run's last count line on the progress window
+  TEditorialSequence seq(2);
+  seq[0].PhotoFile = astronaut;
+  seq[1].PhotoFile = twoFaces;
+  TPhotoFaceInfoArray faces;
+  QStringList shown;  // each window's count line as it opens and once the batch is in
   ModalDriver modals;
-  const auto lastCount = [&shown](QWidget& window) {
+  const auto counts = [&shown](QWidget& window) {
     auto& form = dynamic_cast<TFaceAnalysisProgressForm&>(window);
+    shown << form.CountLabel()->text();
     EXPECT_TRUE(WaitUntil([&] { return form.result() == QDialog::Accepted; }, 60000));
     shown << form.CountLabel()->text();
   };
-  modals.Then(lastCount);
-  w.AutoLayoutClick();
-  modals.Click(QStringLiteral("Sim"));  // the album already has a layout
-  modals.Then(lastCount);
-  w.AutoLayoutClick();
-  ASSERT_TRUE(modals.Done());
+  modals.Then(counts);
+  modals.Then(counts);
+  TFaceAnalysisRun& run = w.FaceAnalysis();
+  EXPECT_TRUE(run.Analyze(&w, nullptr, seq, {0}, faces));
+  EXPECT_TRUE(run.Analyze(&w, nullptr, seq, {0, 1}, faces));
+  run.Stop();
+  EXPECT_TRUE(modals.Done());
 
-  const QString counted = QStringLiteral("2 de 2 fotos de risco  •  3 rosto(s)");
-  EXPECT_EQ(shown, QStringList({counted, counted}));
+  EXPECT_EQ(shown, QStringList({QStringLiteral("0 de 1 fotos"), QStringLiteral("1 de 1 fotos de risco  •  1 rosto(s)"),
+                                QStringLiteral("1 de 2 fotos de risco  •  1 rosto(s)"),
+                                QStringLiteral("2 de 2 fotos de risco  •  3 rosto(s)")}));
+  EXPECT_EQ(faces[0].Faces.size(), 1u);
+  EXPECT_EQ(faces[1].Faces.size(), 2u);
   QStringList concluded;
   for (const QString& line : w.Log().Lines())
     if (line.contains(QStringLiteral("lote concluído"))) concluded << line.mid(line.indexOf(QStringLiteral("lote")));
-  const QString logged = QStringLiteral("lote concluído | analisadas=2 | faces=3 | falhas=0");
-  EXPECT_EQ(concluded, QStringList({logged, logged}));
+  EXPECT_EQ(concluded, QStringList({QStringLiteral("lote concluído | analisadas=1 | faces=1 | falhas=0"),
+                                    QStringLiteral("lote concluído | analisadas=2 | faces=3 | falhas=0")}));
 }
