@@ -160,6 +160,8 @@ TEST(EditSessionCaps, EveryCommandAtALimitRefusesAndChangesNothing) {
       {"add a text", alSpreadObjects, addText, objects},
       {"add a picture", alSpreadObjects,
        [&picture](TEditSession& S) { return S.AddImageObject(picture, QStringLiteral("enfeite")).Refusal; }, objects},
+      {"insert an element, before its copy is made", alSpreadObjects,
+       [](TEditSession& S) { return S.InsertElement(QStringLiteral("elemento")).Refresh.Refusal; }, objects},
       {"insert a spread", alSpreads, [](TEditSession& S) { return S.AddPage().Refusal; }, spreads},
       {"add a frame to a full album", alAlbum, addFrame, album},
       {"add a text to a full album", alAlbum, addText, album},
