@@ -231,8 +231,11 @@ class TCoverEditorForm : public QDialog {
   void AddMI(const QString& ACaption, void (TCoverEditorForm::*AHandler)(), int ATag);
   // Gives the scroll box's content the height of its lowest visible control.
   void FitPanelContent();
-  // False, after telling the user, while the board has no size.
+  // False, after telling the user, while the board has no size or the cover
+  // holds the most objects it may (RoomCheck).
   bool BoardCheck();
+  // False, after telling the user, when the cover holds the most objects it may.
+  bool RoomCheck();
   // Appends AObject with a new id in front of everything; its index.
   int AppendObject(std::unique_ptr<TCoverObject> AObject);
   // Renumbers the stack, selects the new object at AIndex and records the step.

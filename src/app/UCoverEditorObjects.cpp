@@ -10,6 +10,7 @@
 #include "app/UCoverEditor.h"
 #include "cover/UCoverObjects.h"
 #include "model/UAlbumProject.h"
+#include "model/UProjectCaps.h"
 #include "platform/InstalledFonts.h"
 #include "platform/Rounding.h"
 #include "platform/WaitCursorScope.h"
@@ -35,8 +36,15 @@ void TCoverEditorForm::RebuildProxies() {
 
 bool TCoverEditorForm::BoardCheck() {
   const TCoverTemplate& t = FWorking->Template();
-  if (t.BoardWidthCm > 0 && t.BoardHeightCm > 0) return true;
+  if (t.BoardWidthCm > 0 && t.BoardHeightCm > 0) return RoomCheck();
   VYXInfo(QStringLiteral("Importe um gabarito antes de inserir objetos."), QStringLiteral("Informação"));
+  return false;
+}
+
+bool TCoverEditorForm::RoomCheck() {
+  const QString refusal = CoverGrowthRefusal(*FWorking, 1);
+  if (refusal.isEmpty()) return true;
+  VYXWarning(refusal, QStringLiteral("Aviso"));
   return false;
 }
 
@@ -162,7 +170,7 @@ void TCoverEditorForm::GradC1Click() {
 // ---- commands on the selection ----
 
 void TCoverEditorForm::DuplicateSelected() {
-  if (!SelObj()) return;
+  if (!SelObj() || !RoomCheck()) return;
   CommitPending();
   const int idx = DuplicateCoverObject(*FWorking, FSel);
   EnsureObjProxy(CoverObjectAt(*FWorking, idx));

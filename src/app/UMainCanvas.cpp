@@ -7,6 +7,7 @@
 #include "panels/UPagesStrip.h"
 #include "panels/USlotInspector.h"
 #include "ui/UVYXControlsToggles.h"
+#include "ui/UVYXDialogs.h"
 
 TCanvasRect TFrmMain::CanvasPageRect() const {
   return FCanvas ? ::CanvasPageRect(FSession.Project(), FCanvas->size()) : TCanvasRect{};
@@ -46,6 +47,10 @@ void TFrmMain::CanvasPaint(QPainter& ACanvas) { SpreadPainter().CanvasPaint(ACan
 void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.SpreadProtected) {
     WarnSpreadProtected();
+    return;
+  }
+  if (!ARefresh.Refusal.isEmpty()) {
+    VYXWarning(ARefresh.Refusal, QStringLiteral("Aviso"));
     return;
   }
   if (!FSession.Project()) return;

@@ -6,6 +6,7 @@
 
 #include "app/UMain.h"
 #include "canvas/UGuideImage.h"
+#include "model/UProjectCaps.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXPanels.h"
 
@@ -59,8 +60,11 @@ void TFrmMain::DetectGuideRegions(bool ADetectDark) {
   if (!spread.Slots().empty() && VYXConfirm(QStringLiteral("Substituir os quadros atuais pelos quadros detectados?"),
                                             QStringLiteral("Confirmação")) != vyxrYes)
     return;
-  DiscardUndoHistory();  // a detection cannot be undone
   const std::vector<QRectF> regions = ::DetectGuideRegions(FSession.Guide(), ADetectDark);
+  const QString refusal = SpreadContentRefusal(*FSession.Project(), FSession.Edit().CurrentSpread,
+                                               int(regions.size()), int(spread.Objects().size()));
+  if (!refusal.isEmpty()) return ApplyRefresh(TEditRefresh::Refused(refusal));
+  DiscardUndoHistory();  // a detection cannot be undone
   spread.Slots().clear();
   for (const QRectF& r : regions) {
     auto slot = std::make_unique<TPhotoSlot>();

@@ -154,6 +154,8 @@ void TFrmMain::PasteLaminaSettings() {
   }
   const int current = FSession.Edit().CurrentSpread;
   if (FSession.Edit().ViewingCover || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
+  const QString refusal = LaminaPasteRefusal(*FSession.Project(), current, FSession.LaminaCopy());
+  if (!refusal.isEmpty()) return ApplyRefresh(TEditRefresh::Refused(refusal));
   // A spread marked ready takes the paste too.
   if (VYXConfirm(LaminaPasteQuestion(FSession.LaminaCopy().Layout, FSession.LaminaCopy().Bg),
                  QStringLiteral("Colar configurações da lâmina")) != vyxrYes)

@@ -20,6 +20,7 @@
 #include "panels/UTemplateStrip.h"
 #include "ui/UProgressOverlay.h"
 #include "layout/UEditorialProfile.h"
+#include "model/UProjectCaps.h"
 #include "model/UProjectFile.h"
 #include "platform/RunAside.h"
 #include "ui/UShortcutsSheet.h"
@@ -136,6 +137,9 @@ void TFrmMain::OpenProjectFile(const QString& AFileName) {
   FBusy.Opening.invalidate();
   if (FBusy.ProgressShown()) FBusy.HideProgress();
   if (!error.isEmpty()) ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + error);
+  // A file holding more than a project keeps: once, what was not read.
+  else if (const QString unread = UnreadContentMessage(FSession.Project()->UnreadContent()); !unread.isEmpty())
+    VYXWarning(unread, QStringLiteral("Projeto aberto em parte"));
 }
 
 // How long work (decoding pictures) runs: while a project opens, on a

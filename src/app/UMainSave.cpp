@@ -12,6 +12,7 @@
 #include "ui/UProgressOverlay.h"
 #include "ui/UVYXDialogs.h"
 #include "layout/UEditorialProfile.h"
+#include "model/UProjectCaps.h"
 #include "model/UProjectFile.h"
 
 int SaveWriterPercent(int ACurrent, int ATotal) {
@@ -36,14 +37,26 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   ExitMaskEdit();
 
   QString fileName = FSession.Project()->FileName();
-  if (AForceSaveAs || fileName.isEmpty()) {
-    const QString proposed =
-        fileName.isEmpty() ? FSession.Project()->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
-    FDialogs.Save->setDirectory(ProjectDialogFolder(FSession.Project()));
-    FDialogs.Save->selectFile(proposed);
-    if (VYXExecModal(*FDialogs.Save) != QDialog::Accepted || FDialogs.Save->selectedFiles().isEmpty()) return false;
-    fileName = FDialogs.Save->selectedFiles().constFirst();
-    if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".vyxa");
+  bool chooseFile = AForceSaveAs || fileName.isEmpty();
+  for (;;) {
+    if (chooseFile) {
+      const QString proposed =
+          fileName.isEmpty() ? FSession.Project()->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
+      FDialogs.Save->setDirectory(ProjectDialogFolder(FSession.Project()));
+      FDialogs.Save->selectFile(proposed);
+      if (VYXExecModal(*FDialogs.Save) != QDialog::Accepted || FDialogs.Save->selectedFiles().isEmpty())
+        return false;
+      fileName = FDialogs.Save->selectedFiles().constFirst();
+      if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".vyxa");
+    }
+    // The file still holds what was not read when it was opened: it is
+    // replaced only when the user says so.
+    if (!SavingOverPartlyReadFile(*FSession.Project(), fileName)) break;
+    const TVYXDlgResult answer = VYXConfirmCancel(
+        PartlyReadSaveQuestion(FSession.Project()->UnreadContent()), QStringLiteral("Salvar projeto"));
+    if (answer == vyxrNo) break;
+    if (answer != vyxrYes) return false;
+    chooseFile = true;  // "Salvar como"
   }
 
   bool result = false;

@@ -114,6 +114,16 @@ void TFrmMain::RefreshTemplateMatch(bool AScroll) {
 // The library index of the template outlined in the strip, or -1.
 int TFrmMain::MatchedTemplate() const { return FTemplateStrip ? FTemplateStrip->MatchedTemplate() : -1; }
 
+// True when template ATemplateIndex (a valid one) may replace the frames of
+// spread ASpreadIndex; else the album's limit is shown and false.
+bool TFrmMain::WarnTemplatePastLimits(int ATemplateIndex, int ASpreadIndex) {
+  const QString refusal =
+      TemplateApplyRefusal(*FSession.Project(), *FSession.Templates().Items[size_t(ATemplateIndex)], ASpreadIndex);
+  if (refusal.isEmpty()) return true;
+  ApplyRefresh(TEditRefresh::Refused(refusal));
+  return false;
+}
+
 // Rebuilds the frames of a spread from a template, filled with the photos
 // in order; not undoable (the undo history is discarded).
 void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes) {
@@ -124,6 +134,7 @@ void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::
     WarnSpreadProtected();
     return;
   }
+  if (!WarnTemplatePastLimits(ATemplateIndex, ASpreadIndex)) return;
   DiscardUndoHistory();  // applying a template cannot be undone
   ::ApplyTemplateToSpread(*FSession.Project(), FSession.Templates(), ATemplateIndex, ASpreadIndex, APhotoIndexes);
 }
@@ -141,6 +152,8 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
     WarnSpreadProtected();
     return;
   }
+
+  if (!WarnTemplatePastLimits(templateIndex, FSession.Edit().CurrentSpread)) return;
 
   TIntArray photos;
   std::vector<double> straightens;

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "layout/UGuidedLocalOps.h"
+#include "model/UProjectCaps.h"
 #include "model/UTemplateLibrary.h"
 
 void SortPhotosByDate(TAlbumProject* AProject, const TChronologyKeyOf& AKeyOf) {
@@ -87,5 +88,6 @@ int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates
   const int expected = int(ASeq.size());
   if (placed != expected)
     throw ELayoutCommit(QStringLiteral("commit editorial incompleto: %1 de %2 fotos").arg(placed).arg(expected));
+  if (const QString refusal = AlbumContentRefusal(*AProject); !refusal.isEmpty()) throw ELayoutCommit(refusal);
   return placed;
 }

@@ -3,6 +3,7 @@
 // command fills it; the window applies it in one place, always in the order
 // of the members below.
 
+#include <QString>
 #include <optional>
 
 struct TEditRefresh {
@@ -32,10 +33,21 @@ struct TEditRefresh {
   // A spread's page thumbnail dropped without marking the project modified (-1 none).
   int DroppedThumbnail = -1;
 
+  // The command was refused with this message (a limit of the album), and
+  // nothing changed: the window shows it and nothing else.
+  QString Refusal;
+
   // A refusal on a ready spread.
   static TEditRefresh Protected() {
     TEditRefresh r;
     r.SpreadProtected = true;
+    r.Canvas = false;
+    return r;
+  }
+  // A refusal with its message.
+  static TEditRefresh Refused(const QString& AMessage) {
+    TEditRefresh r;
+    r.Refusal = AMessage;
     r.Canvas = false;
     return r;
   }

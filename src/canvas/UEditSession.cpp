@@ -108,7 +108,9 @@ void TEditSession::CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep) {
   FUndo.CommitBackgroundStep(UndoContext(), std::move(AStep));
 }
 
-void TEditSession::PasteLaminaCopyOnCurrentSpread() {
+QString TEditSession::PasteLaminaCopyOnCurrentSpread() {
+  if (QString refusal = LaminaPasteRefusal(*FProject, FEdit.CurrentSpread, FLamCopy); !refusal.isEmpty())
+    return refusal;
   CommitPendingSlotEdit(false);
   TIntArray selBefore;
   int activeBefore = -1;
@@ -120,6 +122,7 @@ void TEditSession::PasteLaminaCopyOnCurrentSpread() {
   FEdit.SelectedGradient = -1;
   CopySelection(step->SelAfter, step->ActiveAfter);
   FUndo.RegisterUndoStep(std::move(step));
+  return {};
 }
 
 bool TEditSession::UndoRedo(bool AUndo, TUndoRestoreRefresh& ARefresh) {

@@ -132,8 +132,9 @@ class TEditSession {
   void CommitBackgroundStep(std::unique_ptr<TUndoStep> AStep);
   // Pastes the copied spread settings onto the current spread (which must
   // exist) as one step, recorded even when nothing changed; the slot and
-  // object selections are left empty.
-  void PasteLaminaCopyOnCurrentSpread();
+  // object selections are left empty. Past the album's limits nothing is
+  // pasted and the message naming the limit is returned.
+  QString PasteLaminaCopyOnCurrentSpread();
 
   // --- undo and redo -----------------------------------------------------------
   // One undo (AUndo) or redo; ARefresh says what the window repaints. False

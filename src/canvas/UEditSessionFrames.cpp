@@ -13,6 +13,7 @@
 #include "canvas/USlotEdits.h"
 #include "canvas/USlotInspectorState.h"
 #include "canvas/USlotSpacing.h"
+#include "model/UProjectCaps.h"
 #include "platform/FixedText.h"
 #include "platform/LocaleFormat.h"
 
@@ -27,6 +28,8 @@ QString GapText(double AGapMm) { return VYXFormatOneDecimal(AGapMm, DecimalSepar
 // Appends an empty frame (ASource -1) or a copy of frame ASource to the
 // current spread as one add step; the new frame is selected alone.
 TEditRefresh AppendSlotStep(TEditSession& ASession, TAlbumSpread& ASpread, int ASource) {
+  const QString refusal = SpreadGrowthRefusal(*ASession.Project(), ASession.Edit().CurrentSpread, 1, 0);
+  if (!refusal.isEmpty()) return TEditRefresh::Refused(refusal);
   ASession.CommitPendingSlotEdit(false);
   TIntArray selBefore;
   int activeBefore = -1;

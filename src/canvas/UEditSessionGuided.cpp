@@ -3,6 +3,8 @@
 // set. Each leaves the model, the selection and the history as the command
 // wants them and says what the window shows again.
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "canvas/UAutoLayoutCommit.h"
 #include "canvas/UEditSession.h"
@@ -12,6 +14,7 @@
 #include "layout/UEditorialProfile.h"
 #include "layout/UGuidedLocalOps.h"
 #include "model/UImageHeader.h"
+#include "model/UProjectCaps.h"
 
 namespace {
 
@@ -53,6 +56,18 @@ void EndCycle(TGuidedAltSession& ACycle, TGuidedResult& AResult) {
   AResult.SuggestAvailability = true;
 }
 
+// A recomposition that took the album past one of its limits is taken back:
+// the spreads' frames as they were and the limit as the warning. True then.
+bool UndonePastLimits(TAlbumProject& AProject,
+                      std::initializer_list<std::pair<TAlbumSpread*, const TSlotGeomArray*>> ASpreads,
+                      TGuidedResult& AResult) {
+  const QString refusal = AlbumContentRefusal(AProject);
+  if (refusal.isEmpty()) return false;
+  for (const auto& [spread, before] : ASpreads) RestoreSpreadSlots(*spread, *before);
+  AResult.Warning = refusal;
+  return true;
+}
+
 // The spread list changed: the project is modified, the strip built again
 // and the (new) current spread shown.
 TEditRefresh SpreadListChanged(TAlbumProject& AProject, bool AProxies) {
@@ -92,6 +107,8 @@ std::unique_ptr<TAlbumSpread> TEditSession::SpreadStructRemove(int AIdx) {
 
 TEditRefresh TEditSession::AddPage() {
   if (!FProject) return TEditRefresh::None();
+  if (const QString refusal = NewSpreadsRefusal(*FProject, 1); !refusal.isEmpty())
+    return TEditRefresh::Refused(refusal);
   FEdit.ViewingCover = false;
   CommitPendingSlotEdit(false);
   DiscardUndoHistory();
@@ -195,6 +212,7 @@ TGuidedResult TEditSession::RecomposeGuidedSpread(int ASpreadIndex, const TIntAr
                     .arg(n);
     return r;
   }
+  if (UndonePastLimits(*FProject, {{&spread, &before}}, r)) return r;
   RestoreGuidedInstanceRotations(FProject.get(), ASpreadIndex, before);
   DiscardUndoHistory();
   Observe([&] {
@@ -230,6 +248,7 @@ TGuidedResult TEditSession::FillPage(bool ARight) {
 
   CommitPendingSlotEdit(false);
   auto step = BeginLayoutStep(current);
+  const TSlotGeomArray before = SnapshotAllSlots(spread);
   switch (GuidedFillPage(FProject.get(), current, ARight, photo, ratio)) {
     case fprOk: break;
     case fprRefusedSpanning:
@@ -240,6 +259,7 @@ TGuidedResult TEditSession::FillPage(bool ARight) {
       r.Info = QStringLiteral("Não foi possível preencher a página.");
       return r;
   }
+  if (UndonePastLimits(*FProject, {{&spread, &before}}, r)) return r;
   // The old frame indices mean nothing in the new layout: the step ends with
   // the selection the command leaves, none.
   FEdit.ClearSlotSelectionAndSwap();
@@ -275,6 +295,7 @@ TGuidedResult TEditSession::GuidedMovePhoto(int ASourceSpread, int ATargetSpread
     r.Warning = QStringLiteral("A montagem guiada não conseguiu acomodar as fotos. Nada foi alterado.");
     return r;
   }
+  if (UndonePastLimits(*FProject, {{&source, &sourceBefore}, {&target, &targetBefore}}, r)) return r;
   RestoreGuidedInstanceRotations(FProject.get(), ASourceSpread, sourceBefore);
   RestoreGuidedInstanceRotations(FProject.get(), ATargetSpread, keep);
   DiscardUndoHistory();
@@ -331,9 +352,10 @@ TGuidedResult TEditSession::GuidedNewSuggestion() {
   Observe([&] { EditorialProfileNoteAltCycled(current, index); });
 
   const TSlotGeomArray before = SnapshotAllSlots(*FProject->Spreads()[size_t(current)]);
-  DiscardUndoHistory();
   MaterializeSpreadFromPlan(FProject.get(), &FTemplates, current, FGuidedAlt.Current(), FGuidedAlt.Photos(),
                             FGuidedAlt.Ratios());
+  if (UndonePastLimits(*FProject, {{FProject->Spreads()[size_t(current)].get(), &before}}, r)) return r;
+  DiscardUndoHistory();
   RestoreGuidedInstanceRotations(FProject.get(), current, before);
   return Changed(FEdit, current, QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
                                     .arg(index + 1)
@@ -357,6 +379,10 @@ TEditRefresh TEditSession::ApplyTemplateKeepingPhotos(int ATemplateIndex, const 
                                                       const std::vector<TPairCrop>& ACrops) {
   if (!FEdit.HasCurrentSpread(FProject.get())) return TEditRefresh::None();
   const int current = FEdit.CurrentSpread;
+  if (ATemplateIndex >= 0 && ATemplateIndex < FTemplates.Count())
+    if (const QString refusal = TemplateApplyRefusal(*FProject, *FTemplates.Items[size_t(ATemplateIndex)], current);
+        !refusal.isEmpty())
+      return TEditRefresh::Refused(refusal);
   TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
   const TSlotGeomArray before = SnapshotAllSlots(spread);
   try {

@@ -4,6 +4,7 @@
 #include "canvas/UMaskBrush.h"
 #include "canvas/UObjectFxValues.h"
 #include "model/UElementsLibrary.h"
+#include "model/UProjectCaps.h"
 
 namespace {
 
@@ -175,6 +176,12 @@ TEditSession::TElementInsert TEditSession::InsertElement(const QString& AId) {
   if (!FProject) return result;
   if (!ObjectInsertSpread()) {
     result.Info = QStringLiteral("Abra uma lâmina para inserir o elemento.");
+    return result;
+  }
+  // Refused before the element is copied for the project.
+  if (const QString refusal = SpreadGrowthRefusal(*FProject, FEdit.CurrentSpread, 0, 1);
+      !refusal.isEmpty() && CanEditSpread(FEdit.CurrentSpread)) {
+    result.Refresh = TEditRefresh::Refused(refusal);
     return result;
   }
   const QString copy = SnapshotElementToProject(AId);

@@ -9,6 +9,7 @@
 #include "canvas/USpreadObjectEdits.h"
 #include "canvas/USpreadObjectList.h"
 #include "canvas/UObjectFxValues.h"
+#include "model/UProjectCaps.h"
 #include "platform/Rounding.h"
 
 namespace {
@@ -89,6 +90,8 @@ TEditRefresh TEditSession::AddObject(TSpreadObjectKind AKind) {
   TAlbumSpread* spread = ObjectInsertSpread();
   if (!spread) return TEditRefresh::None();
   if (!CanEditSpread(FEdit.CurrentSpread)) return TEditRefresh::Protected();
+  if (const QString refusal = SpreadGrowthRefusal(*FProject, FEdit.CurrentSpread, 0, 1); !refusal.isEmpty())
+    return TEditRefresh::Refused(refusal);
   BeginObjectsEdit();
   spread->Objects().push_back(NewSpreadObjectDefault(AKind, *spread));
   FitTextObjectBox(*spread->Objects().back(), FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
@@ -102,6 +105,8 @@ TEditRefresh TEditSession::AddImageObject(const QString& APath, const QString& A
   TAlbumSpread* spread = ObjectInsertSpread();
   if (!spread || APath.isEmpty() || !QFileInfo::exists(APath)) return TEditRefresh::None();
   if (!CanEditSpread(FEdit.CurrentSpread)) return TEditRefresh::Protected();
+  if (const QString refusal = SpreadGrowthRefusal(*FProject, FEdit.CurrentSpread, 0, 1); !refusal.isEmpty())
+    return TEditRefresh::Refused(refusal);
   BeginObjectsEdit();
   auto object = NewSpreadObjectDefault(sokImage, *spread);
   object->FilePath = APath;

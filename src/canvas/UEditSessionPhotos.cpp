@@ -17,6 +17,7 @@
 #include "canvas/USlotHandles.h"
 #include "canvas/USlotEdits.h"
 #include "model/UImageHeader.h"
+#include "model/UProjectCaps.h"
 #include "model/UPhotoAdjustments.h"
 
 namespace {
@@ -425,8 +426,16 @@ TEditRefresh TEditSession::AddSelectedPhotoToSpread(bool& APhotoListChanged) {
   APhotoListChanged = false;
   if (!FEdit.HasCurrentSpread(FProject.get())) return TEditRefresh::None();
   QStringList& photos = FProject->PhotoFiles();
-  if (FEdit.SelectedPhotoIndex < 0 && !FEdit.SelectedPhotoFile.isEmpty() &&
-      QFileInfo::exists(FEdit.SelectedPhotoFile)) {
+  auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
+  const bool reuse = FEdit.SelectedSlotIndex >= 0 && FEdit.SelectedSlotIndex < int(frames.size()) &&
+                     frames[size_t(FEdit.SelectedSlotIndex)]->PhotoIndex < 0;
+  const bool outsidePhoto = FEdit.SelectedPhotoIndex < 0 && !FEdit.SelectedPhotoFile.isEmpty() &&
+                            QFileInfo::exists(FEdit.SelectedPhotoFile);
+  // A new frame past the limits is refused before the photo list changes.
+  if (!reuse && (outsidePhoto || (FEdit.SelectedPhotoIndex >= 0 && FEdit.SelectedPhotoIndex < photos.size())))
+    if (const QString refusal = SpreadGrowthRefusal(*FProject, FEdit.CurrentSpread, 1, 0); !refusal.isEmpty())
+      return TEditRefresh::Refused(refusal);
+  if (outsidePhoto) {
     photos.append(QDir::cleanPath(QFileInfo(FEdit.SelectedPhotoFile).absoluteFilePath()));
     FEdit.SelectedPhotoIndex = photos.size() - 1;
     FEdit.SelectedPhotoFile = photos.last();
@@ -435,9 +444,6 @@ TEditRefresh TEditSession::AddSelectedPhotoToSpread(bool& APhotoListChanged) {
   }
   if (FEdit.SelectedPhotoIndex < 0 || FEdit.SelectedPhotoIndex >= photos.size()) return TEditRefresh::None();
 
-  auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
-  const bool reuse = FEdit.SelectedSlotIndex >= 0 && FEdit.SelectedSlotIndex < int(frames.size()) &&
-                     frames[size_t(FEdit.SelectedSlotIndex)]->PhotoIndex < 0;
   TIntArray selBefore;
   int activeBefore = -1;
   int slotIndex = FEdit.SelectedSlotIndex;

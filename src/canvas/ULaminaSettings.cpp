@@ -1,5 +1,7 @@
 #include "canvas/ULaminaSettings.h"
 
+#include "model/UProjectCaps.h"
+
 TLaminaCopy TakeLaminaCopy(const TAlbumSpread& ASpread, bool ALayout, bool ABg) {
   TLaminaCopy copy;
   copy.Layout = ALayout;
@@ -46,6 +48,12 @@ void ApplyLayoutToSpread(TAlbumProject* AProject, const TSlotGeomArray& AGeoms, 
     if (i < APhotos.size()) slot->PhotoIndex = APhotos[i];
     frames.push_back(std::move(slot));
   }
+}
+
+QString LaminaPasteRefusal(const TAlbumProject& AProject, int AIndex, const TLaminaCopy& ACopy) {
+  if (!ACopy.Layout) return {};
+  return SpreadContentRefusal(AProject, AIndex, int(ACopy.Slots.size()),
+                              int(AProject.Spreads()[size_t(AIndex)]->Objects().size()));
 }
 
 std::unique_ptr<TUndoStep> PasteLaminaCopy(TAlbumProject& AProject, int AIndex, const TLaminaCopy& ACopy) {

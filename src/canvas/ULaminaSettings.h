@@ -34,6 +34,10 @@ TIntArray GatherSpreadPhotos(const TAlbumSpread& ASpread);
 void ApplyLayoutToSpread(TAlbumProject* AProject, const TSlotGeomArray& AGeoms, int AIndex,
                          std::span<const int> APhotos);
 
+// Empty when the copy may be pasted onto spread AIndex (an existing spread);
+// else the message naming the album's limit its frames would pass.
+QString LaminaPasteRefusal(const TAlbumProject& AProject, int AIndex, const TLaminaCopy& ACopy);
+
 // Applies the copy to spread AIndex (an existing spread) and returns the one
 // step that undoes it, its frames and background before and after filled in
 // (the selection is the caller's).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "layout/UEditorialProfile.h"
+#include "model/UProjectCaps.h"
 
 namespace {
 
@@ -66,10 +67,17 @@ int TemplateIndexForFrameGeometry(const std::vector<std::unique_ptr<TPhotoSlot>>
   return -1;
 }
 
+QString TemplateApplyRefusal(const TAlbumProject& AProject, const TAlbumTemplate& ATemplate, int ASpreadIndex) {
+  if (ASpreadIndex < 0 || ASpreadIndex >= int(AProject.Spreads().size())) return {};
+  return SpreadContentRefusal(AProject, ASpreadIndex, int(ATemplate.Slots.size()),
+                              int(AProject.Spreads()[size_t(ASpreadIndex)]->Objects().size()));
+}
+
 bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALibrary, int ATemplateIndex,
                            int ASpreadIndex, std::span<const int> APhotoIndexes) {
   if (ATemplateIndex < 0 || ATemplateIndex >= ALibrary.Count()) return false;
   if (ASpreadIndex < 0 || ASpreadIndex >= int(AProject.Spreads().size())) return false;
+  if (!TemplateApplyRefusal(AProject, *ALibrary.Items[size_t(ATemplateIndex)], ASpreadIndex).isEmpty()) return false;
   AProject.Spreads()[size_t(ASpreadIndex)]->Slots() =
       FramesOfTemplate(*ALibrary.Items[size_t(ATemplateIndex)], APhotoIndexes, false);
   if (EditorialProfileEnabled) EditorialProfileNoteTemplateApplied(ASpreadIndex);

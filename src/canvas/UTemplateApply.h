@@ -3,6 +3,7 @@
 // exactly the spread's frame geometry, and replacing a spread's frames by a
 // template's, as it is or mirrored.
 
+#include <QString>
 #include <memory>
 #include <span>
 #include <vector>
@@ -28,12 +29,16 @@ struct TPairCrop {
   double Zoom = 1, OffsetX = 0, OffsetY = 0;
 };
 
+// Empty when template ATemplate's frames may replace those of spread
+// ASpreadIndex; else the message naming the album's limit it would pass.
+QString TemplateApplyRefusal(const TAlbumProject& AProject, const TAlbumTemplate& ATemplate, int ASpreadIndex);
+
 // Replaces the frames of spread ASpreadIndex by new frames with the geometry of
 // template ATemplateIndex, frame i holding APhotoIndexes[i] when there is one.
 // Frames beyond the photos stay empty; photos beyond the template's frames
 // leave the spread. Every other setting of a frame is a new frame's. Notes the
 // change for preference learning when it is on. False, with nothing changed,
-// for an unknown template or spread.
+// for an unknown template or spread, or past the album's limits.
 bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALibrary, int ATemplateIndex,
                            int ASpreadIndex, std::span<const int> APhotoIndexes);
 

@@ -2,6 +2,7 @@
 
 #include "cover/UCoverBoard.h"
 #include "cover/UCoverGeometry.h"
+#include "model/UProjectCaps.h"
 
 TCoverBox CoverInsertBox(double AAspect, double ABoardAspect) {
   double tw = 0.38;
@@ -21,7 +22,7 @@ TColor CoverTextColorFor(TColor ABaseColor) {
 
 int DuplicateCoverObject(TAlbumCover& ACover, int AIndex) {
   const TCoverObject* src = CoverObjectAt(ACover, AIndex);
-  if (!src) return -1;
+  if (!src || !CoverGrowthRefusal(ACover, 1).isEmpty()) return -1;
   std::unique_ptr<TCoverObject> d = src->Clone();
   d->Id = TAlbumCover::NewObjectId();
   d->X = src->X + 0.02;

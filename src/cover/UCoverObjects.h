@@ -19,7 +19,7 @@ TColor CoverTextColorFor(TColor ABaseColor);
 
 // Appends a copy of the object at AIndex with a new id, moved by 0.02 on both
 // axes and stacked in front of everything. Its index, or -1 when AIndex is
-// outside the list.
+// outside the list or the cover holds the most objects it may.
 int DuplicateCoverObject(TAlbumCover& ACover, int AIndex);
 
 // Restacks the object at AIndex: to the front (ADelta >= 1) or back when

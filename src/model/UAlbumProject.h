@@ -142,6 +142,16 @@ struct TSpreadDrawItem {
 };
 using TSpreadDrawOrder = std::vector<TSpreadDrawItem>;
 
+// What reading a project file left out because the file held more than a
+// project keeps (the ceilings of UProjectFile); the file still holds it.
+struct TUnreadContent {
+  int Spreads = 0;       // spreads past the most read (their content with them)
+  int Frames = 0;        // frames past a spread's most, or past the album's
+  int Objects = 0;       // spread objects likewise
+  int CoverObjects = 0;  // cover objects past the cover's most
+  bool Any() const { return Spreads > 0 || Frames > 0 || Objects > 0 || CoverObjects > 0; }
+};
+
 // Progress of a save: current step, total steps, status text.
 using TSaveProgressEvent = std::function<void(int current, int total, const QString& status)>;
 // Progress of reading a project, in the same form.
@@ -246,6 +256,12 @@ class TAlbumProject {
   const QString& IdentityLogoFile() const { return FIdentityLogoFile; }
   void SetIdentityLogoFile(const QString& v) { FIdentityLogoFile = v; }
 
+  // What reading the file PartlyReadFile left out; nothing once that file is
+  // saved over. The reader fills it, LoadFromFile names the file.
+  const TUnreadContent& UnreadContent() const { return FUnreadContent; }
+  void SetUnreadContent(const TUnreadContent& v) { FUnreadContent = v; }
+  const QString& PartlyReadFile() const { return FPartlyReadFile; }
+
   // --- operations -----------------------------------------------------------
   // Spread, cover and closed sizes from the trim size and the bleeds.
   void RecalcSpreadFromTrim();
@@ -332,6 +348,8 @@ class TAlbumProject {
   QString FIdentityClientId;
   QString FIdentityName;
   QString FIdentityLogoFile;
+  TUnreadContent FUnreadContent;
+  QString FPartlyReadFile;
 };
 
 // The paint order of a spread: slots (Z = list index) and objects (Z = ZOrder)

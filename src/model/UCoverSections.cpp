@@ -67,7 +67,7 @@ void SaveCoverToIni(const TAlbumCover& cover, TMemIniFile& ini) {
     WriteFields(CoverObjectFields(), *cover.Objects()[size_t(i)], ini, ObjectSection(i), QString());
 }
 
-void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini) {
+void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini, int* unreadObjects) {
   cover.Clear();
   if (!ini.SectionExists(kCover)) return;
 
@@ -105,7 +105,9 @@ void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini) {
 
   // As many objects as a spread may hold, the first ones that exist.
   const int objectCount = ini.ReadInteger(kCover, "ObjectCount", 0);
-  for (int n : NumberedSections(ini, kObjectSectionPrefix, 4, objectCount)) {
+  const std::vector<int> present = NumberedSections(ini, kObjectSectionPrefix, 4, objectCount);
+  if (unreadObjects) *unreadObjects += std::max(int(present.size()) - kMaxObjectsPerSpread, 0);
+  for (int n : present) {
     if (int(cover.Objects().size()) >= kMaxObjectsPerSpread) break;
     const QString s = ObjectSection(n);
     auto o = std::make_unique<TCoverObject>();

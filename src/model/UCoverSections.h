@@ -18,7 +18,9 @@ constexpr int kMaxCoverListEntries = 500;
 
 void SaveCoverToIni(const TAlbumCover& cover, TMemIniFile& ini);
 // Replaces the cover's content; a document without [Cover] leaves it cleared.
-void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini);
+// Objects past the most a cover keeps are left out and added to
+// `unreadObjects` when given.
+void LoadCoverFromIni(TAlbumCover& cover, const TMemIniFile& ini, int* unreadObjects = nullptr);
 
 // Turns the earlier text-only shadow into the object shadow, offsets converted
 // from points at the given resolution (300 when not above 0).

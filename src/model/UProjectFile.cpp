@@ -206,16 +206,18 @@ int RemappedPhotoIndex(const TPhotoRemap& remap, int fileIndex) {
 }
 
 // `budget` is what is left of kMaxFramesAndObjects; frames and objects read here
-// are taken from it.
+// are taken from it. Those of the file left out go to `unread`.
 void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, const TPhotoRemap& remap,
-                int& budget) {
+                int& budget, TUnreadContent& unread) {
   ReadFields(SpreadFields(), spread, ini, s, QString());
   spread.InReview = spread.InReview && !spread.Ready;
 
   // Frames and objects exist up to the highest number that has a key, whatever
   // larger count the file claims.
-  const int slotCount = std::min({std::clamp(ini.ReadInteger(s, "SlotCount", 0), 0, kMaxSlotsPerSpread), budget,
-                                  NumberedRecordsPresent(ini, s, kSlotPrefix)});
+  const int slotsInFile =
+      std::min(std::max(ini.ReadInteger(s, "SlotCount", 0), 0), NumberedRecordsPresent(ini, s, kSlotPrefix));
+  const int slotCount = std::min({slotsInFile, kMaxSlotsPerSpread, budget});
+  unread.Frames += slotsInFile - slotCount;
   budget -= slotCount;
   for (int n = 0; n < slotCount; ++n) {
     auto slot = std::make_unique<TPhotoSlot>();
@@ -224,8 +226,10 @@ void ReadSpread(TAlbumSpread& spread, const TMemIniFile& ini, const QString& s, 
     spread.Slots().push_back(std::move(slot));
   }
 
-  const int objectCount = std::min({std::clamp(ini.ReadInteger(s, "ObjectCount", 0), 0, kMaxObjectsPerSpread),
-                                    budget, NumberedRecordsPresent(ini, s, kObjPrefix)});
+  const int objectsInFile =
+      std::min(std::max(ini.ReadInteger(s, "ObjectCount", 0), 0), NumberedRecordsPresent(ini, s, kObjPrefix));
+  const int objectCount = std::min({objectsInFile, kMaxObjectsPerSpread, budget});
+  unread.Objects += objectsInFile - objectCount;
   budget -= objectCount;
   for (int n = 0; n < objectCount; ++n) {
     auto o = std::make_unique<TSpreadObject>();
@@ -268,7 +272,11 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini, const TLoadPro
   p.SetBleedHMm(std::clamp(ini.ReadFloat(kProduction, "BleedHMm", 0), 0.0, kMaxBleedMm));
   p.SetBleedVMm(std::clamp(ini.ReadFloat(kProduction, "BleedVMm", 0), 0.0, kMaxBleedMm));
 
-  p.SetSpreadCount(std::min(ini.ReadInteger(kAlbum, "SpreadCount", 10), kMaxSpreads));
+  TUnreadContent unread;
+  const int spreadsInFile = ini.ReadInteger(kAlbum, "SpreadCount", 10);
+  p.SetSpreadCount(std::min(spreadsInFile, kMaxSpreads));
+  for (int n : NumberedSections(ini, QStringLiteral("Spread"), 4, spreadsInFile))
+    if (n >= kMaxSpreads) ++unread.Spreads;
 
   p.SetEditorialMaxPerSpread(ini.ReadInteger(kEditorial, "MaxPerSpread", 0));
   p.SetEditorialMixTags(ini.ReadBool(kEditorial, "MixTags", true));
@@ -295,7 +303,7 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini, const TLoadPro
   int budget = kMaxFramesAndObjects;
   const int spreadCount = int(p.Spreads().size());
   for (int n = 0; n < spreadCount; ++n) {
-    ReadSpread(*p.Spreads()[size_t(n)], ini, SpreadSection(n), remap, budget);
+    ReadSpread(*p.Spreads()[size_t(n)], ini, SpreadSection(n), remap, budget, unread);
     if (progress)
       progress(n + 1, spreadCount + 2, QStringLiteral("Lendo lâmina %1 de %2...").arg(n + 1).arg(spreadCount));
   }
@@ -329,7 +337,8 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini, const TLoadPro
   }
 
   // The cover before the adjustments: an adjustment may belong to a cover-only photo.
-  LoadCoverFromIni(p.Cover(), ini);
+  LoadCoverFromIni(p.Cover(), ini, &unread.CoverObjects);
+  p.SetUnreadContent(unread);
   if (progress) progress(spreadCount + 1, spreadCount + 2, QStringLiteral("Lendo a capa..."));
 
   const int adjCount = ini.ReadInteger(kAdjustments, kCount, 0);
@@ -425,6 +434,10 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
 
   steps.Report(steps.Total() - 1, QStringLiteral("Gravando arquivo no disco..."));
   if (!ini.UpdateFile(&error)) throw EProjectFile(error);
+  if (!FPartlyReadFile.isEmpty() && SamePath(FPartlyReadFile, fileName)) {
+    FPartlyReadFile.clear();
+    FUnreadContent = TUnreadContent();
+  }
   FFileName = fileName;
   SetModified(false);
   steps.Report(steps.Total(), QStringLiteral("Projeto gravado."));
@@ -438,6 +451,7 @@ std::unique_ptr<TAlbumProject> TAlbumProject::LoadFromFile(const QString& fileNa
   auto project = std::make_unique<TAlbumProject>();
   ReadProjectFromIni(*project, ini, progress);
   project->FFileName = fileName;
+  if (project->FUnreadContent.Any()) project->FPartlyReadFile = fileName;
   project->SetModified(false);
   return project;
 }

@@ -42,6 +42,7 @@ struct THostileCase {
   const char* Fixture;  // in tests/data/hostile; null: made by MakeLargeFile
   int PeakLimitMb;      // the child's whole peak, the window included
   bool ExportBlocked;   // the verification refuses the export: no file may be written
+  bool ReadInPart = false;  // holds more than a project keeps: the open says so, the save asks
 };
 
 const THostileCase kCases[] = {
@@ -50,7 +51,7 @@ const THostileCase kCases[] = {
     {"frame-overflow", "frame-overflow.vyxa", 1024, false},
     {"cover-beyond-print", "cover-beyond-print.vyxa", 1024, true},
     {"many-spread-objects", nullptr, 2048, false},
-    {"many-cover-objects", nullptr, 2048, false},
+    {"many-cover-objects", nullptr, 2048, false, true},
 };
 
 const THostileCase* FindCase(const QString& AName) {
@@ -170,6 +171,7 @@ TEST(HostileProjectChild, OpenPaintDesignVerifyExport) {
 
   Step("open", [&] {
     modals.ChooseFile(file);
+    if (hostileCase->ReadInPart) modals.Click(QStringLiteral("OK"));
     w.OpenProjectClick();
     ASSERT_TRUE(modals.Done());
     ASSERT_NE(w.Project(), nullptr) << modals.Seen().join("\n").toStdString();
@@ -217,7 +219,9 @@ TEST(HostileProjectChild, OpenPaintDesignVerifyExport) {
 
   Step("save", [&] {
     project.SetModified(true);
+    if (hostileCase->ReadInPart) modals.Click(QStringLiteral("Não"));  // replace the file after all
     w.SaveProjectClick();
+    EXPECT_TRUE(modals.Done());
     EXPECT_FALSE(w.Project()->Modified());
     EXPECT_EQ(TAlbumProject::LoadFromFile(file)->Spreads().size(), project.Spreads().size());
   });

@@ -8,6 +8,7 @@
 
 #include "app/UCoverEditor.h"
 #include "model/UAlbumProject.h"
+#include "model/UProjectFile.h"
 #include "platform/InstalledFonts.h"
 #include "render/RenderCanvas.h"
 #include "support/TestEnv.h"
@@ -92,6 +93,32 @@ TEST(CoverObjectCommands, NewTextAndGradientStartFromTheirDefaults) {
   EXPECT_EQ(g.GradAlpha1, 255);
   EXPECT_EQ(g.ZOrder, 1);  // in front of the text
   EXPECT_EQ(form.Sel(), 1);
+}
+
+// At the most objects a cover keeps, every insertion and the duplicate are
+// refused with the limit, without a step.
+TEST(CoverObjectCommands, AFullCoverRefusesEveryNewObjectWithTheLimit) {
+  TestEnv env;
+  TAlbumProject project;
+  SetBoard(project, 42, 30);
+  for (int i = 1; i < kMaxObjectsPerSpread; ++i) project.Cover().Objects().push_back(std::make_unique<TCoverObject>());
+  TCoverEditorForm form(nullptr, &project);
+  form.InsertGradient();  // the last one that fits, selected
+  ASSERT_EQ(form.Working().Objects().size(), size_t(kMaxObjectsPerSpread));
+  const int steps = form.History().Count();
+  QStringList told;
+  VYXSetModalHook([&](QDialog& d) {
+    if (auto* box = dynamic_cast<TVYXDialogForm*>(&d)) told << box->MessageLabel()->text();
+    d.reject();
+  });
+  form.InsertText();
+  form.InsertGradient();
+  form.InsertObjectFile(cokImage, QStringLiteral("/nada.png"));
+  form.DuplicateSelected();
+  VYXSetModalHook({});
+  EXPECT_EQ(told, QStringList(4, QStringLiteral("A capa comporta no máximo 500 objetos. Nada foi alterado.")));
+  EXPECT_EQ(form.Working().Objects().size(), size_t(kMaxObjectsPerSpread));
+  EXPECT_EQ(form.History().Count(), steps);
 }
 
 TEST(CoverObjectCommands, SelectionCommandsEachRecordOneStep) {

@@ -3,6 +3,7 @@
 
 #include "cover/UCoverBoard.h"
 #include "cover/UCoverObjects.h"
+#include "model/UProjectFile.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ TEST(CoverObjects, DuplicateCopiesEverythingButTheIdAndMovesOffTheBoard) {
   EXPECT_EQ(d.Kind, cokText);
   EXPECT_NE(d.Id, "a");
   EXPECT_EQ(d.Id.size(), 36);
+
+  // A cover holding the most objects a project keeps takes no copy.
+  while (cover.Objects().size() < size_t(kMaxObjectsPerSpread)) Add(cover, 1, "c");
+  EXPECT_EQ(DuplicateCoverObject(cover, 0), -1);
+  EXPECT_EQ(cover.Objects().size(), size_t(kMaxObjectsPerSpread));
 }
 
 QString ZOrders(const TAlbumCover& ACover) {

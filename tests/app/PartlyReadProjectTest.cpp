@@ -1,0 +1,126 @@
+// A project file holding more than a project keeps, through the window: it
+// opens with one message naming what was left out, and the file that still
+// holds everything is never saved over without the user's word.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ModalDriver.h"
+#include "ProjectTestKit.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+// A file of one spread whose 501st object is past the most a spread keeps.
+QString WriteCrowdedFile(const QString& APath) {
+  QByteArray text = "[Project]\r\nFormatVersion=2\r\nName=Cheio\r\n\r\n[Album]\r\nSpreadCount=1\r\n\r\n"
+                    "[Spread0000]\r\nObjectCount=501\r\n";
+  for (int n = 0; n <= 500; ++n) text += "Obj" + QByteArray::number(n) + "Kind=0\r\n";
+  EXPECT_TRUE(WriteTestFile(APath, text));
+  return APath;
+}
+
+// On the next file dialog: lets it settle on the file it proposes (an
+// existing one, which it selects once its folder is read), then types APath.
+void ChooseOver(ModalDriver& modals, const QString& APath) {
+  modals.Then([APath](QWidget& modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    ASSERT_NE(dialog, nullptr) << DescribeWindow(modal).toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    TypeFileName(*dialog, APath);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+}
+
+// Opens the file through the open command; what the open showed.
+QStringList Open(TFrmMain& w, ModalDriver& modals, const QString& AFile) {
+  const qsizetype seen = modals.Seen().size();
+  modals.ChooseFile(AFile);
+  modals.Click(QStringLiteral("OK"));
+  w.OpenProjectClick();
+  EXPECT_TRUE(modals.Done());
+  return modals.Seen().mid(seen);
+}
+
+}  // namespace
+
+TEST(PartlyReadProject, OpensWithOneMessageAndAsksBeforeASaveOverTheFile) {
+  TestEnv env;
+  const QString file = WriteCrowdedFile(env.Path(QStringLiteral("cheio.vyxa")));
+  const QByteArray whole = FileBytes(file);
+  ModalDriver modals;
+  TFrmMain w;
+
+  const QStringList opened = Open(w, modals, file);
+  ASSERT_EQ(opened.size(), 2) << opened.join(u'\n').toStdString();  // the file dialog, then the message
+  EXPECT_TRUE(opened[1].startsWith(QStringLiteral("Projeto aberto em parte")));
+  EXPECT_TRUE(opened[1].contains(QStringLiteral("Não foram lidos: 1 objeto de lâmina."))) << opened[1].toStdString();
+  EXPECT_EQ(w.Project()->Spreads()[0]->Objects().size(), 500u);
+
+  // Cancelled: nothing is written.
+  w.Project()->SetModified(true);
+  modals.Click(QStringLiteral("Cancelar"));
+  EXPECT_FALSE(w.SaveProjectInternal(false));
+  EXPECT_TRUE(modals.Done());
+  EXPECT_TRUE(modals.Seen().last().contains(QStringLiteral("Sim: Salvar como um novo arquivo")));
+  EXPECT_EQ(FileBytes(file), whole);
+  EXPECT_TRUE(w.Project()->Modified());
+
+  // "Salvar como": a new file; the one that holds everything stays as it was.
+  const QString copy = env.Path(QStringLiteral("novo.vyxa"));
+  modals.Click(QStringLiteral("Sim"));
+  ChooseOver(modals, copy);
+  EXPECT_TRUE(w.SaveProjectInternal(false));
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(FileBytes(file), whole);
+  EXPECT_EQ(w.Project()->FileName(), copy);
+  EXPECT_TRUE(QFile::exists(copy));
+
+  // Saves over the new file ask nothing; a save as back over the old one asks again.
+  const int answered = int(modals.Seen().size());
+  EXPECT_TRUE(w.SaveProjectInternal(false));
+  EXPECT_EQ(modals.Seen().size(), answered);
+  ChooseOver(modals, file);
+  modals.Then([](QWidget& modal) {  // the file dialog's own question: replace it
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    ASSERT_NE(box, nullptr) << DescribeWindow(modal).toStdString();
+    box->button(QMessageBox::Yes)->click();
+  });
+  modals.Click(QStringLiteral("Cancelar"));
+  EXPECT_FALSE(w.SaveProjectInternal(true));
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(FileBytes(file), whole);
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(PartlyReadProject, ReplacingTheFileIsTheUsersChoiceAndEndsTheQuestion) {
+  TestEnv env;
+  const QString file = WriteCrowdedFile(env.Path(QStringLiteral("cheio.vyxa")));
+  ModalDriver modals;
+  TFrmMain w;
+  Open(w, modals, file);
+  w.Project()->SetModified(true);
+  modals.Click(QStringLiteral("Não"));
+  EXPECT_TRUE(w.SaveProjectInternal(false));
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(TAlbumProject::LoadFromFile(file)->Spreads()[0]->Objects().size(), 500u);
+  const int answered = int(modals.Seen().size());
+  EXPECT_TRUE(w.SaveProjectInternal(false));
+  EXPECT_EQ(modals.Seen().size(), answered) << "the file holds what the project holds";
+  EXPECT_EQ(modals.Unexpected(), 0);
+
+  // A file within the limits opens without a word.
+  const QString plain = WriteProjectFile(env.Path(QStringLiteral("simples.vyxa")), QStringLiteral("Simples"));
+  w.Project()->SetModified(false);
+  modals.ChooseFile(plain);
+  w.OpenProjectClick();
+  EXPECT_EQ(w.Project()->Name(), QStringLiteral("Simples"));
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
