@@ -287,19 +287,20 @@ TEST_F(PlannerTest, EmptySlotsAndSynthesisSwitch) {
   EXPECT_TRUE(HasLine(diag, QStringLiteral("empty=%1").arg(1 / 2.1, 0, 'f', 3)));
   EXPECT_TRUE(HasLine(diag, QStringLiteral("exact=false")));
 
-  // Two landscape photos and only a two-portrait template: the synthesiser
-  // wins while enabled; disabled, the library template is used.
+  // A wide landscape photo and only a portrait template: the synthesiser
+  // (a frame over the whole spread) wins while enabled; disabled, the library
+  // template is used.
   auto portraits = MakeLibrary({Columns(3)});
   LayoutSwitches.LayoutSynthEnabled = true;
-  const TLayoutPlan withSynth = ComposeLayout(MakeRequest(portraits.get(), {1.5, 1.5}, 1), nullptr);
+  const TLayoutPlan withSynth = ComposeLayout(MakeRequest(portraits.get(), {2.0}, 1), nullptr);
   ASSERT_EQ(withSynth.size(), 1u);
   EXPECT_EQ(withSynth[0].Origin, loSynth);
   EXPECT_EQ(withSynth[0].TemplateIndex, SYNTH_TI);
   EXPECT_FALSE(withSynth[0].SynthSlots.empty());
-  EXPECT_TRUE(PlanCoversExactly(withSynth, 2));
+  EXPECT_TRUE(PlanCoversExactly(withSynth, 1));
 
   LayoutSwitches.LayoutSynthEnabled = false;
-  const TLayoutPlan natives = ComposeLayout(MakeRequest(portraits.get(), {1.5, 1.5}, 1), nullptr);
+  const TLayoutPlan natives = ComposeLayout(MakeRequest(portraits.get(), {2.0}, 1), nullptr);
   ASSERT_EQ(natives.size(), 1u);
   EXPECT_EQ(natives[0].Origin, loNative);
   EXPECT_EQ(natives[0].TemplateIndex, 0);
