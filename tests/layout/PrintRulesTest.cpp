@@ -21,9 +21,30 @@ const TTemplateLibrary& Native() {
 
 constexpr double L = 1.5, P = 2.0 / 3.0, Q = 1.0, N = 3.0;  // landscape, portrait, square, panorama
 
+// One template per count of 1 to 6 square frames, in a grid on each page
+// clear of the fold: no photo of another shape fits it well, so synthesised
+// layouts are asked for.
+std::unique_ptr<TTemplateLibrary> SquaresLibrary() {
+  std::vector<TRects> layouts;
+  for (int n = 1; n <= 6; ++n) {
+    TRects rects;
+    for (int page = 0; page < 2; ++page) {
+      const int m = page == 0 ? (n + 1) / 2 : n / 2;
+      if (m == 0) continue;
+      const int cols = int(std::ceil(std::sqrt(double(m)))), rows = (m + cols - 1) / cols;
+      const double side = 0.9 / std::max(cols, rows);  // of the page's height; a page is square
+      for (int i = 0; i < m; ++i)
+        rects.push_back({page * 0.5 + 0.025 + (i % cols) * side / 2, 0.05 + (i / cols) * side, side * 0.9 / 2,
+                         side * 0.9});
+    }
+    layouts.push_back(rects);
+  }
+  return MakeLibrary(layouts);
+}
+
 // One spread for all the photos.
-TComposeRequest SpreadRequest(const std::vector<double>& ratios) {
-  TComposeRequest r = MakeRequest(&Native(), ratios, 1);
+TComposeRequest SpreadRequest(const std::vector<double>& ratios, const TTemplateLibrary* lib = &Native()) {
+  TComposeRequest r = MakeRequest(lib, ratios, 1);
   r.MaxPerSpread = int(ratios.size());
   return r;
 }
@@ -68,32 +89,50 @@ QString Describe(const TLayoutPlan& plan) {
 
 }  // namespace
 
-// Each set today gets a layout that breaks one rule: a synthesised layout with
-// frames across the fold, one with portrait strips, or a panorama sent into a
-// portrait frame of the library template left once the synthesised one
-// crosses the fold.
+// Each set today gets a layout that breaks a rule: a synthesised layout with
+// frames across the fold, one with portrait strips, one of two landscape
+// strips over the whole spread, or a panorama sent into a portrait frame of
+// the library template left once the synthesised one crosses the fold.
 TEST_F(PlannerTest, PhotoSetsPrintRight) {
+  const auto squares = SquaresLibrary();
   struct Row {
     const char* what;
     std::vector<double> ratios;
+    const TTemplateLibrary* lib;
     double minKept;  // smallest share of a photo its frame may show
   };
   const Row rows[] = {
-      {"cinco com uma quadrada", {L, P, Q, L, L}, 0.5},
-      {"faixas de retrato", {L, L, P, P, Q}, 0.5},
-      {"doze com uma panorâmica", {L, L, L, L, L, L, N, P, P, P, P, P}, 0.4},
-      {"dois retratos e três paisagens", {P, L, L, P, L}, 0.5},
+      {"cinco com uma quadrada", {L, P, Q, L, L}, &Native(), 0.5},
+      {"faixas de retrato", {L, L, P, P, Q}, &Native(), 0.5},
+      {"doze com uma panorâmica", {L, L, L, L, L, L, N, P, P, P, P, P}, &Native(), 0.4},
+      {"dois retratos e três paisagens", {P, L, L, P, L}, squares.get(), 0.5},
+      {"duas paisagens", {L, L}, squares.get(), 0.5},
   };
   for (const Row& row : rows) {
     for (const bool faces : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (faces ? " com rostos" : ""));
-      TComposeRequest request = SpreadRequest(row.ratios);
+      TComposeRequest request = SpreadRequest(row.ratios, row.lib);
       TFaceSwitchesGuard faceSwitches(faces, faces);
       if (faces)
         for (size_t i = 0; i < row.ratios.size(); ++i) request.PhotoFaces.push_back(EdgeFace(row.ratios[i], i % 2));
       ExpectPrintsRight(ComposeLayout(request, nullptr), request, row.minKept, row.what);
     }
   }
+}
+
+// The guard chooses only where the photos go: the template keeps the score of
+// its best assignment, the one that sends the panorama upright (recorded
+// before the guard), and so its rank.
+TEST_F(PlannerTest, PanoramaGuardKeepsTemplateScores) {
+  const std::vector<double> ratios{L, L, L, L, L, L, N, P, P, P, P, P};
+  QStringList diag;
+  const TComposeRequest request = SpreadRequest(ratios);
+  const TLayoutPlan plan = ComposeLayout(request, &diag);
+  EXPECT_TRUE(HasLine(diag, QStringLiteral("  VENCEDOR [NATIVE]: \"12 fotos · 6 paisagens à esquerda, 6 retratos à "
+                                           "direita\"  (tScore=0.9233 avgAssign=0.9233 | sig dist=2 exact=false "
+                                           "selKey=0.6155)")))
+      << diag.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(printed_album::MeasurePlan(plan, request).PanoramasUpright, 0);
 }
 
 // The same spread of twelve photos, with faces on every photo but the
