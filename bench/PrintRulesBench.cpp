@@ -15,15 +15,8 @@
 
 namespace {
 
-const TTemplateLibrary& NativeLibrary() {
-  static TTemplateLibrary lib;
-  if (lib.Count() == 0)
-    lib.LoadJsonFolderInto(NativeTemplatesFolder(QStringLiteral(KELVORA_NATIVE_TEMPLATES)), false);
-  return lib;
-}
-
 void BM_PrintRules(benchmark::State& state) {
-  const TTemplateLibrary& lib = NativeLibrary();
+  const TTemplateLibrary& lib = printed_album::ShippedTemplates(QStringLiteral(KELVORA_NATIVE_TEMPLATES));
   if (lib.Count() == 0) return state.SkipWithError("no native templates");
   const int photos = int(state.range(0)), perSpread = int(state.range(1));
   const printed_album::TAlbumPhotos album = printed_album::MixedAlbum(photos, 99u + unsigned(photos));

@@ -314,19 +314,7 @@ std::unique_ptr<TTemplateLibrary> PanoramaAndFitLibrary() {
   return MakeLibrary({{SlotOfAspect(3.0, 0.02, 0.05, 0.4), SlotOfAspect(1.5, 0.65, 0.5, 0.4)}});
 }
 
-TPhotoFaceInfo FaceNearTop(int exifOrient) {
-  TPhotoFaceInfo info;
-  info.OrientedRatio = 1.5;
-  info.ExifOrient = exifOrient;
-  TFaceInfo face;
-  face.X = 0.42;
-  face.Y = 0.03;
-  face.W = 0.12;
-  face.H = 0.18;
-  face.Confidence = 0.95;
-  info.Faces.push_back(face);
-  return info;
-}
+TPhotoFaceInfo FaceNearTop(int exifOrient) { return PhotoWithFace(1.5, exifOrient, 0.42, 0.03, 0.12, 0.18); }
 
 TPhotoFaceInfo NoFaces() {
   TPhotoFaceInfo info;

@@ -12,12 +12,7 @@ using namespace compose_fixture;
 
 namespace {
 
-const TTemplateLibrary& Native() {
-  static TTemplateLibrary lib;
-  if (lib.Count() == 0)
-    lib.LoadJsonFolderInto(NativeTemplatesFolder(QStringLiteral(KELVORA_NATIVE_TEMPLATES)), false);
-  return lib;
-}
+const TTemplateLibrary& Native() { return printed_album::ShippedTemplates(QStringLiteral(KELVORA_NATIVE_TEMPLATES)); }
 
 constexpr double L = 1.5, P = 2.0 / 3.0, Q = 1.0, N = 3.0;  // landscape, portrait, square, panorama
 
@@ -50,19 +45,7 @@ TComposeRequest SpreadRequest(const std::vector<double>& ratios, const TTemplate
 }
 
 // A face at the left or right edge of the photo, cut by any narrower frame.
-TPhotoFaceInfo EdgeFace(double ratio, bool left) {
-  TPhotoFaceInfo info;
-  info.OrientedRatio = ratio;
-  info.ExifOrient = 1;
-  TFaceInfo face;
-  face.X = left ? 0.03 : 0.85;
-  face.Y = 0.2;
-  face.W = 0.12;
-  face.H = 0.2;
-  face.Confidence = 0.95;
-  info.Faces.push_back(face);
-  return info;
-}
+TPhotoFaceInfo EdgeFace(double ratio, bool left) { return PhotoWithFace(ratio, 1, left ? 0.03 : 0.85, 0.2, 0.12, 0.2); }
 
 // Every check of the printed spreads; `what` names the failing one.
 void ExpectPrintsRight(const TLayoutPlan& plan, const TComposeRequest& request, double minKept, const char* what) {

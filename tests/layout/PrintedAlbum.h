@@ -16,6 +16,14 @@
 
 namespace printed_album {
 
+// The native templates of a folder laid out as the program's (Templates/
+// below it), loaded once.
+inline const TTemplateLibrary& ShippedTemplates(const QString& base) {
+  static TTemplateLibrary lib;
+  if (lib.Count() == 0) lib.LoadJsonFolderInto(NativeTemplatesFolder(base), false);
+  return lib;
+}
+
 // Landscape 3:2, portrait 2:3 (also stored turned, EXIF 6), square, 4:3, 16:9
 // and 3:1 panoramas; about half of them with one to three faces.
 struct TAlbumPhotos {
