@@ -88,12 +88,12 @@ struct TDegeneracyInfo {
   double MaxH = 0;       // widest non-hero landscape aspect
   double Skew = 1;       // largest over smallest non-hero area
 };
-// True when the layout has a too-thin portrait, a wall of thin portraits, a
-// too-wide landscape, too unequal areas or a rectangle at the fold; the first
-// rule that holds gives the reason.
 // A rectangle that would lose part of its picture into the binding: across
 // the fold without spanning the spread, or with an edge in the fold's clear band.
 bool AtFold(const TRectF& r);
+// True when the layout has a too-thin portrait, a wall of thin portraits, a
+// too-wide landscape, too unequal areas or a rectangle at the fold; the first
+// rule that holds gives the reason.
 bool StructuralDegeneracy(const TRectFArr& layout, double sw, double sh, TDegeneracyInfo& info);
 
 }  // namespace LayoutSynth
