@@ -1,7 +1,7 @@
 // "Montagem automática" through the real window, run by hand:
 //   build/bin/bench_auto_layout_command
 // 600 photos (JPEG headers with an EXIF block, file times in another order
-// than their names, two thirds of them tagged) laid out at 1, 3, 5 and 8
+// than their names, two thirds of them tagged) laid out at 1, 3, 5, 8, 10 and 12
 // photos per spread over as many spreads as that takes, with the templates
 // installed beside the executable (as a new user has them), or grids of 1 to
 // 12 frames when there are none. Counters: ms = the main thread's CPU time of the
@@ -165,6 +165,14 @@ void BM_AutoLayoutCommand600Photos(benchmark::State& s) {
   s.counters["budget"] = command / n * 1e3 / 100;
 }
 
-BENCHMARK(BM_AutoLayoutCommand600Photos)->Arg(1)->Arg(3)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoLayoutCommand600Photos)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(5)
+    ->Arg(8)
+    ->Arg(10)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -163,17 +163,21 @@ void BM_ComposeLayoutFaces(benchmark::State& state) { RunCompose(state, true); }
 }  // namespace
 
 // Photos, spreads, and whether to time the exhaustive search too. The 600-photo
-// cases run at 2, 4, 6, 7, 7.5, 8 and 10 photos per spread.
+// cases run at 1, 2, 3, 4, 5, 6, 7, 7.5, 8, 10 and 12 photos per spread.
 BENCHMARK(BM_ComposeLayout)
     ->Args({60, 20, 0})
     ->Args({300, 40, 0})
+    ->Args({600, 600, 0})
     ->Args({600, 300, 0})
+    ->Args({600, 200, 0})
     ->Args({600, 150, 0})
+    ->Args({600, 120, 0})
     ->Args({600, 100, 0})
     ->Args({600, 86, 0})
     ->Args({600, 80, 0})
     ->Args({600, 75, 1})
     ->Args({600, 60, 0})
+    ->Args({600, 50, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeLayoutFaces)->Args({300, 40, 0})->Args({600, 75, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -103,6 +103,8 @@ class TSpreadPlanner {
   TLayoutShape SynthShape;     // the shape of the synthesised layout last considered
   std::vector<double> Matrix;  // photo x chosen slot scores of the candidate being considered
   TIntArr Perm;                // its best assignment
+  std::vector<bool> PanoramaRows;    // photos of the candidate kept out of upright slots
+  std::vector<bool> UprightColumns;  // its chosen slots that are upright
 
   void Diag(const QString& line) const { LayoutDiag(In.Diag, line); }
 
@@ -114,6 +116,17 @@ class TSpreadPlanner {
     geom = CompatibilityScore(RatioOf(p), In.PhotoClasses[size_t(In.Cursor + p)], shape.Aspect[size_t(slot)],
                               shape.Classes[size_t(slot)]);
     ef = EditorialFactor(ItemOf(p).Score, shape.Prominence[size_t(slot)], geom);
+  }
+
+  // The panoramas among the first k photos and the upright slots among the
+  // chosen ones, for the assignment guard.
+  void MarkPanoramaGuard(const TLayoutShape& shape, const TIntArr& fill, std::int32_t k) {
+    PanoramaRows.assign(size_t(k), false);
+    UprightColumns.assign(size_t(k), false);
+    for (std::int32_t i = 0; i < k; ++i) {
+      PanoramaRows[size_t(i)] = IsPanoramaRatio(RatioOf(i));
+      UprightColumns[size_t(i)] = IsUprightSlot(shape.Aspect[size_t(fill[size_t(i)])]);
+    }
   }
 
   std::span<const double> FirstRatios(std::int32_t k) const {
@@ -237,7 +250,8 @@ class TSpreadPlanner {
 
     const TIntArr& perm = Perm;
     double sum = 0;
-    BestAssignmentOfCells(k, Matrix, Perm, sum);
+    MarkPanoramaGuard(shape, fill, k);
+    GuardedAssignmentOfCells(k, Matrix, PanoramaRows, UprightColumns, Perm, sum);
     const double avgAssign = sum / k;
     double tScore = 0;
     const double selKey = keyOf(avgAssign, tScore);
@@ -431,7 +445,7 @@ class TSpreadPlanner {
     return false;
   }
 
-  TIntArr FaceAwarePerm(const TAlbumTemplate& tpl, const TLayoutShape& shape) const {
+  TIntArr FaceAwarePerm(const TAlbumTemplate& tpl, const TLayoutShape& shape) {
     if (!LayoutSwitches.FaceAwareAssignmentEnabled || !FacesReachSpread()) return {};
     const std::int32_t k = Best.K;
     TDblMatrix mf(size_t(k), std::vector<double>(size_t(k), 0.0));
@@ -455,9 +469,12 @@ class TSpreadPlanner {
       }
     // Factors of exactly 1 leave the matrix the winner was already solved on.
     if (!facesWeigh) return {};
+    std::vector<double> cells;
+    for (const std::vector<double>& row : mf) cells.insert(cells.end(), row.begin(), row.end());
     TIntArr perm;
     double sum = 0;
-    BestAssignment(k, mf, perm, sum);
+    MarkPanoramaGuard(shape, Best.Fill, k);
+    GuardedAssignmentOfCells(k, cells, PanoramaRows, UprightColumns, perm, sum);
     if (perm == Best.Perm) return {};
     if (In.Diag) {
       Diag(QString::asprintf("  [C14.2] permutação face-aware MUDOU (template \"%s\" inalterado)",

@@ -283,6 +283,46 @@ void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntAr
   sum = AssignmentSum(k, cells.data(), perm.data());
 }
 
+void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const std::vector<bool>& avoidRows,
+                              const std::vector<bool>& avoidColumns, TIntArr& perm, double& sum) {
+  BestAssignmentOfCells(k, cells, perm, sum);
+  const auto flagged = [](const std::vector<bool>& mask, std::int32_t i) {
+    return size_t(i) < mask.size() && mask[size_t(i)];
+  };
+  const auto avoided = [&](std::int32_t row, std::int32_t col) {
+    return flagged(avoidRows, row) && flagged(avoidColumns, col);
+  };
+  bool uses = false;
+  for (std::int32_t p = 0; p < k && !uses; ++p) uses = avoided(p, perm[size_t(p)]);
+  if (!uses) return;
+
+  // Each avoided pair costs more than any two permutations' sums can differ,
+  // so the search keeps as few of them as it can. The greedy search too: while
+  // one more pair could be spared, some row that is not avoided holds a column
+  // that is not avoided, and swapping it with an avoided pair gains the cost.
+  // The searches take only sums above -1: when every permutation has avoided
+  // pairs, the other cells earn the cost instead of the avoided ones losing it.
+  double largest = 0;
+  for (std::int32_t i = 0; i < k * k; ++i) largest = std::max(largest, std::abs(cells[size_t(i)]));
+  if (!std::isfinite(largest)) return;
+  const double cost = 2 * (k * largest + 1);
+  std::int32_t avoidedRows = 0, freeColumns = 0;
+  for (std::int32_t i = 0; i < k; ++i) {
+    avoidedRows += flagged(avoidRows, i);
+    freeColumns += !flagged(avoidColumns, i);
+  }
+  const bool unavoidable = avoidedRows > freeColumns;
+  std::vector<double> guarded(cells.begin(), cells.begin() + std::ptrdiff_t(k) * k);
+  for (std::int32_t row = 0; row < k; ++row)
+    for (std::int32_t col = 0; col < k; ++col) {
+      double& cell = guarded[size_t(row * k + col)];
+      if (avoided(row, col) && !unavoidable) cell -= cost;
+      if (!avoided(row, col) && unavoidable) cell += cost;
+    }
+  double guardedSum = 0;
+  BestAssignmentOfCells(k, guarded, perm, guardedSum);
+}
+
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,
                         std::int32_t maxSlotCount, std::int32_t desired) {
   const std::int64_t diff = std::llabs(std::int64_t(slotCount) - desired);

@@ -94,6 +94,17 @@ void BestAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm, double& 
 // The same on the k x k cells of a dense matrix, row after row.
 void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntArr& perm, double& sum);
 
+// The permutation of BestAssignmentOfCells, except that a photo of an avoided
+// row goes into a slot of an avoided column only as often as no permutation
+// can help (the fewest such pairs first, then the largest sum). `sum` is the
+// unguarded optimum's, so the guard chooses the permutation only. Rows and
+// columns without a flag (short or empty masks) are not avoided.
+void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const std::vector<bool>& avoidRows,
+                              const std::vector<bool>& avoidColumns, TIntArr& perm, double& sum);
+// A panorama (ratio >= 2) is kept out of upright slots (aspect < 1).
+inline bool IsPanoramaRatio(double photoRatio) { return photoRatio >= 2; }
+inline bool IsUprightSlot(double slotAspect) { return slotAspect < 1; }
+
 // How well a template's slot count suits this spread, by DensityPolicy; in (0, 1].
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,
                         std::int32_t maxSlotCount, std::int32_t desired);

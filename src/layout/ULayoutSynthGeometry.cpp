@@ -286,7 +286,17 @@ bool StructuralDegeneracy(const TRectFArr& layout, double sw, double sh, TDegene
     info.Reason = QString::asprintf("EXTREME_H_ASPECT maxH=%.2f", info.MaxH);
   else if (info.Skew > AREA_SKEW_CEIL)
     info.Reason = QString::asprintf("AREA_SKEW skew=%.1f", info.Skew);
+  else if (const auto fold = std::find_if(layout.begin(), layout.end(), AtFold); fold != layout.end())
+    info.Reason = QString::asprintf("FOLD_GUTTER x0=%.3f x1=%.3f", fold->x, fold->x + fold->w);
   return !info.Reason.isEmpty();
+}
+
+bool AtFold(const TRectF& r) {
+  constexpr double fold = 0.5;
+  const double left = r.x, right = r.x + r.w;
+  // The band's own edges are clear, as in the library templates.
+  const auto inBand = [](double edge) { return std::abs(edge - fold) < FOLD_CLEAR - 1e-9; };
+  return (left < fold && fold < right && r.w < FOLD_SPAN_MIN) || inBand(left) || inBand(right);
 }
 
 }  // namespace LayoutSynth

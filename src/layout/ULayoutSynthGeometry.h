@@ -37,11 +37,18 @@ using TDblArr = std::vector<double>;
 constexpr double SynthGeomTol = 0.001;
 constexpr double MinExternalMargin = 0.015;  // least outer margin
 constexpr double MinNeighbourGap = 0.008;    // floor of GapH and GapV
-constexpr double V_HARD_FLOOR = 0.2;         // portrait narrower than this: degenerate
+// A 2:3 or 3:2 photo keeps at least half of its picture in any frame between
+// these two aspects.
+constexpr double V_HARD_FLOOR = 1.0 / 3.0;   // portrait narrower than this: degenerate
 constexpr double V_SOFT_FLOOR = 0.3;         // portrait narrower than this: thin
 constexpr std::int32_t V_WALL_COUNT = 3;     // thin portraits that make a wall
-constexpr double H_PANO_CEIL = 4.6;          // widest non-hero landscape
+constexpr double H_PANO_CEIL = 3.0;          // widest non-hero landscape
 constexpr double AREA_SKEW_CEIL = 10;        // largest non-hero area ratio
+// The fold runs down the middle of the spread (x = 0.5). A rectangle may cross
+// it only when it spans at least FOLD_SPAN_MIN of the spread's width, and no
+// rectangle edge may lie within FOLD_CLEAR of it (fractions of the width).
+constexpr double FOLD_SPAN_MIN = 0.9;
+constexpr double FOLD_CLEAR = 0.02;
 
 inline TRectF MakeRect(double x, double y, double w, double h) { return TRectF{x, y, w, h}; }
 
@@ -81,9 +88,12 @@ struct TDegeneracyInfo {
   double MaxH = 0;       // widest non-hero landscape aspect
   double Skew = 1;       // largest over smallest non-hero area
 };
+// A rectangle that would lose part of its picture into the binding: across
+// the fold without spanning the spread, or with an edge in the fold's clear band.
+bool AtFold(const TRectF& r);
 // True when the layout has a too-thin portrait, a wall of thin portraits, a
-// too-wide landscape or too unequal areas; the first rule that holds gives the
-// reason.
+// too-wide landscape, too unequal areas or a rectangle at the fold; the first
+// rule that holds gives the reason.
 bool StructuralDegeneracy(const TRectFArr& layout, double sw, double sh, TDegeneracyInfo& info);
 
 }  // namespace LayoutSynth

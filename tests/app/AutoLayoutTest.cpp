@@ -70,14 +70,15 @@ QByteArray SavedBytes(TFrmMain& w, const QString& path) {
   return FileBytes(path);
 }
 
-// A window with the column templates and an album of generated photos.
+// A window with the column templates (or the installed ones) and an album
+// of generated photos.
 struct TWindowWithAlbum {
   TestEnv env;
   QStringList listed, inDateOrder;
   TFrmMain w;
-  TWindowWithAlbum(int photos, int spreads) {
+  TWindowWithAlbum(int photos, int spreads, bool columns = true) {
     inDateOrder = WritePhotos(env, photos, listed);
-    LoadColumnTemplates(w);
+    if (columns) LoadColumnTemplates(w);
     w.SetProject(AlbumOf(listed, spreads));
   }
 };
@@ -167,8 +168,11 @@ TEST(AutoLayout, ARunPlacesEveryPhotoOnceInDateOrder) {
 }
 
 TEST(AutoLayout, EachPhotoLandsInAFrameOfItsOrientation) {
-  TWindowWithAlbum album(40, 14);  // every third photo portrait, the others landscape
+  // Every third photo portrait, the others landscape; the installed templates
+  // hold frames of both orientations for every mix of up to five photos.
+  TWindowWithAlbum album(40, 14, false);
   TFrmMain& w = album.w;
+  ASSERT_GT(w.Session().Templates().Count(), 0);
   ModalDriver modals;
   w.AutoLayoutClick();
   EXPECT_EQ(modals.Unexpected(), 0);

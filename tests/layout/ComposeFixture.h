@@ -78,6 +78,21 @@ inline TEditorialSequence MakeSeq(int n, const QStringList& tags = {}, const std
   return seq;
 }
 
+// A photo's face result: upright ratio, EXIF orientation and one face box.
+inline TPhotoFaceInfo PhotoWithFace(double ratio, int exifOrient, double x, double y, double w, double h) {
+  TPhotoFaceInfo info;
+  info.OrientedRatio = ratio;
+  info.ExifOrient = exifOrient;
+  TFaceInfo face;
+  face.X = x;
+  face.Y = y;
+  face.W = w;
+  face.H = h;
+  face.Confidence = 0.95;
+  info.Faces.push_back(face);
+  return info;
+}
+
 inline TComposeRequest MakeRequest(const TTemplateLibrary* lib, const std::vector<double>& ratios,
                                    int spreadCount, bool mixTags = true) {
   TComposeRequest r;

@@ -287,19 +287,20 @@ TEST_F(PlannerTest, EmptySlotsAndSynthesisSwitch) {
   EXPECT_TRUE(HasLine(diag, QStringLiteral("empty=%1").arg(1 / 2.1, 0, 'f', 3)));
   EXPECT_TRUE(HasLine(diag, QStringLiteral("exact=false")));
 
-  // Two landscape photos and only a two-portrait template: the synthesiser
-  // wins while enabled; disabled, the library template is used.
+  // A wide landscape photo and only a portrait template: the synthesiser
+  // (a frame over the whole spread) wins while enabled; disabled, the library
+  // template is used.
   auto portraits = MakeLibrary({Columns(3)});
   LayoutSwitches.LayoutSynthEnabled = true;
-  const TLayoutPlan withSynth = ComposeLayout(MakeRequest(portraits.get(), {1.5, 1.5}, 1), nullptr);
+  const TLayoutPlan withSynth = ComposeLayout(MakeRequest(portraits.get(), {2.0}, 1), nullptr);
   ASSERT_EQ(withSynth.size(), 1u);
   EXPECT_EQ(withSynth[0].Origin, loSynth);
   EXPECT_EQ(withSynth[0].TemplateIndex, SYNTH_TI);
   EXPECT_FALSE(withSynth[0].SynthSlots.empty());
-  EXPECT_TRUE(PlanCoversExactly(withSynth, 2));
+  EXPECT_TRUE(PlanCoversExactly(withSynth, 1));
 
   LayoutSwitches.LayoutSynthEnabled = false;
-  const TLayoutPlan natives = ComposeLayout(MakeRequest(portraits.get(), {1.5, 1.5}, 1), nullptr);
+  const TLayoutPlan natives = ComposeLayout(MakeRequest(portraits.get(), {2.0}, 1), nullptr);
   ASSERT_EQ(natives.size(), 1u);
   EXPECT_EQ(natives[0].Origin, loNative);
   EXPECT_EQ(natives[0].TemplateIndex, 0);
@@ -313,19 +314,7 @@ std::unique_ptr<TTemplateLibrary> PanoramaAndFitLibrary() {
   return MakeLibrary({{SlotOfAspect(3.0, 0.02, 0.05, 0.4), SlotOfAspect(1.5, 0.65, 0.5, 0.4)}});
 }
 
-TPhotoFaceInfo FaceNearTop(int exifOrient) {
-  TPhotoFaceInfo info;
-  info.OrientedRatio = 1.5;
-  info.ExifOrient = exifOrient;
-  TFaceInfo face;
-  face.X = 0.42;
-  face.Y = 0.03;
-  face.W = 0.12;
-  face.H = 0.18;
-  face.Confidence = 0.95;
-  info.Faces.push_back(face);
-  return info;
-}
+TPhotoFaceInfo FaceNearTop(int exifOrient) { return PhotoWithFace(1.5, exifOrient, 0.42, 0.03, 0.12, 0.18); }
 
 TPhotoFaceInfo NoFaces() {
   TPhotoFaceInfo info;

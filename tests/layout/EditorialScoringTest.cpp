@@ -169,6 +169,67 @@ TEST(EditorialScoring, BestAssignmentSmallCases) {
   EXPECT_EQ(sum, 0.5);
 }
 
+// Avoided pairs (rows marked in one mask, columns in the other) are used only
+// as often as no permutation can spare them, then the sum decides; the sum
+// handed back is the unguarded one. Up to 8 rows against every permutation,
+// above against the least number of avoided pairs there can be.
+TEST(EditorialScoring, GuardedAssignmentAvoidsPairsItCan) {
+  std::mt19937 rng(515);
+  std::uniform_real_distribution<double> cell(0.05, 1.4);
+  for (int k = 1; k <= 11; ++k) {
+    for (int trial = 0; trial < 40; ++trial) {
+      const size_t n = static_cast<size_t>(k);
+      TDblMatrix m(n, std::vector<double>(n));
+      std::vector<double> cells;
+      for (auto& row : m)
+        for (double& v : row) cells.push_back(v = cell(rng));
+      std::vector<bool> rows(n), columns(n);
+      int avoidedRows = 0, freeColumns = 0;
+      for (int i = 0; i < k; ++i) {
+        rows[size_t(i)] = rng() % 3 == 0;
+        columns[size_t(i)] = rng() % 2 == 0;
+        avoidedRows += rows[size_t(i)];
+        freeColumns += !columns[size_t(i)];
+      }
+      const auto avoidedPairs = [&](const TIntArr& perm) {
+        int n = 0;
+        for (int p = 0; p < k; ++p) n += rows[size_t(p)] && columns[size_t(perm[size_t(p)])];
+        return n;
+      };
+      TIntArr plain, guarded;
+      double plainSum = 0, guardedSum = 0;
+      BestAssignment(k, m, plain, plainSum);
+      GuardedAssignmentOfCells(k, cells, rows, columns, guarded, guardedSum);
+      SCOPED_TRACE(testing::Message() << "k=" << k << " trial=" << trial);
+      EXPECT_EQ(guardedSum, plainSum);
+      const int least = std::max(0, avoidedRows - freeColumns);
+      EXPECT_EQ(avoidedPairs(guarded), least);
+      if (avoidedPairs(plain) == 0) EXPECT_EQ(guarded, plain);
+      if (k > MAX_PERM_SLOTS) continue;
+      // The best sum among the permutations with that many avoided pairs.
+      TIntArr perm(n);
+      std::iota(perm.begin(), perm.end(), 0);
+      double best = -1;
+      do {
+        double sum = 0;
+        for (int p = 0; p < k; ++p) sum += m[size_t(p)][size_t(perm[size_t(p)])];
+        if (avoidedPairs(perm) == least) best = std::max(best, sum);
+      } while (std::next_permutation(perm.begin(), perm.end()));
+      double sum = 0;
+      for (int p = 0; p < k; ++p) sum += m[size_t(p)][size_t(guarded[size_t(p)])];
+      EXPECT_NEAR(sum, best, 1e-9);
+    }
+  }
+  // Masks without flags, or shorter than the matrix, change nothing.
+  TIntArr perm;
+  double sum = 0;
+  GuardedAssignmentOfCells(2, std::vector<double>{0.1, 0.9, 0.9, 0.1}, {true}, {}, perm, sum);
+  EXPECT_EQ(perm, (TIntArr{1, 0}));
+  GuardedAssignmentOfCells(2, std::vector<double>{0.1, 0.9, 0.9, 0.1}, {true}, {false, true}, perm, sum);
+  EXPECT_EQ(perm, (TIntArr{0, 1}));
+  EXPECT_EQ(sum, 1.8);
+}
+
 TEST(EditorialScoring, DensityFactorUnderEveryPolicy) {
   TDensitySwitchGuard guard;
   struct Row {

@@ -143,14 +143,20 @@ TEST_F(PlannerTest, GuidedAlternatives) {
   EXPECT_EQ(all[0].TemplateIndex, 0);
   EXPECT_EQ(all[1].TemplateIndex, 2);
 
-  // With synthesis the alternatives grow, stay distinct and cover the photos.
+  // With synthesis the alternatives grow, stay distinct and cover the photos
+  // (shown for one wide photo, which a frame over the whole spread takes: the
+  // synthesised layouts of two photos all have a frame at the fold).
   LayoutSwitches.LayoutSynthEnabled = true;
-  const TLayoutPlan many = ComposeGuidedAlternatives(ratios, {}, withCopy.get(), kSpreadW, kSpreadH, 8, nullptr);
-  EXPECT_GT(many.size(), 2u);
+  const std::vector<double> wide{2.0};
+  LayoutSwitches.LayoutSynthEnabled = false;
+  const TLayoutPlan libraryOnly = ComposeGuidedAlternatives(wide, {}, withCopy.get(), kSpreadW, kSpreadH, 8, nullptr);
+  LayoutSwitches.LayoutSynthEnabled = true;
+  const TLayoutPlan many = ComposeGuidedAlternatives(wide, {}, withCopy.get(), kSpreadW, kSpreadH, 8, nullptr);
+  EXPECT_GT(many.size(), libraryOnly.size());
   EXPECT_LE(many.size(), 8u);
   const std::vector<QString> fps = Fingerprints(many, withCopy.get());
   EXPECT_EQ(std::set<QString>(fps.begin(), fps.end()).size(), fps.size());
-  for (const TSpreadPlan& p : many) EXPECT_TRUE(PlanCoversExactly(TLayoutPlan{p}, 2));
+  for (const TSpreadPlan& p : many) EXPECT_TRUE(PlanCoversExactly(TLayoutPlan{p}, 1));
 
   EXPECT_TRUE(ComposeGuidedAlternatives(ratios, {}, nullptr, kSpreadW, kSpreadH, 8, nullptr).empty());
   EXPECT_TRUE(ComposeGuidedAlternatives({}, {}, withCopy.get(), kSpreadW, kSpreadH, 8, nullptr).empty());

@@ -90,19 +90,35 @@ TEST(SynthGeometry, BandedBalancedSymmetricLayoutScoresOne) {
 
 TEST(SynthGeometry, DegeneracyRulesInOrder) {
   // On 60 x 30 cm a rectangle's aspect is 2 w / h.
-  const TRectFArr wall{MakeRect(0.05, 0.1, 0.1, 0.8), MakeRect(0.2, 0.1, 0.1, 0.8),
-                       MakeRect(0.35, 0.1, 0.1, 0.8)};
-  TRectFArr wallAndSliver = wall;
-  wallAndSliver.push_back(MakeRect(0.5, 0.1, 0.06, 0.8));
+  const TRectFArr healthy{MakeRect(0.05, 0.1, 0.4, 0.4), MakeRect(0.55, 0.1, 0.2, 0.8)};
+  const auto with = [&healthy](const TRectF& r) {
+    TRectFArr layout = healthy;
+    layout.push_back(r);
+    return layout;
+  };
   struct Case { const char* what; TRectFArr layout; QString reason; };
   const Case cases[] = {
-      {"wall", wall, QStringLiteral("EXTREME_V_WALL thinV=3 minV=0.25")},
-      {"sliver first", wallAndSliver, QStringLiteral("EXTREME_V_ASPECT minV=0.15")},
-      {"panorama", {MakeRect(0.05, 0.1, 0.9, 0.1), MakeRect(0.05, 0.3, 0.4, 0.4)},
-       QStringLiteral("EXTREME_H_ASPECT maxH=18.00")},
-      {"area skew", {MakeRect(0.05, 0.1, 0.2, 0.4), MakeRect(0.3, 0.1, 0.2, 0.4), MakeRect(0.6, 0.1, 0.04, 0.08)},
+      // A portrait below 1/3 (a 2:3 photo would keep less than half).
+      {"strip", with(MakeRect(0.8, 0.1, 0.13, 0.8)), QStringLiteral("EXTREME_V_ASPECT minV=0.33")},
+      {"portrait at 1/3", with(MakeRect(0.8, 0.1, 0.4 / 3, 0.8)), QString()},
+      {"thin one first", {MakeRect(0.55, 0.1, 0.1, 0.8), MakeRect(0.7, 0.1, 0.1, 0.8), MakeRect(0.85, 0.1, 0.06, 0.8)},
+       QStringLiteral("EXTREME_V_ASPECT minV=0.15")},
+      // A landscape above 3 (a 3:2 photo would keep less than half).
+      {"panorama", with(MakeRect(0.55, 0.92, 0.3, 0.19)), QStringLiteral("EXTREME_H_ASPECT maxH=3.16")},
+      {"landscape at 3", with(MakeRect(0.55, 0.92, 0.3, 0.2)), QString()},
+      {"area skew", {MakeRect(0.05, 0.1, 0.2, 0.4), MakeRect(0.25, 0.1, 0.2, 0.4), MakeRect(0.6, 0.1, 0.04, 0.08)},
        QStringLiteral("AREA_SKEW skew=25.0")},
-      {"healthy", {MakeRect(0.05, 0.1, 0.4, 0.4), MakeRect(0.5, 0.1, 0.2, 0.8)}, QString()},
+      // The fold: across it only for a frame spanning 0.9 of the spread; no
+      // edge within 0.02 of it.
+      {"across the fold", with(MakeRect(0.4, 0.55, 0.2, 0.3)), QStringLiteral("FOLD_GUTTER x0=0.400 x1=0.600")},
+      {"edge at the fold", with(MakeRect(0.35, 0.55, 0.15, 0.3)), QStringLiteral("FOLD_GUTTER x0=0.350 x1=0.500")},
+      {"edge in the clear band", with(MakeRect(0.3, 0.55, 0.19, 0.3)),
+       QStringLiteral("FOLD_GUTTER x0=0.300 x1=0.490")},
+      {"edges on the band's sides", {MakeRect(0.05, 0.1, 0.43, 0.4), MakeRect(0.52, 0.1, 0.2, 0.8)}, QString()},
+      {"whole spread", {MakeRect(0.05, 0.05, 0.9, 0.62), MakeRect(0.05, 0.72, 0.3, 0.25)}, QString()},
+      {"nearly whole spread", {MakeRect(0.05, 0.05, 0.89, 0.62), MakeRect(0.05, 0.72, 0.3, 0.25)},
+       QStringLiteral("FOLD_GUTTER x0=0.050 x1=0.940")},
+      {"healthy", healthy, QString()},
   };
   for (const Case& c : cases) {
     TDegeneracyInfo info;
@@ -112,7 +128,7 @@ TEST(SynthGeometry, DegeneracyRulesInOrder) {
 
   // A hero is exempt from the thin, panorama and skew limits.
   const TRectFArr hero{MakeRect(0.05, 0.05, 0.9, 0.3), MakeRect(0.05, 0.5, 0.1, 0.1),
-                       MakeRect(0.5, 0.5, 0.1, 0.1)};
+                       MakeRect(0.6, 0.5, 0.1, 0.1)};
   TDegeneracyInfo info;
   EXPECT_FALSE(StructuralDegeneracy(hero, 60, 30, info)) << info.Reason.toStdString();
   EXPECT_NEAR(info.MaxH, 2.0, 1e-12);  // the small landscapes, not the hero's 6

@@ -1,0 +1,200 @@
+// Automatic layouts that print right: no synthesised frame across the fold or
+// with an edge at it, no photo cut to a strip, no panorama in an upright frame
+// while a landscape frame could take it; and everything else planned as
+// before. Run on the shipped native templates and a 60 x 30 cm spread.
+#include "ComposeFixture.h"
+#include "PrintedAlbum.h"
+
+#include <QCryptographicHash>
+#include <random>
+
+using namespace compose_fixture;
+
+namespace {
+
+const TTemplateLibrary& Native() { return printed_album::ShippedTemplates(QStringLiteral(KELVORA_NATIVE_TEMPLATES)); }
+
+constexpr double L = 1.5, P = 2.0 / 3.0, Q = 1.0, N = 3.0;  // landscape, portrait, square, panorama
+
+// One template per count of 1 to 6 square frames, in a grid on each page
+// clear of the fold: no photo of another shape fits it well, so synthesised
+// layouts are asked for.
+std::unique_ptr<TTemplateLibrary> SquaresLibrary() {
+  std::vector<TRects> layouts;
+  for (int n = 1; n <= 6; ++n) {
+    TRects rects;
+    for (int page = 0; page < 2; ++page) {
+      const int m = page == 0 ? (n + 1) / 2 : n / 2;
+      if (m == 0) continue;
+      const int cols = int(std::ceil(std::sqrt(double(m)))), rows = (m + cols - 1) / cols;
+      const double side = 0.9 / std::max(cols, rows);  // of the page's height; a page is square
+      for (int i = 0; i < m; ++i)
+        rects.push_back({page * 0.5 + 0.025 + (i % cols) * side / 2, 0.05 + (i / cols) * side, side * 0.9 / 2,
+                         side * 0.9});
+    }
+    layouts.push_back(rects);
+  }
+  return MakeLibrary(layouts);
+}
+
+// One spread for all the photos.
+TComposeRequest SpreadRequest(const std::vector<double>& ratios, const TTemplateLibrary* lib = &Native()) {
+  TComposeRequest r = MakeRequest(lib, ratios, 1);
+  r.MaxPerSpread = int(ratios.size());
+  return r;
+}
+
+// A face at the left or right edge of the photo, cut by any narrower frame.
+TPhotoFaceInfo EdgeFace(double ratio, bool left) { return PhotoWithFace(ratio, 1, left ? 0.03 : 0.85, 0.2, 0.12, 0.2); }
+
+// Every check of the printed spreads; `what` names the failing one.
+void ExpectPrintsRight(const TLayoutPlan& plan, const TComposeRequest& request, double minKept, const char* what) {
+  ASSERT_TRUE(PlanCoversExactly(plan, int(request.PhotoRatios.size()))) << what;
+  const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+  EXPECT_EQ(f.FoldCrossing, 0) << what;
+  EXPECT_EQ(f.FoldEdges, 0) << what;
+  EXPECT_EQ(f.FoldSlivers, 0) << what;
+  EXPECT_GE(f.MinKept, minKept) << what;
+  EXPECT_EQ(f.PanoramasUprightAvoidable, 0) << what;
+}
+
+QString Describe(const TLayoutPlan& plan) {
+  QString text;
+  for (const TSpreadPlan& sp : plan) {
+    text += QString::asprintf("%d %d %s|", int(sp.TemplateIndex), int(sp.Origin), qUtf8Printable(sp.SynthFamily));
+    for (const TSlotAssignment& a : sp.Assignments)
+      text += QString::asprintf(" %d/%d/%d/%.17g/%.17g/%.17g", int(a.SlotIndex), int(a.SeqIndex), int(a.CropSet),
+                                a.CropZoom, a.CropOffX, a.CropOffY);
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+}  // namespace
+
+// Each set today gets a layout that breaks a rule: a synthesised layout with
+// frames across the fold, one with portrait strips, one of two landscape
+// strips over the whole spread, or a panorama sent into a portrait frame of
+// the library template left once the synthesised one crosses the fold.
+TEST_F(PlannerTest, PhotoSetsPrintRight) {
+  const auto squares = SquaresLibrary();
+  struct Row {
+    const char* what;
+    std::vector<double> ratios;
+    const TTemplateLibrary* lib;
+    double minKept;  // smallest share of a photo its frame may show
+  };
+  const Row rows[] = {
+      {"cinco com uma quadrada", {L, P, Q, L, L}, &Native(), 0.5},
+      {"faixas de retrato", {L, L, P, P, Q}, &Native(), 0.5},
+      {"doze com uma panorâmica", {L, L, L, L, L, L, N, P, P, P, P, P}, &Native(), 0.4},
+      {"dois retratos e três paisagens", {P, L, L, P, L}, squares.get(), 0.5},
+      {"duas paisagens", {L, L}, squares.get(), 0.5},
+  };
+  for (const Row& row : rows) {
+    for (const bool faces : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (faces ? " com rostos" : ""));
+      TComposeRequest request = SpreadRequest(row.ratios, row.lib);
+      TFaceSwitchesGuard faceSwitches(faces, faces);
+      if (faces)
+        for (size_t i = 0; i < row.ratios.size(); ++i) request.PhotoFaces.push_back(EdgeFace(row.ratios[i], i % 2));
+      ExpectPrintsRight(ComposeLayout(request, nullptr), request, row.minKept, row.what);
+    }
+  }
+}
+
+// The guard chooses only where the photos go: the template keeps the score of
+// its best assignment, the one that sends the panorama upright (recorded
+// before the guard), and so its rank.
+TEST_F(PlannerTest, PanoramaGuardKeepsTemplateScores) {
+  const std::vector<double> ratios{L, L, L, L, L, L, N, P, P, P, P, P};
+  QStringList diag;
+  const TComposeRequest request = SpreadRequest(ratios);
+  const TLayoutPlan plan = ComposeLayout(request, &diag);
+  EXPECT_TRUE(HasLine(diag, QStringLiteral("  VENCEDOR [NATIVE]: \"12 fotos · 6 paisagens à esquerda, 6 retratos à "
+                                           "direita\"  (tScore=0.9233 avgAssign=0.9233 | sig dist=2 exact=false "
+                                           "selKey=0.6155)")))
+      << diag.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(printed_album::MeasurePlan(plan, request).PanoramasUpright, 0);
+}
+
+// The same spread of twelve photos, with faces on every photo but the
+// panorama: the face-aware assignment, which would rather send the faceless
+// panorama upright than cut a face, keeps it in a landscape frame too.
+TEST_F(PlannerTest, FaceAwareAssignmentKeepsPanoramaWide) {
+  const std::vector<double> ratios{L, L, L, L, L, L, N, P, P, P, P, P};
+  TComposeRequest request = SpreadRequest(ratios);
+  for (size_t i = 0; i < ratios.size(); ++i) {
+    TPhotoFaceInfo info = EdgeFace(ratios[i], i % 2);
+    if (ratios[i] == N) info.Faces.clear();
+    request.PhotoFaces.push_back(info);
+  }
+  TFaceSwitchesGuard faces(true, true);
+  const TLayoutPlan plan = ComposeLayout(request, nullptr);
+  EXPECT_EQ(printed_album::MeasurePlan(plan, request).PanoramasUpright, 0);
+}
+
+// A library template drawn across the fold wins as before.
+TEST_F(PlannerTest, LibraryTemplateAcrossTheFoldStillWins) {
+  const TComposeRequest request = SpreadRequest({N, L, L});
+  const TLayoutPlan plan = ComposeLayout(request, nullptr);
+  ASSERT_EQ(plan.size(), 1u);
+  ASSERT_GE(plan[0].TemplateIndex, 0);
+  const TAlbumTemplate& tpl = *Native().Items[size_t(plan[0].TemplateIndex)];
+  EXPECT_TRUE(tpl.Name.contains(QStringLiteral("atravessa a dobra"))) << tpl.Name.toStdString();
+  const TTemplateSlot& pano = *tpl.Slots[size_t(plan[0].Assignments[0].SlotIndex)];
+  EXPECT_LT(pano.X, 0.5);
+  EXPECT_GT(pano.X + pano.Width, 0.5);
+}
+
+// An album where no rule has anything to mend plans, frames and reports
+// exactly what it did before the rules.
+TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
+  const double shapes[] = {L, L, P, P, 4.0 / 3.0, 16.0 / 9.0, 3.0 / 4.0};
+  std::mt19937 rng(99);
+  std::vector<double> ratios;
+  std::vector<int> scores;
+  TPhotoFaceInfoArray faces;
+  for (int i = 0; i < 30; ++i) {
+    ratios.push_back(shapes[rng() % 7]);
+    scores.push_back(int(rng() % 4));
+    faces.push_back(EdgeFace(ratios.back(), rng() % 2));
+    if (i % 2) faces.back().Faces.clear();
+  }
+  TComposeRequest request = MakeRequest(&Native(), ratios, 6);
+  request.Seq = MakeSeq(30, {}, scores);
+  request.PhotoFaces = faces;
+  TFaceSwitchesGuard faceSwitches(true, true);
+  QStringList diag;
+  const TLayoutPlan plan = ComposeLayout(request, &diag);
+  const QByteArray diagHash =
+      QCryptographicHash::hash(diag.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
+  // Recorded from the planner before the rules were added.
+  EXPECT_EQ(Describe(plan),
+            QStringLiteral(
+                "30 0 | 0/0/1/1/0/0 1/1/0/0/0/0 3/2/1/1.0000477652563904/0/0 4/3/0/0/0/0 2/4/1/1.0000000000000002/-1/0\n"
+                "30 0 | 3/5/0/0/0/0 2/6/1/1.0000499999999999/0/0 4/7/0/0/0/0 0/8/1/1/0/0 1/9/0/0/0/0\n"
+                "30 0 | 2/10/1/1.0000499999999999/0/0 3/11/0/0/0/0 0/12/1/1.0000125000000002/-1/0 1/13/0/0/0/0 "
+                "4/14/1/1.0000477652563904/0/0\n"
+                "35 0 | 1/15/0/0/0/0 0/16/1/1/0/0 2/17/0/0/0/0 3/18/1/1.0000499999999999/0/0 4/19/0/0/0/0\n"
+                "30 0 | 0/20/1/1/0/0 2/21/0/0/0/0 3/22/1/1/-1/0 4/23/0/0/0/0 1/24/1/1/0/0\n"
+                "31 0 | 2/25/0/0/0/0 3/26/1/1.0000125000000002/1/0 0/27/0/0/0/0 4/28/1/1/0/0 1/29/0/0/0/0\n"));
+  EXPECT_EQ(diagHash, QByteArray("169e86a6750bbdd3b8b0c20a6f103ae5cfc8ebee"));
+}
+
+// About twenty photos of every shape, faces given, at the densities of an
+// album: the four print targets hold on every spread.
+TEST_F(PlannerTest, GeneratedAlbumMeetsPrintTargets) {
+  const printed_album::TAlbumPhotos album = printed_album::MixedAlbum(20, 2026);
+  TFaceSwitchesGuard faces(true, true);
+  for (const int perSpread : {5, 8, 10, 12}) {
+    SCOPED_TRACE(perSpread);
+    const TComposeRequest request = printed_album::AlbumRequest(album, &Native(), perSpread, kSpreadW, kSpreadH);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ExpectPrintsRight(plan, request, 0.4, "álbum");
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    ASSERT_GT(f.Faces, 0);
+    EXPECT_LE(f.FacesCut + f.FacesOut, f.Faces * 5 / 100) << f.FacesCut << " cut, " << f.FacesOut << " out of "
+                                                           << f.Faces;
+  }
+}
