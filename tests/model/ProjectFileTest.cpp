@@ -467,6 +467,57 @@ TEST(ProjectFile, TheExportCountGoesIntoTheSavedFileAloneAndNeverCreatesOne) {
   EXPECT_EQ(ReadTestFile(foreign), "lista de compras\r\n");
 }
 
+// The project as a fresh save writes it.
+QByteArray ProjectBytes(const TAlbumProject& p) {
+  TMemIniFile ini;
+  WriteProjectToIni(p, ini, {});
+  return ini.ToBytes();
+}
+
+// Lines the writer does not own go back as they were read, whatever their
+// breaks, blanks and marks: reading, writing and reading again gives the same
+// project. A byte-order mark inside a line makes no section of it.
+TEST(ProjectFile, LinesTheWriterDoesNotOwnAreWrittenBackAsRead) {
+  TestEnv env;
+  SeparatorScope dot(u'.');
+  const QByteArray foreign =
+      "[Extra]\nA = 1 \n\xEF\xBB\xBF[Spread0000]\nSlotCount=0\nObjectCount=0\n\n \t\n"
+      "[Notes]\rLine one\rB=\xFF\r\r"
+      "[Extra]\r\nA=2\r\n;\xEF\xBB\xBF comment\r\n\r\n";
+  QByteArray crafted = "\xEF\xBB\xBF" + SmallProjectFile(".");
+  crafted.replace("[Telemetry]", foreign + "[Telemetry]");
+  const QString path = env.Path("manual.vyxa");
+  ASSERT_TRUE(WriteTestFile(path, crafted));
+
+  auto read = TAlbumProject::LoadFromFile(path);
+  ASSERT_EQ(read->Spreads()[0]->Slots().size(), 1u);
+  read->MarkAlbumExportCounted();
+  QString error;
+  ASSERT_TRUE(SaveAlbumExportCount(*read, error)) << error.toStdString();
+  QByteArray counted = crafted;
+  counted.replace("AlbumExportCounted=0\r\nAlbumCountedForPath=\r\n",
+                  "AlbumExportCounted=1\r\nAlbumCountedForPath=" + path.toUtf8() + "\r\n");
+  EXPECT_EQ(ReadTestFile(path).toStdString(), counted.toStdString());
+  auto again = TAlbumProject::LoadFromFile(path);
+  EXPECT_EQ(ProjectBytes(*again).toStdString(), ProjectBytes(*read).toStdString());
+
+  // A whole save rewrites the sections it owns (they come after the foreign
+  // ones) and keeps every foreign line; reading it gives the same project.
+  again->SaveToFile(path);
+  QByteArray saved = counted;
+  saved.remove(saved.indexOf(foreign), foreign.size());
+  saved.insert(saved.indexOf("[Photos]"), foreign);
+  EXPECT_EQ(ReadTestFile(path).toStdString(), saved.toStdString());
+  again->SetName("Outro nome");
+  again->SaveToFile(path);
+  const QByteArray edited = ReadTestFile(path);
+  EXPECT_TRUE(edited.startsWith("\xEF\xBB\xBF[Project]\r\n"));
+  EXPECT_TRUE(edited.contains(foreign)) << edited.toStdString();
+  auto last = TAlbumProject::LoadFromFile(path);
+  EXPECT_EQ(last->Spreads()[0]->Slots().size(), 1u);
+  EXPECT_EQ(ProjectBytes(*last).toStdString(), ProjectBytes(*again).toStdString());
+}
+
 TEST(ProjectFile, LoadTakesDefaultsAndMendsDamagedEntries) {
   TestEnv env;
   {
