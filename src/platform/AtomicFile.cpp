@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +177,15 @@ qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
 
 bool TAtomicFileWriter::Commit() {
   if (FFailed || !FFile) return false;
+  // The new file takes the permission bits of the one it replaces: the
+  // temporary file was made writable for its owner, and a read-only file must
+  // stay read-only even for a user who may write it anyway (root).
+  struct stat target {};
+  if (::stat(QFile::encodeName(FFileName).constData(), &target) == 0 && S_ISREG(target.st_mode) &&
+      ::fchmod(FFile->handle(), target.st_mode & 07777) != 0) {
+    const int code = errno;
+    return FailWithCode(code, QString::fromLocal8Bit(std::strerror(code)));
+  }
   // The data reach the disk before the temporary file takes the target's name.
   if (::fsync(FFile->handle()) != 0) {
     const int code = errno;
