@@ -32,11 +32,6 @@ QString PartialCopyTarget(const QString& name) {
   return name.left(dot);
 }
 
-bool OldEnough(const QFileInfo& file, std::chrono::seconds minAge) {
-  const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
-  return modified.isValid() && modified.secsTo(QDateTime::currentDateTimeUtc()) >= minAge.count();
-}
-
 // Lists regular files only (no links, so nothing outside the folder is removed).
 int RemoveMatching(const QString& folder, bool recursive, std::chrono::seconds minAge,
                    const std::function<bool(const QString& target)>& wanted) {
@@ -46,13 +41,18 @@ int RemoveMatching(const QString& folder, bool recursive, std::chrono::seconds m
   while (it.hasNext()) {
     const QFileInfo file(it.next());
     const QString target = PartialCopyTarget(file.fileName());
-    if (target.isEmpty() || !wanted(target) || !OldEnough(file, minAge)) continue;
+    if (target.isEmpty() || !wanted(target) || !IsOlderThan(file, minAge)) continue;
     if (QFile::remove(file.filePath())) ++removed;
   }
   return removed;
 }
 
 }  // namespace
+
+bool IsOlderThan(const QFileInfo& file, std::chrono::seconds minAge) {
+  const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+  return modified.isValid() && modified.secsTo(QDateTime::currentDateTimeUtc()) >= minAge.count();
+}
 
 QString WriteErrorCause(int code) {
   switch (code) {
