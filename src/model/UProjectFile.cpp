@@ -11,6 +11,7 @@
 #include "model/UObjectLineCodec.h"
 #include "model/UPhotoAdjustmentValues.h"
 #include "model/URecordFields.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
@@ -361,7 +362,32 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini, const TLoadPro
 
 namespace {
 
+qint64 gMaxProjectFileBytes = 0;  // a test's lower ceiling; 0 = the default
+
+}  // namespace
+
+qint64 MaxProjectFileBytes() { return gMaxProjectFileBytes > 0 ? gMaxProjectFileBytes : kMaxProjectFileBytes; }
+
+void SetMaxProjectFileBytesForTests(qint64 bytes) { gMaxProjectFileBytes = std::max<qint64>(bytes, 0); }
+
+namespace {
+
 const QString kNotAProject = QStringLiteral("O arquivo não é um projeto válido.");
+
+QString Megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+// Writes the document over its file when the file stays within the ceiling
+// the reader accepts; otherwise nothing is written. False with the reason.
+bool WriteProjectDocument(const TMemIniFile& ini, QString& error) {
+  const QByteArray bytes = ini.ToBytes();
+  if (bytes.size() > MaxProjectFileBytes()) {
+    error = QStringLiteral("O projeto ficaria com %1 MB, acima do máximo de %2 MB que um projeto pode ter; o "
+                           "arquivo não foi alterado.")
+                .arg(Megabytes(bytes.size()), Megabytes(MaxProjectFileBytes()));
+    return false;
+  }
+  return WriteFileAtomically(ini.FileName(), bytes, &error);
+}
 
 // A project file is UTF-8 text: a NUL byte or a UTF-16 byte-order mark means a
 // file of another kind.
@@ -386,12 +412,12 @@ bool HasProjectSection(const TMemIniFile& ini) {
 void ReadProjectDocument(const QString& fileName, TMemIniFile& ini) {
   QByteArray bytes;
   QString error;
-  switch (ReadFileUpTo(fileName, kMaxProjectFileBytes, bytes, &error)) {
+  switch (ReadFileUpTo(fileName, MaxProjectFileBytes(), bytes, &error)) {
     case frrMissing: throw EProjectFile(QStringLiteral("Projeto não encontrado."));
     case frrFailed: throw EProjectFile(error);
     case frrTooLarge:
       throw EProjectFile(QStringLiteral("O arquivo é grande demais para ser um projeto (mais de %1 MB).")
-                             .arg(kMaxProjectFileBytes / (1024 * 1024)));
+                             .arg(MaxProjectFileBytes() / (1024 * 1024)));
     case frrOk: break;
   }
   if (!LooksLikeText(bytes)) throw EProjectFile(kNotAProject);
@@ -413,7 +439,7 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
   ini.SetFileName(fileName);
   QByteArray existing;
   QString error;
-  switch (ReadFileUpTo(fileName, kMaxProjectFileBytes, existing, &error)) {
+  switch (ReadFileUpTo(fileName, MaxProjectFileBytes(), existing, &error)) {
     case frrFailed: throw EProjectFile(error);
     case frrOk:
       if (LooksLikeText(existing)) ini.SetBytes(existing);
@@ -424,7 +450,7 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
   WriteProjectSections(*this, ini, steps);
 
   steps.Report(steps.Total() - 1, QStringLiteral("Gravando arquivo no disco..."));
-  if (!ini.UpdateFile(&error)) throw EProjectFile(error);
+  if (!WriteProjectDocument(ini, error)) throw EProjectFile(error);
   FFileName = fileName;
   SetModified(false);
   steps.Report(steps.Total(), QStringLiteral("Projeto gravado."));
@@ -456,5 +482,5 @@ bool SaveAlbumExportCount(const TAlbumProject& project, QString& error) {
     return false;
   }
   WriteTelemetrySection(project, ini);
-  return ini.UpdateFile(&error);
+  return WriteProjectDocument(ini, error);
 }

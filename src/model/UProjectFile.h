@@ -50,9 +50,21 @@ constexpr double kMaxTextShadowOffsetPt = 1000;  // the earlier cover text shado
 constexpr double kMaxBoardCm = 10000;      // cover board sizes and guide positions (boards stay below 200 cm)
 constexpr double kMaxReferenceDpi = 100000;  // resolution of a cover template
 
-// The largest project file read: far above any real album (500 photos take
-// about 0.5 MB), so that a wrong file is refused before it is read whole.
-constexpr qint64 kMaxProjectFileBytes = 64LL * 1024 * 1024;
+// The longest text of a spread or cover object the editors keep.
+constexpr int kMaxObjectTextChars = 4000;
+
+// The largest project file read, and written: a save or an export-count
+// write that would make the file larger stops and leaves the file as it was,
+// so every file the program writes it can read back. Far above the largest
+// album the editors can make (1,000 spreads, 100,000 objects with every
+// effect on, masks and texts within their budget: about 180 MB), so that a
+// wrong file is still refused before it is read whole.
+constexpr qint64 kMaxProjectFileBytes = 512LL * 1024 * 1024;
+
+// The ceiling in force: kMaxProjectFileBytes, or the lower one a test set
+// (SetMaxProjectFileBytesForTests; 0 restores the default).
+qint64 MaxProjectFileBytes();
+void SetMaxProjectFileBytesForTests(qint64 bytes);
 
 // Writes every section of the project into the document (sections and keys the
 // writer does not own stay as they are). `progress` may be empty.

@@ -784,7 +784,7 @@ TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {
     TAlbumProject::LoadFromFile(path);
     ADD_FAILURE() << "no error for a file above the ceiling";
   } catch (const EProjectFile& e) {
-    EXPECT_EQ(e.Message(), QString::fromUtf8("O arquivo é grande demais para ser um projeto (mais de 64 MB)."));
+    EXPECT_EQ(e.Message(), QString::fromUtf8("O arquivo é grande demais para ser um projeto (mais de 512 MB)."));
   }
   // Saving over it (or over a binary file) writes the project alone.
   const QString binary = env.Path("binario.vyxa");
@@ -794,6 +794,62 @@ TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {
     p->SaveToFile(target);
     EXPECT_EQ(ReadTestFile(target).toStdString(), SmallProjectFile(".").toStdString());
   }
+}
+
+// A lower ceiling for the scope of a test.
+struct CeilingScope {
+  explicit CeilingScope(qint64 bytes) { SetMaxProjectFileBytesForTests(bytes); }
+  ~CeilingScope() { SetMaxProjectFileBytesForTests(0); }
+};
+
+// What the program writes it reads back: a save or an export-count write that
+// would pass the reader's ceiling stops with its message and leaves the file
+// as it was; one that reaches it exactly is written and opens.
+TEST(ProjectFile, NoWriteMakesAFileTheReaderRefuses) {
+  TestEnv env;
+  SeparatorScope dot(u'.');
+  const QString path = env.Path("limite.vyxa");
+  auto p = SmallProject();
+  p->SaveToFile(path);
+  const QByteArray before = ReadTestFile(path);
+  const auto tooLarge = [](qint64 size, qint64 ceiling) {
+    return QStringLiteral("O projeto ficaria com %1 MB, acima do máximo de %2 MB que um projeto pode ter; o "
+                          "arquivo não foi alterado.")
+        .arg((size + (1 << 20) - 1) >> 20)
+        .arg((ceiling + (1 << 20) - 1) >> 20);
+  };
+
+  p->SetName(QString(3000, u'x'));
+  p->SetModified(true);
+  const qint64 grown = before.size() + 3000 - QString::fromUtf8("Casamento Ana & João").toUtf8().size();
+  {
+    CeilingScope ceiling(grown - 1);
+    try {
+      p->SaveToFile(path);
+      ADD_FAILURE() << "the save reported success";
+    } catch (const EProjectFile& e) {
+      EXPECT_EQ(e.Message(), tooLarge(grown, grown - 1));
+    }
+    EXPECT_EQ(ReadTestFile(path), before);
+    EXPECT_TRUE(p->Modified());
+  }
+  {
+    CeilingScope ceiling(grown);
+    p->SaveToFile(path);
+    EXPECT_EQ(ReadTestFile(path).size(), grown);
+    EXPECT_EQ(TAlbumProject::LoadFromFile(path)->Name(), p->Name());
+  }
+
+  // The export count adds its path to a file at the ceiling: refused, untouched.
+  const QByteArray atCeiling = ReadTestFile(path);
+  CeilingScope ceiling(atCeiling.size());
+  p->MarkAlbumExportCounted();
+  QString error;
+  EXPECT_FALSE(SaveAlbumExportCount(*p, error));
+  const qint64 counted = atCeiling.size() + 1 + path.toUtf8().size();
+  EXPECT_EQ(error, tooLarge(counted, atCeiling.size()));
+  EXPECT_EQ(ReadTestFile(path), atCeiling);
+  EXPECT_FALSE(TAlbumProject::LoadFromFile(path)->AlbumExportCounted());
 }
 
 // Every number a painter turns into pixels is brought into what an album can
