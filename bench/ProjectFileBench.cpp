@@ -153,11 +153,12 @@ void BM_LoadLargeProject(benchmark::State& state) {
 
 // The largest project the editors can make within the reader's caps: 1,000
 // spreads of 100 objects (100,000 in all), 500 cover objects, every object a
-// text with shadow and glow on at the editors' largest values, a 1536 x 1024
-// mask painted all over with the brush and a text of kMaxObjectTextChars
-// characters; 2,000 photos, each adjusted. Save and load are timed once
-// each (counters save_s, load_s) and the file's size given (file_MB).
-// Argument: 1 with masks, 0 without.
+// text with shadow and glow on at the editors' largest values, numbers of 15
+// digits, long paths, and 2,000 photos, each adjusted. Arguments: the
+// megabytes of masks (1536 x 1024, painted all over with the brush) given to
+// the objects in turn, and the characters of every object's text. Save and
+// load are timed once each (counters save_s, load_s) and the file's size
+// given (file_MB).
 QString PaintedMask() {
   const int w = 1536, h = 1024;
   std::vector<std::uint8_t> mask(size_t(w) * h, 255);
@@ -182,9 +183,15 @@ QString PaintedMask() {
   return VYXEncodeMask(mask.data(), w, h);
 }
 
-std::unique_ptr<TAlbumProject> LargestProject(bool AMasks, int ATextChars) {
+std::unique_ptr<TAlbumProject> LargestProject(qint64 AMaskBytes, int ATextChars) {
   auto p = std::make_unique<TAlbumProject>();
-  const QString mask = AMasks ? PaintedMask() : QString();
+  const QString mask = AMaskBytes > 0 ? PaintedMask() : QString();
+  qint64 masks = 0;
+  const auto nextMask = [&] {
+    if (masks + mask.size() > AMaskBytes) return QString();
+    masks += mask.size();
+    return mask;
+  };
   QString text;
   while (text.size() < ATextChars) text += QStringLiteral("Ação e emoção\\n");
   text.truncate(ATextChars);
@@ -220,7 +227,7 @@ std::unique_ptr<TAlbumProject> LargestProject(bool AMasks, int ATextChars) {
       o->FontSizePt = 799.123456789012;
       o->GradientAngleDeg = -359.123456789012;
       effects(*o);
-      o->MaskPng = mask;
+      o->MaskPng = nextMask();
       spread->Objects().push_back(std::move(o));
     }
   }
@@ -233,7 +240,7 @@ std::unique_ptr<TAlbumProject> LargestProject(bool AMasks, int ATextChars) {
     o->FilePath = longPath;
     o->Text = text;
     effects(*o);
-    o->MaskPng = mask;
+    o->MaskPng = nextMask();
     p->Cover().Objects().push_back(std::move(o));
   }
   return p;
@@ -242,7 +249,7 @@ std::unique_ptr<TAlbumProject> LargestProject(bool AMasks, int ATextChars) {
 void BM_LargestProject(benchmark::State& state) {
   QTemporaryDir dir;
   const QString path = dir.filePath("maior.vyxa");
-  auto p = LargestProject(state.range(0) != 0, int(state.range(1)));
+  auto p = LargestProject(state.range(0) << 20, int(state.range(1)));
   double save = 0, load = 0;
   for (auto _ : state) {
     QFile::remove(path);
@@ -253,7 +260,6 @@ void BM_LargestProject(benchmark::State& state) {
   state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
   state.counters["save_s"] = save / runs;
   state.counters["load_s"] = load / runs;
-  state.counters["mask_KB"] = p->Spreads()[0]->Objects()[0]->MaskPng.size() / 1024.0;
 }
 
 // The text of one mask painted all over with the brush (mask_KB), as the
@@ -267,7 +273,7 @@ void BM_PaintedMask(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PaintedMask)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargestProject)->Args({0, 40})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LargestProject)->Args({0, 40})->Args({256, 40})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SaveProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResaveProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
