@@ -7,6 +7,7 @@
 #include "panels/UPagesStrip.h"
 #include "panels/USlotInspector.h"
 #include "ui/UVYXControlsToggles.h"
+#include "ui/UVYXDialogs.h"
 
 TCanvasRect TFrmMain::CanvasPageRect() const {
   return FCanvas ? ::CanvasPageRect(FSession.Project(), FCanvas->size()) : TCanvasRect{};
@@ -87,6 +88,7 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.Modified) FSession.Project()->SetModified(true);
   // frames
   if (ARefresh.DroppedThumbnail >= 0) InvalidatePageThumbnail(ARefresh.DroppedThumbnail);
+  if (!ARefresh.Refusal.isEmpty()) VYXWarning(ARefresh.Refusal, QStringLiteral("Aviso"));
 }
 
 // Drops a spread's page thumbnail from memory; its file changes at the next save.

@@ -3,6 +3,7 @@
 // command fills it; the window applies it in one place, always in the order
 // of the members below.
 
+#include <QString>
 #include <optional>
 
 struct TEditRefresh {
@@ -27,6 +28,9 @@ struct TEditRefresh {
   bool GeometryFields = false;  // the geometry, order and align fields alone
   bool BackgroundFraming = false;
   bool ObjectPanel = false;
+
+  // The command was refused with this warning, shown after the rest (empty: none).
+  QString Refusal;
 
   // -- frames
   // A spread's page thumbnail dropped without marking the project modified (-1 none).

@@ -372,9 +372,43 @@ void SetMaxProjectFileBytesForTests(qint64 bytes) { gMaxProjectFileBytes = std::
 
 namespace {
 
-const QString kNotAProject = QStringLiteral("O arquivo não é um projeto válido.");
-
 QString Megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+qint64 TextBytes(const QString& text) { return 3 * qint64(text.size()); }
+
+// Spread and cover objects name their free content alike.
+template <typename TObject>
+qint64 FreeContentBytes(const TObject& o) {
+  return o.MaskPng.size() + TextBytes(o.Text) + TextBytes(o.DisplayName) + TextBytes(o.FontName) +
+         TextBytes(o.FilePath);
+}
+
+}  // namespace
+
+qint64 MaxObjectContentBytes() { return MaxProjectFileBytes() / 2; }
+
+qint64 ObjectContentBytes(const TSpreadObject& o) { return FreeContentBytes(o); }
+
+qint64 ObjectContentBytes(const TCoverObject& o) { return FreeContentBytes(o); }
+
+qint64 ObjectContentBytes(const TAlbumProject& project, const TAlbumCover* cover) {
+  qint64 total = 0;
+  for (const auto& spread : project.Spreads())
+    for (const auto& o : spread->Objects()) total += ObjectContentBytes(*o);
+  for (const auto& o : (cover ? *cover : project.Cover()).Objects()) total += ObjectContentBytes(*o);
+  return total;
+}
+
+QString ObjectContentRefusal(const TAlbumProject& project, qint64 before, qint64 after, const TAlbumCover* cover) {
+  if (after <= before || ObjectContentBytes(project, cover) - before + after <= MaxObjectContentBytes()) return {};
+  return QStringLiteral("As máscaras e os textos dos objetos do projeto passariam de %1 MB, o máximo que um projeto "
+                        "pode guardar; a alteração não foi feita.")
+      .arg(Megabytes(MaxObjectContentBytes()));
+}
+
+namespace {
+
+const QString kNotAProject = QStringLiteral("O arquivo não é um projeto válido.");
 
 // Writes the document over its file when the file stays within the ceiling
 // the reader accepts; otherwise nothing is written. False with the reason.

@@ -50,9 +50,6 @@ constexpr double kMaxTextShadowOffsetPt = 1000;  // the earlier cover text shado
 constexpr double kMaxBoardCm = 10000;      // cover board sizes and guide positions (boards stay below 200 cm)
 constexpr double kMaxReferenceDpi = 100000;  // resolution of a cover template
 
-// The longest text of a spread or cover object the editors keep.
-constexpr int kMaxObjectTextChars = 4000;
-
 // The largest project file read, and written: a save or an export-count
 // write that would make the file larger stops and leaves the file as it was,
 // so every file the program writes it can read back. Far above the largest
@@ -65,6 +62,25 @@ constexpr qint64 kMaxProjectFileBytes = 512LL * 1024 * 1024;
 // (SetMaxProjectFileBytesForTests; 0 restores the default).
 qint64 MaxProjectFileBytes();
 void SetMaxProjectFileBytesForTests(qint64 bytes);
+
+// The masks, texts, names, fonts and file paths of every spread and cover
+// object together may take at most half the file's ceiling in the file (256
+// MB): the editors refuse a mask or a text that would take them past it.
+// With the rest of the largest album the caps allow (about 110 MB) the file
+// then stays well within the ceiling; a painted mask takes about 200 KB.
+qint64 MaxObjectContentBytes();
+// What one object's masks and texts take in the file at most: the mask's
+// text, and 3 bytes a character for the others (UTF-8 with its escapes).
+qint64 ObjectContentBytes(const TSpreadObject& object);
+qint64 ObjectContentBytes(const TCoverObject& object);
+// The same over every spread object of the project and every object of
+// `cover` (the project's own cover when null).
+qint64 ObjectContentBytes(const TAlbumProject& project, const TAlbumCover* cover = nullptr);
+// The editors' refusal when a change would pass MaxObjectContentBytes: empty
+// when an object's content going from `before` to `after` bytes keeps the
+// project's (with `cover` in place of its own, when given) within it.
+QString ObjectContentRefusal(const TAlbumProject& project, qint64 before, qint64 after,
+                             const TAlbumCover* cover = nullptr);
 
 // Writes every section of the project into the document (sections and keys the
 // writer does not own stay as they are). `progress` may be empty.
