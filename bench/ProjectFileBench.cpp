@@ -158,7 +158,9 @@ void BM_LoadLargeProject(benchmark::State& state) {
 // megabytes of masks (1536 x 1024, painted all over with the brush) given to
 // the objects in turn, and the characters of every object's text. Save and
 // load are timed once each (counters save_s, load_s) and the file's size
-// given (file_MB).
+// given (file_MB). With 256 MB of masks on top of paths, names and texts the
+// album is past what the editors' budget for masks and texts lets one make,
+// so its size bounds theirs.
 QString PaintedMask() {
   const int w = 1536, h = 1024;
   std::vector<std::uint8_t> mask(size_t(w) * h, 255);
