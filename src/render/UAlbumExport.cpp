@@ -298,7 +298,7 @@ void TExportRun::Pdf() {
 // under way: it goes only once it is older than kPartialCopyMinAge.
 void RemoveExportLeftovers(const TExportOptions& O) {
   static const QString kPart = QStringLiteral(".part");
-  const QString kFileKinds = QStringLiteral(" (\\d{2,}-\\d{2,}|Página \\d{2,}|00 Capa)\\.jpg$");
+  static const QString kFileKinds = QStringLiteral(" (\\d{2,}-\\d{2,}|Página \\d{2,}|00 Capa)\\.jpg$");
   static const QRegularExpression anyExportedJpeg(QStringLiteral("^.+") + kFileKinds);
   const QRegularExpression ownJpeg(QLatin1Char('^') + QRegularExpression::escape(O.BaseName) + kFileKinds);
   const QString pdf = O.BaseName + QStringLiteral(".pdf");
