@@ -14,7 +14,9 @@
 #include <chrono>
 
 #include "BenchTiming.h"
+#include "canvas/UMaskBrush.h"
 #include "model/UProjectFile.h"
+#include "render/UGradientObject.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 
@@ -149,8 +151,131 @@ void BM_LoadLargeProject(benchmark::State& state) {
   if (!floor) state.counters["x_floor"] = perRun / floorSeconds;
 }
 
+// The largest project the editors can make within the reader's caps: 1,000
+// spreads of 100 objects (100,000 in all), 500 cover objects, every object a
+// text with shadow and glow on at the editors' largest values, numbers of 15
+// digits, long paths, and 2,000 photos, each adjusted. Arguments: the
+// megabytes of masks (1536 x 1024, painted all over with the brush) given to
+// the objects in turn, and the characters of every object's text. Save and
+// load are timed once each (counters save_s, load_s) and the file's size
+// given (file_MB). With 256 MB of masks on top of paths, names and texts the
+// album is past what the editors' budget for masks and texts lets one make,
+// so its size bounds theirs.
+QString PaintedMask() {
+  const int w = 1536, h = 1024;
+  std::vector<std::uint8_t> mask(size_t(w) * h, 255);
+  const TMaskBoxOnCanvas box{0, 0, w, h, 0, false, false};
+  TMaskBrushSettings brush;
+  quint32 seed = 12345;
+  const auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % quint32(n));
+  };
+  for (int stroke = 0; stroke < 60; ++stroke) {
+    brush.RadiusPx = 10 + next(200);
+    brush.HardnessPct = next(100);
+    brush.Erase = stroke % 3 != 0;
+    QPoint from(next(w), next(h));
+    for (int k = 0; k < 8; ++k) {
+      const QPoint to(next(w), next(h));
+      MaskStrokeSegment(mask.data(), w, h, box, w, brush, from, to);
+      from = to;
+    }
+  }
+  return VYXEncodeMask(mask.data(), w, h);
+}
+
+std::unique_ptr<TAlbumProject> LargestProject(qint64 AMaskBytes, int ATextChars) {
+  auto p = std::make_unique<TAlbumProject>();
+  const QString mask = AMaskBytes > 0 ? PaintedMask() : QString();
+  qint64 masks = 0;
+  const auto nextMask = [&] {
+    if (masks + mask.size() > AMaskBytes) return QString();
+    masks += mask.size();
+    return mask;
+  };
+  QString text;
+  while (text.size() < ATextChars) text += QStringLiteral("Ação e emoção\\n");
+  text.truncate(ATextChars);
+  const QString longPath = QStringLiteral("/home/fotógrafo/Trabalhos/2026/Casamento de Ana e João/Elementos/") +
+                           QString(120, u'x') + QStringLiteral(".png");
+  const auto effects = [](TObjectEffects& o) {
+    o.ShadowEnabled = o.GlowEnabled = true;
+    o.ShadowColor = o.GlowColor = 0xABCDEF;
+    o.ShadowOpacity = o.GlowOpacity = 255;
+    o.ShadowAngleDeg = -359.123456789012;
+    o.ShadowDistancePx = o.ShadowSizePx = o.ShadowBlurPx = 599.123456789012;
+    o.GlowSizePx = o.GlowBlurPx = 599.123456789012;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    p->PhotoFiles() << longPath + QString::number(i) + QStringLiteral(".jpg");
+    TPhotoAdjustment adj;
+    adj.Exposure = 0.123456789012345;
+    p->SetPhotoAdjustment(p->PhotoFiles()[i], &adj);
+  }
+  p->SetSpreadCount(kMaxSpreads);
+  for (auto& spread : p->Spreads()) {
+    spread->BackgroundImageFile = longPath;
+    for (int k = 0; k < kMaxFramesAndObjects / kMaxSpreads; ++k) {
+      auto o = std::make_unique<TSpreadObject>();
+      o->Kind = sokText;
+      o->X = o->Y = o->W = o->H = 0.123456789012345;
+      o->RotationDeg = -359.123456789012;
+      o->ZOrder = k + 0.123456789012345;
+      o->FilePath = longPath;
+      o->Text = text;
+      o->DisplayName = QStringLiteral("Objeto de texto %1").arg(k);
+      o->FontName = QStringLiteral("DejaVu Sans Condensed Bold Oblique");
+      o->FontSizePt = 799.123456789012;
+      o->GradientAngleDeg = -359.123456789012;
+      effects(*o);
+      o->MaskPng = nextMask();
+      spread->Objects().push_back(std::move(o));
+    }
+  }
+  p->Cover().Enabled = true;
+  for (int k = 0; k < kMaxObjectsPerSpread; ++k) {
+    auto o = std::make_unique<TCoverObject>();
+    o->Kind = cokText;
+    o->Id = QStringLiteral("aaaaaaaa-bbbb-cccc-dddd-%1").arg(k, 12, 10, QChar(u'0'));
+    o->X = o->Y = o->W = o->H = 0.123456789012345;
+    o->FilePath = longPath;
+    o->Text = text;
+    effects(*o);
+    o->MaskPng = nextMask();
+    p->Cover().Objects().push_back(std::move(o));
+  }
+  return p;
+}
+
+void BM_LargestProject(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("maior.vyxa");
+  auto p = LargestProject(state.range(0) << 20, int(state.range(1)));
+  double save = 0, load = 0;
+  for (auto _ : state) {
+    QFile::remove(path);
+    save += SecondsPer(1, [&] { p->SaveToFile(path); });
+    load += SecondsPer(1, [&] { benchmark::DoNotOptimize(TAlbumProject::LoadFromFile(path)); });
+  }
+  const double runs = double(state.iterations());
+  state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+  state.counters["save_s"] = save / runs;
+  state.counters["load_s"] = load / runs;
+}
+
+// The text of one mask painted all over with the brush (mask_KB), as the
+// largest project's masks are.
+void BM_PaintedMask(benchmark::State& state) {
+  QString mask;
+  for (auto _ : state) mask = PaintedMask();
+  state.counters["mask_KB"] = mask.size() / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_PaintedMask)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestProject)->Args({0, 40})->Args({256, 40})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SaveProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResaveProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProject)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);

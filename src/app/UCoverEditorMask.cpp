@@ -9,10 +9,12 @@
 #include "app/UCoverEditor.h"
 #include "cover/UCoverMask.h"
 #include "model/UAlbumProject.h"
+#include "model/UProjectFile.h"
 #include "platform/FlagScope.h"
 #include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
 #include "ui/UVYXControls.h"
+#include "ui/UVYXDialogs.h"
 #include "ui/UVYXWindowLook.h"
 
 namespace {
@@ -81,7 +83,16 @@ void TCoverEditorForm::MaskStrokeSegment(const TCoverObject& AObject, QPoint AA,
 
 void TCoverEditorForm::CommitMaskStroke(TCoverObject* AObject) {
   if (!AObject || !FMask.Buf()) return;
-  AObject->MaskPng = FMask.Encoded();
+  QString mask = FMask.Encoded();
+  if (const QString refusal =
+          FProject ? ObjectContentRefusal(*FProject, AObject->MaskPng.size(), mask.size(), FWorking.get()) : QString();
+      !refusal.isEmpty()) {
+    EnsureMaskBuf(AObject);  // the stroke is taken back
+    if (FCanvas) FCanvas->update();
+    VYXWarning(refusal, QStringLiteral("Aviso"));
+    return;
+  }
+  AObject->MaskPng = std::move(mask);
   if (FProject) FProject->SetModified(true);
   MarkPending();
   CommitPending();

@@ -14,6 +14,7 @@
 #include "app/UCoverEditor.h"
 #include "cover/UCoverGuides.h"
 #include "model/UAlbumProject.h"
+#include "model/UProjectFile.h"
 #include "ui/UCoverGabaritoDialog.h"
 #include "photos/UPhotoEditor.h"
 #include "platform/FlagScope.h"
@@ -193,7 +194,20 @@ void TCoverEditorForm::InsLogoClick() {
 void TCoverEditorForm::TextPropChange() {
   TCoverObject* o = SelObj();
   if (FSyncing || !o || o->Kind != cokText) return;
-  o->Text = FTxtContent->Text();
+  TCoverObject changed = *o;
+  changed.Text = FTxtContent->Text();
+  if (const QString refusal =
+          FProject ? ObjectContentRefusal(*FProject, ObjectContentBytes(*o), ObjectContentBytes(changed), FWorking.get())
+                   : QString();
+      !refusal.isEmpty()) {
+    {
+      TFlagScope syncing(FSyncing);
+      FTxtContent->SetText(o->Text);  // the text box shows the object's text again
+    }
+    VYXWarning(refusal, QStringLiteral("Aviso"));
+    return;
+  }
+  o->Text = changed.Text;
   FTxtFont->SetSampleText(o->Text);
   if (const QString font = FTxtFont->FontName(); !font.isEmpty()) o->FontName = font;
   o->FontSizePt = FTxtSize->Value();

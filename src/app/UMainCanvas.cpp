@@ -49,10 +49,6 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
     WarnSpreadProtected();
     return;
   }
-  if (!ARefresh.Refusal.isEmpty()) {
-    VYXWarning(ARefresh.Refusal, QStringLiteral("Aviso"));
-    return;
-  }
   if (!FSession.Project()) return;
   if (ARefresh.ObjectImages) FSession.RebuildObjectImages();
   if (ARefresh.Spread >= 0) {
@@ -92,6 +88,7 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.Modified) FSession.Project()->SetModified(true);
   // frames
   if (ARefresh.DroppedThumbnail >= 0) InvalidatePageThumbnail(ARefresh.DroppedThumbnail);
+  if (!ARefresh.Refusal.isEmpty()) VYXWarning(ARefresh.Refusal, QStringLiteral("Aviso"));
 }
 
 // Drops a spread's page thumbnail from memory; its file changes at the next save.

@@ -166,8 +166,9 @@ void TFrmMain::ExportJpgClick() {
       FSession.Project()->MarkAlbumExportCounted();
       // Straight into the saved file: counting is no edit to be asked about
       // on closing. A file that cannot take it keeps the mark in memory only.
-      QString ignored;
-      SaveAlbumExportCount(*FSession.Project(), ignored);
+      QString why;
+      if (!SaveAlbumExportCount(*FSession.Project(), why) && !why.isEmpty())
+        DiagnosticLog(QStringLiteral("Contagem da exportação não gravada no projeto: ") + why);
     }
     TelemetrySendIfDue();
     VYXInfo(ExportDoneText(outcome, opts), InfoTitle);

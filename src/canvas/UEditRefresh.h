@@ -33,8 +33,9 @@ struct TEditRefresh {
   // A spread's page thumbnail dropped without marking the project modified (-1 none).
   int DroppedThumbnail = -1;
 
-  // The command was refused with this message (a limit of the album), and
-  // nothing changed: the window shows it and nothing else.
+  // The command, or part of it, was refused with this warning (a limit of the
+  // album), shown after the rest; empty: none. A whole refusal (Refused())
+  // changes nothing and so shows nothing else.
   QString Refusal;
 
   // A refusal on a ready spread.

@@ -5,6 +5,7 @@
 #include "canvas/UObjectFxValues.h"
 #include "model/UElementsLibrary.h"
 #include "model/UProjectCaps.h"
+#include "model/UProjectFile.h"
 
 namespace {
 
@@ -118,7 +119,14 @@ bool TEditSession::StopMaskEdit() {
 
 TEditRefresh TEditSession::CommitMaskStroke(TSpreadObject* AObject) {
   if (!AObject || !FMask.Buf() || !FProject) return TEditRefresh::None();
-  AObject->MaskPng = FMask.Encoded();
+  QString mask = FMask.Encoded();
+  if (QString refusal = ObjectContentRefusal(*FProject, AObject->MaskPng.size(), mask.size()); !refusal.isEmpty()) {
+    EnsureMaskBuf(AObject);  // the stroke is taken back
+    TEditRefresh r;
+    r.Refusal = std::move(refusal);
+    return r;
+  }
+  AObject->MaskPng = std::move(mask);
   FProxies.SpreadObjects().ForgetMask(AObject);
   CommitObjectsEdit();
   return TEditRefresh::ObjectsRedrawn(FEdit.CurrentSpread);

@@ -10,6 +10,7 @@
 #include "canvas/USpreadObjectList.h"
 #include "canvas/UObjectFxValues.h"
 #include "model/UProjectCaps.h"
+#include "model/UProjectFile.h"
 #include "platform/Rounding.h"
 
 namespace {
@@ -205,6 +206,15 @@ TEditRefresh TEditSession::SetObjectText(const QString& AText, const QString& AF
                                          int AAlign) {
   TSpreadObject* o = SelectedObject();
   if (!PanelEditable(FEdit, o, {sokText})) return TEditRefresh::None();
+  TSpreadObject changed = *o;
+  changed.Text = AText;
+  if (!AFontName.isEmpty()) changed.FontName = AFontName;
+  if (QString refusal = ObjectContentRefusal(*FProject, ObjectContentBytes(*o), ObjectContentBytes(changed));
+      !refusal.isEmpty()) {
+    TEditRefresh r = TEditRefresh::ObjectPanelOnly();  // the text box shows the object's text again
+    r.Refusal = std::move(refusal);
+    return r;
+  }
   if (!FObjectRuns.IsOpen(oerText)) {
     BeginObjectsEdit();
     FObjectRuns.Open(oerText);

@@ -108,7 +108,11 @@ TPictureProbe ProbeOther(const QString& path) {
 
 TPictureProbe ProbePictureFile(const QString& path) {
   QFile f;
-  if (OpenRegularFile(path, f) != ofrOk) return With(pprMissing);
+  switch (OpenRegularFile(path, f)) {
+    case ofrOk: break;
+    case ofrNotRegular: return With(pprNotRegular);
+    default: return With(pprMissing);
+  }
   if (f.size() == 0) return With(pprEmpty);
   const QByteArray magic = f.read(8);
   f.seek(0);
@@ -125,8 +129,15 @@ QString PictureProbeReason(const TPictureProbe& probe) {
     case pprEmpty: return QStringLiteral("arquivo vazio");
     case pprIncomplete: return QStringLiteral("arquivo incompleto");
     case pprTooLarge: return QStringLiteral("imagem grande demais (%1 x %2 px)").arg(probe.W).arg(probe.H);
+    case pprNotRegular: return QStringLiteral("não é um arquivo de foto");
     default: return QStringLiteral("não é uma imagem");
   }
+}
+
+TPictureProbeResult PhotoPathKind(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) return pprMissing;
+  return info.isFile() ? pprOk : pprNotRegular;
 }
 
 QStringList ImportablePictures(const QStringList& files, QStringList& refused) {

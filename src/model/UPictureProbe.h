@@ -16,6 +16,7 @@ enum TPictureProbeResult : std::uint8_t {
   pprNotImage = 3,    // no picture header this program reads, or a damaged one
   pprIncomplete = 4,  // image data absent or cut
   pprTooLarge = 5,    // above MaxRGBImagePixels
+  pprNotRegular = 6,  // a folder, FIFO, device or socket
 };
 
 struct TPictureProbe {
@@ -30,9 +31,14 @@ struct TPictureProbe {
 TPictureProbe ProbePictureFile(const QString& path);
 
 // The reason in Portuguese: "arquivo não encontrado", "arquivo vazio", "não é
-// uma imagem", "arquivo incompleto", "imagem grande demais (W x H px)"; empty
-// for pprOk.
+// uma imagem", "arquivo incompleto", "imagem grande demais (W x H px)", "não é
+// um arquivo de foto"; empty for pprOk.
 QString PictureProbeReason(const TPictureProbe& probe);
+
+// What is at a photo's path, before anything is read: pprOk for a regular
+// file (links followed), pprNotRegular for anything else that is there,
+// pprMissing for nothing.
+TPictureProbeResult PhotoPathKind(const QString& path);
 
 // The files that pass the probe, in their order; `refused` receives one line
 // per other file: "<name> não pôde ser importado: <reason>".

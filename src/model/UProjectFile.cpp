@@ -11,6 +11,7 @@
 #include "model/UObjectLineCodec.h"
 #include "model/UPhotoAdjustmentValues.h"
 #include "model/URecordFields.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
@@ -370,7 +371,66 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini, const TLoadPro
 
 namespace {
 
+qint64 gMaxProjectFileBytes = 0;  // a test's lower ceiling; 0 = the default
+
+}  // namespace
+
+qint64 MaxProjectFileBytes() { return gMaxProjectFileBytes > 0 ? gMaxProjectFileBytes : kMaxProjectFileBytes; }
+
+void SetMaxProjectFileBytesForTests(qint64 bytes) { gMaxProjectFileBytes = std::max<qint64>(bytes, 0); }
+
+namespace {
+
+QString Megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+qint64 TextBytes(const QString& text) { return 3 * qint64(text.size()); }
+
+// Spread and cover objects name their free content alike.
+template <typename TObject>
+qint64 FreeContentBytes(const TObject& o) {
+  return o.MaskPng.size() + TextBytes(o.Text) + TextBytes(o.DisplayName) + TextBytes(o.FontName) +
+         TextBytes(o.FilePath);
+}
+
+}  // namespace
+
+qint64 MaxObjectContentBytes() { return MaxProjectFileBytes() / 2; }
+
+qint64 ObjectContentBytes(const TSpreadObject& o) { return FreeContentBytes(o); }
+
+qint64 ObjectContentBytes(const TCoverObject& o) { return FreeContentBytes(o); }
+
+qint64 ObjectContentBytes(const TAlbumProject& project, const TAlbumCover* cover) {
+  qint64 total = 0;
+  for (const auto& spread : project.Spreads())
+    for (const auto& o : spread->Objects()) total += ObjectContentBytes(*o);
+  for (const auto& o : (cover ? *cover : project.Cover()).Objects()) total += ObjectContentBytes(*o);
+  return total;
+}
+
+QString ObjectContentRefusal(const TAlbumProject& project, qint64 before, qint64 after, const TAlbumCover* cover) {
+  if (after <= before || ObjectContentBytes(project, cover) - before + after <= MaxObjectContentBytes()) return {};
+  return QStringLiteral("As máscaras e os textos dos objetos do projeto passariam de %1 MB, o máximo que um projeto "
+                        "pode guardar; a alteração não foi feita.")
+      .arg(Megabytes(MaxObjectContentBytes()));
+}
+
+namespace {
+
 const QString kNotAProject = QStringLiteral("O arquivo não é um projeto válido.");
+
+// Writes the document over its file when the file stays within the ceiling
+// the reader accepts; otherwise nothing is written. False with the reason.
+bool WriteProjectDocument(const TMemIniFile& ini, QString& error) {
+  const QByteArray bytes = ini.ToBytes();
+  if (bytes.size() > MaxProjectFileBytes()) {
+    error = QStringLiteral("O projeto ficaria com %1 MB, acima do máximo de %2 MB que um projeto pode ter; o "
+                           "arquivo não foi alterado.")
+                .arg(Megabytes(bytes.size()), Megabytes(MaxProjectFileBytes()));
+    return false;
+  }
+  return WriteFileAtomically(ini.FileName(), bytes, &error);
+}
 
 // A project file is UTF-8 text: a NUL byte or a UTF-16 byte-order mark means a
 // file of another kind.
@@ -395,12 +455,12 @@ bool HasProjectSection(const TMemIniFile& ini) {
 void ReadProjectDocument(const QString& fileName, TMemIniFile& ini) {
   QByteArray bytes;
   QString error;
-  switch (ReadFileUpTo(fileName, kMaxProjectFileBytes, bytes, &error)) {
+  switch (ReadFileUpTo(fileName, MaxProjectFileBytes(), bytes, &error)) {
     case frrMissing: throw EProjectFile(QStringLiteral("Projeto não encontrado."));
     case frrFailed: throw EProjectFile(error);
     case frrTooLarge:
       throw EProjectFile(QStringLiteral("O arquivo é grande demais para ser um projeto (mais de %1 MB).")
-                             .arg(kMaxProjectFileBytes / (1024 * 1024)));
+                             .arg(MaxProjectFileBytes() / (1024 * 1024)));
     case frrOk: break;
   }
   if (!LooksLikeText(bytes)) throw EProjectFile(kNotAProject);
@@ -422,7 +482,7 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
   ini.SetFileName(fileName);
   QByteArray existing;
   QString error;
-  switch (ReadFileUpTo(fileName, kMaxProjectFileBytes, existing, &error)) {
+  switch (ReadFileUpTo(fileName, MaxProjectFileBytes(), existing, &error)) {
     case frrFailed: throw EProjectFile(error);
     case frrOk:
       if (LooksLikeText(existing)) ini.SetBytes(existing);
@@ -433,7 +493,7 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
   WriteProjectSections(*this, ini, steps);
 
   steps.Report(steps.Total() - 1, QStringLiteral("Gravando arquivo no disco..."));
-  if (!ini.UpdateFile(&error)) throw EProjectFile(error);
+  if (!WriteProjectDocument(ini, error)) throw EProjectFile(error);
   if (!FPartlyReadFile.isEmpty() && SamePath(FPartlyReadFile, fileName)) {
     FPartlyReadFile.clear();
     FUnreadContent = TUnreadContent();
@@ -470,5 +530,5 @@ bool SaveAlbumExportCount(const TAlbumProject& project, QString& error) {
     return false;
   }
   WriteTelemetrySection(project, ini);
-  return ini.UpdateFile(&error);
+  return WriteProjectDocument(ini, error);
 }

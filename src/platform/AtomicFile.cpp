@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,11 +32,6 @@ QString PartialCopyTarget(const QString& name) {
   return name.left(dot);
 }
 
-bool OldEnough(const QFileInfo& file, std::chrono::seconds minAge) {
-  const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
-  return modified.isValid() && modified.secsTo(QDateTime::currentDateTimeUtc()) >= minAge.count();
-}
-
 // Lists regular files only (no links, so nothing outside the folder is removed).
 int RemoveMatching(const QString& folder, bool recursive, std::chrono::seconds minAge,
                    const std::function<bool(const QString& target)>& wanted) {
@@ -45,13 +41,18 @@ int RemoveMatching(const QString& folder, bool recursive, std::chrono::seconds m
   while (it.hasNext()) {
     const QFileInfo file(it.next());
     const QString target = PartialCopyTarget(file.fileName());
-    if (target.isEmpty() || !wanted(target) || !OldEnough(file, minAge)) continue;
+    if (target.isEmpty() || !wanted(target) || !IsOlderThan(file, minAge)) continue;
     if (QFile::remove(file.filePath())) ++removed;
   }
   return removed;
 }
 
 }  // namespace
+
+bool IsOlderThan(const QFileInfo& file, std::chrono::seconds minAge) {
+  const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+  return modified.isValid() && modified.secsTo(QDateTime::currentDateTimeUtc()) >= minAge.count();
+}
 
 QString WriteErrorCause(int code) {
   switch (code) {
@@ -176,6 +177,15 @@ qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
 
 bool TAtomicFileWriter::Commit() {
   if (FFailed || !FFile) return false;
+  // The new file takes the permission bits of the one it replaces: the
+  // temporary file was made writable for its owner, and a read-only file must
+  // stay read-only even for a user who may write it anyway (root).
+  struct stat target {};
+  if (::stat(QFile::encodeName(FFileName).constData(), &target) == 0 && S_ISREG(target.st_mode) &&
+      ::fchmod(FFile->handle(), target.st_mode & 07777) != 0) {
+    const int code = errno;
+    return FailWithCode(code, QString::fromLocal8Bit(std::strerror(code)));
+  }
   // The data reach the disk before the temporary file takes the target's name.
   if (::fsync(FFile->handle()) != 0) {
     const int code = errno;

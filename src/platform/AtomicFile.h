@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QFileInfo;
 class QSaveFile;
 
 
@@ -13,7 +14,7 @@ class QSaveFile;
 // beside it, which takes the file's place only when every byte was written. On
 // any failure (full disk, read-only folder) the previous file is left as it was
 // and `error` gets a Portuguese text naming the file. The folder is created when
-// missing.
+// missing. A file replaced keeps its permission bits.
 //
 // Use this rather than a plain buffered QSaveFile: with a buffered QSaveFile a
 // short write during the final flush can go unnoticed and a truncated file be
@@ -30,6 +31,9 @@ QString WriteErrorCause(int code);
 // file as "<name>.XXXXXX" (six letters or digits). A copy younger than this may
 // belong to a save still running in another instance of the program.
 inline constexpr std::chrono::seconds kPartialCopyMinAge{3600};
+
+// True when the file was last written at least `minAge` ago.
+bool IsOlderThan(const QFileInfo& file, std::chrono::seconds minAge);
 
 // True when `name` is a partial copy of the file named `target` (names only).
 bool IsPartialCopyName(const QString& name, const QString& target);

@@ -27,10 +27,14 @@ size_t FoldHash(QStringView s) {
 }  // namespace
 
 // One line of a section: "Key=Value" held as one text (the key trimmed), or a
-// comment or other line kept whole.
+// comment, blank or other line kept whole. A line read from a file is written
+// back as it was read: its break, and its bytes when the text would not give
+// them back (blanks around the key, bytes that are not UTF-8).
 struct TMemIniFile::TLine {
   QString Text;
-  qsizetype KeyLength = 0;  // 0 for a line that is not a key
+  std::unique_ptr<QByteArray> Raw;  // the bytes as read, where Text differs from them
+  int KeyLength = 0;                // 0 for a line that is not a key
+  TLineBreak Break = lbCrLf;
 
   bool IsKey() const { return KeyLength > 0; }
   QStringView Key() const { return QStringView(Text).left(KeyLength); }
@@ -39,7 +43,7 @@ struct TMemIniFile::TLine {
     TLine line;
     line.Text.reserve(key.size() + 1 + value.size());
     line.Text.append(key).append(u'=').append(value);
-    line.KeyLength = key.size();
+    line.KeyLength = int(key.size());
     return line;
   }
 };
@@ -47,6 +51,11 @@ struct TMemIniFile::TLine {
 struct TMemIniFile::TSection {
   QString Name;
   std::vector<TLine> Lines;
+  // A section read from a file keeps its header line as read and the blank
+  // lines that stood before it; a new one is written "[Name]" after one empty line.
+  bool FromFile = false;
+  TLine Head;     // Raw and Break of the header line
+  QByteArray Lead;  // the blank lines before the header, as read
 
   // The first line of the key, or null.
   const TLine* Find(QStringView key) const {
@@ -58,7 +67,10 @@ struct TMemIniFile::TSection {
     const int i = IndexOf(key);
     if (i >= 0) {
       TLine& line = Lines[size_t(i)];
-      line = TLine::KeyLine(line.Key(), value);  // the key keeps its spelling
+      if (line.Value() == value) return;  // unchanged: the line stays as read
+      const TLineBreak lineBreak = line.Break;
+      line = TLine::KeyLine(line.Key(), value);  // the key keeps its spelling, the line its break
+      line.Break = lineBreak;
       return;
     }
     Lines.push_back(TLine::KeyLine(key, value));
@@ -147,6 +159,7 @@ TMemIniFile& TMemIniFile::operator=(TMemIniFile&&) noexcept = default;
 void TMemIniFile::Clear() {
   FHasBom = false;
   FHeader.clear();
+  FTail.clear();
   FSections.clear();
   FSectionIndex.clear();
   FLastFound = nullptr;
@@ -179,87 +192,205 @@ void TrimBytes(const char*& b, const char*& e) {
   while (e > b && Blank(e[-1])) --e;
 }
 
-QString Utf8(const char* b, const char* e) { return QString::fromUtf8(b, qsizetype(e - b)); }
+// The bytes as text. A mark EF BB BF at their start is text too (U+FEFF):
+// QString::fromUtf8 would drop it.
+QString Utf8(const char* b, const char* e) {
+  if (e - b >= 3 && std::memcmp(b, "\xEF\xBB\xBF", 3) == 0)
+    return QChar(0xFEFF) + QString::fromUtf8(b + 3, qsizetype(e - b - 3));
+  return QString::fromUtf8(b, qsizetype(e - b));
+}
+
+// True when `text`, decoded from the bytes [b, e), gives them back: always for
+// ASCII, and for UTF-8 that had nothing to replace.
+bool Reencodes(const QString& text, const char* b, const char* e) {
+  if (text.size() == e - b) {  // one unit per byte: ASCII, or replaced bytes
+    bool ascii = true;
+    for (const char* p = b; p < e && ascii; ++p) ascii = static_cast<unsigned char>(*p) < 0x80;
+    if (ascii) return true;
+  }
+  if (!text.contains(QChar(QChar::ReplacementCharacter))) return true;
+  return text.toUtf8() == QByteArray::fromRawData(b, qsizetype(e - b));
+}
 
 }  // namespace
 
 void TMemIniFile::SetBytes(const QByteArray& bytes) {
   Clear();
+  // Only a mark at the very start of the file is one; further on the bytes
+  // EF BB BF are text of their line.
   FHasBom = bytes.startsWith(kBom);
   // One pass over the bytes: each line is decoded once, into its section.
-  // Blank lines are dropped; "Key=Value" needs a key that is not blank;
-  // comments and other lines are kept whole.
-  const char* pos = bytes.constData() + (FHasBom ? kBom.size() : 0);
+  // "Key=Value" needs a key that is not blank; comments, blank and other lines
+  // are kept whole. Blank lines right before a section header, and those at the
+  // end, are kept raw with the header and the document.
+  const char* const start = bytes.constData() + (FHasBom ? kBom.size() : 0);
   const char* const end = bytes.constData() + bytes.size();
+  const char* pos = start;
+  const char* blankRun = nullptr;  // start of the blank lines that close the current section
+  size_t blankLines = 0;
   TSection* current = nullptr;
+  // Takes the blank lines that close the current section out of it.
+  const auto takeBlankRun = [&](const char* upTo) {
+    QByteArray run;
+    if (blankRun) run = QByteArray(blankRun, qsizetype(upTo - blankRun));
+    if (current) current->Lines.resize(current->Lines.size() - blankLines);
+    blankRun = nullptr;
+    blankLines = 0;
+    return run;
+  };
   while (pos < end) {
     const char* lineEnd = pos;
     while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
     const char* const lineStart = pos;
     pos = lineEnd;
-    if (pos < end && *pos == '\r') ++pos;
-    if (pos < end && *pos == '\n') ++pos;
+    TLineBreak lineBreak = lbNone;
+    if (pos < end && *pos == '\r') {
+      ++pos;
+      lineBreak = lbCr;
+    }
+    if (pos < end && *pos == '\n') {
+      ++pos;
+      lineBreak = lineBreak == lbCr ? lbCrLf : lbLf;
+    }
 
     const char *tb = lineStart, *te = lineEnd;
     TrimBytes(tb, te);
-    if (tb == te) continue;
-    if (*tb == '[' && te[-1] == ']' && te - tb >= 2) {
+    if (te - tb >= 2 && *tb == '[' && te[-1] == ']') {
       const char *nb = tb + 1, *ne = te - 1;
       TrimBytes(nb, ne);
       auto section = std::make_unique<TSection>();
       section->Name = Utf8(nb, ne);
+      section->FromFile = true;
+      section->Head.Break = lineBreak;
+      if (tb != lineStart || te != lineEnd || nb != tb + 1 || ne != te - 1 || !Reencodes(section->Name, nb, ne))
+        section->Head.Raw = std::make_unique<QByteArray>(lineStart, qsizetype(lineEnd - lineStart));
+      if (current)
+        section->Lead = takeBlankRun(lineStart);
+      else
+        FHeader = QByteArray(start, qsizetype(lineStart - start));
       current = section.get();
       FSections.push_back(std::move(section));
       continue;
     }
-    if (!current) {
-      FHeader.append(Utf8(lineStart, lineEnd));
-      continue;
+    if (!current) continue;  // before the first section: kept raw as the header
+    TLine line;
+    line.Break = lineBreak;
+    if (tb == te) {
+      if (!blankRun) blankRun = lineStart;
+      ++blankLines;
+    } else {
+      blankRun = nullptr;
+      blankLines = 0;
     }
-    const char* eq =
-        *tb == ';' ? nullptr : static_cast<const char*>(std::memchr(lineStart, '=', size_t(lineEnd - lineStart)));
+    const char* eq = (tb == te || *tb == ';')
+                         ? nullptr
+                         : static_cast<const char*>(std::memchr(lineStart, '=', size_t(lineEnd - lineStart)));
     const char *kb = lineStart, *ke = eq ? eq : lineStart;
     TrimBytes(kb, ke);
-    TLine line;
-    if (eq && kb < ke) {
-      if (kb == lineStart && ke == eq) {
-        // The usual "Key=Value": the line as it stands.
-        line.Text = Utf8(lineStart, lineEnd);
-        line.KeyLength = line.Text.indexOf(u'=');
-      } else {
-        line = TLine::KeyLine(Utf8(kb, ke), Utf8(eq + 1, lineEnd));
-      }
+    if (eq && kb < ke && (kb != lineStart || ke != eq)) {
+      // Blanks around the key: the key is looked up trimmed, the line written as read.
+      line.Text = Utf8(kb, ke);
+      line.KeyLength = int(line.Text.size());
+      line.Text.append(u'=').append(Utf8(eq + 1, lineEnd));
+      line.Raw = std::make_unique<QByteArray>(lineStart, qsizetype(lineEnd - lineStart));
     } else {
       line.Text = Utf8(lineStart, lineEnd);
+      if (eq && kb < ke) line.KeyLength = int(line.Text.indexOf(u'='));
+      if (!Reencodes(line.Text, lineStart, lineEnd))
+        line.Raw = std::make_unique<QByteArray>(lineStart, qsizetype(lineEnd - lineStart));
     }
     current->Lines.push_back(std::move(line));
   }
+  if (current)
+    FTail = takeBlankRun(end);
+  else
+    FHeader = QByteArray(start, qsizetype(end - start));
   RebuildSectionIndex();
 }
+
+namespace {
+
+const char* BreakBytes(TMemIniFile::TLineBreak lineBreak) {
+  switch (lineBreak) {
+    case TMemIniFile::lbCrLf: return "\r\n";
+    case TMemIniFile::lbLf: return "\n";
+    case TMemIniFile::lbCr: return "\r";
+    default: return "";
+  }
+}
+
+// The document's bytes, put together from texts and from lines kept raw.
+class TDocumentBytes {
+ public:
+  explicit TDocumentBytes(qsizetype length) { FText.reserve(length); }
+  // A line: its raw bytes when given, else its text; then its break.
+  void Line(const QString& text, const QByteArray* raw, TMemIniFile::TLineBreak lineBreak) {
+    CloseOpenLine();
+    if (raw) {
+      Flush();
+      FBytes.append(*raw);
+    } else {
+      FText.append(text);
+    }
+    FText.append(QLatin1StringView(BreakBytes(lineBreak)));
+    FOpenLine = lineBreak == TMemIniFile::lbNone;
+  }
+  void Raw(const QByteArray& raw) {
+    if (raw.isEmpty()) return;
+    CloseOpenLine();
+    Flush();
+    FBytes.append(raw);
+    FOpenLine = !raw.endsWith('\r') && !raw.endsWith('\n');
+  }
+  QByteArray Take() {
+    if (FBytes.isEmpty()) return FText.toUtf8();
+    Flush();
+    return std::move(FBytes);
+  }
+
+ private:
+  // A last line read without a break gets one when more follows.
+  void CloseOpenLine() {
+    if (FOpenLine) FText.append(QLatin1StringView("\r\n"));
+    FOpenLine = false;
+  }
+  void Flush() {
+    if (FText.isEmpty()) return;
+    FBytes.append(FText.toUtf8());
+    FText.clear();
+  }
+  QString FText;
+  QByteArray FBytes;
+  bool FOpenLine = false;
+};
+
+}  // namespace
 
 QByteArray TMemIniFile::ToBytes() const {
   // The text is measured first and built in one block: growing it line by
   // line copies the whole document again and again.
-  qsizetype length = 0;
-  for (const QString& line : FHeader) length += line.size() + 2;
+  qsizetype length = FHeader.size() + FTail.size();
   for (const auto& s : FSections) {
     if (!s) continue;
-    length += s->Name.size() + 6;
+    length += s->Name.size() + 6 + s->Lead.size();
     for (const TLine& l : s->Lines) length += l.Text.size() + 2;
   }
-  QString text;
-  text.reserve(length);
-  const QLatin1StringView crlf("\r\n");
-  for (const QString& line : FHeader) text.append(line).append(crlf);
+  TDocumentBytes out(length);
+  out.Raw(FHeader);
   bool first = FHeader.isEmpty();
   for (const auto& s : FSections) {
     if (!s) continue;
-    if (!first) text.append(crlf);
+    if (s->FromFile) {
+      if (!first) out.Raw(s->Lead);
+    } else if (!first) {
+      out.Line(QString(), nullptr, lbCrLf);  // one empty line between sections
+    }
     first = false;
-    text.append(u'[').append(s->Name).append(u']').append(crlf);
-    for (const TLine& l : s->Lines) text.append(l.Text).append(crlf);
+    out.Line(QStringLiteral("[") + s->Name + QStringLiteral("]"), s->Head.Raw.get(), s->Head.Break);
+    for (const TLine& l : s->Lines) out.Line(l.Text, l.Raw.get(), l.Break);
   }
-  QByteArray bytes = text.toUtf8();
+  out.Raw(FTail);
+  QByteArray bytes = out.Take();
   if (FHasBom) bytes.prepend(kBom);
   return bytes;
 }

@@ -8,10 +8,14 @@
 //   double w = ini.ReadFloat("Format", "SpreadWidthCm", 60);
 //   if (!ini.UpdateFile(&error)) ...            // atomic: old file kept on failure
 //
-// File form: UTF-8 (a byte-order mark is written back only when the file had one),
-// CRLF line breaks, "[Section]" lines, "Key=Value" lines without blanks, one empty
-// line between sections. Lines starting with ";" are comments and are kept where
-// they were, as are other lines without "=". Reading accepts CRLF, LF or CR.
+// File form: UTF-8 (a byte-order mark is written back only when the file had one;
+// only one at the very start of the file is a mark), CRLF line breaks,
+// "[Section]" lines, "Key=Value" lines without blanks, one empty line between
+// sections. Lines starting with ";" are comments and are kept where they were,
+// as are other lines without "=". Reading accepts CRLF, LF or CR. Every line
+// read that is not written to is written back byte for byte as it was read
+// (its break, blanks and blank lines included); lines written by the program
+// are written in the form above.
 //
 // Look-up of sections and keys folds A-Z only ("Ação" and "AÇÃO" differ); with
 // duplicates the first match wins. A section's keys are indexed on its first
@@ -27,6 +31,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -87,6 +92,9 @@ class TMemIniFile {
   void ForEachKey(const QString& section, const std::function<void(QStringView)>& AVisit) const;
   void ForEachSection(const std::function<void(QStringView)>& AVisit) const;
 
+  // How a line read from a file ended (the last one may have no break).
+  enum TLineBreak : std::uint8_t { lbCrLf = 0, lbLf = 1, lbCr = 2, lbNone = 3 };
+
  private:
   struct TLine;
   struct TSection;
@@ -98,7 +106,8 @@ class TMemIniFile {
 
   QString FFileName;
   bool FHasBom = false;
-  QStringList FHeader;  // lines before the first section
+  QByteArray FHeader;  // the bytes before the first section, as read
+  QByteArray FTail;    // the blank lines after the last section read, as read
   std::vector<std::unique_ptr<TSection>> FSections;  // null where a section was erased
   size_t FErased = 0;                                 // how many are null
   bool FRepeatedNames = false;                        // two sections share a name

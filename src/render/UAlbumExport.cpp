@@ -290,27 +290,38 @@ void TExportRun::Pdf() {
     ++R.Done;
 }
 
-// Files that earlier exports left in the folder when they were killed: a
-// spread's hidden ".<name>.part" rendering (under any base name: the name of
-// a spread, page or cover file behind the dot), and the partial copies
-// "<name>.XXXXXX" of either or of this base name's files where the file
-// system has no anonymous temporary files.
+// Files that earlier exports left in the folder when they were killed. Those
+// of this export's own names go whatever their age: a spread's hidden
+// ".<name>.part" rendering and the partial copies "<name>.XXXXXX" of either,
+// of the spread, page and cover files of this base name and of its PDF. A
+// ".part" rendering under another base name may be another export's, still
+// under way: it goes only once it is older than kPartialCopyMinAge.
 void RemoveExportLeftovers(const TExportOptions& O) {
-  const QString prefix = O.BaseName + u' ', pdf = O.BaseName + QStringLiteral(".pdf");
-  const auto ownJpeg = [&](const QString& name) {
-    return name.startsWith(prefix) && name.endsWith(QStringLiteral(".jpg"));
+  static const QString kPart = QStringLiteral(".part");
+  static const QString kFileKinds = QStringLiteral(" (\\d{2,}-\\d{2,}|Página \\d{2,}|00 Capa)\\.jpg$");
+  static const QRegularExpression anyExportedJpeg(QStringLiteral("^.+") + kFileKinds);
+  const QRegularExpression ownJpeg(QLatin1Char('^') + QRegularExpression::escape(O.BaseName) + kFileKinds);
+  const QString pdf = O.BaseName + QStringLiteral(".pdf");
+  // The JPEG name behind a ".<name>.part" rendering; empty for other names.
+  const auto partOf = [](const QString& name) {
+    return name.startsWith(u'.') && name.endsWith(kPart) ? name.mid(1, name.size() - 1 - kPart.size()) : QString();
   };
-  static const QRegularExpression exportedJpeg(QStringLiteral("^.+ (\\d{2,}-\\d{2,}|Página \\d{2,}|00 Capa)\\.jpg$"));
   const auto ownPart = [&](const QString& name) {
-    return name.startsWith(u'.') && name.endsWith(QStringLiteral(".part")) &&
-           exportedJpeg.match(name.mid(1, name.size() - 6)).hasMatch();
+    const QString jpeg = partOf(name);
+    return !jpeg.isEmpty() && ownJpeg.match(jpeg).hasMatch();
+  };
+  const auto anyPart = [&](const QString& name) {
+    const QString jpeg = partOf(name);
+    return !jpeg.isEmpty() && anyExportedJpeg.match(jpeg).hasMatch();
   };
   RemoveStalePartialCopiesIn(
-      O.Folder, [&](const QString& name) { return ownJpeg(name) || ownPart(name) || name == pdf; }, false,
-      std::chrono::seconds(0));
+      O.Folder, [&](const QString& name) { return ownJpeg.match(name).hasMatch() || ownPart(name) || name == pdf; },
+      false, std::chrono::seconds(0));
+  RemoveStalePartialCopiesIn(O.Folder, anyPart, false, kPartialCopyMinAge);
   QDir folder(O.Folder);
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-    if (ownPart(name)) folder.remove(name);
+  for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+    if (ownPart(file.fileName()) || (anyPart(file.fileName()) && IsOlderThan(file, kPartialCopyMinAge)))
+      folder.remove(file.fileName());
 }
 
 }  // namespace

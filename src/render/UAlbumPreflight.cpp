@@ -361,7 +361,9 @@ void TPreflightRun::CheckPhotoFiles() {
     if (FUsage[photo] < 1) continue;
     const QString& path = P.PhotoFiles()[photo];
     if (!FileExists(path)) {
-      Add(pfError, pcIntegrity, QStringLiteral("Fotografia original não encontrada: ") + path, -1, -1, path);
+      const QString what = PhotoPathKind(path) == pprNotRegular ? QStringLiteral("não é um arquivo de foto")
+                                                                 : QStringLiteral("não encontrada");
+      Add(pfError, pcIntegrity, QStringLiteral("Fotografia original %1: %2").arg(what, path), -1, -1, path);
       continue;
     }
     const TPictureProbe probe = ProbePictureFile(path);

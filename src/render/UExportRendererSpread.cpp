@@ -3,6 +3,7 @@
 #include "model/UImageHeader.h"
 #include "model/UImageOrientation.h"
 #include "model/UImageOrientationLCL.h"
+#include "model/UPictureProbe.h"
 #include "platform/FileIdentity.h"
 #include "platform/JpegDecoder.h"
 #include "platform/PascalText.h"
@@ -216,8 +217,10 @@ bool LoadOriginalBitmap(const QString& APath, const TPhotoAdjustment* AAdj, TIma
   ABmp = QImage();
   ANote.clear();
   AErr.clear();
-  if (!QFileInfo(APath).isFile()) {
-    AErr = QStringLiteral("Foto original não encontrada: ") + APath;
+  if (const TPictureProbeResult kind = PhotoPathKind(APath); kind != pprOk) {
+    AErr = (kind == pprNotRegular ? QStringLiteral("Foto original não é um arquivo de foto: ")
+                                  : QStringLiteral("Foto original não encontrada: ")) +
+           APath;
     return false;
   }
   try {

@@ -12,8 +12,10 @@
 #include <algorithm>
 
 #include "ProjectTestKit.h"
+#include "model/UProjectFile.h"
 #include "panels/UObjectPanel.h"
 #include "render/UGradientObject.h"
+#include "support/ModalAnswer.h"
 #include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
@@ -158,6 +160,31 @@ TEST(ObjectMaskWindow, AStrokeIsOneStepThatDecodesBackByteForByte) {
   f.W.DoUndo();
   EXPECT_TRUE(f.Obj().MaskPng.isEmpty());
   EXPECT_EQ(f.W.Session().Mask().Target(), 0);
+  EXPECT_EQ(CountBelow(f.Live(), 255), 0);
+}
+
+// A stroke that would take the project's masks and texts past what its file
+// may hold is taken back, and the window says why.
+TEST(ObjectMaskWindow, AStrokeBeyondTheProjectsBudgetIsTakenBackWithAWarning) {
+  TMaskWindow f;
+  struct TCeiling {
+    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
+  } restore;
+  SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(*f.W.Project()));  // no room left
+  QStringList shown;
+  ModalAnswer answer([&](QDialog& d) {
+    for (const QLabel* label : d.findChildren<QLabel*>()) shown << label->text();
+    d.reject();
+  });
+  f.W.MaskEditClick();
+  const size_t base = f.Steps();
+  f.Stroke(f.At(0.2, 0.5), f.At(0.6, 0.5));
+  EXPECT_TRUE(shown.contains(QString::fromUtf8(
+      "As máscaras e os textos dos objetos do projeto passariam de 1 MB, o máximo que um projeto pode guardar; a "
+      "alteração não foi feita.")))
+      << shown.join(u'|').toStdString();
+  EXPECT_EQ(f.Steps(), base);
+  EXPECT_TRUE(f.Obj().MaskPng.isEmpty());
   EXPECT_EQ(CountBelow(f.Live(), 255), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "canvas/USpreadObjectEdits.h"
 #include "canvas/USpreadObjectList.h"
 #include "model/UElementsLibrary.h"
+#include "model/UProjectFile.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -168,6 +169,64 @@ TEST(EditSessionObjectFx, AnEffectsRunIsOneObjectsStepThatUndoTakesBack) {
     EXPECT_EQ(a.Objects(), before) << c.Name;
     EXPECT_FALSE(a.S.ObjectRuns().IsOpen(oerFx)) << c.Name;
   }
+}
+
+// Masks and texts that would take the project's past what its file may hold
+// are refused where they are made, with the reason, and change nothing.
+TEST(EditSessionObjectFx, AMaskOrATextBeyondTheProjectsBudgetIsRefused) {
+  TObjectsAlbum a;
+  struct TCeiling {
+    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
+  } restore;
+  const auto budgetWithRoomFor = [&](qint64 bytes) {  // the budget is half the file's ceiling
+    SetMaxProjectFileBytesForTests(2 * (ObjectContentBytes(*a.S.Project()) + bytes));
+  };
+  const QString refusal = QString::fromUtf8(
+      "As máscaras e os textos dos objetos do projeto passariam de 1 MB, o máximo que um projeto pode guardar; a "
+      "alteração não foi feita.");
+
+  a.S.Edit().SelectedGradient = 0;
+  a.S.Mask().SetBrush(40, 100);
+  const TCanvasRect page{0, 0, 400, 200};
+  const TMaskBoxOnCanvas box = a.S.MaskBoxOnCanvas(page, a.Obj(0));
+  const QPoint centre((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+  ASSERT_TRUE(a.S.StartMaskEdit());
+  const QString blank = a.S.Mask().Encoded();
+  const auto stroke = [&] {
+    a.S.BeginMaskStroke(page, centre);
+    a.S.MoveMaskBrush(page, centre + QPoint(10, 0), true);
+    return a.S.Mask().Encoded();
+  };
+  const QString painted = stroke();
+  budgetWithRoomFor(painted.size() - 1);
+  const TEditRefresh refused = a.S.EndMaskStroke();
+  EXPECT_EQ(refused.Refusal, refusal);
+  EXPECT_EQ(refused.Spread, -1);
+  EXPECT_TRUE(a.Obj(0).MaskPng.isEmpty());
+  EXPECT_EQ(a.S.Mask().Encoded(), blank);  // the stroke is taken back
+  EXPECT_EQ(a.Steps(), 0u);
+  budgetWithRoomFor(painted.size());
+  EXPECT_EQ(stroke(), painted);
+  const TEditRefresh stored = a.S.EndMaskStroke();
+  EXPECT_TRUE(stored.Refusal.isEmpty());
+  EXPECT_EQ(a.Obj(0).MaskPng, painted);
+  EXPECT_EQ(a.Steps(), 1u);
+  a.S.StopMaskEdit();
+
+  a.S.Edit().SelectedGradient = 1;
+  const QString text = a.Obj(1).Text;
+  budgetWithRoomFor(3 * 9);
+  const TEditRefresh tooLong = a.S.SetObjectText(text + QString(10, u'x'), {}, false, false, -1);
+  EXPECT_EQ(tooLong.Refusal, refusal);
+  EXPECT_TRUE(tooLong.ObjectPanel);
+  EXPECT_EQ(a.Obj(1).Text, text);
+  EXPECT_FALSE(a.S.ObjectRuns().IsOpen(oerText));
+  EXPECT_TRUE(a.S.SetObjectText(text + QString(9, u'x'), {}, false, false, -1).Refusal.isEmpty());
+  EXPECT_EQ(a.Obj(1).Text, text + QString(9, u'x'));
+  // A text that shrinks is always taken.
+  budgetWithRoomFor(-3);
+  EXPECT_TRUE(a.S.SetObjectText(text, {}, false, false, -1).Refusal.isEmpty());
+  EXPECT_EQ(a.Obj(1).Text, text);
 }
 
 TEST(EditSessionObjectFx, AMaskStrokeIsOneObjectsStepAndNoneBeginsOnAReadySpread) {

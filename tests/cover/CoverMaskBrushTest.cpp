@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWheelEvent>
@@ -15,8 +16,10 @@
 
 #include "canvas/UMaskBrush.h"
 #include "cover/CoverDesignerFixture.h"
+#include "model/UProjectFile.h"
 #include "render/UExportRenderer.h"
 #include "render/UGradientObject.h"
+#include "support/ModalAnswer.h"
 #include "ui/UVYXControls.h"
 
 namespace {
@@ -222,6 +225,48 @@ TEST_F(CoverMaskBrush, AStrokeIsOneStepStoringAGreyPngOfTheBuffer) {
   Drag(a, a);
   EXPECT_EQ(StagePixel(a), 0xFF0000u);
   EXPECT_EQ(Steps(), steps + 2);
+}
+
+// A stroke or a text that would take the project's masks and texts past what
+// its file may hold is refused with the reason and changes nothing.
+TEST_F(CoverMaskBrush, AStrokeOrATextBeyondTheProjectsBudgetIsRefused) {
+  Open(true);
+  struct TCeiling {
+    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
+  } restore;
+  SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(FProject, &F().Working()));  // no room left
+  QStringList warnings;
+  ModalAnswer answer([&](QDialog& d) {
+    QStringList texts;
+    for (const QLabel* label : d.findChildren<QLabel*>()) texts << label->text();
+    warnings << texts.join(u'|');
+    d.reject();
+  });
+  const QString refusal = QString::fromUtf8(
+      "As máscaras e os textos dos objetos do projeto passariam de 1 MB, o máximo que um projeto pode guardar; a "
+      "alteração não foi feita.");
+
+  Brush(0);
+  const int steps = Steps();
+  Drag(Centre(0), Centre(0) + QPoint(60, 0));
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings[0].contains(refusal)) << warnings[0].toStdString();
+  EXPECT_TRUE(Obj(0).MaskPng.isEmpty());
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_TRUE(std::all_of(Live().begin(), Live().end(), [](std::uint8_t v) { return v == 255; }));
+  F().MaskEditClick();
+
+  F().SelectObject(1);
+  TVYXMemo* content = Ctl<TVYXMemo>("FTxtContent");
+  content->SetText(QStringLiteral("Ana e João"));
+  ASSERT_EQ(warnings.size(), 2);
+  EXPECT_TRUE(warnings[1].contains(refusal));
+  EXPECT_EQ(Obj(1).Text, QStringLiteral("Ana"));
+  EXPECT_EQ(content->Text(), QStringLiteral("Ana"));
+  SetMaxProjectFileBytesForTests(0);
+  content->SetText(QStringLiteral("Ana e João"));
+  EXPECT_EQ(Obj(1).Text, QStringLiteral("Ana e João"));
+  EXPECT_EQ(warnings.size(), 2);
 }
 
 TEST_F(CoverMaskBrush, EscEndsTheBrushFromAnyControlAndDropsTheStrokeInProgress) {

@@ -54,7 +54,8 @@ TEST(PictureProbe, FilesAreJudgedByTheDecodersRules) {
   }
   const QString fifo = env.Path("fila.jpg");
   ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  EXPECT_EQ(ProbePictureFile(fifo).Result, pprMissing);
+  EXPECT_EQ(ProbePictureFile(fifo).Result, pprNotRegular);
+  EXPECT_EQ(ProbePictureFile(env.Root()).Result, pprNotRegular);
   EXPECT_EQ(ProbePictureFile(env.Path("ausente.jpg")).Result, pprMissing);
 }
 
@@ -70,11 +71,17 @@ TEST(PictureProbe, ImportKeepsThePassingFilesAndNamesTheOthersWithTheirReasons) 
   ASSERT_TRUE(WriteTestFile(text, "isto não é uma foto"));
   ASSERT_TRUE(WriteTestFile(cut, baseline.left(baseline.size() / 3)));
   ASSERT_TRUE(WriteTestFile(huge, WithFrameSize(CutWithEnd(baseline, ScanDataStart(baseline) + 10), 20000, 20000)));
+  const QString folder = env.Path("pasta.jpg"), fifo = env.Path("fila.jpg");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   QStringList refused;
-  EXPECT_EQ(ImportablePictures({good, empty, text, cut, huge, other}, refused), (QStringList{good, other}));
+  EXPECT_EQ(ImportablePictures({good, empty, text, cut, huge, other, folder, fifo}, refused),
+            (QStringList{good, other}));
   EXPECT_EQ(refused, (QStringList{QStringLiteral("vazia.jpg não pôde ser importado: arquivo vazio"),
                                   QStringLiteral("texto.jpg não pôde ser importado: não é uma imagem"),
                                   QStringLiteral("cortada.jpg não pôde ser importado: arquivo incompleto"),
                                   QStringLiteral("enorme.jpg não pôde ser importado: imagem grande demais "
-                                                 "(20000 x 20000 px)")}));
+                                                 "(20000 x 20000 px)"),
+                                  QStringLiteral("pasta.jpg não pôde ser importado: não é um arquivo de foto"),
+                                  QStringLiteral("fila.jpg não pôde ser importado: não é um arquivo de foto")}));
 }

@@ -467,6 +467,57 @@ TEST(ProjectFile, TheExportCountGoesIntoTheSavedFileAloneAndNeverCreatesOne) {
   EXPECT_EQ(ReadTestFile(foreign), "lista de compras\r\n");
 }
 
+// The project as a fresh save writes it.
+QByteArray ProjectBytes(const TAlbumProject& p) {
+  TMemIniFile ini;
+  WriteProjectToIni(p, ini, {});
+  return ini.ToBytes();
+}
+
+// Lines the writer does not own go back as they were read, whatever their
+// breaks, blanks and marks: reading, writing and reading again gives the same
+// project. A byte-order mark inside a line makes no section of it.
+TEST(ProjectFile, LinesTheWriterDoesNotOwnAreWrittenBackAsRead) {
+  TestEnv env;
+  SeparatorScope dot(u'.');
+  const QByteArray foreign =
+      "[Extra]\nA = 1 \n\xEF\xBB\xBF[Spread0000]\nSlotCount=0\nObjectCount=0\n\n \t\n"
+      "[Notes]\rLine one\rB=\xFF\r\r"
+      "[Extra]\r\nA=2\r\n;\xEF\xBB\xBF comment\r\n\r\n";
+  QByteArray crafted = "\xEF\xBB\xBF" + SmallProjectFile(".");
+  crafted.replace("[Telemetry]", foreign + "[Telemetry]");
+  const QString path = env.Path("manual.vyxa");
+  ASSERT_TRUE(WriteTestFile(path, crafted));
+
+  auto read = TAlbumProject::LoadFromFile(path);
+  ASSERT_EQ(read->Spreads()[0]->Slots().size(), 1u);
+  read->MarkAlbumExportCounted();
+  QString error;
+  ASSERT_TRUE(SaveAlbumExportCount(*read, error)) << error.toStdString();
+  QByteArray counted = crafted;
+  counted.replace("AlbumExportCounted=0\r\nAlbumCountedForPath=\r\n",
+                  "AlbumExportCounted=1\r\nAlbumCountedForPath=" + path.toUtf8() + "\r\n");
+  EXPECT_EQ(ReadTestFile(path).toStdString(), counted.toStdString());
+  auto again = TAlbumProject::LoadFromFile(path);
+  EXPECT_EQ(ProjectBytes(*again).toStdString(), ProjectBytes(*read).toStdString());
+
+  // A whole save rewrites the sections it owns (they come after the foreign
+  // ones) and keeps every foreign line; reading it gives the same project.
+  again->SaveToFile(path);
+  QByteArray saved = counted;
+  saved.remove(saved.indexOf(foreign), foreign.size());
+  saved.insert(saved.indexOf("[Photos]"), foreign);
+  EXPECT_EQ(ReadTestFile(path).toStdString(), saved.toStdString());
+  again->SetName("Outro nome");
+  again->SaveToFile(path);
+  const QByteArray edited = ReadTestFile(path);
+  EXPECT_TRUE(edited.startsWith("\xEF\xBB\xBF[Project]\r\n"));
+  EXPECT_TRUE(edited.contains(foreign)) << edited.toStdString();
+  auto last = TAlbumProject::LoadFromFile(path);
+  EXPECT_EQ(last->Spreads()[0]->Slots().size(), 1u);
+  EXPECT_EQ(ProjectBytes(*last).toStdString(), ProjectBytes(*again).toStdString());
+}
+
 TEST(ProjectFile, LoadTakesDefaultsAndMendsDamagedEntries) {
   TestEnv env;
   {
@@ -733,7 +784,7 @@ TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {
     TAlbumProject::LoadFromFile(path);
     ADD_FAILURE() << "no error for a file above the ceiling";
   } catch (const EProjectFile& e) {
-    EXPECT_EQ(e.Message(), QString::fromUtf8("O arquivo é grande demais para ser um projeto (mais de 64 MB)."));
+    EXPECT_EQ(e.Message(), QString::fromUtf8("O arquivo é grande demais para ser um projeto (mais de 512 MB)."));
   }
   // Saving over it (or over a binary file) writes the project alone.
   const QString binary = env.Path("binario.vyxa");
@@ -743,6 +794,62 @@ TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {
     p->SaveToFile(target);
     EXPECT_EQ(ReadTestFile(target).toStdString(), SmallProjectFile(".").toStdString());
   }
+}
+
+// A lower ceiling for the scope of a test.
+struct CeilingScope {
+  explicit CeilingScope(qint64 bytes) { SetMaxProjectFileBytesForTests(bytes); }
+  ~CeilingScope() { SetMaxProjectFileBytesForTests(0); }
+};
+
+// What the program writes it reads back: a save or an export-count write that
+// would pass the reader's ceiling stops with its message and leaves the file
+// as it was; one that reaches it exactly is written and opens.
+TEST(ProjectFile, NoWriteMakesAFileTheReaderRefuses) {
+  TestEnv env;
+  SeparatorScope dot(u'.');
+  const QString path = env.Path("limite.vyxa");
+  auto p = SmallProject();
+  p->SaveToFile(path);
+  const QByteArray before = ReadTestFile(path);
+  const auto tooLarge = [](qint64 size, qint64 ceiling) {
+    return QStringLiteral("O projeto ficaria com %1 MB, acima do máximo de %2 MB que um projeto pode ter; o "
+                          "arquivo não foi alterado.")
+        .arg((size + (1 << 20) - 1) >> 20)
+        .arg((ceiling + (1 << 20) - 1) >> 20);
+  };
+
+  p->SetName(QString(3000, u'x'));
+  p->SetModified(true);
+  const qint64 grown = before.size() + 3000 - QString::fromUtf8("Casamento Ana & João").toUtf8().size();
+  {
+    CeilingScope ceiling(grown - 1);
+    try {
+      p->SaveToFile(path);
+      ADD_FAILURE() << "the save reported success";
+    } catch (const EProjectFile& e) {
+      EXPECT_EQ(e.Message(), tooLarge(grown, grown - 1));
+    }
+    EXPECT_EQ(ReadTestFile(path), before);
+    EXPECT_TRUE(p->Modified());
+  }
+  {
+    CeilingScope ceiling(grown);
+    p->SaveToFile(path);
+    EXPECT_EQ(ReadTestFile(path).size(), grown);
+    EXPECT_EQ(TAlbumProject::LoadFromFile(path)->Name(), p->Name());
+  }
+
+  // The export count adds its path to a file at the ceiling: refused, untouched.
+  const QByteArray atCeiling = ReadTestFile(path);
+  CeilingScope ceiling(atCeiling.size());
+  p->MarkAlbumExportCounted();
+  QString error;
+  EXPECT_FALSE(SaveAlbumExportCount(*p, error));
+  const qint64 counted = atCeiling.size() + 1 + path.toUtf8().size();
+  EXPECT_EQ(error, tooLarge(counted, atCeiling.size()));
+  EXPECT_EQ(ReadTestFile(path), atCeiling);
+  EXPECT_FALSE(TAlbumProject::LoadFromFile(path)->AlbumExportCounted());
 }
 
 // Every number a painter turns into pixels is brought into what an album can

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 QStringList FilesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
@@ -125,4 +126,22 @@ TEST(AtomicFileWriter, AnAppendThatFillsTheDiskFailsTheWriter) {
   EXPECT_FALSE(w.Commit());
   EXPECT_EQ(ReadTestFile(file), "old");
   EXPECT_EQ(FilesIn(env.Path("x")), QStringList{QStringLiteral("álbum.pdf")});
+}
+
+// A replaced file keeps its permission bits: a read-only file stays read-only
+// even where the write itself is allowed (as root).
+TEST(AtomicFileWriter, TheReplacedFileKeepsItsMode) {
+  TestEnv env;
+  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0444), mode_t(0755)}) {
+    const QString path = env.Path(QStringLiteral("modo %1.vyxa").arg(mode, 0, 8));
+    ASSERT_TRUE(WriteTestFile(path, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    const bool written = WriteFileAtomically(path, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    // A file no one may write is replaced only where the user may write anything.
+    if (written) EXPECT_EQ(ReadTestFile(path), "new");
+    else EXPECT_EQ(ReadTestFile(path), "old");
+  }
 }

@@ -28,13 +28,50 @@ TEST(IniFile, RewriteKeepsCommentsBomUnknownKeysAndUpdatesInPlace) {
   ini.WriteString("format", "CLOSEDWIDTHCM", "31");
   ini.WriteString("Format", "New", "x");
   EXPECT_EQ(ini.ReadString("FORMAT", "foo", "-"), " bar ");
-  EXPECT_EQ(ini.ToBytes(), QByteArray("\xEF\xBB\xBF; written by hand\r\n\r\n[Format]\r\nClosedWidthCm=31\r\n"
-                                      "; keep me\r\nFoo= bar \r\nNew=x\r\n\r\n[Extra]\r\nA=1\r\nlooseline\r\n"));
+  // Lines read keep their bytes and breaks; a changed line its break; new ones are CRLF.
+  EXPECT_EQ(ini.ToBytes(), QByteArray("\xEF\xBB\xBF; written by hand\n[Format]\nClosedWidthCm=31\n"
+                                      "; keep me\nFoo = bar \nNew=x\r\n\n\n[Extra]\nA=1\r\nlooseline\r\n"));
 
   TMemIniFile noBom;
   noBom.SetBytes("[A]\rK=v\r");
   EXPECT_EQ(noBom.ReadString("A", "K", ""), "v");
-  EXPECT_EQ(noBom.ToBytes(), QByteArray("[A]\r\nK=v\r\n"));
+  EXPECT_EQ(noBom.ToBytes(), QByteArray("[A]\rK=v\r"));
+}
+
+// Whatever the file holds, a document read and written back unchanged gives
+// the same bytes; a mark EF BB BF is one only at the very start.
+TEST(IniFile, UnchangedDocumentIsWrittenBackByteForByte) {
+  const QByteArray documents[] = {
+      "\xEF\xBB\xBF[A]\r\nK=1\r\n",
+      "[A]\r\nK=1\r\n\xEF\xBB\xBF[B]\r\n\xEF\xBB\xBFK=2\r\n",
+      "[A]\nK=1\n\n[B]\nK=2\n",
+      "[A]\rK=1\r\r[B]\rK=2",
+      "[A]\r\nK=1\r\n[A]\r\nK=2\r\n\r\n[a]\r\nK=3\r\n",
+      " [ A ] \r\n  K = 1 \r\n\r\n\r\n;c\r\n\t\r\n[B]\r\nK=\xFF\xFE\r\n\n\r\n",
+      "loose\n\n[A]\nK=1\n\n\n",
+      "",
+      "\r\n\r\n",
+      "only a header",
+  };
+  for (const QByteArray& bytes : documents) {
+    TMemIniFile ini;
+    ini.SetBytes(bytes);
+    EXPECT_EQ(ini.ToBytes(), bytes) << bytes.toStdString();
+  }
+  TMemIniFile marked;
+  marked.SetBytes(documents[1]);
+  EXPECT_FALSE(marked.SectionExists("B"));
+  EXPECT_EQ(marked.ReadString("A", "K", "-"), "1");
+  EXPECT_EQ(marked.ReadSection("A").size(), 2);  // "K" and the marked "K"
+  marked.WriteString("A", "K", "9");
+  EXPECT_EQ(marked.ToBytes(), QByteArray("[A]\r\nK=9\r\n\xEF\xBB\xBF[B]\r\n\xEF\xBB\xBFK=2\r\n"));
+
+  // New sections and keys after a last line without a break start on a line of their own.
+  TMemIniFile cr;
+  cr.SetBytes(documents[3]);
+  cr.WriteString("B", "New", "x");
+  cr.WriteString("C", "K", "y");
+  EXPECT_EQ(cr.ToBytes(), QByteArray("[A]\rK=1\r\r[B]\rK=2\r\nNew=x\r\n\r\n[C]\r\nK=y\r\n"));
 }
 
 TEST(IniFile, LookupFoldsOnlyAsciiAndFirstMatchWins) {
@@ -58,7 +95,7 @@ TEST(IniFile, ErasedSectionComesBackAtTheEndAndDuplicatesGoTogether) {
   ini.WriteString("A", "X", "new");
   EXPECT_EQ(ini.ReadSections(), QStringList({"B", "A"}));
   EXPECT_EQ(ini.ReadString("a", "X", "-"), "new");
-  EXPECT_EQ(ini.ToBytes(), QByteArray("[B]\r\nY=2\r\n\r\n[A]\r\nX=new\r\n"));
+  EXPECT_EQ(ini.ToBytes(), QByteArray("[B]\nY=2\n\r\n[A]\r\nX=new\r\n"));
 }
 
 TEST(IniFile, ValuesNeverBreakTheirLine) {
@@ -194,6 +231,6 @@ TEST(IniFile, ErasingManySectionsKeepsTheRestInOrder) {
   EXPECT_FALSE(ini.SectionExists("S77776"));
   ini.WriteString("S0", "K", "again");
   EXPECT_EQ(ini.ReadSections().last(), "S0");
-  EXPECT_TRUE(ini.ToBytes().startsWith("[S1]\r\nK=1\r\n\r\n[S3]\r\nK=3\r\n"));
+  EXPECT_TRUE(ini.ToBytes().startsWith("[S1]\r\nK=1\r\n[S3]\r\nK=3\r\n"));
   EXPECT_TRUE(ini.ToBytes().endsWith("[S99999]\r\nK=99999\r\n\r\n[S0]\r\nK=again\r\n"));
 }

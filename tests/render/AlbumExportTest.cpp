@@ -5,7 +5,9 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -332,15 +334,23 @@ TEST(AlbumExport, LeftoversOfKilledExportsGoAtTheNextExportIntoTheFolder) {
   TestEnv env;
   auto p = TwoSpreads(env);
   const QString out = env.Path("saída");
-  // A spread's hidden rendering is ours whatever base name an earlier export had.
-  const QStringList ours = {"Álbum 01-02.jpg.a1B2c3",       "Álbum Página 07.jpg.Zz9xY8", "Álbum.pdf.000000",
-                            ".Álbum 05-06.jpg.part",        ".Álbum 05-06.jpg.part.a1B2c3",
-                            ".Outro 101-102.jpg.part",      ".Festa Página 07.jpg.part"};
+  // Leftovers of this base name's files go at once; another export's hidden
+  // rendering only once it is an hour old (it may still be under way).
+  const QStringList ours = {"Álbum 01-02.jpg.a1B2c3", "Álbum Página 07.jpg.Zz9xY8", "Álbum.pdf.000000",
+                            ".Álbum 05-06.jpg.part", ".Álbum 05-06.jpg.part.a1B2c3"};
+  const QStringList oldOfOthers = {".Outro 101-102.jpg.part", ".Festa Página 07.jpg.part",
+                                   ".Festa Página 07.jpg.part.a1B2c3"};
   const QStringList others = {"Álbum 01-02.jpg.a1B2c",   "Álbum 01-02.jpg.tmp-12",   "Outro 01-02.jpg.a1B2c3",
                               "foto.jpg.a1B2c3",         "Álbum 01-02.png.a1B2c3",   "Álbum.pdf.a1B2c3d",
                               ".Álbum 01-02.jpg.partial", "Outro 01-02.jpg.part",     ".foto.jpg.part",
-                              ".Outro 01-02.png.part"};
-  for (const QString& name : ours + others) ASSERT_TRUE(WriteTestFile(out + u'/' + name, "parcial"));
+                              ".Outro 01-02.png.part",   ".Outro 101-102.jpg.part.a1B2c3",
+                              ".Álbum 2 01-02.jpg.part", "Álbum 2 01-02.jpg.a1B2c3", ".Festa 00 Capa.jpg.part"};
+  for (const QString& name : ours + oldOfOthers + others) ASSERT_TRUE(WriteTestFile(out + u'/' + name, "parcial"));
+  for (const QString& name : oldOfOthers) {
+    QFile f(out + u'/' + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3700), QFileDevice::FileModificationTime));
+  }
   const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, false), {}, FakeCover);
   ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
   QStringList expected = others + QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"};

@@ -7,6 +7,8 @@
 #include <QColorSpace>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <functional>
 
 namespace {
@@ -174,10 +176,13 @@ TEST(AlbumPreflight, EachPlacementIsJudgedAndEachPhotoSizeIsAskedOnce) {
   const int low = a.AddPhoto(Q("low.png"), 1000, 1000);
   const int bad = a.AddPhoto(Q("bad.png"), 0, 0);
   const int gone = a.AddPhoto(Q("gone.png"), 4000, 4000, false);
+  const int folder = a.AddPhoto(Q("pasta.png"), 4000, 4000, false);  // there, but no photo
+  ASSERT_TRUE(QDir().mkpath(a.Env.Path(Q("pasta.png"))));
   a.AddFrame(0, low);
   a.AddFrame(1, low, 0.6);
   for (int i = 0; i < 3; ++i) a.AddFrame(i % 2, bad, 0.1 + 0.3 * i, 0.1, 0.2, 0.2);
   a.AddFrame(1, gone);
+  a.AddFrame(0, folder, 0.6);
   const auto r = a.Run();
 
   EXPECT_EQ(Messages(*r, pcQuality),
@@ -185,11 +190,13 @@ TEST(AlbumPreflight, EachPlacementIsJudgedAndEachPhotoSizeIsAskedOnce) {
                          Q("Lâmina 03-04 — quadro 1 — low.png: RESOLUÇÃO BAIXA, 100 DPI efetivos (abaixo de 180).")}));
   EXPECT_EQ(Messages(*r, pcIntegrity),
             (QStringList{Q("Fotografia original ilegível ou com dimensões inválidas: bad.png"),
-                         Q("Fotografia original não encontrada: ") + a.Env.Path(Q("gone.png"))}));
+                         Q("Fotografia original não encontrada: ") + a.Env.Path(Q("gone.png")),
+                         Q("Fotografia original não é um arquivo de foto: ") + a.Env.Path(Q("pasta.png"))}));
   EXPECT_EQ(a.Calls.value(a.Env.Path(Q("low.png"))), 1);
   EXPECT_EQ(a.Calls.value(a.Env.Path(Q("bad.png"))), 1);
   EXPECT_EQ(a.Calls.value(a.Env.Path(Q("gone.png"))), 0);
-  EXPECT_EQ(r->ErrorCount, 2);
+  EXPECT_EQ(a.Calls.value(a.Env.Path(Q("pasta.png"))), 0);
+  EXPECT_EQ(r->ErrorCount, 3);
   EXPECT_FALSE(r->CanExport());
 }
 

@@ -506,8 +506,13 @@ TEST(ExportRenderer, FailingPhotosEndTheRenderWithTheirTexts) {
     QString file;
     QString error;  // after "Lâmina 1, quadro 2: "; a trailing "…" matches any rest
   };
+  const QString folder = env.Path("pasta.jpg"), fifo = env.Path("fila.jpg");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   const Case cases[] = {
       {missing, "Foto original não encontrada: " + missing},
+      {folder, "Foto original não é um arquivo de foto: " + folder},
+      {fifo, "Foto original não é um arquivo de foto: " + fifo},
       {garbage, "Falha ao ler a foto original " + garbage + ": …"},
       {hugeJpeg, "Foto original ilegível/vazia: " + hugeJpeg},
       {hugePng, "Foto original ilegível/vazia: " + hugePng},
