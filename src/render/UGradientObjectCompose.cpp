@@ -86,17 +86,6 @@ void TransformComposeBuf(QImage& ADest, const QRgb* srcBuf, int sw, int sh, cons
                    [&](int sx, int sy) { return srcBuf[std::int64_t(sy) * sw + sx]; });
 }
 
-QRgb gradient_object::OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
-  if (Aa <= 0) return ADst;
-  const int da = qAlpha(ADst);
-  if (Aa >= 255 || da == 0) return (ARgb & 0x00FFFFFFu) | (QRgb(std::min(Aa, 255)) << 24);
-  const int k = 255 - Aa;
-  const int oa = Aa + da * k / 255;
-  auto ch = [&](int c, int dc) { return (c * Aa + dc * da * k / 255) / oa; };
-  return qRgba(ch(qRed(ARgb), qRed(ADst)), ch(qGreen(ARgb), qGreen(ADst)), ch(qBlue(ARgb), qBlue(ADst)),
-               oa);
-}
-
 namespace {
 
 // Builds one effect from the object's alpha placed at (ox, oy) of the effect

@@ -129,7 +129,15 @@ QRgb HighBytes(const QImage& AImg, int x, int y);
 
 // Straight-alpha "over" of colour ARgb (its alpha ignored) with alpha Aa onto
 // a layer word ADst.
-QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa);
+inline QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
+  if (Aa <= 0) return ADst;
+  const int da = qAlpha(ADst);
+  if (Aa >= 255 || da == 0) return (ARgb & 0x00FFFFFFu) | (QRgb(std::min(Aa, 255)) << 24);
+  const int k = 255 - Aa;
+  const int oa = Aa + da * k / 255;
+  auto ch = [&](int c, int dc) { return (c * Aa + dc * da * k / 255) / oa; };
+  return qRgba(ch(qRed(ARgb), qRed(ADst)), ch(qGreen(ARgb), qGreen(ADst)), ch(qBlue(ARgb), qBlue(ADst)), oa);
+}
 
 // Source-over of a straight colour with alpha a (1..255) onto a canvas word.
 // The source is premultiplied by truncation; the canvas share is rounded up so
