@@ -34,15 +34,16 @@ struct TBlurCase {
   std::uint8_t Opacity = 255;
   TVYXBlendMode Blend = mbmNormal;
   bool Speckled = false;
+  double ShadowDistance = 30;
 };
 
-// The case's object with a dark shadow thrown 30 pixels up and right and a
+// The case's object with a dark shadow thrown up and right and a
 // teal glow, composed onto a pale 480 x 360 canvas. (The over rule wraps a
 // channel past 255 where a shadow alpha of 1 lies under a faint glow whose
 // channel and the shadow's add up to more than 255: in print and on screen
 // alike, but not at the same pixels; these colours stay clear of it.)
 QImage Compose(const TBlurCase& c, bool AReduced) {
-  TVYXObjFx fx = VYXResolveObjFx(c.ShadowBlur > 0, RGBToColor(20, 10, 60), 210, 135, 30, c.Grow, c.ShadowBlur,
+  TVYXObjFx fx = VYXResolveObjFx(c.ShadowBlur > 0, RGBToColor(20, 10, 60), 210, 135, c.ShadowDistance, c.Grow, c.ShadowBlur,
                                  c.GlowBlur > 0, RGBToColor(0, 190, 190), 255, c.Grow, c.GlowBlur, 1);
   fx.ReducedBlur = AReduced;
   QImage canvas = Canvas(480, 360, qRgb(235, 240, 245));
@@ -64,6 +65,8 @@ TEST(ReducedBlur, StaysWithinTwoLevelsOfTheFullBlurWhereItIsTaken) {
       {"radius 17 for an object 51 long: just reduced", QRect(210, 170, 51, 10), 17, 17, 0},
       {"a blur far wider than the canvas", QRect(210, 150, 60, 60), 200, 0, 0},
       {"glow reduced, sharp shadow at full resolution", QRect(200, 150, 30, 20), 0.4, 50, 2},
+      {"a shadow thrown far from a turned object", QRect(200, 160, 40, 8), 20, 0, 0, 50, QRect(0, 0, 480, 360), 255,
+       mbmNormal, false, 120},
   };
   for (const TBlurCase& c : cases) {
     const QImage full = Compose(c, false), reduced = Compose(c, true);
