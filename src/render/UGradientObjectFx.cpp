@@ -272,13 +272,8 @@ bool TEffectSilhouette::BuildReduced(const QRgb* AObj, int ow, int oh, int ox, i
   const int g = GrowRadius(AGrow);
   const int lw = ow + 2 * g, lh = oh + 2 * g, lx0 = ox - g, ly0 = oy - g;
   if (lx0 < 0 || ly0 < 0 || lx0 + lw > ew || ly0 + lh > eh) return false;
-  TMaskPlane local = AllocPlane<std::uint8_t>(lw, lh);
+  const TMaskPlane local = PlacedSilhouette(AObj, ow, oh, g, g, lw, lh, AGrow, 0);
   if (!local) return false;
-  std::fill_n(local.get(), std::int64_t(lw) * lh, std::uint8_t(0));
-  for (int y = 0; y < oh; ++y)
-    for (int x = 0; x < ow; ++x)
-      local[std::int64_t(y + g) * lw + x + g] = std::uint8_t(qAlpha(AObj[std::int64_t(y) * ow + x]));
-  DilateByte(local.get(), lw, lh, g);
 
   const int rw = int(std::ceil(ew / f)) + 2 * P, rh = int(std::ceil(eh / f)) + 2 * P;
   if (std::int64_t(rw) * rh > kMaxLayerPixels) return false;

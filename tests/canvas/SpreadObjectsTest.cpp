@@ -64,6 +64,20 @@ QString HoleMask() {
   return VYXEncodeMask(plane.data(), 16, 16);
 }
 
+// The project's one 20 x 10 cm spread, printed at 60 dpi, in pale grey.
+TAlbumSpread& PaleSpread(TAlbumProject& AProject) {
+  AProject.SetSpreadWidthCm(20);
+  AProject.SetSpreadHeightCm(10);
+  AProject.SetTrimWidthCm(20);
+  AProject.SetTrimHeightCm(10);
+  AProject.SetDpi(60);
+  AProject.SetSpreadCount(1);
+  TAlbumSpread& spread = *AProject.Spreads()[0];
+  spread.LeftBackgroundColor = 0xF0F0F0;
+  spread.RightBackgroundColor = 0xF0F0F0;
+  return spread;
+}
+
 }  // namespace
 
 TEST(SpreadObjectList, RoundTripsByteForByteAndSkipsBlankLines) {
@@ -183,15 +197,7 @@ TEST(SpreadObjectCache, SharesPicturesByPathRetriesMissingFilesAndDecodesAMaskOn
 TEST(SpreadObjectPaint, CanvasMatchesThePrintOfAMaskedPictureWithEffects) {
   TestEnv env;
   TAlbumProject project;
-  project.SetSpreadWidthCm(20);
-  project.SetSpreadHeightCm(10);
-  project.SetTrimWidthCm(20);
-  project.SetTrimHeightCm(10);
-  project.SetDpi(60);
-  project.SetSpreadCount(1);
-  TAlbumSpread& spread = *project.Spreads()[0];
-  spread.LeftBackgroundColor = 0xF0F0F0;
-  spread.RightBackgroundColor = 0xF0F0F0;
+  TAlbumSpread& spread = PaleSpread(project);
   AddObject(spread, sokGradient, 0.05, 0.6, 0.5, 0.3, 0);
   TSpreadObject& image = AddObject(spread, sokImage, 0.2, 0.15, 0.4, 0.6, 1);
   image.FilePath = WriteAlphaPng(env.Path("flor.png"));
@@ -244,15 +250,7 @@ TEST(SpreadObjectPaint, CanvasMatchesThePrintOfAMaskedPictureWithEffects) {
 // stay within the canvas's tolerance.
 TEST(SpreadObjectPaint, CanvasKeepsToThePrintWithBlursFarLargerThanTheObjects) {
   TAlbumProject project;
-  project.SetSpreadWidthCm(20);
-  project.SetSpreadHeightCm(10);
-  project.SetTrimWidthCm(20);
-  project.SetTrimHeightCm(10);
-  project.SetDpi(60);
-  project.SetSpreadCount(1);
-  TAlbumSpread& spread = *project.Spreads()[0];
-  spread.LeftBackgroundColor = 0xF0F0F0;
-  spread.RightBackgroundColor = 0xF0F0F0;
+  TAlbumSpread& spread = PaleSpread(project);
   for (int k = 0; k < 3; ++k) {
     TSpreadObject& o = AddObject(spread, sokGradient, 0.2 + 0.25 * k, 0.4, 0.06, 0.1, k);
     o.Color0 = 0x2040F0;
