@@ -76,6 +76,9 @@ TVYXObjFx gradient_object::ScaledFx(const TVYXObjFx& AFx, double AScale) {
 
 namespace {
 
+// DilateByte's largest radius.
+constexpr int kMaxGrow = 96;
+
 // Maximum over the centred window of radius r of each of n contiguous values,
 // the window clipped at the ends; van Herk/Gil-Werman running maxima over
 // blocks of 2r + 1 on the line padded with r zeros at each end (values are
@@ -142,7 +145,7 @@ void Transpose(const std::uint8_t* AIn, int w, int h, std::uint8_t* AOut) {
 
 void DilateByte(std::uint8_t* a, int w, int h, int r) {
   if (!a || w < 1 || h < 1 || r < 1) return;
-  r = std::min(r, 96);
+  r = std::min(r, kMaxGrow);
   std::vector<std::uint8_t> tmp(size_t(w) * size_t(h)), turned(tmp.size());
   TMaxLineBuffers buffers(size_t(std::max(w, h) + 2 * r));
   for (int y = 0; y < h; ++y) MaxLine(a + std::int64_t(y) * w, w, r, tmp.data() + std::int64_t(y) * w, buffers);
@@ -182,8 +185,6 @@ TMaskPlane gradient_object::PlacedSilhouette(const QRgb* AObj, int ow, int oh, i
 
 namespace {
 
-// DilateByte's largest radius.
-constexpr int kMaxGrow = 96;
 // Reduced cells kept around the canvas, so that neither the blur's shrinking
 // windows at the plane's edges nor a bilinear read leave the plane.
 constexpr int kReducedPad = 2;

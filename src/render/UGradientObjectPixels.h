@@ -72,9 +72,9 @@ TMaskPlane PlacedSilhouette(const QRgb* AObj, int ow, int oh, int ox, int oy, in
                             double ABlur);
 
 // The factor by which the blur of an ow x oh object grown by AGrow is made
-// smaller on screen: above 1 when the blur reaches at least as far as the
-// grown object is long and its radius keeps at least kReducedBlurRadius at
-// half the resolution; 1 (full resolution) otherwise.
+// smaller on screen: 2 or more when the blur's reach (three radii) is at
+// least the grown object's longer side and the radius is large enough to be
+// made at half the resolution or less; 1 (full resolution) otherwise.
 constexpr int kReducedBlurRadius = 8;
 double ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh);
 
