@@ -280,7 +280,7 @@ TEST(SpreadObjectPaint, CanvasKeepsToThePrintWithBlursFarLargerThanTheObjects) {
       painter.PaintSpreadObject(p, page, spread.Objects()[size_t(item.Index)].get());
   }
   const QImage printed = print.Bitmap.convertToFormat(QImage::Format_RGB32);
-  EXPECT_NE(canvas, printed) << "the canvas made its blurs at full resolution";
+  EXPECT_TRUE(canvas != printed) << "the canvas made its blurs at full resolution";
   EXPECT_LE(LargestChannelDifference(canvas, printed), 2);
 }
 

@@ -71,7 +71,7 @@ TEST(ReducedBlur, StaysWithinTwoLevelsOfTheFullBlurWhereItIsTaken) {
   for (const TBlurCase& c : cases) {
     const QImage full = Compose(c, false), reduced = Compose(c, true);
     EXPECT_LE(LargestChannelDifference(reduced, full), 2) << c.Name;
-    EXPECT_NE(reduced, full) << c.Name << ": the reduced path was not taken";
+    EXPECT_TRUE(reduced != full) << c.Name << ": the reduced path was not taken";
   }
 }
 
@@ -82,7 +82,7 @@ TEST(ReducedBlur, BlursSmallAgainstTheirObjectKeepTheFullResolutionBytes) {
       {"grown object longer than three radii", QRect(200, 150, 90, 20), 32, 32, 8},
       {"no blur at all", QRect(200, 150, 20, 20), 0, 0, 12},
   };
-  for (const TBlurCase& c : cases) EXPECT_EQ(Compose(c, true), Compose(c, false)) << c.Name;
+  for (const TBlurCase& c : cases) EXPECT_TRUE(Compose(c, true) == Compose(c, false)) << c.Name;
 }
 
 // A spread object and a cover object with a 90-pixel glow about a 30-pixel
@@ -102,8 +102,8 @@ TEST(ReducedBlur, ThePrintNeverTakesTheReducedPath) {
   ASSERT_TRUE(RenderSpreadObject(print, page, &spreadObject, 2.54, 300));
   PaintSpreadObjectPixels(full, page, spreadObject, {}, 2.54, 300, false);
   PaintSpreadObjectPixels(screen, page, spreadObject, {}, 2.54, 300, true);
-  EXPECT_EQ(print, full);
-  EXPECT_NE(screen, print);
+  EXPECT_TRUE(print == full) << "the print made its blur at reduced resolution";
+  EXPECT_TRUE(screen != print) << "the screen made its blur at full resolution";
   EXPECT_LE(LargestChannelDifference(screen, print), 2);
 
   TAlbumCover cover;
@@ -123,6 +123,6 @@ TEST(ReducedBlur, ThePrintNeverTakesTheReducedPath) {
   QImage exported = Canvas(300, 300, qRgb(250, 250, 250)), shown = exported;
   PaintCoverObject(exported, page, cover, *cover.Objects()[0], {}, {}, true);
   PaintCoverObject(shown, page, cover, *cover.Objects()[0], {}, {}, false);
-  EXPECT_NE(shown, exported);
+  EXPECT_TRUE(shown != exported) << "the cover on screen made its blur at full resolution";
   EXPECT_LE(LargestChannelDifference(shown, exported), 2);
 }
