@@ -174,7 +174,7 @@ void TSpreadPainter::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& P, 
     if (fx.ShadowOn || fx.GlowOn || pixels.Mask) pixels.Layer = Objects->RGBABuf(O->FilePath, pixels.LayerW, pixels.LayerH);
   }
   PaintThroughSheet(ACanvas, P.ToQRect(), [&](QImage& ASheet, const QRect& APage) {
-    PaintSpreadObjectPixels(ASheet, APage, *O, pixels, Project->SpreadWidthCm(), Project->Dpi());
+    PaintSpreadObjectPixels(ASheet, APage, *O, pixels, Project->SpreadWidthCm(), Project->Dpi(), true);
   });
 }
 

@@ -106,10 +106,12 @@ void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, con
                        const TCoverTemplate& tpl, double uscale, const TCoverProxyEvent& AResolveProxy,
                        const TCoverFxLiveEvent& AResolveLive, bool AHighQuality) {
   const int dw = ADest.width();
-  const TVYXObjFx fx =
+  TVYXObjFx fx =
       VYXResolveObjFx(O.ShadowEnabled, O.ShadowColor, O.ShadowOpacity, O.ShadowAngleDeg, O.ShadowDistancePx,
                       O.ShadowSizePx, O.ShadowBlurPx, O.GlowEnabled, O.GlowColor, O.GlowOpacity, O.GlowSizePx,
                       O.GlowBlurPx, uscale);
+  // The fast form is the screen's.
+  fx.ReducedBlur = !AHighQuality;
   TCoverFxLiveBuffers live;
   TMaskPlane ownMask;
   if (!(AResolveLive && AResolveLive(O, live))) {

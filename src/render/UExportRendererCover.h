@@ -76,7 +76,8 @@ bool CoverObjHasFx(const TCoverObject& O);
 // object's file; AResolveLive may hand out an editor's buffers. A photo or
 // image without a picture shows a labelled grey box. AHighQuality reduces
 // photos and the background by area averaging (export); the fast form takes
-// the nearest pixel (screen).
+// the nearest pixel and makes large blurs at a reduced resolution (screen,
+// TVYXObjFx::ReducedBlur).
 void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
                        const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
                        bool AHighQuality = false);

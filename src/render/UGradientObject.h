@@ -57,6 +57,11 @@ struct TVYXObjFx {
   std::uint8_t GlowOpacity = 0;
   double GlowGrow = 0;
   double GlowBlur = 0;
+  // Set for the screen only: a blur whose reach is large against the object
+  // is made at a reduced resolution and scaled up, within a level or two of
+  // the full one, at a cost that follows the canvas pixels it covers. The
+  // print leaves it unset and keeps every effect at full resolution.
+  bool ReducedBlur = false;
 };
 
 // Both effects off, every other field 0.

@@ -82,43 +82,8 @@ void TransformComposeBuf(QImage& ADest, const QRgb* srcBuf, int sw, int sh, cons
                          const QRect& AClipPx, double ARotationDeg, std::uint8_t AOpacity,
                          TVYXBlendMode ABlend) {
   if (ADest.isNull() || !srcBuf || sw < 1 || sh < 1 || AOpacity == 0) return;
-  TRotatedPlacement place;
-  if (!place.Place(ADestRectPx, AClipPx, ARotationDeg)) return;
-  const int ow = ADestRectPx.width(), oh = ADestRectPx.height();
-  // Unturned boxes map whole pixels, whose layer indices sw * lx / ow are
-  // exact integer quotients and are looked up.
-  std::vector<int> colIdx, rowIdx;
-  if (!place.Rotated()) {
-    colIdx.resize(size_t(ow));
-    rowIdx.resize(size_t(oh));
-    for (int i = 0; i < ow; ++i) colIdx[size_t(i)] = int(std::int64_t(sw) * i / ow);
-    for (int i = 0; i < oh; ++i) rowIdx[size_t(i)] = int(std::int64_t(sh) * i / oh);
-  }
-  DrawPlaced(ADest, place, ABlend, [&](double lx, double ly) {
-    int sx, sy;
-    if (colIdx.empty()) {
-      sx = std::clamp(int(sw * lx / ow), 0, sw - 1);
-      sy = std::clamp(int(sh * ly / oh), 0, sh - 1);
-    } else {
-      sx = colIdx[size_t(lx)];
-      sy = rowIdx[size_t(ly)];
-    }
-    const QRgb p = srcBuf[std::int64_t(sy) * sw + sx];
-    int a = qAlpha(p);
-    if (AOpacity < 255) a = a * AOpacity / 255;
-    return (p & 0x00FFFFFFu) | (QRgb(a) << 24);
-  });
-}
-
-QRgb gradient_object::OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
-  if (Aa <= 0) return ADst;
-  const int da = qAlpha(ADst);
-  if (Aa >= 255 || da == 0) return (ARgb & 0x00FFFFFFu) | (QRgb(std::min(Aa, 255)) << 24);
-  const int k = 255 - Aa;
-  const int oa = Aa + da * k / 255;
-  auto ch = [&](int c, int dc) { return (c * Aa + dc * da * k / 255) / oa; };
-  return qRgba(ch(qRed(ARgb), qRed(ADst)), ch(qGreen(ARgb), qGreen(ADst)), ch(qBlue(ARgb), qBlue(ADst)),
-               oa);
+  ComposeStretched(ADest, sw, sh, ADestRectPx, AClipPx, ARotationDeg, AOpacity, ABlend,
+                   [&](int sx, int sy) { return srcBuf[std::int64_t(sy) * sw + sx]; });
 }
 
 namespace {
@@ -127,19 +92,70 @@ namespace {
 // canvas, grown and blurred, and lays it over the canvas in its colour.
 void LayEffect(QRgb* AFxCanvas, int ew, int eh, const QRgb* AObj, int ow, int oh, int ox, int oy,
                double AGrow, double ABlur, TColor AColor, int AOpacity) {
-  TMaskPlane sil = AllocPlane<std::uint8_t>(ew, eh);
+  const TMaskPlane sil = PlacedSilhouette(AObj, ow, oh, ox, oy, ew, eh, AGrow, ABlur);
   if (!sil) return;
-  std::fill_n(sil.get(), std::int64_t(ew) * eh, std::uint8_t(0));
-  for (int y = 0; y < oh; ++y)
-    for (int x = 0; x < ow; ++x)
-      sil[std::int64_t(y + oy) * ew + x + ox] = std::uint8_t(qAlpha(AObj[std::int64_t(y) * ow + x]));
-  if (AGrow >= 1) DilateByte(sil.get(), ew, eh, RoundToInt(AGrow));
-  if (ABlur >= 0.5) BoxBlurByte(sil.get(), ew, eh, RoundToInt(ABlur));
   const QRgb colour = PlainRgb(AColor);
   for (std::int64_t i = 0, n = std::int64_t(ew) * eh; i < n; ++i) {
     const int a = sil[i] * AOpacity / 255;
     if (a > 0) AFxCanvas[i] = OverStraight(AFxCanvas[i], colour, a);
   }
+}
+
+// The canvas pixels that may show the window AWindow of an sw x sh source
+// stretched over ABox and turned by ARotationDeg about its centre: the turned
+// window's bounding box, widened by 2 pixels for the rounding of the mapping.
+QRect ShownBounds(const QRect& AWindow, int sw, int sh, const QRect& ABox, double ARotationDeg) {
+  const double kx = double(ABox.width()) / sw, ky = double(ABox.height()) / sh;
+  const double hw = ABox.width() / 2.0, hh = ABox.height() / 2.0;
+  const double xs[2] = {AWindow.left() * kx - hw, (AWindow.right() + 1) * kx - hw};
+  const double ys[2] = {AWindow.top() * ky - hh, (AWindow.bottom() + 1) * ky - hh};
+  const double t = std::fabs(ARotationDeg) > 0.05 ? ReducedDegrees(ARotationDeg) * std::numbers::pi / 180.0 : 0;
+  const double c = std::cos(t), s = std::sin(t);
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const double x : xs)
+    for (const double y : ys) {
+      minX = std::min(minX, x * c - y * s), maxX = std::max(maxX, x * c - y * s);
+      minY = std::min(minY, x * s + y * c), maxY = std::max(maxY, x * s + y * c);
+    }
+  const auto held = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+  return QRect(QPoint(held(std::floor(ABox.left() + hw + minX) - 2), held(std::floor(ABox.top() + hh + minY) - 2)),
+               QPoint(held(std::ceil(ABox.left() + hw + maxX) + 2), held(std::ceil(ABox.top() + hh + maxY) + 2)));
+}
+
+// The effects and the object laid over them, as the effect canvas holds them
+// in ComposeObjectLayer, worked out only for the canvas pixels that can show
+// them: the silhouettes of blurs with a factor above 1 are made at reduced
+// resolution (TEffectSilhouette).
+void ComposeWithReducedBlur(QImage& ADest, const QRect& AGrown, const QRect& AClipPx, double ARotationDeg,
+                            const QRgb* AObj, int ow, int oh, int mx, int my, int ew, int eh, const TVYXObjFx& fx,
+                            double AShadowFactor, double AGlowFactor, std::uint8_t AOpacity, TVYXBlendMode ABlend) {
+  TEffectSilhouette shadow, glow;
+  QRect reach(mx, my, ow, oh);
+  if (fx.ShadowOn) {
+    if (!shadow.Build(AObj, ow, oh, mx + RoundToInt(fx.ShadowOffX), my + RoundToInt(fx.ShadowOffY), ew, eh,
+                      fx.ShadowGrow, fx.ShadowBlur, AShadowFactor))
+      return;
+    reach |= shadow.Reach(fx.ShadowOpacity);
+  }
+  if (fx.GlowOn) {
+    if (!glow.Build(AObj, ow, oh, mx, my, ew, eh, fx.GlowGrow, fx.GlowBlur, AGlowFactor)) return;
+    reach |= glow.Reach(fx.GlowOpacity);
+  }
+  const QRect clip = AClipPx.intersected(ShownBounds(reach, ew, eh, AGrown, ARotationDeg));
+  if (clip.isEmpty()) return;
+  const QRgb shadowColour = PlainRgb(fx.ShadowColor), glowColour = PlainRgb(fx.GlowColor);
+  ComposeStretched(ADest, ew, eh, AGrown, clip, ARotationDeg, AOpacity, ABlend, [&](int x, int y) {
+    QRgb d = 0;
+    if (fx.ShadowOn) d = OverStraight(d, shadowColour, shadow.At(x, y) * fx.ShadowOpacity / 255);
+    // The glow comes after the shadow and covers it.
+    if (fx.GlowOn) d = OverStraight(d, glowColour, glow.At(x, y) * fx.GlowOpacity / 255);
+    const int ox = x - mx, oy = y - my;
+    if (ox >= 0 && oy >= 0 && ox < ow && oy < oh) {
+      const QRgb o = AObj[std::int64_t(oy) * ow + ox];
+      d = OverStraight(d, o, qAlpha(o));
+    }
+    return d;
+  });
 }
 
 }  // namespace
@@ -194,6 +210,16 @@ void ComposeObjectLayer(QImage& ADest, const QRect& ADestRectPx, const QRect& AC
   }
 
   const bool effects = mx > 0 || my > 0;
+  if (effects && fx.ReducedBlur) {
+    const double shadowFactor = fx.ShadowOn ? ReducedBlurFactor(fx.ShadowGrow, fx.ShadowBlur, ow, oh) : 1;
+    const double glowFactor = fx.GlowOn ? ReducedBlurFactor(fx.GlowGrow, fx.GlowBlur, ow, oh) : 1;
+    // Drawn where the effect canvas could be made, like every other object.
+    if ((shadowFactor > 1 || glowFactor > 1) && ew * eh <= kMaxLayerPixels) {
+      ComposeWithReducedBlur(ADest, grown, AClipPx, ARotationDeg, obj.get(), ow, oh, mx, my, int(ew), int(eh), fx,
+                             shadowFactor, glowFactor, AOpacity, ABlend);
+      return;
+    }
+  }
   TRGBALayer fxCanvas = effects ? AllocPlane<QRgb>(ew, eh) : nullptr;
   if (effects && !fxCanvas) return;
   QRgb* canvas = effects ? fxCanvas.get() : obj.get();

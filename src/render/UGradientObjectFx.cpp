@@ -1,5 +1,6 @@
 // Drop shadow and outer glow: resolution of the stored settings, the two 8-bit
-// filters and the margins of the effect canvas.
+// filters, the margins of the effect canvas and the effects' silhouettes, at
+// full or (on screen) reduced resolution.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -75,6 +76,9 @@ TVYXObjFx gradient_object::ScaledFx(const TVYXObjFx& AFx, double AScale) {
 
 namespace {
 
+// DilateByte's largest radius.
+constexpr int kMaxGrow = 96;
+
 // Maximum over the centred window of radius r of each of n contiguous values,
 // the window clipped at the ends; van Herk/Gil-Werman running maxima over
 // blocks of 2r + 1 on the line padded with r zeros at each end (values are
@@ -141,7 +145,7 @@ void Transpose(const std::uint8_t* AIn, int w, int h, std::uint8_t* AOut) {
 
 void DilateByte(std::uint8_t* a, int w, int h, int r) {
   if (!a || w < 1 || h < 1 || r < 1) return;
-  r = std::min(r, 96);
+  r = std::min(r, kMaxGrow);
   std::vector<std::uint8_t> tmp(size_t(w) * size_t(h)), turned(tmp.size());
   TMaxLineBuffers buffers(size_t(std::max(w, h) + 2 * r));
   for (int y = 0; y < h; ++y) MaxLine(a + std::int64_t(y) * w, w, r, tmp.data() + std::int64_t(y) * w, buffers);
@@ -164,4 +168,163 @@ void BoxBlurByte(std::uint8_t* a, int w, int h, int r) {
       BoxLine(turned.data() + std::int64_t(x) * h, 1, h, r, tmp.data() + std::int64_t(x) * h, 1);
     Transpose(tmp.data(), h, w, a);
   }
+}
+
+TMaskPlane gradient_object::PlacedSilhouette(const QRgb* AObj, int ow, int oh, int ox, int oy, int ew, int eh,
+                                             double AGrow, double ABlur) {
+  TMaskPlane sil = AllocPlane<std::uint8_t>(ew, eh);
+  if (!sil) return nullptr;
+  std::fill_n(sil.get(), std::int64_t(ew) * eh, std::uint8_t(0));
+  for (int y = 0; y < oh; ++y)
+    for (int x = 0; x < ow; ++x)
+      sil[std::int64_t(y + oy) * ew + x + ox] = std::uint8_t(qAlpha(AObj[std::int64_t(y) * ow + x]));
+  if (AGrow >= 1) DilateByte(sil.get(), ew, eh, RoundToInt(AGrow));
+  if (ABlur >= 0.5) BoxBlurByte(sil.get(), ew, eh, RoundToInt(ABlur));
+  return sil;
+}
+
+namespace {
+
+// Reduced cells kept around the canvas, so that neither the blur's shrinking
+// windows at the plane's edges nor a bilinear read leave the plane.
+constexpr int kReducedPad = 2;
+
+int GrowRadius(double AGrow) { return AGrow >= 1 ? std::min(RoundToInt(AGrow), kMaxGrow) : 0; }
+
+// One centred box average of radius r over n values at stride s, the window
+// shrinking at the ends (BoxLine without rounding), in place through ATmp.
+void BoxLineFloat(float* a, std::ptrdiff_t s, int n, int r, std::vector<double>& ATmp) {
+  double sum = 0;
+  int count = 0;
+  for (int i = 0; i <= std::min(r, n - 1); ++i) sum += a[i * s], ++count;
+  for (int x = 0; x < n; ++x) {
+    ATmp[size_t(x)] = sum / count;
+    if (x + 1 + r <= n - 1) sum += a[(x + 1 + r) * s], ++count;
+    if (x - r >= 0) sum -= a[(x - r) * s], --count;
+  }
+  for (int x = 0; x < n; ++x) a[x * s] = float(ATmp[size_t(x)]);
+}
+
+// BoxBlurByte's three passes on a plane of floats, without rounding.
+void BoxBlurFloat(float* a, int w, int h, int r) {
+  std::vector<double> tmp(size_t(std::max(w, h)));
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y) BoxLineFloat(a + std::int64_t(y) * w, 1, w, r, tmp);
+    for (int x = 0; x < w; ++x) BoxLineFloat(a + x, w, h, r, tmp);
+  }
+}
+
+}  // namespace
+
+double gradient_object::ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh) {
+  if (!(ABlur >= 0.5)) return 1;
+  const double r = RoundToInt(ABlur);
+  // Three box passes of radius r spread a point by r(r + 1) squared pixels
+  // on each axis; averaging into cells of side f and the bilinear read back
+  // add f^2 / 12 and f^2 / 6 to the f^2 k(k + 1) of the reduced blur.
+  constexpr double k = kReducedBlurRadius;
+  const double f = std::sqrt(r * (r + 1) / (k * (k + 1) + 0.25));
+  const double longest = std::max(ow, oh) + 2.0 * GrowRadius(AGrow);
+  return f >= 2 && 3 * r >= longest ? f : 1;
+}
+
+bool TEffectSilhouette::Build(const QRgb* AObj, int ow, int oh, int ox, int oy, int ew, int eh, double AGrow,
+                              double ABlur, double AFactor) {
+  FPlane.reset();
+  FCells.clear();
+  FEw = ew;
+  FEh = eh;
+  FFactor = AFactor;
+  if (AFactor > 1 && BuildReduced(AObj, ow, oh, ox, oy, ew, eh, AGrow, AFactor)) return true;
+  FCells.clear();
+  FFactor = 1;
+  FW = ew;
+  FPlane = PlacedSilhouette(AObj, ow, oh, ox, oy, ew, eh, AGrow, ABlur);
+  return bool(FPlane);
+}
+
+QRect TEffectSilhouette::Reach(int AOpacity) const {
+  if (AOpacity <= 0) return QRect();
+  if (FPlane) return QRect(0, 0, FEw, FEh);
+  // A pixel adds something when its rounded read s gives s * AOpacity >= 255;
+  // it reads below s - 0.5 where its four cells do.
+  const float least = float((255 + AOpacity - 1) / AOpacity) - 0.5f;
+  const int rw = FW, rh = int(FCells.size() / size_t(FW));
+  int i0 = rw, i1 = -1, j0 = rh, j1 = -1;
+  for (int j = 0; j < rh; ++j)
+    for (int i = 0; i < rw; ++i)
+      if (FCells[size_t(j) * size_t(rw) + size_t(i)] >= least) {
+        i0 = std::min(i0, i), i1 = std::max(i1, i);
+        j0 = std::min(j0, j), j1 = std::max(j1, j);
+      }
+  if (i1 < 0) return QRect();
+  // Canvas pixel x reads cells floor(u) and floor(u) + 1 at u = (x + 0.5) / f - 0.5 + pad.
+  const double f = FFactor;
+  const auto lo = [f](int cell) { return int(std::floor((cell - 1 - kReducedPad) * f)) - 1; };
+  const auto hi = [f](int cell) { return int(std::ceil((cell + 2 - kReducedPad) * f)) + 1; };
+  return QRect(QPoint(lo(i0), lo(j0)), QPoint(hi(i1), hi(j1))).intersected(QRect(0, 0, FEw, FEh));
+}
+
+bool TEffectSilhouette::BuildReduced(const QRgb* AObj, int ow, int oh, int ox, int oy, int ew, int eh,
+                                     double AGrow, double AFactor) {
+  const double f = AFactor;
+  constexpr int P = kReducedPad;
+  // The grown object, on a plane of its own at canvas pixel (lx0, ly0).
+  const int g = GrowRadius(AGrow);
+  const int lw = ow + 2 * g, lh = oh + 2 * g, lx0 = ox - g, ly0 = oy - g;
+  if (lx0 < 0 || ly0 < 0 || lx0 + lw > ew || ly0 + lh > eh) return false;
+  const TMaskPlane local = PlacedSilhouette(AObj, ow, oh, g, g, lw, lh, AGrow, 0);
+  if (!local) return false;
+
+  const int rw = int(std::ceil(ew / f)) + 2 * P, rh = int(std::ceil(eh / f)) + 2 * P;
+  if (std::int64_t(rw) * rh > kMaxLayerPixels) return false;
+  FW = rw;
+  FCells.assign(size_t(rw) * size_t(rh), 0.0f);
+  // Canvas pixel x covers [x / f, (x + 1) / f) of the reduced axis (shifted
+  // by the pad): it adds to the one or two cells that span overlaps.
+  struct TSpan {
+    int Cell;
+    double Lower, Upper;  // the shares of Cell and Cell + 1
+  };
+  const auto span = [f](int x) {
+    const double a = x / f + P, b = (x + 1) / f + P;
+    const int i = int(a);
+    return b <= i + 1 ? TSpan{i, b - a, 0} : TSpan{i, i + 1 - a, b - (i + 1)};
+  };
+  const int c0 = int(lx0 / f) + P, cn = int((lx0 + lw) / f) + P - c0 + 1;
+  std::vector<double> rows(size_t(cn) * size_t(lh), 0.0);
+  for (int y = 0; y < lh; ++y) {
+    const std::uint8_t* in = local.get() + std::int64_t(y) * lw;
+    double* out = rows.data() + size_t(y) * size_t(cn) - c0;
+    for (int x = 0; x < lw; ++x) {
+      if (!in[x]) continue;
+      const TSpan s = span(lx0 + x);
+      out[s.Cell] += in[x] * s.Lower;
+      if (s.Upper > 0) out[s.Cell + 1] += in[x] * s.Upper;
+    }
+  }
+  for (int y = 0; y < lh; ++y) {
+    const TSpan s = span(ly0 + y);
+    const double* in = rows.data() + size_t(y) * size_t(cn);
+    float* lower = FCells.data() + std::int64_t(s.Cell) * rw + c0;
+    for (int i = 0; i < cn; ++i) {
+      if (in[i] == 0) continue;
+      lower[i] += float(in[i] * s.Lower);
+      if (s.Upper > 0) lower[rw + i] += float(in[i] * s.Upper);
+    }
+  }
+  BoxBlurFloat(FCells.data(), rw, rh, kReducedBlurRadius);
+
+  // Canvas pixel x reads cells floor(u) and floor(u) + 1 at u = (x + 0.5) / f - 0.5 + P.
+  const auto taps = [f](int n, std::vector<TTap>& AOut) {
+    AOut.resize(size_t(n));
+    for (int x = 0; x < n; ++x) {
+      const double u = (x + 0.5) / f - 0.5 + P;
+      const int i = int(std::floor(u));
+      AOut[size_t(x)] = {i, float(u - i)};
+    }
+  };
+  taps(ew, FCols);
+  taps(eh, FRows);
+  return true;
 }

@@ -3,6 +3,7 @@
 // allocation, canvas access and the two ways a pixel reaches the canvas.
 
 #include <QImage>
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -63,6 +64,59 @@ int ScaledSide(int ALength, double AScale);
 // The effects at that factor.
 TVYXObjFx ScaledFx(const TVYXObjFx& AFx, double AScale);
 
+// The silhouette of one effect on an ew x eh effect canvas: the object's
+// alpha placed at (ox, oy), grown by Round(AGrow) when AGrow >= 1 and blurred
+// by Round(ABlur) when ABlur >= 0.5 (DilateByte, BoxBlurByte); null when
+// memory runs out.
+TMaskPlane PlacedSilhouette(const QRgb* AObj, int ow, int oh, int ox, int oy, int ew, int eh, double AGrow,
+                            double ABlur);
+
+// The factor by which the blur of an ow x oh object grown by AGrow is made
+// smaller on screen: 2 or more when the blur's reach (three radii) is at
+// least the grown object's longer side and the radius is large enough to be
+// made at half the resolution or less; 1 (full resolution) otherwise.
+constexpr int kReducedBlurRadius = 8;
+double ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh);
+
+// A silhouette (see PlacedSilhouette) read pixel by pixel. Made at full
+// resolution, or, at a ReducedBlurFactor f above 1, at 1/f of it: the grown
+// object is averaged over cells of f x f canvas pixels, blurred there by
+// kReducedBlurRadius (f is chosen so that the blur's spread matches the full
+// one's) without rounding, and read back bilinearly.
+class TEffectSilhouette {
+ public:
+  // False when memory runs out.
+  bool Build(const QRgb* AObj, int ow, int oh, int ox, int oy, int ew, int eh, double AGrow, double ABlur,
+             double AFactor);
+  // The silhouette at canvas pixel (x, y) inside the canvas, 0..255.
+  int At(int x, int y) const {
+    if (FPlane) return FPlane[std::int64_t(y) * FW + x];
+    const TTap& cx = FCols[size_t(x)];
+    const TTap& cy = FRows[size_t(y)];
+    const float* p = FCells.data() + std::int64_t(cy.I) * FW + cx.I;
+    const float top = p[0] + (p[1] - p[0]) * cx.W;
+    const float bottom = p[FW] + (p[FW + 1] - p[FW]) * cx.W;
+    return int(top + (bottom - top) * cy.W + 0.5f);
+  }
+  // The canvas pixels outside which the silhouette, laid at AOpacity (the
+  // effect's alpha is silhouette * AOpacity div 255), adds nothing.
+  QRect Reach(int AOpacity) const;
+
+ private:
+  // The lower cell of a bilinear read and the upper cell's weight.
+  struct TTap {
+    int I = 0;
+    float W = 0;
+  };
+  bool BuildReduced(const QRgb* AObj, int ow, int oh, int ox, int oy, int ew, int eh, double AGrow,
+                    double AFactor);
+  double FFactor = 1;
+  int FW = 0, FEw = 0, FEh = 0;
+  TMaskPlane FPlane;          // full resolution
+  std::vector<float> FCells;  // reduced
+  std::vector<TTap> FCols, FRows;
+};
+
 // A colour as an opaque QRgb (red moves to bits 16..23).
 inline QRgb PlainRgb(TColor c) { return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 
@@ -75,7 +129,15 @@ QRgb HighBytes(const QImage& AImg, int x, int y);
 
 // Straight-alpha "over" of colour ARgb (its alpha ignored) with alpha Aa onto
 // a layer word ADst.
-QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa);
+inline QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
+  if (Aa <= 0) return ADst;
+  const int da = qAlpha(ADst);
+  if (Aa >= 255 || da == 0) return (ARgb & 0x00FFFFFFu) | (QRgb(std::min(Aa, 255)) << 24);
+  const int k = 255 - Aa;
+  const int oa = Aa + da * k / 255;
+  auto ch = [&](int c, int dc) { return (c * Aa + dc * da * k / 255) / oa; };
+  return qRgba(ch(qRed(ARgb), qRed(ADst)), ch(qGreen(ARgb), qGreen(ADst)), ch(qBlue(ARgb), qBlue(ADst)), oa);
+}
 
 // Source-over of a straight colour with alpha a (1..255) onto a canvas word.
 // The source is premultiplied by truncation; the canvas share is rounded up so
@@ -119,6 +181,41 @@ void DrawPlaced(QImage& ACanvas, const TRotatedPlacement& APlace, TVYXBlendMode 
       line[x] = lut ? BlendOver(line[x], s, a, lut) : SourceOver(line[x], s, a);
     }
   }
+}
+
+// Draws an sw x sh source stretched (nearest pixel) onto ADestRectPx, turned
+// by ARotationDeg about its centre, at AOpacity, with a blend mode:
+// APixelAt(sx, sy) gives the straight word of source pixel (sx, sy). Only
+// pixels inside AClipPx and the canvas are touched.
+template <class F>
+void ComposeStretched(QImage& ADest, int sw, int sh, const QRect& ADestRectPx, const QRect& AClipPx,
+                      double ARotationDeg, std::uint8_t AOpacity, TVYXBlendMode ABlend, F&& APixelAt) {
+  TRotatedPlacement place;
+  if (!place.Place(ADestRectPx, AClipPx, ARotationDeg)) return;
+  const int ow = ADestRectPx.width(), oh = ADestRectPx.height();
+  // Unturned boxes map whole pixels, whose source indices sw * lx / ow are
+  // exact integer quotients and are looked up.
+  std::vector<int> colIdx, rowIdx;
+  if (!place.Rotated()) {
+    colIdx.resize(size_t(ow));
+    rowIdx.resize(size_t(oh));
+    for (int i = 0; i < ow; ++i) colIdx[size_t(i)] = int(std::int64_t(sw) * i / ow);
+    for (int i = 0; i < oh; ++i) rowIdx[size_t(i)] = int(std::int64_t(sh) * i / oh);
+  }
+  DrawPlaced(ADest, place, ABlend, [&](double lx, double ly) {
+    int sx, sy;
+    if (colIdx.empty()) {
+      sx = std::clamp(int(sw * lx / ow), 0, sw - 1);
+      sy = std::clamp(int(sh * ly / oh), 0, sh - 1);
+    } else {
+      sx = colIdx[size_t(lx)];
+      sy = rowIdx[size_t(ly)];
+    }
+    const QRgb p = APixelAt(sx, sy);
+    int a = qAlpha(p);
+    if (AOpacity < 255) a = a * AOpacity / 255;
+    return (p & 0x00FFFFFFu) | (QRgb(a) << 24);
+  });
 }
 
 }  // namespace gradient_object

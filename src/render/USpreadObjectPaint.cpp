@@ -24,11 +24,13 @@ TVYXObjFx SpreadObjectFx(const TSpreadObject& AObj, int APageWidth, double ASpre
 }
 
 bool PaintSpreadObjectPixels(QImage& ABmp, const QRect& APage, const TSpreadObject& AObj,
-                             const TSpreadObjectPixels& APixels, double ASpreadWidthCm, int ADpi) {
+                             const TSpreadObjectPixels& APixels, double ASpreadWidthCm, int ADpi,
+                             bool AForScreen) {
   if (!AObj.Visible || APage.width() < 1 || APage.height() < 1) return true;
   const int pw = APage.width();
   const QRect box = FractionRect(APage, AObj.X, AObj.Y, AObj.W, AObj.H);
-  const TVYXObjFx fx = SpreadObjectFx(AObj, pw, ASpreadWidthCm, ADpi);
+  TVYXObjFx fx = SpreadObjectFx(AObj, pw, ASpreadWidthCm, ADpi);
+  fx.ReducedBlur = AForScreen;
   const TVYXBlendMode blend = BlendModeOf(AObj.BlendMode);
 
   switch (AObj.Kind) {

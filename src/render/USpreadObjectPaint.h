@@ -31,6 +31,8 @@ TVYXObjFx SpreadObjectFx(const TSpreadObject& AObj, int APageWidth, double ASpre
 // Paints the object into APage of ABmp (nothing outside APage is touched; no
 // painter may be active on ABmp). Invisible objects and pages below 1 pixel
 // paint nothing. False, with nothing painted, for an image object with neither
-// a picture nor a layer.
+// a picture nor a layer. AForScreen lets large blurs be made at a reduced
+// resolution (TVYXObjFx::ReducedBlur); the print leaves it unset.
 bool PaintSpreadObjectPixels(QImage& ABmp, const QRect& APage, const TSpreadObject& AObj,
-                             const TSpreadObjectPixels& APixels, double ASpreadWidthCm, int ADpi);
+                             const TSpreadObjectPixels& APixels, double ASpreadWidthCm, int ADpi,
+                             bool AForScreen = false);

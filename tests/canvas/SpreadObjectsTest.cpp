@@ -64,6 +64,20 @@ QString HoleMask() {
   return VYXEncodeMask(plane.data(), 16, 16);
 }
 
+// The project's one 20 x 10 cm spread, printed at 60 dpi, in pale grey.
+TAlbumSpread& PaleSpread(TAlbumProject& AProject) {
+  AProject.SetSpreadWidthCm(20);
+  AProject.SetSpreadHeightCm(10);
+  AProject.SetTrimWidthCm(20);
+  AProject.SetTrimHeightCm(10);
+  AProject.SetDpi(60);
+  AProject.SetSpreadCount(1);
+  TAlbumSpread& spread = *AProject.Spreads()[0];
+  spread.LeftBackgroundColor = 0xF0F0F0;
+  spread.RightBackgroundColor = 0xF0F0F0;
+  return spread;
+}
+
 }  // namespace
 
 TEST(SpreadObjectList, RoundTripsByteForByteAndSkipsBlankLines) {
@@ -183,15 +197,7 @@ TEST(SpreadObjectCache, SharesPicturesByPathRetriesMissingFilesAndDecodesAMaskOn
 TEST(SpreadObjectPaint, CanvasMatchesThePrintOfAMaskedPictureWithEffects) {
   TestEnv env;
   TAlbumProject project;
-  project.SetSpreadWidthCm(20);
-  project.SetSpreadHeightCm(10);
-  project.SetTrimWidthCm(20);
-  project.SetTrimHeightCm(10);
-  project.SetDpi(60);
-  project.SetSpreadCount(1);
-  TAlbumSpread& spread = *project.Spreads()[0];
-  spread.LeftBackgroundColor = 0xF0F0F0;
-  spread.RightBackgroundColor = 0xF0F0F0;
+  TAlbumSpread& spread = PaleSpread(project);
   AddObject(spread, sokGradient, 0.05, 0.6, 0.5, 0.3, 0);
   TSpreadObject& image = AddObject(spread, sokImage, 0.2, 0.15, 0.4, 0.6, 1);
   image.FilePath = WriteAlphaPng(env.Path("flor.png"));
@@ -237,6 +243,45 @@ TEST(SpreadObjectPaint, CanvasMatchesThePrintOfAMaskedPictureWithEffects) {
   }
   EXPECT_LE(LargestChannelDifference(canvas.copy(page.ToQRect()), print.Bitmap.convertToFormat(QImage::Format_RGB32)), 2);
   EXPECT_EQ(canvas.pixel(10, 10), qRgb(0, 0, 0)) << "nothing outside the page";
+}
+
+// Glows and shadows blurred far beyond their small objects are made at a
+// reduced resolution on the canvas (so the canvas differs from the print) and
+// stay within the canvas's tolerance.
+TEST(SpreadObjectPaint, CanvasKeepsToThePrintWithBlursFarLargerThanTheObjects) {
+  TAlbumProject project;
+  TAlbumSpread& spread = PaleSpread(project);
+  for (int k = 0; k < 3; ++k) {
+    TSpreadObject& o = AddObject(spread, sokGradient, 0.2 + 0.25 * k, 0.4, 0.06, 0.1, k);
+    o.Color0 = 0x2040F0;
+    o.Alpha0 = 255;
+    o.RotationDeg = 20.0 * k;
+    o.ShadowEnabled = true;
+    o.ShadowOpacity = 200;
+    o.ShadowDistancePx = 20;
+    o.ShadowBlurPx = 60 + 30 * k;
+    o.GlowEnabled = true;
+    o.GlowColor = 0x10C0C0;
+    o.GlowOpacity = 255;
+    o.GlowSizePx = 4;
+    o.GlowBlurPx = 40;
+  }
+  const TSpreadRender print = RenderSpread(&project, 0, project.Dpi());
+  ASSERT_TRUE(print.Ok) << print.ErrorMsg.toStdString();
+  TSpreadPainter painter;
+  painter.Project = &project;
+  const QSize size = print.Bitmap.size();
+  const TCanvasRect page{0, 0, size.width(), size.height()};
+  QImage canvas(size, QImage::Format_RGB32);
+  canvas.fill(ToQColor(0xF0F0F0));
+  {
+    QPainter p(&canvas);
+    for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread))
+      painter.PaintSpreadObject(p, page, spread.Objects()[size_t(item.Index)].get());
+  }
+  const QImage printed = print.Bitmap.convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(canvas != printed) << "the canvas made its blurs at full resolution";
+  EXPECT_LE(LargestChannelDifference(canvas, printed), 2);
 }
 
 TEST(SpreadObjectPaint, AMissingPictureShowsTheDashedOutlineOfItsBox) {
