@@ -203,7 +203,9 @@ void TPhotoOrganizerForm::BuildUI() {
   FMixTags =
       Check(R, 681, QStringLiteral("Permitir misturar Tags na mesma lâmina"), FProject->EditorialMixTags());
   FUseFaceAI = Check(R, 713, QStringLiteral("Usar IA para melhorar a montagem"), FProject->EditorialUseFaceAI());
-  FUseFaceAIHint = WrapLab(R, 14, 735, 240, 40,
+  // One pixel higher than its design, so that the panel's controls end at the
+  // panel's bottom at the window's own size and nothing scrolls there.
+  FUseFaceAIHint = WrapLab(R, 14, 734, 240, 42,
                            QStringLiteral("Detecta rostos somente em fotos que precisariam de corte. Sem crop, a IA "
                                           "nem é carregada."));
   FRightContentH = FUseFaceAIHint->geometry().bottom() + 1;

@@ -26,16 +26,17 @@ bool VYXFitInWorkArea(QWidget& AWindow) {
   // The frame is known once the window exists on the screen; before, none.
   const QWindow* handle = AWindow.windowHandle();
   const QMargins frame = handle ? handle->frameMargins() : QMargins();
-  const QRect area = WorkAreaNearest(AWindow.geometry().marginsAdded(frame).center());
+  const QRect outer = AWindow.geometry().marginsAdded(frame);
+  const QRect area = WorkAreaNearest(outer.center());
+  if (area.isEmpty() || area.contains(outer)) return false;
   const QSize room = area.size().shrunkBy(frame);
-  if (area.isEmpty() || (AWindow.width() <= room.width() && AWindow.height() <= room.height())) return false;
-  const QSize size(std::max(std::min(AWindow.width(), room.width()), AWindow.minimumWidth()),
-                   std::max(std::min(AWindow.height(), room.height()), AWindow.minimumHeight()));
-  AWindow.resize(size);
-  const QSize outer = size.grownBy(frame);
-  // Centred; one that its minimum size keeps larger than the area shows its top left corner.
-  AWindow.move(std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
-               std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+  AWindow.resize(std::max(std::min(AWindow.width(), room.width()), AWindow.minimumWidth()),
+                 std::max(std::min(AWindow.height(), room.height()), AWindow.minimumHeight()));
+  // Moved as little as takes it into the area; one that its minimum size
+  // keeps larger than the area shows its top left corner.
+  const QSize size = AWindow.size().grownBy(frame);
+  AWindow.move(std::max(area.left(), std::min(outer.left(), area.right() + 1 - size.width())),
+               std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - size.height())));
   return true;
 }
 

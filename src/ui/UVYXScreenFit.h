@@ -1,8 +1,8 @@
 #pragma once
-// Windows on screens smaller than they are: a window whose size, frame
-// included, does not fit in the work area of its screen (the screen less task
-// bars and docks) opens as large as that area allows, never below its minimum
-// size, centred in it. A window that fits keeps its size and place.
+// Windows on screens smaller than they are: a window that, frame included,
+// does not lie inside the work area of its screen (the screen less task bars
+// and docks) opens as large as that area allows, never below its minimum
+// size, and moved into it. A window inside the area keeps its size and place.
 
 class QWidget;
 

@@ -475,6 +475,7 @@ TEST(NewProjectDialog, LayouterProfileChoosesTheClient) {
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->Items(), Texts({"(nenhum)", "Ana", "Bia"}));
   EXPECT_EQ(client->ItemIndex(), 0);
+  d.show();  // lays out the scrolling rows
   EXPECT_EQ(Combo(d, "FPreset")->mapTo(&d, QPoint()).y(), 154 + 54);
   Edit(d, "FNameEdit")->SetText(QStringLiteral("A"));
   const auto nobody = d.BuildProject();
