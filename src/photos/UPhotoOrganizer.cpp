@@ -602,6 +602,12 @@ void TPhotoOrganizerForm::CancelClick() { done(QDialog::Rejected); }
 bool TPhotoOrganizerForm::eventFilter(QObject* o, QEvent* e) {
   if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
   if (static_cast<QWidget*>(o)->window() != this) return false;
+  // A key the right panel's controls leave goes on to the window: the panel
+  // scrolls by its bar and the wheel, not by the arrow keys.
+  if (o == FRightBox) {
+    e->ignore();
+    return true;
+  }
   return FormKeyDownH(*static_cast<QKeyEvent*>(e));
 }
 

@@ -237,7 +237,9 @@ namespace {
 QString ControlName(const QWidget& AControl) {
   const QString text = qobject_cast<const QLabel*>(&AControl)            ? qobject_cast<const QLabel*>(&AControl)->text()
                        : qobject_cast<const QAbstractButton*>(&AControl) ? qobject_cast<const QAbstractButton*>(&AControl)->text()
-                                                                         : QString();
+                       : qobject_cast<const TVYXCustomControl*>(&AControl)
+                           ? qobject_cast<const TVYXCustomControl*>(&AControl)->Caption()
+                           : QString();
   QString name = AControl.objectName();
   for (const QWidget* w = &AControl; name.isEmpty() && w; w = w->parentWidget()) name = w->objectName();
   return QStringLiteral("%1 %2%3")
