@@ -17,6 +17,7 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsFontPicker.h"
 #include "ui/UVYXWindowLook.h"
+#include "ui/UVYXScreenFit.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ void TCoverEditorForm::BuildFrame() {
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
   setMinimumSize(820, 560);
   resize(1120, 760);
+  VYXKeepInWorkArea(*this);
 
   FCanvas = new TVYXPaintBox(this);
   FCanvas->setObjectName(QStringLiteral("FCanvas"));

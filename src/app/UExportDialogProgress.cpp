@@ -14,6 +14,7 @@
 #include "ui/UVYXControlsHint.h"
 #include "ui/UVYXPanels.h"
 #include "ui/UVYXWindowLook.h"
+#include "ui/UVYXScreenFit.h"
 
 const char* const EXPORT_TIPS[7] = {
     "300 DPI já basta para impressão fotográfica; acima disso o arquivo só cresce.",
@@ -38,6 +39,7 @@ TExportProgressForm::TExportProgressForm(QWidget* AOwner, int ASpreadCount)
   setModal(false);
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
   setFixedSize(S(470), S(256));
+  VYXKeepInWorkArea(*this);
 
   const int logo = S(44);
   FLogoBmp = new QImage(VYXAppLogoBitmap(logo, VYXTheme.Background));

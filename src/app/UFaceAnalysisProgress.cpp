@@ -7,6 +7,7 @@
 #include "ui/UVYXControls.h"
 #include "ui/UVYXTheme.h"
 #include "ui/UVYXWindowLook.h"
+#include "ui/UVYXScreenFit.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TFaceAnalysisProgressForm::TFaceAnalysisProgressForm(QWidget* AOwner) : QDialog(
   setWindowTitle(QStringLiteral("Otimização por IA"));
   setModal(true);
   setFixedSize(520, 190);
+  VYXKeepInWorkArea(*this);
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
 
   FTitleLabel = VYXMakeLabel(this, AnalysingTitle, VYXTheme.TextPrimary, QRect(24, 20, 472, 24), {.Bold = true});

@@ -12,6 +12,7 @@
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXTheme.h"
 #include "ui/UVYXWindowLook.h"
+#include "ui/UVYXScreenFit.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void TIdentityForm::BuildUI() {
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
   const int clientW = SC(460), clientH = SC(420);
   setFixedSize(clientW, clientH);
+  VYXKeepInWorkArea(*this);
 
   VYXMakeLabel(this, QStringLiteral("Perfil de uso:"), VYXTheme.TextSecondary, QRect(SC(16), SC(14), SC(120), SC(18)));
   FProfCombo = new TVYXComboBox(this);

@@ -12,6 +12,7 @@
 #include "ui/UVYXControlsChoiceCard.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXTheme.h"
+#include "ui/UVYXScreenFit.h"
 
 QRect OwnerScreenBounds(const QWidget* AOwner) {
   if (AOwner && AOwner->isWindow()) {
@@ -134,6 +135,7 @@ void TInitialAssemblyForm::BuildUI() {
     x += cardW + gap;
   }
   setFixedSize(clientW, S(64) + cardH + S(28));
+  VYXKeepInWorkArea(*this);
 }
 
 void TInitialAssemblyForm::PositionOverOwner(const QWidget* AOwner) {

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <algorithm>
 
 #include "app/UInitialAssembly.h"
 #include "model/UNewProjectRules.h"
@@ -19,6 +21,7 @@
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXScreenFit.h"
 #include "ui/UVYXTheme.h"
 #include "ui/UVYXWindowLook.h"
 
@@ -26,6 +29,11 @@ namespace {
 
 constexpr int kClientW = 600;
 constexpr int kBottomBarH = 56;
+// The scrolling body: below the title, inside the one-pixel frame; the
+// window is never made lower than the title, the bar and kMinBodyH of rows.
+constexpr int kBodyTop = 48;
+constexpr int kBodyLeft = 1;
+constexpr int kMinBodyH = 200;
 // How far the rows below the client row move down in the layouter profile.
 constexpr int kClientRowShift = 54;
 
@@ -68,6 +76,9 @@ TFrmNewProject::TFrmNewProject(QWidget* TheOwner)
   FTitleLbl = VYXMakeLabel(this, windowTitle(), VYXTheme.TextPrimary, QRect(28, 14, 532, 24));
   SetFontSize(FTitleLbl, 12, true);
 
+  // The rows below the title are laid out in the window's coordinates, then
+  // moved into the body, which scrolls them on a screen lower than the window.
+  const QList<QWidget*> titleRow = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   Lab(this, QStringLiteral("Nome do projeto"), 28, 56, 200);
   FNameEdit = new TVYXEdit(this);
   FNameEdit->setObjectName(QStringLiteral("FNameEdit"));
@@ -138,8 +149,18 @@ TFrmNewProject::TFrmNewProject(QWidget* TheOwner)
   FSafe = Ed(this, 172, 588 + dy, 76, QStringLiteral("5"), "FSafe");
 
   const int clientH = 648 + dy + kBottomBarH;
-  QWidget* bar = MakePanel(this, VYXTheme.Surface, QStringLiteral("BottomBar"));
-  bar->setGeometry(0, clientH - kBottomBarH, kClientW, kBottomBarH);
+  FBody = MakeScrollBox(this, VYXTheme.Surface, QStringLiteral("Body"));
+  FBodyH = clientH - kBottomBarH - kBodyTop;
+  for (QWidget* row : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (row == FBody || titleRow.contains(row)) continue;
+    const bool hidden = row->isHidden();
+    row->setParent(FBody->widget());
+    row->move(row->pos() - QPoint(kBodyLeft, kBodyTop));
+    row->setVisible(!hidden);
+  }
+  FBodyBar = MakeVScrollBar(this, FBody, QStringLiteral("BodyBar"));
+  FBottomBar = MakePanel(this, VYXTheme.Surface, QStringLiteral("BottomBar"));
+  QWidget* bar = FBottomBar;
   FSaveModelBtn = AddButton(bar, QStringLiteral("Salvar como modelo"), 12, 13, 140, 31);
   FSaveModelBtn->OnClick = [this](QWidget&) { SaveModelClicked(); };
   FUpdModelBtn = AddButton(bar, QStringLiteral("Atualizar"), 160, 13, 92, 31);
@@ -155,7 +176,13 @@ TFrmNewProject::TFrmNewProject(QWidget* TheOwner)
   cancel->OnClick = [this](QWidget&) { CancelDialog(); };
   new TVYXKeyPreview(this, FCreateBtn, cancel);
 
-  setFixedSize(kClientW, clientH);
+  // As high as its rows need, lower only on a lower screen.
+  setFixedWidth(kClientW);
+  setMinimumHeight(kBodyTop + kMinBodyH + kBottomBarH);
+  setMaximumHeight(clientH);
+  resize(kClientW, clientH);
+  PlaceBody();
+  VYXKeepInWorkArea(*this);
   RebuildPresetList(QString());
   FPreset->SetItemIndex(0);
   ApplyPreset();
@@ -163,6 +190,21 @@ TFrmNewProject::TFrmNewProject(QWidget* TheOwner)
 }
 
 TFrmNewProject::~TFrmNewProject() = default;
+
+void TFrmNewProject::PlaceBody() {
+  const int h = height(), bodyH = std::max(0, h - kBodyTop - kBottomBarH);
+  FBody->setGeometry(kBodyLeft, kBodyTop, kClientW - 2 * kBodyLeft, bodyH);
+  FBody->widget()->resize(FBody->width(), std::max(bodyH, FBodyH));
+  const int bar = VYXTheme.ScrollBarSize;
+  FBodyBar->setGeometry(kClientW - kBodyLeft - bar, kBodyTop, bar, bodyH);
+  FBodyBar->raise();
+  FBottomBar->setGeometry(0, h - kBottomBarH, kClientW, kBottomBarH);
+}
+
+void TFrmNewProject::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (FBody) PlaceBody();
+}
 
 void TFrmNewProject::CenterOnOwner(QWidget* TheOwner) {
   const QRect r = OwnerScreenBounds(TheOwner);

@@ -15,11 +15,13 @@
 #include "model/UAlbumFormats.h"
 
 class QLabel;
+class QScrollArea;
 class TAlbumProject;
 class TCoverTemplate;
 class TVYXButton;
 class TVYXComboBox;
 class TVYXEdit;
+class TVYXScrollBar;
 class TVYXSpinEdit;
 
 class TFrmNewProject : public QDialog {
@@ -55,6 +57,7 @@ class TFrmNewProject : public QDialog {
   void paintEvent(QPaintEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void RebuildPresetList(const QString& ASelectName);
@@ -71,8 +74,14 @@ class TFrmNewProject : public QDialog {
   // into it.
   bool ReadFormat(TFmtRec& AValues);
   void CenterOnOwner(QWidget* TheOwner);
+  // The body, its bar and the bottom bar at the window's present height.
+  void PlaceBody();
 
   QLabel* FTitleLbl = nullptr;
+  QScrollArea* FBody = nullptr;  // the rows between the title and the bottom bar
+  TVYXScrollBar* FBodyBar = nullptr;
+  int FBodyH = 0;  // the height the rows need
+  QWidget* FBottomBar = nullptr;
   bool FCloseHot = false;
   QRect FCloseRect;
   TVYXEdit* FNameEdit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "render/UExportRenderer.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXScreenFit.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -101,6 +102,7 @@ void TPreflightForm::Build(const TPreflightResult& AResult, TPreflightDlgMode AM
   setFont(ReportFont());
   setSizeGripEnabled(true);
   resize(ClientW, ClientH);
+  VYXKeepInWorkArea(*this);
   if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
 
   AddLabel(QStringLiteral("VERIFICAÇÃO DO ÁLBUM"), 16, 12, 400, true);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "model/UBoxSpan.h"
 #include "platform/InstalledFonts.h"
 #include "platform/PascalText.h"
 #include "platform/Rounding.h"
@@ -60,16 +61,14 @@ bool FitTextObjectBox(TSpreadObject& AObject, double ASpreadWCm, double ASpreadH
   if (!MeasureTextBlockCm(AObject.Text, AObject.FontName, AObject.FontSizePt, AObject.Bold, AObject.Italic, textW,
                           textH))
     return false;
-  const double w = std::max(AObject.W, std::min(textW / ASpreadWCm, kMaxObjectBox));
-  const double h = std::max(AObject.H, std::min(textH / ASpreadHCm, kMaxObjectBox));
-  if (w == AObject.W && h == AObject.H) return false;
-  if (AObject.TextAlign == 1)
-    AObject.X -= (w - AObject.W) / 2;
-  else if (AObject.TextAlign == 2)
-    AObject.X -= w - AObject.W;
-  AObject.Y -= (h - AObject.H) / 2;
-  AObject.W = w;
-  AObject.H = h;
+  const double anchor = std::clamp(AObject.TextAlign, 0, 2) * 0.5;
+  const TBoxSpan x = GrowBoxSpan(AObject.X, AObject.W, std::max(AObject.W, textW / ASpreadWCm), anchor);
+  const TBoxSpan y = GrowBoxSpan(AObject.Y, AObject.H, std::max(AObject.H, textH / ASpreadHCm), 0.5);
+  if (x.Start == AObject.X && x.Size == AObject.W && y.Start == AObject.Y && y.Size == AObject.H) return false;
+  AObject.X = x.Start;
+  AObject.W = x.Size;
+  AObject.Y = y.Start;
+  AObject.H = y.Size;
   return true;
 }
 

@@ -21,11 +21,13 @@ double TopSpreadObjectZ(const TAlbumSpread& ASpread);
 std::unique_ptr<TSpreadObject> NewSpreadObjectDefault(TSpreadObjectKind AKind, const TAlbumSpread& ASpread);
 
 // Grows a text object's box on a spread of ASpreadWCm x ASpreadHCm to the box
-// its text needs (MeasureTextBlockCm), so that it never cuts its own text:
+// its text needs (MeasureTextBlockCm), so that it does not cut its own text:
 // the left edge, centre or right edge stays by the alignment, and the
-// vertical centre stays. A box already large enough keeps its size; it grows
-// to at most 4 spread widths and heights (the size fields' limit). True when
-// the box changed; nothing for other kinds or a spread without a size.
+// vertical centre stays, unless the box would leave the spread: then it grows
+// toward the inside (GrowBoxSpan). A box already large enough keeps its size;
+// it grows to at most the spread's width and height, and a text larger than
+// that is cut. True when the box changed; nothing for other kinds or a spread
+// without a size.
 bool FitTextObjectBox(TSpreadObject& AObject, double ASpreadWCm, double ASpreadHCm);
 
 // Gives an image object a centred box with the picture's proportions on a

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "model/UAlbumCover.h"
+#include "model/UBoxSpan.h"
 #include "platform/PascalText.h"
 #include "render/UExportRenderer.h"
 #include "render/UExportRendererCover.h"
@@ -106,13 +107,13 @@ void MeasureCoverText(TCoverObject& AObject, const TCoverTemplate& ATemplate) {
   if (!MeasureTextBlockCm(AObject.Text, AObject.FontName, AObject.FontSizePt, AObject.Bold, AObject.Italic, textW,
                           textH))
     return;
-  const double oldCx = AObject.X + AObject.W * 0.5, oldR = AObject.X + AObject.W;
-  AObject.W = std::max(textW / wcm, kMinTextBox);
-  AObject.H = std::max(textH / hcm, kMinTextBox);
-  if (AObject.Alignment == ctaCenter)
-    AObject.X = oldCx - AObject.W * 0.5;
-  else if (AObject.Alignment == ctaRight)
-    AObject.X = oldR - AObject.W;
+  const double anchor = AObject.Alignment == ctaCenter ? 0.5 : AObject.Alignment == ctaRight ? 1.0 : 0.0;
+  const TBoxSpan x = GrowBoxSpan(AObject.X, AObject.W, std::max(textW / wcm, kMinTextBox), anchor);
+  const TBoxSpan y = GrowBoxSpan(AObject.Y, AObject.H, std::max(textH / hcm, kMinTextBox), 0);
+  AObject.X = x.Start;
+  AObject.W = x.Size;
+  AObject.Y = y.Start;
+  AObject.H = y.Size;
 }
 
 bool CoverResizeText(TCoverObject& AObject, const TCoverTemplate& ATemplate, const TCoverBox& A0, double AFont0,

@@ -49,7 +49,9 @@ TCoverBox CoverResizeBox(const TCoverBox& A0, int AHX, int AHV, double mdx, doub
 double CoverTextCornerFont(double AW0, double AFont0, int AHX, double mdx);
 // Sets AObject's W and H to the box its text needs on the template's board
 // (MeasureTextBlockCm), keeping its left edge, centre or right edge by its
-// alignment; Y stays. Nothing for other objects or a board without a size.
+// alignment, and its top; a box that would leave the board grows toward the
+// inside instead and is never larger than the board (GrowBoxSpan), a text
+// larger than that is cut. Nothing for other objects or a board without a size.
 void MeasureCoverText(TCoverObject& AObject, const TCoverTemplate& ATemplate);
 // Resizes a text object by a corner: font from CoverTextCornerFont, box from
 // MeasureCoverText, the opposite corner of A0 kept. False (nothing changed)

@@ -10,6 +10,7 @@
 #include "ui/UVYXControlsTreeView.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXTheme.h"
+#include "ui/UVYXScreenFit.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void SetUpDialogWindow(QDialog& ADialog, const QString& ACaption, int AClientW, 
   ADialog.setWindowTitle(ACaption);
   ADialog.setModal(true);
   ADialog.setFixedSize(AClientW, AClientH);
+  VYXKeepInWorkArea(ADialog);
   QPalette pal = ADialog.palette();
   pal.setColor(QPalette::Window, ToQColor(VYXTheme.Background));
   ADialog.setPalette(pal);

@@ -28,6 +28,7 @@
 #include "ui/UVYXFileDialogs.h"
 #include "ui/UVYXPanels.h"
 #include "ui/UVYXWindowLook.h"
+#include "ui/UVYXScreenFit.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ void TPhotoEditorForm::BuildWindow() {
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
   setMinimumSize(1040, 600);
   resize(1180, 748);
+  VYXKeepInWorkArea(*this);
   if (QWidget* owner = parentWidget()) {
     move(owner->window()->geometry().center() - rect().center());
   } else if (QScreen* screen = QGuiApplication::primaryScreen()) {

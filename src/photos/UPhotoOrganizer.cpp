@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -15,8 +16,10 @@
 #include "model/UGlobalTags.h"
 #include "photos/UGlobalTagsDialog.h"
 #include "platform/PascalText.h"
+#include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXScreenFit.h"
 
 const std::array<TColor, 8> Pal = {0xC07050, 0x6BAF7E, 0xD0902E, 0xA06BAF,
                                    0x3CB4E0, 0x4A4ACC, 0xB08040, 0x6E9E9E};
@@ -124,6 +127,7 @@ void TPhotoOrganizerForm::BuildUI() {
   FillColor(this, clBg);
   resize(1240, 820);
   setMinimumSize(760, 520);
+  VYXKeepInWorkArea(*this);
   if (QWidget* owner = parentWidget()) {
     const QRect o = owner->window()->geometry();
     move(o.left() + (o.width() - 1240) / 2, o.top() + (o.height() - 820) / 2);
@@ -142,11 +146,14 @@ void TPhotoOrganizerForm::BuildUI() {
   TVYXButton* cancel = Btn(FBtnBar, 128, 8, 112, QStringLiteral("Cancelar"), [this] { CancelClick(); });
   cancel->SetCancel(true);
 
-  // 2. Right-hand panel.
+  // 2. Right-hand panel: its controls scroll when the window is lower than they are.
   FRight = NewPanel(this, clPanel);
-  Lab(FRight, 14, 12, 200, QStringLiteral("TAGS DO PROJETO"), clSilver);
-  Lab(FRight, 14, 32, 244, QStringLiteral("Ordem de montagem do automático"), clHintGrey);
-  FTagList = new QListWidget(FRight);
+  FRightBox = MakeScrollBox(FRight, clPanel, QStringLiteral("FRightBox"));
+  FRightBar = MakeVScrollBar(FRight, FRightBox, QStringLiteral("FRightBar"));
+  QWidget* R = FRightBox->widget();
+  Lab(R, 14, 12, 200, QStringLiteral("TAGS DO PROJETO"), clSilver);
+  Lab(R, 14, 32, 244, QStringLiteral("Ordem de montagem do automático"), clHintGrey);
+  FTagList = new QListWidget(R);
   FTagList->setGeometry(12, 54, 244, 178);
   FTagList->setFrameShape(QFrame::NoFrame);
   FTagList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -157,48 +164,51 @@ void TPhotoOrganizerForm::BuildUI() {
     pal.setColor(QPalette::Text, ToQColor(clSilver));
     FTagList->setPalette(pal);
   }
-  Btn(FRight, 12, 240, 78, QStringLiteral("Nova..."), [this] { NewTagClick(); });
-  Btn(FRight, 94, 240, 96, QStringLiteral("Renomear..."), [this] { RenameTagClick(); });
-  Btn(FRight, 194, 240, 62, QStringLiteral("Excluir"), [this] { DeleteTagClick(); });
-  Btn(FRight, 12, 271, 120, QStringLiteral("Subir"), [this] { MoveTagUpClick(); });
-  Btn(FRight, 136, 271, 120, QStringLiteral("Descer"), [this] { MoveTagDownClick(); });
+  Btn(R, 12, 240, 78, QStringLiteral("Nova..."), [this] { NewTagClick(); });
+  Btn(R, 94, 240, 96, QStringLiteral("Renomear..."), [this] { RenameTagClick(); });
+  Btn(R, 194, 240, 62, QStringLiteral("Excluir"), [this] { DeleteTagClick(); });
+  Btn(R, 12, 271, 120, QStringLiteral("Subir"), [this] { MoveTagUpClick(); });
+  Btn(R, 136, 271, 120, QStringLiteral("Descer"), [this] { MoveTagDownClick(); });
   TVYXButton* library =
-      Btn(FRight, 12, 302, 244, QStringLiteral("Biblioteca de Tags..."), [this] { GlobalTagsClick(); });
+      Btn(R, 12, 302, 244, QStringLiteral("Biblioteca de Tags..."), [this] { GlobalTagsClick(); });
   library->SetCustomBg(0xE8C2E0);
   library->SetCustomTextColor(clBlack);
-  FSelLbl = Lab(FRight, 14, 344, 244, QStringLiteral("SELEÇÃO"), clSilver);
-  Btn(FRight, 12, 370, 244, QStringLiteral("Aplicar Tag selecionada"), [this] { ApplyTagClick(); })
+  FSelLbl = Lab(R, 14, 344, 244, QStringLiteral("SELEÇÃO"), clSilver);
+  Btn(R, 12, 370, 244, QStringLiteral("Aplicar Tag selecionada"), [this] { ApplyTagClick(); })
       ->SetAccent(true);
   TVYXButton* remove =
-      Btn(FRight, 12, 401, 244, QStringLiteral("Remover Tag das selecionadas"), [this] { RemoveTagClick(); });
+      Btn(R, 12, 401, 244, QStringLiteral("Remover Tag das selecionadas"), [this] { RemoveTagClick(); });
   remove->SetCustomBg(0xB4B4F0);
   remove->SetCustomTextColor(clBlack);
-  Lab(FRight, 14, 439, 244, QStringLiteral("Pontuação das selecionadas:"), clSilver);
+  Lab(R, 14, 439, 244, QStringLiteral("Pontuação das selecionadas:"), clSilver);
   const int scoreLeft[3] = {12, 94, 178};
   for (int score = 1; score <= 3; ++score) {
-    TVYXButton* b = Btn(FRight, scoreLeft[score - 1], 461, 78, ScoreStars(score),
+    TVYXButton* b = Btn(R, scoreLeft[score - 1], 461, 78, ScoreStars(score),
                         [this, score] { ApplyScoreToSelection(score); });
     b->setProperty("Tag", score);
     b->SetCustomTextColor(clStarText);
   }
-  Btn(FRight, 12, 499, 120, QStringLiteral("Selecionar tudo"), [this] { SelectAllClick(); });
-  Btn(FRight, 136, 499, 120, QStringLiteral("Limpar seleção"), [this] { ClearSelClick(); });
-  FHint = WrapLab(FRight, 12, 535, 244, 60,
+  Btn(R, 12, 499, 120, QStringLiteral("Selecionar tudo"), [this] { SelectAllClick(); });
+  Btn(R, 136, 499, 120, QStringLiteral("Limpar seleção"), [this] { ClearSelClick(); });
+  FHint = WrapLab(R, 12, 535, 244, 60,
                   QStringLiteral("Atalhos: 1 / 2 / 3 pontuam a seleção · Ctrl+A tudo · Ctrl+clique e Shift+clique "
                                  "selecionam"));
-  Lab(FRight, 14, 605, 244, QStringLiteral("MONTAGEM AUTOMÁTICA EDITORIAL"), clSilver);
-  Lab(FRight, 14, 627, 244, QStringLiteral("Máx. de fotos por lâmina (0 = sem limite):"), clSilver);
-  FMaxPerSpread = new TVYXSpinEdit(FRight);
+  Lab(R, 14, 605, 244, QStringLiteral("MONTAGEM AUTOMÁTICA EDITORIAL"), clSilver);
+  Lab(R, 14, 627, 244, QStringLiteral("Máx. de fotos por lâmina (0 = sem limite):"), clSilver);
+  FMaxPerSpread = new TVYXSpinEdit(R);
   FMaxPerSpread->setGeometry(12, 647, 84, 26);
   FMaxPerSpread->SetMin(0);
   FMaxPerSpread->SetMax(50);
   FMaxPerSpread->SetValue(FProject->EditorialMaxPerSpread());
   FMixTags =
-      Check(FRight, 681, QStringLiteral("Permitir misturar Tags na mesma lâmina"), FProject->EditorialMixTags());
-  FUseFaceAI = Check(FRight, 713, QStringLiteral("Usar IA para melhorar a montagem"), FProject->EditorialUseFaceAI());
-  FUseFaceAIHint = WrapLab(FRight, 14, 735, 240, 42,
+      Check(R, 681, QStringLiteral("Permitir misturar Tags na mesma lâmina"), FProject->EditorialMixTags());
+  FUseFaceAI = Check(R, 713, QStringLiteral("Usar IA para melhorar a montagem"), FProject->EditorialUseFaceAI());
+  // One pixel higher than its design, so that the panel's controls end at the
+  // panel's bottom at the window's own size and nothing scrolls there.
+  FUseFaceAIHint = WrapLab(R, 14, 734, 240, 42,
                            QStringLiteral("Detecta rostos somente em fotos que precisariam de corte. Sem crop, a IA "
                                           "nem é carregada."));
+  FRightContentH = FUseFaceAIHint->geometry().bottom() + 1;
 
   // 3. The grid and its scroll bar.
   FGridHost = NewPanel(this, clBg);
@@ -223,6 +233,11 @@ void TPhotoOrganizerForm::AlignControls() {
   FBottomBar->setGeometry(0, h - 44, w, 44);
   FBtnBar->setGeometry(std::max(0, w - 252), 0, 252, 44);
   FRight->setGeometry(std::max(0, w - 268), 0, 268, std::max(0, h - 44));
+  FRightBox->setGeometry(0, 0, 268, FRight->height());
+  FRightBox->widget()->resize(268, std::max(FRight->height(), FRightContentH));
+  const int bar = VYXTheme.ScrollBarSize;
+  FRightBar->setGeometry(268 - bar, 0, bar, FRight->height());
+  FRightBar->raise();
   FGridHost->setGeometry(0, 0, std::max(0, w - 268), std::max(0, h - 44));
   const int sb = VYXTheme.ScrollBarSize;
   const int hostW = FGridHost->width(), hostH = FGridHost->height();
@@ -587,6 +602,12 @@ void TPhotoOrganizerForm::CancelClick() { done(QDialog::Rejected); }
 bool TPhotoOrganizerForm::eventFilter(QObject* o, QEvent* e) {
   if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
   if (static_cast<QWidget*>(o)->window() != this) return false;
+  // A key the right panel's controls leave goes on to the window: the panel
+  // scrolls by its bar and the wheel, not by the arrow keys.
+  if (o == FRightBox) {
+    e->ignore();
+    return true;
+  }
   return FormKeyDownH(*static_cast<QKeyEvent*>(e));
 }
 

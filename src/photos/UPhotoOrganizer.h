@@ -25,6 +25,7 @@
 
 class QLabel;
 class QListWidget;
+class QScrollArea;
 class QTimer;
 class QWidget;
 class TVYXCheckBox;
@@ -172,7 +173,10 @@ class TPhotoOrganizerForm : public QDialog {
   std::vector<TSnapTag> FSnapTags;
   std::vector<TSnapClass> FSnapClasses;
 
-  QWidget* FRight = nullptr;
+  QWidget* FRight = nullptr;      // the right-hand panel: a box scrolling its controls
+  QScrollArea* FRightBox = nullptr;
+  TVYXScrollBar* FRightBar = nullptr;
+  int FRightContentH = 0;          // the height its controls need
   QWidget* FBottomBar = nullptr;
   QWidget* FBtnBar = nullptr;
   QWidget* FGridHost = nullptr;

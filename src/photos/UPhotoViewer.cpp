@@ -19,6 +19,7 @@
 #include "render/UProxyDecode.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXTheme.h"
+#include "ui/UVYXScreenFit.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ TPhotoViewerForm::TPhotoViewerForm(const QImage& APicture, const QString& AName,
   const int h = std::max(232, std::min(FBmp.height() + TitleHeight, RoundToInt(AScreen.height() * 0.92)));
   resize(w, h);
   move(AScreen.x() + (AScreen.width() - w) / 2, AScreen.y() + (AScreen.height() - h) / 2);
+  VYXKeepInWorkArea(*this);
   FOffX = MaxOffX() / 2;
   FOffY = MaxOffY() / 2;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/LocaleFormat.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXScreenFit.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TCoverBoardSizeDialog::TCoverBoardSizeDialog(QWidget* owner, double widthCm, dou
   setWindowTitle(QStringLiteral("Dimensão da prancha da capa"));
   setFont(QFont(QStringLiteral("Segoe UI"), 9));
   setFixedSize(320, 150);
+  VYXKeepInWorkArea(*this);
 
   MakeLabel(this, {18, 20, 120, 20}, QStringLiteral("Largura (cm):"));
   FWidth = MakeSizeEdit(this, {150, 16, 150, 26}, widthCm, 62);

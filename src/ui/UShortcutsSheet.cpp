@@ -13,6 +13,7 @@
 #include "ui/UVYXControlsText.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXWindowLook.h"
+#include "ui/UVYXScreenFit.h"
 
 using namespace ShortcutsPalette;
 
@@ -305,6 +306,7 @@ void TShortcutsForm::BuildUI() {
 
   resize(S(760), S(620));
   setMinimumSize(S(620), S(430));
+  VYXKeepInWorkArea(*this);
   if (parentWidget()) {
     const QRect owner = parentWidget()->window()->frameGeometry();
     move(owner.center() - rect().center());

@@ -20,6 +20,7 @@
 #include "ui/UVYXPanels.h"
 #include "ui/UVYXTheme.h"
 #include "ui/UVYXWindowLook.h"
+#include "ui/UVYXScreenFit.h"
 
 
 namespace {
@@ -164,6 +165,7 @@ void TVYXColorDialog::SetupProjectRow(const QStringList* AList) {
   FBtnCancel->setGeometry(112, top, 80, VYXTheme.ControlHeight);
   FBtnOk->setGeometry(200, top, 80, VYXTheme.ControlHeight);
   setFixedSize(300, FHasProjRow ? 500 : 470);
+  VYXKeepInWorkArea(*this);
 }
 
 TColor TVYXColorDialog::CurColor() const {

@@ -10,6 +10,7 @@
 #include "platform/PascalText.h"
 #include "ui/UVYXControlsText.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXScreenFit.h"
 #include "ui/UVYXPanels.h"
 #include "ui/UVYXTheme.h"
 #include "ui/UVYXWindowLook.h"
@@ -77,6 +78,7 @@ void TVYXFontDlgForm::BuildUI(const QStringList& AFamilies) {
 
   resize(S(560), S(440));
   setMinimumSize(S(440), S(320));
+  VYXKeepInWorkArea(*this);
   LayoutControls();
 
   FAll = VYXFontFamilyList(AFamilies);

@@ -475,7 +475,8 @@ TEST(NewProjectDialog, LayouterProfileChoosesTheClient) {
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->Items(), Texts({"(nenhum)", "Ana", "Bia"}));
   EXPECT_EQ(client->ItemIndex(), 0);
-  EXPECT_EQ(Combo(d, "FPreset")->y(), 154 + 54);
+  d.show();  // lays out the scrolling rows
+  EXPECT_EQ(Combo(d, "FPreset")->mapTo(&d, QPoint()).y(), 154 + 54);
   Edit(d, "FNameEdit")->SetText(QStringLiteral("A"));
   const auto nobody = d.BuildProject();
   EXPECT_TRUE(nobody->IdentityClientId().isEmpty());

@@ -12,6 +12,7 @@
 #include "panels/UObjectPanel.h"
 #include "platform/InstalledFonts.h"
 #include "platform/LocaleFormat.h"
+#include "render/UExportRenderer.h"
 #include "render/UGradientObject.h"
 #include "support/PanelControls.h"
 #include "support/TestEnv.h"
@@ -292,4 +293,46 @@ TEST(ObjectPanelWindow, ATextStartsOnTheLeftPageAndItsBoxGrowsWithItsSize) {
   EXPECT_TRUE(box.adjusted(1, 1, -1, -1).contains(ink))
       << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << ", text " << ink.x()
       << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+}
+
+namespace {
+
+// Where the export of spread 0 at 60 dpi shows the text object: the pixels
+// that differ from the same export without it.
+QRect ExportedTextInk(TAlbumProject& AProject, TSpreadObject& AText) {
+  const TSpreadRender with = RenderSpread(&AProject, 0, 60);
+  AText.Visible = false;
+  const TSpreadRender without = RenderSpread(&AProject, 0, 60);
+  AText.Visible = true;
+  EXPECT_TRUE(with.Ok && without.Ok) << with.ErrorMsg.toStdString();
+  QRect ink;
+  for (int y = 0; y < with.Bitmap.height(); ++y)
+    for (int x = 0; x < with.Bitmap.width(); ++x)
+      if (with.Bitmap.pixel(x, y) != without.Bitmap.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+}  // namespace
+
+// A long text moved to the spread's left edge and raised to 60 pt grows to
+// the right, inside the spread: the export shows it as wide as it is in the
+// middle of the spread, from its first letter on, clear of the edge.
+TEST(ObjectPanelWindow, ALongTextAtTheLeftEdgeIsExportedFromItsFirstLetter) {
+  TObjectWindow album;
+  ASSERT_TRUE(album.Found());
+  album.w.AddTextObjectClick();
+  TSpreadObject& text = album.Obj(0);
+  text.Text = QStringLiteral("Casamento de Ana e João · 2026");
+  album.w.UpdateGradientPanel();
+  album.Type(oetX, QStringLiteral("0,5"));
+  ASSERT_NEAR(text.X, 0.5 / 60, 1e-9);
+  album.Find<TVYXSpinEdit>("FObjSizeEdit")->SetValue(60);
+  ASSERT_EQ(text.FontSizePt, 60);
+  EXPECT_DOUBLE_EQ(text.X, 0) << "grown to the right from the spread's left edge";
+  const QRect atEdge = ExportedTextInk(*album.w.Project(), text);
+  text.X = 0.3;
+  const QRect inMiddle = ExportedTextInk(*album.w.Project(), text);
+  ASSERT_FALSE(atEdge.isEmpty());
+  EXPECT_GT(atEdge.left(), 0) << "the first letter is clear of the spread's edge";
+  EXPECT_EQ(atEdge.width(), inMiddle.width());
 }

@@ -237,7 +237,9 @@ namespace {
 QString ControlName(const QWidget& AControl) {
   const QString text = qobject_cast<const QLabel*>(&AControl)            ? qobject_cast<const QLabel*>(&AControl)->text()
                        : qobject_cast<const QAbstractButton*>(&AControl) ? qobject_cast<const QAbstractButton*>(&AControl)->text()
-                                                                         : QString();
+                       : qobject_cast<const TVYXCustomControl*>(&AControl)
+                           ? qobject_cast<const TVYXCustomControl*>(&AControl)->Caption()
+                           : QString();
   QString name = AControl.objectName();
   for (const QWidget* w = &AControl; name.isEmpty() && w; w = w->parentWidget()) name = w->objectName();
   return QStringLiteral("%1 %2%3")
@@ -245,12 +247,12 @@ QString ControlName(const QWidget& AControl) {
            text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text));
 }
 
-// The controls of a scroll area's content a user works with: shown widgets
-// without shown widgets of their own, less the islands drawn behind sections,
-// empty labels and what lies inside a scroll area nested in this one.
-QList<QWidget*> ContentControls(QScrollArea& ABox) {
+// The controls inside AContent a user works with: shown widgets without shown
+// widgets of their own, less the islands drawn behind sections, empty labels
+// and what lies inside a scroll area within AContent.
+QList<QWidget*> ContentControls(QWidget& AContainer) {
   QList<QWidget*> out;
-  QWidget* content = ABox.widget();
+  QWidget* content = &AContainer;
   for (QWidget* w : content->findChildren<QWidget*>()) {
     if (w->isHidden() || !w->isVisibleTo(content) || w->width() <= 0 || w->height() <= 0) continue;
     if (qobject_cast<TVYXShape*>(w)) continue;
@@ -291,7 +293,7 @@ void CheckReachable(TReport& AReport, QScrollArea& ABox) {
   ABox.horizontalScrollBar()->setValue(ABox.horizontalScrollBar()->maximum());
   QWidget* lowest = nullptr;
   QWidget* rightmost = nullptr;
-  for (QWidget* control : ContentControls(ABox)) {
+  for (QWidget* control : ContentControls(*content)) {
     // Every parent up to the content must hold the whole control.
     bool cut = false;
     for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
@@ -330,5 +332,30 @@ QStringList UnreachableControls(QWidget& AWindow, const QString& AWindowName) {
   for (QScrollArea* box : AWindow.findChildren<QScrollArea*>())
     if (!ShownRect(*box->viewport()).isEmpty()) CheckReachable(report, *box);
   QApplication::processEvents();
+  return lines;
+}
+
+QStringList ControlsOutOfReach(QWidget& AWindow, const QRect& AWorkArea, const QString& AWindowName) {
+  QStringList lines;
+  const QRect frame = AWindow.frameGeometry();
+  if (!AWorkArea.contains(frame))
+    lines << QStringLiteral("%1 | window %2,%3 %4x%5 | outside the work area %6,%7 %8x%9")
+                 .arg(AWindowName)
+                 .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                 .arg(AWorkArea.x()).arg(AWorkArea.y()).arg(AWorkArea.width()).arg(AWorkArea.height());
+  TReport report(AWindowName, lines);
+  for (QWidget* control : ContentControls(AWindow)) {
+    // A label needs only the part its text covers.
+    QRect needed = control->rect();
+    if (const auto* label = qobject_cast<QLabel*>(control); label && label->pixmap().isNull())
+      needed = label->fontMetrics().boundingRect(label->contentsRect(),
+                                                 int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                                                 label->text()) & label->rect();
+    const QRect shown = ShownRect(*control);
+    if (!shown.contains(needed))
+      report.Add(*control, ControlName(*control), needed.bottom() + 1, shown.isEmpty() ? 0 : shown.bottom() + 1,
+                 "cut by the window, bottom");
+  }
+  lines += UnreachableControls(AWindow, AWindowName + QStringLiteral(", scrolled to the end"));
   return lines;
 }

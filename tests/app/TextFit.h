@@ -23,3 +23,12 @@ class QScrollArea;
 // the end. The areas stay scrolled to their ends, so a TextFitOffenders run
 // afterwards sees their last rows. Empty when everything can be reached.
 QStringList UnreachableControls(QWidget& AWindow, const QString& AWindowName);
+
+class QRect;
+
+// What a user of AWindow, shown on a screen whose work area is AWorkArea,
+// could neither see nor reach: the window's frame leaving the area, a control
+// outside the scroll areas that the window or a parent cuts (the bottom
+// buttons among them), and what UnreachableControls lists. Empty when every
+// control is in view or can be scrolled into view.
+QStringList ControlsOutOfReach(QWidget& AWindow, const QRect& AWorkArea, const QString& AWindowName);

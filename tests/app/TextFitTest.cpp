@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -28,6 +29,7 @@
 #include "app/UCoverEditor.h"
 #include "model/UAlbumCover.h"
 #include "platform/LocaleFormat.h"
+#include "platform/Monitors.h"
 #include "panels/UFramingWindow.h"
 #include "canvas/UPhotoFraming.h"
 #include "model/UGlobalTags.h"
@@ -496,4 +498,133 @@ TEST(TextFit, MessageBoxesAndPromptsWithTheirLongestTexts) {
   EXPECT_FITS(input, QStringLiteral("text prompt"));
   TVYXSpacingForm spacing(nullptr, 12.5, true);
   EXPECT_FITS(spacing, QStringLiteral("spacing prompt"));
+}
+
+namespace {
+
+// The commonest laptop screen, 1366 x 768, less a 40-pixel panel: the work
+// area every window opens in while the object lives.
+class LaptopScreen {
+ public:
+  static QRect Area() { return QRect(0, 0, 1366, 728); }
+  LaptopScreen() { SetWorkAreaProvider([](const QPoint&) { return Area(); }); }
+  ~LaptopScreen() { UseTestDesk(); }
+  LaptopScreen(const LaptopScreen&) = delete;
+  LaptopScreen& operator=(const LaptopScreen&) = delete;
+};
+
+// The window's own buttons, found by caption: outside every scroll area and
+// wholly on the screen.
+QStringList ButtonsOffScreen(QWidget& AWindow, const QStringList& ACaptions, const QString& AName) {
+  QStringList out;
+  for (const QString& caption : ACaptions) {
+    QWidget* button = nullptr;
+    for (QWidget* w : AWindow.findChildren<QWidget*>()) {
+      const auto* themed = qobject_cast<TVYXButton*>(w);
+      const auto* plain = qobject_cast<QPushButton*>(w);
+      if (w->isVisible() && ((themed && themed->Caption() == caption) || (plain && plain->text() == caption))) button = w;
+    }
+    if (!button) {
+      out << AName + QStringLiteral(" | no button \"%1\"").arg(caption);
+      continue;
+    }
+    for (QWidget* up = button->parentWidget(); up; up = up->parentWidget())
+      if (qobject_cast<QAbstractScrollArea*>(up)) out << AName + QStringLiteral(" | \"%1\" scrolls").arg(caption);
+    if (!LaptopScreen::Area().contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+      out << AName + QStringLiteral(" | \"%1\" off the screen").arg(caption);
+  }
+  return out;
+}
+
+// Opens the window as the program does on the laptop's screen and lists what
+// cannot be seen or reached, at the size it opens at and, when it can be made
+// smaller, at its smallest; its buttons stay on the screen at both.
+QStringList OutOfReachOnLaptop(QWidget& AWindow, const QString& AName, const QStringList& AButtons) {
+  const LaptopScreen screen;
+  QStringList out;
+  const auto check = [&](const QString& at) {
+    QApplication::processEvents();
+    QApplication::processEvents();
+    out += ButtonsOffScreen(AWindow, AButtons, AName + at);
+    out += ControlsOutOfReach(AWindow, LaptopScreen::Area(), AName + at);
+  };
+  AWindow.show();
+  check(QStringLiteral(" as opened"));
+  const QSize smallest = AWindow.minimumSize();
+  if (!smallest.isEmpty() && smallest != AWindow.size()) {
+    AWindow.resize(smallest);
+    check(QStringLiteral(" at its smallest"));
+  }
+  AWindow.hide();
+  return out;
+}
+
+#define EXPECT_REACHABLE_ON_LAPTOP(window, name, ...)                                   \
+  do {                                                                                  \
+    const QStringList offenders = OutOfReachOnLaptop(window, name, {__VA_ARGS__});       \
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString();            \
+  } while (0)
+
+}  // namespace
+
+// On a 1366 x 768 laptop every window opens inside the work area, at its own
+// size or as large as the area allows, and every control can be seen or
+// scrolled into view, at that size and at the smallest the window allows.
+TEST(TextFit, EveryWindowCanBeReachedOnALaptopScreen) {
+  TestEnv env;
+  auto project = LongProject(env);
+  TPhotoOrganizerForm organizer(nullptr, project.get(), TOrgThumbEvent(), TOrgThumbRequest(), 4);
+  EXPECT_REACHABLE_ON_LAPTOP(organizer, QStringLiteral("organizer"), QStringLiteral("Concluir"),
+                             QStringLiteral("Cancelar"));
+
+  TPhotoEditorForm editor;
+  ASSERT_TRUE(editor.Setup(*project, project->PhotoFiles()[0]));
+  EXPECT_REACHABLE_ON_LAPTOP(editor, QStringLiteral("photo editor"), QStringLiteral("Concluir"),
+                             QStringLiteral("Cancelar"));
+
+  TAlbumCover& cover = project->Cover();
+  cover.Template().BoardWidthCm = 62;
+  cover.Template().BoardHeightCm = 32;
+  auto text = std::make_unique<TCoverObject>();
+  text->Kind = cokText;
+  text->Text = QStringLiteral("Ana & Pedro");
+  cover.Objects().push_back(std::move(text));
+  TCoverEditorForm designer(nullptr, project.get());
+  for (int sel : {-1, 0}) {
+    designer.SelectObject(sel);
+    EXPECT_REACHABLE_ON_LAPTOP(designer, QStringLiteral("cover designer, object %1").arg(sel),
+                               QStringLiteral("Concluir"), QStringLiteral("Cancelar"));
+  }
+
+  TExportOptions defaults;
+  defaults.Folder = env.Root();
+  TExportJpgForm options(nullptr, 30, 4, true, false);
+  options.BuildUI(defaults);
+  EXPECT_REACHABLE_ON_LAPTOP(options, QStringLiteral("export options"), QStringLiteral("Exportar"),
+                             QStringLiteral("Cancelar"));
+
+  TPreflightResult report;
+  for (int i = 0; i < 40; ++i) {
+    TPreflightItem item;
+    item.Severity = pfWarn;
+    item.SpreadIndex = i;
+    item.Msg = QStringLiteral("Foto com resolução efetiva de 112 DPI");
+    report.Items.push_back(item);
+  }
+  report.WarnCount = 40;
+  TPreflightForm preflight(nullptr);
+  preflight.Build(report, pdExportWarn);
+  EXPECT_REACHABLE_ON_LAPTOP(preflight, QStringLiteral("preflight report"), QStringLiteral("Voltar ao álbum"),
+                             QStringLiteral("Exportar mesmo assim"));
+
+  for (const TVYXProfile profile : {mpStudio, mpLayouter}) {
+    ASSERT_TRUE(SetVYXProfile(profile));
+    TFrmNewProject created;
+    EXPECT_REACHABLE_ON_LAPTOP(created, QStringLiteral("new project, profile %1").arg(int(profile)),
+                               QStringLiteral("Criar"), QStringLiteral("Cancelar"));
+    TIdentityForm identity;
+    identity.BuildUI();
+    EXPECT_REACHABLE_ON_LAPTOP(identity, QStringLiteral("identity, profile %1").arg(int(profile)),
+                               QStringLiteral("Fechar"));
+  }
 }

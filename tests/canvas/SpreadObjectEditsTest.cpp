@@ -90,6 +90,46 @@ TEST(SpreadObjectEdits, ATextBoxGrowsToItsTextAndKeepsItsAnchor) {
   EXPECT_DOUBLE_EQ(sizeless.W, 0.4);
 }
 
+// A text grown at an edge of the spread grows toward the inside, on each of
+// the four edges and with each alignment; a line longer than the spread is
+// as wide as the spread and cut.
+TEST(SpreadObjectEdits, ATextBoxAtAnEdgeGrowsTowardTheInside) {
+  const QString words = QStringLiteral("Casamento de Ana e João · 2026\nsegunda linha");
+  double needW = 0, needH = 0;
+  ASSERT_TRUE(MeasureTextBlockCm(words, PreferredTextFont(), 60, false, false, needW, needH));
+  const struct {
+    const char* Edge;
+    double X, Y;
+    int Align;
+  } cases[] = {{"left", 0.01, 0.4, 1}, {"left, right-aligned", 0.05, 0.4, 2}, {"right", 0.59, 0.4, 1},
+               {"right, left-aligned", 0.55, 0.4, 0}, {"top", 0.3, 0.0, 1}, {"bottom", 0.3, 0.88, 1}};
+  for (const auto& c : cases) {
+    TSpreadObject o;
+    o.Kind = sokText;
+    o.Text = words;
+    o.FontName = PreferredTextFont();
+    o.FontSizePt = 60;
+    o.TextAlign = c.Align;
+    o.X = c.X, o.Y = c.Y, o.W = 0.4, o.H = 0.12;
+    ASSERT_TRUE(FitTextObjectBox(o, 60, 30)) << c.Edge;
+    EXPECT_DOUBLE_EQ(o.W, needW / 60) << c.Edge;
+    EXPECT_DOUBLE_EQ(o.H, needH / 30) << c.Edge;
+    EXPECT_GE(o.X, 0) << c.Edge;
+    EXPECT_LE(o.X + o.W, 1 + 1e-12) << c.Edge;
+    EXPECT_GE(o.Y, 0) << c.Edge;
+    EXPECT_LE(o.Y + o.H, 1 + 1e-12) << c.Edge;
+  }
+  TSpreadObject line;
+  line.Kind = sokText;
+  line.Text = QString(words).replace(u'\n', u' ').repeated(3);
+  line.FontName = PreferredTextFont();
+  line.FontSizePt = 60;
+  line.X = 0.3, line.Y = 0.4, line.W = 0.4, line.H = 0.12;
+  ASSERT_TRUE(FitTextObjectBox(line, 60, 30));
+  EXPECT_DOUBLE_EQ(line.W, 1);
+  EXPECT_DOUBLE_EQ(line.X, 0);
+}
+
 TEST(SpreadObjectEdits, AnInsertedPictureGetsItsProportionsCentredOnTheSpread) {
   struct Case {
     int W, H;

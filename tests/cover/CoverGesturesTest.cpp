@@ -151,6 +151,37 @@ TEST(CoverGestures, MeasuredTextGrowsWithItsFontAndKeepsItsAnchor) {
   EXPECT_EQ(f.Text.W, w);
 }
 
+// A text measured at an edge of the board grows toward the inside, on each
+// edge; one larger than the board is as large as the board and cut.
+TEST(CoverGestures, MeasuredTextAtAnEdgeGrowsTowardTheInside) {
+  const struct {
+    const char* Edge;
+    double X, Y;
+    TCoverTextAlign Align;
+  } cases[] = {{"left, centred", 0.01, 0.3, ctaCenter}, {"left, right-aligned", 0.05, 0.3, ctaRight},
+               {"right, left-aligned", 0.7, 0.3, ctaLeft}, {"right, centred", 0.74, 0.3, ctaCenter},
+               {"bottom", 0.3, 0.89, ctaLeft}};
+  for (const auto& c : cases) {
+    TextFixture f;  // a 0.25 x 0.1 box on the board
+    f.Text.FontSizePt = 120;
+    f.Text.Alignment = c.Align;
+    f.Text.X = c.X, f.Text.Y = c.Y;
+    MeasureCoverText(f.Text, f.Tpl);
+    ASSERT_GT(f.Text.W, 0.25) << c.Edge;
+    EXPECT_GE(f.Text.X, 0) << c.Edge;
+    EXPECT_LE(f.Text.X + f.Text.W, 1 + 1e-12) << c.Edge;
+    EXPECT_GE(f.Text.Y, 0) << c.Edge;
+    EXPECT_LE(f.Text.Y + f.Text.H, 1 + 1e-12) << c.Edge;
+  }
+  TextFixture huge;
+  huge.Text.FontSizePt = 800;
+  MeasureCoverText(huge.Text, huge.Tpl);
+  EXPECT_DOUBLE_EQ(huge.Text.W, 1);
+  EXPECT_DOUBLE_EQ(huge.Text.X, 0);
+  EXPECT_DOUBLE_EQ(huge.Text.H, 1);
+  EXPECT_DOUBLE_EQ(huge.Text.Y, 0);
+}
+
 TEST(CoverGestures, ZoomAroundThePointerKeepsTheBoardPointUnderIt) {
   TAlbumCover cover;
   cover.Template().BoardWidthCm = 60;

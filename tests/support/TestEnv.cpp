@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include "platform/Monitors.h"
 
 #ifndef KELVORA_SOURCE_DIR
 #define KELVORA_SOURCE_DIR ""
@@ -45,3 +46,8 @@ bool WaitUntil(const std::function<bool()>& predicate, int timeoutMs) {
   }
   return true;
 }
+
+void UseTestDesk() {
+  SetWorkAreaProvider([](const QPoint&) { return QRect(0, 0, 1920, 1080); });
+}
+

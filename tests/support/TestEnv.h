@@ -9,6 +9,11 @@
 #include <memory>
 #include <string>
 
+// Gives every window the work area of a 1920 x 1080 screen (WorkAreaNearest),
+// in which each opens at its own size; the offscreen screen is smaller. A
+// test that fakes another screen comes back to this one.
+void UseTestDesk();
+
 class TestEnv {
  public:
   TestEnv();

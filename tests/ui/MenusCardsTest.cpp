@@ -262,7 +262,7 @@ class ContextMenu : public ::testing::Test {
   }
   void TearDown() override {
     menu.reset();
-    SetWorkAreaProvider({});
+    UseTestDesk();
   }
   TMenuItem* Add(const QString& caption, TMenuItem* parent = nullptr) {
     return (parent ? parent : &menu->Items())->Add(caption, [this](TMenuItem& item) { log.push_back(item.Caption()); });
