@@ -17,6 +17,7 @@
 #include "canvas/UEditRefresh.h"
 #include "canvas/UFaceBatch.h"
 #include "canvas/UFramePictureCache.h"
+#include "render/UObjectLayer.h"
 #include "canvas/UFramingDrags.h"
 #include "canvas/UGuidedAltSession.h"
 #include "canvas/UObjectEditRuns.h"
@@ -65,6 +66,8 @@ class TEditSession {
   const TPageThumbnailCache& PageThumbnails() const { return FPageThumbnails; }
   TFramePictureCache& FramePictures() { return FFramePictures; }
   const TFramePictureCache& FramePictures() const { return FFramePictures; }
+  // The spread objects' painted layers kept between canvas paints.
+  const TObjectLayerCache& ObjectLayers() const { return FObjectLayers; }
   // The photos decoded at full size, by photo index.
   std::map<int, QImage>& PhotoBitmaps() { return FPhotoBitmaps; }
   const std::map<int, QImage>& PhotoBitmaps() const { return FPhotoBitmaps; }
@@ -574,6 +577,7 @@ class TEditSession {
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
   TFramePictureCache FFramePictures;
+  TObjectLayerCache FObjectLayers;
   // spread objects: what runs as an objects edit begins
   std::function<void()> FObjectsEditOpening;
   // Declared last: destroyed first, so no decode lands in a freed cache.

@@ -97,6 +97,7 @@ TSpreadPainter TEditSession::Painter() {
     return FProxies.RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   };
   painter.Frames = &FFramePictures;
+  painter.Layers = &FObjectLayers;
   painter.Guide = &FGuide;
   painter.Backgrounds = &FProxies.Backgrounds();
   painter.Objects = &FProxies.SpreadObjects();
@@ -131,6 +132,7 @@ void TEditSession::ClearPhotoCaches() {
   FProxies.Clear();
   FPageThumbnails.Clear();
   FFramePictures.Clear();
+  FObjectLayers.Clear();
   FProxies.Backgrounds().Clear();
 }
 

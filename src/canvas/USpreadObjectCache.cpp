@@ -1,6 +1,7 @@
 #include "canvas/USpreadObjectCache.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -36,6 +37,8 @@ const std::uint8_t* TSpreadObjectCache::MaskBuf(const TSpreadObject* AObject, in
     TMaskCacheEntry entry;
     entry.Src = AObject->MaskPng;
     entry.Data = VYXDecodeMask(entry.Src, entry.W, entry.H);
+    static std::atomic<std::uint64_t> serials{0};
+    entry.Serial = ++serials;
     ++FMaskDecodes;
     it = FMasks.insert_or_assign(AObject, std::move(entry)).first;
   }
@@ -43,6 +46,11 @@ const std::uint8_t* TSpreadObjectCache::MaskBuf(const TSpreadObject* AObject, in
   AW = it->second.W;
   AH = it->second.H;
   return it->second.Data.get();
+}
+
+std::uint64_t TSpreadObjectCache::MaskSerial(const TSpreadObject* AObject, const std::uint8_t* AData) const {
+  const auto it = FMasks.find(AObject);
+  return it != FMasks.end() && AData && it->second.Data.get() == AData ? it->second.Serial : 0;
 }
 
 void TSpreadObjectCache::Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner) {

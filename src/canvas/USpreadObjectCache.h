@@ -32,6 +32,7 @@ struct TMaskCacheEntry {
   QString Src;
   int W = 0, H = 0;
   TMaskPlane Data;
+  std::uint64_t Serial = 0;  // new for every decode
 };
 
 class TSpreadObjectCache {
@@ -51,6 +52,11 @@ class TSpreadObjectCache {
   // the next rebuild. The decoding runs by ARunner (it touches nothing the
   // cache holds).
   void Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner = {});
+
+  // The decode serial of the mask AData of an object, unique for every
+  // decode while the program runs; 0 when AData is not its kept mask (a live
+  // brush buffer, say).
+  std::uint64_t MaskSerial(const TSpreadObject* AObject, const std::uint8_t* AData) const;
 
   // Drops every mask (their keys are objects about to be freed).
   void ClearMasks() { FMasks.clear(); }

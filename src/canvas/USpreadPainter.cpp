@@ -12,10 +12,12 @@
 #include "canvas/USpreadBackground.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadObjectCache.h"
+#include "platform/InstalledFonts.h"
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
 #include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
+#include "render/UObjectLayer.h"
 #include "render/USpreadObjectPaint.h"
 
 namespace {
@@ -173,13 +175,71 @@ void TSpreadPainter::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& P, 
     const TVYXObjFx fx = SpreadObjectFx(*O, P.Width(), Project->SpreadWidthCm(), Project->Dpi());
     if (fx.ShadowOn || fx.GlowOn || pixels.Mask) pixels.Layer = Objects->RGBABuf(O->FilePath, pixels.LayerW, pixels.LayerH);
   }
+  if (Layers && PaintKeptLayer(ACanvas, P, *O, pixels)) return;
   PaintThroughSheet(ACanvas, P.ToQRect(), [&](QImage& ASheet, const QRect& APage) {
     PaintSpreadObjectPixels(ASheet, APage, *O, pixels, Project->SpreadWidthCm(), Project->Dpi());
   });
 }
 
+// Lays the object's kept layer onto the canvas, made first when none is kept
+// for it; false, with nothing painted, when its pixels cannot be kept apart
+// from the canvas: a text the canvas's text drawing paints, a live mask, a
+// canvas whose pixels are not written directly, a page not wholly on it.
+bool TSpreadPainter::PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject& O,
+                                    const TSpreadObjectPixels& APixels) const {
+  QPaintDevice* device = ACanvas.device();
+  if (!device || device->devType() != QInternal::Image || !ACanvas.deviceTransform().isIdentity()) return false;
+  auto* canvas = static_cast<QImage*>(device);
+  const QImage::Format format = canvas->format();
+  const QRect page = P.ToQRect();
+  if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || !canvas->isDetached() ||
+      !canvas->rect().contains(page))
+    return false;
+  if (!SpreadObjectComposed(O, APixels, page.width(), Project->SpreadWidthCm(), Project->Dpi())) return false;
+  std::uint64_t maskSerial = 0;
+  if (APixels.Mask && !(Objects && (maskSerial = Objects->MaskSerial(&O, APixels.Mask)))) return false;
+  const QByteArray key =
+      SpreadObjectLayerKey(O, page.size(), APixels, maskSerial, Project->SpreadWidthCm(), Project->Dpi());
+  const TObjectLayer* layer = Layers->Find(key);
+  TObjectLayer made;
+  if (!layer) {
+    // Made on a sheet of the page's size, as a paint through a sheet would be.
+    QImage sheet(page.size(), format);
+    RecordObjectLayer(
+        [&] {
+          PaintSpreadObjectPixels(sheet, sheet.rect(), O, APixels, Project->SpreadWidthCm(), Project->Dpi());
+        },
+        made);
+    layer = Layers->Keep(key, std::move(made));
+    if (!layer) layer = &made;  // beyond the budget: laid once, not kept
+  }
+  BlitObjectLayer(*canvas, page.topLeft(), *layer);
+  return true;
+}
+
+QByteArray SpreadObjectLayerKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels,
+                                std::uint64_t AMaskSerial, double ASpreadWidthCm, int ADpi) {
+  TLayerKey key;
+  key.Add(APage.width()).Add(APage.height()).Add(ASpreadWidthCm).Add(ADpi);
+  key.Add(int(O.Kind)).Add(O.X).Add(O.Y).Add(O.W).Add(O.H).Add(O.RotationDeg).Add(O.FlipH).Add(O.FlipV);
+  key.Add(O.Opacity).Add(O.BlendMode);
+  key.Add(O.Color0).Add(O.Alpha0).Add(O.Color1).Add(O.Alpha1).Add(O.GradientAngleDeg);
+  key.Add(O.Text).Add(O.FontName).Add(DrawnFontFamily(O.FontName)).Add(O.FontSizePt).Add(O.FontColor);
+  key.Add(O.Bold).Add(O.Italic).Add(O.TextAlign);
+  key.Add(O.ShadowEnabled).Add(O.ShadowColor).Add(O.ShadowOpacity).Add(O.ShadowAngleDeg).Add(O.ShadowDistancePx);
+  key.Add(O.ShadowSizePx).Add(O.ShadowBlurPx);
+  key.Add(O.GlowEnabled).Add(O.GlowColor).Add(O.GlowOpacity).Add(O.GlowSizePx).Add(O.GlowBlurPx);
+  // The pictures by identity: a new decode or another file is another key.
+  key.Add(std::int64_t(APixels.Picture ? APixels.Picture->cacheKey() : 0));
+  key.Add(std::int64_t(reinterpret_cast<std::intptr_t>(APixels.Layer))).Add(APixels.LayerW).Add(APixels.LayerH);
+  key.Add(std::int64_t(AMaskSerial)).Add(APixels.MaskW).Add(APixels.MaskH);
+  return key.Bytes();
+}
+
 TSpreadObjectPainter TSpreadPainter::ObjectPainter() const {
-  return [painter = *this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
+  TSpreadPainter painter = *this;
+  painter.Layers = nullptr;
+  return [painter](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
     painter.PaintSpreadObject(ACanvas, APage, &AObject);
   };
 }
@@ -244,6 +304,7 @@ void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
     }
   }
   if (Frames && !State->InteractiveRendering) Frames->DropUnused();
+  if (Layers) Layers->DropUnused();
 
   const auto& frames = spread.Slots();
   const bool single = State->SelectedSlots.size() <= 1;
