@@ -220,7 +220,8 @@ bool TSpreadPainter::PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, con
 QByteArray SpreadObjectLayerKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels,
                                 std::uint64_t AMaskSerial, double ASpreadWidthCm, int ADpi) {
   TLayerKey key;
-  key.Add(APage.width()).Add(APage.height()).Add(ASpreadWidthCm).Add(ADpi);
+  // The print resolution only scales the effects.
+  key.Add(APage.width()).Add(APage.height()).Add(ASpreadWidthCm).Add(O.ShadowEnabled || O.GlowEnabled ? ADpi : 0);
   key.Add(int(O.Kind)).Add(O.X).Add(O.Y).Add(O.W).Add(O.H).Add(O.RotationDeg).Add(O.FlipH).Add(O.FlipV);
   key.Add(O.Opacity).Add(O.BlendMode);
   key.Add(O.Color0).Add(O.Alpha0).Add(O.Color1).Add(O.Alpha1).Add(O.GradientAngleDeg);

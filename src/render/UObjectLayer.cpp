@@ -101,13 +101,16 @@ const TObjectLayer* TObjectLayerCache::Keep(const QByteArray& AKey, TObjectLayer
   ++FMade;
   if (const auto old = FItems.find(AKey); old != FItems.end()) Erase(old);
   const std::int64_t bytes = ALayer.Bytes() + AKey.size();
-  // The least recently laid go first; those this paint laid stay.
-  while (FBytes + bytes > FBudget && !FRecent.empty()) {
-    const auto last = FItems.find(FRecent.back());
-    if (last->second.Paint == FPaint) break;
-    Erase(last);
+  // The least recently laid go first; those this paint laid (the most recent)
+  // stay. Nothing goes when that would not make room.
+  std::int64_t freed = 0;
+  for (auto it = FRecent.rbegin(); FBytes - freed + bytes > FBudget && it != FRecent.rend(); ++it) {
+    const TItem& item = FItems.find(*it)->second;
+    if (item.Paint == FPaint) break;
+    freed += item.Bytes;
   }
-  if (FBytes + bytes > FBudget) return nullptr;
+  if (FBytes - freed + bytes > FBudget) return nullptr;
+  while (FBytes + bytes > FBudget) Erase(FItems.find(FRecent.back()));
   FRecent.push_front(AKey);
   TItem& item = FItems[AKey];
   item.Layer = std::move(ALayer);
