@@ -215,9 +215,10 @@ class TEditSession {
   // The current spread when objects may be inserted into it (a project, no
   // cover view, a valid spread), else null.
   TAlbumSpread* ObjectInsertSpread() const;
-  // Decodes every image object's file of every spread that is not cached yet,
-  // the work run by ARunner (at once without one).
-  void RebuildObjectImages(const TWorkRunner& ARunner = {});
+  // Decodes the files of the image objects of the current spread (of ASpread
+  // when given) that are not cached yet, the work run by ARunner (at once
+  // without one). Other spreads' pictures are decoded when they are shown.
+  void RebuildObjectImages(const TWorkRunner& ARunner = {}, int ASpread = -1);
   // The mask to paint an object with, or null (W = H = 0); the object whose
   // mask is being painted shows its strokes as they are painted.
   const std::uint8_t* ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
@@ -576,6 +577,7 @@ class TEditSession {
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
+  bool TryBuildPageThumbnail(int ASpreadIndex, const TProxySource& AProxy);
   TFramePictureCache FFramePictures;
   TObjectLayerCache FObjectLayers;
   // spread objects: what runs as an objects edit begins

@@ -112,14 +112,21 @@ TProxySource TEditSession::ProxySource() const {
 }
 
 bool TEditSession::TryBuildPageThumbnail(int ASpreadIndex) {
-  return FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, ProxySource(), &FProxies.Backgrounds());
+  return TryBuildPageThumbnail(ASpreadIndex, ProxySource());
+}
+
+// A thumbnail about to be built shows its spread's objects: their pictures
+// are decoded first.
+bool TEditSession::TryBuildPageThumbnail(int ASpreadIndex, const TProxySource& AProxy) {
+  if (!FPageThumbnails.CanBuild(FProject.get(), ASpreadIndex, AProxy)) return false;
+  RebuildObjectImages({}, ASpreadIndex);
+  return FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, AProxy, &FProxies.Backgrounds());
 }
 
 void TEditSession::BuildMissingPageThumbnails() {
   if (!FProject) return;
   const TProxySource proxy = ProxySource();
-  for (int i = 0; i < int(FProject->Spreads().size()); ++i)
-    FPageThumbnails.TryBuild(FProject.get(), i, proxy, &FProxies.Backgrounds());
+  for (int i = 0; i < int(FProject->Spreads().size()); ++i) TryBuildPageThumbnail(i, proxy);
 }
 
 void TEditSession::LoadPageThumbnails() {

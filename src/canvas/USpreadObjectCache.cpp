@@ -53,16 +53,20 @@ std::uint64_t TSpreadObjectCache::MaskSerial(const TSpreadObject* AObject, const
   return it != FMasks.end() && AData && it->second.Data.get() == AData ? it->second.Serial : 0;
 }
 
-void TSpreadObjectCache::Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner) {
+void TSpreadObjectCache::Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner, int ASpread) {
   if (!AProject) return;
+  const auto& spreads = AProject->Spreads();
+  if (ASpread >= int(spreads.size())) return;
   // The files to decode, one spelling of each; decoded apart from the cache,
   // which only changes afterwards.
   std::vector<QString> paths;
   std::set<QString> listed;
-  for (const auto& spread : AProject->Spreads())
-    for (const auto& object : spread->Objects()) {
+  for (size_t s = ASpread < 0 ? 0 : size_t(ASpread), end = ASpread < 0 ? spreads.size() : s + 1; s < end; ++s)
+    for (const auto& object : spreads[s]->Objects()) {
       const QString& path = object->FilePath;
-      if (object->Kind != sokImage || path.isEmpty() || !QFileInfo(path).isFile() || FImages.Knows(path)) continue;
+      if (object->Kind != sokImage || path.isEmpty() || FImages.Find(path) || !QFileInfo(path).isFile() ||
+          FImages.Knows(path))
+        continue;
       if (listed.insert(FImages.Identity(path)).second) paths.push_back(path);
     }
   std::vector<QImage> pictures(paths.size());
