@@ -66,8 +66,6 @@ class TEditSession {
   const TPageThumbnailCache& PageThumbnails() const { return FPageThumbnails; }
   TFramePictureCache& FramePictures() { return FFramePictures; }
   const TFramePictureCache& FramePictures() const { return FFramePictures; }
-  // The spread objects' painted layers kept between canvas paints.
-  const TObjectLayerCache& ObjectLayers() const { return FObjectLayers; }
   // The photos decoded at full size, by photo index.
   std::map<int, QImage>& PhotoBitmaps() { return FPhotoBitmaps; }
   const std::map<int, QImage>& PhotoBitmaps() const { return FPhotoBitmaps; }
@@ -580,6 +578,7 @@ class TEditSession {
   bool TryBuildPageThumbnail(int ASpreadIndex, const TProxySource& AProxy);
   TFramePictureCache FFramePictures;
   TObjectLayerCache FObjectLayers;
+  TSpreadPainter::TKeptStack FKeptStack;
   // spread objects: what runs as an objects edit begins
   std::function<void()> FObjectsEditOpening;
   // Declared last: destroyed first, so no decode lands in a freed cache.

@@ -98,6 +98,7 @@ TSpreadPainter TEditSession::Painter() {
   };
   painter.Frames = &FFramePictures;
   painter.Layers = &FObjectLayers;
+  painter.Stack = &FKeptStack;
   painter.Guide = &FGuide;
   painter.Backgrounds = &FProxies.Backgrounds();
   painter.Objects = &FProxies.SpreadObjects();
@@ -140,6 +141,7 @@ void TEditSession::ClearPhotoCaches() {
   FPageThumbnails.Clear();
   FFramePictures.Clear();
   FObjectLayers.Clear();
+  FKeptStack = {};
   FProxies.Backgrounds().Clear();
 }
 

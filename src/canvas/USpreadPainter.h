@@ -72,6 +72,15 @@ class TSpreadPainter {
   // by everything that shapes their pixels) and laid again; a paint drops the
   // layers it did not lay. The pixels are those of a paint without it.
   TObjectLayerCache* Layers = nullptr;
+  // When set, the canvas as the spread's background, frames and objects left
+  // it is kept here and blitted by the next paint when none of what shapes it
+  // changed (a paint for a selection, a hover, a gesture's feedback).
+  struct TKeptStack {
+    QByteArray Key;
+    QImage Picture;
+    int Blits = 0;
+  };
+  TKeptStack* Stack = nullptr;
   // Photo-edit mode: the switch is ticked and enabled.
   bool PhotoEditMode = false;
   // One line of the diagnostic log (also arms its flush).
@@ -120,6 +129,8 @@ class TSpreadPainter {
 
  private:
   void PaintSpread(QPainter& ACanvas, QSize ASize) const;
+  bool ObjectPixels(const TSpreadObject& O, int APageWidth, TSpreadObjectPixels& APixels) const;
+  QByteArray StackKey(const QPainter& ACanvas, QSize ASize, const TCanvasRect& R, const TAlbumSpread& ASpread) const;
   bool PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject& O,
                       const TSpreadObjectPixels& APixels) const;
   void PaintOverlays(QPainter& ACanvas, const TCanvasRect& R) const;

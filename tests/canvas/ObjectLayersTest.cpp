@@ -35,6 +35,7 @@ struct TScene {
   TSpreadEditState State;
   TSpreadObjectCache Objects;
   TObjectLayerCache Layers;
+  TSpreadPainter::TKeptStack Stack;
   QImage Photo = DetailedPattern(400, 300, 1);
   QSize Canvas{1000, 600};
 
@@ -77,7 +78,7 @@ struct TScene {
     p.State = &State;
     p.Proxy = [this](int) { return &Photo; };
     p.Objects = &Objects;
-    if (AKept) p.Layers = &Layers;
+    if (AKept) p.Layers = &Layers, p.Stack = &Stack;
     QImage img(Canvas, QImage::Format_RGB32);
     QPainter painter(&img);
     p.CanvasPaint(painter, Canvas);
@@ -94,6 +95,7 @@ TEST(ObjectLayers, KeptLayersPaintTheBuiltPixelsAndEachChangeRemakesItsObjectOnl
   EXPECT_EQ(s.Layers.Made(), 4) << "every object but the plain text is kept";
   EXPECT_EQ(s.Paint(true), first);
   EXPECT_EQ(s.Layers.Made(), 4) << "an unchanged spread makes no layer again";
+  EXPECT_EQ(s.Stack.Blits, 1) << "and is blitted whole";
 
   TSpreadObject &grad = s.Object(0), &text = s.Object(1), &picture = s.Object(2), &turned = s.Object(4);
   // Each change and the layers it makes again.
@@ -153,6 +155,9 @@ TEST(ObjectLayers, KeptLayersPaintTheBuiltPixelsAndEachChangeRemakesItsObjectOnl
     EXPECT_EQ(now, s.Paint(false)) << "kept layers paint the built pixels";
     EXPECT_EQ(s.Layers.Made() - made, c.Remade);
     EXPECT_EQ(s.Layers.Count(), 4) << "layers no object shows are dropped";
+    const int blits = s.Stack.Blits;
+    EXPECT_EQ(s.Paint(true), now);
+    EXPECT_EQ(s.Stack.Blits, blits + 1) << "the repaint after it blits the whole canvas";
     before = now;
   }
 }
@@ -167,12 +172,14 @@ TEST(ObjectLayers, ALiveMaskIsPaintedAsItIsAndNeverKept) {
   p.State = &s.State;
   p.Objects = &s.Objects;
   p.Layers = &s.Layers;
+  p.Stack = &s.Stack;
   p.ObjectMask = [&](const TSpreadObject& AObject, int& AW, int& AH) -> const std::uint8_t* {
     if (&AObject == &s.Object(2)) return AW = AH = 16, live.data();
     return s.Objects.MaskBuf(&AObject, AW, AH);
   };
   const auto paint = [&](bool AKept) {
     p.Layers = AKept ? &s.Layers : nullptr;
+    p.Stack = AKept ? &s.Stack : nullptr;
     QImage img(s.Canvas, QImage::Format_RGB32);
     QPainter painter(&img);
     p.CanvasPaint(painter, s.Canvas);
@@ -186,4 +193,5 @@ TEST(ObjectLayers, ALiveMaskIsPaintedAsItIsAndNeverKept) {
   EXPECT_NE(stroked, first);
   EXPECT_EQ(stroked, paint(false));
   EXPECT_EQ(s.Layers.Made(), made) << "the live object is laid from its buffer, the others from their layers";
+  EXPECT_EQ(s.Stack.Blits, 0) << "a canvas showing a live mask is never blitted";
 }
