@@ -19,11 +19,12 @@
 //   the same spread: ratio = magnetism over paint.
 // - a spread of 500 objects (gradients and texts, each with a shadow and a
 //   glow of the argument's blur in print pixels) repainted with the objects'
-//   layers kept: with nothing changed, and after one object moved (one layer
-//   made again), against the floor of laying the 500 kept layers on the
-//   canvas; and repainted with no kept layers (every layer made again, the
-//   paint before layers were kept). Counters: ms, floor_ms, ratio = paint over
-//   floor, budget = ms over 16.7 (nothing changed) or 50 (one object changed).
+//   layers and the painted canvas kept: with nothing changed (the canvas
+//   blitted), and after one object moved (one layer made again, the others
+//   laid), against the floor of laying the 500 kept layers on the canvas; and
+//   repainted with nothing kept (every layer made again, the paint before
+//   layers were kept). Counters: ms, floor_ms, ratio = paint over floor,
+//   budget = ms over 16.7 (nothing changed) or 50 (one object changed).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -253,6 +254,7 @@ struct TEffectScene {
   TSpreadEditState State;
   TSpreadObjectCache Objects;
   TObjectLayerCache Layers;
+  TSpreadPainter::TKeptStack Stack;
 
   explicit TEffectScene(double ABlurPx) {
     Project.SetSpreadWidthCm(50);
@@ -282,7 +284,7 @@ struct TEffectScene {
     p.Project = &Project;
     p.State = &State;
     p.Objects = &Objects;
-    if (AKept) p.Layers = &Layers;
+    if (AKept) p.Layers = &Layers, p.Stack = &Stack;
     return p;
   }
 
@@ -329,6 +331,7 @@ void EffectObjectsKept(benchmark::State& s, bool AChangeOne) {
   s.counters["budget"] = mine / runs * 1e3 / (AChangeOne ? 50 : 16.7);
   s.counters["made_per_paint"] = double(scene.Layers.Made() - made) / runs;
   s.counters["kept_mb"] = double(scene.Layers.Bytes()) / (1 << 20);
+  s.counters["blits"] = double(scene.Stack.Blits) / runs;
 }
 
 void BM_EffectObjectsRepaint(benchmark::State& s) { EffectObjectsKept(s, false); }
