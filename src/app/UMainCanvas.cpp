@@ -40,9 +40,10 @@ bool TFrmMain::PhotoEditMode() const {
 }
 
 // The shown spread's object pictures are decoded before it is painted (the
-// painter decodes nothing).
+// painter decodes nothing); not while an open, a save or an export turns the
+// event loop (the open decodes them with its progress shown).
 void TFrmMain::CanvasPaint(QPainter& ACanvas) {
-  if (FSession.Project() && !FSession.Edit().ViewingCover) FSession.RebuildObjectImages();
+  if (FSession.Project() && !FSession.Edit().ViewingCover && !Busy()) FSession.RebuildObjectImages();
   SpreadPainter().CanvasPaint(ACanvas, FCanvas->size());
 }
 
