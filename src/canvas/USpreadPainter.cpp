@@ -12,9 +12,9 @@
 #include "canvas/USpreadBackground.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadObjectCache.h"
-#include "platform/InstalledFonts.h"
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
+#include "platform/InstalledFonts.h"
 #include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
 #include "render/UObjectLayer.h"
@@ -165,7 +165,8 @@ bool TSpreadPainter::ObjectPixels(const TSpreadObject& O, int APageWidth, TSprea
     // Plain pictures are painted straight from the decoded image; only
     // effects and masks need its RGBA layer.
     const TVYXObjFx fx = SpreadObjectFx(O, APageWidth, Project->SpreadWidthCm(), Project->Dpi());
-    if (fx.ShadowOn || fx.GlowOn || APixels.Mask) APixels.Layer = Objects->RGBABuf(O.FilePath, APixels.LayerW, APixels.LayerH);
+    if (fx.ShadowOn || fx.GlowOn || APixels.Mask)
+      APixels.Layer = Objects->RGBABuf(O.FilePath, APixels.LayerW, APixels.LayerH);
   }
   return true;
 }
@@ -201,10 +202,8 @@ bool TSpreadPainter::PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, con
       !canvas->rect().contains(page))
     return false;
   if (!SpreadObjectComposed(O, APixels, page.width(), Project->SpreadWidthCm(), Project->Dpi())) return false;
-  std::uint64_t maskSerial = 0;
-  if (APixels.Mask && !(Objects && (maskSerial = Objects->MaskSerial(&O, APixels.Mask)))) return false;
-  const QByteArray key =
-      SpreadObjectLayerKey(O, page.size(), APixels, maskSerial, Project->SpreadWidthCm(), Project->Dpi());
+  const QByteArray key = ObjectKey(O, page.size(), APixels);
+  if (key.isEmpty()) return false;
   const TObjectLayer* layer = Layers->Find(key);
   TObjectLayer made;
   if (!layer) {
@@ -220,6 +219,14 @@ bool TSpreadPainter::PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, con
   }
   BlitObjectLayer(*canvas, page.topLeft(), *layer);
   return true;
+}
+
+// The key of an object's layer (SpreadObjectLayerKey); empty while it shows
+// a mask that is not a kept one (a live brush buffer).
+QByteArray TSpreadPainter::ObjectKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels) const {
+  std::uint64_t maskSerial = 0;
+  if (APixels.Mask && !(Objects && (maskSerial = Objects->MaskSerial(&O, APixels.Mask)))) return {};
+  return SpreadObjectLayerKey(O, APage, APixels, maskSerial, Project->SpreadWidthCm(), Project->Dpi());
 }
 
 // What the canvas holds once the spread's background, guide, frames and
@@ -248,12 +255,12 @@ QByteArray TSpreadPainter::StackKey(const QPainter& ACanvas, QSize ASize, const 
       const TSpreadObject& O = *ASpread.Objects()[size_t(item.Index)];
       part.Add(int('o')).Add(O.Visible);
       TSpreadObjectPixels pixels;
-      if (O.Visible && !ObjectPixels(O, R.Width(), pixels)) part.Add(O.X).Add(O.Y).Add(O.W).Add(O.H);  // its outline
-      else if (O.Visible) {
-        std::uint64_t maskSerial = 0;
-        if (pixels.Mask && !(Objects && (maskSerial = Objects->MaskSerial(&O, pixels.Mask)))) return {};
-        bytes += SpreadObjectLayerKey(O, R.ToQRect().size(), pixels, maskSerial, Project->SpreadWidthCm(),
-                                      Project->Dpi());
+      if (O.Visible && !ObjectPixels(O, R.Width(), pixels)) {
+        part.Add(O.X).Add(O.Y).Add(O.W).Add(O.H);  // its outline
+      } else if (O.Visible) {
+        const QByteArray object = ObjectKey(O, R.ToQRect().size(), pixels);
+        if (object.isEmpty()) return {};
+        bytes += object;
       }
     } else {
       const TPhotoSlot& S = *ASpread.Slots()[size_t(item.Index)];

@@ -130,6 +130,7 @@ class TSpreadPainter {
  private:
   void PaintSpread(QPainter& ACanvas, QSize ASize) const;
   bool ObjectPixels(const TSpreadObject& O, int APageWidth, TSpreadObjectPixels& APixels) const;
+  QByteArray ObjectKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels) const;
   QByteArray StackKey(const QPainter& ACanvas, QSize ASize, const TCanvasRect& R, const TAlbumSpread& ASpread) const;
   bool PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject& O,
                       const TSpreadObjectPixels& APixels) const;
