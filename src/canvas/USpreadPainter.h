@@ -3,7 +3,9 @@
 // the guide image, the photo slots in draw order, the page frame, the fold,
 // safe-area and cut-line overlays and the selection, swap, drop and marquee
 // feedback. Photos come from the decoded proxies and are never decoded here;
-// their reduced pictures may be kept between paints (Frames). Outlines follow
+// their reduced pictures may be kept between paints (Frames), as may the
+// objects' painted layers (Layers) and the whole painted spread (Stack), with
+// the pixels of a paint that keeps nothing. Outlines follow
 // the pixel convention of the page rectangles: a rectangle (L, T, R, B) is
 // outlined on the pixels L..R-1 and T..B-1, and a line ends one pixel before
 // its end point.
