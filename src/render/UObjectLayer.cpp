@@ -12,6 +12,32 @@ namespace {
 // The layer being recorded on this thread, if any.
 thread_local TObjectLayer* tRecording = nullptr;
 
+// The piece cut down to the smallest rectangle that holds every pixel it
+// lays; false when it lays none.
+bool Trimmed(TPlacedPiece& APiece) {
+  const int w = APiece.Area.width(), h = APiece.Area.height();
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    const QRgb* row = APiece.Pixels.data() + std::int64_t(y) * w;
+    for (int x = 0; x < w; ++x)
+      if (qAlpha(row[x]) > 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = y;
+      }
+  }
+  if (right < 0) return false;
+  if (left == 0 && top == 0 && right == w - 1 && bottom == h - 1) return true;
+  const int tw = right - left + 1, th = bottom - top + 1;
+  std::vector<QRgb> kept(size_t(tw) * size_t(th));
+  for (int y = 0; y < th; ++y)
+    std::copy_n(APiece.Pixels.data() + std::int64_t(top + y) * w + left, tw, kept.data() + std::int64_t(y) * tw);
+  APiece.Pixels = std::move(kept);
+  APiece.Area = QRect(APiece.Area.left() + left, APiece.Area.top() + top, tw, th);
+  return true;
+}
+
 }  // namespace
 
 std::vector<QRgb>* gradient_object::RecordedPiece(const QRect& AArea, TVYXBlendMode ABlend) {
@@ -40,6 +66,8 @@ void RecordObjectLayer(const std::function<void()>& APaint, TObjectLayer& ALayer
     throw;
   }
   tRecording = outer;
+  // Only what a piece lays is kept.
+  std::erase_if(ALayer.Pieces, [](TPlacedPiece& APiece) { return !Trimmed(APiece); });
 }
 
 void BlitObjectLayer(QImage& ACanvas, QPoint AOffset, const TObjectLayer& ALayer) {

@@ -38,10 +38,11 @@ struct TObjectLayer {
   std::int64_t Bytes() const;
 };
 
-// Runs APaint, which paints one object onto ACanvas, with the compositor
-// recording into ALayer what it would lay instead of laying it; ACanvas is
-// left untouched by what goes through the compositor. One recording at a
-// time per thread.
+// Runs APaint, which paints one object onto a canvas, with the compositor
+// recording into ALayer what it would lay instead of laying it; the canvas is
+// left untouched by what goes through the compositor. Each piece keeps the
+// smallest rectangle holding the pixels it lays. One recording at a time per
+// thread.
 void RecordObjectLayer(const std::function<void()>& APaint, TObjectLayer& ALayer);
 
 // Lays a layer onto ACanvas moved by AOffset, as the painters would have laid
