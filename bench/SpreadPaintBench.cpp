@@ -17,6 +17,14 @@
 // - the magnetism of one moved frame among 40 unselected ones (29 empty
 //   frames added, so the candidate lists fill up), against one fast paint of
 //   the same spread: ratio = magnetism over paint.
+// - a spread of 500 objects (gradients and texts, each with a shadow and a
+//   glow of the argument's blur in print pixels) repainted with the objects'
+//   layers and the painted canvas kept: with nothing changed (the canvas
+//   blitted), and after one object moved (one layer made again, the others
+//   laid), against the floor of laying the 500 kept layers on the canvas; and
+//   repainted with nothing kept (every layer made again, the paint before
+//   layers were kept). Counters: ms, floor_ms, ratio = paint over floor,
+//   budget = ms over 16.7 (nothing changed) or 50 (one object changed).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -29,10 +37,13 @@
 #include "canvas/UFramePictureCache.h"
 #include "canvas/USlotHandles.h"
 #include "canvas/USlotMagnetism.h"
+#include "canvas/USpreadObjectCache.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadPainter.h"
 #include "model/UAlbumProject.h"
 #include "render/UExportRenderer.h"
+#include "render/UObjectLayer.h"
+#include "render/USpreadObjectPaint.h"
 
 namespace {
 
@@ -237,6 +248,112 @@ void BM_SlotMagnetismStep(benchmark::State& s) {
   s.counters["ratio"] = snap / paint;
 }
 
+// 500 effect objects on a spread, a 25 x 20 grid of gradients and texts.
+struct TEffectScene {
+  TAlbumProject Project;
+  TSpreadEditState State;
+  TSpreadObjectCache Objects;
+  TObjectLayerCache Layers;
+  TSpreadPainter::TKeptStack Stack;
+
+  explicit TEffectScene(double ABlurPx) {
+    Project.SetSpreadWidthCm(50);
+    Project.SetSpreadHeightCm(25);
+    Project.SetSpreadCount(1);
+    for (int k = 0; k < 500; ++k) {
+      auto o = std::make_unique<TSpreadObject>();
+      o->Kind = k % 2 ? sokText : sokGradient;
+      o->X = 0.01 + 0.0395 * (k % 25);
+      o->Y = 0.01 + 0.049 * (k / 25);
+      o->W = 0.03;
+      o->H = 0.04;
+      o->Color0 = 0x3050C0;
+      o->Alpha0 = 255;
+      o->Text = QStringLiteral("Kel %1").arg(k);
+      o->FontName = QStringLiteral("DejaVu Sans");
+      o->FontSizePt = 14;
+      o->ShadowEnabled = o->GlowEnabled = true;
+      o->ShadowBlurPx = ABlurPx;
+      o->GlowBlurPx = ABlurPx;
+      Project.Spreads()[0]->Objects().push_back(std::move(o));
+    }
+  }
+
+  TSpreadPainter Painter(bool AKept) {
+    TSpreadPainter p;
+    p.Project = &Project;
+    p.State = &State;
+    p.Objects = &Objects;
+    if (AKept) p.Layers = &Layers, p.Stack = &Stack;
+    return p;
+  }
+
+  // The layers of every object, made as the painter makes them.
+  std::vector<TObjectLayer> MadeLayers() const {
+    const QRect page = CanvasPageRect(&Project, CanvasSize).ToQRect();
+    QImage sheet(page.size(), QImage::Format_RGB32);
+    std::vector<TObjectLayer> layers;
+    for (const auto& o : Project.Spreads()[0]->Objects()) {
+      layers.emplace_back();
+      RecordObjectLayer([&] { PaintSpreadObjectPixels(sheet, sheet.rect(), *o, {}, 50, Project.Dpi()); },
+                        layers.back());
+    }
+    return layers;
+  }
+};
+
+// Repaints with kept layers against the floor of laying them; with AChangeOne
+// every paint follows a move of one object (it alternates between two places).
+void EffectObjectsKept(benchmark::State& s, bool AChangeOne) {
+  TEffectScene scene(double(s.range(0)));
+  const TSpreadPainter painter = scene.Painter(true);
+  const std::vector<TObjectLayer> layers = scene.MadeLayers();
+  const QPoint origin = CanvasPageRect(&scene.Project, CanvasSize).ToQRect().topLeft();
+  QImage canvas(CanvasSize, QImage::Format_RGB32);
+  TimedPaint(painter, canvas);
+  TSpreadObject& moved = *scene.Project.Spreads()[0]->Objects()[250];
+  const double x = moved.X;
+  const int made = scene.Layers.Made();
+  double mine = 0, floor = 0;
+  int runs = 0;
+  for (auto _ : s) {
+    floor += SecondsPer(1, [&] {
+      canvas.fill(Qt::white);
+      for (const TObjectLayer& layer : layers) BlitObjectLayer(canvas, origin, layer);
+    });
+    if (AChangeOne) moved.X = runs % 2 ? x : x + 0.002;
+    mine += TimedPaint(painter, canvas);
+    ++runs;
+  }
+  s.counters["ms"] = mine / runs * 1e3;
+  s.counters["floor_ms"] = floor / runs * 1e3;
+  s.counters["ratio"] = mine / floor;
+  s.counters["budget"] = mine / runs * 1e3 / (AChangeOne ? 50 : 16.7);
+  s.counters["made_per_paint"] = double(scene.Layers.Made() - made) / runs;
+  s.counters["kept_mb"] = double(scene.Layers.Bytes()) / (1 << 20);
+  s.counters["blits"] = double(scene.Stack.Blits) / runs;
+}
+
+void BM_EffectObjectsRepaint(benchmark::State& s) { EffectObjectsKept(s, false); }
+void BM_EffectObjectsRepaintAfterOneChange(benchmark::State& s) { EffectObjectsKept(s, true); }
+// Every layer made again at every paint.
+void BM_EffectObjectsRepaintUnkept(benchmark::State& s) {
+  TEffectScene scene(double(s.range(0)));
+  const TSpreadPainter painter = scene.Painter(false);
+  QImage canvas(CanvasSize, QImage::Format_RGB32);
+  double mine = 0;
+  int runs = 0;
+  for (auto _ : s) {
+    mine += TimedPaint(painter, canvas);
+    ++runs;
+  }
+  s.counters["ms"] = mine / runs * 1e3;
+  s.counters["budget"] = mine / runs * 1e3 / 16.7;
+}
+
+BENCHMARK(BM_EffectObjectsRepaint)->Arg(20)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectObjectsRepaintAfterOneChange)->Arg(20)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EffectObjectsRepaintUnkept)->Arg(20)->Arg(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPaintFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupResizeMoveStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasPaintHighQuality)->Unit(benchmark::kMillisecond);

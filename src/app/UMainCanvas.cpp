@@ -40,7 +40,13 @@ bool TFrmMain::PhotoEditMode() const {
   return FSlotInspector && FSlotInspector->EditPhoto() && FSlotInspector->EditPhotoEnabled();
 }
 
-void TFrmMain::CanvasPaint(QPainter& ACanvas) { SpreadPainter().CanvasPaint(ACanvas, FCanvas->size()); }
+// The shown spread's object pictures are decoded before it is painted (the
+// painter decodes nothing); not while an open, a save or an export turns the
+// event loop (the open decodes them with its progress shown).
+void TFrmMain::CanvasPaint(QPainter& ACanvas) {
+  if (FSession.Project() && !FSession.Edit().ViewingCover && !Busy()) FSession.RebuildObjectImages();
+  SpreadPainter().CanvasPaint(ACanvas, FCanvas->size());
+}
 
 // The card shows the spread's new state at its next paint, whatever else the
 // edit repaints.

@@ -17,6 +17,7 @@
 #include "canvas/UEditRefresh.h"
 #include "canvas/UFaceBatch.h"
 #include "canvas/UFramePictureCache.h"
+#include "render/UObjectLayer.h"
 #include "canvas/UFramingDrags.h"
 #include "canvas/UGuidedAltSession.h"
 #include "canvas/UObjectEditRuns.h"
@@ -213,9 +214,10 @@ class TEditSession {
   // The current spread when objects may be inserted into it (a project, no
   // cover view, a valid spread), else null.
   TAlbumSpread* ObjectInsertSpread() const;
-  // Decodes every image object's file of every spread that is not cached yet,
-  // the work run by ARunner (at once without one).
-  void RebuildObjectImages(const TWorkRunner& ARunner = {});
+  // Decodes the files of the image objects of the current spread (of ASpread
+  // when given) that are not cached yet, the work run by ARunner (at once
+  // without one). Other spreads' pictures are decoded when they are shown.
+  void RebuildObjectImages(const TWorkRunner& ARunner = {}, int ASpread = -1);
   // The mask to paint an object with, or null (W = H = 0); the object whose
   // mask is being painted shows its strokes as they are painted.
   const std::uint8_t* ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
@@ -574,7 +576,10 @@ class TEditSession {
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;
+  bool TryBuildPageThumbnail(int ASpreadIndex, const TProxySource& AProxy);
   TFramePictureCache FFramePictures;
+  TObjectLayerCache FObjectLayers;
+  TSpreadPainter::TKeptStack FKeptStack;
   // spread objects: what runs as an objects edit begins
   std::function<void()> FObjectsEditOpening;
   // Declared last: destroyed first, so no decode lands in a freed cache.

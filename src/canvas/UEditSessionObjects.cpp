@@ -32,8 +32,9 @@ TAlbumSpread* TEditSession::ObjectInsertSpread() const {
   return FEdit.CurrentSpreadOf(FProject.get());
 }
 
-void TEditSession::RebuildObjectImages(const TWorkRunner& ARunner) {
-  FProxies.SpreadObjects().Rebuild(FProject.get(), ARunner);
+void TEditSession::RebuildObjectImages(const TWorkRunner& ARunner, int ASpread) {
+  const int spread = ASpread >= 0 ? ASpread : FEdit.CurrentSpread;
+  if (spread >= 0) FProxies.SpreadObjects().Rebuild(FProject.get(), ARunner, spread);
 }
 
 const std::uint8_t* TEditSession::ObjectMaskBuf(const TSpreadObject* AObject, int& AW, int& AH) {

@@ -97,6 +97,8 @@ TSpreadPainter TEditSession::Painter() {
     return FProxies.RotatedProxyForSlot(ABitmap, APhoto, ATurns);
   };
   painter.Frames = &FFramePictures;
+  painter.Layers = &FObjectLayers;
+  painter.Stack = &FKeptStack;
   painter.Guide = &FGuide;
   painter.Backgrounds = &FProxies.Backgrounds();
   painter.Objects = &FProxies.SpreadObjects();
@@ -111,14 +113,21 @@ TProxySource TEditSession::ProxySource() const {
 }
 
 bool TEditSession::TryBuildPageThumbnail(int ASpreadIndex) {
-  return FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, ProxySource(), &FProxies.Backgrounds());
+  return TryBuildPageThumbnail(ASpreadIndex, ProxySource());
+}
+
+// A thumbnail about to be built shows its spread's objects: their pictures
+// are decoded first.
+bool TEditSession::TryBuildPageThumbnail(int ASpreadIndex, const TProxySource& AProxy) {
+  if (!FPageThumbnails.CanBuild(FProject.get(), ASpreadIndex, AProxy)) return false;
+  RebuildObjectImages({}, ASpreadIndex);
+  return FPageThumbnails.TryBuild(FProject.get(), ASpreadIndex, AProxy, &FProxies.Backgrounds());
 }
 
 void TEditSession::BuildMissingPageThumbnails() {
   if (!FProject) return;
   const TProxySource proxy = ProxySource();
-  for (int i = 0; i < int(FProject->Spreads().size()); ++i)
-    FPageThumbnails.TryBuild(FProject.get(), i, proxy, &FProxies.Backgrounds());
+  for (int i = 0; i < int(FProject->Spreads().size()); ++i) TryBuildPageThumbnail(i, proxy);
 }
 
 void TEditSession::LoadPageThumbnails() {
@@ -131,6 +140,8 @@ void TEditSession::ClearPhotoCaches() {
   FProxies.Clear();
   FPageThumbnails.Clear();
   FFramePictures.Clear();
+  FObjectLayers.Clear();
+  FKeptStack = {};
   FProxies.Backgrounds().Clear();
 }
 

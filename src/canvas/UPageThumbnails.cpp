@@ -107,8 +107,7 @@ const QImage* TPageThumbnailCache::Find(int AIndex) const {
   return it == FItems.end() ? nullptr : &it->second;
 }
 
-bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy,
-                                   const TBackgroundBitmapCache* ABackgrounds) {
+bool TPageThumbnailCache::CanBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy) const {
   if (!ValidSpread(AProject, ASpread) || Has(ASpread) || !AProxy) return false;
   const TAlbumSpread& spread = *AProject->Spreads()[size_t(ASpread)];
   for (const auto& slot : spread.Slots()) {
@@ -117,6 +116,12 @@ bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, c
     const QImage* proxy = AProxy(slot->PhotoIndex);
     if (!proxy || proxy->isNull()) return false;
   }
+  return true;
+}
+
+bool TPageThumbnailCache::TryBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy,
+                                   const TBackgroundBitmapCache* ABackgrounds) {
+  if (!CanBuild(AProject, ASpread, AProxy)) return false;
   QImage bitmap(PageThumbWidth, PageThumbHeight, QImage::Format_RGB32);
   bitmap.fill(Qt::white);
   {

@@ -64,6 +64,8 @@ class TPageThumbnailCache {
   // Builds the thumbnail of a spread that has none when every photo of its
   // frames has a picture to draw; true when one was built. A spread with a
   // photo not decoded yet, or with a photo index outside the list, gets none.
+  // Whether TryBuild would build the spread's thumbnail now.
+  bool CanBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy) const;
   bool TryBuild(const TAlbumProject* AProject, int ASpread, const TProxySource& AProxy,
                 const TBackgroundBitmapCache* ABackgrounds = nullptr);
 

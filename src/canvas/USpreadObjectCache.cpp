@@ -1,6 +1,7 @@
 #include "canvas/USpreadObjectCache.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -36,6 +37,8 @@ const std::uint8_t* TSpreadObjectCache::MaskBuf(const TSpreadObject* AObject, in
     TMaskCacheEntry entry;
     entry.Src = AObject->MaskPng;
     entry.Data = VYXDecodeMask(entry.Src, entry.W, entry.H);
+    static std::atomic<std::uint64_t> serials{0};
+    entry.Serial = ++serials;
     ++FMaskDecodes;
     it = FMasks.insert_or_assign(AObject, std::move(entry)).first;
   }
@@ -45,16 +48,25 @@ const std::uint8_t* TSpreadObjectCache::MaskBuf(const TSpreadObject* AObject, in
   return it->second.Data.get();
 }
 
-void TSpreadObjectCache::Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner) {
+std::uint64_t TSpreadObjectCache::MaskSerial(const TSpreadObject* AObject, const std::uint8_t* AData) const {
+  const auto it = FMasks.find(AObject);
+  return it != FMasks.end() && AData && it->second.Data.get() == AData ? it->second.Serial : 0;
+}
+
+void TSpreadObjectCache::Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner, int ASpread) {
   if (!AProject) return;
+  const auto& spreads = AProject->Spreads();
+  if (ASpread >= int(spreads.size())) return;
   // The files to decode, one spelling of each; decoded apart from the cache,
   // which only changes afterwards.
   std::vector<QString> paths;
   std::set<QString> listed;
-  for (const auto& spread : AProject->Spreads())
-    for (const auto& object : spread->Objects()) {
+  for (size_t s = ASpread < 0 ? 0 : size_t(ASpread), end = ASpread < 0 ? spreads.size() : s + 1; s < end; ++s)
+    for (const auto& object : spreads[s]->Objects()) {
       const QString& path = object->FilePath;
-      if (object->Kind != sokImage || path.isEmpty() || !QFileInfo(path).isFile() || FImages.Knows(path)) continue;
+      if (object->Kind != sokImage || path.isEmpty() || FImages.Find(path) || !QFileInfo(path).isFile() ||
+          FImages.Knows(path))
+        continue;
       if (listed.insert(FImages.Identity(path)).second) paths.push_back(path);
     }
   std::vector<QImage> pictures(paths.size());

@@ -32,6 +32,7 @@ struct TMaskCacheEntry {
   QString Src;
   int W = 0, H = 0;
   TMaskPlane Data;
+  std::uint64_t Serial = 0;  // new for every decode
 };
 
 class TSpreadObjectCache {
@@ -46,11 +47,17 @@ class TSpreadObjectCache {
   // cannot be decoded (tried once per text).
   const std::uint8_t* MaskBuf(const TSpreadObject* AObject, int& AW, int& AH);
 
-  // Decodes the file of every image object of every spread that is not
-  // cached yet; a file that is missing or cannot be decoded is tried again at
-  // the next rebuild. The decoding runs by ARunner (it touches nothing the
-  // cache holds).
-  void Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner = {});
+  // Decodes the file of every image object of the spread ASpread (of every
+  // spread when ASpread is -1) that is not cached yet; a file that is missing
+  // or cannot be decoded is tried again at the next rebuild. The decoding
+  // runs by ARunner (it touches nothing the cache holds). Pictures already
+  // decoded cost no look at the disk.
+  void Rebuild(const TAlbumProject* AProject, const TWorkRunner& ARunner = {}, int ASpread = -1);
+
+  // The decode serial of the mask AData of an object, unique for every
+  // decode while the program runs; 0 when AData is not its kept mask (a live
+  // brush buffer, say).
+  std::uint64_t MaskSerial(const TSpreadObject* AObject, const std::uint8_t* AData) const;
 
   // Drops every mask (their keys are objects about to be freed).
   void ClearMasks() { FMasks.clear(); }

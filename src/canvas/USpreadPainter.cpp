@@ -14,8 +14,10 @@
 #include "canvas/USpreadObjectCache.h"
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
+#include "platform/InstalledFonts.h"
 #include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
+#include "render/UObjectLayer.h"
 #include "render/USpreadObjectPaint.h"
 
 namespace {
@@ -148,38 +150,161 @@ void PaintThroughSheet(QPainter& ACanvas, const QRect& R, const std::function<vo
 
 }  // namespace
 
+bool TSpreadPainter::ObjectPixels(const TSpreadObject& O, int APageWidth, TSpreadObjectPixels& APixels) const {
+  if (O.Kind == sokImage) {
+    APixels.Picture = Objects ? Objects->Image(O.FilePath) : nullptr;
+    if (!APixels.Picture) return false;
+  }
+  if (O.Kind != sokGradient) {
+    if (ObjectMask)
+      APixels.Mask = ObjectMask(O, APixels.MaskW, APixels.MaskH);
+    else if (Objects)
+      APixels.Mask = Objects->MaskBuf(&O, APixels.MaskW, APixels.MaskH);
+  }
+  if (O.Kind == sokImage && Objects) {
+    // Plain pictures are painted straight from the decoded image; only
+    // effects and masks need its RGBA layer.
+    const TVYXObjFx fx = SpreadObjectFx(O, APageWidth, Project->SpreadWidthCm(), Project->Dpi());
+    if (fx.ShadowOn || fx.GlowOn || APixels.Mask)
+      APixels.Layer = Objects->RGBABuf(O.FilePath, APixels.LayerW, APixels.LayerH);
+  }
+  return true;
+}
+
 void TSpreadPainter::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject* O) const {
   if (!O || !O->Visible || !Project || P.Width() < 1 || P.Height() < 1) return;
   TSpreadObjectPixels pixels;
-  if (O->Kind == sokImage) {
-    pixels.Picture = Objects ? Objects->Image(O->FilePath) : nullptr;
-    if (!pixels.Picture) {
-      SetPen(ACanvas, MissingImageColor, 1, Qt::DashLine);
-      OutlineRect(ACanvas, GradientCanvasRect(P, *O));
-      SetPen(ACanvas, MissingImageColor);
-      LeaveSolidBrush(ACanvas);
-      return;
-    }
+  if (!ObjectPixels(*O, P.Width(), pixels)) {
+    SetPen(ACanvas, MissingImageColor, 1, Qt::DashLine);
+    OutlineRect(ACanvas, GradientCanvasRect(P, *O));
+    SetPen(ACanvas, MissingImageColor);
+    LeaveSolidBrush(ACanvas);
+    return;
   }
-  if (O->Kind != sokGradient) {
-    if (ObjectMask)
-      pixels.Mask = ObjectMask(*O, pixels.MaskW, pixels.MaskH);
-    else if (Objects)
-      pixels.Mask = Objects->MaskBuf(O, pixels.MaskW, pixels.MaskH);
-  }
-  if (O->Kind == sokImage && Objects) {
-    // Plain pictures are painted straight from the decoded image; only
-    // effects and masks need its RGBA layer.
-    const TVYXObjFx fx = SpreadObjectFx(*O, P.Width(), Project->SpreadWidthCm(), Project->Dpi());
-    if (fx.ShadowOn || fx.GlowOn || pixels.Mask) pixels.Layer = Objects->RGBABuf(O->FilePath, pixels.LayerW, pixels.LayerH);
-  }
+  if (Layers && PaintKeptLayer(ACanvas, P, *O, pixels)) return;
   PaintThroughSheet(ACanvas, P.ToQRect(), [&](QImage& ASheet, const QRect& APage) {
     PaintSpreadObjectPixels(ASheet, APage, *O, pixels, Project->SpreadWidthCm(), Project->Dpi(), true);
   });
 }
 
+// Lays the object's kept layer onto the canvas, made first when none is kept
+// for it; false, with nothing painted, when its pixels cannot be kept apart
+// from the canvas: a text the canvas's text drawing paints, a live mask, a
+// canvas whose pixels are not written directly, a page not wholly on it.
+bool TSpreadPainter::PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject& O,
+                                    const TSpreadObjectPixels& APixels) const {
+  QPaintDevice* device = ACanvas.device();
+  if (!device || device->devType() != QInternal::Image || !ACanvas.deviceTransform().isIdentity()) return false;
+  auto* canvas = static_cast<QImage*>(device);
+  const QImage::Format format = canvas->format();
+  const QRect page = P.ToQRect();
+  if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || !canvas->isDetached() ||
+      !canvas->rect().contains(page))
+    return false;
+  if (!SpreadObjectComposed(O, APixels, page.width(), Project->SpreadWidthCm(), Project->Dpi())) return false;
+  const QByteArray key = ObjectKey(O, page.size(), APixels);
+  if (key.isEmpty()) return false;
+  const TObjectLayer* layer = Layers->Find(key);
+  TObjectLayer made;
+  if (!layer) {
+    // Made on a sheet of the page's size, as a paint through a sheet would be.
+    QImage sheet(page.size(), format);
+    RecordObjectLayer(
+        [&] {
+          PaintSpreadObjectPixels(sheet, sheet.rect(), O, APixels, Project->SpreadWidthCm(), Project->Dpi());
+        },
+        made);
+    layer = Layers->Keep(key, std::move(made));
+    if (!layer) layer = &made;  // beyond the budget: laid once, not kept
+  }
+  BlitObjectLayer(*canvas, page.topLeft(), *layer);
+  return true;
+}
+
+// The key of an object's layer (SpreadObjectLayerKey); empty while it shows
+// a mask that is not a kept one (a live brush buffer).
+QByteArray TSpreadPainter::ObjectKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels) const {
+  std::uint64_t maskSerial = 0;
+  if (APixels.Mask && !(Objects && (maskSerial = Objects->MaskSerial(&O, APixels.Mask)))) return {};
+  return SpreadObjectLayerKey(O, APage, APixels, maskSerial, Project->SpreadWidthCm(), Project->Dpi());
+}
+
+// What the canvas holds once the spread's background, guide, frames and
+// objects are painted: the canvas and page, the spread's background, the
+// guide, the paint's quality and every frame and object in draw order, with
+// the identities of the pictures they show. Empty when the canvas cannot be
+// read back or an object shows a live mask.
+QByteArray TSpreadPainter::StackKey(const QPainter& ACanvas, QSize ASize, const TCanvasRect& R,
+                                    const TAlbumSpread& ASpread) const {
+  const QPaintDevice* device = ACanvas.device();
+  if (!device || device->devType() != QInternal::Image || !ACanvas.deviceTransform().isIdentity() ||
+      static_cast<const QImage*>(device)->size() != ASize)
+    return {};
+  const auto identity = [](const QImage* AImage) { return std::int64_t(AImage ? AImage->cacheKey() : 0); };
+  TLayerKey key;
+  key.Add(ASize.width()).Add(ASize.height()).Add(int(static_cast<const QImage*>(device)->format()));
+  key.Add(R.ToQRect()).Add(Project->SpreadWidthCm()).Add(State->InteractiveRendering).Add(Frames != nullptr);
+  key.Add(identity(Guide));
+  key.Add(ASpread.LeftBackgroundColor).Add(ASpread.RightBackgroundColor).Add(ASpread.BackgroundImageScope);
+  key.Add(ASpread.BackgroundImageZoom).Add(ASpread.BackgroundImageOffsetX).Add(ASpread.BackgroundImageOffsetY);
+  key.Add(identity(Backgrounds ? Backgrounds->Find(ASpread.BackgroundImageFile) : nullptr));
+  QByteArray bytes = key.Bytes();
+  for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&ASpread)) {
+    TLayerKey part;
+    if (item.IsObject) {
+      const TSpreadObject& O = *ASpread.Objects()[size_t(item.Index)];
+      part.Add(int('o')).Add(O.Visible);
+      TSpreadObjectPixels pixels;
+      if (O.Visible && !ObjectPixels(O, R.Width(), pixels)) {
+        part.Add(O.X).Add(O.Y).Add(O.W).Add(O.H);  // its outline
+      } else if (O.Visible) {
+        const QByteArray object = ObjectKey(O, R.ToQRect().size(), pixels);
+        if (object.isEmpty()) return {};
+        bytes += object;
+      }
+    } else {
+      const TPhotoSlot& S = *ASpread.Slots()[size_t(item.Index)];
+      part.Add(int('s')).Add(S.X).Add(S.Y).Add(S.Width).Add(S.Height).Add(S.PhotoIndex).Add(S.PhotoZoom);
+      part.Add(S.PhotoOffsetX).Add(S.PhotoOffsetY).Add(S.BorderWidthMm).Add(S.BorderColor).Add(S.RotationDeg);
+      part.Add(S.FlipH).Add(S.FlipV).Add(S.PhotoRotationDeg).Add(S.PhotoStraightenDeg);
+      if (S.PhotoIndex >= 0 && S.PhotoIndex < Project->PhotoFiles().size() && Proxy) {
+        const QImage* proxy = Proxy(S.PhotoIndex);
+        QImage hold;
+        part.Add(identity(proxy)).Add(identity(Turned ? TurnedPhotoPicture(proxy, S.PhotoIndex, S.PhotoRotationDeg,
+                                                                           Turned, hold)
+                                                      : nullptr));
+      }
+    }
+    bytes += part.Bytes();
+  }
+  return bytes;
+}
+
+QByteArray SpreadObjectLayerKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels,
+                                std::uint64_t AMaskSerial, double ASpreadWidthCm, int ADpi) {
+  TLayerKey key;
+  // The print resolution only scales the effects.
+  key.Add(APage.width()).Add(APage.height()).Add(ASpreadWidthCm).Add(O.ShadowEnabled || O.GlowEnabled ? ADpi : 0);
+  key.Add(int(O.Kind)).Add(O.X).Add(O.Y).Add(O.W).Add(O.H).Add(O.RotationDeg).Add(O.FlipH).Add(O.FlipV);
+  key.Add(O.Opacity).Add(O.BlendMode);
+  key.Add(O.Color0).Add(O.Alpha0).Add(O.Color1).Add(O.Alpha1).Add(O.GradientAngleDeg);
+  key.Add(O.Text).Add(O.FontName).Add(DrawnFontFamily(O.FontName)).Add(O.FontSizePt).Add(O.FontColor);
+  key.Add(O.Bold).Add(O.Italic).Add(O.TextAlign);
+  key.Add(O.ShadowEnabled).Add(O.ShadowColor).Add(O.ShadowOpacity).Add(O.ShadowAngleDeg).Add(O.ShadowDistancePx);
+  key.Add(O.ShadowSizePx).Add(O.ShadowBlurPx);
+  key.Add(O.GlowEnabled).Add(O.GlowColor).Add(O.GlowOpacity).Add(O.GlowSizePx).Add(O.GlowBlurPx);
+  // The pictures by identity: a new decode or another file is another key.
+  key.Add(std::int64_t(APixels.Picture ? APixels.Picture->cacheKey() : 0));
+  key.Add(std::int64_t(reinterpret_cast<std::intptr_t>(APixels.Layer))).Add(APixels.LayerW).Add(APixels.LayerH);
+  key.Add(std::int64_t(AMaskSerial)).Add(APixels.MaskW).Add(APixels.MaskH);
+  return key.Bytes();
+}
+
 TSpreadObjectPainter TSpreadPainter::ObjectPainter() const {
-  return [painter = *this](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
+  TSpreadPainter painter = *this;
+  painter.Layers = nullptr;
+  painter.Stack = nullptr;
+  return [painter](QPainter& ACanvas, const TCanvasRect& APage, const TSpreadObject& AObject) {
     painter.PaintSpreadObject(ACanvas, APage, &AObject);
   };
 }
@@ -232,18 +357,32 @@ void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
   // The fold lies at width div 2, an odd width gives the right page the extra
   // column.
   const QRect page = R.ToQRect();
-  DrawSpreadBackground(ACanvas, page, spread);
-  if (Guide) DrawGuideImage(ACanvas, page, *Guide);
+  const QByteArray stackKey = Stack ? StackKey(ACanvas, ASize, R, spread) : QByteArray();
+  if (!stackKey.isEmpty() && stackKey == Stack->Key) {
+    ACanvas.save();
+    ACanvas.setCompositionMode(QPainter::CompositionMode_Source);
+    ACanvas.drawImage(0, 0, Stack->Picture);
+    ACanvas.restore();
+    ++Stack->Blits;
+  } else {
+    DrawSpreadBackground(ACanvas, page, spread);
+    if (Guide) DrawGuideImage(ACanvas, page, *Guide);
 
-  for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
-    if (item.IsObject) {
-      PaintSpreadObject(ACanvas, R, spread.Objects()[size_t(item.Index)].get());
-    } else {
-      const TPhotoSlot& slot = *spread.Slots()[size_t(item.Index)];
-      DrawPhotoSlot(ACanvas, SlotCanvasRect(R, slot).ToQRect(), slot, R.Width());
+    for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread)) {
+      if (item.IsObject) {
+        PaintSpreadObject(ACanvas, R, spread.Objects()[size_t(item.Index)].get());
+      } else {
+        const TPhotoSlot& slot = *spread.Slots()[size_t(item.Index)];
+        DrawPhotoSlot(ACanvas, SlotCanvasRect(R, slot).ToQRect(), slot, R.Width());
+      }
+    }
+    if (Frames && !State->InteractiveRendering) Frames->DropUnused();
+    if (Layers) Layers->DropUnused();
+    if (Stack) {
+      Stack->Key = stackKey;
+      Stack->Picture = stackKey.isEmpty() ? QImage() : static_cast<const QImage*>(ACanvas.device())->copy();
     }
   }
-  if (Frames && !State->InteractiveRendering) Frames->DropUnused();
 
   const auto& frames = spread.Slots();
   const bool single = State->SelectedSlots.size() <= 1;

@@ -3,11 +3,14 @@
 // the guide image, the photo slots in draw order, the page frame, the fold,
 // safe-area and cut-line overlays and the selection, swap, drop and marquee
 // feedback. Photos come from the decoded proxies and are never decoded here;
-// their reduced pictures may be kept between paints (Frames). Outlines follow
+// their reduced pictures may be kept between paints (Frames), as may the
+// objects' painted layers (Layers) and the whole painted spread (Stack), with
+// the pixels of a paint that keeps nothing. Outlines follow
 // the pixel convention of the page rectangles: a rectangle (L, T, R, B) is
 // outlined on the pixels L..R-1 and T..B-1, and a line ends one pixel before
 // its end point.
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -22,9 +25,11 @@ class TAlbumProject;
 class TAlbumSpread;
 class TBackgroundBitmapCache;
 class TFramePictureCache;
+class TObjectLayerCache;
 class TPhotoSlot;
 class TSpreadObject;
 class TSpreadObjectCache;
+struct TSpreadObjectPixels;
 struct TSpreadEditState;
 
 // The picture to draw for a photo index (the adjusted proxy of a photo with an
@@ -65,6 +70,19 @@ class TSpreadPainter {
   TSpreadObjectCache* Objects = nullptr;
   // Where masks come from when set (else from Objects).
   TObjectMaskSource ObjectMask;
+  // When set, the objects' painted layers are kept here between paints (found
+  // by everything that shapes their pixels) and laid again; a paint drops the
+  // layers it did not lay. The pixels are those of a paint without it.
+  TObjectLayerCache* Layers = nullptr;
+  // When set, the canvas as the spread's background, frames and objects left
+  // it is kept here and blitted by the next paint when none of what shapes it
+  // changed (a paint for a selection, a hover, a gesture's feedback).
+  struct TKeptStack {
+    QByteArray Key;
+    QImage Picture;
+    int Blits = 0;
+  };
+  TKeptStack* Stack = nullptr;
   // Photo-edit mode: the switch is ticked and enabled.
   bool PhotoEditMode = false;
   // One line of the diagnostic log (also arms its flush).
@@ -101,7 +119,8 @@ class TSpreadPainter {
   // image object whose picture is not decoded shows the dashed outline of its
   // box instead. Invisible objects and pages below 1 pixel paint nothing.
   void PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject* O) const;
-  // PaintSpreadObject as a callback (the page previews take it).
+  // PaintSpreadObject as a callback (the page previews take it; they keep no
+  // layers).
   TSpreadObjectPainter ObjectPainter() const;
 
   // The dashed lines a snapped slot caught, across the page rectangle P.
@@ -112,11 +131,23 @@ class TSpreadPainter {
 
  private:
   void PaintSpread(QPainter& ACanvas, QSize ASize) const;
+  bool ObjectPixels(const TSpreadObject& O, int APageWidth, TSpreadObjectPixels& APixels) const;
+  QByteArray ObjectKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels) const;
+  QByteArray StackKey(const QPainter& ACanvas, QSize ASize, const TCanvasRect& R, const TAlbumSpread& ASpread) const;
+  bool PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject& O,
+                      const TSpreadObjectPixels& APixels) const;
   void PaintOverlays(QPainter& ACanvas, const TCanvasRect& R) const;
   void PaintSelection(QPainter& ACanvas, const TCanvasRect& R) const;
   void DrawMaskCursor(QPainter& ACanvas) const;
   void WriteLog(const QString& ALine) const;
 };
+
+// What the kept layer of object O is found by on a page of APage pixels: every
+// field that shapes its pixels, the drawn font, the identities of its picture,
+// RGBA layer and mask (AMaskSerial, see TSpreadObjectCache::MaskSerial) and
+// the print size its effects and text scale with.
+QByteArray SpreadObjectLayerKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels,
+                                std::uint64_t AMaskSerial, double ASpreadWidthCm, int ADpi);
 
 // A 10 x 10 grid over R turned by ADeg about its centre; nothing when R is
 // narrower or lower than 20 pixels.

@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include "model/UAlbumCover.h"
+#include "platform/InstalledFonts.h"
 #include "render/UExportRenderer.h"
 
 namespace {
@@ -116,6 +117,7 @@ bool TCoverStageCache::TInputs::SameBut(const TInputs& B, int AObject) const {
 }
 
 void TCoverStageCache::Clear() {
+  FObjectLayers.Clear();
   FShownCover.reset();
   FShown = QImage();
   FLayersCover.reset();
@@ -140,7 +142,7 @@ void TCoverStageCache::Paint(QImage& AStage, const TAlbumCover& ACover, const TC
     return;
   }
   if (AMoving < 0 || AMoving >= int(ACover.Objects().size()) || inputs.LiveBesides(AMoving)) {
-    PaintCoverStage(AStage, ACover, AView, ASources);
+    PaintFull(AStage, ACover, board, ASources);
     ++FFullPaints;
     if (live) {
       FShownCover.reset();
@@ -163,6 +165,54 @@ void TCoverStageCache::Paint(QImage& AStage, const TAlbumCover& ACover, const TC
   }
   PaintStageTop(AStage, ACover, board, ASources);
   ++FLayeredPaints;
+}
+
+void TCoverStageCache::PaintFull(QImage& AStage, const TAlbumCover& ACover, const QRect& ABoard,
+                                 const TCoverStageSources& ASources) {
+  PaintStageGround(AStage, ABoard);
+  if (PaintCoverBackground(AStage, ABoard, ACover, ASources.BgProxy)) {
+    for (const std::size_t index : CoverPaintOrder(ACover)) {
+      const TCoverObject& o = *ACover.Objects()[index];
+      const QImage* picture = ASources.ResolveProxy && o.Kind != cokText ? ASources.ResolveProxy(o.FilePath) : nullptr;
+      TCoverFxLiveBuffers live;
+      const bool kept = o.Visible && !(ASources.ResolveLive && ASources.ResolveLive(o, live)) &&
+                        CoverObjectComposed(o, picture);
+      if (!kept) {
+        PaintCoverObject(AStage, ABoard, ACover, o, ASources.ResolveProxy, ASources.ResolveLive);
+        continue;
+      }
+      const QByteArray key = CoverObjectLayerKey(o, ACover.Template(), ABoard, AStage.size(), picture);
+      const TObjectLayer* layer = FObjectLayers.Find(key);
+      TObjectLayer made;
+      if (!layer) {
+        QImage sheet(AStage.size(), AStage.format());
+        RecordObjectLayer([&] { PaintCoverObject(sheet, ABoard, ACover, o, ASources.ResolveProxy, {}); }, made);
+        layer = FObjectLayers.Keep(key, std::move(made));
+        if (!layer) layer = &made;  // beyond the budget: laid once, not kept
+      }
+      BlitObjectLayer(AStage, QPoint(0, 0), *layer);
+    }
+  }
+  FObjectLayers.DropUnused();
+  PaintStageTop(AStage, ACover, ABoard, ASources);
+}
+
+QByteArray CoverObjectLayerKey(const TCoverObject& O, const TCoverTemplate& ATemplate, const QRect& ABoard,
+                               QSize AStage, const QImage* APicture) {
+  TLayerKey key;
+  key.Add(AStage.width()).Add(AStage.height()).Add(ABoard).Add(ATemplate.BoardWidthCm).Add(ATemplate.ReferenceDpiX);
+  key.Add(int(O.Kind)).Add(O.X).Add(O.Y).Add(O.W).Add(O.H).Add(O.RotationDeg).Add(O.Opacity);
+  key.Add(O.Zoom).Add(O.OffsetX).Add(O.OffsetY).Add(O.BorderWidthMm).Add(O.BorderColor);
+  key.Add(O.Text).Add(O.FontName).Add(DrawnFontFamily(O.FontName)).Add(O.FontSizePt).Add(O.FontColor);
+  key.Add(O.Bold).Add(O.Italic).Add(int(O.Alignment));
+  key.Add(O.TextStrokeEnabled).Add(O.TextStrokeColor).Add(O.TextStrokeWidthPt);
+  key.Add(O.GradColor0).Add(O.GradColor1).Add(O.GradAlpha0).Add(O.GradAlpha1).Add(O.GradAngleDeg);
+  key.Add(O.ShadowEnabled).Add(O.ShadowColor).Add(O.ShadowOpacity).Add(O.ShadowAngleDeg).Add(O.ShadowDistancePx);
+  key.Add(O.ShadowSizePx).Add(O.ShadowBlurPx);
+  key.Add(O.GlowEnabled).Add(O.GlowColor).Add(O.GlowOpacity).Add(O.GlowSizePx).Add(O.GlowBlurPx);
+  key.Add(O.MaskPng);
+  key.Add(std::int64_t(APicture ? APicture->cacheKey() : 0));
+  return key.Bytes();
 }
 
 void TCoverStageCache::MakeLayers(const QImage& AStage, const TAlbumCover& ACover, const QRect& ABoard,

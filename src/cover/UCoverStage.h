@@ -13,6 +13,7 @@
 #include "cover/UCoverGeometry.h"
 #include "platform/Colors.h"
 #include "render/UExportRendererCover.h"
+#include "render/UObjectLayer.h"
 
 class QPainter;
 
@@ -37,6 +38,12 @@ struct TCoverStageSources {
 void DrawCoverImageInto(QPainter& ACanvas, const QImage* AImage, const QRect& ADest, double AZoom, double AOffX,
                         double AOffY);
 
+// What the kept layer of cover object O is found by on a stage of AStage
+// pixels showing the board at ABoard: every field that shapes its pixels, the
+// drawn font, the template's size and resolution and its picture's identity.
+QByteArray CoverObjectLayerKey(const TCoverObject& O, const TCoverTemplate& ATemplate, const QRect& ABoard,
+                               QSize AStage, const QImage* APicture);
+
 // Paints the whole stage AStage (its size is the view's) for ACover. The
 // guide picture is stretched over the board at CoverGuideImageOpacity above
 // everything else (its transparent parts leave the cover as it is).
@@ -45,7 +52,9 @@ void PaintCoverStage(QImage& AStage, const TAlbumCover& ACover, const TCoverView
 
 // The stage painted with pictures kept between paints. A cover unchanged
 // since the last full paint (its values, the view and the identities of every
-// picture it shows) is blitted. While a gesture changes one object (AMoving),
+// picture it shows) is blitted. A full paint lays the objects' layers kept
+// from the paint before (found by everything that shapes their pixels), so a
+// change of one object builds only that object's layer. While a gesture changes one object (AMoving),
 // only that object is painted, over a kept picture of the board under it and
 // beneath a kept layer of the objects above it; the layers are made again
 // when anything but that object changes. A paint with a live object (an
@@ -67,6 +76,7 @@ class TCoverStageCache {
   int FullPaints() const { return FFullPaints; }
   int Blits() const { return FBlits; }
   int LayeredPaints() const { return FLayeredPaints; }
+  const TObjectLayerCache& ObjectLayers() const { return FObjectLayers; }
 
  private:
   // What the pictures were painted from, besides the cover's values.
@@ -82,6 +92,7 @@ class TCoverStageCache {
   };
   static TInputs InputsOf(const QImage& AStage, const TAlbumCover& ACover, const QRect& ABoard,
                           const TCoverStageSources& ASources);
+  void PaintFull(QImage& AStage, const TAlbumCover& ACover, const QRect& ABoard, const TCoverStageSources& ASources);
   void MakeLayers(const QImage& AStage, const TAlbumCover& ACover, const QRect& ABoard,
                   const TCoverStageSources& ASources, int AMoving, const TInputs& AInputs);
 
@@ -93,4 +104,5 @@ class TCoverStageCache {
   int FLayersObject = -1;
   QImage FUnder, FAbove;
   int FFullPaints = 0, FBlits = 0, FLayeredPaints = 0;
+  TObjectLayerCache FObjectLayers;
 };

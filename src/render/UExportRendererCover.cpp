@@ -260,6 +260,21 @@ bool CoverObjHasFx(const TCoverObject& O) {
   return O.ShadowEnabled || O.GlowEnabled || !O.MaskPng.isEmpty() || O.Opacity != 255;
 }
 
+bool CoverObjectComposed(const TCoverObject& O, const QImage* APicture) {
+  switch (O.Kind) {
+    case cokGradient:
+      return true;
+    case cokText:
+      // A mask alone leaves a text whose mask cannot be decoded to the text drawing.
+      return O.ShadowEnabled || O.GlowEnabled || O.Opacity != 255;
+    case cokPhoto:
+    case cokImage:
+      return CoverObjHasFx(O) && !(O.BorderWidthMm > 0) && APicture && APicture->width() >= 1 &&
+             APicture->height() >= 1;
+  }
+  return false;
+}
+
 bool PaintCoverBackground(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const QImage* ABgProxy,
                           bool AHighQuality) {
   const int dw = ADest.width(), dh = ADest.height();

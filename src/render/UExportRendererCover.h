@@ -71,6 +71,13 @@ void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O,
 // True when the object needs the compositor: shadow, glow, mask or partial opacity.
 bool CoverObjHasFx(const TCoverObject& O);
 
+// Whether PaintCoverObject lays the object only through the compositor (so
+// that its layer can be recorded, UObjectLayer.h), when no live buffers are
+// handed out for it and APicture is its picture: gradients; texts with a
+// shadow, a glow or partial opacity; photos and images with a picture,
+// without a border, drawn with effects, a mask or partial opacity.
+bool CoverObjectComposed(const TCoverObject& O, const QImage* APicture);
+
 // Paints the whole board of ACover into ADest of the canvas. ABgProxy is the
 // background picture (may be null); AResolveProxy gives the picture of an
 // object's file; AResolveLive may hand out an editor's buffers. A photo or

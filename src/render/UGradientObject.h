@@ -212,8 +212,13 @@ constexpr int kMaxTextStrokePx = 24;
 bool MeasureTextBlockCm(const QString& AText, const QString& AFontName, double AFontSizePt, bool ABold, bool AItalic,
                         double& AWidthCm, double& AHeightCm);
 
-// Draws directly when the text has no shadow, glow, mask or stroke and is
-// opaque in normal mode; otherwise builds the text layer and composes it.
+// Whether PaintObjectTextFx draws a text with the canvas's own text drawing:
+// no shadow, glow, mask or stroke, opaque, in normal mode.
+bool TextPaintedDirectly(const TVYXObjFx& AFx, bool AMasked, std::uint8_t AOpacity, TVYXBlendMode ABlend,
+                         int AStrokePx);
+
+// Draws directly when TextPaintedDirectly; otherwise builds the text layer and
+// composes it.
 void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg,
                        const QString& AText, const QString& AFontName, double AFontSizePt, TColor AFontColor,
                        bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,

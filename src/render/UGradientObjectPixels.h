@@ -160,27 +160,49 @@ inline QRgb BlendOver(QRgb d, QRgb s, int a, PBlendLUT T) {
   return qRgba(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)), qAlpha(d));
 }
 
+// A canvas word with a straight colour and its alpha (1..255) laid over it,
+// by source-over or through a blend mode's table.
+inline QRgb LayPixel(QRgb d, QRgb s, PBlendLUT ALut) {
+  const int a = qAlpha(s);
+  return ALut ? BlendOver(d, s, a, ALut) : SourceOver(d, s, a);
+}
+
+// While an object layer is recorded (UObjectLayer.h): a new piece of AArea
+// laid with ABlend, its pixels cleared, to take what would be laid on the
+// canvas; null when nothing is recorded.
+std::vector<QRgb>* RecordedPiece(const QRect& AArea, TVYXBlendMode ABlend);
+
 // Draws the placed box: APixel(lx, ly) gives the straight colour and final
 // alpha of an inside pixel (object coordinates); pixels with alpha 0 leave the
-// canvas as it is. Only the clip part inside the canvas is touched.
+// canvas as it is. Only the clip part inside the canvas is touched. While a
+// layer is recorded the pixels go to it instead of the canvas.
 template <class F>
 void DrawPlaced(QImage& ACanvas, const TRotatedPlacement& APlace, TVYXBlendMode ABlend, F&& APixel) {
-  TCanvasFormat format(ACanvas);
   const QRect area = APlace.Clip().intersected(ACanvas.rect());
   if (area.isEmpty()) return;
-  const PBlendLUT lut = ABlend == mbmNormal ? nullptr : BlendLUT(ABlend);
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(ACanvas.scanLine(y));
-    const int by = y - APlace.BoxTop();
-    for (int x = area.left(); x <= area.right(); ++x) {
-      double lx, ly;
-      if (!APlace.ToObject(x - APlace.BoxLeft(), by, lx, ly)) continue;
-      const QRgb s = APixel(lx, ly);
-      const int a = qAlpha(s);
-      if (a <= 0) continue;
-      line[x] = lut ? BlendOver(line[x], s, a, lut) : SourceOver(line[x], s, a);
+  // ARow(y) starts each row, ALay(x, s) takes each pixel to lay.
+  const auto each = [&](auto&& ARow, auto&& ALay) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      ARow(y);
+      const int by = y - APlace.BoxTop();
+      for (int x = area.left(); x <= area.right(); ++x) {
+        double lx, ly;
+        if (!APlace.ToObject(x - APlace.BoxLeft(), by, lx, ly)) continue;
+        const QRgb s = APixel(lx, ly);
+        if (qAlpha(s) > 0) ALay(x, s);
+      }
     }
+  };
+  QRgb* line = nullptr;
+  if (std::vector<QRgb>* piece = RecordedPiece(area, ABlend)) {
+    each([&](int y) { line = piece->data() + std::int64_t(y - area.top()) * area.width(); },
+         [&](int x, QRgb s) { line[x - area.left()] = s; });
+    return;
   }
+  TCanvasFormat format(ACanvas);
+  const PBlendLUT lut = ABlend == mbmNormal ? nullptr : BlendLUT(ABlend);
+  each([&](int y) { line = reinterpret_cast<QRgb*>(ACanvas.scanLine(y)); },
+       [&](int x, QRgb s) { line[x] = LayPixel(line[x], s, lut); });
 }
 
 // Draws an sw x sh source stretched (nearest pixel) onto ADestRectPx, turned

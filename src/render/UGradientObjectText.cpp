@@ -256,12 +256,17 @@ void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDe
   PopRotation(rot);
 }
 
+bool TextPaintedDirectly(const TVYXObjFx& AFx, bool AMasked, std::uint8_t AOpacity, TVYXBlendMode ABlend,
+                         int AStrokePx) {
+  return !AFx.ShadowOn && !AFx.GlowOn && !AMasked && AOpacity == 255 && ABlend == mbmNormal && AStrokePx <= 0;
+}
+
 void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg,
                        const QString& AText, const QString& AFontName, double AFontSizePt, TColor AFontColor,
                        bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,
                        std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx,
                        const std::uint8_t* AMask, int AMaskW, int AMaskH, int AStrokePx, TColor AStrokeColor) {
-  if (!AFx.ShadowOn && !AFx.GlowOn && !AMask && AOpacity == 255 && ABlend == mbmNormal && AStrokePx <= 0) {
+  if (TextPaintedDirectly(AFx, AMask != nullptr, AOpacity, ABlend, AStrokePx)) {
     PaintObjectText(ADest, ADestRectPx, ARotationDeg, AText, AFontName, AFontSizePt, AFontColor, ABold, AItalic,
                     AAlign, AUnitWidthCm, ADestWidthPx);
     return;

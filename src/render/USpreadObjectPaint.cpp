@@ -23,6 +23,13 @@ TVYXObjFx SpreadObjectFx(const TSpreadObject& AObj, int APageWidth, double ASpre
                          AObj.GlowOpacity, AObj.GlowSizePx, AObj.GlowBlurPx, scale);
 }
 
+bool SpreadObjectComposed(const TSpreadObject& AObj, const TSpreadObjectPixels& APixels, int APageWidth,
+                          double ASpreadWidthCm, int ADpi) {
+  if (AObj.Kind != sokText) return true;
+  const TVYXObjFx fx = SpreadObjectFx(AObj, APageWidth, ASpreadWidthCm, ADpi);
+  return !TextPaintedDirectly(fx, APixels.Mask != nullptr, AObj.Opacity, BlendModeOf(AObj.BlendMode), 0);
+}
+
 bool PaintSpreadObjectPixels(QImage& ABmp, const QRect& APage, const TSpreadObject& AObj,
                              const TSpreadObjectPixels& APixels, double ASpreadWidthCm, int ADpi,
                              bool AForScreen) {

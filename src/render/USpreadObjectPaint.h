@@ -28,6 +28,12 @@ struct TSpreadObjectPixels {
 // less than a pixel wide). No effects when neither is switched on.
 TVYXObjFx SpreadObjectFx(const TSpreadObject& AObj, int APageWidth, double ASpreadWidthCm, int ADpi);
 
+// Whether PaintSpreadObjectPixels lays the object only through the compositor
+// (so that its layer can be recorded, UObjectLayer.h): all but a text the
+// canvas's own text drawing paints.
+bool SpreadObjectComposed(const TSpreadObject& AObj, const TSpreadObjectPixels& APixels, int APageWidth,
+                          double ASpreadWidthCm, int ADpi);
+
 // Paints the object into APage of ABmp (nothing outside APage is touched; no
 // painter may be active on ABmp). Invisible objects and pages below 1 pixel
 // paint nothing. False, with nothing painted, for an image object with neither

@@ -139,3 +139,38 @@ TEST(EditSessionPhotoCaches, BackgroundPicturesLoadThroughTheRunnerAndNameTheFai
   EXPECT_NE(s.Proxies().Backgrounds().Find(good), nullptr);
   EXPECT_EQ(s.Proxies().Backgrounds().Find(broken), nullptr);
 }
+
+TEST(EditSessionPhotoCaches, ObjectPicturesAreDecodedForTheSpreadShownOrThumbnailedOnly) {
+  QTemporaryDir dir;
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetSpreadCount(3);
+  p->PhotoFiles() << dir.filePath(QStringLiteral("foto.jpg"));  // never decoded
+  for (int k = 0; k < 3; ++k) {
+    const QString file = dir.filePath(QStringLiteral("objeto%1.png").arg(k));
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file));
+    auto o = std::make_unique<TSpreadObject>();
+    o->Kind = sokImage;
+    o->FilePath = file;
+    p->Spreads()[size_t(k)]->Objects().push_back(std::move(o));
+  }
+  AddSlot(*p, 2, 0);  // spread 2 waits for its photo
+  TEditSession s;
+  s.SetProject(std::move(p));
+  const TSpreadObjectCache& pictures = s.Proxies().SpreadObjects();
+  s.RebuildObjectImages();
+  EXPECT_EQ(pictures.ImageCount(), 1) << "opening decodes the first spread's pictures only";
+  s.Edit().CurrentSpread = 1;
+  s.RebuildObjectImages();
+  EXPECT_EQ(pictures.ImageCount(), 2) << "a spread shown gets its pictures";
+  s.Edit().CurrentSpread = 0;
+  s.BuildMissingPageThumbnails();
+  EXPECT_TRUE(s.PageThumbnails().Has(0) && s.PageThumbnails().Has(1));
+  EXPECT_FALSE(s.PageThumbnails().Has(2));
+  EXPECT_EQ(pictures.ImageCount(), 2) << "no thumbnail can be built for spread 2 yet";
+  s.Project()->Spreads()[2]->Slots().clear();
+  s.BuildMissingPageThumbnails();
+  EXPECT_TRUE(s.PageThumbnails().Has(2));
+  EXPECT_EQ(pictures.ImageCount(), 3) << "a thumbnail built shows its spread's pictures";
+}

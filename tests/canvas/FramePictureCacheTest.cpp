@@ -27,6 +27,7 @@ struct TScene {
   TSpreadEditState State;
   TPhotoProxyCache Proxies;
   TFramePictureCache Frames;
+  TSpreadPainter::TKeptStack Stack;  // the kept canvas, blitted when nothing changed
 
   TScene() {
     Project.SetSpreadWidthCm(50);
@@ -68,7 +69,7 @@ struct TScene {
     p.Turned = [this](const QImage* AProxy, int APhoto, int ATurns) {
       return Proxies.RotatedProxyForSlot(AProxy, APhoto, ATurns);
     };
-    if (AKept) p.Frames = &Frames;
+    if (AKept) p.Frames = &Frames, p.Stack = &Stack;
     QImage img(CanvasSize, QImage::Format_RGB32);
     QPainter painter(&img);
     p.CanvasPaint(painter, CanvasSize);
@@ -85,6 +86,7 @@ TEST(FramePictures, KeptPicturesPaintTheExactReductionAndEveryChangeShows) {
   EXPECT_EQ(s.Frames.Made(), 5);
   EXPECT_EQ(s.Paint(true), first);
   EXPECT_EQ(s.Frames.Made(), 5) << "an unchanged spread reduces nothing again";
+  EXPECT_EQ(s.Stack.Blits, 1) << "and is blitted whole";
 
   const auto exposure = [&](int APhoto, double AEv) {
     TPhotoAdjustment adj;

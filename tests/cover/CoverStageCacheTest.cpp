@@ -10,6 +10,8 @@
 
 #include "cover/UCoverStage.h"
 #include "model/UAlbumCover.h"
+#include "render/UGradientObject.h"
+#include "render/UObjectLayer.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -206,4 +208,49 @@ TEST(CoverStageCache, LiveBuffersAreNeverBlitted) {
   EXPECT_EQ(s.Cache.Blits(), 1) << "only of the cover without live buffers";
   EXPECT_EQ(s.Cache.LayeredPaints(), 4) << "only while no object but the moving one is live";
   EXPECT_EQ(s.Cache.FullPaints(), 5);
+}
+
+TEST(CoverStageCache, AChangedObjectMakesOnlyItsOwnLayerAgain) {
+  TStage s;
+  // The second photo drawn with a glow and no border: its layer is kept too.
+  s.Object(1).BorderWidthMm = 0;
+  s.Object(1).GlowEnabled = true;
+  const QImage first = s.Kept();
+  EXPECT_EQ(first, s.Full());
+  const TObjectLayerCache& layers = s.Cache.ObjectLayers();
+  EXPECT_EQ(layers.Made(), 3) << "the bordered photo is drawn, the others are kept";
+
+  TCoverObject &photo = s.Object(1), &text = s.Object(2), &grad = s.Object(3);
+  std::vector<std::uint8_t> plane(64, 255);
+  std::fill_n(plane.begin(), 32, std::uint8_t(0));
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+    int Remade;
+  } changes[] = {
+      {"a shadow's opacity", [&] { text.ShadowOpacity = 40; }, 1},
+      {"a text edited", [&] { text.Text = QStringLiteral("Capa"); }, 1},
+      {"a text outlined", [&] { text.TextStrokeEnabled = true, text.TextStrokeWidthPt = 2; }, 1},
+      {"a gradient's alpha", [&] { grad.GradAlpha1 = 250; }, 1},
+      {"a gradient turned", [&] { grad.RotationDeg = 12; }, 1},
+      {"a photo zoomed", [&] { photo.Zoom = 1.5; }, 1},
+      {"a glow's blur", [&] { photo.GlowBlurPx = 4; }, 1},
+      {"a mask painted", [&] { photo.MaskPng = VYXEncodeMask(plane.data(), 8, 8); }, 1},
+      {"a photo's picture adjusted",
+       [&] { s.Pictures[QStringLiteral("/capa/foto1.jpg")] = DetailedPattern(500, 700, 9); }, 1},
+      {"a bordered photo moved", [&] { s.Object(0).X = 0.1; }, 0},
+      {"the view zoomed", [&] { s.View.Zoom = 1.2; }, 3},
+  };
+  QImage before = first;
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    const int made = layers.Made();
+    c.Change();
+    const QImage now = s.Kept();
+    EXPECT_NE(now, before);
+    EXPECT_EQ(now, s.Full());
+    EXPECT_EQ(layers.Made() - made, c.Remade);
+    EXPECT_EQ(layers.Count(), 3);
+    before = now;
+  }
 }

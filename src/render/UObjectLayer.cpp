@@ -1,0 +1,165 @@
+#include "render/UObjectLayer.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "render/UGradientObjectPixels.h"
+
+using namespace gradient_object;
+
+namespace {
+
+// The layer being recorded on this thread, if any.
+thread_local TObjectLayer* tRecording = nullptr;
+
+// The piece cut down to the smallest rectangle that holds every pixel it
+// lays; false when it lays none.
+bool Trimmed(TPlacedPiece& APiece) {
+  const int w = APiece.Area.width(), h = APiece.Area.height();
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    const QRgb* row = APiece.Pixels.data() + std::int64_t(y) * w;
+    for (int x = 0; x < w; ++x)
+      if (qAlpha(row[x]) > 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = y;
+      }
+  }
+  if (right < 0) return false;
+  if (left == 0 && top == 0 && right == w - 1 && bottom == h - 1) return true;
+  const int tw = right - left + 1, th = bottom - top + 1;
+  std::vector<QRgb> kept(size_t(tw) * size_t(th));
+  for (int y = 0; y < th; ++y)
+    std::copy_n(APiece.Pixels.data() + std::int64_t(top + y) * w + left, tw, kept.data() + std::int64_t(y) * tw);
+  APiece.Pixels = std::move(kept);
+  APiece.Area = QRect(APiece.Area.left() + left, APiece.Area.top() + top, tw, th);
+  return true;
+}
+
+}  // namespace
+
+std::vector<QRgb>* gradient_object::RecordedPiece(const QRect& AArea, TVYXBlendMode ABlend) {
+  if (!tRecording) return nullptr;
+  TPlacedPiece& piece = tRecording->Pieces.emplace_back();
+  piece.Area = AArea;
+  piece.Blend = ABlend;
+  piece.Pixels.assign(size_t(AArea.width()) * size_t(AArea.height()), QRgb(0));
+  return &piece.Pixels;
+}
+
+std::int64_t TObjectLayer::Bytes() const {
+  std::int64_t bytes = sizeof(TObjectLayer);
+  for (const TPlacedPiece& piece : Pieces)
+    bytes += std::int64_t(sizeof(TPlacedPiece)) + std::int64_t(piece.Pixels.size() * sizeof(QRgb));
+  return bytes;
+}
+
+void RecordObjectLayer(const std::function<void()>& APaint, TObjectLayer& ALayer) {
+  TObjectLayer* outer = tRecording;
+  tRecording = &ALayer;
+  try {
+    APaint();
+  } catch (...) {
+    tRecording = outer;
+    throw;
+  }
+  tRecording = outer;
+  // Only what a piece lays is kept.
+  std::erase_if(ALayer.Pieces, [](TPlacedPiece& APiece) { return !Trimmed(APiece); });
+}
+
+void BlitObjectLayer(QImage& ACanvas, QPoint AOffset, const TObjectLayer& ALayer) {
+  if (ACanvas.isNull() || ALayer.Pieces.empty()) return;
+  TCanvasFormat format(ACanvas);
+  for (const TPlacedPiece& piece : ALayer.Pieces) {
+    const QRect placed = piece.Area.translated(AOffset);
+    const QRect area = placed.intersected(ACanvas.rect());
+    if (area.isEmpty()) continue;
+    const PBlendLUT lut = piece.Blend == mbmNormal ? nullptr : BlendLUT(piece.Blend);
+    const int w = piece.Area.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const QRgb* src = piece.Pixels.data() + std::int64_t(y - placed.top()) * w;
+      auto* line = reinterpret_cast<QRgb*>(ACanvas.scanLine(y));
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QRgb s = src[x - placed.left()];
+        if (qAlpha(s) > 0) line[x] = LayPixel(line[x], s, lut);
+      }
+    }
+  }
+}
+
+// ---- keys ----
+
+TLayerKey& TLayerKey::Add(double AValue) { return Add(std::bit_cast<std::int64_t>(AValue)); }
+
+TLayerKey& TLayerKey::Add(std::int64_t AValue) {
+  FBytes.append(reinterpret_cast<const char*>(&AValue), sizeof(AValue));
+  return *this;
+}
+
+TLayerKey& TLayerKey::Add(const QString& AValue) {
+  Add(std::int64_t(AValue.size()));
+  FBytes.append(reinterpret_cast<const char*>(AValue.constData()), AValue.size() * qsizetype(sizeof(QChar)));
+  return *this;
+}
+
+TLayerKey& TLayerKey::Add(const QRect& AValue) {
+  return Add(AValue.left()).Add(AValue.top()).Add(AValue.width()).Add(AValue.height());
+}
+
+// ---- the cache ----
+
+const TObjectLayer* TObjectLayerCache::Find(const QByteArray& AKey) {
+  const auto it = FItems.find(AKey);
+  if (it == FItems.end()) return nullptr;
+  it->second.Paint = FPaint;
+  FRecent.splice(FRecent.begin(), FRecent, it->second.Recent);
+  return &it->second.Layer;
+}
+
+void TObjectLayerCache::Erase(std::map<QByteArray, TItem>::iterator AIt) {
+  FBytes -= AIt->second.Bytes;
+  FRecent.erase(AIt->second.Recent);
+  FItems.erase(AIt);
+}
+
+const TObjectLayer* TObjectLayerCache::Keep(const QByteArray& AKey, TObjectLayer&& ALayer) {
+  ++FMade;
+  if (const auto old = FItems.find(AKey); old != FItems.end()) Erase(old);
+  const std::int64_t bytes = ALayer.Bytes() + AKey.size();
+  // The least recently laid go first; those this paint laid (the most recent)
+  // stay. Nothing goes when that would not make room.
+  std::int64_t freed = 0;
+  for (auto it = FRecent.rbegin(); FBytes - freed + bytes > FBudget && it != FRecent.rend(); ++it) {
+    const TItem& item = FItems.find(*it)->second;
+    if (item.Paint == FPaint) break;
+    freed += item.Bytes;
+  }
+  if (FBytes - freed + bytes > FBudget) return nullptr;
+  while (FBytes + bytes > FBudget) Erase(FItems.find(FRecent.back()));
+  FRecent.push_front(AKey);
+  TItem& item = FItems[AKey];
+  item.Layer = std::move(ALayer);
+  item.Bytes = bytes;
+  item.Paint = FPaint;
+  item.Recent = FRecent.begin();
+  FBytes += bytes;
+  return &item.Layer;
+}
+
+void TObjectLayerCache::DropUnused() {
+  for (auto it = FItems.begin(); it != FItems.end();) {
+    const auto next = std::next(it);
+    if (it->second.Paint != FPaint) Erase(it);
+    it = next;
+  }
+  ++FPaint;
+}
+
+void TObjectLayerCache::Clear() {
+  FItems.clear();
+  FRecent.clear();
+  FBytes = 0;
+}

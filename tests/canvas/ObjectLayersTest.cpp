@@ -1,0 +1,197 @@
+// The canvas's kept object layers: a paint that lays them gives the pixels
+// of a paint that builds every object again, and every change of what shapes
+// an object's pixels makes that object's layer again, and only it.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "canvas/USpreadEditState.h"
+#include "canvas/USpreadObjectCache.h"
+#include "canvas/USpreadPainter.h"
+#include "model/UAlbumProject.h"
+#include "render/UObjectLayer.h"
+#include "support/SpreadFrames.h"
+#include "support/TestImages.h"
+
+namespace {
+
+// A mask plane's text: a ramp, turned by ASeed.
+QString MaskText(int ASeed) {
+  std::vector<std::uint8_t> plane(16 * 16);
+  for (int i = 0; i < 256; ++i) plane[size_t(i)] = std::uint8_t((i * (ASeed + 1)) & 255);
+  return VYXEncodeMask(plane.data(), 16, 16);
+}
+
+// A 50 x 25 cm spread with a photo frame under five objects: a gradient with
+// a shadow, a text with a glow at partial opacity, a masked and flipped
+// picture in multiply mode, a plain text (drawn by the text drawing, never
+// kept) and a turned plain gradient.
+struct TScene {
+  QTemporaryDir Dir;
+  TAlbumProject Project;
+  TSpreadEditState State;
+  TSpreadObjectCache Objects;
+  TObjectLayerCache Layers;
+  TSpreadPainter::TKeptStack Stack;
+  QImage Photo = DetailedPattern(400, 300, 1);
+  QSize Canvas{1000, 600};
+
+  TScene() {
+    Project.SetSpreadWidthCm(50);
+    Project.SetSpreadHeightCm(25);
+    Project.SetSpreadCount(1);
+    Project.PhotoFiles().append(QStringLiteral("/fotos/a.jpg"));
+    AddFrame(*Project.Spreads()[0], 0.05, 0.1, 0.5, 0.8, 0);
+    for (int seed : {2, 3}) DetailedPattern(120, 90, seed).save(File(seed), "PNG");
+
+    TSpreadObject& grad = Add(sokGradient, 0.1, 0.1, 0.25, 0.3);
+    grad.Color0 = 0x2040E0, grad.Alpha0 = 255, grad.ShadowEnabled = true, grad.ShadowBlurPx = 20;
+    TSpreadObject& text = Add(sokText, 0.4, 0.1, 0.3, 0.25);
+    text.Text = QStringLiteral("Álbum\nKelvora");
+    text.FontName = QStringLiteral("DejaVu Sans");
+    text.Opacity = 220, text.GlowEnabled = true, text.GlowColor = 0x00C0FF;
+    TSpreadObject& picture = Add(sokImage, 0.2, 0.45, 0.3, 0.4);
+    picture.FilePath = File(2), picture.FlipH = true, picture.BlendMode = 1, picture.MaskPng = MaskText(1);
+    TSpreadObject& plain = Add(sokText, 0.6, 0.5, 0.3, 0.2);
+    plain.Text = QStringLiteral("Simples");
+    plain.FontName = QStringLiteral("DejaVu Sans");
+    TSpreadObject& turned = Add(sokGradient, 0.7, 0.15, 0.2, 0.3);
+    turned.RotationDeg = 20, turned.Color1 = 0x10A040, turned.Alpha0 = 40, turned.GradientAngleDeg = 45;
+    Objects.Rebuild(&Project);
+  }
+  QString File(int ASeed) const { return Dir.filePath(QStringLiteral("p%1.png").arg(ASeed)); }
+  TSpreadObject& Add(TSpreadObjectKind AKind, double X, double Y, double W, double H) {
+    auto o = std::make_unique<TSpreadObject>();
+    o->Kind = AKind, o->X = X, o->Y = Y, o->W = W, o->H = H;
+    o->ZOrder = 1;
+    Project.Spreads()[0]->Objects().push_back(std::move(o));
+    return *Project.Spreads()[0]->Objects().back();
+  }
+  TSpreadObject& Object(int AIndex) { return *Project.Spreads()[0]->Objects()[size_t(AIndex)]; }
+
+  QImage Paint(bool AKept) {
+    TSpreadPainter p;
+    p.Project = &Project;
+    p.State = &State;
+    p.Proxy = [this](int) { return &Photo; };
+    p.Objects = &Objects;
+    if (AKept) p.Layers = &Layers, p.Stack = &Stack;
+    QImage img(Canvas, QImage::Format_RGB32);
+    QPainter painter(&img);
+    p.CanvasPaint(painter, Canvas);
+    return img;
+  }
+};
+
+}  // namespace
+
+TEST(ObjectLayers, KeptLayersPaintTheBuiltPixelsAndEachChangeRemakesItsObjectOnly) {
+  TScene s;
+  const QImage first = s.Paint(true);
+  EXPECT_EQ(first, s.Paint(false));
+  EXPECT_EQ(s.Layers.Made(), 4) << "every object but the plain text is kept";
+  EXPECT_EQ(s.Paint(true), first);
+  EXPECT_EQ(s.Layers.Made(), 4) << "an unchanged spread makes no layer again";
+  EXPECT_EQ(s.Stack.Blits, 1) << "and is blitted whole";
+
+  TSpreadObject &grad = s.Object(0), &text = s.Object(1), &picture = s.Object(2), &turned = s.Object(4);
+  // Each change and the layers it makes again.
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+    int Remade;
+  } changes[] = {
+      {"moved", [&] { grad.X = 0.12; }, 1},
+      {"moved down", [&] { grad.Y = 0.12; }, 1},
+      {"widened", [&] { text.W = 0.32; }, 1},
+      {"heightened", [&] { text.H = 0.3; }, 1},
+      {"turned", [&] { turned.RotationDeg = 35; }, 1},
+      {"flipped", [&] { picture.FlipH = false; }, 1},
+      {"flipped upside down", [&] { picture.FlipV = true; }, 1},
+      {"opacity", [&] { text.Opacity = 150; }, 1},
+      {"blend mode", [&] { picture.BlendMode = 2; }, 1},
+      {"first colour", [&] { turned.Color0 = 0x0000FF; }, 1},
+      {"first alpha", [&] { turned.Alpha0 = 200; }, 1},
+      {"second colour", [&] { turned.Color1 = 0xFF00FF; }, 1},
+      {"second alpha", [&] { turned.Alpha1 = 90; }, 1},
+      {"gradient angle", [&] { turned.GradientAngleDeg = 100; }, 1},
+      {"text edited", [&] { text.Text = QStringLiteral("Capa"); }, 1},
+      {"font", [&] { text.FontName = QStringLiteral("Liberation Serif"); }, 1},
+      {"font size", [&] { text.FontSizePt = 30; }, 1},
+      {"font colour", [&] { text.FontColor = 0xFFFFFF; }, 1},
+      {"bold", [&] { text.Bold = true; }, 1},
+      {"italic", [&] { text.Italic = true; }, 1},
+      {"alignment", [&] { text.TextAlign = 0; }, 1},
+      {"shadow off", [&] { grad.ShadowEnabled = false; }, 1},
+      {"shadow on", [&] { grad.ShadowEnabled = true; }, 1},
+      {"shadow colour", [&] { grad.ShadowColor = 0xFF0000; }, 1},
+      {"shadow opacity", [&] { grad.ShadowOpacity = 250; }, 1},
+      {"shadow angle", [&] { grad.ShadowAngleDeg = 45; }, 1},
+      {"shadow distance", [&] { grad.ShadowDistancePx = 40; }, 1},
+      {"shadow size", [&] { grad.ShadowSizePx = 8; }, 1},
+      {"shadow blur", [&] { grad.ShadowBlurPx = 4; }, 1},
+      {"glow off", [&] { text.GlowEnabled = false; }, 1},
+      {"glow on", [&] { text.GlowEnabled = true; }, 1},
+      {"glow colour", [&] { text.GlowColor = 0x0000FF; }, 1},
+      {"glow opacity", [&] { text.GlowOpacity = 255; }, 1},
+      {"glow size", [&] { text.GlowSizePx = 30; }, 1},
+      {"glow blur", [&] { text.GlowBlurPx = 6; }, 1},
+      {"mask repainted", [&] { picture.MaskPng = MaskText(4); }, 1},
+      {"another picture", [&] { picture.FilePath = s.File(3), s.Objects.Rebuild(&s.Project); }, 1},
+      {"plain text edited (never kept)", [&] { s.Object(3).Text = QStringLiteral("Outro"); }, 0},
+      {"print resolution (the effects' scale)", [&] { s.Project.SetDpi(150); }, 2},
+      {"canvas resized", [&] { s.Canvas = QSize(900, 560); }, 4},
+  };
+  QImage before = s.Paint(true);
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    const int made = s.Layers.Made();
+    c.Change();
+    const QImage now = s.Paint(true);
+    EXPECT_NE(now, before) << "the change shows";
+    EXPECT_EQ(now, s.Paint(false)) << "kept layers paint the built pixels";
+    EXPECT_EQ(s.Layers.Made() - made, c.Remade);
+    EXPECT_EQ(s.Layers.Count(), 4) << "layers no object shows are dropped";
+    const int blits = s.Stack.Blits;
+    EXPECT_EQ(s.Paint(true), now);
+    EXPECT_EQ(s.Stack.Blits, blits + 1) << "the repaint after it blits the whole canvas";
+    before = now;
+  }
+}
+
+TEST(ObjectLayers, ALiveMaskIsPaintedAsItIsAndNeverKept) {
+  TScene s;
+  s.Paint(true);
+  std::vector<std::uint8_t> live(16 * 16, 0);
+  for (int i = 0; i < 128; ++i) live[size_t(i)] = 255;
+  TSpreadPainter p;
+  p.Project = &s.Project;
+  p.State = &s.State;
+  p.Objects = &s.Objects;
+  p.Layers = &s.Layers;
+  p.Stack = &s.Stack;
+  p.ObjectMask = [&](const TSpreadObject& AObject, int& AW, int& AH) -> const std::uint8_t* {
+    if (&AObject == &s.Object(2)) return AW = AH = 16, live.data();
+    return s.Objects.MaskBuf(&AObject, AW, AH);
+  };
+  const auto paint = [&](bool AKept) {
+    p.Layers = AKept ? &s.Layers : nullptr;
+    p.Stack = AKept ? &s.Stack : nullptr;
+    QImage img(s.Canvas, QImage::Format_RGB32);
+    QPainter painter(&img);
+    p.CanvasPaint(painter, s.Canvas);
+    return img;
+  };
+  const int made = s.Layers.Made();
+  const QImage first = paint(true);
+  EXPECT_EQ(first, paint(false));
+  live.assign(live.size(), 255);  // a stroke changes the buffer in place
+  const QImage stroked = paint(true);
+  EXPECT_NE(stroked, first);
+  EXPECT_EQ(stroked, paint(false));
+  EXPECT_EQ(s.Layers.Made(), made) << "the live object is laid from its buffer, the others from their layers";
+  EXPECT_EQ(s.Stack.Blits, 0) << "a canvas showing a live mask is never blitted";
+}
