@@ -253,7 +253,8 @@ TEST_F(CoverMaskBrush, AStrokeOrATextBeyondTheProjectsBudgetIsRefused) {
   EXPECT_TRUE(warnings[0].contains(refusal)) << warnings[0].toStdString();
   EXPECT_TRUE(Obj(0).MaskPng.isEmpty());
   EXPECT_EQ(Steps(), steps);
-  EXPECT_TRUE(std::all_of(Live().begin(), Live().end(), [](std::uint8_t v) { return v == 255; }));
+  const Bytes live = Live();
+  EXPECT_TRUE(std::all_of(live.begin(), live.end(), [](std::uint8_t v) { return v == 255; }));
   F().MaskEditClick();
 
   F().SelectObject(1);
