@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "canvas/UMaskBrush.h"
@@ -267,6 +268,55 @@ TEST_F(CoverMaskBrush, AStrokeOrATextBeyondTheProjectsBudgetIsRefused) {
   content->SetText(QStringLiteral("Ana e João"));
   EXPECT_EQ(Obj(1).Text, QStringLiteral("Ana e João"));
   EXPECT_EQ(warnings.size(), 2);
+}
+
+// Every new object (each brings at least its font's name) is refused past the
+// same budget, without a step; with room it is added.
+TEST_F(CoverMaskBrush, NewObjectsBeyondTheProjectsBudgetAreRefused) {
+  FProject.SetIdentityLogoFile(FPicture);
+  Open(true);
+  struct TCeiling {
+    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
+  } restore;
+  QStringList warnings;
+  ModalAnswer answer([&](QDialog& d) {
+    QStringList texts;
+    for (const QLabel* label : d.findChildren<QLabel*>()) texts << label->text();
+    warnings << texts.join(u'|');
+    d.reject();
+  });
+  const QString refusal = QString::fromUtf8(
+      "As máscaras e os textos dos objetos do projeto passariam de 1 MB, o máximo que um projeto pode guardar; a "
+      "alteração não foi feita.");
+  const struct {
+    const char* Name;
+    std::function<void()> Command;
+  } cases[] = {
+      {"duplicate a photo",
+       [&] {
+         F().SelectObject(0);
+         F().DuplicateSelected();
+       }},
+      {"insert a picture", [&] { F().InsertObjectFile(cokImage, FPicture); }},
+      {"insert a text", [&] { F().InsertText(); }},
+      {"insert the studio's logo", [&] { Ctl<TVYXButton>("FBtnInsLogo")->PerformClick(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const size_t objects = F().Working().Objects().size();
+    const int steps = Steps();
+    SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(FProject, &F().Working()));  // no room left
+    c.Command();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.takeFirst().contains(refusal));
+    EXPECT_EQ(F().Working().Objects().size(), objects);
+    EXPECT_EQ(Steps(), steps);
+    SetMaxProjectFileBytesForTests(0);
+    c.Command();
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(F().Working().Objects().size(), objects + 1);
+    EXPECT_EQ(Steps(), steps + 1);
+  }
 }
 
 TEST_F(CoverMaskBrush, EscEndsTheBrushFromAnyControlAndDropsTheStrokeInProgress) {
