@@ -40,6 +40,16 @@ struct TObjectsAlbum {
   }
 };
 
+// Puts a green picture into the elements library as element AId.
+bool AddLibraryElement(const QString& AId) {
+  QDir().mkpath(ElementsDir());
+  QImage image(80, 40, QImage::Format_ARGB32);
+  image.fill(Qt::darkGreen);
+  if (!image.save(ElementFilePath(AId))) return false;
+  ReloadElements();
+  return true;
+}
+
 }  // namespace
 
 TEST(EditSessionObjectFx, GoingToASpreadOrAFrameReplacesTheSelection) {
@@ -173,9 +183,11 @@ TEST(EditSessionObjectFx, AnEffectsRunIsOneObjectsStepThatUndoTakesBack) {
   }
 }
 
-// Masks and texts that would take the project's past what its file may hold
-// are refused where they are made, with the reason, and change nothing.
-TEST(EditSessionObjectFx, AMaskOrATextBeyondTheProjectsBudgetIsRefused) {
+// Masks, texts, names and file paths that would take the project's past what
+// its file may hold are refused where they are made, with the reason, and
+// change nothing.
+TEST(EditSessionObjectFx, ContentBeyondTheProjectsBudgetIsRefused) {
+  TestEnv env;
   TObjectsAlbum a;
   struct TCeiling {
     ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
@@ -229,25 +241,12 @@ TEST(EditSessionObjectFx, AMaskOrATextBeyondTheProjectsBudgetIsRefused) {
   budgetWithRoomFor(-3);
   EXPECT_TRUE(a.S.SetObjectText(text, {}, false, false, -1).Refusal.isEmpty());
   EXPECT_EQ(a.Obj(1).Text, text);
-}
 
-// Every command that adds a name, a text or a file path to the objects is
-// refused past the same budget, without a step; with room it goes through.
-TEST(EditSessionObjectFx, NewObjectsAndNamesBeyondTheProjectsBudgetAreRefused) {
-  TestEnv env;
-  QDir().mkpath(ElementsDir());
-  QImage image(80, 40, QImage::Format_ARGB32);
-  image.fill(Qt::darkGreen);
-  ASSERT_TRUE(image.save(ElementFilePath(QStringLiteral("flor"))));
-  ReloadElements();
+  // Every command that adds a name, a text or a file path to the objects:
+  // refused with no room left, without a step; with room it goes through.
+  ASSERT_TRUE(AddLibraryElement(QStringLiteral("flor")));
   const QString copies = VYXDataDir() + QStringLiteral("project-elements");
   const auto copyCount = [&] { return QDir(copies).entryList(QDir::Files).size(); };
-  struct TCeiling {
-    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
-  } restore;
-  const QString refusal = QString::fromUtf8(
-      "As máscaras e os textos dos objetos do projeto passariam de 1 MB, o máximo que um projeto pode guardar; a "
-      "alteração não foi feita.");
   const QString picture = ElementFilePath(QStringLiteral("flor"));
   using TCommand = std::function<TEditRefresh(TEditSession&)>;
   const struct {
@@ -267,22 +266,20 @@ TEST(EditSessionObjectFx, NewObjectsAndNamesBeyondTheProjectsBudgetAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    TObjectsAlbum a;
-    a.S.Project()->Cover().Objects().push_back(std::make_unique<TCoverObject>());
-    const auto objects = [&] {
-      return a.Objects() + a.S.Project()->Cover().Objects()[0]->DisplayName;
-    };
+    TObjectsAlbum b;
+    b.S.Project()->Cover().Objects().push_back(std::make_unique<TCoverObject>());
+    const auto objects = [&] { return b.Objects() + b.S.Project()->Cover().Objects()[0]->DisplayName; };
     const QString before = objects();
     const qsizetype copiesBefore = copyCount();
-    SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(*a.S.Project()));  // no room left
-    const TEditRefresh refused = c.Command(a.S);
+    SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(*b.S.Project()));  // no room left
+    const TEditRefresh refused = c.Command(b.S);
     EXPECT_EQ(refused.Refusal, refusal);
     EXPECT_EQ(refused.Spread, -1);
     EXPECT_EQ(objects(), before);
-    EXPECT_EQ(a.Steps(), 0u);
+    EXPECT_EQ(b.Steps(), 0u);
     EXPECT_EQ(copyCount(), copiesBefore);  // no copy of an element left behind
     SetMaxProjectFileBytesForTests(0);
-    EXPECT_TRUE(c.Command(a.S).Refusal.isEmpty());
+    EXPECT_TRUE(c.Command(b.S).Refusal.isEmpty());
     EXPECT_NE(objects(), before);
   }
 }
@@ -334,11 +331,7 @@ TEST(EditSessionObjectFx, AMaskStrokeIsOneObjectsStepAndNoneBeginsOnAReadySpread
 
 TEST(EditSessionObjectFx, AnElementIsInsertedAsOneStepFromAPrivateCopy) {
   TestEnv env;
-  QDir().mkpath(ElementsDir());
-  QImage image(80, 40, QImage::Format_ARGB32);
-  image.fill(Qt::darkGreen);
-  ASSERT_TRUE(image.save(ElementFilePath(QStringLiteral("flor"))));
-  ReloadElements();
+  ASSERT_TRUE(AddLibraryElement(QStringLiteral("flor")));
   ASSERT_TRUE(RenameElement(QStringLiteral("flor"), QStringLiteral("Flor azul")));
   TObjectsAlbum a;
   const QString before = a.Objects();

@@ -228,9 +228,11 @@ TEST_F(CoverMaskBrush, AStrokeIsOneStepStoringAGreyPngOfTheBuffer) {
   EXPECT_EQ(Steps(), steps + 2);
 }
 
-// A stroke or a text that would take the project's masks and texts past what
-// its file may hold is refused with the reason and changes nothing.
-TEST_F(CoverMaskBrush, AStrokeOrATextBeyondTheProjectsBudgetIsRefused) {
+// A stroke, a text or a new object that would take the project's masks and
+// texts past what its file may hold is refused with the reason and changes
+// nothing.
+TEST_F(CoverMaskBrush, ContentBeyondTheProjectsBudgetIsRefused) {
+  FProject.SetIdentityLogoFile(FPicture);
   Open(true);
   struct TCeiling {
     ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
@@ -268,35 +270,16 @@ TEST_F(CoverMaskBrush, AStrokeOrATextBeyondTheProjectsBudgetIsRefused) {
   content->SetText(QStringLiteral("Ana e João"));
   EXPECT_EQ(Obj(1).Text, QStringLiteral("Ana e João"));
   EXPECT_EQ(warnings.size(), 2);
-}
 
-// Every new object (each brings at least its font's name) is refused past the
-// same budget, without a step; with room it is added.
-TEST_F(CoverMaskBrush, NewObjectsBeyondTheProjectsBudgetAreRefused) {
-  FProject.SetIdentityLogoFile(FPicture);
-  Open(true);
-  struct TCeiling {
-    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
-  } restore;
-  QStringList warnings;
-  ModalAnswer answer([&](QDialog& d) {
-    QStringList texts;
-    for (const QLabel* label : d.findChildren<QLabel*>()) texts << label->text();
-    warnings << texts.join(u'|');
-    d.reject();
-  });
-  const QString refusal = QString::fromUtf8(
-      "As máscaras e os textos dos objetos do projeto passariam de 1 MB, o máximo que um projeto pode guardar; a "
-      "alteração não foi feita.");
+  // Every new object (each brings at least its font's name): refused with no
+  // room left, without a step; with room it is added.
+  warnings.clear();
+  F().SelectObject(0);  // the photo; the text's edit closes as its own step
   const struct {
     const char* Name;
     std::function<void()> Command;
   } cases[] = {
-      {"duplicate a photo",
-       [&] {
-         F().SelectObject(0);
-         F().DuplicateSelected();
-       }},
+      {"duplicate the photo", [&] { F().DuplicateSelected(); }},
       {"insert a picture", [&] { F().InsertObjectFile(cokImage, FPicture); }},
       {"insert a text", [&] { F().InsertText(); }},
       {"insert the studio's logo", [&] { Ctl<TVYXButton>("FBtnInsLogo")->PerformClick(); }},
