@@ -232,10 +232,12 @@ class TCoverEditorForm : public QDialog {
   // Gives the scroll box's content the height of its lowest visible control.
   void FitPanelContent();
   // False, after telling the user, while the board has no size or the cover
-  // holds the most objects it may (RoomCheck).
-  bool BoardCheck();
-  // False, after telling the user, when the cover holds the most objects it may.
-  bool RoomCheck();
+  // has no room (RoomCheck).
+  bool BoardCheck(const TCoverObject* ANew = nullptr);
+  // False, after telling the user, when the cover holds the most objects it
+  // may, or when ANew (when given) would take the project's masks and texts
+  // past what its file may hold.
+  bool RoomCheck(const TCoverObject* ANew = nullptr);
   // Appends AObject with a new id in front of everything; its index.
   int AppendObject(std::unique_ptr<TCoverObject> AObject);
   // Renumbers the stack, selects the new object at AIndex and records the step.

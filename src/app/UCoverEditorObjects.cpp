@@ -34,15 +34,16 @@ void TCoverEditorForm::RebuildProxies() {
 
 // ---- insertion ----
 
-bool TCoverEditorForm::BoardCheck() {
+bool TCoverEditorForm::BoardCheck(const TCoverObject* ANew) {
   const TCoverTemplate& t = FWorking->Template();
-  if (t.BoardWidthCm > 0 && t.BoardHeightCm > 0) return RoomCheck();
+  if (t.BoardWidthCm > 0 && t.BoardHeightCm > 0) return RoomCheck(ANew);
   VYXInfo(QStringLiteral("Importe um gabarito antes de inserir objetos."), QStringLiteral("Informação"));
   return false;
 }
 
-bool TCoverEditorForm::RoomCheck() {
-  const QString refusal = CoverGrowthRefusal(*FWorking, 1);
+bool TCoverEditorForm::RoomCheck(const TCoverObject* ANew) {
+  const QString refusal =
+      ANew && FProject ? NewCoverObjectRefusal(*FProject, *FWorking, *ANew) : CoverGrowthRefusal(*FWorking, 1);
   if (refusal.isEmpty()) return true;
   VYXWarning(refusal, QStringLiteral("Aviso"));
   return false;
@@ -72,11 +73,11 @@ void TCoverEditorForm::InsertObject(TCoverObjectKind AKind) {
 }
 
 void TCoverEditorForm::InsertObjectFile(TCoverObjectKind AKind, const QString& AFileName) {
-  if (!BoardCheck()) return;
-  CommitPending();
   auto o = std::make_unique<TCoverObject>();
   o->Kind = AKind;
   o->FilePath = AFileName;
+  if (!BoardCheck(o.get())) return;
+  CommitPending();
   const int idx = AppendObject(std::move(o));
   TCoverObject& obj = *FWorking->Objects()[idx];
   EnsureObjProxy(&obj);
@@ -93,8 +94,6 @@ void TCoverEditorForm::InsertObjectFile(TCoverObjectKind AKind, const QString& A
 }
 
 void TCoverEditorForm::InsertText() {
-  if (!BoardCheck()) return;
-  CommitPending();
   auto o = std::make_unique<TCoverObject>();
   o->Kind = cokText;
   o->Text = QStringLiteral("Texto");
@@ -106,6 +105,8 @@ void TCoverEditorForm::InsertText() {
   o->Visible = true;
   o->Locked = false;
   o->FontColor = CoverTextColorFor(FWorking->Background().BaseColor);
+  if (!BoardCheck(o.get())) return;
+  CommitPending();
   const int idx = AppendObject(std::move(o));
   TCoverObject& obj = *FWorking->Objects()[idx];
   MeasureText(obj);
@@ -170,7 +171,7 @@ void TCoverEditorForm::GradC1Click() {
 // ---- commands on the selection ----
 
 void TCoverEditorForm::DuplicateSelected() {
-  if (!SelObj() || !RoomCheck()) return;
+  if (!SelObj() || !RoomCheck(SelObj())) return;
   CommitPending();
   const int idx = DuplicateCoverObject(*FWorking, FSel);
   EnsureObjProxy(CoverObjectAt(*FWorking, idx));

@@ -182,8 +182,10 @@ void TCoverEditorForm::InsLogoClick() {
   const QString logo = FProject->IdentityLogoFile();
   const TCoverTemplate& t = FWorking->Template();
   if (logo.isEmpty() || !QFileInfo(logo).isFile() || !(t.BoardWidthCm > 0) || !(t.BoardHeightCm > 0)) return;
+  std::unique_ptr<TCoverObject> logoObject = NewAlbumLogoObject(*FWorking, logo);
+  if (!logoObject || !RoomCheck(logoObject.get())) return;
   CommitPending();
-  if (!InsertAlbumLogoObject(FWorking.get(), logo)) return;
+  FWorking->Objects().push_back(std::move(logoObject));
   const int idx = int(FWorking->Objects().size()) - 1;
   EnsureObjProxy(FWorking->Objects()[std::size_t(idx)].get());
   SelectNewObject(idx);

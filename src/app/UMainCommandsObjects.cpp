@@ -140,7 +140,7 @@ void TFrmMain::ObjImgTrocarClick() {
   if (!o || o->Kind != sokImage) return;
   QString file;
   if (!ChooseObjectImageFile(file)) return;
-  ApplyRefresh(FSession.EditSelectedObject([&](TSpreadObject& AObject) { AObject.FilePath = file; }));
+  ApplyRefresh(FSession.SetObjectFile(file));
 }
 
 void TFrmMain::ObjTextColorClick() {

@@ -248,6 +248,8 @@ class TEditSession {
   // The object panel's edits; nothing while the panel is being filled or for
   // an object of another kind.
   TEditRefresh SetObjectFlip(bool AFlipH, bool AFlipV);
+  // Another picture file for the selected image object.
+  TEditRefresh SetObjectFile(const QString& APath);
   TEditRefresh SetObjectBlend(int ABlendMode);
   TEditRefresh SetObjectOpacity(int AOpacityPct);
   TEditRefresh SetObjectFontSize(int ASizePt);

@@ -258,12 +258,19 @@ TEditRefresh TEditSession::RenameObject(int ASpread, int AIndex, const QString& 
     auto& objects = FProject->Cover().Objects();
     if (AIndex < 0 || AIndex >= int(objects.size()) || objects[size_t(AIndex)]->DisplayName == AName)
       return TEditRefresh::None();
-    objects[size_t(AIndex)]->DisplayName = AName;
+    TCoverObject& object = *objects[size_t(AIndex)];
+    if (const QString refusal = FieldChangeRefusal(*FProject, object, &TCoverObject::DisplayName, AName);
+        !refusal.isEmpty())
+      return TEditRefresh::Refused(refusal);
+    object.DisplayName = AName;
     FProject->SetModified(true);
     return TEditRefresh::None();
   }
   TSpreadObject* object = CurrentSpreadObject(*this, ASpread, AIndex);
   if (!object || object->DisplayName == AName) return TEditRefresh::None();
+  if (const QString refusal = FieldChangeRefusal(*FProject, *object, &TSpreadObject::DisplayName, AName);
+      !refusal.isEmpty())
+    return TEditRefresh::Refused(refusal);
   BeginObjectsEdit();
   object->DisplayName = AName;
   CommitObjectsEdit();

@@ -1,5 +1,7 @@
 // The session's side of the selected object's effects and mask, and of going
 // to a spread or a frame from the objects tree.
+#include <QFile>
+
 #include "canvas/UEditSession.h"
 #include "canvas/UMaskBrush.h"
 #include "canvas/UObjectFxValues.h"
@@ -199,5 +201,6 @@ TEditSession::TElementInsert TEditSession::InsertElement(const QString& AId) {
   }
   const int index = ElementIndexOfId(AId);
   result.Refresh = AddImageObject(copy, index >= 0 ? ElementByIndex(index).Name : QString());
+  if (!result.Refresh.Refusal.isEmpty()) QFile::remove(copy);  // refused by the budget: the copy is not kept
   return result;
 }

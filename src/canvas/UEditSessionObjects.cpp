@@ -92,10 +92,11 @@ TEditRefresh TEditSession::AddObject(TSpreadObjectKind AKind) {
   TAlbumSpread* spread = ObjectInsertSpread();
   if (!spread) return TEditRefresh::None();
   if (!CanEditSpread(FEdit.CurrentSpread)) return TEditRefresh::Protected();
-  if (const QString refusal = SpreadGrowthRefusal(*FProject, FEdit.CurrentSpread, 0, 1); !refusal.isEmpty())
+  auto object = NewSpreadObjectDefault(AKind, *spread);
+  if (const QString refusal = NewSpreadObjectRefusal(*FProject, FEdit.CurrentSpread, *object); !refusal.isEmpty())
     return TEditRefresh::Refused(refusal);
   BeginObjectsEdit();
-  spread->Objects().push_back(NewSpreadObjectDefault(AKind, *spread));
+  spread->Objects().push_back(std::move(object));
   FitTextObjectBox(*spread->Objects().back(), FProject->SpreadWidthCm(), FProject->SpreadHeightCm());
   FEdit.SelectedGradient = int(spread->Objects().size()) - 1;
   CommitObjectsEdit();
@@ -107,12 +108,12 @@ TEditRefresh TEditSession::AddImageObject(const QString& APath, const QString& A
   TAlbumSpread* spread = ObjectInsertSpread();
   if (!spread || APath.isEmpty() || !QFileInfo::exists(APath)) return TEditRefresh::None();
   if (!CanEditSpread(FEdit.CurrentSpread)) return TEditRefresh::Protected();
-  if (const QString refusal = SpreadGrowthRefusal(*FProject, FEdit.CurrentSpread, 0, 1); !refusal.isEmpty())
-    return TEditRefresh::Refused(refusal);
-  BeginObjectsEdit();
   auto object = NewSpreadObjectDefault(sokImage, *spread);
   object->FilePath = APath;
   object->DisplayName = ADisplayName;
+  if (const QString refusal = NewSpreadObjectRefusal(*FProject, FEdit.CurrentSpread, *object); !refusal.isEmpty())
+    return TEditRefresh::Refused(refusal);
+  BeginObjectsEdit();
   TSpreadObject& o = *object;
   spread->Objects().push_back(std::move(object));
   FEdit.SelectedGradient = int(spread->Objects().size()) - 1;
@@ -175,6 +176,14 @@ TEditRefresh TEditSession::SetObjectFlip(bool AFlipH, bool AFlipV) {
     o.FlipH = AFlipH;
     o.FlipV = AFlipV;
   });
+}
+
+TEditRefresh TEditSession::SetObjectFile(const QString& APath) {
+  const TSpreadObject* o = SelectedObject();
+  if (!o || o->Kind != sokImage) return TEditRefresh::None();
+  if (const QString refusal = FieldChangeRefusal(*FProject, *o, &TSpreadObject::FilePath, APath); !refusal.isEmpty())
+    return TEditRefresh::Refused(refusal);
+  return EditSelectedObject([&](TSpreadObject& AObject) { AObject.FilePath = APath; });
 }
 
 TEditRefresh TEditSession::SetObjectBlend(int ABlendMode) {

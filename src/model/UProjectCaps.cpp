@@ -96,6 +96,16 @@ QString CoverGrowthRefusal(const TAlbumCover& ACover, int AAdded) {
   return Passes(objects, objects + AAdded, kMaxObjectsPerSpread) ? Refused(CoverLimit()) : QString();
 }
 
+QString NewSpreadObjectRefusal(const TAlbumProject& AProject, int ASpread, const TSpreadObject& AObject) {
+  if (QString refusal = SpreadGrowthRefusal(AProject, ASpread, 0, 1); !refusal.isEmpty()) return refusal;
+  return ObjectContentRefusal(AProject, 0, ObjectContentBytes(AObject));
+}
+
+QString NewCoverObjectRefusal(const TAlbumProject& AProject, const TAlbumCover& ACover, const TCoverObject& AObject) {
+  if (QString refusal = CoverGrowthRefusal(ACover, 1); !refusal.isEmpty()) return refusal;
+  return ObjectContentRefusal(AProject, 0, ObjectContentBytes(AObject), &ACover);
+}
+
 QString UnreadContentMessage(const TUnreadContent& AUnread) {
   if (!AUnread.Any()) return {};
   return QStringLiteral("Este arquivo guarda mais do que um projeto comporta (no máximo %1 lâminas, %2 quadros e "

@@ -25,6 +25,20 @@ QString NewSpreadsRefusal(const TAlbumProject& AProject, int ACount, qint64 AFra
 QString AlbumContentRefusal(const TAlbumProject& AProject);
 // Empty when the cover may gain AAdded objects.
 QString CoverGrowthRefusal(const TAlbumCover& ACover, int AAdded);
+// Empty when AObject may join spread ASpread, or ACover (the project's cover
+// or a copy of it being designed): one object more within the counts, and its
+// masks and texts within the project's budget (ObjectContentRefusal).
+QString NewSpreadObjectRefusal(const TAlbumProject& AProject, int ASpread, const TSpreadObject& AObject);
+QString NewCoverObjectRefusal(const TAlbumProject& AProject, const TAlbumCover& ACover, const TCoverObject& AObject);
+// Empty when AObject (of the project's spreads or cover) may take AValue as
+// its text, name or file path AField within that budget.
+template <typename TObject>
+QString FieldChangeRefusal(const TAlbumProject& AProject, const TObject& AObject, QString TObject::*AField,
+                           const QString& AValue) {
+  TObject changed = AObject;
+  changed.*AField = AValue;
+  return ObjectContentRefusal(AProject, ObjectContentBytes(AObject), ObjectContentBytes(changed));
+}
 
 // The message shown once when a file held more than the limits, naming what
 // was left out; empty when nothing was.

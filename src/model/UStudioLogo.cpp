@@ -19,13 +19,13 @@ QSize LogoPixelSize(const QString& path) {
 
 }  // namespace
 
-bool InsertAlbumLogoObject(TAlbumCover* cover, const QString& logoFile) {
-  if (!cover || logoFile.isEmpty() || !QFileInfo(logoFile).isFile()) return false;
-  const TCoverTemplate& tpl = cover->Template();
+std::unique_ptr<TCoverObject> NewAlbumLogoObject(const TAlbumCover& cover, const QString& logoFile) {
+  if (logoFile.isEmpty() || !QFileInfo(logoFile).isFile()) return nullptr;
+  const TCoverTemplate& tpl = cover.Template();
   const double boardW = tpl.BoardWidthCm, boardH = tpl.BoardHeightCm;
-  if (!(boardW > 0) || !(boardH > 0)) return false;
+  if (!(boardW > 0) || !(boardH > 0)) return nullptr;
   const QSize pixels = LogoPixelSize(logoFile);
-  if (pixels.width() <= 0 || pixels.height() <= 0) return false;
+  if (pixels.width() <= 0 || pixels.height() <= 0) return nullptr;
   const double aspect = double(pixels.width()) / pixels.height();
 
   double backRight = 0.46;
@@ -57,15 +57,21 @@ bool InsertAlbumLogoObject(TAlbumCover* cover, const QString& logoFile) {
   obj->Visible = true;
   obj->Locked = false;
   int zOrder = 0;
-  if (!cover->Objects().empty()) {
-    zOrder = std::max_element(cover->Objects().begin(), cover->Objects().end(),
+  if (!cover.Objects().empty()) {
+    zOrder = std::max_element(cover.Objects().begin(), cover.Objects().end(),
                               [](const auto& a, const auto& b) { return a->ZOrder < b->ZOrder; })
                  ->get()
                  ->ZOrder +
              1;
   }
   obj->ZOrder = zOrder;
-  cover->Objects().push_back(std::move(obj));
+  return obj;
+}
+
+bool InsertAlbumLogoObject(TAlbumCover* cover, const QString& logoFile) {
+  std::unique_ptr<TCoverObject> logo = cover ? NewAlbumLogoObject(*cover, logoFile) : nullptr;
+  if (!logo) return false;
+  cover->Objects().push_back(std::move(logo));
   return true;
 }
 

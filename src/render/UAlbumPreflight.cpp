@@ -146,8 +146,9 @@ class TPreflightRun {
   void CheckRasterColor(const QString& APath, const QString& APrefix, bool ACover);
   void CheckCover();
   void ReportDpi(const QString& AName, const QString& APath, int ACropW, int ACropH, double APhysW, double APhysH);
-  // Missing or unreadable asset of the cover; true when it may be examined.
-  bool CoverAssetReadable(const QString& APath, const QString& AMissing, const QString& AUnreadable, int& W, int& H);
+  // A missing, not regular or unreadable asset of the cover (AWhat: "foto",
+  // "imagem" or "imagem de fundo"); true when it may be examined.
+  bool CoverAssetReadable(const QString& APath, const QString& AWhat, int& W, int& H);
 
   const TAlbumProject& P;
   TPreflightResult& R;
@@ -449,15 +450,17 @@ void TPreflightRun::ReportDpi(const QString& AName, const QString& APath, int AC
   Add(pfWarn, pcQuality, msg, -1, -1, APath, eff, true);
 }
 
-bool TPreflightRun::CoverAssetReadable(const QString& APath, const QString& AMissing, const QString& AUnreadable,
-                                       int& W, int& H) {
+bool TPreflightRun::CoverAssetReadable(const QString& APath, const QString& AWhat, int& W, int& H) {
   W = H = 0;
   if (!FileExists(APath)) {
-    Add(pfError, pcIntegrity, AMissing + APath, -1, -1, APath, 0, true);
+    const QString missing = PhotoPathKind(APath) == pprNotRegular ? QStringLiteral("CAPA — %1 não é um arquivo de foto: ")
+                                                                   : QStringLiteral("CAPA — %1 não encontrada: ");
+    Add(pfError, pcIntegrity, missing.arg(AWhat) + APath, -1, -1, APath, 0, true);
     return false;
   }
   if (!AssetDims(APath, W, H)) {
-    Add(pfError, pcIntegrity, AUnreadable + FileNameOf(APath), -1, -1, APath, 0, true);
+    Add(pfError, pcIntegrity, QStringLiteral("CAPA — %1 ilegível: ").arg(AWhat) + FileNameOf(APath), -1, -1, APath, 0,
+        true);
     return false;
   }
   return true;
@@ -476,8 +479,7 @@ void TPreflightRun::CheckCover() {
   const TCoverBackground& bg = cover.Background();
   int w = 0, h = 0;
   if (!bg.ImagePath.isEmpty() &&
-      CoverAssetReadable(bg.ImagePath, QStringLiteral("CAPA — imagem de fundo não encontrada: "),
-                         QStringLiteral("CAPA — imagem de fundo ilegível: "), w, h)) {
+      CoverAssetReadable(bg.ImagePath, QStringLiteral("imagem de fundo"), w, h)) {
     CheckRasterColor(bg.ImagePath, QStringLiteral("CAPA — "), true);
     const QRect src = SlotSourceCrop(w, h, bw, bh, bg.ImageZoom, bg.ImageOffsetX, bg.ImageOffsetY);
     ReportDpi(QStringLiteral("imagem de fundo"), bg.ImagePath, src.width(), src.height(), bwCm, bhCm);
@@ -509,9 +511,7 @@ void TPreflightRun::CheckCover() {
           {}, 0, true);
       continue;
     }
-    if (!CoverAssetReadable(o.FilePath, QStringLiteral("CAPA — %1 não encontrada: ").arg(kind),
-                            QStringLiteral("CAPA — %1 ilegível: ").arg(kind), w, h))
-      continue;
+    if (!CoverAssetReadable(o.FilePath, kind, w, h)) continue;
     CheckRasterColor(o.FilePath, QStringLiteral("CAPA — "), true);
     if (pw <= 0 || ph <= 0) continue;
     const QRect src = SlotSourceCrop(w, h, pw, ph, o.Zoom, o.OffsetX, o.OffsetY);

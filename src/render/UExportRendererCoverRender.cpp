@@ -1,6 +1,7 @@
 // The cover at print resolution: its assets loaded at full size as they are
 // painted, one at a time.
 
+#include "model/UPictureProbe.h"
 #include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 #include "platform/PictureFile.h"
@@ -84,8 +85,8 @@ bool LoadCoverAssetFull(const QString& APath, const TPhotoAdjustment* AAdj, bool
   AGraphic = QImage();
   ANote.clear();
   AErr.clear();
-  if (APath.isEmpty() || !QFileInfo(APath).isFile()) {
-    AErr = QStringLiteral("arquivo não encontrado: ") + APath;
+  if (const TPictureProbeResult kind = PhotoPathKind(APath); kind != pprOk) {
+    AErr = PictureProbeReason({kind}) + QStringLiteral(": ") + APath;  // missing, or not a regular file
     return false;
   }
   if (AAllowAlpha && LowerCase(QFileInfo(APath).suffix()) == QLatin1String("png")) {

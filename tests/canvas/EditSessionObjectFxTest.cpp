@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <functional>
 
 #include "canvas/UEditSession.h"
 #include "canvas/UMaskBrush.h"
@@ -12,6 +13,7 @@
 #include "canvas/USpreadObjectList.h"
 #include "model/UElementsLibrary.h"
 #include "model/UProjectFile.h"
+#include "platform/DataDir.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -37,6 +39,16 @@ struct TObjectsAlbum {
     return S.UndoRedo(true, refresh);
   }
 };
+
+// Puts a green picture into the elements library as element AId.
+bool AddLibraryElement(const QString& AId) {
+  QDir().mkpath(ElementsDir());
+  QImage image(80, 40, QImage::Format_ARGB32);
+  image.fill(Qt::darkGreen);
+  if (!image.save(ElementFilePath(AId))) return false;
+  ReloadElements();
+  return true;
+}
 
 }  // namespace
 
@@ -171,9 +183,11 @@ TEST(EditSessionObjectFx, AnEffectsRunIsOneObjectsStepThatUndoTakesBack) {
   }
 }
 
-// Masks and texts that would take the project's past what its file may hold
-// are refused where they are made, with the reason, and change nothing.
-TEST(EditSessionObjectFx, AMaskOrATextBeyondTheProjectsBudgetIsRefused) {
+// Masks, texts, names and file paths that would take the project's past what
+// its file may hold are refused where they are made, with the reason, and
+// change nothing.
+TEST(EditSessionObjectFx, ContentBeyondTheProjectsBudgetIsRefused) {
+  TestEnv env;
   TObjectsAlbum a;
   struct TCeiling {
     ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
@@ -227,6 +241,47 @@ TEST(EditSessionObjectFx, AMaskOrATextBeyondTheProjectsBudgetIsRefused) {
   budgetWithRoomFor(-3);
   EXPECT_TRUE(a.S.SetObjectText(text, {}, false, false, -1).Refusal.isEmpty());
   EXPECT_EQ(a.Obj(1).Text, text);
+
+  // Every command that adds a name, a text or a file path to the objects:
+  // refused with no room left, without a step; with room it goes through.
+  ASSERT_TRUE(AddLibraryElement(QStringLiteral("flor")));
+  const QString copies = VYXDataDir() + QStringLiteral("project-elements");
+  const auto copyCount = [&] { return QDir(copies).entryList(QDir::Files).size(); };
+  const QString picture = ElementFilePath(QStringLiteral("flor"));
+  using TCommand = std::function<TEditRefresh(TEditSession&)>;
+  const struct {
+    const char* Name;
+    TCommand Command;
+  } cases[] = {
+      {"add a text", [](TEditSession& S) { return S.AddObject(sokText); }},
+      {"add a picture", [&](TEditSession& S) { return S.AddImageObject(picture, QStringLiteral("enfeite")); }},
+      {"insert an element", [](TEditSession& S) { return S.InsertElement(QStringLiteral("flor")).Refresh; }},
+      {"rename a spread object", [](TEditSession& S) { return S.RenameObject(0, 2, QStringLiteral("Degradê")); }},
+      {"rename a cover object", [](TEditSession& S) { return S.RenameObject(-1, 0, QStringLiteral("Título")); }},
+      {"another file for a picture",
+       [&](TEditSession& S) {
+         S.Edit().SelectedGradient = 0;
+         return S.SetObjectFile(picture);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TObjectsAlbum b;
+    b.S.Project()->Cover().Objects().push_back(std::make_unique<TCoverObject>());
+    const auto objects = [&] { return b.Objects() + b.S.Project()->Cover().Objects()[0]->DisplayName; };
+    const QString before = objects();
+    const qsizetype copiesBefore = copyCount();
+    SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(*b.S.Project()));  // no room left
+    const TEditRefresh refused = c.Command(b.S);
+    EXPECT_EQ(refused.Refusal, refusal);
+    EXPECT_EQ(refused.Spread, -1);
+    EXPECT_EQ(objects(), before);
+    EXPECT_EQ(b.Steps(), 0u);
+    EXPECT_EQ(copyCount(), copiesBefore);  // no copy of an element left behind
+    SetMaxProjectFileBytesForTests(0);
+    EXPECT_TRUE(c.Command(b.S).Refusal.isEmpty());
+    EXPECT_NE(objects(), before);
+  }
 }
 
 TEST(EditSessionObjectFx, AMaskStrokeIsOneObjectsStepAndNoneBeginsOnAReadySpread) {
@@ -276,11 +331,7 @@ TEST(EditSessionObjectFx, AMaskStrokeIsOneObjectsStepAndNoneBeginsOnAReadySpread
 
 TEST(EditSessionObjectFx, AnElementIsInsertedAsOneStepFromAPrivateCopy) {
   TestEnv env;
-  QDir().mkpath(ElementsDir());
-  QImage image(80, 40, QImage::Format_ARGB32);
-  image.fill(Qt::darkGreen);
-  ASSERT_TRUE(image.save(ElementFilePath(QStringLiteral("flor"))));
-  ReloadElements();
+  ASSERT_TRUE(AddLibraryElement(QStringLiteral("flor")));
   ASSERT_TRUE(RenameElement(QStringLiteral("flor"), QStringLiteral("Flor azul")));
   TObjectsAlbum a;
   const QString before = a.Objects();

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "canvas/UMaskBrush.h"
@@ -227,9 +228,11 @@ TEST_F(CoverMaskBrush, AStrokeIsOneStepStoringAGreyPngOfTheBuffer) {
   EXPECT_EQ(Steps(), steps + 2);
 }
 
-// A stroke or a text that would take the project's masks and texts past what
-// its file may hold is refused with the reason and changes nothing.
-TEST_F(CoverMaskBrush, AStrokeOrATextBeyondTheProjectsBudgetIsRefused) {
+// A stroke, a text or a new object that would take the project's masks and
+// texts past what its file may hold is refused with the reason and changes
+// nothing.
+TEST_F(CoverMaskBrush, ContentBeyondTheProjectsBudgetIsRefused) {
+  FProject.SetIdentityLogoFile(FPicture);
   Open(true);
   struct TCeiling {
     ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
@@ -268,6 +271,36 @@ TEST_F(CoverMaskBrush, AStrokeOrATextBeyondTheProjectsBudgetIsRefused) {
   content->SetText(QStringLiteral("Ana e João"));
   EXPECT_EQ(Obj(1).Text, QStringLiteral("Ana e João"));
   EXPECT_EQ(warnings.size(), 2);
+
+  // Every new object (each brings at least its font's name): refused with no
+  // room left, without a step; with room it is added.
+  warnings.clear();
+  F().SelectObject(0);  // the photo; the text's edit closes as its own step
+  const struct {
+    const char* Name;
+    std::function<void()> Command;
+  } cases[] = {
+      {"duplicate the photo", [&] { F().DuplicateSelected(); }},
+      {"insert a picture", [&] { F().InsertObjectFile(cokImage, FPicture); }},
+      {"insert a text", [&] { F().InsertText(); }},
+      {"insert the studio's logo", [&] { Ctl<TVYXButton>("FBtnInsLogo")->PerformClick(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const size_t objects = F().Working().Objects().size();
+    const int steps = Steps();
+    SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(FProject, &F().Working()));  // no room left
+    c.Command();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.takeFirst().contains(refusal));
+    EXPECT_EQ(F().Working().Objects().size(), objects);
+    EXPECT_EQ(Steps(), steps);
+    SetMaxProjectFileBytesForTests(0);
+    c.Command();
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(F().Working().Objects().size(), objects + 1);
+    EXPECT_EQ(Steps(), steps + 1);
+  }
 }
 
 TEST_F(CoverMaskBrush, EscEndsTheBrushFromAnyControlAndDropsTheStrokeInProgress) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 
 #include "app/UCoverEditor.h"
@@ -102,6 +103,10 @@ TEST(CoverObjectCommands, AFullCoverRefusesEveryNewObjectWithTheLimit) {
   TAlbumProject project;
   SetBoard(project, 42, 30);
   for (int i = 1; i < kMaxObjectsPerSpread; ++i) project.Cover().Objects().push_back(std::make_unique<TCoverObject>());
+  QImage logo(8, 4, QImage::Format_RGB32);
+  logo.fill(Qt::black);
+  ASSERT_TRUE(logo.save(env.Path(QStringLiteral("logo.png"))));
+  project.SetIdentityLogoFile(env.Path(QStringLiteral("logo.png")));
   TCoverEditorForm form(nullptr, &project);
   form.InsertGradient();  // the last one that fits, selected
   ASSERT_EQ(form.Working().Objects().size(), size_t(kMaxObjectsPerSpread));
@@ -115,8 +120,9 @@ TEST(CoverObjectCommands, AFullCoverRefusesEveryNewObjectWithTheLimit) {
   form.InsertGradient();
   form.InsertObjectFile(cokImage, QStringLiteral("/nada.png"));
   form.DuplicateSelected();
+  form.findChild<TVYXButton*>(QStringLiteral("FBtnInsLogo"))->PerformClick();
   VYXSetModalHook({});
-  EXPECT_EQ(told, QStringList(4, QStringLiteral("A capa comporta no máximo 500 objetos. Nada foi alterado.")));
+  EXPECT_EQ(told, QStringList(5, QStringLiteral("A capa comporta no máximo 500 objetos. Nada foi alterado.")));
   EXPECT_EQ(form.Working().Objects().size(), size_t(kMaxObjectsPerSpread));
   EXPECT_EQ(form.History().Count(), steps);
 }

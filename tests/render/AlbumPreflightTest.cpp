@@ -284,6 +284,9 @@ TEST(AlbumPreflight, CoverBoardAssetsAndFonts) {
   addObject(cokText, {})->FontName = Q("Instalada");
   addObject(cokGradient, {}, -0.5);
   cover.Objects().back()->Visible = false;  // hidden: nothing reported
+  const QString folder = a.Env.Path(Q("pasta.jpg"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  addObject(cokPhoto, folder);
   a.Project.PhotoFiles().clear();
 
   QStringList askedFonts;
@@ -307,6 +310,7 @@ TEST(AlbumPreflight, CoverBoardAssetsAndFonts) {
   EXPECT_EQ(Messages(*r),
             (QStringList{
                 Q("CAPA — foto não encontrada: ") + a.Env.Path(Q("gone.jpg")),
+                Q("CAPA — foto não é um arquivo de foto: ") + folder,
                 Q("CAPA — imagem de fundo não encontrada: ") + a.Env.Path(Q("missing-bg.jpg")),
                 Q("CAPA — imagem ilegível: logo.png"),
                 Q("Lâmina 01-02 — imagem de fundo não encontrada: ") + a.Env.Path(Q("spread-bg.png")),

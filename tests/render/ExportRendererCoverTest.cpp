@@ -9,6 +9,7 @@
 #include "support/TestFiles.h"
 #include "support/TestImages.h"
 
+#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -329,6 +330,10 @@ TEST(CoverAssets, FullSizeLoading) {
   EXPECT_FALSE(LoadCoverAssetFull(env.Path("nada.png"), nullptr, true, iomExifCanonical, g, note, err));
   EXPECT_EQ(err, "arquivo não encontrado: " + env.Path("nada.png"));
   EXPECT_TRUE(g.isNull());
+  const QString folder = env.Path("pasta.png");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  EXPECT_FALSE(LoadCoverAssetFull(folder, nullptr, true, iomExifCanonical, g, note, err));
+  EXPECT_EQ(err, "não é um arquivo de foto: " + folder);
   EXPECT_FALSE(LoadCoverAssetFull(broken, nullptr, true, iomExifCanonical, g, note, err));
   EXPECT_TRUE(err.startsWith(QStringLiteral("falha ao decodificar PNG: "))) << err.toStdString();
   EXPECT_TRUE(g.isNull());
