@@ -6,8 +6,9 @@
 //   grid of gradients and texts) with shadow and glow at a 600 px blur, the
 //   editors' largest;
 // - effects/2000: the same at 2000 px, the largest the reader takes;
-// - texts: about 64 MB of text objects, 400 a spread (a paragraph each) over
-//   156 spreads, 400 more on the cover: just under 64 MiB.
+// - texts: about 64 MB (just under 64 MiB) of text objects, 400 a spread and
+//   400 more on the cover: over 156 spreads a paragraph each, or over 8
+//   spreads 28 paragraphs each (8 MB of text a spread).
 // On the window's thread each step is timed from its call until the canvas (or
 // the designer) has painted, then the events are pumped until the window is
 // quiet. A 1 ms timer beats all along; the longest gap between two beats is
@@ -45,7 +46,7 @@ namespace {
 // ---- the projects ----
 
 constexpr int kEffectSpreads = 3, kEffectObjects = 500;
-constexpr int kTextSpreads = 156, kTextObjects = 400;
+constexpr int kTextObjects = 400;
 
 // The box of grid cell k of a AColumns x ARows grid, as fractions.
 struct TCell {
@@ -122,29 +123,35 @@ std::unique_ptr<TAlbumProject> EffectsProject(double ABlurPx) {
   return p;
 }
 
-// A paragraph of about 600 characters, its first words telling it apart.
-QString Paragraph(int ASpread, int k) {
+// ALines paragraphs of about 600 characters, a line each, their first words
+// telling them apart.
+QString Paragraph(int ASpread, int k, int ALines) {
   static const QString body = QStringLiteral(
       "A luz da tarde entrava pela janela e desenhava no chão da sala as sombras das cortinas; "
       "lá fora as crianças corriam atrás da bola enquanto os avós conversavam à sombra da mangueira. "
       "Foi nesse dia que a família inteira se reuniu pela primeira vez depois de tantos anos, "
       "e cada um trouxe uma lembrança, uma fotografia antiga ou uma receita da bisavó. ");
-  return QStringLiteral("Lâmina %1, texto %2. ").arg(ASpread + 1).arg(k + 1) + body + body.left(230);
+  QStringList lines;
+  for (int i = 0; i < ALines; ++i)
+    lines << QStringLiteral("Lâmina %1, texto %2.%3. ").arg(ASpread + 1).arg(k + 1).arg(i + 1) + body + body.left(230);
+  return lines.join(u'\n');
 }
 
-// About 64 MB: 156 spreads and the cover, each of 400 paragraphs.
-std::unique_ptr<TAlbumProject> TextsProject() {
+// About 64 MB, just under 64 MiB: ASpreads spreads and the cover, each of 400
+// texts of ALines paragraphs.
+std::unique_ptr<TAlbumProject> TextsProject(int ASpreads, int ALines) {
   auto p = std::make_unique<TAlbumProject>();
   p->SetName(QStringLiteral("Textos"));
   p->SetSpreadWidthCm(50);
   p->SetSpreadHeightCm(25);
-  p->SetSpreadCount(kTextSpreads);
+  p->SetSpreadCount(ASpreads);
   EnableCover(*p);
-  for (int s = 0; s < kTextSpreads; ++s)
+  for (int s = 0; s < ASpreads; ++s)
     for (int k = 0; k < kTextObjects; ++k)
-      p->Spreads()[size_t(s)]->Objects().push_back(SpreadObject(k, GridCell(k, 20, 20), true, Paragraph(s, k), 5));
+      p->Spreads()[size_t(s)]->Objects().push_back(
+          SpreadObject(k, GridCell(k, 20, 20), true, Paragraph(s, k, ALines), 5));
   for (int k = 0; k < kTextObjects; ++k)
-    p->Cover().Objects().push_back(CoverObject(k, GridCell(k, 20, 20), true, Paragraph(-1, k), 5));
+    p->Cover().Objects().push_back(CoverObject(k, GridCell(k, 20, 20), true, Paragraph(-1, k, ALines), 5));
   return p;
 }
 
@@ -343,12 +350,17 @@ void BM_EffectObjects2000(benchmark::State& s) {
   RunWindow(s, p);
 }
 void BM_TextObjects64MB(benchmark::State& s) {
-  static const TProjectOnDisk p = Written(Folder(), QStringLiteral("textos.vyxa"), TextsProject());
+  static const TProjectOnDisk p = Written(Folder(), QStringLiteral("textos.vyxa"), TextsProject(156, 1));
+  RunWindow(s, p);
+}
+void BM_TextObjects64MBEightSpreads(benchmark::State& s) {
+  static const TProjectOnDisk p = Written(Folder(), QStringLiteral("textos8.vyxa"), TextsProject(8, 28));
   RunWindow(s, p);
 }
 
 BENCHMARK(BM_EffectObjects600)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_EffectObjects2000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TextObjects64MB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TextObjects64MBEightSpreads)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
