@@ -6,9 +6,9 @@
 //   grid of gradients and texts) with shadow and glow at a 600 px blur, the
 //   editors' largest;
 // - effects/2000: the same at 2000 px, the largest the reader takes;
-// - texts: about 64 MB (just under 64 MiB) of text objects, 400 a spread and
-//   400 more on the cover: over 156 spreads a paragraph each, or over 8
-//   spreads 28 paragraphs each (8 MB of text a spread).
+// - texts: about 64 MB (just under 64 MiB) of left-aligned 5 pt text objects,
+//   400 a spread and 400 more on the cover: over 156 spreads a paragraph
+//   each, or over 8 spreads 28 paragraphs each (8 MB of text a spread).
 // On the window's thread each step is timed from its call until the canvas (or
 // the designer) has painted, then the events are pumped until the window is
 // quiet. A 1 ms timer beats all along; the longest gap between two beats is
@@ -92,22 +92,24 @@ std::unique_ptr<TCoverObject> CoverObject(int k, TCell ACell, bool AText, const 
   return o;
 }
 
-void EnableCover(TAlbumProject& AProject) {
-  TAlbumCover& c = AProject.Cover();
+// A project of ASpreads 50 x 25 cm spreads with a 62 x 31 cm cover.
+std::unique_ptr<TAlbumProject> ProjectWithCover(const QString& AName, int ASpreads) {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetName(AName);
+  p->SetSpreadWidthCm(50);
+  p->SetSpreadHeightCm(25);
+  p->SetSpreadCount(ASpreads);
+  TAlbumCover& c = p->Cover();
   c.Enabled = true;
   c.Template().SourceName = QStringLiteral("gabarito.png");
   c.Template().BoardWidthCm = 62;
   c.Template().BoardHeightCm = 31;
+  return p;
 }
 
 // Three spreads and the cover of 500 objects with shadow and glow at ABlurPx.
 std::unique_ptr<TAlbumProject> EffectsProject(double ABlurPx) {
-  auto p = std::make_unique<TAlbumProject>();
-  p->SetName(QStringLiteral("Efeitos"));
-  p->SetSpreadWidthCm(50);
-  p->SetSpreadHeightCm(25);
-  p->SetSpreadCount(kEffectSpreads);
-  EnableCover(*p);
+  auto p = ProjectWithCover(QStringLiteral("Efeitos"), kEffectSpreads);
   // Each spread's objects their own texts and colours, so that no two spreads
   // share a painted object.
   for (int k = 0; k < kEffectObjects; ++k) {
@@ -140,12 +142,7 @@ QString Paragraph(int ASpread, int k, int ALines) {
 // About 64 MB, just under 64 MiB: ASpreads spreads and the cover, each of 400
 // texts of ALines paragraphs.
 std::unique_ptr<TAlbumProject> TextsProject(int ASpreads, int ALines) {
-  auto p = std::make_unique<TAlbumProject>();
-  p->SetName(QStringLiteral("Textos"));
-  p->SetSpreadWidthCm(50);
-  p->SetSpreadHeightCm(25);
-  p->SetSpreadCount(ASpreads);
-  EnableCover(*p);
+  auto p = ProjectWithCover(QStringLiteral("Textos"), ASpreads);
   for (int s = 0; s < ASpreads; ++s)
     for (int k = 0; k < kTextObjects; ++k)
       p->Spreads()[size_t(s)]->Objects().push_back(
