@@ -1,5 +1,6 @@
-// Projects of heavy objects in the real window (offscreen), run by hand (on
-// one core as the targets ask):
+// Projects of heavy objects in the real window (offscreen on a 1920 x 1080
+// screen; the canvas is then 1374 x 785), run by hand (on one core as the
+// targets ask):
 //   taskset -c 0 build/bin/bench_heavy_objects_window
 // Three projects are written once:
 // - effects/600: three spreads and the cover, each with 500 objects (a 25 x 20
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -291,6 +293,7 @@ void RunWindow(benchmark::State& AState, const TProjectOnDisk& AProject) {
       canvas->repaint();
     }));
     if (!w.Project() || w.Project()->SpreadCount() != spreads) return AState.SkipWithError("not opened");
+    AState.counters["canvas_w"] = canvas->width();
     for (int i = 0; i < 5; ++i) repaint.Add(Step(watch, [&] { canvas->repaint(); }));
     for (int s : VisitedSpreads(spreads))
       spread.Add(Step(watch, [&] {
@@ -361,3 +364,23 @@ BENCHMARK(BM_TextObjects64MB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealT
 BENCHMARK(BM_TextObjects64MBEightSpreads)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
+
+// Offscreen on a 1920 x 1080 screen unless a platform is set: the default
+// offscreen screen (800 x 600) would hold the window, and its canvas, to a
+// fraction of a desktop's.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const QString config = Folder().filePath(QStringLiteral("tela.json"));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+  }
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
