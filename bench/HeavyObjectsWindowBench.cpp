@@ -306,7 +306,7 @@ void RunWindow(benchmark::State& AState, const TProjectOnDisk& AProject) {
     }));
     if (!w.ViewingCover()) return AState.SkipWithError("the cover is not shown");
     // The designer is shown and painted in place of its modal loop, then
-    // left, once its own queued work is done, with "Cancelar".
+    // rejected, as "Cancelar" does, once its own queued work is done.
     TSample shown;
     bool opened = false;
     VYXSetModalHook([&](QDialog& ADialog) {
