@@ -211,7 +211,7 @@ bool TSpreadPainter::PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, con
     QImage sheet(page.size(), format);
     RecordObjectLayer(
         [&] {
-          PaintSpreadObjectPixels(sheet, sheet.rect(), O, APixels, Project->SpreadWidthCm(), Project->Dpi());
+          PaintSpreadObjectPixels(sheet, sheet.rect(), O, APixels, Project->SpreadWidthCm(), Project->Dpi(), true);
         },
         made);
     layer = Layers->Keep(key, std::move(made));

@@ -55,20 +55,23 @@ QString EscNL(const QString& text) {
 }
 
 QString UnescapeLineBreaks(const QString& text, const QString& lineBreak) {
+  // The text between escapes is copied whole; a text without one is returned as it is.
+  qsizetype escape = text.indexOf(u'\\');
+  if (escape < 0) return text;
   QString r;
   r.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c != u'\\' || i + 1 == text.size()) {
-      r += c;
-      continue;
-    }
-    const QChar next = text[++i];
+  qsizetype from = 0;
+  // A backslash ending the text stays as it is.
+  for (; escape >= 0 && escape + 1 < text.size(); escape = text.indexOf(u'\\', from)) {
+    r += QStringView(text).sliced(from, escape - from);
+    const QChar next = text[escape + 1];
     if (next == u'n')
       r += lineBreak;
     else
       r += next;
+    from = escape + 2;
   }
+  r += QStringView(text).sliced(from);
   return r;
 }
 

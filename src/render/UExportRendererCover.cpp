@@ -238,12 +238,12 @@ void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O,
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     if (line.isEmpty()) continue;
-    const int tw = fm.horizontalAdvance(line);
+    // A left-aligned line is not measured: measuring shapes it as drawing does.
     int x = ADest.left();
     if (O.Alignment == ctaCenter)
-      x = ADest.left() + (ADest.width() - tw) / 2;
+      x = ADest.left() + (ADest.width() - fm.horizontalAdvance(line)) / 2;
     else if (O.Alignment == ctaRight)
-      x = ADest.left() + ADest.width() - tw;
+      x = ADest.left() + ADest.width() - fm.horizontalAdvance(line);
     const int baseline = blockTop + int(i) * lh + fm.ascent();
     if (stroked) {
       ACanvas->setPen(outline);

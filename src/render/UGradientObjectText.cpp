@@ -102,7 +102,10 @@ void DrawLines(QPainter& APainter, const TTextBlock& ABlock, int ALeft, int ATop
   for (qsizetype i = 0; i < ABlock.Lines.size(); ++i) {
     const QString& line = ABlock.Lines[i];
     if (line.isEmpty()) continue;
-    const int x = ALeft + AlignedLeft(ABlock.Align, ABoxWidth, fm.horizontalAdvance(line));
+    // Only a centred or right-aligned line is measured: measuring shapes the
+    // line as drawing it does.
+    const bool measured = ABlock.Align == 1 || ABlock.Align == 2;
+    const int x = ALeft + AlignedLeft(ABlock.Align, ABoxWidth, measured ? fm.horizontalAdvance(line) : 0);
     APainter.drawText(QPoint(x, ATop + int(i) * ALineHeight + fm.ascent()), line);
   }
 }

@@ -133,6 +133,8 @@ TEST(ObjectLayers, KeptLayersPaintTheBuiltPixelsAndEachChangeRemakesItsObjectOnl
       {"shadow distance", [&] { grad.ShadowDistancePx = 40; }, 1},
       {"shadow size", [&] { grad.ShadowSizePx = 8; }, 1},
       {"shadow blur", [&] { grad.ShadowBlurPx = 4; }, 1},
+      {"shadow blur wider than the object (made at reduced resolution on screen)",
+       [&] { grad.ShadowBlurPx = 600; }, 1},
       {"glow off", [&] { text.GlowEnabled = false; }, 1},
       {"glow on", [&] { text.GlowEnabled = true; }, 1},
       {"glow colour", [&] { text.GlowColor = 0x0000FF; }, 1},

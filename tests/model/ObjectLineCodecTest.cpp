@@ -74,6 +74,7 @@ TEST(ObjectLineCodec, NewlineEscape) {
       {"l1\r\nl2\nl3\rl4", "l1\\nl2\\nl3\\nl4", "l1\nl2\nl3\nl4"},
       {"C:\\Fotos\\", "C:\\\\Fotos\\\\", "C:\\Fotos\\"},
       {"\n\n", "\\n\\n", "\n\n"},
+      {"sem escapes", "sem escapes", "sem escapes"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EscNL(c.text).toStdString(), c.escaped) << c.text;
