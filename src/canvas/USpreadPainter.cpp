@@ -382,8 +382,6 @@ void TSpreadPainter::PaintSpread(QPainter& ACanvas, QSize ASize) const {
     if (OnObjectSelectionReset) OnObjectSelectionReset();
   }
 
-  // The fold lies at width div 2, an odd width gives the right page the extra
-  // column.
   const TStackKey stackKey = Stack ? StackKey(ACanvas, ASize, R, spread) : TStackKey();
   if (!stackKey.Bytes.isEmpty() && stackKey.Bytes == Stack->Key) {
     LayCanvas(ACanvas, Stack->Picture);
@@ -432,8 +430,11 @@ void TSpreadPainter::PaintStack(QPainter& ACanvas, const TCanvasRect& R, const T
     ++Stack->Resumes;
     MarkUsedBelow(R, ASpread, order, AKey, from);
   } else {
-    DrawSpreadBackground(ACanvas, R.ToQRect(), ASpread);
-    if (Guide) DrawGuideImage(ACanvas, R.ToQRect(), *Guide);
+    // The fold lies at width div 2, an odd width gives the right page the
+    // extra column.
+    const QRect page = R.ToQRect();
+    DrawSpreadBackground(ACanvas, page, ASpread);
+    if (Guide) DrawGuideImage(ACanvas, page, *Guide);
   }
   for (int i = std::max(from, 0); i < count; ++i) {
     if (i == changed && i != from) keepUnder(i, device()->copy());
