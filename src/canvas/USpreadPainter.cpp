@@ -156,18 +156,21 @@ void LayCanvas(QPainter& ACanvas, const QImage& APicture) {
   ACanvas.restore();
 }
 
-// The first draw item whose bytes in ANew (starting at AStarts) differ from
-// those in AOld, the count of items when none does, or -1 when what lies
-// under the items differs. Each item's bytes begin with their length, so an
-// item within the bytes both keys share is the same item in both.
-int FirstChangedItem(const QByteArray& AOld, const QByteArray& ANew, const std::vector<int>& AStarts) {
-  if (AOld.isEmpty() || AStarts.empty()) return -1;
-  const qsizetype common = std::min(AOld.size(), ANew.size());
-  const qsizetype same = std::mismatch(AOld.begin(), AOld.begin() + common, ANew.begin()).first - AOld.begin();
-  if (same < AStarts[0]) return -1;
-  int item = 0;
-  while (item + 1 < int(AStarts.size()) && AStarts[size_t(item) + 1] <= same) ++item;
-  return item;
+// The first draw item whose bytes differ between two stack keys (their
+// bytes and where their items start), whatever lies under the items (a
+// gesture's first paint changes the paint's quality too); the count of the
+// new key's items when none does, -1 without an old key.
+int FirstChangedItem(const QByteArray& AOld, const std::vector<int>& AOldStarts, const QByteArray& ANew,
+                     const std::vector<int>& ANewStarts) {
+  if (AOld.isEmpty() || AOldStarts.empty() || ANewStarts.empty()) return -1;
+  const auto bytes = [](const QByteArray& AKey, const std::vector<int>& AStarts, size_t AItem) {
+    return QByteArrayView(AKey).sliced(AStarts[AItem], AStarts[AItem + 1] - AStarts[AItem]);
+  };
+  size_t item = 0;
+  while (item + 1 < ANewStarts.size() && item + 1 < AOldStarts.size() &&
+         bytes(AOld, AOldStarts, item) == bytes(ANew, ANewStarts, item))
+    ++item;
+  return int(item);
 }
 
 }  // namespace
@@ -417,7 +420,7 @@ void TSpreadPainter::PaintStack(QPainter& ACanvas, const TCanvasRect& R, const T
   if (keep && Stack->UnderItem >= 0 && Stack->UnderItem <= count &&
       AKey.Starts[size_t(Stack->UnderItem)] == Stack->UnderKey.size() && AKey.Bytes.startsWith(Stack->UnderKey))
     from = Stack->UnderItem;
-  const int changed = keep ? FirstChangedItem(Stack->Key, AKey.Bytes, AKey.Starts) : -1;
+  const int changed = keep ? FirstChangedItem(Stack->Key, Stack->KeyStarts, AKey.Bytes, AKey.Starts) : -1;
   const auto keepUnder = [&](int AItem, const QImage& APicture) {
     Stack->Under = APicture;
     Stack->UnderKey = AKey.Bytes.left(AKey.Starts[size_t(AItem)]);
@@ -450,6 +453,7 @@ void TSpreadPainter::PaintStack(QPainter& ACanvas, const TCanvasRect& R, const T
   if (Layers) Layers->DropUnused();
   if (!Stack) return;
   Stack->Key = AKey.Bytes;
+  Stack->KeyStarts = AKey.Starts;
   Stack->Picture = keep ? device()->copy() : QImage();
   if (!keep) {
     Stack->Under = QImage();

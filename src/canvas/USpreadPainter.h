@@ -84,6 +84,7 @@ class TSpreadPainter {
   // that canvas and paints only from that item up.
   struct TKeptStack {
     QByteArray Key;
+    std::vector<int> KeyStarts;  // where each draw item's bytes start in Key
     QImage Picture;
     int Blits = 0;
     // The canvas before draw item UnderItem, and the bytes of Key that shape

@@ -173,10 +173,11 @@ TEST(ObjectLayers, APaintFromTheKeptCanvasUnderTheChangedItemIsAWholePaint) {
   TPhotoSlot& frame = *s.Project.Spreads()[0]->Slots()[0];
   TSpreadObject &grad = s.Object(0), &text = s.Object(1), &picture = s.Object(2), &turned = s.Object(4);
   // Gestures of three steps, in this order. Each step keeps the canvas under
-  // the item it changed (KeptAt) and the later steps start from it; a first
-  // step starts from the canvas the gesture before kept when that lies under
-  // the item it changes. Resumed: the steps that started from a kept canvas;
-  // Made: the layers each step makes.
+  // the item it changed (KeptAt; the whole stack when it changed none) and
+  // the later steps start from it; a first step starts from the canvas the
+  // gesture before kept when that lies under the item it changes. Resumed:
+  // the steps that started from a kept canvas; Made: the layers each step
+  // makes.
   const struct {
     const char* Name;
     std::function<void(int)> Step;
@@ -191,9 +192,11 @@ TEST(ObjectLayers, APaintFromTheKeptCanvasUnderTheChangedItemIsAWholePaint) {
       {"an object hidden and shown", [&](int k) { text.Visible = k % 2 == 1; }, 2, 3, {0, 1, 0}},
       {"an object shown again and moved", [&](int k) { text.Visible = true, text.Y = 0.1 + 0.01 * k; }, 2, 3,
        {1, 1, 1}},
-      {"the background", [&](int k) { s.Project.Spreads()[0]->LeftBackgroundColor = 0x102030 * (k + 1); }, 2, 0,
+      {"the background", [&](int k) { s.Project.Spreads()[0]->LeftBackgroundColor = 0x102030 * (k + 1); }, 6, 0,
        {0, 0, 0}},
-      {"only the selection", [&](int k) { s.State.SelectedGradient = k; }, 2, 0, {0, 0, 0}},
+      {"only the selection", [&](int k) { s.State.SelectedGradient = k; }, 6, 0, {0, 0, 0}},
+      {"a gesture's fast paints, the top object moving",
+       [&](int k) { s.State.InteractiveRendering = true, turned.X = 0.72 + 0.01 * k; }, 5, 2, {1, 1, 1}},
   };
   for (const auto& g : gestures) {
     SCOPED_TRACE(g.Name);
