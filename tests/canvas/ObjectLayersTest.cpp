@@ -185,7 +185,8 @@ TEST(ObjectLayers, APaintFromTheKeptCanvasUnderTheChangedItemIsAWholePaint) {
     std::vector<int> Made;
   } gestures[] = {
       {"the top object turned", [&](int k) { turned.RotationDeg = 25 + 5 * k; }, 5, 2, {1, 1, 1}},
-      {"the lowest object moved (below the kept canvas)", [&](int k) { grad.X = 0.11 + 0.01 * k; }, 1, 2, {1, 1, 1}},
+      {"the lowest object moved, below the kept canvas and partly off the page",
+       [&](int k) { grad.X = -0.05 - 0.01 * k; }, 1, 2, {1, 1, 1}},
       {"a middle object recoloured", [&](int k) { picture.Opacity = 200 - 20 * k; }, 3, 3, {1, 1, 1}},
       {"the frame (the lowest item) recoloured", [&](int k) { frame.BorderWidthMm = 2, frame.BorderColor = k; },
        0, 2, {0, 0, 0}},
