@@ -332,6 +332,7 @@ void EffectObjectsKept(benchmark::State& s, bool AChangeOne) {
   s.counters["made_per_paint"] = double(scene.Layers.Made() - made) / runs;
   s.counters["kept_mb"] = double(scene.Layers.Bytes()) / (1 << 20);
   s.counters["blits"] = double(scene.Stack.Blits) / runs;
+  s.counters["resumes"] = double(scene.Stack.Resumes) / runs;
 }
 
 void BM_EffectObjectsRepaint(benchmark::State& s) { EffectObjectsKept(s, false); }

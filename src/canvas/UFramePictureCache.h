@@ -20,6 +20,10 @@ class TFramePictureCache {
   // and kept; null when nothing is drawn.
   const QImage& Picture(const QImage& ASource, const QRect& ACrop, QSize ASize, bool AFlipH, bool AFlipV,
                         double AStraightenDeg);
+  // Marks the picture made of these, when one is kept, as used by this paint
+  // (which lays it without drawing it).
+  void MarkUsed(const QImage& ASource, const QRect& ACrop, QSize ASize, bool AFlipH, bool AFlipV,
+                double AStraightenDeg);
   // The end of a paint: drops the pictures it did not use.
   void DropUnused();
   void Clear() { FItems.clear(); }
@@ -30,6 +34,8 @@ class TFramePictureCache {
  private:
   // The straightening by its bits, so that any value (NaN too) keys exactly.
   using TKey = std::tuple<qint64, int, int, int, int, int, int, bool, bool, quint64>;
+  static TKey KeyOf(const QImage& ASource, const QRect& ACrop, QSize ASize, bool AFlipH, bool AFlipV,
+                    double AStraightenDeg);
   struct TItem {
     QImage Picture;
     bool Used = false;

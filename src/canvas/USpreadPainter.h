@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "canvas/UCanvasGeometry.h"
 
@@ -30,6 +31,7 @@ class TPhotoSlot;
 class TSpreadObject;
 class TSpreadObjectCache;
 struct TSpreadObjectPixels;
+struct TSpreadDrawItem;
 struct TSpreadEditState;
 
 // The picture to draw for a photo index (the adjusted proxy of a photo with an
@@ -76,11 +78,21 @@ class TSpreadPainter {
   TObjectLayerCache* Layers = nullptr;
   // When set, the canvas as the spread's background, frames and objects left
   // it is kept here and blitted by the next paint when none of what shapes it
-  // changed (a paint for a selection, a hover, a gesture's feedback).
+  // changed (a paint for a selection, a hover, a gesture's feedback). So is
+  // the canvas just before the lowest frame or object the last paint changed
+  // (the one a gesture moves): a paint that changes nothing below it lays
+  // that canvas and paints only from that item up.
   struct TKeptStack {
     QByteArray Key;
+    std::vector<int> KeyStarts;  // where each draw item's bytes start in Key
     QImage Picture;
     int Blits = 0;
+    // The canvas before draw item UnderItem, and the bytes of Key that shape
+    // it (those of the items below).
+    QImage Under;
+    QByteArray UnderKey;
+    int UnderItem = -1;
+    int Resumes = 0;  // paints that started from Under
   };
   TKeptStack* Stack = nullptr;
   // Photo-edit mode: the switch is ticked and enabled.
@@ -133,7 +145,19 @@ class TSpreadPainter {
   void PaintSpread(QPainter& ACanvas, QSize ASize) const;
   bool ObjectPixels(const TSpreadObject& O, int APageWidth, TSpreadObjectPixels& APixels) const;
   QByteArray ObjectKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels) const;
-  QByteArray StackKey(const QPainter& ACanvas, QSize ASize, const TCanvasRect& R, const TAlbumSpread& ASpread) const;
+  // StackKey's bytes with where each draw item's bytes start (one more entry:
+  // their end) and the layer key of each object item (empty for frames and
+  // objects without one).
+  struct TStackKey {
+    QByteArray Bytes;
+    std::vector<int> Starts;
+    std::vector<QByteArray> LayerKeys;
+  };
+  TStackKey StackKey(const QPainter& ACanvas, QSize ASize, const TCanvasRect& R, const TAlbumSpread& ASpread) const;
+  void PaintStack(QPainter& ACanvas, const TCanvasRect& R, const TAlbumSpread& ASpread, const TStackKey& AKey) const;
+  const QImage* SlotBitmap(const TPhotoSlot& S, QImage& AHold) const;
+  void MarkUsedBelow(const TCanvasRect& R, const TAlbumSpread& ASpread, const std::vector<TSpreadDrawItem>& AOrder,
+                     const TStackKey& AKey, int AItem) const;
   bool PaintKeptLayer(QPainter& ACanvas, const TCanvasRect& P, const TSpreadObject& O,
                       const TSpreadObjectPixels& APixels) const;
   void PaintOverlays(QPainter& ACanvas, const TCanvasRect& R) const;

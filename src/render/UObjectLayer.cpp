@@ -5,6 +5,10 @@
 
 #include "render/UGradientObjectPixels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace gradient_object;
 
 namespace {
@@ -39,6 +43,42 @@ bool Trimmed(TPlacedPiece& APiece) {
 }
 
 }  // namespace
+
+void SourceOverRow(QRgb* ALine, const QRgb* ASrc, int ACount) {
+  int i = 0;
+#if defined(__SSE2__)
+  // SourceOver per channel c, with the source's alpha a and k = 255 - a:
+  // s_c a / 255 + (d_c k + 254) / 255, and for the alpha a + (d_a k + 254) / 255,
+  // which is the colour formula with 255 in place of the source's alpha
+  // byte. Every product stays below 2^16, so four words are worked in 16-bit
+  // lanes, two at a time, and x / 255 is (x + 1 + (x >> 8)) >> 8, exact for
+  // every x below 65535.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), bias = _mm_set1_epi16(254);
+  const __m128i full = _mm_set1_epi16(255), opaque = _mm_set1_epi32(int(0xFF000000u));
+  const auto div255 = [one](__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  // Two words in 16-bit lanes: s (its alpha lanes read), s with alpha 255, d.
+  const auto lay = [&](__m128i s, __m128i sOpaque, __m128i d) {
+    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i k = _mm_sub_epi16(full, a);
+    return _mm_add_epi16(div255(_mm_mullo_epi16(sOpaque, a)),
+                         div255(_mm_add_epi16(_mm_mullo_epi16(d, k), bias)));
+  };
+  for (; i + 4 <= ACount; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASrc + i));
+    auto* at = reinterpret_cast<__m128i*>(ALine + i);
+    const __m128i d = _mm_loadu_si128(at);
+    const __m128i so = _mm_or_si128(s, opaque);
+    const __m128i lo = lay(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(so, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = lay(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(so, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+  }
+#endif
+  // An alpha of 0 gives the canvas word back.
+  for (; i < ACount; ++i) ALine[i] = SourceOver(ALine[i], ASrc[i], qAlpha(ASrc[i]));
+}
 
 std::vector<QRgb>* gradient_object::RecordedPiece(const QRect& AArea, TVYXBlendMode ABlend) {
   if (!tRecording) return nullptr;
@@ -80,12 +120,14 @@ void BlitObjectLayer(QImage& ACanvas, QPoint AOffset, const TObjectLayer& ALayer
     const PBlendLUT lut = piece.Blend == mbmNormal ? nullptr : BlendLUT(piece.Blend);
     const int w = piece.Area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-      const QRgb* src = piece.Pixels.data() + std::int64_t(y - placed.top()) * w;
-      auto* line = reinterpret_cast<QRgb*>(ACanvas.scanLine(y));
-      for (int x = area.left(); x <= area.right(); ++x) {
-        const QRgb s = src[x - placed.left()];
-        if (qAlpha(s) > 0) line[x] = LayPixel(line[x], s, lut);
+      const QRgb* src = piece.Pixels.data() + std::int64_t(y - placed.top()) * w + (area.left() - placed.left());
+      QRgb* line = reinterpret_cast<QRgb*>(ACanvas.scanLine(y)) + area.left();
+      if (!lut) {
+        SourceOverRow(line, src, area.width());
+        continue;
       }
+      for (int x = 0; x < area.width(); ++x)
+        if (qAlpha(src[x]) > 0) line[x] = LayPixel(line[x], src[x], lut);
     }
   }
 }

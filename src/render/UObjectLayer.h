@@ -49,6 +49,10 @@ void RecordObjectLayer(const std::function<void()>& APaint, TObjectLayer& ALayer
 // it; pixels outside the canvas are left out.
 void BlitObjectLayer(QImage& ACanvas, QPoint AOffset, const TObjectLayer& ALayer);
 
+// Lays ACount straight words of a layer onto canvas words by source-over,
+// word for word as the painters lay them (alpha 0 leaves a word as it is).
+void SourceOverRow(QRgb* ALine, const QRgb* ASrc, int ACount);
+
 // What a layer is found by: the values that shape its pixels, appended as
 // bytes (numbers by their bits, so that any value keys exactly).
 class TLayerKey {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "canvas/UFramePictureCache.h"
 #include "canvas/USpreadEditState.h"
 #include "canvas/USpreadObjectCache.h"
 #include "canvas/USpreadPainter.h"
@@ -35,6 +36,7 @@ struct TScene {
   TSpreadEditState State;
   TSpreadObjectCache Objects;
   TObjectLayerCache Layers;
+  TFramePictureCache Frames;
   TSpreadPainter::TKeptStack Stack;
   QImage Photo = DetailedPattern(400, 300, 1);
   QSize Canvas{1000, 600};
@@ -78,7 +80,7 @@ struct TScene {
     p.State = &State;
     p.Proxy = [this](int) { return &Photo; };
     p.Objects = &Objects;
-    if (AKept) p.Layers = &Layers, p.Stack = &Stack;
+    if (AKept) p.Layers = &Layers, p.Stack = &Stack, p.Frames = &Frames;
     QImage img(Canvas, QImage::Format_RGB32);
     QPainter painter(&img);
     p.CanvasPaint(painter, Canvas);
@@ -162,6 +164,56 @@ TEST(ObjectLayers, KeptLayersPaintTheBuiltPixelsAndEachChangeRemakesItsObjectOnl
     EXPECT_EQ(s.Stack.Blits, blits + 1) << "the repaint after it blits the whole canvas";
     before = now;
   }
+}
+
+TEST(ObjectLayers, APaintFromTheKeptCanvasUnderTheChangedItemIsAWholePaint) {
+  TScene s;
+  s.Paint(true);
+  // The draw order: the frame, then the objects as added.
+  TPhotoSlot& frame = *s.Project.Spreads()[0]->Slots()[0];
+  TSpreadObject &grad = s.Object(0), &text = s.Object(1), &picture = s.Object(2), &turned = s.Object(4);
+  // Gestures of three steps, in this order. Each step keeps the canvas under
+  // the item it changed (KeptAt; the whole stack when it changed none) and
+  // the later steps start from it; a first step starts from the canvas the
+  // gesture before kept when that lies under the item it changes. Resumed:
+  // the steps that started from a kept canvas; Made: the layers each step
+  // makes.
+  const struct {
+    const char* Name;
+    std::function<void(int)> Step;
+    int KeptAt, Resumed;
+    std::vector<int> Made;
+  } gestures[] = {
+      {"the top object turned", [&](int k) { turned.RotationDeg = 25 + 5 * k; }, 5, 2, {1, 1, 1}},
+      {"the lowest object moved, below the kept canvas and partly off the page",
+       [&](int k) { grad.X = -0.05 - 0.01 * k; }, 1, 2, {1, 1, 1}},
+      {"a middle object recoloured", [&](int k) { picture.Opacity = 200 - 20 * k; }, 3, 3, {1, 1, 1}},
+      {"the frame (the lowest item) recoloured", [&](int k) { frame.BorderWidthMm = 2, frame.BorderColor = k; },
+       0, 2, {0, 0, 0}},
+      {"an object hidden and shown", [&](int k) { text.Visible = k % 2 == 1; }, 2, 3, {0, 1, 0}},
+      {"an object shown again and moved", [&](int k) { text.Visible = true, text.Y = 0.1 + 0.01 * k; }, 2, 3,
+       {1, 1, 1}},
+      {"the background", [&](int k) { s.Project.Spreads()[0]->LeftBackgroundColor = 0x102030 * (k + 1); }, 6, 0,
+       {0, 0, 0}},
+      {"only the selection", [&](int k) { s.State.SelectedGradient = k; }, 6, 0, {0, 0, 0}},
+      {"a gesture's fast paints, the top object moving",
+       [&](int k) { s.State.InteractiveRendering = true, turned.X = 0.72 + 0.01 * k; }, 5, 2, {1, 1, 1}},
+  };
+  for (const auto& g : gestures) {
+    SCOPED_TRACE(g.Name);
+    const int resumes = s.Stack.Resumes;
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const int made = s.Layers.Made();
+      g.Step(k);
+      EXPECT_EQ(s.Paint(true), s.Paint(false));
+      EXPECT_EQ(s.Layers.Made() - made, g.Made[size_t(k)]);
+      EXPECT_EQ(s.Stack.UnderItem, g.KeptAt);
+    }
+    EXPECT_EQ(s.Stack.Resumes - resumes, g.Resumed);
+  }
+  EXPECT_EQ(s.Frames.Made(), 1) << "the frame's picture is kept through paints that do not lay it";
+  EXPECT_EQ(s.Layers.Count(), 4) << "and so are the layers below the kept canvas";
 }
 
 TEST(ObjectLayers, ALiveMaskIsPaintedAsItIsAndNeverKept) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
+#include "render/UGradientObjectPixels.h"
 #include "render/UObjectLayer.h"
 #include "support/TestImages.h"
 
@@ -77,6 +79,66 @@ TEST(ObjectLayer, ARecordedLayerLaysThePaintersPixelsOnAnyBackdrop) {
       BlitObjectLayer(wideLaid, QPoint(40, 25), layer);
       EXPECT_EQ(wideLaid, wide);
     }
+  }
+}
+
+TEST(ObjectLayer, ARowLaidBySourceOverGivesEveryWordTheSingleWordFormula) {
+  // Every source channel, canvas channel and alpha, each channel of the words
+  // running through all its values in its own order; rows of 259 words so
+  // that the last ones are laid one by one.
+  std::vector<QRgb> line(259), src(259);
+  for (int a = 0; a < 256; ++a)
+    for (int sc = 0; sc < 256; ++sc) {
+      for (int i = 0; i < 259; ++i) {
+        const int dc = i & 255;
+        line[size_t(i)] = qRgba(dc, 255 - dc, dc ^ 0x5A, (dc * 7) & 255);
+        src[size_t(i)] = qRgba(sc, 255 - sc, sc ^ 0xA5, a);
+      }
+      const std::vector<QRgb> before = line;
+      SourceOverRow(line.data(), src.data(), 259);
+      for (int i = 0; i < 259; ++i) {
+        const QRgb want = a ? gradient_object::SourceOver(before[size_t(i)], src[size_t(i)], a) : before[size_t(i)];
+        if (line[size_t(i)] != want)
+          FAIL() << "alpha " << a << " source " << sc << " word " << i << ": " << std::hex << line[size_t(i)]
+                 << " instead of " << want;
+      }
+    }
+}
+
+TEST(ObjectLayer, LayingALayerGivesThePixelsOfLayingItWordByWord) {
+  // Random pieces of every kind of pixel (transparent runs included), normal
+  // and blended, partly off the canvas, on both canvas formats.
+  std::mt19937 random(7);
+  const auto word = [&] {
+    const std::uint32_t w = random();
+    return (w & 3) == 0 ? (w & 0x00FFFFFFu) : (w & 3) == 1 ? (w | 0xFF000000u) : w;
+  };
+  TObjectLayer layer;
+  const TVYXBlendMode blends[] = {mbmNormal, mbmMultiply, mbmNormal, mbmScreen, mbmNormal};
+  for (int p = 0; p < 12; ++p) {
+    const QRect area(int(random() % 120) - 30, int(random() % 90) - 20, 1 + int(random() % 70),
+                     1 + int(random() % 50));
+    TPlacedPiece& piece = layer.Pieces.emplace_back();
+    piece.Area = area;
+    piece.Blend = blends[p % 5];
+    for (int i = 0; i < area.width() * area.height(); ++i) piece.Pixels.push_back(word());
+  }
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    QImage canvas = DetailedPattern(100, 80, 2).convertToFormat(format);
+    QImage expected = canvas;
+    for (const TPlacedPiece& piece : layer.Pieces) {
+      const PBlendLUT lut = piece.Blend == mbmNormal ? nullptr : BlendLUT(piece.Blend);
+      for (int y = 0; y < piece.Area.height(); ++y)
+        for (int x = 0; x < piece.Area.width(); ++x) {
+          const QPoint at = piece.Area.topLeft() + QPoint(x, y) + QPoint(5, 3);
+          const QRgb s = piece.Pixels[size_t(y * piece.Area.width() + x)];
+          if (!expected.rect().contains(at) || qAlpha(s) == 0) continue;
+          QRgb& d = reinterpret_cast<QRgb*>(expected.scanLine(at.y()))[at.x()];
+          d = gradient_object::LayPixel(d, s, lut);
+        }
+    }
+    BlitObjectLayer(canvas, QPoint(5, 3), layer);
+    EXPECT_EQ(canvas, expected) << int(format);
   }
 }
 
