@@ -232,6 +232,7 @@ bool TEffectSilhouette::Build(const QRgb* AObj, int ow, int oh, int ox, int oy, 
                               double ABlur, double AFactor) {
   FPlane.reset();
   FCells.clear();
+  FReadCell = -1;
   FEw = ew;
   FEh = eh;
   FFactor = AFactor;
@@ -241,6 +242,28 @@ bool TEffectSilhouette::Build(const QRgb* AObj, int ow, int oh, int ox, int oy, 
   FW = ew;
   FPlane = PlacedSilhouette(AObj, ow, oh, ox, oy, ew, eh, AGrow, ABlur);
   return bool(FPlane);
+}
+
+void TEffectSilhouette::ReadRow(int y, int x0, int n, int* AOut) const {
+  if (FPlane) {
+    std::copy_n(FPlane.get() + std::int64_t(y) * FW + x0, n, AOut);
+    return;
+  }
+  const TTap& cy = FRows[size_t(y)];
+  if (cy.I != FReadCell || x0 != FReadX0 || FTop.size() != size_t(n)) {
+    FTop.resize(size_t(n));
+    FBottom.resize(size_t(n));
+    const float* cells = FCells.data() + std::int64_t(cy.I) * FW;
+    for (int i = 0; i < n; ++i) {
+      const TTap& cx = FCols[size_t(x0 + i)];
+      const float* p = cells + cx.I;
+      FTop[size_t(i)] = Lerp(p[0], p[1], cx.W);
+      FBottom[size_t(i)] = Lerp(p[FW], p[FW + 1], cx.W);
+    }
+    FReadCell = cy.I;
+    FReadX0 = x0;
+  }
+  for (int i = 0; i < n; ++i) AOut[i] = Rounded(Lerp(FTop[size_t(i)], FBottom[size_t(i)], cy.W));
 }
 
 QRect TEffectSilhouette::Reach(int AOpacity) const {
