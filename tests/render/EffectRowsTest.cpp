@@ -69,13 +69,14 @@ struct TRowsScene {
 
   QImage Canvas() const { return DetailedPattern(360, 280, 2).convertToFormat(Case.Format); }
 
-  void Compose(QImage& ACanvas, bool AByRows) const {
+  void Compose(QImage& ACanvas, bool AByRows) const { Compose(ACanvas, AByRows, Case.Clip); }
+  void Compose(QImage& ACanvas, bool AByRows, const QRect& AClip) const {
     const auto at = [&](int x, int y) { return Effects.At(x, y); };
     if (AByRows)
-      ComposeStretchedRows(ACanvas, Ew, Eh, Box, Case.Clip, Case.RotationDeg, Case.Opacity, Case.Blend, at,
+      ComposeStretchedRows(ACanvas, Ew, Eh, Box, AClip, Case.RotationDeg, Case.Opacity, Case.Blend, at,
                            [&](int y, int x0, int n, QRgb* AOut) { Effects.ReadRow(y, x0, n, AOut); });
     else
-      ComposeStretched(ACanvas, Ew, Eh, Box, Case.Clip, Case.RotationDeg, Case.Opacity, Case.Blend, at);
+      ComposeStretched(ACanvas, Ew, Eh, Box, AClip, Case.RotationDeg, Case.Opacity, Case.Blend, at);
   }
 
   TRowsCase Case;
@@ -122,8 +123,17 @@ TEST(EffectRows, LayTheBytesOfThePixelByPixelPath) {
     QImage perPixel = untouched, byRows = untouched;
     scene.Compose(perPixel, false);
     scene.Compose(byRows, true);
-    EXPECT_NE(perPixel, untouched) << c.Name << ": nothing was laid";
-    EXPECT_EQ(byRows, perPixel) << c.Name;
+    EXPECT_TRUE(perPixel != untouched) << c.Name << ": nothing was laid";
+    EXPECT_TRUE(byRows == perPixel) << c.Name << ": canvases differ";
+
+    // A band of rows read before over other columns must not show through.
+    const QRect band(scene.Box.left() + 4, scene.Box.center().y(), scene.Box.width() - 8, 2);
+    const QRect inner = band.intersected(c.Clip), shifted = inner.translated(-3, 0);
+    QImage scratch = untouched, shiftedPerPixel = untouched, shiftedByRows = untouched;
+    scene.Compose(scratch, true, inner);
+    scene.Compose(shiftedByRows, true, shifted);
+    scene.Compose(shiftedPerPixel, false, shifted);
+    EXPECT_TRUE(shiftedByRows == shiftedPerPixel) << c.Name << ": shifted columns differ";
 
     TObjectLayer recordedPerPixel, recordedByRows;
     QImage sheet = untouched;
