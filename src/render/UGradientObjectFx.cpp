@@ -205,12 +205,40 @@ void BoxLineFloat(float* a, std::ptrdiff_t s, int n, int r, std::vector<double>&
   for (int x = 0; x < n; ++x) a[x * s] = float(ATmp[size_t(x)]);
 }
 
+// BoxLineFloat down every column of a w x h plane at once, a row at a time:
+// each column's sums take the same steps in the same order.
+void BoxColumnsFloat(float* a, int w, int h, int r, std::vector<double>& ASums, std::vector<float>& AOut) {
+  ASums.assign(size_t(w), 0.0);
+  AOut.resize(size_t(w) * size_t(h));
+  double* sums = ASums.data();
+  const auto row = [&](int y) { return a + std::int64_t(y) * w; };
+  int count = 0;
+  for (int i = 0; i <= std::min(r, h - 1); ++i, ++count)
+    for (int x = 0; x < w; ++x) sums[x] += row(i)[x];
+  for (int y = 0; y < h; ++y) {
+    float* out = AOut.data() + std::int64_t(y) * w;
+    for (int x = 0; x < w; ++x) out[x] = float(sums[x] / count);
+    if (y + 1 + r <= h - 1) {
+      const float* in = row(y + 1 + r);
+      for (int x = 0; x < w; ++x) sums[x] += in[x];
+      ++count;
+    }
+    if (y - r >= 0) {
+      const float* in = row(y - r);
+      for (int x = 0; x < w; ++x) sums[x] -= in[x];
+      --count;
+    }
+  }
+  std::copy(AOut.begin(), AOut.end(), a);
+}
+
 // BoxBlurByte's three passes on a plane of floats, without rounding.
 void BoxBlurFloat(float* a, int w, int h, int r) {
   std::vector<double> tmp(size_t(std::max(w, h)));
+  std::vector<float> out;
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y) BoxLineFloat(a + std::int64_t(y) * w, 1, w, r, tmp);
-    for (int x = 0; x < w; ++x) BoxLineFloat(a + x, w, h, r, tmp);
+    BoxColumnsFloat(a, w, h, r, tmp, out);
   }
 }
 
