@@ -117,8 +117,13 @@ void BoxLine(const std::uint8_t* in, std::ptrdiff_t stride, int n, int r, std::u
     sum += in[i * stride];
     ++count;
   }
+  // The whole window, away from the ends, divides by a reciprocal.
+  const int whole = std::min(2 * r + 1, n);
+  const bool quick = whole <= TByteQuotient::kMaxDivisor;
+  const TByteQuotient byWhole(quick ? whole : 1);
   for (int x = 0; x < n; ++x) {
-    out[x * outStride] = std::uint8_t((sum + count / 2) / count);
+    const int rounded = sum + count / 2;
+    out[x * outStride] = std::uint8_t(quick && count == whole ? byWhole.Of(rounded) : rounded / count);
     if (x + 1 + r <= n - 1) {
       sum += in[(x + 1 + r) * stride];
       ++count;

@@ -49,6 +49,20 @@ struct TBilinAxis {
 QRgb BilinAt(const QRgb* ALayer, int w, const TBilinAxis& ax, const TBilinAxis& ay);
 int MaskBilinAt(const std::uint8_t* AMask, int w, const TBilinAxis& ax, const TBilinAxis& ay);
 
+// n / d for 0 <= n < 256 d, exact for every divisor up to kMaxDivisor:
+// n times the reciprocal rounded up to 40 bits, m = ceil(2^40 / d), is
+// n / d + n (m d - 2^40) / (2^40 d), and n (m d - 2^40) < 256 d^2 < 2^40
+// keeps the excess below 1 / d, under the next whole quotient.
+class TByteQuotient {
+ public:
+  static constexpr int kMaxDivisor = 65535;
+  explicit TByteQuotient(int d) : FReciprocal(((std::uint64_t(1) << 40) + std::uint64_t(d) - 1) / std::uint64_t(d)) {}
+  int Of(int n) const { return int((std::uint64_t(n) * FReciprocal) >> 40); }
+
+ private:
+  std::uint64_t FReciprocal;
+};
+
 // Margins of the effect canvas around an object; false when they are too
 // large to build (the object is then not drawn).
 bool ObjFxMargins(const TVYXObjFx& AFx, int& mx, int& my);

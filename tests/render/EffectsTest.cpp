@@ -199,3 +199,19 @@ TEST(EffectStage, ABoxFarLargerThanTheClipIsMadeSmallAndStretched) {
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "KB grown";  // made whole: gigabytes
 #endif
 }
+
+// The blur's reciprocal division against the plain one: every numerator of
+// the small divisors, and the top numerators of the largest, where the
+// rounding of the reciprocal weighs most.
+TEST(EffectFilters, ByteQuotientIsExactOverItsRange) {
+  for (int d = 1; d <= 600; ++d) {
+    const gradient_object::TByteQuotient q(d);
+    for (int n = 0; n < 256 * d; ++n)
+      if (q.Of(n) != n / d) FAIL() << n << " / " << d << " gave " << q.Of(n);
+  }
+  for (int d : {gradient_object::TByteQuotient::kMaxDivisor, gradient_object::TByteQuotient::kMaxDivisor - 2, 40001, 32769, 4097}) {
+    const gradient_object::TByteQuotient q(d);
+    for (int n = 256 * d - 1; n >= std::max(0, 256 * d - (1 << 20)); --n)
+      if (q.Of(n) != n / d) FAIL() << n << " / " << d << " gave " << q.Of(n);
+  }
+}
