@@ -108,28 +108,55 @@ void MaxLine(const std::uint8_t* in, int n, int r, std::uint8_t* out, TMaxLineBu
   for (int x = 0; x < n; ++x) out[x] = std::max(h[x], g[x + k - 1]);
 }
 
-// One centred box average of radius r over a line, the window shrinking at
-// the ends: (sum + count div 2) div count.
-void BoxLine(const std::uint8_t* in, std::ptrdiff_t stride, int n, int r, std::uint8_t* out,
-             std::ptrdiff_t outStride) {
+// One centred box average of radius r over a line of n values, the window
+// shrinking at the ends: (sum + count div 2) div count. AWhole divides by the
+// whole window's count, min(2r + 1, n), when it is at hand.
+void BoxLine(const std::uint8_t* in, int n, int r, std::uint8_t* out, const TByteQuotient* AWhole) {
   int sum = 0, count = 0;
   for (int i = 0; i <= std::min(r, n - 1); ++i) {
-    sum += in[i * stride];
+    sum += in[i];
     ++count;
   }
-  // The whole window, away from the ends, divides by a reciprocal.
   const int whole = std::min(2 * r + 1, n);
-  const bool quick = whole <= TByteQuotient::kMaxDivisor;
-  const TByteQuotient byWhole(quick ? whole : 1);
   for (int x = 0; x < n; ++x) {
     const int rounded = sum + count / 2;
-    out[x * outStride] = std::uint8_t(quick && count == whole ? byWhole.Of(rounded) : rounded / count);
+    out[x] = std::uint8_t(AWhole && count == whole ? AWhole->Of(rounded) : rounded / count);
     if (x + 1 + r <= n - 1) {
-      sum += in[(x + 1 + r) * stride];
+      sum += in[x + 1 + r];
       ++count;
     }
     if (x - r >= 0) {
-      sum -= in[(x - r) * stride];
+      sum -= in[x - r];
+      --count;
+    }
+  }
+}
+
+// BoxLine down every column of a w x h plane at once, from AIn into AOut, a
+// row at a time: each column's sum takes the same steps in the same order.
+void BoxColumns(const std::uint8_t* AIn, int w, int h, int r, std::uint8_t* AOut, std::vector<int>& ASums) {
+  ASums.assign(size_t(w), 0);
+  int* sums = ASums.data();
+  const auto row = [&](int y) { return AIn + std::int64_t(y) * w; };
+  int count = 0;
+  for (int i = 0; i <= std::min(r, h - 1); ++i, ++count)
+    for (int x = 0; x < w; ++x) sums[x] += row(i)[x];
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* out = AOut + std::int64_t(y) * w;
+    if (count <= TByteQuotient::kMaxDivisor) {
+      const TByteQuotient q(count);
+      for (int x = 0; x < w; ++x) out[x] = std::uint8_t(q.Of(sums[x] + count / 2));
+    } else {
+      for (int x = 0; x < w; ++x) out[x] = std::uint8_t((sums[x] + count / 2) / count);
+    }
+    if (y + 1 + r <= h - 1) {
+      const std::uint8_t* in = row(y + 1 + r);
+      for (int x = 0; x < w; ++x) sums[x] += in[x];
+      ++count;
+    }
+    if (y - r >= 0) {
+      const std::uint8_t* in = row(y - r);
+      for (int x = 0; x < w; ++x) sums[x] -= in[x];
       --count;
     }
   }
@@ -164,14 +191,14 @@ void DilateByte(std::uint8_t* a, int w, int h, int r) {
 void BoxBlurByte(std::uint8_t* a, int w, int h, int r) {
   if (!a || r < 1 || w < 2 || h < 2) return;
   r = std::min({r, w, h});
-  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h), turned(tmp.size());
+  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h);
+  std::vector<int> sums;
+  const int whole = std::min(2 * r + 1, w);
+  const TByteQuotient byWhole(std::min(whole, TByteQuotient::kMaxDivisor));
+  const TByteQuotient* rowWhole = whole <= TByteQuotient::kMaxDivisor ? &byWhole : nullptr;
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) BoxLine(a + std::int64_t(y) * w, 1, w, r, tmp.data() + std::int64_t(y) * w, 1);
-    // The columns are averaged as rows of the transposed plane.
-    Transpose(tmp.data(), w, h, turned.data());
-    for (int x = 0; x < w; ++x)
-      BoxLine(turned.data() + std::int64_t(x) * h, 1, h, r, tmp.data() + std::int64_t(x) * h, 1);
-    Transpose(tmp.data(), h, w, a);
+    for (int y = 0; y < h; ++y) BoxLine(a + std::int64_t(y) * w, w, r, tmp.data() + std::int64_t(y) * w, rowWhole);
+    BoxColumns(tmp.data(), w, h, r, a, sums);
   }
 }
 
