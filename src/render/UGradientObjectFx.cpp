@@ -237,40 +237,51 @@ void BoxLineFloat(float* a, std::ptrdiff_t s, int n, int r, std::vector<double>&
   for (int x = 0; x < n; ++x) a[x * s] = float(ATmp[size_t(x)]);
 }
 
-// BoxLineFloat down every column of a w x h plane at once, a row at a time:
-// each column's sums take the same steps in the same order.
-void BoxColumnsFloat(float* a, int w, int h, int r, std::vector<double>& ASums, std::vector<float>& AOut) {
-  ASums.assign(size_t(w), 0.0);
-  AOut.resize(size_t(w) * size_t(h));
+// BoxLineFloat down columns x0..x0 + n - 1 of a w x h plane at once, a row
+// at a time: each column's sums take the same steps in the same order.
+void BoxColumnsFloat(float* a, int w, int h, int x0, int n, int r, std::vector<double>& ASums,
+                     std::vector<float>& AOut) {
+  ASums.assign(size_t(n), 0.0);
+  AOut.resize(size_t(n) * size_t(h));
   double* sums = ASums.data();
-  const auto row = [&](int y) { return a + std::int64_t(y) * w; };
+  const auto row = [&](int y) { return a + std::int64_t(y) * w + x0; };
   int count = 0;
   for (int i = 0; i <= std::min(r, h - 1); ++i, ++count)
-    for (int x = 0; x < w; ++x) sums[x] += row(i)[x];
+    for (int x = 0; x < n; ++x) sums[x] += row(i)[x];
   for (int y = 0; y < h; ++y) {
-    float* out = AOut.data() + std::int64_t(y) * w;
-    for (int x = 0; x < w; ++x) out[x] = float(sums[x] / count);
+    float* out = AOut.data() + std::int64_t(y) * n;
+    for (int x = 0; x < n; ++x) out[x] = float(sums[x] / count);
     if (y + 1 + r <= h - 1) {
       const float* in = row(y + 1 + r);
-      for (int x = 0; x < w; ++x) sums[x] += in[x];
+      for (int x = 0; x < n; ++x) sums[x] += in[x];
       ++count;
     }
     if (y - r >= 0) {
       const float* in = row(y - r);
-      for (int x = 0; x < w; ++x) sums[x] -= in[x];
+      for (int x = 0; x < n; ++x) sums[x] -= in[x];
       --count;
     }
   }
-  std::copy(AOut.begin(), AOut.end(), a);
+  for (int y = 0; y < h; ++y) std::copy_n(AOut.data() + std::int64_t(y) * n, n, row(y));
 }
 
-// BoxBlurByte's three passes on a plane of floats, without rounding.
+// BoxBlurByte's three passes on a plane of floats, without rounding. A line
+// of zeros averages to zeros, so the lines holding nothing are left as they are.
 void BoxBlurFloat(float* a, int w, int h, int r) {
   std::vector<double> tmp(size_t(std::max(w, h)));
   std::vector<float> out;
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) BoxLineFloat(a + std::int64_t(y) * w, 1, w, r, tmp);
-    BoxColumnsFloat(a, w, h, r, tmp, out);
+    int x0 = w, x1 = -1;
+    for (int y = 0; y < h; ++y) {
+      float* row = a + std::int64_t(y) * w;
+      const auto first = std::find_if(row, row + w, [](float v) { return v != 0; });
+      if (first == row + w) continue;
+      BoxLineFloat(row, 1, w, r, tmp);
+      for (int x = 0; x < w; ++x)
+        if (row[x] != 0) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    }
+    if (x1 < 0) return;
+    BoxColumnsFloat(a, w, h, x0, x1 - x0 + 1, r, tmp, out);
   }
 }
 
