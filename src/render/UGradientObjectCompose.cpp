@@ -106,10 +106,16 @@ bool TEffectCanvas::Build(const QRgb* AObj, int ow, int oh, int mx, int my, int 
 }
 
 void TEffectCanvas::ReadRow(int y, int x0, int n, QRgb* AOut) const {
-  FShadowRow.assign(size_t(n), 0);
-  FGlowRow.assign(size_t(n), 0);
-  if (FFx.ShadowOn) FShadow.ReadRow(y, x0, n, FShadowRow.data());
-  if (FFx.GlowOn) FGlow.ReadRow(y, x0, n, FGlowRow.data());
+  FShadowRow.resize(size_t(n));
+  FGlowRow.resize(size_t(n));
+  if (FFx.ShadowOn)
+    FShadow.ReadRow(y, x0, n, FShadowRow.data());
+  else
+    std::fill(FShadowRow.begin(), FShadowRow.end(), 0);
+  if (FFx.GlowOn)
+    FGlow.ReadRow(y, x0, n, FGlowRow.data());
+  else
+    std::fill(FGlowRow.begin(), FGlowRow.end(), 0);
   // Outside the object a pixel follows from its two silhouettes alone, and
   // neighbours mostly read the same ones.
   int lastShadow = -1, lastGlow = -1;

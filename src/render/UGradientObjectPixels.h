@@ -351,9 +351,16 @@ void ComposeStretchedRows(QImage& ADest, int sw, int sh, const QRect& ADestRectP
   std::vector<QRgb> source;
   DrawPlacedRows(ADest, place, ABlend, [&](int by, int bx0, int n, QRgb* AOut) {
     const int* cols = colIdx.data() + bx0;
-    const int sx0 = cols[0];
-    source.resize(size_t(cols[n - 1] - sx0 + 1));
-    ASourceRow(rowIdx[size_t(by)], sx0, int(source.size()), source.data());
+    const int sx0 = cols[0], sn = cols[n - 1] - sx0 + 1;
+    // A source as wide as the box is read straight into the row.
+    if (sw == ADestRectPx.width()) {
+      ASourceRow(rowIdx[size_t(by)], sx0, n, AOut);
+      if (AOpacity < 255)
+        for (int i = 0; i < n; ++i) AOut[i] = WithOpacity(AOut[i], AOpacity);
+      return;
+    }
+    source.resize(size_t(sn));
+    ASourceRow(rowIdx[size_t(by)], sx0, sn, source.data());
     for (int i = 0; i < n; ++i) AOut[i] = WithOpacity(source[size_t(cols[i] - sx0)], AOpacity);
   });
 }
