@@ -265,9 +265,11 @@ void BoxColumnsFloat(float* a, int w, int h, int x0, int n, int r, std::vector<d
   for (int y = 0; y < h; ++y) std::copy_n(AOut.data() + std::int64_t(y) * n, n, row(y));
 }
 
-// BoxBlurByte's three passes on a plane of floats, without rounding. A line
-// of zeros averages to zeros, so the lines holding nothing are left as they are.
-void BoxBlurFloat(float* a, int w, int h, int r) {
+}  // namespace
+
+// A line of zeros averages to zeros, so the lines holding nothing are left
+// as they are.
+void gradient_object::BoxBlurFloat(float* a, int w, int h, int r) {
   std::vector<double> tmp(size_t(std::max(w, h)));
   std::vector<float> out;
   for (int pass = 0; pass < 3; ++pass) {
@@ -284,8 +286,6 @@ void BoxBlurFloat(float* a, int w, int h, int r) {
     BoxColumnsFloat(a, w, h, x0, x1 - x0 + 1, r, tmp, out);
   }
 }
-
-}  // namespace
 
 double gradient_object::ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh) {
   if (!(ABlur >= 0.5)) return 1;

@@ -90,6 +90,9 @@ TMaskPlane PlacedSilhouette(const QRgb* AObj, int ow, int oh, int ox, int oy, in
 // least the grown object's longer side and the radius is large enough to be
 // made at half the resolution or less; 1 (full resolution) otherwise.
 constexpr int kReducedBlurRadius = 8;
+// BoxBlurByte's three passes of radius r on a w x h plane of floats, summed
+// in doubles, without rounding.
+void BoxBlurFloat(float* a, int w, int h, int r);
 double ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh);
 
 // A silhouette (see PlacedSilhouette) read pixel by pixel. Made at full
