@@ -132,17 +132,19 @@ void BoxLine(const std::uint8_t* in, int n, int r, std::uint8_t* out, const TByt
   }
 }
 
-// BoxLine down every column of a w x h plane at once, from AIn into AOut, a
-// row at a time: each column's sum takes the same steps in the same order.
-void BoxColumns(const std::uint8_t* AIn, int w, int h, int r, std::uint8_t* AOut, std::vector<int>& ASums) {
+// BoxLine down w columns of an h-row plane (rows AStride apart) at once,
+// from AIn into AOut, a row at a time: each column's sum takes the same steps
+// in the same order.
+void BoxColumns(const std::uint8_t* AIn, std::ptrdiff_t AStride, int w, int h, int r, std::uint8_t* AOut,
+                std::vector<int>& ASums) {
   ASums.assign(size_t(w), 0);
   int* sums = ASums.data();
-  const auto row = [&](int y) { return AIn + std::int64_t(y) * w; };
+  const auto row = [&](int y) { return AIn + y * AStride; };
   int count = 0;
   for (int i = 0; i <= std::min(r, h - 1); ++i, ++count)
     for (int x = 0; x < w; ++x) sums[x] += row(i)[x];
   for (int y = 0; y < h; ++y) {
-    std::uint8_t* out = AOut + std::int64_t(y) * w;
+    std::uint8_t* out = AOut + y * AStride;
     if (count <= TByteQuotient::kMaxDivisor) {
       const TByteQuotient q(count);
       for (int x = 0; x < w; ++x) out[x] = std::uint8_t(q.Of(sums[x] + count / 2));
@@ -196,9 +198,24 @@ void BoxBlurByte(std::uint8_t* a, int w, int h, int r) {
   const int whole = std::min(2 * r + 1, w);
   const TByteQuotient byWhole(std::min(whole, TByteQuotient::kMaxDivisor));
   const TByteQuotient* rowWhole = whole <= TByteQuotient::kMaxDivisor ? &byWhole : nullptr;
+  // The box of the values above 0: outside it a window sums to 0 and
+  // averages to 0, and each pass widens it by r each way.
+  int x0 = w, x1 = -1, y0 = h, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (a[std::int64_t(y) * w + x]) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+  if (x1 < 0) return;
   for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) BoxLine(a + std::int64_t(y) * w, w, r, tmp.data() + std::int64_t(y) * w, rowWhole);
-    BoxColumns(tmp.data(), w, h, r, a, sums);
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* out = tmp.data() + std::int64_t(y) * w;
+      if (y < y0 || y > y1)
+        std::fill_n(out, w, std::uint8_t(0));
+      else
+        BoxLine(a + std::int64_t(y) * w, w, r, out, rowWhole);
+    }
+    x0 = std::max(0, x0 - r), x1 = std::min(w - 1, x1 + r);
+    BoxColumns(tmp.data() + x0, w, x1 - x0 + 1, h, r, a + x0, sums);
+    y0 = std::max(0, y0 - r), y1 = std::min(h - 1, y1 + r);
   }
 }
 

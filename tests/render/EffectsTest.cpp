@@ -71,9 +71,15 @@ TEST(EffectFilters, MatchTheNaiveFilters) {
   struct Size {
     int w, h;
   };
-  for (Size s : {Size{1, 1}, Size{2, 2}, Size{7, 5}, Size{40, 23}, Size{3, 60}})
+  for (Size s : {Size{1, 1}, Size{2, 2}, Size{7, 5}, Size{40, 23}, Size{3, 60}, Size{70, 50}})
     for (int r : {0, 1, 2, 5, 30, 120}) {
-      const Plane in = RandomPlane(s.w, s.h, unsigned(s.w * 100 + r));
+      Plane in = RandomPlane(s.w, s.h, unsigned(s.w * 100 + r));
+      // The widest plane holds its values in one small patch off the centre,
+      // saturated at its heart, as an object's silhouette on its effect canvas.
+      if (s.w == 70)
+        for (int y = 0; y < s.h; ++y)
+          for (int x = 0; x < s.w; ++x)
+            in[size_t(y * s.w + x)] = x < 38 || x > 44 || y < 20 || y > 24 ? 0 : x > 39 && x < 43 ? 255 : in[size_t(y * s.w + x)];
       Plane dil = in;
       DilateByte(dil.data(), s.w, s.h, r);
       EXPECT_EQ(dil, r < 1 ? in : NaiveDilate(in, s.w, s.h, r)) << s.w << "x" << s.h << " r " << r;
