@@ -90,10 +90,11 @@ TMaskPlane PlacedSilhouette(const QRgb* AObj, int ow, int oh, int ox, int oy, in
 // least the grown object's longer side and the radius is large enough to be
 // made at half the resolution or less; 1 (full resolution) otherwise.
 constexpr int kReducedBlurRadius = 8;
+double ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh);
+
 // BoxBlurByte's three passes of radius r on a w x h plane of floats, summed
 // in doubles, without rounding.
 void BoxBlurFloat(float* a, int w, int h, int r);
-double ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh);
 
 // A silhouette (see PlacedSilhouette) read pixel by pixel. Made at full
 // resolution, or, at a ReducedBlurFactor f above 1, at 1/f of it: the grown
@@ -252,8 +253,8 @@ void DrawPlacedRows(QImage& ACanvas, const TRotatedPlacement& APlace, TVYXBlendM
   });
 }
 
-// Source index of each of ABox pixels when AN source pixels are stretched
-// over them (nearest pixel): exact integer quotients.
+// The source index of each of ABox pixels over which ASource pixels are
+// stretched (nearest pixel): exact integer quotients.
 std::vector<int> StretchedIndices(int ASource, int ABox);
 
 // Scales the alpha of a straight colour by an opacity (0..255).
