@@ -78,6 +78,59 @@ bool TRotatedPlacement::ToObject(int bx, int by, double& lx, double& ly) const {
   return lx >= 0 && ly >= 0 && lx <= FOw && ly <= FOh;
 }
 
+std::vector<int> gradient_object::StretchedIndices(int ASource, int ABox) {
+  std::vector<int> index(size_t(std::max(ABox, 0)));
+  for (int i = 0; i < ABox; ++i) index[size_t(i)] = int(std::int64_t(ASource) * i / ABox);
+  return index;
+}
+
+bool TEffectCanvas::Build(const QRgb* AObj, int ow, int oh, int mx, int my, int ew, int eh, const TVYXObjFx& AFx,
+                          double AShadowFactor, double AGlowFactor) {
+  FFx = AFx;
+  FObj = AObj;
+  FOw = ow, FOh = oh, FMx = mx, FMy = my;
+  FShadowColour = PlainRgb(AFx.ShadowColor);
+  FGlowColour = PlainRgb(AFx.GlowColor);
+  FReach = QRect(mx, my, ow, oh);
+  if (AFx.ShadowOn) {
+    if (!FShadow.Build(AObj, ow, oh, mx + RoundToInt(AFx.ShadowOffX), my + RoundToInt(AFx.ShadowOffY), ew, eh,
+                       AFx.ShadowGrow, AFx.ShadowBlur, AShadowFactor))
+      return false;
+    FReach |= FShadow.Reach(AFx.ShadowOpacity);
+  }
+  if (AFx.GlowOn) {
+    if (!FGlow.Build(AObj, ow, oh, mx, my, ew, eh, AFx.GlowGrow, AFx.GlowBlur, AGlowFactor)) return false;
+    FReach |= FGlow.Reach(AFx.GlowOpacity);
+  }
+  return true;
+}
+
+void TEffectCanvas::ReadRow(int y, int x0, int n, QRgb* AOut) const {
+  FShadowRow.resize(size_t(n));
+  FGlowRow.resize(size_t(n));
+  if (FFx.ShadowOn)
+    FShadow.ReadRow(y, x0, n, FShadowRow.data());
+  else
+    std::fill(FShadowRow.begin(), FShadowRow.end(), 0);
+  if (FFx.GlowOn)
+    FGlow.ReadRow(y, x0, n, FGlowRow.data());
+  else
+    std::fill(FGlowRow.begin(), FGlowRow.end(), 0);
+  // Outside the object a pixel follows from its two silhouettes alone, and
+  // neighbours mostly read the same ones.
+  int lastShadow = -1, lastGlow = -1;
+  QRgb last = 0;
+  for (int i = 0; i < n; ++i) {
+    const int x = x0 + i, s = FShadowRow[size_t(i)], g = FGlowRow[size_t(i)];
+    if (Inside(x, y)) {
+      AOut[i] = Mixed(s, g, x, y);
+      continue;
+    }
+    if (s != lastShadow || g != lastGlow) last = Mixed(s, g, x, y), lastShadow = s, lastGlow = g;
+    AOut[i] = last;
+  }
+}
+
 void TransformComposeBuf(QImage& ADest, const QRgb* srcBuf, int sw, int sh, const QRect& ADestRectPx,
                          const QRect& AClipPx, double ARotationDeg, std::uint8_t AOpacity,
                          TVYXBlendMode ABlend) {
@@ -129,33 +182,13 @@ QRect ShownBounds(const QRect& AWindow, int sw, int sh, const QRect& ABox, doubl
 void ComposeWithReducedBlur(QImage& ADest, const QRect& AGrown, const QRect& AClipPx, double ARotationDeg,
                             const QRgb* AObj, int ow, int oh, int mx, int my, int ew, int eh, const TVYXObjFx& fx,
                             double AShadowFactor, double AGlowFactor, std::uint8_t AOpacity, TVYXBlendMode ABlend) {
-  TEffectSilhouette shadow, glow;
-  QRect reach(mx, my, ow, oh);
-  if (fx.ShadowOn) {
-    if (!shadow.Build(AObj, ow, oh, mx + RoundToInt(fx.ShadowOffX), my + RoundToInt(fx.ShadowOffY), ew, eh,
-                      fx.ShadowGrow, fx.ShadowBlur, AShadowFactor))
-      return;
-    reach |= shadow.Reach(fx.ShadowOpacity);
-  }
-  if (fx.GlowOn) {
-    if (!glow.Build(AObj, ow, oh, mx, my, ew, eh, fx.GlowGrow, fx.GlowBlur, AGlowFactor)) return;
-    reach |= glow.Reach(fx.GlowOpacity);
-  }
-  const QRect clip = AClipPx.intersected(ShownBounds(reach, ew, eh, AGrown, ARotationDeg));
+  TEffectCanvas effects;
+  if (!effects.Build(AObj, ow, oh, mx, my, ew, eh, fx, AShadowFactor, AGlowFactor)) return;
+  const QRect clip = AClipPx.intersected(ShownBounds(effects.Reach(), ew, eh, AGrown, ARotationDeg));
   if (clip.isEmpty()) return;
-  const QRgb shadowColour = PlainRgb(fx.ShadowColor), glowColour = PlainRgb(fx.GlowColor);
-  ComposeStretched(ADest, ew, eh, AGrown, clip, ARotationDeg, AOpacity, ABlend, [&](int x, int y) {
-    QRgb d = 0;
-    if (fx.ShadowOn) d = OverStraight(d, shadowColour, shadow.At(x, y) * fx.ShadowOpacity / 255);
-    // The glow comes after the shadow and covers it.
-    if (fx.GlowOn) d = OverStraight(d, glowColour, glow.At(x, y) * fx.GlowOpacity / 255);
-    const int ox = x - mx, oy = y - my;
-    if (ox >= 0 && oy >= 0 && ox < ow && oy < oh) {
-      const QRgb o = AObj[std::int64_t(oy) * ow + ox];
-      d = OverStraight(d, o, qAlpha(o));
-    }
-    return d;
-  });
+  ComposeStretchedRows(
+      ADest, ew, eh, AGrown, clip, ARotationDeg, AOpacity, ABlend, [&](int x, int y) { return effects.At(x, y); },
+      [&](int y, int x0, int n, QRgb* AOut) { effects.ReadRow(y, x0, n, AOut); });
 }
 
 }  // namespace

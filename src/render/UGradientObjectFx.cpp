@@ -108,23 +108,57 @@ void MaxLine(const std::uint8_t* in, int n, int r, std::uint8_t* out, TMaxLineBu
   for (int x = 0; x < n; ++x) out[x] = std::max(h[x], g[x + k - 1]);
 }
 
-// One centred box average of radius r over a line, the window shrinking at
-// the ends: (sum + count div 2) div count.
-void BoxLine(const std::uint8_t* in, std::ptrdiff_t stride, int n, int r, std::uint8_t* out,
-             std::ptrdiff_t outStride) {
+// One centred box average of radius r over a line of n values, the window
+// shrinking at the ends: (sum + count div 2) div count. AWhole divides by the
+// whole window's count, min(2r + 1, n), when it is at hand.
+void BoxLine(const std::uint8_t* in, int n, int r, std::uint8_t* out, const TByteQuotient* AWhole) {
   int sum = 0, count = 0;
   for (int i = 0; i <= std::min(r, n - 1); ++i) {
-    sum += in[i * stride];
+    sum += in[i];
     ++count;
   }
+  const int whole = std::min(2 * r + 1, n);
   for (int x = 0; x < n; ++x) {
-    out[x * outStride] = std::uint8_t((sum + count / 2) / count);
+    const int rounded = sum + count / 2;
+    out[x] = std::uint8_t(AWhole && count == whole ? AWhole->Of(rounded) : rounded / count);
     if (x + 1 + r <= n - 1) {
-      sum += in[(x + 1 + r) * stride];
+      sum += in[x + 1 + r];
       ++count;
     }
     if (x - r >= 0) {
-      sum -= in[(x - r) * stride];
+      sum -= in[x - r];
+      --count;
+    }
+  }
+}
+
+// BoxLine down w columns of an h-row plane (rows AStride apart) at once,
+// from AIn into AOut, a row at a time: each column's sum takes the same steps
+// in the same order.
+void BoxColumns(const std::uint8_t* AIn, std::ptrdiff_t AStride, int w, int h, int r, std::uint8_t* AOut,
+                std::vector<int>& ASums) {
+  ASums.assign(size_t(w), 0);
+  int* sums = ASums.data();
+  const auto row = [&](int y) { return AIn + y * AStride; };
+  int count = 0;
+  for (int i = 0; i <= std::min(r, h - 1); ++i, ++count)
+    for (int x = 0; x < w; ++x) sums[x] += row(i)[x];
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* out = AOut + y * AStride;
+    if (count <= TByteQuotient::kMaxDivisor) {
+      const TByteQuotient q(count);
+      for (int x = 0; x < w; ++x) out[x] = std::uint8_t(q.Of(sums[x] + count / 2));
+    } else {
+      for (int x = 0; x < w; ++x) out[x] = std::uint8_t((sums[x] + count / 2) / count);
+    }
+    if (y + 1 + r <= h - 1) {
+      const std::uint8_t* in = row(y + 1 + r);
+      for (int x = 0; x < w; ++x) sums[x] += in[x];
+      ++count;
+    }
+    if (y - r >= 0) {
+      const std::uint8_t* in = row(y - r);
+      for (int x = 0; x < w; ++x) sums[x] -= in[x];
       --count;
     }
   }
@@ -159,14 +193,29 @@ void DilateByte(std::uint8_t* a, int w, int h, int r) {
 void BoxBlurByte(std::uint8_t* a, int w, int h, int r) {
   if (!a || r < 1 || w < 2 || h < 2) return;
   r = std::min({r, w, h});
-  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h), turned(tmp.size());
-  for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) BoxLine(a + std::int64_t(y) * w, 1, w, r, tmp.data() + std::int64_t(y) * w, 1);
-    // The columns are averaged as rows of the transposed plane.
-    Transpose(tmp.data(), w, h, turned.data());
+  std::vector<std::uint8_t> tmp(static_cast<size_t>(w) * h);
+  std::vector<int> sums;
+  const int whole = std::min(2 * r + 1, w);
+  const TByteQuotient byWhole(std::min(whole, TByteQuotient::kMaxDivisor));
+  const TByteQuotient* rowWhole = whole <= TByteQuotient::kMaxDivisor ? &byWhole : nullptr;
+  // The box of the values above 0: outside it a window sums to 0 and
+  // averages to 0, and each pass widens it by r each way.
+  int x0 = w, x1 = -1, y0 = h, y1 = -1;
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      BoxLine(turned.data() + std::int64_t(x) * h, 1, h, r, tmp.data() + std::int64_t(x) * h, 1);
-    Transpose(tmp.data(), h, w, a);
+      if (a[std::int64_t(y) * w + x]) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+  if (x1 < 0) return;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* out = tmp.data() + std::int64_t(y) * w;
+      if (y < y0 || y > y1)
+        std::fill_n(out, w, std::uint8_t(0));
+      else
+        BoxLine(a + std::int64_t(y) * w, w, r, out, rowWhole);
+    }
+    x0 = std::max(0, x0 - r), x1 = std::min(w - 1, x1 + r);
+    BoxColumns(tmp.data() + x0, w, x1 - x0 + 1, h, r, a + x0, sums);
+    y0 = std::max(0, y0 - r), y1 = std::min(h - 1, y1 + r);
   }
 }
 
@@ -205,16 +254,55 @@ void BoxLineFloat(float* a, std::ptrdiff_t s, int n, int r, std::vector<double>&
   for (int x = 0; x < n; ++x) a[x * s] = float(ATmp[size_t(x)]);
 }
 
-// BoxBlurByte's three passes on a plane of floats, without rounding.
-void BoxBlurFloat(float* a, int w, int h, int r) {
-  std::vector<double> tmp(size_t(std::max(w, h)));
-  for (int pass = 0; pass < 3; ++pass) {
-    for (int y = 0; y < h; ++y) BoxLineFloat(a + std::int64_t(y) * w, 1, w, r, tmp);
-    for (int x = 0; x < w; ++x) BoxLineFloat(a + x, w, h, r, tmp);
+// BoxLineFloat down columns x0..x0 + n - 1 of a w x h plane at once, a row
+// at a time: each column's sums take the same steps in the same order.
+void BoxColumnsFloat(float* a, int w, int h, int x0, int n, int r, std::vector<double>& ASums,
+                     std::vector<float>& AOut) {
+  ASums.assign(size_t(n), 0.0);
+  AOut.resize(size_t(n) * size_t(h));
+  double* sums = ASums.data();
+  const auto row = [&](int y) { return a + std::int64_t(y) * w + x0; };
+  int count = 0;
+  for (int i = 0; i <= std::min(r, h - 1); ++i, ++count)
+    for (int x = 0; x < n; ++x) sums[x] += row(i)[x];
+  for (int y = 0; y < h; ++y) {
+    float* out = AOut.data() + std::int64_t(y) * n;
+    for (int x = 0; x < n; ++x) out[x] = float(sums[x] / count);
+    if (y + 1 + r <= h - 1) {
+      const float* in = row(y + 1 + r);
+      for (int x = 0; x < n; ++x) sums[x] += in[x];
+      ++count;
+    }
+    if (y - r >= 0) {
+      const float* in = row(y - r);
+      for (int x = 0; x < n; ++x) sums[x] -= in[x];
+      --count;
+    }
   }
+  for (int y = 0; y < h; ++y) std::copy_n(AOut.data() + std::int64_t(y) * n, n, row(y));
 }
 
 }  // namespace
+
+// A line of zeros averages to zeros, so the lines holding nothing are left
+// as they are.
+void gradient_object::BoxBlurFloat(float* a, int w, int h, int r) {
+  std::vector<double> tmp(size_t(std::max(w, h)));
+  std::vector<float> out;
+  for (int pass = 0; pass < 3; ++pass) {
+    int x0 = w, x1 = -1;
+    for (int y = 0; y < h; ++y) {
+      float* row = a + std::int64_t(y) * w;
+      const auto first = std::find_if(row, row + w, [](float v) { return v != 0; });
+      if (first == row + w) continue;
+      BoxLineFloat(row, 1, w, r, tmp);
+      for (int x = 0; x < w; ++x)
+        if (row[x] != 0) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    }
+    if (x1 < 0) return;
+    BoxColumnsFloat(a, w, h, x0, x1 - x0 + 1, r, tmp, out);
+  }
+}
 
 double gradient_object::ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh) {
   if (!(ABlur >= 0.5)) return 1;
@@ -232,6 +320,7 @@ bool TEffectSilhouette::Build(const QRgb* AObj, int ow, int oh, int ox, int oy, 
                               double ABlur, double AFactor) {
   FPlane.reset();
   FCells.clear();
+  FReadCell = -1;
   FEw = ew;
   FEh = eh;
   FFactor = AFactor;
@@ -241,6 +330,28 @@ bool TEffectSilhouette::Build(const QRgb* AObj, int ow, int oh, int ox, int oy, 
   FW = ew;
   FPlane = PlacedSilhouette(AObj, ow, oh, ox, oy, ew, eh, AGrow, ABlur);
   return bool(FPlane);
+}
+
+void TEffectSilhouette::ReadRow(int y, int x0, int n, int* AOut) const {
+  if (FPlane) {
+    std::copy_n(FPlane.get() + std::int64_t(y) * FW + x0, n, AOut);
+    return;
+  }
+  const TTap& cy = FRows[size_t(y)];
+  if (cy.I != FReadCell || x0 != FReadX0 || FTop.size() != size_t(n)) {
+    FTop.resize(size_t(n));
+    FBottom.resize(size_t(n));
+    const float* cells = FCells.data() + std::int64_t(cy.I) * FW;
+    for (int i = 0; i < n; ++i) {
+      const TTap& cx = FCols[size_t(x0 + i)];
+      const float* p = cells + cx.I;
+      FTop[size_t(i)] = Lerp(p[0], p[1], cx.W);
+      FBottom[size_t(i)] = Lerp(p[FW], p[FW + 1], cx.W);
+    }
+    FReadCell = cy.I;
+    FReadX0 = x0;
+  }
+  for (int i = 0; i < n; ++i) AOut[i] = Rounded(Lerp(FTop[size_t(i)], FBottom[size_t(i)], cy.W));
 }
 
 QRect TEffectSilhouette::Reach(int AOpacity) const {

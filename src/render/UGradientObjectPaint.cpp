@@ -42,12 +42,6 @@ class TLinearGradient {
   double FGx = 1, FGy = 0, FSpan = 1, FStartX = 0, FStartY = 0;
 };
 
-// Scales the alpha of a straight colour by an opacity below 255.
-QRgb WithOpacity(QRgb p, int AOpacity) {
-  if (AOpacity >= 255) return p;
-  return (p & 0x00FFFFFFu) | (QRgb(qAlpha(p) * AOpacity / 255) << 24);
-}
-
 bool HasEffects(const TVYXObjFx& AFx) { return AFx.ShadowOn || AFx.GlowOn; }
 
 }  // namespace

@@ -49,6 +49,20 @@ struct TBilinAxis {
 QRgb BilinAt(const QRgb* ALayer, int w, const TBilinAxis& ax, const TBilinAxis& ay);
 int MaskBilinAt(const std::uint8_t* AMask, int w, const TBilinAxis& ax, const TBilinAxis& ay);
 
+// n / d for 0 <= n < 256 d, exact for every divisor up to kMaxDivisor:
+// n times the reciprocal rounded up to 40 bits, m = ceil(2^40 / d), is
+// n / d + n (m d - 2^40) / (2^40 d), and n (m d - 2^40) < 256 d^2 < 2^40
+// keeps the excess below 1 / d, under the next whole quotient.
+class TByteQuotient {
+ public:
+  static constexpr int kMaxDivisor = 65535;
+  explicit TByteQuotient(int d) : FReciprocal(((std::uint64_t(1) << 40) + std::uint64_t(d) - 1) / std::uint64_t(d)) {}
+  int Of(int n) const { return int((std::uint64_t(n) * FReciprocal) >> 40); }
+
+ private:
+  std::uint64_t FReciprocal;
+};
+
 // Margins of the effect canvas around an object; false when they are too
 // large to build (the object is then not drawn).
 bool ObjFxMargins(const TVYXObjFx& AFx, int& mx, int& my);
@@ -78,6 +92,10 @@ TMaskPlane PlacedSilhouette(const QRgb* AObj, int ow, int oh, int ox, int oy, in
 constexpr int kReducedBlurRadius = 8;
 double ReducedBlurFactor(double AGrow, double ABlur, int ow, int oh);
 
+// BoxBlurByte's three passes of radius r on a w x h plane of floats, summed
+// in doubles, without rounding.
+void BoxBlurFloat(float* a, int w, int h, int r);
+
 // A silhouette (see PlacedSilhouette) read pixel by pixel. Made at full
 // resolution, or, at a ReducedBlurFactor f above 1, at 1/f of it: the grown
 // object is averaged over cells of f x f canvas pixels, blurred there by
@@ -94,10 +112,11 @@ class TEffectSilhouette {
     const TTap& cx = FCols[size_t(x)];
     const TTap& cy = FRows[size_t(y)];
     const float* p = FCells.data() + std::int64_t(cy.I) * FW + cx.I;
-    const float top = p[0] + (p[1] - p[0]) * cx.W;
-    const float bottom = p[FW] + (p[FW + 1] - p[FW]) * cx.W;
-    return int(top + (bottom - top) * cy.W + 0.5f);
+    return Rounded(Lerp(Lerp(p[0], p[1], cx.W), Lerp(p[FW], p[FW + 1], cx.W), cy.W));
   }
+  // At(x0 + i, y) for i in 0..n - 1, into AOut. The horizontal reads of a
+  // row of cells are kept for the next row that reads the same cells.
+  void ReadRow(int y, int x0, int n, int* AOut) const;
   // The canvas pixels outside which the silhouette, laid at AOpacity (the
   // effect's alpha is silhouette * AOpacity div 255), adds nothing.
   QRect Reach(int AOpacity) const;
@@ -108,6 +127,8 @@ class TEffectSilhouette {
     int I = 0;
     float W = 0;
   };
+  static float Lerp(float a, float b, float w) { return a + (b - a) * w; }
+  static int Rounded(float v) { return int(v + 0.5f); }
   bool BuildReduced(const QRgb* AObj, int ow, int oh, int ox, int oy, int ew, int eh, double AGrow,
                     double AFactor);
   double FFactor = 1;
@@ -115,6 +136,9 @@ class TEffectSilhouette {
   TMaskPlane FPlane;          // full resolution
   std::vector<float> FCells;  // reduced
   std::vector<TTap> FCols, FRows;
+  // ReadRow's horizontal reads: columns FReadX0.. of cell rows FReadCell and FReadCell + 1.
+  mutable std::vector<float> FTop, FBottom;
+  mutable int FReadCell = -1, FReadX0 = 0;
 };
 
 // A colour as an opaque QRgb (red moves to bits 16..23).
@@ -172,6 +196,24 @@ inline QRgb LayPixel(QRgb d, QRgb s, PBlendLUT ALut) {
 // canvas; null when nothing is recorded.
 std::vector<QRgb>* RecordedPiece(const QRect& AArea, TVYXBlendMode ABlend);
 
+// Lays the pixels AWalk gives within AArea (the placed box's clip on the
+// canvas): AWalk(ARow, ALay) calls ARow(y) to start each canvas row and
+// ALay(x, s) for each pixel s (straight colour and final alpha, above 0) to
+// lay there. While a layer is recorded the pixels go to it instead.
+template <class W>
+void LayPlaced(QImage& ACanvas, const QRect& AArea, TVYXBlendMode ABlend, W&& AWalk) {
+  QRgb* line = nullptr;
+  if (std::vector<QRgb>* piece = RecordedPiece(AArea, ABlend)) {
+    AWalk([&](int y) { line = piece->data() + std::int64_t(y - AArea.top()) * AArea.width(); },
+          [&](int x, QRgb s) { line[x - AArea.left()] = s; });
+    return;
+  }
+  TCanvasFormat format(ACanvas);
+  const PBlendLUT lut = ABlend == mbmNormal ? nullptr : BlendLUT(ABlend);
+  AWalk([&](int y) { line = reinterpret_cast<QRgb*>(ACanvas.scanLine(y)); },
+        [&](int x, QRgb s) { line[x] = LayPixel(line[x], s, lut); });
+}
+
 // Draws the placed box: APixel(lx, ly) gives the straight colour and final
 // alpha of an inside pixel (object coordinates); pixels with alpha 0 leave the
 // canvas as it is. Only the clip part inside the canvas is touched. While a
@@ -180,8 +222,7 @@ template <class F>
 void DrawPlaced(QImage& ACanvas, const TRotatedPlacement& APlace, TVYXBlendMode ABlend, F&& APixel) {
   const QRect area = APlace.Clip().intersected(ACanvas.rect());
   if (area.isEmpty()) return;
-  // ARow(y) starts each row, ALay(x, s) takes each pixel to lay.
-  const auto each = [&](auto&& ARow, auto&& ALay) {
+  LayPlaced(ACanvas, area, ABlend, [&](auto&& ARow, auto&& ALay) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
       ARow(y);
       const int by = y - APlace.BoxTop();
@@ -192,18 +233,78 @@ void DrawPlaced(QImage& ACanvas, const TRotatedPlacement& APlace, TVYXBlendMode 
         if (qAlpha(s) > 0) ALay(x, s);
       }
     }
-  };
-  QRgb* line = nullptr;
-  if (std::vector<QRgb>* piece = RecordedPiece(area, ABlend)) {
-    each([&](int y) { line = piece->data() + std::int64_t(y - area.top()) * area.width(); },
-         [&](int x, QRgb s) { line[x - area.left()] = s; });
-    return;
-  }
-  TCanvasFormat format(ACanvas);
-  const PBlendLUT lut = ABlend == mbmNormal ? nullptr : BlendLUT(ABlend);
-  each([&](int y) { line = reinterpret_cast<QRgb*>(ACanvas.scanLine(y)); },
-       [&](int x, QRgb s) { line[x] = LayPixel(line[x], s, lut); });
+  });
 }
+
+// DrawPlaced for a box that is not turned, a row at a time: ARow(by, bx0, n,
+// out) fills out[0..n) with the pixels of box columns bx0.. of box row by.
+template <class F>
+void DrawPlacedRows(QImage& ACanvas, const TRotatedPlacement& APlace, TVYXBlendMode ABlend, F&& ARow) {
+  const QRect area = APlace.Clip().intersected(ACanvas.rect());
+  if (area.isEmpty() || APlace.Rotated()) return;
+  std::vector<QRgb> row(size_t(area.width()));
+  LayPlaced(ACanvas, area, ABlend, [&](auto&& AStartRow, auto&& ALay) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      AStartRow(y);
+      ARow(y - APlace.BoxTop(), area.left() - APlace.BoxLeft(), area.width(), row.data());
+      for (int i = 0; i < area.width(); ++i)
+        if (qAlpha(row[size_t(i)]) > 0) ALay(area.left() + i, row[size_t(i)]);
+    }
+  });
+}
+
+// The source index of each of ABox pixels over which ASource pixels are
+// stretched (nearest pixel): exact integer quotients.
+std::vector<int> StretchedIndices(int ASource, int ABox);
+
+// Scales the alpha of a straight colour by an opacity (0..255).
+inline QRgb WithOpacity(QRgb p, int AOpacity) {
+  if (AOpacity >= 255) return p;
+  return (p & 0x00FFFFFFu) | (QRgb(qAlpha(p) * AOpacity / 255) << 24);
+}
+
+// The effect canvas of an object whose blurs are made at reduced resolution
+// (see ComposeObjectLayer): its shadow and glow silhouettes laid in their
+// colours, the glow over the shadow, and the object over both, worked out
+// only for the pixels asked for. The object (ow x oh) sits at (mx, my) of the
+// ew x eh effect canvas.
+class TEffectCanvas {
+ public:
+  // False when memory runs out.
+  bool Build(const QRgb* AObj, int ow, int oh, int mx, int my, int ew, int eh, const TVYXObjFx& AFx,
+             double AShadowFactor, double AGlowFactor);
+  // The effect canvas pixels outside which nothing is laid.
+  QRect Reach() const { return FReach; }
+  // The straight word of effect canvas pixel (x, y).
+  QRgb At(int x, int y) const {
+    return Mixed(FFx.ShadowOn ? FShadow.At(x, y) : 0, FFx.GlowOn ? FGlow.At(x, y) : 0, x, y);
+  }
+  // At(x0 + i, y) for i in 0..n - 1, into AOut.
+  void ReadRow(int y, int x0, int n, QRgb* AOut) const;
+
+ private:
+  // The pixel (x, y) whose shadow and glow silhouettes read AShadow and AGlow.
+  QRgb Mixed(int AShadow, int AGlow, int x, int y) const {
+    QRgb d = 0;
+    if (FFx.ShadowOn) d = OverStraight(d, FShadowColour, AShadow * FFx.ShadowOpacity / 255);
+    // The glow comes after the shadow and covers it.
+    if (FFx.GlowOn) d = OverStraight(d, FGlowColour, AGlow * FFx.GlowOpacity / 255);
+    if (Inside(x, y)) {
+      const QRgb o = FObj[std::int64_t(y - FMy) * FOw + x - FMx];
+      d = OverStraight(d, o, qAlpha(o));
+    }
+    return d;
+  }
+  bool Inside(int x, int y) const { return x >= FMx && y >= FMy && x - FMx < FOw && y - FMy < FOh; }
+
+  TVYXObjFx FFx;
+  const QRgb* FObj = nullptr;
+  int FOw = 0, FOh = 0, FMx = 0, FMy = 0;
+  QRgb FShadowColour = 0, FGlowColour = 0;
+  TEffectSilhouette FShadow, FGlow;
+  QRect FReach;
+  mutable std::vector<int> FShadowRow, FGlowRow;
+};
 
 // Draws an sw x sh source stretched (nearest pixel) onto ADestRectPx, turned
 // by ARotationDeg about its centre, at AOpacity, with a blend mode:
@@ -219,10 +320,8 @@ void ComposeStretched(QImage& ADest, int sw, int sh, const QRect& ADestRectPx, c
   // exact integer quotients and are looked up.
   std::vector<int> colIdx, rowIdx;
   if (!place.Rotated()) {
-    colIdx.resize(size_t(ow));
-    rowIdx.resize(size_t(oh));
-    for (int i = 0; i < ow; ++i) colIdx[size_t(i)] = int(std::int64_t(sw) * i / ow);
-    for (int i = 0; i < oh; ++i) rowIdx[size_t(i)] = int(std::int64_t(sh) * i / oh);
+    colIdx = StretchedIndices(sw, ow);
+    rowIdx = StretchedIndices(sh, oh);
   }
   DrawPlaced(ADest, place, ABlend, [&](double lx, double ly) {
     int sx, sy;
@@ -233,10 +332,40 @@ void ComposeStretched(QImage& ADest, int sw, int sh, const QRect& ADestRectPx, c
       sx = colIdx[size_t(lx)];
       sy = rowIdx[size_t(ly)];
     }
-    const QRgb p = APixelAt(sx, sy);
-    int a = qAlpha(p);
-    if (AOpacity < 255) a = a * AOpacity / 255;
-    return (p & 0x00FFFFFFu) | (QRgb(a) << 24);
+    return WithOpacity(APixelAt(sx, sy), AOpacity);
+  });
+}
+
+// ComposeStretched that reads the source a row at a time where the box is
+// not turned: ASourceRow(sy, sx0, n, out) fills out[0..n) with the straight
+// words of source pixels sx0.. of row sy, as APixelAt would give them one by
+// one; turned boxes are read through APixelAt.
+template <class F, class R>
+void ComposeStretchedRows(QImage& ADest, int sw, int sh, const QRect& ADestRectPx, const QRect& AClipPx,
+                          double ARotationDeg, std::uint8_t AOpacity, TVYXBlendMode ABlend, F&& APixelAt,
+                          R&& ASourceRow) {
+  TRotatedPlacement place;
+  if (!place.Place(ADestRectPx, AClipPx, ARotationDeg)) return;
+  if (place.Rotated()) {
+    ComposeStretched(ADest, sw, sh, ADestRectPx, AClipPx, ARotationDeg, AOpacity, ABlend, APixelAt);
+    return;
+  }
+  const std::vector<int> colIdx = StretchedIndices(sw, ADestRectPx.width());
+  const std::vector<int> rowIdx = StretchedIndices(sh, ADestRectPx.height());
+  std::vector<QRgb> source;
+  DrawPlacedRows(ADest, place, ABlend, [&](int by, int bx0, int n, QRgb* AOut) {
+    const int* cols = colIdx.data() + bx0;
+    const int sx0 = cols[0], sn = cols[n - 1] - sx0 + 1;
+    // A source as wide as the box is read straight into the row.
+    if (sw == ADestRectPx.width()) {
+      ASourceRow(rowIdx[size_t(by)], sx0, n, AOut);
+      if (AOpacity < 255)
+        for (int i = 0; i < n; ++i) AOut[i] = WithOpacity(AOut[i], AOpacity);
+      return;
+    }
+    source.resize(size_t(sn));
+    ASourceRow(rowIdx[size_t(by)], sx0, sn, source.data());
+    for (int i = 0; i < n; ++i) AOut[i] = WithOpacity(source[size_t(cols[i] - sx0)], AOpacity);
   });
 }
 

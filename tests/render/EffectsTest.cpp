@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -70,9 +71,15 @@ TEST(EffectFilters, MatchTheNaiveFilters) {
   struct Size {
     int w, h;
   };
-  for (Size s : {Size{1, 1}, Size{2, 2}, Size{7, 5}, Size{40, 23}, Size{3, 60}})
+  for (Size s : {Size{1, 1}, Size{2, 2}, Size{7, 5}, Size{40, 23}, Size{3, 60}, Size{70, 50}})
     for (int r : {0, 1, 2, 5, 30, 120}) {
-      const Plane in = RandomPlane(s.w, s.h, unsigned(s.w * 100 + r));
+      Plane in = RandomPlane(s.w, s.h, unsigned(s.w * 100 + r));
+      // The widest plane holds its values in one small patch off the centre,
+      // saturated at its heart, as an object's silhouette on its effect canvas.
+      if (s.w == 70)
+        for (int y = 0; y < s.h; ++y)
+          for (int x = 0; x < s.w; ++x)
+            in[size_t(y * s.w + x)] = x < 38 || x > 44 || y < 20 || y > 24 ? 0 : x > 39 && x < 43 ? 255 : in[size_t(y * s.w + x)];
       Plane dil = in;
       DilateByte(dil.data(), s.w, s.h, r);
       EXPECT_EQ(dil, r < 1 ? in : NaiveDilate(in, s.w, s.h, r)) << s.w << "x" << s.h << " r " << r;
@@ -198,4 +205,59 @@ TEST(EffectStage, ABoxFarLargerThanTheClipIsMadeSmallAndStretched) {
 #ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "KB grown";  // made whole: gigabytes
 #endif
+}
+
+// The blur's reciprocal division against the plain one: every numerator of
+// the small divisors, and the top numerators of the largest, where the
+// rounding of the reciprocal weighs most.
+TEST(EffectFilters, ByteQuotientIsExactOverItsRange) {
+  for (int d = 1; d <= 600; ++d) {
+    const gradient_object::TByteQuotient q(d);
+    for (int n = 0; n < 256 * d; ++n)
+      if (q.Of(n) != n / d) FAIL() << n << " / " << d << " gave " << q.Of(n);
+  }
+  for (int d : {gradient_object::TByteQuotient::kMaxDivisor, gradient_object::TByteQuotient::kMaxDivisor - 2, 40001, 32769, 4097}) {
+    const gradient_object::TByteQuotient q(d);
+    for (int n = 256 * d - 1; n >= std::max(0, 256 * d - (1 << 20)); --n)
+      if (q.Of(n) != n / d) FAIL() << n << " / " << d << " gave " << q.Of(n);
+  }
+}
+
+// The float blur against its plain form, each line slid on its own in
+// doubles: bit for bit, on planes with empty rows and columns and with values
+// far apart in size, whose sums leave remainders where the window has passed.
+TEST(EffectFilters, FloatBlurMatchesTheLineByLineBlur) {
+  const auto slide = [](float* a, std::ptrdiff_t s, int n, int r) {
+    std::vector<double> out(static_cast<size_t>(n));
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i <= std::min(r, n - 1); ++i) sum += a[i * s], ++count;
+    for (int x = 0; x < n; ++x) {
+      out[size_t(x)] = sum / count;
+      if (x + 1 + r <= n - 1) sum += a[(x + 1 + r) * s], ++count;
+      if (x - r >= 0) sum -= a[(x - r) * s], --count;
+    }
+    for (int x = 0; x < n; ++x) a[x * s] = float(out[size_t(x)]);
+  };
+  struct TCase {
+    int w, h, r;
+    QRect Filled;  // the values' box; the rest is 0
+  };
+  for (const TCase& c : {TCase{59, 58, 8, QRect(27, 26, 4, 3)}, TCase{40, 31, 8, QRect(0, 0, 40, 31)},
+                         TCase{7, 5, 8, QRect(2, 1, 2, 2)}, TCase{33, 20, 3, QRect(30, 18, 3, 2)},
+                         TCase{12, 12, 2, QRect()}}) {
+    std::mt19937 rng(unsigned(c.w * 7 + c.h));
+    std::vector<float> plane(size_t(c.w * c.h), 0.0f);
+    for (int y = c.Filled.top(); y <= c.Filled.bottom(); ++y)
+      for (int x = c.Filled.left(); x <= c.Filled.right(); ++x)
+        plane[size_t(y * c.w + x)] = rng() % 5 == 0 ? 0.0f : float(rng() % 3 ? (rng() % 25500) / 100.0 : (rng() % 100) * 1e-7);
+    std::vector<float> want = plane;
+    for (int pass = 0; pass < 3; ++pass) {
+      for (int y = 0; y < c.h; ++y) slide(want.data() + y * c.w, 1, c.w, c.r);
+      for (int x = 0; x < c.w; ++x) slide(want.data() + x, c.w, c.h, c.r);
+    }
+    gradient_object::BoxBlurFloat(plane.data(), c.w, c.h, c.r);
+    EXPECT_EQ(0, std::memcmp(plane.data(), want.data(), plane.size() * sizeof(float)))
+        << c.w << "x" << c.h << " r " << c.r;
+  }
 }
