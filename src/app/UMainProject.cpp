@@ -64,6 +64,8 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   if (!AProject) return;
   if (EditorialProfileEnabled) EditorialProfileResetSession();
   if (FSession.Project()) FSession.Project()->SetOnModifiedChanged(nullptr);
+  // The cards' previews wait for the new project's cards.
+  FPagesStrip->HoldPreviews();
   FSession.StartEditing(std::move(AProject));
   FSession.Project()->SetOnModifiedChanged([this](TAlbumProject&) { UpdateWindowTitle(); });
   FAwaitInitialImport = FSession.Project()->FileName().isEmpty();
@@ -107,7 +109,8 @@ void TFrmMain::RefreshProject() {
   for (const QString& failure : failures) ShowBackgroundError(failure);
   FBusy.OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
   FSession.LoadPageThumbnails();
-  BuildCoverThumbnail();
+  // The cover card's picture is painted once the shown spread has been.
+  PrepareCoverThumbnail();
   FBusy.OpenProgress(95, QStringLiteral("Preparando as lâminas..."));
   BuildPages();
   BuildTemplates();

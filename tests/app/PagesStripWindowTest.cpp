@@ -281,6 +281,7 @@ TEST(PagesStripWindow, ACardShowsItsOwnFramesUntilItsPhotosAreDecoded) {
   auto* preview = win.PagesStrip()->Card(1)->findChild<TVYXPaintBox*>();
   // The frames the card shows along a line: runs of their grey fill.
   const auto framesAlong = [&](QPoint AFrom, QPoint AStep, int ACount) {
+    win.PagesStrip()->BuildPendingPreviews();
     const QImage shown = preview->grab().toImage();
     int runs = 0;
     bool inside = false;

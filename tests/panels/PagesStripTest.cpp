@@ -127,7 +127,10 @@ TEST(PagesStripWidget, APreviewIsPaintedOnceUntilItsSpreadChanges) {
     canvas.fillRect(R, QColor(red[spread], 0, 0));
   };
   f.strip.InvalidatePagePreview(-2);
-  const auto shown = [&](int i) { return PixelAt(f.Preview(i), 20, 20); };
+  const auto shown = [&](int i) {
+    f.strip.BuildPendingPreviews();
+    return PixelAt(f.Preview(i), 20, 20);
+  };
   for (int repaint = 0; repaint < 2; ++repaint)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(i), TColor(red[i])) << i;
   EXPECT_EQ(painted, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
