@@ -227,7 +227,6 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   FPreviews.clear();
   FStalePreviews.clear();
   FAskedPreviews.clear();
-  FPreviewsHeld = false;
   InvalidatePagePreview(-2);
   SetScrollContentWidth(FPages, CardLeft(count));
   if (position > 0) bar->setValue(position);
@@ -235,7 +234,8 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
 }
 
 void TPagesStrip::Clear() {
-  HoldPreviews();
+  FAskedPreviews.clear();
+  FPreviewTurn->stop();
   FPageMayDrag = false;
   FPageDragIndex = FPageDropIndex = -1;
   ShowInsertMarker(-1);
@@ -339,13 +339,19 @@ bool TPagesStrip::PreviewPending(int AIndex) const {
 }
 
 void TPagesStrip::HoldPreviews() {
-  FPreviewsHeld = true;
+  ++FPreviewHolds;
   FAskedPreviews.clear();
   FPreviewTurn->stop();
 }
 
+void TPagesStrip::ReleasePreviews() {
+  if (FPreviewHolds == 0 || --FPreviewHolds > 0) return;
+  for (TPageCard* card : FCards)
+    if (TVYXPaintBox* preview = PreviewBox(card->Tag())) preview->update();
+}
+
 void TPagesStrip::AskForPreview(int AIndex) {
-  if (FPreviewsHeld) return;
+  if (FPreviewHolds > 0) return;
   if (std::find(FAskedPreviews.begin(), FAskedPreviews.end(), AIndex) == FAskedPreviews.end())
     FAskedPreviews.push_back(AIndex);
   if (!FPreviewTurn->isActive()) FPreviewTurn->start();
@@ -367,7 +373,7 @@ void TPagesStrip::BuildNextPreview() {
 }
 
 void TPagesStrip::BuildPendingPreviews() {
-  if (FPreviewsHeld) return;
+  if (FPreviewHolds > 0) return;
   FAskedPreviews.clear();
   FPreviewTurn->stop();
   for (TPageCard* card : FCards) BuildPreview(card->Tag());

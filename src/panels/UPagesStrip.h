@@ -114,9 +114,22 @@ class TPagesStrip : public QWidget {
   void BuildPendingPreviews();
   // Whether a card's preview (-1: the cover card's picture) is yet to be built.
   bool PreviewPending(int AIndex) const;
-  // Builds no preview until the next Refresh: the project the cards show is
-  // being replaced. The cards keep what they show.
+  // While held (the project is being replaced, or opened with the window
+  // pumping its events), no preview is asked for or built and the cards keep
+  // what they show; the last release has them ask again. Holds nest.
   void HoldPreviews();
+  void ReleasePreviews();
+  // Holds the previews for its lifetime.
+  class THold {
+   public:
+    explicit THold(TPagesStrip& AStrip) : FStrip(AStrip) { FStrip.HoldPreviews(); }
+    ~THold() { FStrip.ReleasePreviews(); }
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+
+   private:
+    TPagesStrip& FStrip;
+  };
   // Scrolls so that the card of AIndex is near the middle.
   void CenterOnCard(int AIndex);
   void SyncScrollBar();
@@ -213,7 +226,7 @@ class TPagesStrip : public QWidget {
   std::set<int> FStalePreviews;     // those shown until they are built again
   std::vector<int> FAskedPreviews;  // cards whose preview a paint asked for, in order
   QTimer* FPreviewTurn = nullptr;   // the next turn that builds one of them
-  bool FPreviewsHeld = false;
+  int FPreviewHolds = 0;
   std::vector<TPageCard*> FCards;   // the cards shown, by spread + 1 (the cover's first)
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;

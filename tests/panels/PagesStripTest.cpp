@@ -203,7 +203,7 @@ TEST(PagesStripWidget, AnInvalidatedPreviewShowsItsPictureUntilOneTurnBuildsItAg
   EXPECT_EQ(PixelAt(f.Preview(1), 20, 20), TColor(50));
 }
 
-TEST(PagesStripWidget, TheCoverPictureLeftDueIsBuiltOnALaterTurnAndAHoldBuildsNothingUntilTheNextRefresh) {
+TEST(PagesStripWidget, TheCoverPictureLeftDueIsBuiltOnALaterTurnAndAHoldBuildsNothingUntilItsRelease) {
   StripFixture f({0, 0});
   int covers = 0, spreads = 0;
   f.strip.OnBuildCoverThumbnail = [&] {
@@ -220,17 +220,19 @@ TEST(PagesStripWidget, TheCoverPictureLeftDueIsBuiltOnALaterTurnAndAHoldBuildsNo
   model.CoverEnabled = true;
   model.CoverThumbnailDue = true;
   model.Status = {0, 0};
-  // Held, the cards asked for nothing; the next refresh lets them ask.
-  for (const bool held : {true, false}) {
-    SCOPED_TRACE(held);
-    f.strip.Refresh(model);
-    if (held) f.strip.HoldPreviews();
+  // Held twice, the cards ask for nothing; the last release has them ask.
+  f.strip.Refresh(model);
+  f.strip.HoldPreviews();
+  f.strip.HoldPreviews();
+  for (const int holds : {2, 1, 0}) {
+    SCOPED_TRACE(holds);
     f.strip.repaint();
     EXPECT_EQ(PixelAt(f.Preview(-1), 60, 2), TColor(0x454545)) << "the empty cover card meanwhile";
     for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-    WaitUntil([&] { return !f.strip.PreviewPending(-1) && !f.strip.PreviewPending(1); }, held ? 100 : 3000);
-    EXPECT_EQ(covers, held ? 0 : 1);
-    EXPECT_EQ(spreads, held ? 0 : 2);
+    WaitUntil([&] { return !f.strip.PreviewPending(-1) && !f.strip.PreviewPending(1); }, holds > 0 ? 100 : 3000);
+    EXPECT_EQ(covers, holds > 0 ? 0 : 1);
+    EXPECT_EQ(spreads, holds > 0 ? 0 : 2);
+    if (holds > 0) f.strip.ReleasePreviews();
   }
   EXPECT_EQ(PixelAt(f.Preview(-1), 60, 2), TColor(0xC80000));
 }
