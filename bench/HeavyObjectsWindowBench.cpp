@@ -217,6 +217,9 @@ void Settle(TStallWatch& AWatch) {
   QEventLoop loop;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    // A stall just ended counts before the quiet is judged, whichever timer
+    // comes first after it.
+    AWatch.Beat();
     if (AWatch.QuietMs() > 300 || total.elapsed() > 60000) loop.quit();
   });
   look.start(10);

@@ -5,7 +5,8 @@
 //   the 80 preview pictures where the cards show them; budget = the share of
 //   one 60 Hz frame (16.7 ms);
 // - BM_StripRepaint80SpreadsOneChanged: the same with one spread changed
-//   before each repaint (its preview painted again);
+//   before each repaint (its preview painted again, as the turn after a
+//   repaint that asks for it does: BuildPendingPreviews);
 // - BM_ProxyReadyBurst: 40 spreads x 8 photos arriving one by one from the
 //   decoder, each arrival followed by an attempt at every spread's thumbnail,
 //   against the floor of the same arrivals without the thumbnail step.
@@ -90,6 +91,7 @@ struct TStrip {
     model.Status.assign(Spreads, 0);
     model.Status[3] = 1;
     Strip.Refresh(model);
+    Strip.BuildPendingPreviews();
     Cards = Strip.findChild<QScrollArea*>(QStringLiteral("FPages"))->widget();
     Picture = QImage(Cards->size(), QImage::Format_RGB32);
   }
@@ -129,7 +131,10 @@ void StripRepaint(benchmark::State& s, bool AChangeOne) {
   for (auto _ : s) {
     floor += BlitFloor(previews, floorCanvas);
     if (AChangeOne) strip.Strip.InvalidatePagePreview(runs % TStrip::Spreads);
-    mine += SecondsPer(1, [&] { strip.Render(); });
+    mine += SecondsPer(1, [&] {
+      strip.Strip.BuildPendingPreviews();
+      strip.Render();
+    });
     ++runs;
   }
   s.counters["ms"] = mine / runs * 1e3;

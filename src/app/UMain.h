@@ -367,6 +367,9 @@ class TFrmMain : public QMainWindow {
   // --- cover card and cover preview (UMainCover.cpp; the pictures are cover/UCoverPictures) ---
   const TCoverPictures& CoverPictures() const { return FCover; }
   void BuildCoverThumbnail();
+  // Decodes the pictures of the cover card and leaves its picture to the
+  // pages strip, which has it built once the cards have been shown.
+  void PrepareCoverThumbnail();
   void BuildCoverPreview();
   void InvalidateCoverPreview();
   void EnterCoverView();
@@ -411,6 +414,8 @@ class TFrmMain : public QMainWindow {
   void ClearProjectCaches();
   void OpenProjectFile(const QString& AFileName);
   TWorkRunner OpeningRunner(int APercent, const QString& AStatus);
+  // The one that decodes the cover's pictures.
+  TWorkRunner CoverOpeningRunner();
 
   void CanvasPaint(QPainter& ACanvas);
   TSpreadPainter SpreadPainter();

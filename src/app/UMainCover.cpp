@@ -39,8 +39,12 @@ void TMainWindowBuilder::WireCoverCard(TFrmMain& W) {
   W.FPagesStrip->OnCoverHintLeave = [&W](QWidget&) { W.CoverHintMouseLeave(); };
 }
 
-void TFrmMain::BuildCoverThumbnail() {
-  FCover.BuildThumbnail(FSession.Project(), OpeningRunner(90, QStringLiteral("Carregando as imagens da capa...")));
+void TFrmMain::BuildCoverThumbnail() { FCover.BuildThumbnail(FSession.Project(), CoverOpeningRunner()); }
+
+void TFrmMain::PrepareCoverThumbnail() { FCover.PrepareThumbnail(FSession.Project(), CoverOpeningRunner()); }
+
+TWorkRunner TFrmMain::CoverOpeningRunner() {
+  return OpeningRunner(90, QStringLiteral("Carregando as imagens da capa..."));
 }
 
 // At the canvas size, at least 240 x 160; none without a project or canvas.

@@ -46,6 +46,10 @@ void TMainWindowBuilder::WirePagesStrip(TFrmMain& W) {
     DrawSpreadPreview(canvas, R, W.FSession.Project(), spread, painter.Proxy, painter.Turned,
                       &W.FSession.Proxies().Backgrounds(), painter.ObjectPainter());
   };
+  W.FPagesStrip->OnBuildCoverThumbnail = [&W] {
+    W.BuildCoverThumbnail();
+    return W.FCover.Thumbnail();
+  };
   WireCoverCard(W);
 }
 
@@ -55,6 +59,7 @@ void TFrmMain::BuildPages() {
   if (FSession.Project()) {
     model.CoverEnabled = FSession.Project()->Cover().Enabled;
     model.CoverThumbnail = FCover.Thumbnail();
+    model.CoverThumbnailDue = FCover.ThumbnailDue();
     for (const auto& spread : FSession.Project()->Spreads())
       model.Status.push_back(TEditSession::SpreadStatus(*spread));
   }

@@ -64,6 +64,8 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   if (!AProject) return;
   if (EditorialProfileEnabled) EditorialProfileResetSession();
   if (FSession.Project()) FSession.Project()->SetOnModifiedChanged(nullptr);
+  // The cards' pictures are built for the new project's cards, once it is set.
+  const TPagesStrip::THold held(*FPagesStrip);
   FSession.StartEditing(std::move(AProject));
   FSession.Project()->SetOnModifiedChanged([this](TAlbumProject&) { UpdateWindowTitle(); });
   FAwaitInitialImport = FSession.Project()->FileName().isEmpty();
@@ -107,7 +109,8 @@ void TFrmMain::RefreshProject() {
   for (const QString& failure : failures) ShowBackgroundError(failure);
   FBusy.OpenProgress(85, QStringLiteral("Preparando as miniaturas..."));
   FSession.LoadPageThumbnails();
-  BuildCoverThumbnail();
+  // The cover card's picture is painted once the shown spread has been.
+  PrepareCoverThumbnail();
   FBusy.OpenProgress(95, QStringLiteral("Preparando as lâminas..."));
   BuildPages();
   BuildTemplates();
@@ -121,21 +124,26 @@ void TFrmMain::RefreshProject() {
 
 void TFrmMain::OpenProjectFile(const QString& AFileName) {
   if (Busy()) return;
-  FBusy.Opening.start();
   QString error;
-  try {
-    // Reading takes the first 60 %, setting the project up the rest.
-    auto project = TAlbumProject::LoadFromFile(AFileName, [this](int ACurrent, int ATotal, const QString& AStatus) {
-      FBusy.OpenProgress(ATotal > 0 ? int(60LL * ACurrent / ATotal) : 0, AStatus);
-    });
-    SetProject(std::move(project));
-  } catch (const EProjectFile& e) {
-    error = e.Message();
-  } catch (const std::exception& e) {
-    error = QString::fromUtf8(e.what());
+  {
+    // The open's progress pumps the window's events: the cards' pictures
+    // are built only after the open.
+    const TPagesStrip::THold held(*FPagesStrip);
+    FBusy.Opening.start();
+    try {
+      // Reading takes the first 60 %, setting the project up the rest.
+      auto project = TAlbumProject::LoadFromFile(AFileName, [this](int ACurrent, int ATotal, const QString& AStatus) {
+        FBusy.OpenProgress(ATotal > 0 ? int(60LL * ACurrent / ATotal) : 0, AStatus);
+      });
+      SetProject(std::move(project));
+    } catch (const EProjectFile& e) {
+      error = e.Message();
+    } catch (const std::exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    FBusy.Opening.invalidate();
+    if (FBusy.ProgressShown()) FBusy.HideProgress();
   }
-  FBusy.Opening.invalidate();
-  if (FBusy.ProgressShown()) FBusy.HideProgress();
   if (!error.isEmpty()) ShowError(QStringLiteral("Erro ao abrir projeto:\r\n") + error);
   // A file holding more than a project keeps: once, what was not read.
   else if (const QString unread = UnreadContentMessage(FSession.Project()->UnreadContent()); !unread.isEmpty())

@@ -128,10 +128,13 @@ TObjRows BuildObjectTreeRows(const TAlbumProject* AProject, int ACurrentSpread, 
 }
 
 QString ObjTreeSnippet(const QString& AText) {
-  QString s = AText;
+  // Only the start can show: SnippetBytes + 2 code units make more than the
+  // SnippetBytes + 1 bytes the cut looks at, so a long text's rest is
+  // neither copied nor encoded. The line breaks and tabs made spaces are
+  // trimmed as they are.
+  QString s = Trim(QStringView(AText)).left(SnippetBytes + 2).toString();
   for (QChar& c : s)
     if (c == u'\n' || c == u'\r' || c == u'\t') c = u' ';
-  s = Trim(s);
   if (s.isEmpty()) return QStringLiteral("\"Texto\"");
   const QByteArray bytes = s.toUtf8();
   if (bytes.size() > SnippetBytes) {
@@ -171,7 +174,7 @@ QString ObjTreeSignature(const TAlbumProject* AProject, int ACurrentSpread) {
     sig += QStringLiteral(" o") + QString::number(spread.Objects().size());
     for (const auto& o : spread.Objects())
       sig += u':' + QString::number(int(o->Kind)) + u',' + QString::number(std::llround(o->ZOrder * 100)) + u',' +
-             QString::number(o->Text.toUtf8().size() + o->FilePath.toUtf8().size()) + u',' + o->DisplayName;
+             QString::number(Utf8Size(o->Text) + Utf8Size(o->FilePath)) + u',' + o->DisplayName;
   }
   const auto& cover = AProject->Cover().Objects();
   sig += QStringLiteral(" c") + QString::number(cover.size());

@@ -5,10 +5,17 @@
 
 void TCoverPictures::BuildThumbnail(const TAlbumProject* AProject, const TWorkRunner& ARunner) {
   FThumbnail = QImage();
+  FThumbnailDue = false;
   if (!AProject) return;
   FProxies.SyncForCard(AProject->Cover(), AProject, ARunner);
   FThumbnail = BuildCoverThumbnail(&AProject->Cover(), FProxies.Background(),
                                    [this](const QString& APath) { return FProxies.Resolve(APath); });
+}
+
+void TCoverPictures::PrepareThumbnail(const TAlbumProject* AProject, const TWorkRunner& ARunner) {
+  FThumbnail = QImage();
+  FThumbnailDue = AProject != nullptr;
+  if (AProject) FProxies.SyncForCard(AProject->Cover(), AProject, ARunner);
 }
 
 void TCoverPictures::BuildPreview(const TAlbumProject* AProject, int ACanvasW, int ACanvasH) {
@@ -22,5 +29,6 @@ void TCoverPictures::BuildPreview(const TAlbumProject* AProject, int ACanvasW, i
 void TCoverPictures::Clear() {
   FThumbnail = QImage();
   FPreview = QImage();
+  FThumbnailDue = false;
   FProxies.Clear();
 }

@@ -16,6 +16,10 @@ class TCoverPictures {
   // Builds the card's picture of the project's cover (empty without a
   // project); ARunner decodes the pictures new to the cover.
   void BuildThumbnail(const TAlbumProject* AProject, const TWorkRunner& ARunner = {});
+  // Decodes (by ARunner) the pictures the card's picture needs and forgets
+  // the card's picture: it is due until BuildThumbnail paints it.
+  void PrepareThumbnail(const TAlbumProject* AProject, const TWorkRunner& ARunner = {});
+  bool ThumbnailDue() const { return FThumbnailDue; }
   // Builds the preview at the canvas size, at least 240 x 160; empty without
   // a project.
   void BuildPreview(const TAlbumProject* AProject, int ACanvasW, int ACanvasH);
@@ -26,4 +30,5 @@ class TCoverPictures {
   TCoverProxies FProxies;
   QImage FThumbnail;
   QImage FPreview;
+  bool FThumbnailDue = false;
 };

@@ -102,6 +102,10 @@ void TPageCard::paintEvent(QPaintEvent*) {
 
 TPagesStrip::TPagesStrip(QWidget* AParent) : QWidget(AParent) {
   setObjectName(QStringLiteral("FPagesStrip"));
+  FPreviewTurn = new QTimer(this);
+  FPreviewTurn->setSingleShot(true);
+  FPreviewTurn->setInterval(0);
+  connect(FPreviewTurn, &QTimer::timeout, this, [this] { BuildNextPreview(); });
   FPages = MakeScrollBox(this, StripColor, QStringLiteral("FPages"));
   FPagesHScroll = MakeHScrollBar(this, FPages);
   FPages->viewport()->installEventFilter(this);
@@ -218,6 +222,11 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   for (int i = 0; i < count; ++i)
     if (!kept[size_t(i) + 1]) kept[size_t(i) + 1] = MakeCard(i, QStringLiteral("%1 | %2").arg(2 * i + 1).arg(2 * i + 2));
   FCards = std::move(kept);
+  // The pictures of the spreads before are not shown again: their cards
+  // show their plain page until their new ones are built.
+  FPreviews.clear();
+  FStalePreviews.clear();
+  FAskedPreviews.clear();
   InvalidatePagePreview(-2);
   SetScrollContentWidth(FPages, CardLeft(count));
   if (position > 0) bar->setValue(position);
@@ -225,6 +234,8 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
 }
 
 void TPagesStrip::Clear() {
+  FAskedPreviews.clear();
+  FPreviewTurn->stop();
   FPageMayDrag = false;
   FPageDragIndex = FPageDropIndex = -1;
   ShowInsertMarker(-1);
@@ -304,20 +315,92 @@ void TPagesStrip::SetStatus(int AIndex, int AStatus) {
 
 void TPagesStrip::SetCoverThumbnail(const QImage& AImage) {
   FModel.CoverThumbnail = AImage;
+  FModel.CoverThumbnailDue = false;
   InvalidatePagePreview(-1);
 }
 
 void TPagesStrip::InvalidatePagePreview(int AIndex) {
-  const auto repaint = [](TPageCard* ACard) {
-    if (auto* preview = ACard->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly)) preview->update();
-  };
-  if (AIndex < -1) {
-    FPreviews.clear();
-    for (TPageCard* card : FCards) repaint(card);
-    return;
+  // The picture shown stays until its new one is built.
+  for (const auto& [index, picture] : FPreviews)
+    if (AIndex < -1 || index == AIndex) FStalePreviews.insert(index);
+  for (TPageCard* card : FCards)
+    if (AIndex < -1 || card->Tag() == AIndex)
+      if (TVYXPaintBox* preview = PreviewBox(card->Tag())) preview->update();
+}
+
+TVYXPaintBox* TPagesStrip::PreviewBox(int AIndex) const {
+  TPageCard* card = Card(AIndex);
+  return card ? card->findChild<TVYXPaintBox*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool TPagesStrip::PreviewPending(int AIndex) const {
+  if (AIndex < 0) return FModel.CoverThumbnailDue;
+  return AIndex < int(FModel.Status.size()) && (!FPreviews.count(AIndex) || FStalePreviews.count(AIndex));
+}
+
+void TPagesStrip::HoldPreviews() {
+  ++FPreviewHolds;
+  FAskedPreviews.clear();
+  FPreviewTurn->stop();
+}
+
+void TPagesStrip::ReleasePreviews() {
+  if (FPreviewHolds == 0 || --FPreviewHolds > 0) return;
+  for (TPageCard* card : FCards)
+    if (TVYXPaintBox* preview = PreviewBox(card->Tag())) preview->update();
+}
+
+void TPagesStrip::AskForPreview(int AIndex) {
+  if (FPreviewHolds > 0) return;
+  if (std::find(FAskedPreviews.begin(), FAskedPreviews.end(), AIndex) == FAskedPreviews.end())
+    FAskedPreviews.push_back(AIndex);
+  if (!FPreviewTurn->isActive()) FPreviewTurn->start();
+}
+
+void TPagesStrip::BuildNextPreview() {
+  // Those built meanwhile, or whose card is gone, leave the queue.
+  std::erase_if(FAskedPreviews, [this](int AIndex) { return !PreviewPending(AIndex); });
+  if (FAskedPreviews.empty()) return;
+  auto next = std::find_if(FAskedPreviews.begin(), FAskedPreviews.end(), [this](int AIndex) {
+    const TVYXPaintBox* preview = PreviewBox(AIndex);
+    return preview && !preview->visibleRegion().isEmpty();
+  });
+  if (next == FAskedPreviews.end()) next = FAskedPreviews.begin();
+  const int index = *next;
+  FAskedPreviews.erase(next);
+  BuildPreview(index);
+  if (!FAskedPreviews.empty()) FPreviewTurn->start();
+}
+
+void TPagesStrip::BuildPendingPreviews() {
+  if (FPreviewHolds > 0) return;
+  FAskedPreviews.clear();
+  FPreviewTurn->stop();
+  for (TPageCard* card : FCards) BuildPreview(card->Tag());
+}
+
+void TPagesStrip::BuildPreview(int AIndex) {
+  TVYXPaintBox* preview = PreviewBox(AIndex);
+  if (!preview || !PreviewPending(AIndex)) return;
+  if (AIndex < 0) {
+    FModel.CoverThumbnail = OnBuildCoverThumbnail ? OnBuildCoverThumbnail() : QImage();
+    FModel.CoverThumbnailDue = false;
+  } else {
+    // Painted once into a picture of its own, blitted until its spread
+    // changes (InvalidatePagePreview).
+    const QSize size = preview->rect().size();
+    const qreal ratio = preview->devicePixelRatioF();
+    QImage picture(size * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    {
+      QPainter p(&picture);
+      if (OnPreviewPaint) OnPreviewPaint(AIndex, p, QRect(QPoint(0, 0), size));
+    }
+    FPreviews[AIndex] = std::move(picture);
+    FStalePreviews.erase(AIndex);
   }
-  FPreviews.erase(AIndex);
-  if (TPageCard* card = Card(AIndex)) repaint(card);
+  preview->update();
 }
 
 void TPagesStrip::CenterOnCard(int AIndex) {
@@ -330,6 +413,7 @@ void TPagesStrip::PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas) {
   const int index = ASender.property("Tag").toInt();
   const QRect R = ASender.rect();
   if (index < 0) {
+    if (FModel.CoverThumbnailDue) AskForPreview(index);
     if (!FModel.CoverThumbnail.isNull()) {
       ACanvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
       ACanvas.drawImage(R, FModel.CoverThumbnail);
@@ -342,18 +426,17 @@ void TPagesStrip::PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas) {
     return;
   }
   if (index >= int(FModel.Status.size())) return;
-  // The preview is painted once into a picture of its own and blitted until
-  // its spread changes (InvalidatePagePreview).
-  QImage& picture = FPreviews[index];
-  const qreal ratio = ASender.devicePixelRatioF();
-  if (picture.isNull() || picture.size() != R.size() * ratio) {
-    picture = QImage(R.size() * ratio, QImage::Format_RGB32);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
-    if (OnPreviewPaint) OnPreviewPaint(index, p, QRect(QPoint(0, 0), R.size()));
+  // A picture made for another pixel ratio is made again.
+  const auto found = FPreviews.find(index);
+  if (found != FPreviews.end() && found->second.size() != R.size() * ASender.devicePixelRatioF()) {
+    FPreviews.erase(found);
+    FStalePreviews.erase(index);
   }
-  ACanvas.drawImage(R.topLeft(), picture);
+  if (PreviewPending(index)) AskForPreview(index);
+  if (const auto shown = FPreviews.find(index); shown != FPreviews.end())
+    ACanvas.drawImage(R.topLeft(), shown->second);
+  else
+    ACanvas.fillRect(R, Qt::white);
   DrawStatusBadge(ACanvas, R, StatusOf(index));
 }
 

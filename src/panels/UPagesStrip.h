@@ -10,6 +10,11 @@
 // there. The previews are painted by the owner (OnPreviewPaint) into a picture
 // the strip keeps until the owner says the spread changed
 // (InvalidatePagePreview, Refresh); the strip blits it and adds the badge.
+// A preview is never painted within the paint that shows its card: the card
+// asks for it and shows its plain page colour (or, after InvalidatePagePreview,
+// its previous picture) until a later turn of the event loop builds it, one
+// preview per turn, the cards in view first. The cover card's picture may be
+// left to be built the same way (TPagesStripModel::CoverThumbnailDue).
 
 #include <QImage>
 #include <QPoint>
@@ -18,6 +23,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/Colors.h"
@@ -28,6 +34,7 @@ class QLabel;
 class QMimeData;
 class QPainter;
 class QScrollArea;
+class QTimer;
 class TVYXButton;
 class TVYXContextMenu;
 class TVYXPaintBox;
@@ -45,6 +52,9 @@ inline const QString PagesStatusHeading = QStringLiteral("PÁGINAS");
 struct TPagesStripModel {
   bool CoverEnabled = false;
   QImage CoverThumbnail;    // the cover card's picture; empty: a dark box with "CAPA"
+  // The cover card's picture is built by OnBuildCoverThumbnail once the card
+  // has been shown (CoverThumbnail is empty meanwhile).
+  bool CoverThumbnailDue = false;
   std::vector<int> Status;  // per spread: 0 none, 1 ready, 2 in review
 };
 
@@ -99,6 +109,27 @@ class TPagesStrip : public QWidget {
   // A spread changed: its preview box (-1: the cover's), or all with
   // AIndex < -1, is painted again by the owner.
   void InvalidatePagePreview(int AIndex);
+  // Builds now every preview that is missing or out of date, and the cover
+  // card's picture when it is due (for whoever needs the cards final at once).
+  void BuildPendingPreviews();
+  // Whether a card's preview (-1: the cover card's picture) is yet to be built.
+  bool PreviewPending(int AIndex) const;
+  // While held (the project is being replaced, or opened with the window
+  // pumping its events), no preview is asked for or built and the cards keep
+  // what they show; the last release has them ask again. Holds nest.
+  void HoldPreviews();
+  void ReleasePreviews();
+  // Holds the previews for its lifetime.
+  class THold {
+   public:
+    explicit THold(TPagesStrip& AStrip) : FStrip(AStrip) { FStrip.HoldPreviews(); }
+    ~THold() { FStrip.ReleasePreviews(); }
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+
+   private:
+    TPagesStrip& FStrip;
+  };
   // Scrolls so that the card of AIndex is near the middle.
   void CenterOnCard(int AIndex);
   void SyncScrollBar();
@@ -151,6 +182,8 @@ class TPagesStrip : public QWidget {
   std::function<void(TPagesStrip&)> OnRemovePage;
   // Paints the preview of a spread into R (the cached thumbnail or a live one).
   std::function<void(int ASpread, QPainter& ACanvas, const QRect& R)> OnPreviewPaint;
+  // Builds the cover card's picture when the model left it due.
+  std::function<QImage()> OnBuildCoverThumbnail;
 
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -159,6 +192,16 @@ class TPagesStrip : public QWidget {
  private:
   TPageCard* MakeCard(int ATag, const QString& ACaption);
   void PreviewPaint(TVYXPaintBox& ASender, QPainter& ACanvas);
+  TVYXPaintBox* PreviewBox(int AIndex) const;
+  // A paint found the card's preview missing or out of date: it is built
+  // on a later turn of the event loop.
+  void AskForPreview(int AIndex);
+  // Builds the preview asked for first (a card in view before the others)
+  // and asks the event loop for the next turn while any is left.
+  void BuildNextPreview();
+  // Builds the preview of a card (-1 the cover's picture) if it is pending,
+  // and has the card painted again.
+  void BuildPreview(int AIndex);
   void PageMouseDown(QWidget& ASender, const QMouseEvent& AEvent);
   void PageMouseMove(QWidget& ASender, const QMouseEvent& AEvent);
   void PageMouseUp(QWidget& ASender, const QMouseEvent& AEvent);
@@ -180,6 +223,10 @@ class TPagesStrip : public QWidget {
 
   TPagesStripModel FModel;
   std::map<int, QImage> FPreviews;  // the spreads' preview pictures, by spread
+  std::set<int> FStalePreviews;     // those shown until they are built again
+  std::vector<int> FAskedPreviews;  // cards whose preview a paint asked for, in order
+  QTimer* FPreviewTurn = nullptr;   // the next turn that builds one of them
+  int FPreviewHolds = 0;
   std::vector<TPageCard*> FCards;   // the cards shown, by spread + 1 (the cover's first)
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;

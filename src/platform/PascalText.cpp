@@ -22,6 +22,22 @@ QString Trim(const QString& s) {
   return t.size() == s.size() ? s : t.toString();
 }
 
+qsizetype Utf8Size(QStringView s) {
+  qsizetype size = 0;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i].unicode();
+    if (c < 0x80)
+      size += 1;
+    else if (c < 0x800)
+      size += 2;
+    else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode()))
+      size += 4, ++i;
+    else
+      size += QChar::isSurrogate(c) ? 1 : 3;
+  }
+  return size;
+}
+
 QString TrimLeft(const QString& s) {
   qsizetype b = 0;
   while (b < s.size() && IsTrimmed(s[b])) ++b;

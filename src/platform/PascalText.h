@@ -20,6 +20,10 @@ bool SameText(QStringView a, QStringView b);
 inline int CompareText(const QString& a, const QString& b) { return CompareText(QStringView(a), QStringView(b)); }
 inline bool SameText(const QString& a, const QString& b) { return SameText(QStringView(a), QStringView(b)); }
 
+// The size of s.toUtf8() without making it (a lone surrogate is written
+// as one "?").
+qsizetype Utf8Size(QStringView s);
+
 // File paths compared as the platform does (case-sensitive on Linux).
 bool SamePath(const QString& a, const QString& b);
 

@@ -1,14 +1,17 @@
 // The pages strip through the real window: reordering by a card drop, "+" and
 // "-" with their undo steps and prompts, the spread status, the page
 // thumbnail files, which change only when the project is saved, the previews
-// of spreads whose photos are not decoded, and the strip's place on opening.
+// of spreads whose photos are not decoded, the strip's place on opening, and
+// the cards' pictures, built after an open on later turns of the event loop.
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWindow>
+#include <functional>
 
 #include "ProjectTestKit.h"
 #include "canvas/UWorkPhotoFiles.h"
@@ -86,6 +89,79 @@ bool CardShown(TFrmMain& w, int ASpread) {
   QWidget* view = PanelControl<QScrollArea>(w.PagesStrip(), "FPages")->viewport();
   const TPageCard* card = w.PagesStrip()->Card(ASpread);
   return card && view->rect().contains(QRect(card->mapTo(view, QPoint(0, 0)), card->size()));
+}
+
+// A saved project of ASpreads spreads, each with a gradient of its own colour
+// (from AHue) and a text, and a cover with a gradient and a text too.
+QString SaveObjectsProject(const TestEnv& AEnv, const QString& AName, int ASpreads, int AHue) {
+  TAlbumProject p;
+  p.SetName(AName);
+  p.SetSpreadCount(ASpreads);
+  for (int i = 0; i < ASpreads; ++i) {
+    for (const bool text : {false, true}) {
+      auto o = std::make_unique<TSpreadObject>();
+      o->Kind = text ? sokText : sokGradient;
+      o->X = text ? 0.55 : 0.05, o->Y = 0.1, o->W = 0.4, o->H = 0.8;
+      o->ZOrder = 100 + text;
+      o->Color0 = o->Color1 = TColor(0x102030 + AHue + 0x40 * i);
+      o->Alpha0 = o->Alpha1 = 255;
+      o->Text = QStringLiteral("Lâmina %1").arg(i + 1);
+      o->FontName = QStringLiteral("DejaVu Sans");
+      o->FontSizePt = 60;
+      p.Spreads()[size_t(i)]->Objects().push_back(std::move(o));
+    }
+  }
+  TAlbumCover& cover = p.Cover();
+  cover.Enabled = true;
+  cover.Template().SourceName = QStringLiteral("gabarito.png");
+  cover.Template().BoardWidthCm = 62;
+  cover.Template().BoardHeightCm = 31;
+  auto o = std::make_unique<TCoverObject>();
+  o->Id = TAlbumCover::NewObjectId();
+  o->Kind = cokGradient;
+  o->X = 0.1, o->Y = 0.1, o->W = 0.8, o->H = 0.8;
+  o->GradColor0 = o->GradColor1 = TColor(0x3050C0 + AHue);
+  o->GradAlpha0 = o->GradAlpha1 = 255;
+  cover.Objects().push_back(std::move(o));
+  const QString file = AEnv.Path(AName + QStringLiteral(".vyxa"));
+  p.SaveToFile(file);
+  return file;
+}
+
+// Counts the pictures the strip has the window build (the spreads' previews
+// and the cover card's), from the window's own painters.
+struct CardPictures {
+  int Spreads = 0, Covers = 0;
+  std::function<void(int, QPainter&, const QRect&)> Paint;
+  explicit CardPictures(TFrmMain& w) : Paint(w.PagesStrip()->OnPreviewPaint) {
+    TPagesStrip& strip = *w.PagesStrip();
+    strip.OnPreviewPaint = [this](int spread, QPainter& canvas, const QRect& R) {
+      ++Spreads;
+      Paint(spread, canvas, R);
+    };
+    strip.OnBuildCoverThumbnail = [this, build = strip.OnBuildCoverThumbnail] {
+      ++Covers;
+      return build();
+    };
+  }
+  // A spread's preview painted at once, as the window did within its paint.
+  QImage AtOnce(int ASpread) const {
+    QImage picture(PageThumbWidth, PageThumbHeight, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    Paint(ASpread, p, picture.rect());
+    return picture;
+  }
+};
+
+QImage Shown(TFrmMain& w, int ACard) {
+  return w.PagesStrip()->Card(ACard)->findChild<TVYXPaintBox*>()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool NonePending(TFrmMain& w) {
+  for (int i = -1; i + 1 < w.PagesStrip()->CardCount(); ++i)
+    if (w.PagesStrip()->PreviewPending(i)) return false;
+  return true;
 }
 
 }  // namespace
@@ -281,6 +357,7 @@ TEST(PagesStripWindow, ACardShowsItsOwnFramesUntilItsPhotosAreDecoded) {
   auto* preview = win.PagesStrip()->Card(1)->findChild<TVYXPaintBox*>();
   // The frames the card shows along a line: runs of their grey fill.
   const auto framesAlong = [&](QPoint AFrom, QPoint AStep, int ACount) {
+    win.PagesStrip()->BuildPendingPreviews();
     const QImage shown = preview->grab().toImage();
     int runs = 0;
     bool inside = false;
@@ -325,5 +402,73 @@ TEST(PagesStripWindow, OpeningAProjectShowsTheCardOfTheShownSpread) {
     ASSERT_NE(themed, nullptr);
     EXPECT_EQ(themed->Position(), pages->horizontalScrollBar()->value()) << "the themed bar follows";
     EXPECT_EQ(t.modals.Unexpected(), 0);
+  }
+}
+
+TEST(PagesStripWindow, AnOpenPaintsNoCardPictureItselfTheyArriveOnLaterTurnsAsTheyWerePaintedAtOnce) {
+  TestEnv env;
+  ModalDriver modals;
+  const QString file = SaveObjectsProject(env, QStringLiteral("Objetos"), 3, 0);
+  TFrmMain w;
+  w.resize(1366, 768);
+  w.show();
+  QCoreApplication::processEvents();
+  CardPictures built(w);
+  w.OpenRecentProject(file);
+  w.repaint();
+  EXPECT_EQ(built.Spreads, 0);
+  EXPECT_EQ(built.Covers, 0);
+  for (int i = -1; i < 3; ++i) EXPECT_TRUE(w.PagesStrip()->PreviewPending(i)) << i;
+  ASSERT_TRUE(WaitUntil([&] { return NonePending(w); }, 10000));
+  EXPECT_EQ(built.Spreads, 3);
+  EXPECT_EQ(built.Covers, 1);
+  QImage white(PageThumbWidth, PageThumbHeight, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  for (int i = 0; i < 3; ++i) {
+    const QImage atOnce = built.AtOnce(i);
+    EXPECT_NE(atOnce, white) << i;
+    EXPECT_EQ(Shown(w, i), atOnce) << i;
+  }
+  // The cover card's picture as a change of the cover builds it, at once.
+  const QImage cover = Shown(w, -1);
+  w.InvalidateCoverPreview();
+  EXPECT_EQ(Shown(w, -1), cover);
+  EXPECT_EQ(FromQColor(cover.pixelColor(60, 29)), TColor(0x3050C0));
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+TEST(PagesStripWindow, ClosingOrReplacingTheProjectWithCardPicturesPendingBuildsNoneOfTheOldProject) {
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "closed");
+    TestEnv env;
+    ModalDriver modals;
+    const QString first = SaveObjectsProject(env, QStringLiteral("Primeiro"), 3, 0);
+    const QString second = SaveObjectsProject(env, QStringLiteral("Segundo"), 1, 0x20);
+    TFrmMain w;
+    w.resize(1366, 768);
+    w.show();
+    w.OpenRecentProject(first);
+    ASSERT_TRUE(WaitUntil([&] { return NonePending(w); }, 10000));
+    const QImage before = Shown(w, 0);
+    // Every card asks again (as after an edit), and the project goes first.
+    CardPictures built(w);
+    w.PagesStrip()->InvalidatePagePreview(-2);
+    w.repaint();
+    ASSERT_TRUE(w.PagesStrip()->PreviewPending(0));
+    if (replace) {
+      w.OpenRecentProject(second);
+      w.repaint();
+      const QImage plain = Shown(w, 0);
+      EXPECT_EQ(FromQColor(plain.pixelColor(30, 29)), TColor(0xFFFFFF)) << "the old picture is not shown";
+      ASSERT_TRUE(WaitUntil([&] { return NonePending(w); }, 10000));
+      EXPECT_EQ(Shown(w, 0), built.AtOnce(0));
+      EXPECT_NE(Shown(w, 0), before);
+    } else {
+      w.CloseProjectClick();
+      for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(built.Spreads, replace ? 1 : 0);
+    EXPECT_EQ(built.Covers, replace ? 1 : 0);
+    EXPECT_EQ(modals.Unexpected(), 0);
   }
 }

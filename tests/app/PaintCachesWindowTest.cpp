@@ -55,6 +55,7 @@ struct TAlbum {
   QImage Canvas() { return Child(w, "FCanvas")->grab().toImage(); }
   QImage Card(int AIndex) {
     QWidget* preview = w.PagesStrip()->Card(AIndex)->findChild<TVYXPaintBox*>();
+    w.PagesStrip()->BuildPendingPreviews();
     return preview->grab().toImage();
   }
 };

@@ -162,8 +162,20 @@ TEST(ObjectsTreeRows, SnippetsAreOneTrimmedLineOfAtMostTwentyTwoBytesOfWholeChar
       // The dash's three bytes straddle the budget: the cut keeps none of them.
       {"Momentos em família — 2024", "\"Momentos em família …\""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ObjTreeSnippet(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Snippet)) << c.Text;
+  // A long rest changes nothing of a snippet that is cut.
+  const QString rest = QStringLiteral(" e mais \n") + QString(20000, u'ç');
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.Text), snippet = QString::fromUtf8(c.Snippet);
+    EXPECT_EQ(ObjTreeSnippet(text), snippet) << c.Text;
+    if (snippet.contains(u'…')) EXPECT_EQ(ObjTreeSnippet(text + rest), snippet) << c.Text;
+  }
+  // A character of four bytes across the budget, and one of its halves alone there.
+  const QString emoji = QString(QChar(char16_t(0xD83D))) + QChar(char16_t(0xDE00));
+  for (const int before : {20, 21})
+    EXPECT_EQ(ObjTreeSnippet(QString(before, u'a') + emoji + rest),
+              QString(before, u'a').prepend(u'"') + QStringLiteral("…\""));
+  EXPECT_EQ(ObjTreeSnippet(QString(21, u'a') + emoji.left(1) + rest),
+            QString(21, u'a').prepend(u'"') + QStringLiteral("?…\""));
   // Two-byte letters after one one-byte letter: the eleventh would cross the budget.
   EXPECT_EQ(ObjTreeSnippet(QStringLiteral("a") + QString(12, u'ã')),
             QStringLiteral("\"a") + QString(10, u'ã') + QStringLiteral("…\""));

@@ -127,7 +127,10 @@ TEST(PagesStripWidget, APreviewIsPaintedOnceUntilItsSpreadChanges) {
     canvas.fillRect(R, QColor(red[spread], 0, 0));
   };
   f.strip.InvalidatePagePreview(-2);
-  const auto shown = [&](int i) { return PixelAt(f.Preview(i), 20, 20); };
+  const auto shown = [&](int i) {
+    f.strip.BuildPendingPreviews();
+    return PixelAt(f.Preview(i), 20, 20);
+  };
   for (int repaint = 0; repaint < 2; ++repaint)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(shown(i), TColor(red[i])) << i;
   EXPECT_EQ(painted, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
@@ -147,6 +150,91 @@ TEST(PagesStripWidget, APreviewIsPaintedOnceUntilItsSpreadChanges) {
   f.strip.Refresh(model);
   QCoreApplication::processEvents();
   EXPECT_EQ(shown(0), TColor(70)) << "a rebuilt strip paints its previews again";
+}
+
+TEST(PagesStripWidget, APaintAsksForItsPreviewAndLaterTurnsBuildEachOnceThoseInViewFirst) {
+  StripFixture f(std::vector<int>(10, 0));
+  std::vector<int> built;
+  f.strip.OnPreviewPaint = [&](int spread, QPainter& canvas, const QRect& R) {
+    built.push_back(spread);
+    canvas.fillRect(R, QColor(10 + spread, 0, 0));
+  };
+  f.strip.InvalidatePagePreview(-2);
+  // A card out of view is painted first (grab paints it), then those in view,
+  // twice: no paint builds a preview, each card shows its plain page.
+  ASSERT_TRUE(f.Preview(8)->visibleRegion().isEmpty());
+  EXPECT_EQ(PixelAt(f.Preview(8), 20, 20), TColor(0xFFFFFF));
+  f.strip.repaint();
+  f.strip.repaint();
+  EXPECT_EQ(PixelAt(f.Preview(0), 20, 20), TColor(0xFFFFFF));
+  EXPECT_TRUE(built.empty());
+  std::vector<int> inView;
+  for (int i = 0; i < 10; ++i)
+    if (!f.Preview(i)->visibleRegion().isEmpty()) inView.push_back(i);
+  ASSERT_GE(inView.size(), 3u);
+  ASSERT_TRUE(WaitUntil([&] { return !f.strip.PreviewPending(8); }, 3000));
+  // Each asked once, those in view first; the cards never shown are left.
+  std::vector<int> expected = inView;
+  expected.push_back(8);
+  EXPECT_EQ(built, expected);
+  for (const int i : expected) EXPECT_EQ(PixelAt(f.Preview(i), 20, 20), TColor(10 + i)) << i;
+  EXPECT_TRUE(f.strip.PreviewPending(9));
+}
+
+TEST(PagesStripWidget, AnInvalidatedPreviewShowsItsPictureUntilOneTurnBuildsItAgain) {
+  StripFixture f({0, 0, 0});
+  std::map<int, int> red{{0, 10}, {1, 20}, {2, 30}}, painted;
+  f.strip.OnPreviewPaint = [&](int spread, QPainter& canvas, const QRect& R) {
+    ++painted[spread];
+    canvas.fillRect(R, QColor(red[spread], 0, 0));
+  };
+  f.strip.InvalidatePagePreview(-2);
+  f.strip.BuildPendingPreviews();
+  red[1] = 50;
+  // Invalidated twice, and all the cards once, before any turn.
+  f.strip.InvalidatePagePreview(1);
+  f.strip.repaint();
+  EXPECT_EQ(PixelAt(f.Preview(1), 20, 20), TColor(20)) << "the picture before stays until the new one is built";
+  f.strip.InvalidatePagePreview(1);
+  f.strip.InvalidatePagePreview(-2);
+  f.strip.repaint();
+  ASSERT_TRUE(WaitUntil([&] { return !f.strip.PreviewPending(0) && !f.strip.PreviewPending(1) && !f.strip.PreviewPending(2); }, 3000));
+  EXPECT_EQ(painted, (std::map<int, int>{{0, 2}, {1, 2}, {2, 2}}));
+  EXPECT_EQ(PixelAt(f.Preview(1), 20, 20), TColor(50));
+}
+
+TEST(PagesStripWidget, TheCoverPictureLeftDueIsBuiltOnALaterTurnAndAHoldBuildsNothingUntilItsRelease) {
+  StripFixture f({0, 0});
+  int covers = 0, spreads = 0;
+  f.strip.OnBuildCoverThumbnail = [&] {
+    ++covers;
+    QImage picture(120, 58, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 200));
+    return picture;
+  };
+  f.strip.OnPreviewPaint = [&](int, QPainter& canvas, const QRect& R) {
+    ++spreads;
+    canvas.fillRect(R, Qt::black);
+  };
+  TPagesStripModel model;
+  model.CoverEnabled = true;
+  model.CoverThumbnailDue = true;
+  model.Status = {0, 0};
+  // Held twice, the cards ask for nothing; the last release has them ask.
+  f.strip.Refresh(model);
+  f.strip.HoldPreviews();
+  f.strip.HoldPreviews();
+  for (const int holds : {2, 1, 0}) {
+    SCOPED_TRACE(holds);
+    f.strip.repaint();
+    EXPECT_EQ(PixelAt(f.Preview(-1), 60, 2), TColor(0x454545)) << "the empty cover card meanwhile";
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    WaitUntil([&] { return !f.strip.PreviewPending(-1) && !f.strip.PreviewPending(1); }, holds > 0 ? 100 : 3000);
+    EXPECT_EQ(covers, holds > 0 ? 0 : 1);
+    EXPECT_EQ(spreads, holds > 0 ? 0 : 2);
+    if (holds > 0) f.strip.ReleasePreviews();
+  }
+  EXPECT_EQ(PixelAt(f.Preview(-1), 60, 2), TColor(0xC80000));
 }
 
 TEST(PagesStripWidget, ARefreshKeepsTheCardsOfTheSpreadsStillThere) {

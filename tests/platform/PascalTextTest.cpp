@@ -32,6 +32,21 @@ TEST(PascalText, CompareTextOrdersAfterFoldingToUpperCase) {
   EXPECT_GT(CompareText(QStringLiteral("_"), QStringLiteral("z")), 0);
 }
 
+TEST(PascalText, Utf8SizeIsTheSizeOfTheEncodedText) {
+  const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+  const QString cases[] = {
+      QString(),
+      QStringLiteral("abc"),
+      QStringLiteral("Ação — 2024"),
+      QStringLiteral("日本"),
+      QString(high) + low + QStringLiteral("x"),
+      QString(high) + QStringLiteral("x"),
+      QStringLiteral("x") + low + high,
+      QString(low) + high + low,
+  };
+  for (const QString& c : cases) EXPECT_EQ(Utf8Size(c), c.toUtf8().size()) << c.toStdString();
+}
+
 TEST(PascalText, PathsCompareCaseSensitively) {
   EXPECT_TRUE(SamePath(QStringLiteral("/a/B.jpg"), QStringLiteral("/a/B.jpg")));
   EXPECT_FALSE(SamePath(QStringLiteral("/a/B.jpg"), QStringLiteral("/a/b.jpg")));
