@@ -12,6 +12,7 @@
 #include "platform/Rounding.h"
 #include "render/UExportRendererRotation.h"
 #include "render/UGradientObjectPixels.h"
+#include "render/UVisibleText.h"
 
 using namespace gradient_object;
 
@@ -97,16 +98,21 @@ namespace {
 
 // Draws the lines of a block from (ALeft, ATop) down, ALineHeight apart, each
 // aligned within ABoxWidth; a line's y is the top of its cell.
+// Each line is drawn only as far as it can show (TVisibleText).
 void DrawLines(QPainter& APainter, const TTextBlock& ABlock, int ALeft, int ATop, int ABoxWidth, int ALineHeight) {
   const QFontMetrics fm = APainter.fontMetrics();
+  const TVisibleText visible(APainter);
+  // Only a centred or right-aligned line is measured: measuring shapes the
+  // line as drawing it does.
+  const bool measured = ABlock.Align == 1 || ABlock.Align == 2;
   for (qsizetype i = 0; i < ABlock.Lines.size(); ++i) {
     const QString& line = ABlock.Lines[i];
-    if (line.isEmpty()) continue;
-    // Only a centred or right-aligned line is measured: measuring shapes the
-    // line as drawing it does.
-    const bool measured = ABlock.Align == 1 || ABlock.Align == 2;
-    const int x = ALeft + AlignedLeft(ABlock.Align, ABoxWidth, measured ? fm.horizontalAdvance(line) : 0);
-    APainter.drawText(QPoint(x, ATop + int(i) * ALineHeight + fm.ascent()), line);
+    const int baseline = ATop + int(i) * ALineHeight + fm.ascent();
+    if (line.isEmpty() || !visible.RowShows(line, baseline)) continue;
+    const int advance = measured ? fm.horizontalAdvance(line) : -1;
+    const QPoint at(ALeft + AlignedLeft(ABlock.Align, ABoxWidth, std::max(advance, 0)), baseline);
+    const QString part = visible.Part(line, at, advance);
+    if (!part.isEmpty()) APainter.drawText(at, part);
   }
 }
 

@@ -1,0 +1,237 @@
+// Lines drawn only as far as they can show paint the very bytes of the whole
+// lines: checked against QPainter::drawText of every whole line (the
+// reference), over a table of texts, sizes, styles, places, turns, devices
+// and formats, in DejaVu Sans (the fonts setup installs; any font would do).
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPicture>
+#include <string>
+#include <vector>
+
+#include "RenderCanvas.h"
+#include "model/UAlbumCover.h"
+#include "render/UExportRenderer.h"
+#include "render/UExportRendererRotation.h"
+#include "render/UGradientObject.h"
+#include "render/UGradientObjectText.h"
+#include "render/UVisibleText.h"
+
+namespace {
+
+const QString kFont = QStringLiteral("DejaVu Sans");
+
+QString Repeated(const QString& APiece, int ALength) {
+  QString s;
+  while (s.size() < ALength) s += APiece;
+  return s;
+}
+
+// Lines of simple text, which may be left out or cut (Latin with accents,
+// kerning pairs, ligatures, tabs, leading and trailing spaces, Greek,
+// Cyrillic, Armenian; one without a space to cut after), and lines of complex
+// text, always drawn whole (right-to-left, Arabic, combining marks).
+struct TLine {
+  QString Text;
+  bool Simple;
+};
+std::vector<TLine> Lines() {
+  return {
+      {Repeated(QStringLiteral("AVATAR To Wa Lâmina 1, ação e coração; São João às 9h\tfim  "), 900), true},
+      {QStringLiteral("   \t") +
+           Repeated(QStringLiteral("Água fria ÉÊÍÓÔÕÚÇ àèìòù ãõ «aspas» “curvas” ffi fl … "), 700) +
+           QStringLiteral("   "),
+       true},
+      {Repeated(QStringLiteral("Καλημέρα κόσμε Привет мир Բարեւ Yy Vv LT P. "), 600), true},
+      // Glyphs that reach left of their start in italics, and above the ascent.
+      {Repeated(QStringLiteral("j Ǻ ǿ g, "), 400), true},
+      {Repeated(QStringLiteral("Texto שלום עולם texto "), 500), false},
+      {Repeated(QStringLiteral("שלום עולם "), 500), false},
+      {Repeated(QStringLiteral("مرحبا بالعالم Kelvora "), 500), false},
+      {Repeated(QStringLiteral("e\u0301 a\u0303 Kelvora "), 500), false},
+      {Repeated(QStringLiteral("Kelvora"), 300), true},
+  };
+}
+
+// How many pixels of two images of one size differ (all when the sizes do).
+qint64 DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format()) return qint64(a.width()) * a.height();
+  qint64 n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+struct TDevice {
+  const char* Name;
+  QSize Size;  // logical
+  QImage::Format Format;
+  qreal Ratio;
+  QRect Clip;  // none when empty
+};
+
+// How the lines were drawn as far as they show: cut, left out, and complex
+// lines cut or left out.
+struct TCount {
+  int Cut = 0, Left = 0, Complex = 0;
+};
+
+// The lines drawn from each of APlaces one under the other, every second
+// place right-aligned there (a measured line).
+QImage Drawn(const TDevice& ADevice, const QFont& AFont, double ADeg, const std::vector<QPoint>& APlaces,
+             TCount* AVisible) {
+  QImage image(ADevice.Size * ADevice.Ratio, ADevice.Format);
+  image.setDevicePixelRatio(ADevice.Ratio);
+  image.fill(ADevice.Format == QImage::Format_RGB32 ? QColor(0x40, 0x50, 0x60) : QColor(Qt::transparent));
+  QPainter p(&image);
+  if (!ADevice.Clip.isEmpty()) p.setClipRect(ADevice.Clip);
+  p.setFont(AFont);
+  p.setPen(QColor(250, 240, 20));
+  const TRotState turn = PushRotation(&p, QRect(QPoint(0, 0), ADevice.Size), ADeg);
+  const QFontMetrics fm = p.fontMetrics();
+  const TVisibleText visible(p);
+  const std::vector<TLine> lines = Lines();
+  for (size_t k = 0; k < APlaces.size(); ++k)
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const QString& line = lines[i].Text;
+      const int advance = k % 2 ? fm.horizontalAdvance(line) : -1;
+      const QPoint at = APlaces[k] + QPoint(advance < 0 ? 0 : -advance, int(i) * fm.height());
+      if (!AVisible) {
+        p.drawText(at, line);
+        continue;
+      }
+      const QString part = visible.RowShows(line, at.y()) ? visible.Part(line, at, advance) : QString();
+      AVisible->Left += part.isEmpty();
+      AVisible->Cut += !part.isEmpty() && part.size() < line.size();
+      AVisible->Complex += !lines[i].Simple && part != line;
+      if (part != line) EXPECT_TRUE(part.isEmpty() || (line.startsWith(part) && part.endsWith(u' ')));
+      if (!part.isEmpty()) p.drawText(at, part);
+    }
+  PopRotation(turn);
+  return image;
+}
+
+TEST(VisibleText, LinesDrawnAsFarAsTheyShowPaintTheBytesOfTheWholeLines) {
+  const TDevice devices[] = {{"canvas", {1374, 200}, QImage::Format_RGB32, 1, {}},
+                             {"page card", {124, 90}, QImage::Format_ARGB32_Premultiplied, 1, {}},
+                             {"page card at twice the pixels", {124, 90}, QImage::Format_RGB32, 2, {}},
+                             {"clipped canvas", {1374, 200}, QImage::Format_RGB32, 1, {300, 40, 500, 100}}};
+  const double turns[] = {0, 7.5, -90, 180};
+  TCount total;
+  // Sizes 1..40 px, each with its own device, turn and style.
+  for (int px = 1; px <= 40; ++px) {
+    const TDevice& device = devices[px % 4];
+    const double deg = turns[(px / 4) % 4];
+    const bool bold = (px / 5) % 2, italic = (px / 3) % 2;
+    const int w = device.Size.width(), h = device.Size.height();
+    const QFont font = gradient_object::TextFont(kFont, px, bold, italic);
+    const QFontMetrics fm(font);
+    std::vector<QPoint> places;
+    // Lines start left of, at, within and beyond the device; their cells lie
+    // just above it, across its edges, within it and just below it.
+    for (const int x : {-400, -3, 0, w / 3, w - 40, w - 2, w, w + 6, w + 300})
+      for (const int y : {-fm.descent() - 1, 0, h / 3, h + 2, h + fm.ascent() + 1})
+        // Right-aligned lines (odd places) end there, so they start further left.
+        places.emplace_back(places.size() % 2 ? x + w / 2 : x, y);
+    TCount count;
+    const QImage whole = Drawn(device, font, deg, places, nullptr);
+    const QImage shown = Drawn(device, font, deg, places, &count);
+    EXPECT_EQ(DifferentPixels(shown, whole), 0) << px << " px " << (bold ? "bold " : "") << (italic ? "italic " : "")
+                                                << "on the " << device.Name << " turned " << deg;
+    total.Cut += count.Cut, total.Left += count.Left, total.Complex += count.Complex;
+  }
+  // Lines were cut and left out, but none of complex or right-to-left text.
+  EXPECT_GT(total.Cut, 500);
+  EXPECT_GT(total.Left, 500);
+  EXPECT_EQ(total.Complex, 0);
+}
+
+// Italic lines whose every word starts with a glyph reaching left of its
+// start, placed a pixel apart across an em or two, so that the cut falls at
+// every place relative to the device's right edge; and lines with a glyph
+// rising above the ascent whose cells step across the bottom and top edges
+// (at a size drawn from outlines too).
+TEST(VisibleText, CutsAndRowsAtEveryPlaceAcrossTheEdgesKeepTheBytes) {
+  const QString line = Repeated(QStringLiteral("j Ǻ "), 600);
+  const QSize size(160, 60);
+  for (const int px : {6, 13, 27, 40, 120}) {
+    const QFont font = gradient_object::TextFont(kFont, px, px % 2, true);
+    const QFontMetrics fm(font);
+    std::vector<QPoint> places;
+    for (int x = 0; px <= 40 && x < 2 * px + 8; ++x) places.emplace_back(x, size.height() / 2);
+    for (int k = -8; k <= 8; ++k) {
+      places.emplace_back(0, size.height() + fm.ascent() + k);
+      places.emplace_back(0, -fm.descent() + k);
+    }
+    const auto drawn = [&](bool AVisible) {
+      QImage image = Canvas(size.width(), size.height());
+      QPainter p(&image);
+      p.setFont(font);
+      p.setPen(Qt::white);
+      const TVisibleText visible(p);
+      for (const QPoint& at : places) {
+        const QString part = !AVisible ? line : visible.RowShows(line, at.y()) ? visible.Part(line, at) : QString();
+        if (!part.isEmpty()) p.drawText(at, part);
+      }
+      return image;
+    };
+    EXPECT_EQ(DifferentPixels(drawn(true), drawn(false)), 0) << px << " px";
+  }
+}
+
+// On a device that is not a raster (a PDF, a picture), every line is whole.
+TEST(VisibleText, OnlyARasterDeviceIsWindowed) {
+  QPicture picture;
+  QPainter p(&picture);
+  p.setFont(gradient_object::TextFont(kFont, 12, false, false));
+  const QString line = Lines()[0].Text;
+  const TVisibleText visible(p);
+  EXPECT_TRUE(visible.RowShows(line, 100000));
+  EXPECT_EQ(visible.Part(line, QPoint(100000, 100000)), line);
+}
+
+// The text painters draw a text object on a small device as the same object
+// drawn on a device large enough to hold it whole shows in that corner:
+// spread texts of each alignment, turned and not, and cover texts with and
+// without an outline.
+TEST(VisibleText, TextObjectsOnASmallDeviceMatchTheCornerOfALargeOne) {
+  constexpr TColor kInk = RGBToColor(20, 30, 200);
+  const QString text = Repeated(QStringLiteral("Lâmina 1, AVATAR To Wa; ação e coração às 9h. "), 200) +
+                       QStringLiteral("\nCurta\n\n\tTabulada e longa ") + Repeated(QStringLiteral("pão ç "), 200) +
+                       QStringLiteral("\nשלום Kelvora ") + Repeated(QStringLiteral("texto "), 100);
+  const QRect box(-30, 10, 160, 70);
+  const QSize small(300, 80), large(2400, 500);
+  for (const int align : {0, 1, 2})
+    for (const double deg : {0.0, 12.0})
+      for (const int pt : {4, 9}) {
+        const std::string what =
+            "align " + std::to_string(align) + " turned " + std::to_string(deg) + " at " + std::to_string(pt) + " pt";
+        const auto spread = [&](QSize ASize) {
+          QImage canvas = Canvas(ASize.width(), ASize.height(), 0xFFFFFFFF);
+          PaintObjectText(canvas, box, deg, text, kFont, pt, kInk, false, false, align, 2.54, 72);
+          return canvas;
+        };
+        EXPECT_EQ(DifferentPixels(spread(small), spread(large).copy(QRect(QPoint(0, 0), small))), 0)
+            << "spread, " << what;
+        for (const bool outline : {false, true}) {
+          TCoverObject o;
+          o.Kind = cokText;
+          o.Text = text, o.FontName = kFont, o.FontSizePt = pt, o.FontColor = kInk;
+          o.Alignment = TCoverTextAlign(align);
+          o.TextStrokeEnabled = outline, o.TextStrokeWidthPt = 3, o.TextStrokeColor = RGBToColor(240, 20, 20);
+          const auto cover = [&](QSize ASize) {
+            QImage board = Canvas(ASize.width(), ASize.height(), 0xFFFFFFFF);
+            QPainter p(&board);
+            p.setClipRect(QRect(-50, 0, 2000, 400));
+            const TRotState turn = PushRotation(&p, box, deg);
+            DrawCoverText(&p, box, o, 2.54, 72);
+            PopRotation(turn);
+            return board;
+          };
+          EXPECT_EQ(DifferentPixels(cover(small), cover(large).copy(QRect(QPoint(0, 0), small))), 0)
+              << "cover, " << what << (outline ? " with outline" : "");
+        }
+      }
+}
+
+}  // namespace
