@@ -237,7 +237,7 @@ void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O,
   const std::vector<QPoint> offsets = stroked ? gradient_object::StrokeOffsets(sw) : std::vector<QPoint>();
   const QColor fill = ToQColor(O.FontColor), outline = ToQColor(O.TextStrokeColor);
   // Each line is drawn only as far as it can show, at every outline offset.
-  const TVisibleText visible(*ACanvas, stroked ? sw : 0);
+  TVisibleText visible(*ACanvas, stroked ? sw : 0);
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     const int baseline = blockTop + int(i) * lh + fm.ascent();
@@ -248,15 +248,14 @@ void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O,
       advance = fm.horizontalAdvance(line);
       x += O.Alignment == ctaCenter ? (ADest.width() - advance) / 2 : ADest.width() - advance;
     }
-    const QString part = visible.Part(line, QPoint(x, baseline), advance);
-    if (part.isEmpty()) continue;
+    if (!visible.Lay(line, QPoint(x, baseline), advance)) continue;
     if (stroked) {
       ACanvas->setPen(outline);
       for (const QPoint& d : offsets)
-        if (!d.isNull()) ACanvas->drawText(QPoint(x + d.x(), baseline + d.y()), part);
+        if (!d.isNull()) visible.Draw(*ACanvas, QPoint(x + d.x(), baseline + d.y()));
     }
     ACanvas->setPen(fill);
-    ACanvas->drawText(QPoint(x, baseline), part);
+    visible.Draw(*ACanvas, QPoint(x, baseline));
   }
   ACanvas->restore();
 }

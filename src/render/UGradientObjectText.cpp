@@ -101,7 +101,7 @@ namespace {
 // Each line is drawn only as far as it can show (TVisibleText).
 void DrawLines(QPainter& APainter, const TTextBlock& ABlock, int ALeft, int ATop, int ABoxWidth, int ALineHeight) {
   const QFontMetrics fm = APainter.fontMetrics();
-  const TVisibleText visible(APainter);
+  TVisibleText visible(APainter);
   // Only a centred or right-aligned line is measured: measuring shapes the
   // line as drawing it does.
   const bool measured = ABlock.Align == 1 || ABlock.Align == 2;
@@ -111,8 +111,7 @@ void DrawLines(QPainter& APainter, const TTextBlock& ABlock, int ALeft, int ATop
     if (line.isEmpty() || !visible.RowShows(line, baseline)) continue;
     const int advance = measured ? fm.horizontalAdvance(line) : -1;
     const QPoint at(ALeft + AlignedLeft(ABlock.Align, ABoxWidth, std::max(advance, 0)), baseline);
-    const QString part = visible.Part(line, at, advance);
-    if (!part.isEmpty()) APainter.drawText(at, part);
+    if (visible.Lay(line, at, advance)) visible.Draw(APainter, at);
   }
 }
 

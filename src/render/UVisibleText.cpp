@@ -7,7 +7,9 @@
 // that the glyphs left out (their left bearings, the kerning at the cut) stay
 // beyond it. The glyphs of simple text stay within that margin of their line's
 // cell too; other text (marks stacked without bound, reordered runs) is drawn
-// whole.
+// whole. A prefix is shaped once, by a QTextLayout that measures it and then
+// draws it: it lays the glyphs where QPainter::drawText does, through the same
+// drawing of text items.
 #include "render/UVisibleText.h"
 
 #include <QFontInfo>
@@ -49,28 +51,28 @@ int SimpleSlot(char16_t u) {
 }
 
 bool SimpleText(const QString& ALine) {
-  return std::all_of(ALine.cbegin(), ALine.cend(), [](QChar c) { return SimpleSlot(c.unicode()) >= 0; });
+  return std::all_of(ALine.cbegin(), ALine.cend(), [](QChar c) { return c.unicode() < 0x0300; }) ||
+         std::all_of(ALine.cbegin(), ALine.cend(), [](QChar c) { return SimpleSlot(c.unicode()) >= 0; });
 }
 
 }  // namespace
 
-TVisibleText::TVisibleText(const QPainter& APainter, int AReach) : FMetrics(APainter.font()) {
+TVisibleText::TVisibleText(const QPainter& APainter, int AReach)
+    : FFont(APainter.font()), FDevice(APainter.device()), FMetrics(APainter.font()) {
   const QPaintEngine* engine = APainter.paintEngine();
-  const QPaintDevice* device = APainter.device();
-  if (!APainter.isActive() || !engine || engine->type() != QPaintEngine::Raster || !device) return;
+  if (!APainter.isActive() || !engine || engine->type() != QPaintEngine::Raster || !FDevice) return;
   const QTransform toDevice = APainter.deviceTransform();
   if (toDevice.type() == QTransform::TxProject || !toDevice.isInvertible()) return;
-  QRectF window = toDevice.inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+  QRectF window = toDevice.inverted().mapRect(QRectF(0, 0, FDevice->width(), FDevice->height()));
   if (APainter.hasClipping()) window &= APainter.clipBoundingRect();
   // Overhangs, italics, marks and the kerning at a cut stay well within this.
-  FMargin = 4 * FMetrics.height() + 8 + std::max(AReach, 0);
-  FWindow = window.adjusted(-FMargin, -FMargin, FMargin, FMargin);
+  const double margin = 4 * FMetrics.height() + 8 + std::max(AReach, 0);
+  FWindow = window.adjusted(-margin, -margin, margin, margin);
   FWindowed = true;
-  const QFont& font = APainter.font();
   const double scale = std::sqrt(std::fabs(toDevice.determinant()));
   FCuts = APainter.layoutDirection() != Qt::RightToLeft && APainter.backgroundMode() == Qt::TransparentMode &&
-          !font.underline() && !font.overline() && !font.strikeOut() &&
-          QFontInfo(font).pixelSize() * scale <= kCachedGlyphPx;
+          !FFont.underline() && !FFont.overline() && !FFont.strikeOut() &&
+          QFontInfo(FFont).pixelSize() * scale <= kCachedGlyphPx;
 }
 
 bool TVisibleText::RowShows(const QString& ALine, int ABaseline) const {
@@ -81,12 +83,27 @@ bool TVisibleText::InWindowRow(int ABaseline) const {
   return ABaseline - FMetrics.ascent() <= FWindow.bottom() && ABaseline + FMetrics.descent() >= FWindow.top();
 }
 
-QString TVisibleText::Part(const QString& ALine, QPoint APos, int AAdvance) const {
-  if (!FWindowed || !SimpleText(ALine)) return ALine;
-  if (!InWindowRow(APos.y()) || APos.x() > FWindow.right()) return {};
-  if (AAdvance >= 0) return APos.x() + AAdvance < FWindow.left() ? QString() : ALine;
-  return FCuts ? LeftPart(ALine, FWindow.right() - APos.x()) : ALine;
+bool TVisibleText::Lay(const QString& ALine, QPoint APos, int AAdvance) {
+  FLine = ALine;
+  FPart.reset();
+  if (!FWindowed || !SimpleText(ALine)) return true;
+  if (!InWindowRow(APos.y()) || APos.x() > FWindow.right()) return false;
+  if (AAdvance >= 0) return APos.x() + AAdvance >= FWindow.left();
+  if (FCuts) LayLeftPart(ALine, FWindow.right() - APos.x());
+  return true;
 }
+
+void TVisibleText::Draw(QPainter& APainter, QPoint APos) const {
+  if (!FPart) {
+    APainter.drawText(APos, FLine);
+    return;
+  }
+  // Its baseline is its top plus its ascent (both multiples of 1/64 px).
+  const QTextLine line = FPart->lineAt(0);
+  line.draw(&APainter, QPointF(APos.x(), APos.y() - line.ascent()));
+}
+
+qsizetype TVisibleText::LaidLength() const { return FPart ? FPart->text().size() : FLine.size(); }
 
 double TVisibleText::UnitAdvance(char16_t AUnit) const {
   if (FUnitAdvances.empty()) FUnitAdvances.assign(kSlots, -1);
@@ -95,22 +112,34 @@ double TVisibleText::UnitAdvance(char16_t AUnit) const {
   return advance;
 }
 
-QString TVisibleText::LeftPart(const QString& ALine, double ANeed) const {
-  // A cut is picked from the advances of the code units alone and then
-  // measured shaped; a prefix that falls short is lengthened by its shortfall.
+void TVisibleText::LayLeftPart(const QString& ALine, double ANeed) {
+  // A cut is picked from the advances of the code units alone, then the
+  // prefix is shaped and measured (its advance without its final space, which
+  // only makes it shorter); one that falls short is lengthened by its
+  // shortfall and shaped again.
   const qsizetype n = ALine.size();
   const double em = FMetrics.height();
   double sum = 0, target = ANeed * 1.05 + em;
   qsizetype i = 0;
-  for (;;) {
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  while (i < n) {
     while (i < n && sum < target) sum += UnitAdvance(ALine[i++].unicode());
     // The cut follows the space that reached the target, or the next one.
     if (ALine[i - 1] == u' ') sum -= UnitAdvance(ALine[--i].unicode());
     while (i < n && ALine[i] != u' ') sum += UnitAdvance(ALine[i++].unicode());
-    if (i + 1 >= n) return ALine;  // no space left to cut after
-    QString prefix = ALine.left(i + 1);
-    const double advance = FMetrics.horizontalAdvance(prefix);
-    if (advance >= ANeed) return prefix;
+    if (i + 1 >= n) return;  // no space left to cut after: drawn whole
+    auto part = std::make_unique<QTextLayout>(ALine.left(i + 1), FFont, FDevice);
+    part->setTextOption(option);
+    part->setCacheEnabled(true);  // the shaped glyphs kept for drawing
+    part->beginLayout();
+    const QTextLine line = part->createLine();
+    part->endLayout();
+    const double advance = line.naturalTextWidth();
+    if (advance >= ANeed) {
+      FPart = std::move(part);
+      return;
+    }
     target = sum + (ANeed - advance) * 1.1 + em;
     sum += UnitAdvance(ALine[i++].unicode());
   }

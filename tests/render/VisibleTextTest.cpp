@@ -89,7 +89,7 @@ QImage Drawn(const TDevice& ADevice, const QFont& AFont, double ADeg, const std:
   p.setPen(QColor(250, 240, 20));
   const TRotState turn = PushRotation(&p, QRect(QPoint(0, 0), ADevice.Size), ADeg);
   const QFontMetrics fm = p.fontMetrics();
-  const TVisibleText visible(p);
+  TVisibleText visible(p);
   const std::vector<TLine> lines = Lines();
   for (size_t k = 0; k < APlaces.size(); ++k)
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -100,12 +100,13 @@ QImage Drawn(const TDevice& ADevice, const QFont& AFont, double ADeg, const std:
         p.drawText(at, line);
         continue;
       }
-      const QString part = visible.RowShows(line, at.y()) ? visible.Part(line, at, advance) : QString();
-      AVisible->Left += part.isEmpty();
-      AVisible->Cut += !part.isEmpty() && part.size() < line.size();
+      const bool shows = visible.RowShows(line, at.y()) && visible.Lay(line, at, advance);
+      const QString part = shows ? line.left(visible.LaidLength()) : QString();
+      AVisible->Left += !shows;
+      AVisible->Cut += shows && part.size() < line.size();
       AVisible->Complex += !lines[i].Simple && part != line;
-      if (part != line) EXPECT_TRUE(part.isEmpty() || (line.startsWith(part) && part.endsWith(u' ')));
-      if (!part.isEmpty()) p.drawText(at, part);
+      if (part != line) EXPECT_TRUE(part.isEmpty() || part.endsWith(u' '));
+      if (shows) visible.Draw(p, at);
     }
   PopRotation(turn);
   return image;
@@ -146,37 +147,44 @@ TEST(VisibleText, LinesDrawnAsFarAsTheyShowPaintTheBytesOfTheWholeLines) {
   EXPECT_EQ(total.Complex, 0);
 }
 
-// Italic lines whose every word starts with a glyph reaching left of its
-// start, placed a pixel apart across an em or two, so that the cut falls at
-// every place relative to the device's right edge; and lines with a glyph
-// rising above the ascent whose cells step across the bottom and top edges
-// (at a size drawn from outlines too).
+// Italic lines placed a pixel apart across an em or two, so that the cut
+// falls at every place relative to the device's right edge: one whose every
+// word starts with a glyph reaching left of its start, one tightly kerned and
+// one in a font whose letters are set 40% closer, so that the advances of
+// their letters alone overshoot them. Their cells also step across the bottom
+// and top edges, with a glyph rising above the ascent (at a size drawn from
+// outlines too).
 TEST(VisibleText, CutsAndRowsAtEveryPlaceAcrossTheEdgesKeepTheBytes) {
-  const QString line = Repeated(QStringLiteral("j Ǻ "), 600);
   const QSize size(160, 60);
-  for (const int px : {6, 13, 27, 40, 120}) {
-    const QFont font = gradient_object::TextFont(kFont, px, px % 2, true);
-    const QFontMetrics fm(font);
-    std::vector<QPoint> places;
-    for (int x = 0; px <= 40 && x < 2 * px + 8; ++x) places.emplace_back(x, size.height() / 2);
-    for (int k = -8; k <= 8; ++k) {
-      places.emplace_back(0, size.height() + fm.ascent() + k);
-      places.emplace_back(0, -fm.descent() + k);
-    }
-    const auto drawn = [&](bool AVisible) {
-      QImage image = Canvas(size.width(), size.height());
-      QPainter p(&image);
-      p.setFont(font);
-      p.setPen(Qt::white);
-      const TVisibleText visible(p);
-      for (const QPoint& at : places) {
-        const QString part = !AVisible ? line : visible.RowShows(line, at.y()) ? visible.Part(line, at) : QString();
-        if (!part.isEmpty()) p.drawText(at, part);
+  const std::pair<QString, int> lines[] = {{Repeated(QStringLiteral("j Ǻ "), 600), 100},
+                                           {Repeated(QStringLiteral("AVAVAVAVAVAV "), 600), 100},
+                                           {Repeated(QStringLiteral("Kelvora e ação Ǻ "), 600), 60}};
+  for (const auto& [line, spacing] : lines)
+    for (const int px : {6, 13, 27, 40, 120}) {
+      QFont font = gradient_object::TextFont(kFont, px, px % 2, true);
+      font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+      const QFontMetrics fm(font);
+      std::vector<QPoint> places;
+      for (int x = 0; px <= 40 && x < 2 * px + 8; ++x) places.emplace_back(x, size.height() / 2);
+      for (int k = -8; k <= 8; ++k) {
+        places.emplace_back(0, size.height() + fm.ascent() + k);
+        places.emplace_back(0, -fm.descent() + k);
       }
-      return image;
-    };
-    EXPECT_EQ(DifferentPixels(drawn(true), drawn(false)), 0) << px << " px";
-  }
+      const auto drawn = [&](bool AVisible) {
+        QImage image = Canvas(size.width(), size.height());
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        TVisibleText visible(p);
+        for (const QPoint& at : places)
+          if (!AVisible)
+            p.drawText(at, line);
+          else if (visible.RowShows(line, at.y()) && visible.Lay(line, at))
+            visible.Draw(p, at);
+        return image;
+      };
+      EXPECT_EQ(DifferentPixels(drawn(true), drawn(false)), 0) << px << " px, spacing " << spacing;
+    }
 }
 
 // On a device that is not a raster (a PDF, a picture), every line is whole.
@@ -185,9 +193,10 @@ TEST(VisibleText, OnlyARasterDeviceIsWindowed) {
   QPainter p(&picture);
   p.setFont(gradient_object::TextFont(kFont, 12, false, false));
   const QString line = Lines()[0].Text;
-  const TVisibleText visible(p);
+  TVisibleText visible(p);
   EXPECT_TRUE(visible.RowShows(line, 100000));
-  EXPECT_EQ(visible.Part(line, QPoint(100000, 100000)), line);
+  EXPECT_TRUE(visible.Lay(line, QPoint(100000, 100000)));
+  EXPECT_EQ(visible.LaidLength(), line.size());
 }
 
 // The text painters draw a text object on a small device as the same object
