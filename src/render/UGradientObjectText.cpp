@@ -132,6 +132,11 @@ void OverWhiteRun(const std::uint8_t* __restrict ACov, std::uint8_t* __restrict 
   for (; i < n; ++i) ADst[i] = OverWhite(ADst[i], ACov[i]);
 }
 
+// The line pitch of a text drawn directly: the height of "Ag".
+int DirectLineHeight(const QFontMetrics& AMetrics) {
+  return AMetrics.size(Qt::TextSingleLine, QStringLiteral("Ag")).height();
+}
+
 int LinesTop(int ABoxHeight, qsizetype ALines, int ALineHeight) {
   return int((ABoxHeight - std::int64_t(ALines) * ALineHeight) / 2);
 }
@@ -258,10 +263,28 @@ void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDe
   const TRotState rot = std::fabs(ARotationDeg) > 0.05 ? PushRotation(&p, ADestRectPx, ARotationDeg) : TRotState();
   p.setFont(block.Font);
   p.setPen(ToQColor(AFontColor));
-  const int lh = p.fontMetrics().size(Qt::TextSingleLine, QStringLiteral("Ag")).height();
+  const int lh = DirectLineHeight(p.fontMetrics());
   DrawLines(p, block, ADestRectPx.left(),
             ADestRectPx.top() + LinesTop(ADestRectPx.height(), block.Lines.size(), lh), ADestRectPx.width(), lh);
   PopRotation(rot);
+}
+
+QRect ObjectTextRows(const QRect& AArea, const QRect& ADestRectPx, const QString& AText, const QString& AFontName,
+                     double AFontSizePt, bool ABold, bool AItalic, double AUnitWidthCm, int ADestWidthPx) {
+  TTextBlock block;
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, 0, AUnitWidthCm, ADestWidthPx, block)) return {};
+  // Measured on an image, as PaintObjectText measures.
+  const QImage probe(1, 1, QImage::Format_RGB32);
+  const QFontMetrics fm(block.Font, &probe);
+  const int lh = DirectLineHeight(fm);
+  const std::int64_t top = ADestRectPx.top() + std::int64_t(LinesTop(ADestRectPx.height(), block.Lines.size(), lh));
+  // Glyphs stay well within this of their lines' cells.
+  const std::int64_t margin = 4 * std::int64_t(fm.height()) + 8;
+  const std::int64_t first = std::max<std::int64_t>(top - margin, AArea.top());
+  const std::int64_t end = std::min<std::int64_t>(top + std::int64_t(block.Lines.size()) * lh + margin,
+                                                  std::int64_t(AArea.top()) + AArea.height());
+  if (first >= end) return {};
+  return QRect(AArea.left(), int(first), AArea.width(), int(end - first));
 }
 
 bool TextPaintedDirectly(const TVYXObjFx& AFx, bool AMasked, std::uint8_t AOpacity, TVYXBlendMode ABlend,

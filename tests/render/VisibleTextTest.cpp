@@ -11,10 +11,12 @@
 
 #include "RenderCanvas.h"
 #include "model/UAlbumCover.h"
+#include "model/UAlbumProject.h"
 #include "render/UExportRenderer.h"
 #include "render/UExportRendererRotation.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectText.h"
+#include "render/USpreadObjectPaint.h"
 #include "render/UVisibleText.h"
 
 namespace {
@@ -241,6 +243,55 @@ TEST(VisibleText, TextObjectsOnASmallDeviceMatchTheCornerOfALargeOne) {
               << "cover, " << what << (outline ? " with outline" : "");
         }
       }
+}
+
+// A text the canvas draws unturned onto a sheet of only the rows its lines can
+// touch leaves the page as a sheet of the whole page does, as the canvas
+// paints through a sheet: copied, painted, laid back. Texts of each alignment,
+// long and short, near the page's edges and beyond them, small and large;
+// a turned one and one with a shadow keep the whole page.
+TEST(VisibleText, ATextPaintedOnTheRowsOfItsLinesLeavesThePageAsOnTheWholePage) {
+  const QString longText = Repeated(QStringLiteral("Lâmina 1, AVATAR To Wa; ação às 9h. "), 300) +
+                           QStringLiteral("\nCurta\n\n\tTabulada ") + Repeated(QStringLiteral("pão ç "), 80);
+  const QSize canvasSize(700, 420);
+  const QRect page(20, 10, 640, 400);
+  struct Case {
+    QString Text;
+    double X, Y, W, H, Pt, Deg;
+    int Align;
+    bool Shadow, WholePage;
+  };
+  const Case cases[] = {
+      {longText, 0.1, 0.4, 0.1, 0.05, 5, 0, 0, false, false},
+      {longText, 0.5, -0.05, 0.2, 0.1, 9, 0, 1, false, false},
+      {longText, 0.3, 0.93, 0.2, 0.1, 7, 0, 2, false, false},
+      {QStringLiteral("Ǻlbum Kelvora\nÁgua"), 0.2, 0.5, 0.3, 0.2, 40, 0, 0, false, false},
+      {QStringLiteral("Fora"), 0.2, 1.3, 0.3, 0.1, 20, 0, 0, false, false},
+      {longText, 0.1, 0.4, 0.3, 0.1, 6, 20, 0, false, true},
+      {longText, 0.1, 0.4, 0.3, 0.1, 6, 0, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    TSpreadObject o;
+    o.Kind = sokText;
+    o.X = c.X, o.Y = c.Y, o.W = c.W, o.H = c.H, o.RotationDeg = c.Deg;
+    o.Text = c.Text, o.FontName = kFont, o.FontSizePt = c.Pt, o.TextAlign = c.Align, o.FontColor = 0x3050C0;
+    o.ShadowEnabled = c.Shadow;
+    const QRect area = SpreadObjectArea(page, o, {}, 50, 300);
+    const std::string what = c.Text.left(12).toStdString() + " at " + std::to_string(c.Y);
+    EXPECT_EQ(area == page, c.WholePage) << what;
+    const auto throughSheet = [&](const QRect& ASheetArea) {
+      QImage canvas = Canvas(canvasSize.width(), canvasSize.height(), 0xFFF0F0F0);
+      QImage sheet = canvas.copy(ASheetArea);
+      PaintSpreadObjectPixels(sheet, page.translated(-ASheetArea.topLeft()), o, {}, 50, 300, true);
+      QPainter p(&canvas);
+      p.setCompositionMode(QPainter::CompositionMode_Source);
+      p.drawImage(ASheetArea.topLeft(), sheet);
+      p.end();
+      return canvas;
+    };
+    const QImage whole = throughSheet(page);
+    EXPECT_EQ(DifferentPixels(area.isEmpty() ? Canvas(700, 420, 0xFFF0F0F0) : throughSheet(area), whole), 0) << what;
+  }
 }
 
 }  // namespace
