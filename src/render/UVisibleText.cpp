@@ -66,7 +66,7 @@ TVisibleText::TVisibleText(const QPainter& APainter, int AReach)
   QRectF window = toDevice.inverted().mapRect(QRectF(0, 0, FDevice->width(), FDevice->height()));
   if (APainter.hasClipping()) window &= APainter.clipBoundingRect();
   // Overhangs, italics, marks and the kerning at a cut stay well within this.
-  const double margin = 4 * FMetrics.height() + 8 + std::max(AReach, 0);
+  const double margin = 3 * FMetrics.height() + 6 + std::max(AReach, 0);
   FWindow = window.adjusted(-margin, -margin, margin, margin);
   FWindowed = true;
   const double scale = std::sqrt(std::fabs(toDevice.determinant()));
@@ -119,7 +119,7 @@ void TVisibleText::LayLeftPart(const QString& ALine, double ANeed) {
   // shortfall and shaped again.
   const qsizetype n = ALine.size();
   const double em = FMetrics.height();
-  double sum = 0, target = ANeed * 1.05 + em;
+  double sum = 0, target = ANeed * 1.02 + em / 2;
   qsizetype i = 0;
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
