@@ -1,6 +1,6 @@
 // Drawing a spread of long plain texts as the canvas and the page cards do:
 // 400 left-aligned 5 pt text objects on a 50 cm spread in a 20 x 20 grid, each
-// of 28 lines of about 800 characters, so that most of every line lies beyond
+// of 28 lines of about 850 characters, so that most of every line lies beyond
 // the device. Run by hand, on one core:
 //   taskset -c 0 build/bin/bench_text_draw
 // Devices: the canvas's page area (1374 x 687) and a page card (124 x 62).
@@ -35,14 +35,13 @@ struct TDevice {
 constexpr TDevice kDevices[] = {{1374, 687}, {124, 62}};
 
 QString Paragraph(int k) {
+  // About 850 characters a line, as many as the window's text project has.
   static const QString body = QStringLiteral(
-      "A luz da tarde entrava pela janela e desenhava no chão da sala as sombras das cortinas; "
-      "lá fora as crianças corriam atrás da bola enquanto os avós conversavam à sombra da mangueira. "
-      "Foi nesse dia que a família inteira se reuniu pela primeira vez depois de tantos anos, "
-      "e cada um trouxe uma lembrança, uma fotografia antiga ou uma receita da bisavó. ");
+      "No álbum do casamento, cada página conta um pedaço do dia: a chegada dos noivos à igreja, "
+      "o nervosismo das madrinhas, a valsa sob as luzes do salão e o bolo de três andares. ");
   QStringList lines;
   for (int i = 0; i < kLines; ++i)
-    lines << QStringLiteral("Lâmina 1, texto %1.%2. ").arg(k + 1).arg(i + 1) + body + body.left(230);
+    lines << QStringLiteral("Texto %1, linha %2: ").arg(k + 1).arg(i + 1) + body.repeated(4) + body.left(140);
   return lines.join(u'\n');
 }
 
