@@ -35,7 +35,7 @@ struct TDevice {
 constexpr TDevice kDevices[] = {{1374, 687}, {124, 62}};
 
 QString Paragraph(int k) {
-  // About 850 characters a line, as many as the window's text project has.
+  // About 850 characters a line, like the lines of the window's text project.
   static const QString body = QStringLiteral(
       "No álbum do casamento, cada página conta um pedaço do dia: a chegada dos noivos à igreja, "
       "o nervosismo das madrinhas, a valsa sob as luzes do salão e o bolo de três andares. ");
