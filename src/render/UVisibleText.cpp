@@ -120,13 +120,13 @@ void TVisibleText::LayLeftPart(const QString& ALine, double ANeed) {
   const qsizetype n = ALine.size();
   const double em = FMetrics.height();
   double sum = 0, target = ANeed * 1.02 + em / 2;
-  qsizetype i = 0;
+  qsizetype i = 0, from = 0;  // each cut lies after the last one
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   while (i < n) {
     while (i < n && sum < target) sum += UnitAdvance(ALine[i++].unicode());
     // The cut follows the space that reached the target, or the next one.
-    if (ALine[i - 1] == u' ') sum -= UnitAdvance(ALine[--i].unicode());
+    if (i > from && ALine[i - 1] == u' ') sum -= UnitAdvance(ALine[--i].unicode());
     while (i < n && ALine[i] != u' ') sum += UnitAdvance(ALine[i++].unicode());
     if (i + 1 >= n) return;  // no space left to cut after: drawn whole
     auto part = std::make_unique<QTextLayout>(ALine.left(i + 1), FFont, FDevice);
@@ -142,5 +142,6 @@ void TVisibleText::LayLeftPart(const QString& ALine, double ANeed) {
     }
     target = sum + (ANeed - advance) * 1.1 + em;
     sum += UnitAdvance(ALine[i++].unicode());
+    from = i;
   }
 }
