@@ -207,8 +207,12 @@ void TSpreadPainter::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& P, 
     return;
   }
   if (Layers && PaintKeptLayer(ACanvas, P, *O, pixels)) return;
-  PaintThroughSheet(ACanvas, P.ToQRect(), [&](QImage& ASheet, const QRect& APage) {
-    PaintSpreadObjectPixels(ASheet, APage, *O, pixels, Project->SpreadWidthCm(), Project->Dpi(), true);
+  // Only the part of the page the object can touch goes through the sheet.
+  const QRect page = P.ToQRect();
+  const QRect area = SpreadObjectArea(page, *O, pixels, Project->SpreadWidthCm(), Project->Dpi());
+  PaintThroughSheet(ACanvas, area, [&](QImage& ASheet, const QRect& AArea) {
+    PaintSpreadObjectPixels(ASheet, page.translated(AArea.topLeft() - area.topLeft()), *O, pixels,
+                            Project->SpreadWidthCm(), Project->Dpi(), true);
   });
 }
 

@@ -6,6 +6,7 @@
 #include "render/UExportRenderer.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectText.h"
+#include "render/UVisibleText.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -235,23 +236,26 @@ void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O,
       std::clamp(RoundToInt(HeldForRounding(CoverPtToPx(O.TextStrokeWidthPt, ABoardWidthCm, ADestWidthPx))), 1, 10);
   const std::vector<QPoint> offsets = stroked ? gradient_object::StrokeOffsets(sw) : std::vector<QPoint>();
   const QColor fill = ToQColor(O.FontColor), outline = ToQColor(O.TextStrokeColor);
+  // Each line is drawn only as far as it can show, at every outline offset.
+  TVisibleText visible(*ACanvas, stroked ? sw : 0);
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
-    if (line.isEmpty()) continue;
-    // A left-aligned line is not measured: measuring shapes it as drawing does.
-    int x = ADest.left();
-    if (O.Alignment == ctaCenter)
-      x = ADest.left() + (ADest.width() - fm.horizontalAdvance(line)) / 2;
-    else if (O.Alignment == ctaRight)
-      x = ADest.left() + ADest.width() - fm.horizontalAdvance(line);
     const int baseline = blockTop + int(i) * lh + fm.ascent();
+    if (line.isEmpty() || !visible.RowShows(line, baseline)) continue;
+    // A left-aligned line is not measured: measuring shapes it as drawing does.
+    int x = ADest.left(), advance = -1;
+    if (O.Alignment == ctaCenter || O.Alignment == ctaRight) {
+      advance = fm.horizontalAdvance(line);
+      x += O.Alignment == ctaCenter ? (ADest.width() - advance) / 2 : ADest.width() - advance;
+    }
+    if (!visible.Lay(line, QPoint(x, baseline), advance)) continue;
     if (stroked) {
       ACanvas->setPen(outline);
       for (const QPoint& d : offsets)
-        if (!d.isNull()) ACanvas->drawText(QPoint(x + d.x(), baseline + d.y()), line);
+        if (!d.isNull()) visible.Draw(*ACanvas, QPoint(x + d.x(), baseline + d.y()));
     }
     ACanvas->setPen(fill);
-    ACanvas->drawText(QPoint(x, baseline), line);
+    visible.Draw(*ACanvas, QPoint(x, baseline));
   }
   ACanvas->restore();
 }

@@ -229,6 +229,11 @@ void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& ACl
 void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDeg, const QString& AText,
                      const QString& AFontName, double AFontSizePt, TColor AFontColor, bool ABold, bool AItalic,
                      int AAlign, double AUnitWidthCm, int ADestWidthPx);
+// The rows of AArea that PaintObjectText can touch drawing the text unturned
+// into ADestRectPx: the cells of its lines widened by several em; empty when
+// it draws nothing.
+QRect ObjectTextRows(const QRect& AArea, const QRect& ADestRectPx, const QString& AText, const QString& AFontName,
+                     double AFontSizePt, bool ABold, bool AItalic, double AUnitWidthCm, int ADestWidthPx);
 // An ow x oh layer of the text in AFontColor with anti-aliased alpha; with
 // AStrokePx > 0 an outline of min(AStrokePx, kMaxTextStrokePx) pixels in
 // AStrokeColor lies under the glyphs. The line height is the font's height

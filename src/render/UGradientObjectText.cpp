@@ -12,6 +12,7 @@
 #include "platform/Rounding.h"
 #include "render/UExportRendererRotation.h"
 #include "render/UGradientObjectPixels.h"
+#include "render/UVisibleText.h"
 
 using namespace gradient_object;
 
@@ -97,16 +98,20 @@ namespace {
 
 // Draws the lines of a block from (ALeft, ATop) down, ALineHeight apart, each
 // aligned within ABoxWidth; a line's y is the top of its cell.
+// Each line is drawn only as far as it can show (TVisibleText).
 void DrawLines(QPainter& APainter, const TTextBlock& ABlock, int ALeft, int ATop, int ABoxWidth, int ALineHeight) {
   const QFontMetrics fm = APainter.fontMetrics();
+  TVisibleText visible(APainter);
+  // Only a centred or right-aligned line is measured: measuring shapes the
+  // line as drawing it does.
+  const bool measured = ABlock.Align == 1 || ABlock.Align == 2;
   for (qsizetype i = 0; i < ABlock.Lines.size(); ++i) {
     const QString& line = ABlock.Lines[i];
-    if (line.isEmpty()) continue;
-    // Only a centred or right-aligned line is measured: measuring shapes the
-    // line as drawing it does.
-    const bool measured = ABlock.Align == 1 || ABlock.Align == 2;
-    const int x = ALeft + AlignedLeft(ABlock.Align, ABoxWidth, measured ? fm.horizontalAdvance(line) : 0);
-    APainter.drawText(QPoint(x, ATop + int(i) * ALineHeight + fm.ascent()), line);
+    const int baseline = ATop + int(i) * ALineHeight + fm.ascent();
+    if (line.isEmpty() || !visible.RowShows(line, baseline)) continue;
+    const int advance = measured ? fm.horizontalAdvance(line) : -1;
+    const QPoint at(ALeft + AlignedLeft(ABlock.Align, ABoxWidth, std::max(advance, 0)), baseline);
+    if (visible.Lay(line, at, advance)) visible.Draw(APainter, at);
   }
 }
 
@@ -125,6 +130,11 @@ void OverWhiteRun(const std::uint8_t* __restrict ACov, std::uint8_t* __restrict 
   for (; i + kBlock <= n; i += kBlock)
     for (int k = 0; k < kBlock; ++k) ADst[i + k] = OverWhite(ADst[i + k], ACov[i + k]);
   for (; i < n; ++i) ADst[i] = OverWhite(ADst[i], ACov[i]);
+}
+
+// The line pitch of a text drawn directly: the height of "Ag".
+int DirectLineHeight(const QFontMetrics& AMetrics) {
+  return AMetrics.size(Qt::TextSingleLine, QStringLiteral("Ag")).height();
 }
 
 int LinesTop(int ABoxHeight, qsizetype ALines, int ALineHeight) {
@@ -253,10 +263,28 @@ void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDe
   const TRotState rot = std::fabs(ARotationDeg) > 0.05 ? PushRotation(&p, ADestRectPx, ARotationDeg) : TRotState();
   p.setFont(block.Font);
   p.setPen(ToQColor(AFontColor));
-  const int lh = p.fontMetrics().size(Qt::TextSingleLine, QStringLiteral("Ag")).height();
+  const int lh = DirectLineHeight(p.fontMetrics());
   DrawLines(p, block, ADestRectPx.left(),
             ADestRectPx.top() + LinesTop(ADestRectPx.height(), block.Lines.size(), lh), ADestRectPx.width(), lh);
   PopRotation(rot);
+}
+
+QRect ObjectTextRows(const QRect& AArea, const QRect& ADestRectPx, const QString& AText, const QString& AFontName,
+                     double AFontSizePt, bool ABold, bool AItalic, double AUnitWidthCm, int ADestWidthPx) {
+  TTextBlock block;
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, 0, AUnitWidthCm, ADestWidthPx, block)) return {};
+  // Measured on an image, as PaintObjectText measures.
+  const QImage probe(1, 1, QImage::Format_RGB32);
+  const QFontMetrics fm(block.Font, &probe);
+  const int lh = DirectLineHeight(fm);
+  const std::int64_t top = ADestRectPx.top() + std::int64_t(LinesTop(ADestRectPx.height(), block.Lines.size(), lh));
+  // Glyphs stay well within this of their lines' cells.
+  const std::int64_t margin = 4 * std::int64_t(fm.height()) + 8;
+  const std::int64_t first = std::max<std::int64_t>(top - margin, AArea.top());
+  const std::int64_t end = std::min<std::int64_t>(top + std::int64_t(block.Lines.size()) * lh + margin,
+                                                  std::int64_t(AArea.top()) + AArea.height());
+  if (first >= end) return {};
+  return QRect(AArea.left(), int(first), AArea.width(), int(end - first));
 }
 
 bool TextPaintedDirectly(const TVYXObjFx& AFx, bool AMasked, std::uint8_t AOpacity, TVYXBlendMode ABlend,

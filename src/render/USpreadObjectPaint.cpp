@@ -1,6 +1,7 @@
 #include "render/USpreadObjectPaint.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "model/UAlbumProject.h"
 #include "render/UExportRenderer.h"
@@ -28,6 +29,16 @@ bool SpreadObjectComposed(const TSpreadObject& AObj, const TSpreadObjectPixels& 
   if (AObj.Kind != sokText) return true;
   const TVYXObjFx fx = SpreadObjectFx(AObj, APageWidth, ASpreadWidthCm, ADpi);
   return !TextPaintedDirectly(fx, APixels.Mask != nullptr, AObj.Opacity, BlendModeOf(AObj.BlendMode), 0);
+}
+
+QRect SpreadObjectArea(const QRect& APage, const TSpreadObject& AObj, const TSpreadObjectPixels& APixels,
+                       double ASpreadWidthCm, int ADpi) {
+  // PaintObjectText turns a text by more than 0.05 degrees.
+  if (AObj.Kind != sokText || !AObj.Visible || std::fabs(AObj.RotationDeg) > 0.05 ||
+      SpreadObjectComposed(AObj, APixels, APage.width(), ASpreadWidthCm, ADpi))
+    return APage;
+  return ObjectTextRows(APage, FractionRect(APage, AObj.X, AObj.Y, AObj.W, AObj.H), AObj.Text, AObj.FontName,
+                        AObj.FontSizePt, AObj.Bold, AObj.Italic, ASpreadWidthCm, APage.width());
 }
 
 bool PaintSpreadObjectPixels(QImage& ABmp, const QRect& APage, const TSpreadObject& AObj,

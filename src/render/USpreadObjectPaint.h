@@ -34,6 +34,12 @@ TVYXObjFx SpreadObjectFx(const TSpreadObject& AObj, int APageWidth, double ASpre
 bool SpreadObjectComposed(const TSpreadObject& AObj, const TSpreadObjectPixels& APixels, int APageWidth,
                           double ASpreadWidthCm, int ADpi);
 
+// The part of APage that PaintSpreadObjectPixels can touch painting the
+// object: the rows of an unturned text the canvas's text drawing paints
+// (ObjectTextRows), else the whole page.
+QRect SpreadObjectArea(const QRect& APage, const TSpreadObject& AObj, const TSpreadObjectPixels& APixels,
+                       double ASpreadWidthCm, int ADpi);
+
 // Paints the object into APage of ABmp (nothing outside APage is touched; no
 // painter may be active on ABmp). Invisible objects and pages below 1 pixel
 // paint nothing. False, with nothing painted, for an image object with neither
