@@ -146,6 +146,8 @@ class TFrmMain : public QMainWindow {
   void HighlightCurrentPage();
   void TryBuildPageThumbnail(int ASpreadIndex);
   void RefreshPagePreviews();
+  // Builds at once the page thumbnails still due from RefreshPagePreviews.
+  void FinishPageThumbnails();
   void SetSpreadStatus(int AIndex, int AStatus);
   void CompletePageReorder(int S, int T);
   void AddPageClick();
@@ -499,6 +501,9 @@ class TFrmMain : public QMainWindow {
   // timers
   QTimer* FRightScrollTimer = nullptr;
   QTimer* FFxTimer = nullptr;
+  // The next turn of RefreshPagePreviews' thumbnail building.
+  QTimer* FThumbnailTurn = nullptr;
+  void BuildNextPageThumbnail();
 };
 
 // The one main window while it exists.

@@ -385,6 +385,11 @@ void TMainWindowBuilder::BuildCanvas(TFrmMain& W) {
   W.FFxTimer->setInterval(250);
   W.FFxTimer->setSingleShot(true);
   QObject::connect(W.FFxTimer, &QTimer::timeout, &W, [&W] { W.Guarded([&W] { W.FxCommitTick(); }); });
+  W.FThumbnailTurn = new QTimer(&W);
+  W.FThumbnailTurn->setInterval(0);
+  W.FThumbnailTurn->setSingleShot(true);
+  QObject::connect(W.FThumbnailTurn, &QTimer::timeout, &W,
+                   [&W] { W.Guarded([&W] { W.BuildNextPageThumbnail(); }); });
   BuildCanvasGestures(W);
   WirePhotoDrop(W);
   WireBackgroundControls(W);

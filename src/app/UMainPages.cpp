@@ -4,6 +4,7 @@
 // "-" buttons that insert and remove spreads.
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 
 #include "app/UMain.h"
 #include "app/UMainBuilder.h"
@@ -77,9 +78,30 @@ void TFrmMain::TryBuildPageThumbnail(int ASpreadIndex) {
   if (FSession.TryBuildPageThumbnail(ASpreadIndex)) FPagesStrip->InvalidatePagePreview(ASpreadIndex);
 }
 
-// Tries every spread without a thumbnail and repaints the previews.
+// Builds the thumbnails of the spreads that have none and can have one, then
+// repaints the previews. Each thumbnail paints a whole spread: the first is
+// built now, the others one per event-loop turn, so that many heavy spreads
+// never hold the window at once; the previews are repainted after the last.
 void TFrmMain::RefreshPagePreviews() {
   if (!FSession.Project()) return;
+  BuildNextPageThumbnail();
+}
+
+void TFrmMain::BuildNextPageThumbnail() {
+  FThumbnailTurn->stop();
+  if (!FSession.Project()) return;
+  const int built = FSession.BuildNextMissingPageThumbnail();
+  if (built >= 0 && FSession.PageThumbnailMissing()) {
+    FPagesStrip->InvalidatePagePreview(built);
+    FThumbnailTurn->start();
+    return;
+  }
+  FPagesStrip->InvalidatePagePreview(-2);
+}
+
+void TFrmMain::FinishPageThumbnails() {
+  if (!FThumbnailTurn->isActive()) return;
+  FThumbnailTurn->stop();
   FSession.BuildMissingPageThumbnails();
   FPagesStrip->InvalidatePagePreview(-2);
 }

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 
 #include "app/UInitialAssembly.h"
 #include "app/UMain.h"
@@ -56,6 +57,7 @@ bool TFrmMain::ConfirmProjectChanges() {
 }
 
 void TFrmMain::ClearProjectCaches() {
+  if (FThumbnailTurn) FThumbnailTurn->stop();
   FCover.Clear();
   FSession.ClearPhotoCaches();
 }
@@ -66,6 +68,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   if (FSession.Project()) FSession.Project()->SetOnModifiedChanged(nullptr);
   // The cards' pictures are built for the new project's cards, once it is set.
   const TPagesStrip::THold held(*FPagesStrip);
+  if (FThumbnailTurn) FThumbnailTurn->stop();
   FSession.StartEditing(std::move(AProject));
   FSession.Project()->SetOnModifiedChanged([this](TAlbumProject&) { UpdateWindowTitle(); });
   FAwaitInitialImport = FSession.Project()->FileName().isEmpty();

@@ -70,6 +70,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
     // The page thumbnails follow the saved spreads: cached ones are written,
     // files of spreads without one are deleted. A thumbnail that cannot be
     // written is logged and stays in memory; the project file is saved.
+    FinishPageThumbnails();
     const QStringList problems = FSession.PageThumbnails().WriteFiles(
         fileName, int(FSession.Project()->Spreads().size()), [this](int done, int count) {
           const int position = SaveThumbnailPercent(done, count);

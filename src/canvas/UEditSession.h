@@ -377,6 +377,11 @@ class TEditSession {
   // when it was built.
   bool TryBuildPageThumbnail(int ASpreadIndex);
   void BuildMissingPageThumbnails();
+  // Builds the thumbnail of the first spread that has none and can have one;
+  // its index, or -1 when there is none.
+  int BuildNextMissingPageThumbnail();
+  // Whether a spread has no thumbnail and can have one.
+  bool PageThumbnailMissing() const;
   // The saved thumbnails of a project unchanged since it was saved.
   void LoadPageThumbnails();
   // Every picture cached for the project's photos, backgrounds and objects dropped.

@@ -130,6 +130,22 @@ void TEditSession::BuildMissingPageThumbnails() {
   for (int i = 0; i < int(FProject->Spreads().size()); ++i) TryBuildPageThumbnail(i, proxy);
 }
 
+int TEditSession::BuildNextMissingPageThumbnail() {
+  if (!FProject) return -1;
+  const TProxySource proxy = ProxySource();
+  for (int i = 0; i < int(FProject->Spreads().size()); ++i)
+    if (TryBuildPageThumbnail(i, proxy)) return i;
+  return -1;
+}
+
+bool TEditSession::PageThumbnailMissing() const {
+  if (!FProject) return false;
+  const TProxySource proxy = ProxySource();
+  for (int i = 0; i < int(FProject->Spreads().size()); ++i)
+    if (FPageThumbnails.CanBuild(FProject.get(), i, proxy)) return true;
+  return false;
+}
+
 void TEditSession::LoadPageThumbnails() {
   if (FProject && !FProject->Modified()) FPageThumbnails.Load(FProject->FileName(), int(FProject->Spreads().size()));
 }

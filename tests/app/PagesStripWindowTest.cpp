@@ -472,3 +472,46 @@ TEST(PagesStripWindow, ClosingOrReplacingTheProjectWithCardPicturesPendingBuilds
     EXPECT_EQ(modals.Unexpected(), 0);
   }
 }
+
+// Every spread's thumbnail is built by one refresh, but one at a time: the
+// first at once, the others on later turns, each as a build at once paints
+// it; a save while some are due writes them all.
+TEST(PagesStripWindow, MissingThumbnailsAreBuiltOnePerTurnAndAllBeforeASave) {
+  PagesWindow t(5);
+  TFrmMain& w = t.w;
+  const auto missing = [&] {
+    for (int i = 0; i < 5; ++i) w.Session().PageThumbnails().Invalidate(i);
+  };
+  const auto built = [&] {
+    int n = 0;
+    for (int i = 0; i < 5; ++i) n += w.Session().PageThumbnails().Find(i) != nullptr;
+    return n;
+  };
+  missing();
+  w.Session().BuildMissingPageThumbnails();
+  std::vector<QImage> atOnce;
+  for (int i = 0; i < 5; ++i) atOnce.push_back(w.Session().PageThumbnails().Thumbnail(i));
+
+  missing();
+  w.RefreshPagePreviews();
+  EXPECT_EQ(built(), 1);
+  EXPECT_FALSE(w.Session().PageThumbnails().Thumbnail(0).isNull());
+  QApplication::processEvents();
+  EXPECT_EQ(built(), 2);
+  ASSERT_TRUE(WaitUntil([&] { return built() == 5; }));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.Session().PageThumbnails().Thumbnail(i), atOnce[size_t(i)]) << i;
+
+  // What is still due can be finished at once, as a save does first.
+  missing();
+  w.RefreshPagePreviews();
+  ASSERT_EQ(built(), 1);
+  w.FinishPageThumbnails();
+  EXPECT_EQ(built(), 5);
+  missing();
+  w.RefreshPagePreviews();
+  ASSERT_TRUE(w.SaveProjectInternal(false));
+  EXPECT_EQ(built(), 5);
+  EXPECT_EQ(QDir(PageThumbnailFolder(t.file)).entryList(QDir::Files).size(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(QImage(t.ThumbFile(i)).isNull(), false) << i;
+  EXPECT_EQ(t.modals.Unexpected(), 0);
+}
