@@ -152,15 +152,23 @@ QImage WithReadablePixels(const QImage& AImg);
 QRgb HighBytes(const QImage& AImg, int x, int y);
 
 // Straight-alpha "over" of colour ARgb (its alpha ignored) with alpha Aa onto
-// a layer word ADst.
+// a layer word ADst: each channel is the average of the two colours weighted
+// by their shares of the combined alpha, kept whole in 255ths of a level,
+// w = Aa * 255 + da * (255 - Aa). The channel is that weighted sum divided by
+// the same w and rounded half to even, so it lies between the two colours;
+// the alpha is w / 255 rounded (a quotient by 255 never ties).
 inline QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
   if (Aa <= 0) return ADst;
-  const int da = qAlpha(ADst);
+  const unsigned da = qAlpha(ADst);
   if (Aa >= 255 || da == 0) return (ARgb & 0x00FFFFFFu) | (QRgb(std::min(Aa, 255)) << 24);
-  const int k = 255 - Aa;
-  const int oa = Aa + da * k / 255;
-  auto ch = [&](int c, int dc) { return (c * Aa + dc * da * k / 255) / oa; };
-  return qRgba(ch(qRed(ARgb), qRed(ADst)), ch(qGreen(ARgb), qGreen(ADst)), ch(qBlue(ARgb), qBlue(ADst)), oa);
+  const unsigned ws = unsigned(Aa) * 255u, wd = da * unsigned(255 - Aa), w = ws + wd, half = w >> 1;
+  auto ch = [&](unsigned c, unsigned dc) {
+    const unsigned n = c * ws + dc * wd + half, q = n / w;
+    // An exact half (even w, nothing left over) goes to the even neighbour.
+    return q - (q & unsigned(q * w == n && !(w & 1u)));
+  };
+  return qRgba(int(ch(qRed(ARgb), qRed(ADst))), int(ch(qGreen(ARgb), qGreen(ADst))),
+               int(ch(qBlue(ARgb), qBlue(ADst))), int((w + 127u) / 255u));
 }
 
 // Source-over of a straight colour with alpha a (1..255) onto a canvas word.
