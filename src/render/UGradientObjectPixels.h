@@ -155,20 +155,18 @@ QRgb HighBytes(const QImage& AImg, int x, int y);
 // a layer word ADst: each channel is the average of the two colours weighted
 // by their shares of the combined alpha, kept whole in 255ths of a level,
 // w = Aa * 255 + da * (255 - Aa). The channel is that weighted sum divided by
-// the same w and rounded half to even, so it lies between the two colours;
-// the alpha is w / 255 rounded (a quotient by 255 never ties).
+// the same w, rounded half up, so it lies between the two colours; the alpha
+// is w / 255 rounded (a quotient by 255 never ties).
 inline QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
   if (Aa <= 0) return ADst;
-  const unsigned da = qAlpha(ADst);
+  const int da = qAlpha(ADst);
   if (Aa >= 255 || da == 0) return (ARgb & 0x00FFFFFFu) | (QRgb(std::min(Aa, 255)) << 24);
-  const unsigned ws = unsigned(Aa) * 255u, wd = da * unsigned(255 - Aa), w = ws + wd, half = w >> 1;
-  auto ch = [&](unsigned c, unsigned dc) {
-    const unsigned n = c * ws + dc * wd + half, q = n / w;
-    // An exact half (even w, nothing left over) goes to the even neighbour.
-    return q - (q & unsigned(q * w == n && !(w & 1u)));
-  };
-  return qRgba(int(ch(qRed(ARgb), qRed(ADst))), int(ch(qGreen(ARgb), qGreen(ADst))),
-               int(ch(qBlue(ARgb), qBlue(ADst))), int((w + 127u) / 255u));
+  const int ws = Aa * 255, wd = da * (255 - Aa), w = ws + wd;
+  // A weighted sum plus w / 2 stays below 256 w, and w below 65025.
+  const TByteQuotient byW(w);
+  auto ch = [&](int c, int dc) { return byW.Of(c * ws + dc * wd + w / 2); };
+  return qRgba(ch(qRed(ARgb), qRed(ADst)), ch(qGreen(ARgb), qGreen(ADst)), ch(qBlue(ARgb), qBlue(ADst)),
+               (w + 127) / 255);
 }
 
 // Source-over of a straight colour with alpha a (1..255) onto a canvas word.
