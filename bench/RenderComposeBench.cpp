@@ -1,7 +1,9 @@
 // Compositing of a full-page object layer at print resolution (a 60 x 31 cm
 // spread at 300 dpi, about 26 Mpx), per blend mode, and of a full-page text
 // object with shadow and glow at the largest radius, against a plain copy of
-// a buffer of the same size as the memory-bandwidth floor.
+// a buffer of the same size as the memory-bandwidth floor; and the
+// straight-alpha over of the effect canvas on its own, a page of layer words
+// each laid over by a colour at an alpha of its own.
 // Run: build/bin/bench_render_compose
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "render/UGradientObject.h"
+#include "render/UGradientObjectPixels.h"
 
 namespace {
 
@@ -118,6 +121,20 @@ void BM_ComposeTextWithEffects(benchmark::State& state) {
   });
 }
 
+void BM_OverStraight(benchmark::State& state) {
+  const std::vector<QRgb> under = PageLayer();
+  std::vector<std::uint8_t> alpha(under.size());
+  std::mt19937 rng(5);
+  for (std::uint8_t& a : alpha) a = std::uint8_t(rng());
+  std::vector<QRgb> out(under.size());
+  const QRgb colour = qRgb(250, 240, 200);
+  RunAndReport(state, [&] {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = gradient_object::OverStraight(under[i], colour, alpha[i]);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  });
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -137,4 +154,5 @@ BENCHMARK(BM_ComposeObjectLayer)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+BENCHMARK(BM_OverStraight)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ComposeTextWithEffects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -152,15 +152,21 @@ QImage WithReadablePixels(const QImage& AImg);
 QRgb HighBytes(const QImage& AImg, int x, int y);
 
 // Straight-alpha "over" of colour ARgb (its alpha ignored) with alpha Aa onto
-// a layer word ADst.
+// a layer word ADst: each channel is the average of the two colours weighted
+// by their shares of the combined alpha, kept whole in 255ths of a level,
+// w = Aa * 255 + da * (255 - Aa). The channel is that weighted sum divided by
+// the same w, rounded half up, so it lies between the two colours; the alpha
+// is w / 255 rounded (a quotient by 255 never ties).
 inline QRgb OverStraight(QRgb ADst, QRgb ARgb, int Aa) {
   if (Aa <= 0) return ADst;
   const int da = qAlpha(ADst);
   if (Aa >= 255 || da == 0) return (ARgb & 0x00FFFFFFu) | (QRgb(std::min(Aa, 255)) << 24);
-  const int k = 255 - Aa;
-  const int oa = Aa + da * k / 255;
-  auto ch = [&](int c, int dc) { return (c * Aa + dc * da * k / 255) / oa; };
-  return qRgba(ch(qRed(ARgb), qRed(ADst)), ch(qGreen(ARgb), qGreen(ADst)), ch(qBlue(ARgb), qBlue(ADst)), oa);
+  const int ws = Aa * 255, wd = da * (255 - Aa), w = ws + wd;
+  // A weighted sum plus w / 2 stays below 256 w, and w below 65025.
+  const TByteQuotient byW(w);
+  auto ch = [&](int c, int dc) { return byW.Of(c * ws + dc * wd + w / 2); };
+  return qRgba(ch(qRed(ARgb), qRed(ADst)), ch(qGreen(ARgb), qGreen(ADst)), ch(qBlue(ARgb), qBlue(ADst)),
+               (w + 127) / 255);
 }
 
 // Source-over of a straight colour with alpha a (1..255) onto a canvas word.

@@ -235,17 +235,11 @@ TRGBALayer RenderTextRGBA(int ow, int oh, const QString& AText, const QString& A
   TMaskPlane stroke = AllocPlane<std::uint8_t>(ow, oh);
   if (!stroke) return nullptr;
   AccumulateStroke(fill.get(), ow, oh, std::min(AStrokePx, kMaxTextStrokePx), stroke.get());
-  const QRgb strokeRgb = PlainRgb(AStrokeColor);
-  // The outline lies under the glyphs.
+  const QRgb strokeRgb = PlainRgb(AStrokeColor) & 0x00FFFFFFu;
+  // The glyphs are laid over the outline; where neither covers, the word is 0.
   for (std::int64_t i = 0; i < n; ++i) {
-    const int f = fill[i], sa = (255 - f) * stroke[i] / 255, a = sa + f;
-    if (a <= 0) {
-      layer[i] = 0;
-      continue;
-    }
-    auto ch = [&](int fc, int sc) { return (fc * f + sc * sa) / a; };
-    layer[i] = qRgba(ch(qRed(fillRgb), qRed(strokeRgb)), ch(qGreen(fillRgb), qGreen(strokeRgb)),
-                     ch(qBlue(fillRgb), qBlue(strokeRgb)), a);
+    const QRgb outline = stroke[i] ? strokeRgb | (QRgb(stroke[i]) << 24) : 0;
+    layer[i] = OverStraight(outline, fillRgb, fill[i]);
   }
   return layer;
 }

@@ -247,41 +247,55 @@ TEST(SpreadObjectPaint, CanvasMatchesThePrintOfAMaskedPictureWithEffects) {
 
 // Glows and shadows blurred far beyond their small objects are made at a
 // reduced resolution on the canvas (so the canvas differs from the print) and
-// stay within the canvas's tolerance.
+// stay within the canvas's tolerance, with both effects on: dark under a
+// coloured glow, and light laid over light (a white shadow under a glow, new
+// white gradients fading in under their white glow), where an over that
+// wrapped past 255 printed dark spots the canvas placed elsewhere. Each object
+// is drawn alone: where the far tails of two objects overlap, their
+// differences add up.
 TEST(SpreadObjectPaint, CanvasKeepsToThePrintWithBlursFarLargerThanTheObjects) {
-  TAlbumProject project;
-  TAlbumSpread& spread = PaleSpread(project);
-  for (int k = 0; k < 3; ++k) {
-    TSpreadObject& o = AddObject(spread, sokGradient, 0.2 + 0.25 * k, 0.4, 0.06, 0.1, k);
-    o.Color0 = 0x2040F0;
-    o.Alpha0 = 255;
-    o.RotationDeg = 20.0 * k;
-    o.ShadowEnabled = true;
-    o.ShadowOpacity = 200;
-    o.ShadowDistancePx = 20;
-    o.ShadowBlurPx = 60 + 30 * k;
-    o.GlowEnabled = true;
-    o.GlowColor = 0x10C0C0;
-    o.GlowOpacity = 255;
-    o.GlowSizePx = 4;
-    o.GlowBlurPx = 40;
-  }
-  const TSpreadRender print = RenderSpread(&project, 0, project.Dpi());
-  ASSERT_TRUE(print.Ok) << print.ErrorMsg.toStdString();
-  TSpreadPainter painter;
-  painter.Project = &project;
-  const QSize size = print.Bitmap.size();
-  const TCanvasRect page{0, 0, size.width(), size.height()};
-  QImage canvas(size, QImage::Format_RGB32);
-  canvas.fill(ToQColor(0xF0F0F0));
-  {
-    QPainter p(&canvas);
-    for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&spread))
-      painter.PaintSpreadObject(p, page, spread.Objects()[size_t(item.Index)].get());
-  }
-  const QImage printed = print.Bitmap.convertToFormat(QImage::Format_RGB32);
-  EXPECT_TRUE(canvas != printed) << "the canvas made its blurs at full resolution";
-  EXPECT_LE(LargestChannelDifference(canvas, printed), 2);
+  struct TScene {
+    const char* Name;
+    TColor Object, Shadow, Glow;
+    std::uint8_t ObjectAlpha0, ShadowOpacity, GlowOpacity;
+  };
+  for (const TScene& scene : {TScene{"blue, black shadow, cyan glow", 0x2040F0, 0, 0x10C0C0, 255, 200, 255},
+                              TScene{"dark blue, white shadow, yellow glow", 0x701E14, 0xFFFFFF, 0x00FFFF, 255, 140, 60},
+                              TScene{"new white gradient, white shadow and glow", 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0, 200,
+                                     180}})
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << scene.Name << ", object " << k);
+      TAlbumProject project;
+      TAlbumSpread& spread = PaleSpread(project);
+      TSpreadObject& o = AddObject(spread, sokGradient, 0.2 + 0.25 * k, 0.4, 0.06, 0.1, k);
+      o.Color0 = o.Color1 = scene.Object;
+      o.Alpha0 = scene.ObjectAlpha0;
+      o.RotationDeg = 20.0 * k;
+      o.ShadowEnabled = true;
+      o.ShadowColor = scene.Shadow;
+      o.ShadowOpacity = scene.ShadowOpacity;
+      o.ShadowDistancePx = 20;
+      o.ShadowBlurPx = 60 + 30 * k;
+      o.GlowEnabled = true;
+      o.GlowColor = scene.Glow;
+      o.GlowOpacity = scene.GlowOpacity;
+      o.GlowSizePx = 4;
+      o.GlowBlurPx = 40;
+      const TSpreadRender print = RenderSpread(&project, 0, project.Dpi());
+      ASSERT_TRUE(print.Ok) << print.ErrorMsg.toStdString();
+      TSpreadPainter painter;
+      painter.Project = &project;
+      const QSize size = print.Bitmap.size();
+      QImage canvas(size, QImage::Format_RGB32);
+      canvas.fill(ToQColor(0xF0F0F0));
+      {
+        QPainter p(&canvas);
+        painter.PaintSpreadObject(p, TCanvasRect{0, 0, size.width(), size.height()}, &o);
+      }
+      const QImage printed = print.Bitmap.convertToFormat(QImage::Format_RGB32);
+      EXPECT_TRUE(canvas != printed) << "the canvas made its blurs at full resolution";
+      EXPECT_LE(LargestChannelDifference(canvas, printed), 2);
+    }
 }
 
 TEST(SpreadObjectPaint, AMissingPictureShowsTheDashedOutlineOfItsBox) {

@@ -2,10 +2,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "ExactOver.h"
 #include "RenderCanvas.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectPixels.h"
@@ -151,10 +153,11 @@ TEST(EffectStage, ShadowAndGlowUnderTheObject) {
   fx.GlowOpacity = 100;
   fx.GlowGrow = 3;
   const QImage both = DrawObject(fx);
-  // Shadow (alpha 128, blue) under glow (alpha 100, green): oa = 100 + 128*155 div 255 = 177,
-  // green 255*100 div 177 = 144, blue (255*128*155 div 255) div 177 = 112; then
-  // laid source-over on white: 0 + 78, 99 + 78, 77 + 78.
-  EXPECT_EQ(both.pixel(21, 15), qRgb(78, 177, 155));
+  // Shadow (alpha 128, blue) under glow (alpha 100, green): the weights are
+  // 100*255 = 25500 and 128*155 = 19840, together 45340; alpha 45340 / 255 =
+  // 177.8 -> 178, green 255*25500 / 45340 = 143.4 -> 143, blue 255*19840 /
+  // 45340 = 111.6 -> 112; then laid source-over on white: 0 + 77, 99 + 77, 78 + 77.
+  EXPECT_EQ(both.pixel(21, 15), qRgb(77, 176, 155));
   // Glow alone (left of the object): alpha 100 green over white.
   EXPECT_EQ(both.pixel(8, 15), qRgb(155, 255, 155));
   // Shadow alone (beyond the glow's reach): alpha 128 blue over white.
@@ -260,4 +263,32 @@ TEST(EffectFilters, FloatBlurMatchesTheLineByLineBlur) {
     EXPECT_EQ(0, std::memcmp(plane.data(), want.data(), plane.size() * sizeof(float)))
         << c.w << "x" << c.h << " r " << c.r;
   }
+}
+
+// The over of the effect canvas is a weighted average, rounded once: every
+// alpha pair with the extreme colours (white over white wrapped to black),
+// and a table of random words, against the over in real numbers.
+TEST(EffectStage, StraightOverIsTheRoundedWeightedAverage) {
+  int faults = 0;
+  const auto check = [&faults](int c, int Aa, int dc, int da) {
+    const QRgb got = gradient_object::OverStraight(qRgba(dc, 255 - dc, dc / 3, da), qRgba(c, 255 - c, c / 3, 77), Aa);
+    const TExactPixel want =
+        ExactOver({double(da), double(dc), double(255 - dc), double(dc / 3)}, qRgb(c, 255 - c, c / 3), Aa);
+    const auto near = [](int v, double exact, int lo, int hi) {
+      return std::abs(v - exact) <= 0.5 + 1e-9 && v >= std::min(lo, hi) && v <= std::max(lo, hi);
+    };
+    const bool ok = near(qAlpha(got), want.A, 0, 255) && near(qRed(got), want.R, c, dc) &&
+                    near(qGreen(got), want.G, 255 - c, 255 - dc) && near(qBlue(got), want.B, c / 3, dc / 3);
+    if (!ok && ++faults <= 5)
+      ADD_FAILURE() << "colour " << c << " at " << Aa << " over " << dc << " at " << da << " gave (" << qRed(got)
+                    << ", " << qGreen(got) << ", " << qBlue(got) << ") at " << qAlpha(got) << ", not (" << want.R
+                    << ", " << want.G << ", " << want.B << ") at " << want.A;
+  };
+  for (int Aa = 0; Aa < 256; ++Aa)
+    for (int da = 0; da < 256; ++da)
+      for (const int c : {0, 255})
+        for (const int dc : {0, 255}) check(c, Aa, dc, da);
+  std::mt19937 rng(107);
+  for (int i = 0; i < 200000; ++i) check(int(rng() % 256), int(rng() % 256), int(rng() % 256), int(rng() % 256));
+  EXPECT_EQ(faults, 0);
 }
