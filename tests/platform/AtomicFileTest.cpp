@@ -100,3 +100,20 @@ TEST(PartialCopies, AFolderSweepTakesOnlyCopiesOfOwnFiles) {
   EXPECT_EQ(FilesIn(data), (QStringList{"foto.jpg.kelvora-parcial.Zx56Cv", "notas", "recent.ini.backup"}));
   EXPECT_EQ(RemoveStalePartialCopiesIn(env.Path("ausente"), own, true), 0);
 }
+
+// A write through a link replaces the file the link leads to and leaves the
+// link, and nothing of the write is left beside either.
+TEST(PartialCopies, AWriteThroughALinkReplacesTheFileItLeadsTo) {
+  TestEnv env;
+  const QString real = env.Path("real/Álbum.vyxa");
+  ASSERT_TRUE(WriteTestFile(real, "old"));
+  ASSERT_TRUE(QDir().mkpath(env.Path("atalho")));
+  const QString link = env.Path("atalho/Álbum.vyxa");
+  ASSERT_TRUE(QFile::link(real, link));
+  QString error;
+  ASSERT_TRUE(WriteFileAtomically(link, "new", &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadTestFile(real), "new");
+  EXPECT_EQ(FilesIn(env.Path("real")), QStringList{"Álbum.vyxa"});
+  EXPECT_EQ(FilesIn(env.Path("atalho")), QStringList{"Álbum.vyxa"});
+}
