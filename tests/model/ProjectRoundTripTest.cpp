@@ -335,8 +335,10 @@ QString KeptText(const QString& text, TFieldTextForm form) {
     const QChar c = text[i];
     const bool lineBreak = c == u'\r' || c == u'\n';
     if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;  // CRLF: the LF stands for both
-    if (lineBreak)
-      kept += form == tfPlain ? QStringLiteral(" ") : form == tfEscapedLF ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    if (lineBreak && form == tfPlain)
+      kept += u' ';
+    else if (lineBreak)
+      kept += form == tfEscapedLF ? QStringLiteral("\n") : QStringLiteral("\r\n");
     else if (form == tfPlain && c.unicode() == 0)
       kept += u' ';
     else if (form == tfPlain && c.isSurrogate() &&
