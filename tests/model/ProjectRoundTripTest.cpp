@@ -317,11 +317,11 @@ TEST(ProjectRoundTrip, EveryValueSurvivesAndTheSecondSaveIsTheFirstInBothLocales
 
 namespace {
 
-// Control characters, NUL, a byte-order mark, a line separator, lone
-// surrogates on either side of a pair, CR, LF, CRLF, tab and an escape-like
-// "\u0041" and "\n" of the text itself.
+// Control characters, NUL, byte-order marks (one leading), a line separator,
+// lone surrogates on either side of a pair, CR, LF, CRLF, tab and an
+// escape-like "\u0041" and "\n" of the text itself.
 QString AwkwardText() {
-  return QString::fromUtf16(u"a\u0001b") + QChar(0) + QString::fromUtf16(u"c\uFEFFd\u2028e\tf\rg\nh\r\ni") +
+  return QString::fromUtf16(u"\uFEFFa\u0001b") + QChar(0) + QString::fromUtf16(u"c\uFEFFd\u2028e\tf\rg\nh\r\ni") +
          QChar(0xD800) + QString::fromUtf16(u"x\U0001F600") + QChar(0xDC00) +
          QString::fromUtf16(u"\u001F\u007F \\u0041 \\n\\");
 }
