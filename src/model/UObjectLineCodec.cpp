@@ -37,6 +37,32 @@ QString SpreadTextHexDec(const QString& hex) {
   return QString::fromUtf8(bytes);
 }
 
+namespace {
+
+// A character a text file cannot hold: NUL, or half of a surrogate pair
+// without its other half (no UTF-8 form).
+bool NeedsCodeEscape(const QString& text, qsizetype i) {
+  const QChar c = text[i];
+  if (c.unicode() == 0) return true;
+  if (c.isHighSurrogate()) return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+  if (c.isLowSurrogate()) return i == 0 || !text[i - 1].isHighSurrogate();
+  return false;
+}
+
+// "\uXXXX" at `at` (four hexadecimal digits): the code unit, or -1.
+int CodeEscapeAt(const QString& text, qsizetype at) {
+  if (at + 6 > text.size() || text[at + 1] != u'u') return -1;
+  int code = 0;
+  for (qsizetype i = at + 2; i < at + 6; ++i) {
+    const int digit = HexDigit(text[i]);
+    if (digit < 0) return -1;
+    code = code * 16 + digit;
+  }
+  return code;
+}
+
+}  // namespace
+
 QString EscNL(const QString& text) {
   QString r;
   r.reserve(text.size() + 8);
@@ -47,6 +73,8 @@ QString EscNL(const QString& text) {
     } else if (c == u'\r' || c == u'\n') {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
       r += QStringLiteral("\\n");
+    } else if (NeedsCodeEscape(text, i)) {
+      r += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
     } else {
       r += c;
     }
@@ -65,11 +93,15 @@ QString UnescapeLineBreaks(const QString& text, const QString& lineBreak) {
   for (; escape >= 0 && escape + 1 < text.size(); escape = text.indexOf(u'\\', from)) {
     r += QStringView(text).sliced(from, escape - from);
     const QChar next = text[escape + 1];
-    if (next == u'n')
-      r += lineBreak;
-    else
-      r += next;
     from = escape + 2;
+    if (next == u'n') {
+      r += lineBreak;
+    } else if (const int code = CodeEscapeAt(text, escape); code >= 0) {
+      r += QChar(char16_t(code));
+      from = escape + 6;
+    } else {
+      r += next;
+    }
   }
   r += QStringView(text).sliced(from);
   return r;

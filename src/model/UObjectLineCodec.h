@@ -13,10 +13,13 @@ QString SpreadTextHexEnc(const QString& text);
 // becomes a space, a single character left over at the end is ignored.
 QString SpreadTextHexDec(const QString& hex);
 
-// One-line escape: "\" -> "\\", then CRLF, LF and CR each -> "\n".
+// One-line escape: "\" -> "\\", then CRLF, LF and CR each -> "\n"; a
+// character no text file holds (NUL, a lone surrogate) -> "\u" and its four
+// upper-case hexadecimal digits.
 QString EscNL(const QString& text);
-// Reverses EscNL with "\n" -> LF; "\" + any other character gives that
-// character; a "\" at the very end stays.
+// Reverses EscNL with "\n" -> LF and "\u" + four hexadecimal digits -> that
+// code unit; "\" + any other character gives that character; a "\" at the very
+// end stays.
 QString UnescNL(const QString& text);
 // As UnescNL, with "\n" turned into the given line break.
 QString UnescapeLineBreaks(const QString& text, const QString& lineBreak);

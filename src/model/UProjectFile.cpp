@@ -419,19 +419,6 @@ namespace {
 
 const QString kNotAProject = QStringLiteral("O arquivo não é um projeto válido.");
 
-// Writes the document over its file when the file stays within the ceiling
-// the reader accepts; otherwise nothing is written. False with the reason.
-bool WriteProjectDocument(const TMemIniFile& ini, QString& error) {
-  const QByteArray bytes = ini.ToBytes();
-  if (bytes.size() > MaxProjectFileBytes()) {
-    error = QStringLiteral("O projeto ficaria com %1 MB, acima do máximo de %2 MB que um projeto pode ter; o "
-                           "arquivo não foi alterado.")
-                .arg(Megabytes(bytes.size()), Megabytes(MaxProjectFileBytes()));
-    return false;
-  }
-  return WriteFileAtomically(ini.FileName(), bytes, &error);
-}
-
 // A project file is UTF-8 text: a NUL byte or a UTF-16 byte-order mark means a
 // file of another kind.
 bool LooksLikeText(const QByteArray& bytes) {
@@ -448,6 +435,26 @@ bool HasProjectSection(const TMemIniFile& ini) {
   return std::any_of(names.begin(), names.end(), [&](const QString& name) {
     return std::any_of(std::begin(kFixed), std::end(kFixed), [&](const QString& k) { return SameText(name, k); });
   });
+}
+
+// Writes the document over its file when the reader takes the file back (it
+// stays within the ceiling and is text of a project); otherwise nothing is
+// written. False with the reason.
+bool WriteProjectDocument(const TMemIniFile& ini, QString& error) {
+  const QByteArray bytes = ini.ToBytes();
+  if (bytes.size() > MaxProjectFileBytes()) {
+    error = QStringLiteral("O projeto ficaria com %1 MB, acima do máximo de %2 MB que um projeto pode ter; o "
+                           "arquivo não foi alterado.")
+                .arg(Megabytes(bytes.size()), Megabytes(MaxProjectFileBytes()));
+    return false;
+  }
+  // What this reader would refuse is never written: the old file stays.
+  if (!LooksLikeText(bytes) || !HasProjectSection(ini)) {
+    error = QStringLiteral("Não foi possível salvar o projeto: o arquivo gravado não poderia ser aberto de novo. O "
+                           "arquivo não foi alterado.");
+    return false;
+  }
+  return WriteFileAtomically(ini.FileName(), bytes, &error);
 }
 
 // Reads the file into the document. A file above the size ceiling, or one that

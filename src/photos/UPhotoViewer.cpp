@@ -15,6 +15,7 @@
 #include "platform/Rounding.h"
 #include "platform/ScreenCursors.h"
 #include "model/UPhotoAdjustments.h"
+#include "model/UPictureProbe.h"
 #include "render/UColorManagement.h"
 #include "render/UProxyDecode.h"
 #include "ui/UVYXDialogs.h"
@@ -111,9 +112,10 @@ bool LoadViewerPicture(const QString& APath, TImageOrientationMode AMode, QImage
 }
 
 void ShowPhotoViewer(const QString& APath, TImageOrientationMode AMode, const TPhotoAdjustment* AAdjustment) {
-  if (APath.isEmpty() || !QFileInfo(APath).isFile()) {
-    ViewerWarning(QStringLiteral("Arquivo da foto não encontrado:\r\n") + APath);
-    return;
+  switch (PhotoPathKind(APath)) {
+    case pprOk: break;
+    case pprNotRegular: ViewerWarning(QStringLiteral("Não é um arquivo de foto:\r\n") + APath); return;
+    default: ViewerWarning(QStringLiteral("Arquivo da foto não encontrado:\r\n") + APath); return;
   }
   QImage picture;
   QString err;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,14 +23,33 @@ bool IsAsciiLetterOrDigit(QChar c) {
   return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
 }
 
-// The name of the file that `name` is a partial copy of; empty when `name` has
-// not the form "<file>.XXXXXX".
+// `name` without one partial form at its end ("<file>.kelvora-parcial", or that
+// and ".XXXXXX"); empty when it has none.
+QString WithoutPartialForm(const QString& name) {
+  QStringView rest(name);
+  const qsizetype dot = rest.size() - kPartialSuffixLength - 1;
+  if (dot > 0 && rest.at(dot) == u'.' &&
+      std::all_of(rest.begin() + dot + 1, rest.end(), [](QChar c) { return IsAsciiLetterOrDigit(c); }))
+    rest.truncate(dot);
+  const QLatin1StringView marker(kPartialFileMarker);
+  if (rest.size() <= marker.size() || !rest.endsWith(marker)) return {};
+  return rest.chopped(marker.size()).toString();
+}
+
+// The name of the file that `name` is a partial copy of (of a partial copy
+// of, and so on); empty when `name` is none of the program's partial files.
 QString PartialCopyTarget(const QString& name) {
-  const qsizetype dot = name.size() - kPartialSuffixLength - 1;
-  if (dot < 1 || name.at(dot) != u'.') return {};
-  for (qsizetype i = dot + 1; i < name.size(); ++i)
-    if (!IsAsciiLetterOrDigit(name.at(i))) return {};
-  return name.left(dot);
+  QString target;
+  for (QString rest = WithoutPartialForm(name); !rest.isEmpty(); rest = WithoutPartialForm(rest)) target = rest;
+  return target;
+}
+
+// The file a write to `fileName` replaces: the end of a chain of links, or
+// `fileName` itself.
+QString LinkTarget(const QString& fileName) {
+  QFileInfo file(fileName);
+  for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) file.setFile(file.symLinkTarget());
+  return file.isSymLink() ? fileName : file.filePath();
 }
 
 // Lists regular files only (no links, so nothing outside the folder is removed).
@@ -68,13 +88,17 @@ QString WriteErrorCause(int code) {
   }
 }
 
+QString PartialFileName(const QString& fileName) { return fileName + QLatin1StringView(kPartialFileMarker); }
+
 bool IsPartialCopyName(const QString& name, const QString& target) {
   return !target.isEmpty() && PartialCopyTarget(name) == target;
 }
 
 int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAge) {
   const QFileInfo info(fileName);
-  const QString target = info.fileName();
+  // A partial file's own copies are those of the file it stands for.
+  const QString partialOf = PartialCopyTarget(info.fileName());
+  const QString target = partialOf.isEmpty() ? info.fileName() : partialOf;
   if (target.isEmpty()) return 0;
   return RemoveMatching(info.absolutePath(), false, minAge, [&](const QString& t) { return t == target; });
 }
@@ -117,9 +141,15 @@ bool TAtomicFileWriter::Open() {
   errno = 0;
   if (!QDir().mkpath(QFileInfo(FFileName).absolutePath()))
     return FailWithCode(errno, QStringLiteral("a pasta não pôde ser criada"));
-  RemoveStalePartialCopies(FFileName);
+  // A link is written through: the file it leads to is replaced.
+  FWrittenPath = LinkTarget(FFileName);
+  RemoveStalePartialCopies(FWrittenPath);
+  const QFileInfo existing(FWrittenPath);
+  if (existing.exists() && !existing.isWritable()) return FailWithCode(EACCES, {});
   delete FFile;
-  FFile = new QSaveFile(FFileName);
+  // The bytes go to the program's own partial name first, so that whatever an
+  // interruption leaves behind carries its marker.
+  FFile = new QSaveFile(PartialFileName(FWrittenPath));
   // Unbuffered, so that every short write is seen here and not lost in a flush.
   errno = 0;
   if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return FailWithCode(errno, FFile->errorString());
@@ -197,7 +227,14 @@ bool TAtomicFileWriter::Commit() {
   const QString why = FFile->errorString();
   delete FFile;
   FFile = nullptr;
-  return ok ? true : FailWithCode(code, why);
+  if (!ok) return FailWithCode(code, why);
+  const QByteArray partial = QFile::encodeName(PartialFileName(FWrittenPath));
+  if (std::rename(partial.constData(), QFile::encodeName(FWrittenPath).constData()) != 0) {
+    const int renameCode = errno;
+    ::unlink(partial.constData());
+    return FailWithCode(renameCode, QString::fromLocal8Bit(std::strerror(renameCode)));
+  }
+  return true;
 }
 
 void TAtomicFileWriter::Cancel() {

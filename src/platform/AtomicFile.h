@@ -26,11 +26,18 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
 // inexistente", "arquivo grande demais para este disco"; empty for any other code.
 QString WriteErrorCause(int code);
 
-// Where the file system has no anonymous temporary files (FAT and exFAT drives,
-// network shares), an interrupted write leaves its temporary copy beside the
-// file as "<name>.XXXXXX" (six letters or digits). A copy younger than this may
-// belong to a save still running in another instance of the program.
+// The program's partial files carry its own marker, a form no user file takes:
+// a file being written is first "<name>.kelvora-parcial" (an export's hidden
+// rendering is ".<name>.kelvora-parcial"), and where the file system has no
+// anonymous temporary files (FAT and exFAT drives, network shares) the bytes go
+// through "<that name>.XXXXXX" (six letters or digits). An interrupted write
+// leaves one of those beside the file. A copy younger than this may belong to a
+// save still running in another instance of the program.
 inline constexpr std::chrono::seconds kPartialCopyMinAge{3600};
+inline constexpr char kPartialFileMarker[] = ".kelvora-parcial";
+
+// The partial file the program writes `fileName` through.
+QString PartialFileName(const QString& fileName);
 
 // True when the file was last written at least `minAge` ago.
 bool IsOlderThan(const QFileInfo& file, std::chrono::seconds minAge);
@@ -43,8 +50,9 @@ bool IsPartialCopyName(const QString& name, const QString& target);
 int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAge = kPartialCopyMinAge);
 
 // The same for every file of `folder` (and of its subfolders, when `recursive`)
-// whose name is "<name>.XXXXXX" with `isOwnFile(name)` true: a sweep over a
-// folder whose files the program writes. Other files are never touched.
+// that is a partial copy of a file `name` with `isOwnFile(name)` true: a sweep
+// over a folder whose files the program writes. Other files are never touched.
+// A partial copy of a partial file counts as a copy of the file itself.
 int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(const QString& name)>& isOwnFile,
                                bool recursive, std::chrono::seconds minAge = kPartialCopyMinAge);
 
@@ -84,6 +92,7 @@ class TAtomicFileWriter {
   bool FailWithCode(int code, const QString& fallback);
 
   QString FFileName;
+  QString FWrittenPath;  // FFileName, or the file its links lead to
   QString FError, FCause;
   QSaveFile* FFile = nullptr;
   bool FFailed = false;

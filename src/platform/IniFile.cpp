@@ -130,13 +130,15 @@ namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 
-// A value is one line: CRLF, CR and LF become one space each.
+// A value is one line of text: CRLF, CR, LF and NUL (no text file holds one)
+// become one space each.
 QString OneLine(const QString& v) {
-  if (!v.contains(u'\r') && !v.contains(u'\n')) return v;
+  if (!v.contains(u'\r') && !v.contains(u'\n') && !v.contains(QChar(0))) return v;
   QString r = v;
   r.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   r.replace(u'\r', u' ');
   r.replace(u'\n', u' ');
+  r.replace(QChar(0), u' ');
   return r;
 }
 

@@ -22,8 +22,9 @@
 // look-up, so one document is not read from several threads at once. Writing a key updates it in place or appends it
 // to its section; a new section is appended at the end of the document, so an
 // erased section that is written again comes back at the end. Text values are
-// kept verbatim (no trimming, no quoting); a CR or LF inside a value written by
-// the program is stored as a space, so a value always stays on its line.
+// kept verbatim (no trimming, no quoting); a CR, LF or NUL inside a value
+// written by the program is stored as a space (a CRLF as one), so a value always
+// stays on its line and the file stays text.
 //
 // Numbers use the text forms of NumberText.h (user's decimal separator), booleans
 // "1"/"0"; a missing key, an empty value or a value that does not parse gives the

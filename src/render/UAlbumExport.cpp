@@ -127,7 +127,7 @@ int TExportRun::WorkerCount() const {
 bool TExportRun::WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim ATrim, TSpreadJob& AJob) const {
   TSpreadJob::TFile file;
   file.Final = Folder + AName;
-  file.Temp = Folder + u'.' + AName + QStringLiteral(".part");
+  file.Temp = PartialFileName(Folder + u'.' + AName);
   QString cause;
   if (!SaveBitmapAsJpeg(ABmp, file.Temp, O.Quality, O.Dpi, &cause)) {
     AJob.Fail = QStringLiteral("Falha ao gravar ") + file.Final + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
@@ -290,38 +290,23 @@ void TExportRun::Pdf() {
     ++R.Done;
 }
 
-// Files that earlier exports left in the folder when they were killed. Those
-// of this export's own names go whatever their age: a spread's hidden
-// ".<name>.part" rendering and the partial copies "<name>.XXXXXX" of either,
-// of the spread, page and cover files of this base name and of its PDF. A
-// ".part" rendering under another base name may be another export's, still
-// under way: it goes only once it is older than kPartialCopyMinAge.
+// Files that earlier exports left in the folder when they were killed: only
+// the program's own partial files (AtomicFile.h), never a name a user gives.
+// Those of this export's own names go whatever their age: a spread's hidden
+// rendering ".<name>.kelvora-parcial" and the partial copies of the spread,
+// page and cover files of this base name and of its PDF. A hidden rendering
+// under another base name may be another export's, still under way: it goes
+// only once it is older than kPartialCopyMinAge.
 void RemoveExportLeftovers(const TExportOptions& O) {
-  static const QString kPart = QStringLiteral(".part");
   static const QString kFileKinds = QStringLiteral(" (\\d{2,}-\\d{2,}|Página \\d{2,}|00 Capa)\\.jpg$");
-  static const QRegularExpression anyExportedJpeg(QStringLiteral("^.+") + kFileKinds);
-  const QRegularExpression ownJpeg(QLatin1Char('^') + QRegularExpression::escape(O.BaseName) + kFileKinds);
+  static const QRegularExpression anyHiddenJpeg(QStringLiteral("^\\..+") + kFileKinds);
+  const QRegularExpression ownJpeg(QStringLiteral("^\\.?") + QRegularExpression::escape(O.BaseName) + kFileKinds);
   const QString pdf = O.BaseName + QStringLiteral(".pdf");
-  // The JPEG name behind a ".<name>.part" rendering; empty for other names.
-  const auto partOf = [](const QString& name) {
-    return name.startsWith(u'.') && name.endsWith(kPart) ? name.mid(1, name.size() - 1 - kPart.size()) : QString();
-  };
-  const auto ownPart = [&](const QString& name) {
-    const QString jpeg = partOf(name);
-    return !jpeg.isEmpty() && ownJpeg.match(jpeg).hasMatch();
-  };
-  const auto anyPart = [&](const QString& name) {
-    const QString jpeg = partOf(name);
-    return !jpeg.isEmpty() && anyExportedJpeg.match(jpeg).hasMatch();
-  };
   RemoveStalePartialCopiesIn(
-      O.Folder, [&](const QString& name) { return ownJpeg.match(name).hasMatch() || ownPart(name) || name == pdf; },
-      false, std::chrono::seconds(0));
-  RemoveStalePartialCopiesIn(O.Folder, anyPart, false, kPartialCopyMinAge);
-  QDir folder(O.Folder);
-  for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
-    if (ownPart(file.fileName()) || (anyPart(file.fileName()) && IsOlderThan(file, kPartialCopyMinAge)))
-      folder.remove(file.fileName());
+      O.Folder, [&](const QString& name) { return name == pdf || ownJpeg.match(name).hasMatch(); }, false,
+      std::chrono::seconds(0));
+  RemoveStalePartialCopiesIn(
+      O.Folder, [&](const QString& name) { return anyHiddenJpeg.match(name).hasMatch(); }, false, kPartialCopyMinAge);
 }
 
 }  // namespace

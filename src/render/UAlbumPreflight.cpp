@@ -31,6 +31,11 @@ QString FileNameOf(const QString& APath) { return QFileInfo(APath).fileName(); }
 
 bool FileExists(const QString& APath) { return !APath.isEmpty() && QFileInfo(APath).isFile(); }
 
+// Why a picture's path that FileExists refuses gives no picture.
+QString NoFileText(const QString& APath) {
+  return PhotoPathKind(APath) == pprNotRegular ? PictureProbeReason({pprNotRegular}) : QStringLiteral("não encontrada");
+}
+
 quint32 ReadBE32(const char* p) {
   return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
          quint32(quint8(p[3]));
@@ -217,8 +222,8 @@ void TPreflightRun::CheckSpreadBackground(int ASpread) {
   const QString label = SpreadLabel(ASpread);
   int w = 0, h = 0;
   if (!FileExists(path))
-    Add(pfError, pcIntegrity, QStringLiteral("Lâmina %1 — imagem de fundo não encontrada: %2").arg(label, path),
-        ASpread, -1, path);
+    Add(pfError, pcIntegrity,
+        QStringLiteral("Lâmina %1 — imagem de fundo %2: %3").arg(label, NoFileText(path), path), ASpread, -1, path);
   else if (!AssetDims(path, w, h))
     Add(pfError, pcIntegrity,
         QStringLiteral("Lâmina %1 — imagem de fundo ilegível: %2").arg(label, FileNameOf(path)), ASpread, -1, path);
@@ -236,7 +241,8 @@ void TPreflightRun::CheckSpreadObjects(int ASpread) {
       Add(pfError, pcIntegrity, head + QStringLiteral("máscara ilegível."), ASpread);
     if (o.Kind != sokImage || o.FilePath.isEmpty()) continue;
     if (!FileExists(o.FilePath))
-      Add(pfError, pcIntegrity, head + QStringLiteral("imagem não encontrada: ") + o.FilePath, ASpread, -1, o.FilePath);
+      Add(pfError, pcIntegrity, head + QStringLiteral("imagem %1: ").arg(NoFileText(o.FilePath)) + o.FilePath, ASpread,
+          -1, o.FilePath);
     else if (!AssetDims(o.FilePath, w, h))
       Add(pfError, pcIntegrity, head + QStringLiteral("imagem ilegível: ") + FileNameOf(o.FilePath), ASpread, -1,
           o.FilePath);
@@ -362,9 +368,7 @@ void TPreflightRun::CheckPhotoFiles() {
     if (FUsage[photo] < 1) continue;
     const QString& path = P.PhotoFiles()[photo];
     if (!FileExists(path)) {
-      const QString what = PhotoPathKind(path) == pprNotRegular ? QStringLiteral("não é um arquivo de foto")
-                                                                 : QStringLiteral("não encontrada");
-      Add(pfError, pcIntegrity, QStringLiteral("Fotografia original %1: %2").arg(what, path), -1, -1, path);
+      Add(pfError, pcIntegrity, QStringLiteral("Fotografia original %1: %2").arg(NoFileText(path), path), -1, -1, path);
       continue;
     }
     const TPictureProbe probe = ProbePictureFile(path);
@@ -453,9 +457,8 @@ void TPreflightRun::ReportDpi(const QString& AName, const QString& APath, int AC
 bool TPreflightRun::CoverAssetReadable(const QString& APath, const QString& AWhat, int& W, int& H) {
   W = H = 0;
   if (!FileExists(APath)) {
-    const QString missing = PhotoPathKind(APath) == pprNotRegular ? QStringLiteral("CAPA — %1 não é um arquivo de foto: ")
-                                                                   : QStringLiteral("CAPA — %1 não encontrada: ");
-    Add(pfError, pcIntegrity, missing.arg(AWhat) + APath, -1, -1, APath, 0, true);
+    Add(pfError, pcIntegrity, QStringLiteral("CAPA — %1 %2: ").arg(AWhat, NoFileText(APath)) + APath, -1, -1, APath, 0,
+        true);
     return false;
   }
   if (!AssetDims(APath, W, H)) {

@@ -2,6 +2,7 @@
 
 #include "model/UImageOrientation.h"
 #include "model/UImageOrientationLCL.h"
+#include "model/UPictureProbe.h"
 #include "platform/JpegDecoder.h"
 #include "platform/PascalText.h"
 #include "platform/PictureFile.h"
@@ -82,13 +83,24 @@ bool IsJpegFileName(const QString& path) {
   return ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg") || ext == QLatin1String(".jpe");
 }
 
+namespace {
+
+// True when a picture can be read at `path`; else false with the reason: the
+// path leads nowhere, or to a folder, FIFO or device.
+bool IsPictureFilePath(const QString& path, QString& err) {
+  switch (PhotoPathKind(path)) {
+    case pprOk: return true;
+    case pprNotRegular: err = QStringLiteral("Não é um arquivo de foto: ") + path; return false;
+    default: err = QStringLiteral("Arquivo não encontrado: ") + path; return false;
+  }
+}
+
+}  // namespace
+
 bool DecodeProxySRGB(const QString& path, QImage& bmp, QString& err) {
   bmp = QImage();
   err.clear();
-  if (!QFileInfo(path).isFile()) {
-    err = QStringLiteral("Arquivo não encontrado: ") + path;
-    return false;
-  }
+  if (!IsPictureFilePath(path, err)) return false;
   const bool jpeg = IsJpegFileName(path);
   QImage decoded;
   QByteArray profile;
@@ -147,10 +159,7 @@ namespace {
 bool DecodeAsset(const QString& path, const std::function<QSize(QSize)>& ASizeFor, QImage& graphic, QString& err) {
   graphic = QImage();
   err.clear();
-  if (!QFileInfo(path).isFile()) {
-    err = QStringLiteral("Arquivo não encontrado: ") + path;
-    return false;
-  }
+  if (!IsPictureFilePath(path, err)) return false;
   if (LowerExtension(path) != QLatin1String(".png")) return DecodeProxySRGB(path, graphic, err);
   TPictureReader picture;
   QString why;

@@ -144,9 +144,11 @@ TEST(RecentProjects, StartUpRemovesOldPartialCopiesOfOwnFilesOnly) {
   ASSERT_TRUE(WriteTestFile(project, "[Project]\r\n"));
   WriteRecentIni(("[Recent]\r\nCount=1\r\nFile0=" + project + "\r\n").toUtf8());
   const QString data = VYXDataDir();
-  const QStringList removed{project + ".Ab12Cd", data + "globaltags.ini.Qw34Er",
-                            data + "TemplatesUser/u_1.json.Zx56Cv"};
-  const QStringList kept{project + ".young1", env.Path("projetos/Outro.vyxa.Ab12Cd"), data + "foto.jpg.Ab12Cd"};
+  const QStringList removed{project + ".kelvora-parcial.Ab12Cd", data + "globaltags.ini.kelvora-parcial.Qw34Er",
+                            data + "TemplatesUser/u_1.json.kelvora-parcial"};
+  // Young, another project's, not the program's own file, or a user's name.
+  const QStringList kept{project + ".kelvora-parcial.young1", env.Path("projetos/Outro.vyxa.kelvora-parcial.Ab12Cd"),
+                         data + "foto.jpg.kelvora-parcial.Ab12Cd", project + ".backup", project + ".Ab12Cd"};
   for (const QString& path : removed + kept)
     ASSERT_TRUE(WriteTestFile(path, "partial", path.endsWith("young1") ? QDateTime() : old));
 

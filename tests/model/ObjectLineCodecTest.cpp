@@ -82,4 +82,15 @@ TEST(ObjectLineCodec, NewlineEscape) {
   }
   EXPECT_EQ(UnescNL("ab\\"), "ab\\");
   EXPECT_EQ(UnescNL("a\\qb"), "aqb");
+
+  // What no text file holds (NUL, a lone surrogate) goes as "\u" and four
+  // digits; a pair stays as it is, and a "\u" of the text is escaped as text.
+  const QString held = QString::fromUtf16(u"a") + QChar(0) + QChar(0xD800) + QString::fromUtf16(u"b\\u0041") +
+                       QChar(0xDC00) + QString::fromUtf16(u"\U0001F600\uFEFF\u2028\t\u0001");
+  EXPECT_EQ(EscNL(held), QString::fromUtf16(u"a\\u0000\\uD800b\\\\u0041\\uDC00\U0001F600\uFEFF\u2028\t\u0001"));
+  EXPECT_EQ(UnescNL(EscNL(held)), held);
+  // A "\u" without four hexadecimal digits reads as before: the letter.
+  EXPECT_EQ(UnescNL("\\u00"), "u00");
+  EXPECT_EQ(UnescNL("\\u004g"), "u004g");
+  EXPECT_EQ(UnescNL("\\u00e9!"), QString::fromUtf16(u"\u00e9!"));
 }

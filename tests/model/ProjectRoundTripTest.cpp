@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "FileTestSupport.h"
+#include "model/UFieldTable.h"
 #include "model/UProjectFile.h"
 #include "support/TestEnv.h"
 
@@ -311,4 +313,104 @@ TEST(ProjectRoundTrip, EveryValueSurvivesAndTheSecondSaveIsTheFirstInBothLocales
     EXPECT_FALSE(bytes.isEmpty());
     EXPECT_EQ(FirstDifferentLine(bytes, ReadTestFile(second)), "");
   }
+}
+
+namespace {
+
+// Control characters, NUL, byte-order marks (one leading), a line separator,
+// lone surrogates on either side of a pair, CR, LF, CRLF, tab and an
+// escape-like "\u0041" and "\n" of the text itself.
+QString AwkwardText() {
+  return QString::fromUtf16(u"\uFEFFa\u0001b") + QChar(0) + QString::fromUtf16(u"c\uFEFFd\u2028e\tf\rg\nh\r\ni") +
+         QChar(0xD800) + QString::fromUtf16(u"x\U0001F600") + QChar(0xDC00) +
+         QString::fromUtf16(u"\u001F\u007F \\u0041 \\n\\");
+}
+
+// The text a field of that form keeps in the file: a multi-line text keeps
+// every character, its line breaks read back as LF or CRLF; a one-line value
+// holds each line break and NUL as a space and a lone surrogate as "?".
+QString KeptText(const QString& text, TFieldTextForm form) {
+  QString kept;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool lineBreak = c == u'\r' || c == u'\n';
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;  // CRLF: the LF stands for both
+    if (lineBreak && form == tfPlain)
+      kept += u' ';
+    else if (lineBreak)
+      kept += form == tfEscapedLF ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    else if (form == tfPlain && c.unicode() == 0)
+      kept += u' ';
+    else if (form == tfPlain && c.isSurrogate() &&
+             !(c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) &&
+             !(c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+      kept += u'?';
+    else
+      kept += c;
+  }
+  return kept;
+}
+
+// Puts `text(form)` into every text field the project file stores.
+void SetEveryText(TAlbumProject& p, const std::function<QString(TFieldTextForm)>& text) {
+  const QString plain = text(tfPlain);
+  p.SetName(plain);
+  p.SetColorSpace(plain);
+  p.SetColorProfile(plain);
+  p.SetIdentityClientId(plain);
+  p.SetIdentityName(plain);
+  p.SetIdentityLogoFile(plain);
+  p.SetAlbumCountedForPath(plain);
+  p.PhotoFiles()[0] = plain;
+  p.Colors()[0] = plain;
+  p.PhotoTags()[0]->Name = plain;
+  p.PhotoTags()[1]->SourceTagId = plain;
+  p.PhotoClassifications()[0]->PhotoFile = plain;
+  p.PhotoAdjustments()[0]->PhotoFile = plain;
+  for (const auto& s : p.Spreads()) {
+    s->BackgroundImageFile = plain;
+    for (const auto& o : s->Objects()) {
+      o->FilePath = plain;
+      o->FontName = plain;
+      o->Text = text(tfEscapedLF);
+      o->DisplayName = text(tfEscapedLF);
+    }
+  }
+  TAlbumCover& cover = p.Cover();
+  cover.Template().SourceName = plain;
+  cover.Template().GuideImagePath = text(tfEscapedCRLF);
+  cover.Template().Guides()[0]->LabelText = text(tfEscapedCRLF);
+  cover.Background().ImagePath = plain;
+  cover.Background().Regions()[0]->FilePath = plain;
+  for (const auto& o : cover.Objects()) {
+    o->FilePath = plain;
+    o->FontName = plain;
+    o->Text = text(tfEscapedCRLF);
+    o->DisplayName = text(tfEscapedCRLF);
+  }
+}
+
+}  // namespace
+
+// Whatever a text holds, the saved file opens again and gives back what each
+// field keeps; a text without such characters is written as before.
+TEST(ProjectRoundTrip, AwkwardCharactersInEveryTextComeBackAsKept) {
+  TestEnv env;
+  auto written = BusyProject();
+  SetEveryText(*written, [](TFieldTextForm) { return AwkwardText(); });
+  auto expected = BusyProject();
+  SetEveryText(*expected, [](TFieldTextForm form) { return KeptText(AwkwardText(), form); });
+  // Each project made its own tag ids: the expected one takes the written ones.
+  for (size_t i = 0; i < written->PhotoTags().size(); ++i) expected->PhotoTags()[i]->Id = written->PhotoTags()[i]->Id;
+  for (size_t i = 0; i < written->PhotoClassifications().size(); ++i)
+    expected->PhotoClassifications()[i]->TagId = written->PhotoClassifications()[i]->TagId;
+
+  const QString path = env.Path("estranho.vyxa");
+  written->SaveToFile(path);
+  EXPECT_FALSE(ReadTestFile(path).contains('\0'));
+  auto loaded = TAlbumProject::LoadFromFile(path);
+  ExpectSameProject(*expected, *loaded);
+  // What was read back is saved again unchanged.
+  loaded->SaveToFile(env.Path("de novo.vyxa"));
+  EXPECT_EQ(FirstDifferentLine(ReadTestFile(path), ReadTestFile(env.Path("de novo.vyxa"))), "");
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QtEndian>
+#include <sys/stat.h>
 
 #include "photos/UPhotoViewer.h"
 #include "support/TestEnv.h"
@@ -214,6 +215,9 @@ TEST(PhotoViewer, MissingOrUnreadableFilesWarnAndOpenNothing) {
   const QByteArray whole = ReadTestFile(cut);
   ASSERT_TRUE(WriteTestFile(cut, whole.left(whole.size() / 10) + QByteArray("\xFF\xD9", 2)));
   const QString notFound = QStringLiteral("Arquivo da foto não encontrado:\r\n");
+  const QString notAPhoto = QStringLiteral("Não é um arquivo de foto:\r\n");
+  const QString fifo = env.Path(QStringLiteral("fila.jpg"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   const QString cannot = QStringLiteral("Não foi possível abrir a foto para visualização:\r\n");
   const struct {
     QString Path;
@@ -221,7 +225,9 @@ TEST(PhotoViewer, MissingOrUnreadableFilesWarnAndOpenNothing) {
   } cases[] = {
       {QString(), notFound},
       {missing, notFound + missing},
-      {env.Root(), notFound + env.Root()},
+      {env.Root(), notAPhoto + env.Root()},
+      {fifo, notAPhoto + fifo},
+      {QStringLiteral("/dev/null"), notAPhoto + QStringLiteral("/dev/null")},
       {garbage, cannot},
       {huge, cannot + QStringLiteral("imagem grande demais (20000 x 20000 px)")},
       {cut, cannot + QStringLiteral("arquivo JPEG incompleto")},

@@ -15,9 +15,9 @@ const QDateTime kTwoHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-2 * 3600
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 // A partial copy named as the program's own temporary files are named (the
-// file name plus ".XXXXXX"), made by the same machinery and left behind.
+// partial name plus ".XXXXXX"), made by the same machinery and left behind.
 QString RealPartialCopy(const QString& fileName, const QDateTime& modified) {
-  QTemporaryFile copy(fileName);
+  QTemporaryFile copy(PartialFileName(fileName));
   copy.setAutoRemove(false);
   if (!copy.open()) return {};
   copy.write("partial");
@@ -41,26 +41,32 @@ TEST(PartialCopies, OnlyOldCopiesOfTheFileItselfAreRemoved) {
     bool removed;
   };
   const Row rows[] = {
-      {"Álbum [1].vyxa.aB3xYz", true, true},
-      {"Álbum [1].vyxa.aB3xYz2", true, false},   // seven characters
-      {"Álbum [1].vyxa.aB3xY", true, false},     // five
-      {"Álbum [1].vyxa.aB-xYz", true, false},    // not a letter or digit
-      {"Álbum [1].vyxa.qwerty", false, false},   // young: a save may be running
-      {"álbum [1].vyxa.aB3xYz", true, false},    // another file (case counts)
-      {"Outro.vyxa.aB3xYz", true, false},
+      {"Álbum [1].vyxa.kelvora-parcial", true, true},
+      {"Álbum [1].vyxa.kelvora-parcial.aB3xYz", true, true},
+      {"Álbum [1].vyxa.kelvora-parcial.kelvora-parcial.aB3xYz", true, true},
+      {"Álbum [1].vyxa.aB3xYz", true, false},    // a user's name: no marker
+      {"Álbum [1].vyxa.backup", true, false},
+      {"Álbum [1].vyxa.kelvora-parcial.aB3xYz2", true, false},  // seven characters
+      {"Álbum [1].vyxa.kelvora-parcial.aB3xY", true, false},    // five
+      {"Álbum [1].vyxa.kelvora-parcial.aB-xYz", true, false},   // not a letter or digit
+      {"Álbum [1].vyxa.kelvora-parcialX", true, false},
+      {"Álbum [1].vyxa.kelvora-parcial.qwerty", false, false},  // young: a save may be running
+      {"álbum [1].vyxa.kelvora-parcial", true, false},          // another file (case counts)
+      {"Outro.vyxa.kelvora-parcial.aB3xYz", true, false},
+      {".kelvora-parcial", true, false},
       {"Álbum [1].vyxa", true, false},
   };
   for (const Row& row : rows) {
     if (QString::fromUtf8(row.name) == QFileInfo(album).fileName()) continue;
     ASSERT_TRUE(WriteTestFile(dir + "/" + QString::fromUtf8(row.name), "x", row.old ? kTwoHoursAgo : QDateTime()));
   }
-  ASSERT_TRUE(QDir().mkpath(dir + "/Álbum [1].vyxa.dirABC"));  // a folder of that form stays
+  ASSERT_TRUE(QDir().mkpath(dir + "/Álbum [1].vyxa.kelvora-parcial.dirABC"));  // a folder of that form stays
 
-  EXPECT_EQ(RemoveStalePartialCopies(album), 2);
+  EXPECT_EQ(RemoveStalePartialCopies(album), 4);
   const QStringList left = FilesIn(dir);
   EXPECT_FALSE(left.contains(real));
   for (const Row& row : rows) EXPECT_EQ(left.contains(QString::fromUtf8(row.name)), !row.removed) << row.name;
-  EXPECT_TRUE(QFileInfo(dir + "/Álbum [1].vyxa.dirABC").isDir());
+  EXPECT_TRUE(QFileInfo(dir + "/Álbum [1].vyxa.kelvora-parcial.dirABC").isDir());
   EXPECT_EQ(ReadTestFile(album), "good");
 }
 
@@ -69,25 +75,45 @@ TEST(PartialCopies, AnAtomicWriteClearsItsOwnLeftoversFirst) {
   const QString file = env.Path("recent.ini");
   const QString stale = RealPartialCopy(file, kTwoHoursAgo);
   const QString fresh = RealPartialCopy(file, QDateTime::currentDateTimeUtc());
-  ASSERT_TRUE(WriteTestFile(env.Path("other.ini.abcdef"), "x", kTwoHoursAgo));
+  ASSERT_TRUE(WriteTestFile(env.Path("other.ini.kelvora-parcial.abcdef"), "x", kTwoHoursAgo));
+  ASSERT_TRUE(WriteTestFile(env.Path("recent.ini.abcdef"), "x", kTwoHoursAgo));
   ASSERT_TRUE(WriteFileAtomically(file, "[Recent]\r\n"));
   const QStringList left = FilesIn(env.Root());
   EXPECT_FALSE(left.contains(stale));
   EXPECT_TRUE(left.contains(fresh));
-  EXPECT_TRUE(left.contains("other.ini.abcdef"));
+  EXPECT_TRUE(left.contains("other.ini.kelvora-parcial.abcdef"));
+  EXPECT_TRUE(left.contains("recent.ini.abcdef"));
   EXPECT_EQ(ReadTestFile(file), "[Recent]\r\n");
 }
 
 TEST(PartialCopies, AFolderSweepTakesOnlyCopiesOfOwnFiles) {
   TestEnv env;
   const QString data = env.Path("dados");
-  for (const char* name : {"recent.ini.Ab12Cd", "Templates/template_0003.json.Qw34Er", "foto.jpg.Zx56Cv", "notas"})
+  for (const char* name : {"recent.ini.kelvora-parcial.Ab12Cd", "Templates/template_0003.json.kelvora-parcial",
+                           "foto.jpg.kelvora-parcial.Zx56Cv", "recent.ini.backup", "notas"})
     ASSERT_TRUE(WriteTestFile(data + "/" + name, "x", kTwoHoursAgo));
   const auto own = [](const QString& name) { return name.endsWith(".ini") || name.endsWith(".json"); };
 
   EXPECT_EQ(RemoveStalePartialCopiesIn(data, own, false), 1);
-  EXPECT_TRUE(QFileInfo::exists(data + "/Templates/template_0003.json.Qw34Er"));
+  EXPECT_TRUE(QFileInfo::exists(data + "/Templates/template_0003.json.kelvora-parcial"));
   EXPECT_EQ(RemoveStalePartialCopiesIn(data, own, true), 1);
-  EXPECT_EQ(FilesIn(data), (QStringList{"foto.jpg.Zx56Cv", "notas"}));
+  EXPECT_EQ(FilesIn(data), (QStringList{"foto.jpg.kelvora-parcial.Zx56Cv", "notas", "recent.ini.backup"}));
   EXPECT_EQ(RemoveStalePartialCopiesIn(env.Path("ausente"), own, true), 0);
+}
+
+// A write through a link replaces the file the link leads to and leaves the
+// link, and nothing of the write is left beside either.
+TEST(PartialCopies, AWriteThroughALinkReplacesTheFileItLeadsTo) {
+  TestEnv env;
+  const QString real = env.Path("real/Álbum.vyxa");
+  ASSERT_TRUE(WriteTestFile(real, "old"));
+  ASSERT_TRUE(QDir().mkpath(env.Path("atalho")));
+  const QString link = env.Path("atalho/Álbum.vyxa");
+  ASSERT_TRUE(QFile::link(real, link));
+  QString error;
+  ASSERT_TRUE(WriteFileAtomically(link, "new", &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadTestFile(real), "new");
+  EXPECT_EQ(FilesIn(env.Path("real")), QStringList{"Álbum.vyxa"});
+  EXPECT_EQ(FilesIn(env.Path("atalho")), QStringList{"Álbum.vyxa"});
 }

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <sys/stat.h>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -330,32 +332,154 @@ TEST(AlbumExport, FailuresStopTheRunAndKeepWhatWasWritten) {
   }
 }
 
+// A folder, a FIFO or a device where a picture is expected stops the export
+// with "não é um arquivo de foto", wherever it stands.
+TEST(AlbumExport, AFolderFifoOrDeviceIsNoPhotoFileAtEveryPictureItsPlaceTakes) {
+  TestEnv env;
+  const QString folder = env.Path("pasta.jpg");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString fifo = env.Path("fila.jpg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const struct {
+    const char* Place;
+    std::function<void(TAlbumProject&, const QString&)> Put;
+    bool Cover;
+  } places[] = {
+      {"foto", [](TAlbumProject& p, const QString& path) { p.PhotoFiles()[0] = path; }, false},
+      {"fundo", [](TAlbumProject& p, const QString& path) { p.Spreads()[0]->BackgroundImageFile = path; }, false},
+      {"objeto",
+       [](TAlbumProject& p, const QString& path) {
+         auto o = std::make_unique<TSpreadObject>();
+         o->Kind = sokImage;
+         o->FilePath = path;
+         p.Spreads()[0]->Objects().push_back(std::move(o));
+       },
+       false},
+      {"capa",
+       [](TAlbumProject& p, const QString& path) {
+         TAlbumCover& cover = p.Cover();
+         cover.Enabled = true;
+         cover.Template().BoardWidthCm = 5.08;
+         cover.Template().BoardHeightCm = 2.54;
+         auto o = std::make_unique<TCoverObject>();
+         o->Kind = cokPhoto;
+         o->FilePath = path;
+         o->X = o->Y = 0.1;
+         o->W = o->H = 0.5;
+         cover.Objects().push_back(std::move(o));
+       },
+       true},
+  };
+  for (const QString& path : {folder, fifo, QStringLiteral("/dev/null")}) {
+    for (const auto& place : places) {
+      SCOPED_TRACE(path.toStdString() + " " + place.Place);
+      auto p = TwoSpreads(env);
+      place.Put(*p, path);
+      const QString out = env.Path(QStringLiteral("saída %1").arg(place.Place));
+      ASSERT_TRUE(QDir().mkpath(out));
+      const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, place.Cover, false), {});
+      EXPECT_TRUE(r.Fail.contains(QStringLiteral("não é um arquivo de foto: ") + path, Qt::CaseInsensitive))
+          << r.Fail.toStdString();
+      EXPECT_FALSE(r.Fail.contains(QStringLiteral("não encontrad"))) << r.Fail.toStdString();
+    }
+  }
+}
+
+namespace {
+
+// Writes the files into `folder`, last written `ageSeconds` ago.
+void WriteAged(const QString& folder, const QStringList& names, int ageSeconds) {
+  for (const QString& name : names) {
+    ASSERT_TRUE(WriteTestFile(folder + u'/' + name, "parcial"));
+    QFile f(folder + u'/' + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+  }
+}
+
+}  // namespace
+
+// Only the program's own partial files go (they carry its marker); a user's
+// file is never taken for one, whatever its name or age.
 TEST(AlbumExport, LeftoversOfKilledExportsGoAtTheNextExportIntoTheFolder) {
   TestEnv env;
   auto p = TwoSpreads(env);
   const QString out = env.Path("saída");
   // Leftovers of this base name's files go at once; another export's hidden
   // rendering only once it is an hour old (it may still be under way).
-  const QStringList ours = {"Álbum 01-02.jpg.a1B2c3", "Álbum Página 07.jpg.Zz9xY8", "Álbum.pdf.000000",
-                            ".Álbum 05-06.jpg.part", ".Álbum 05-06.jpg.part.a1B2c3"};
-  const QStringList oldOfOthers = {".Outro 101-102.jpg.part", ".Festa Página 07.jpg.part",
-                                   ".Festa Página 07.jpg.part.a1B2c3"};
-  const QStringList others = {"Álbum 01-02.jpg.a1B2c",   "Álbum 01-02.jpg.tmp-12",   "Outro 01-02.jpg.a1B2c3",
-                              "foto.jpg.a1B2c3",         "Álbum 01-02.png.a1B2c3",   "Álbum.pdf.a1B2c3d",
-                              ".Álbum 01-02.jpg.partial", "Outro 01-02.jpg.part",     ".foto.jpg.part",
-                              ".Outro 01-02.png.part",   ".Outro 101-102.jpg.part.a1B2c3",
-                              ".Álbum 2 01-02.jpg.part", "Álbum 2 01-02.jpg.a1B2c3", ".Festa 00 Capa.jpg.part"};
-  for (const QString& name : ours + oldOfOthers + others) ASSERT_TRUE(WriteTestFile(out + u'/' + name, "parcial"));
-  for (const QString& name : oldOfOthers) {
-    QFile f(out + u'/' + name);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3700), QFileDevice::FileModificationTime));
-  }
+  const QStringList ours = {"Álbum 01-02.jpg.kelvora-parcial",
+                            "Álbum 01-02.jpg.kelvora-parcial.a1B2c3",
+                            "Álbum Página 07.jpg.kelvora-parcial.Zz9xY8",
+                            "Álbum 00 Capa.jpg.kelvora-parcial",
+                            "Álbum.pdf.kelvora-parcial",
+                            "Álbum.pdf.kelvora-parcial.000000",
+                            ".Álbum 05-06.jpg.kelvora-parcial",
+                            ".Álbum 05-06.jpg.kelvora-parcial.kelvora-parcial.a1B2c3"};
+  const QStringList oldOfOthers = {".Outro 101-102.jpg.kelvora-parcial", ".Festa Página 07.jpg.kelvora-parcial",
+                                   ".Festa Página 07.jpg.kelvora-parcial.kelvora-parcial.a1B2c3"};
+  const QStringList youngOfOthers = {".Álbum 2 01-02.jpg.kelvora-parcial", ".Festa 00 Capa.jpg.kelvora-parcial"};
+  // Names of the user's own and of other exports: they stay, however old.
+  const QStringList others = {"Álbum.pdf.backup",
+                              "Álbum 01-02.jpg.copia1",
+                              "Álbum 01-02.jpg.a1B2c3",
+                              "Álbum Página 07.jpg.Zz9xY8",
+                              "Álbum.pdf.000000",
+                              ".Álbum 05-06.jpg.part",
+                              ".Álbum 05-06.jpg.part.a1B2c3",
+                              "Álbum 01-02.jpg.kelvora-parcial.a1B2c",
+                              "Álbum 01-02.jpg.kelvora-parcialx",
+                              "Álbum 01-02.png.kelvora-parcial",
+                              "Álbum.pdf.kelvora-parcial.a1B2c3d",
+                              "Outro 01-02.jpg",
+                              "Outro.pdf",
+                              "Outro 01-02.jpg.kelvora-parcial.a1B2c3",
+                              "Outro.pdf.kelvora-parcial",
+                              "foto.jpg.kelvora-parcial.a1B2c3",
+                              ".foto.jpg.kelvora-parcial",
+                              ".Outro 01-02.png.kelvora-parcial",
+                              "Álbum 2 01-02.jpg.kelvora-parcial.a1B2c3"};
+  WriteAged(out, ours, 0);
+  WriteAged(out, youngOfOthers, 0);
+  WriteAged(out, oldOfOthers, 3700);
+  WriteAged(out, others, 10 * 24 * 3600);
   const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, false), {}, FakeCover);
   ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
-  QStringList expected = others + QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"};
+  QStringList expected = others + youngOfOthers + QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"};
   expected.sort();
   EXPECT_EQ(Files(out), expected);
+}
+
+// A base name is a name, not a pattern: its characters match only themselves.
+TEST(AlbumExport, TheSweepTakesABaseNameWithPatternCharactersLiterally) {
+  const struct {
+    const char* Base;
+    QStringList NearNames;  // other exports' bases that a pattern would take
+  } cases[] = {
+      {"Casamento (Ana)", {"Casamento Ana", "Casamento (Ana"}},
+      {"Ana+Rui", {"AnaRui", "AnaaRui"}},
+      {"A.B", {"AxB", "A-B"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Base);
+    TestEnv env;
+    auto p = TwoSpreads(env);
+    const QString out = env.Path("saída");
+    const QString base = QString::fromUtf8(c.Base);
+    const QStringList ours = {base + " 01-02.jpg.kelvora-parcial.a1B2c3", "." + base + " 03-04.jpg.kelvora-parcial",
+                              base + ".pdf.kelvora-parcial"};
+    QStringList theirs;
+    for (const QString& near : c.NearNames)
+      theirs << near + " 01-02.jpg.kelvora-parcial.a1B2c3" << "." + near + " 03-04.jpg.kelvora-parcial"
+             << near + ".pdf.kelvora-parcial";
+    WriteAged(out, ours + theirs, 0);
+    TExportOptions o = Options(out, emSpreads, false, false);
+    o.BaseName = base;
+    const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover);
+    ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+    QStringList expected = theirs + QStringList{base + " 01-02.jpg", base + " 03-04.jpg"};
+    expected.sort();
+    EXPECT_EQ(Files(out), expected);
+  }
 }
 
 TEST(AlbumExport, SummaryListsFilesProfileAndColourCounts) {

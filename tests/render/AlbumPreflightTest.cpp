@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -432,6 +435,49 @@ TEST(AlbumPreflight, SpreadImageObjectsAndMasksThatCannotBeLoadedAreErrors) {
                                        Q("Lâmina 03-04 — objeto 2: máscara ilegível.")}));
   EXPECT_EQ(r->ErrorCount, 3);
   EXPECT_EQ(r->Items[1].SpreadIndex, 1);
+}
+
+// A folder, a FIFO or a device where a picture is expected is no photo file,
+// wherever it stands: a frame's photo, a spread background, an image object,
+// a cover photo and the cover background.
+TEST(AlbumPreflight, AFolderFifoOrDeviceIsNoPhotoFileAtEveryPictureItsPlaceTakes) {
+  TestEnv env;
+  const QString folder = env.Path(Q("pasta.jpg"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString fifo = env.Path(Q("fila.jpg"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& path : {folder, fifo, Q("/dev/null")}) {
+    SCOPED_TRACE(path.toStdString());
+    PreflightAlbum a;
+    a.Project.PhotoFiles().append(path);
+    a.AddFrame(0, 0);
+    a.Project.Spreads()[0]->BackgroundImageFile = path;
+    auto object = std::make_unique<TSpreadObject>();
+    object->Kind = sokImage;
+    object->FilePath = path;
+    a.Project.Spreads()[0]->Objects().push_back(std::move(object));
+    TAlbumCover& cover = a.Project.Cover();
+    cover.Enabled = true;
+    cover.Template().BoardWidthCm = 50.8;
+    cover.Template().BoardHeightCm = 25.4;
+    cover.Background().ImagePath = path;
+    auto photo = std::make_unique<TCoverObject>();
+    photo->Kind = cokPhoto;
+    photo->FilePath = path;
+    photo->X = photo->Y = 0.1;
+    photo->W = photo->H = 0.2;
+    cover.Objects().push_back(std::move(photo));
+
+    QStringList found = Messages(*a.Run({}, true), pcIntegrity);
+    found.sort();
+    QStringList expected = {Q("Fotografia original não é um arquivo de foto: ") + path,
+                            Q("Lâmina 01-02 — imagem de fundo não é um arquivo de foto: ") + path,
+                            Q("Lâmina 01-02 — objeto 1: imagem não é um arquivo de foto: ") + path,
+                            Q("CAPA — foto não é um arquivo de foto: ") + path,
+                            Q("CAPA — imagem de fundo não é um arquivo de foto: ") + path};
+    expected.sort();
+    EXPECT_EQ(found, expected);
+  }
 }
 
 // Every photo the export would refuse is an error naming its reason, without a

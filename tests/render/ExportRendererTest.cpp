@@ -656,8 +656,8 @@ TEST(ExportRenderer, ImageObjectsThatCannotBeLoadedFailTheRender) {
   } cases[] = {
       {big, {}, {}},
       {env.Path("ausente.png"), {}, "Arquivo não encontrado: " + env.Path("ausente.png")},
-      {folder, {}, "Arquivo não encontrado: " + folder},
-      {fifo, {}, "Arquivo não encontrado: " + fifo},
+      {folder, {}, "Não é um arquivo de foto: " + folder},
+      {fifo, {}, "Não é um arquivo de foto: " + fifo},
       {hostilePng, {}, "Falha ao decodificar PNG: estrutura PNG inválida"},
       {big, hostileMask, "máscara ilegível"},
   };
