@@ -94,6 +94,23 @@ TLaminaCopy LayoutOf(int ACount) {
   return copy;
 }
 
+using TCommand = std::function<QString(TEditSession&)>;
+
+QString AddOneFrame(TEditSession& S) { return S.AddEmptyFrame().Refusal; }
+
+// The library's template ATemplate on the current spread, keeping photos 0 and 1.
+TCommand ApplyTemplate(int ATemplate) {
+  return [ATemplate](TEditSession& S) { return S.ApplyTemplateKeepingPhotos(ATemplate, {0, 1}, {0, 0}, {}).Refusal; };
+}
+
+// The copied layout of ACount frames pasted on the current spread.
+TCommand Paste(int ACount) {
+  return [ACount](TEditSession& S) {
+    S.LaminaCopy() = LayoutOf(ACount);
+    return S.PasteLaminaCopyOnCurrentSpread();
+  };
+}
+
 // The automatic layout's commit of photos 0 to 2 on spread 0 in the three
 // columns, rolled back on its error as the window does; the error.
 QString CommitThreeColumns(TEditSession& S) {
@@ -129,18 +146,10 @@ TEST(EditSessionCaps, EveryCommandAtALimitRefusesAndChangesNothing) {
   const QString album =
       QStringLiteral("Um álbum comporta no máximo 100.000 quadros e objetos, somadas todas as lâminas. "
                      "Nada foi alterado.");
-  using TCommand = std::function<QString(TEditSession&)>;
-  const TCommand addFrame = [](TEditSession& S) { return S.AddEmptyFrame().Refusal; };
+  const TCommand addFrame = AddOneFrame;
   const TCommand addText = [](TEditSession& S) { return S.AddObject(sokText).Refusal; };
-  const auto applyTemplate = [](int ATemplate) {
-    return [ATemplate](TEditSession& S) { return S.ApplyTemplateKeepingPhotos(ATemplate, {0, 1}, {0, 0}, {}).Refusal; };
-  };
-  const auto paste = [](int ACount) {
-    return [ACount](TEditSession& S) {
-      S.LaminaCopy() = LayoutOf(ACount);
-      return S.PasteLaminaCopyOnCurrentSpread();
-    };
-  };
+  const auto applyTemplate = ApplyTemplate;
+  const auto paste = Paste;
   const struct {
     const char* name;
     TAtLimit limit;
@@ -153,6 +162,15 @@ TEST(EditSessionCaps, EveryCommandAtALimitRefusesAndChangesNothing) {
        [](TEditSession& S) {
          bool listChanged = false;
          return S.AddSelectedPhotoToSpread(listChanged).Refusal;
+       },
+       frames},
+      {"add a photo the column shows that the album does not list yet", alSpreadFrames,
+       [&picture](TEditSession& S) {
+         S.Edit().SelectedPhotoIndex = -1;
+         S.Edit().SelectedPhotoFile = picture;
+         bool listChanged = false;
+         const QString refusal = S.AddSelectedPhotoToSpread(listChanged).Refusal;
+         return listChanged ? QStringLiteral("the photo list changed") : refusal;
        },
        frames},
       {"apply a template of 501 frames", alSpreadFrames, applyTemplate(TCapSession::BigTemplate), frames},
@@ -200,4 +218,28 @@ TEST(EditSessionCaps, TheLastFrameObjectAndSpreadBelowALimitAreAdded) {
   spreads.S.Project()->SetSpreadCount(kMaxSpreads - 1);
   EXPECT_TRUE(spreads.S.AddPage().Refusal.isEmpty());
   EXPECT_EQ(spreads.S.Project()->Spreads().size(), size_t(kMaxSpreads));
+}
+
+// At the album's limit a command that leaves the spread's count as it was
+// passes, and so does the frame that brings the album to the limit: the
+// spread's own frames and objects count once.
+TEST(EditSessionCaps, AtTheAlbumLimitWhatKeepsTheCountOrReachesItPasses) {
+  const struct {
+    const char* name;
+    TCommand command;
+    bool dropOneObject;  // start one below the limit
+    size_t frames;       // spread 0's frames after the command
+  } cases[] = {
+      {"apply a template of as many frames", ApplyTemplate(1), false, 2},
+      {"paste a layout of as many frames", Paste(2), false, 2},
+      {"add the 100,000th frame", AddOneFrame, true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCapSession t(alAlbum);
+    if (c.dropOneObject) t.S.Project()->Spreads().back()->Objects().pop_back();
+    EXPECT_EQ(c.command(t.S), QString());
+    EXPECT_EQ(t.S.Project()->Spreads()[0]->Slots().size(), c.frames);
+    EXPECT_EQ(AlbumFramesAndObjects(*t.S.Project()), kMaxFramesAndObjects);
+  }
 }

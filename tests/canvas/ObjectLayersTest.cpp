@@ -14,6 +14,7 @@
 #include "canvas/USpreadPainter.h"
 #include "model/UAlbumProject.h"
 #include "render/UObjectLayer.h"
+#include "render/USpreadObjectPaint.h"
 #include "support/SpreadFrames.h"
 #include "support/TestImages.h"
 
@@ -248,4 +249,85 @@ TEST(ObjectLayers, ALiveMaskIsPaintedAsItIsAndNeverKept) {
   EXPECT_EQ(stroked, paint(false));
   EXPECT_EQ(s.Layers.Made(), made) << "the live object is laid from its buffer, the others from their layers";
   EXPECT_EQ(s.Stack.Blits, 0) << "a canvas showing a live mask is never blitted";
+}
+
+// An object's kept layer is found by every field the painter reads of it and
+// by the pictures, layer and mask it is painted from: a change of any of them
+// is a new key.
+TEST(ObjectLayers, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
+  const QImage picture = DetailedPattern(20, 10, 1), other = picture.copy();
+  const QRgb layers[2] = {};
+  const std::uint8_t masks[2] = {};
+  struct TInputs {
+    TSpreadObject O;
+    QSize Page{1000, 500};
+    TSpreadObjectPixels Pixels;
+    std::uint64_t MaskSerial = 1;
+    double SpreadWidthCm = 50;
+    int Dpi = 300;
+  };
+  TInputs base;
+  base.O.Kind = sokText;
+  base.O.ShadowEnabled = true;
+  base.Pixels = {&picture, &layers[0], 20, 10, &masks[0], 16, 16};
+  using TChange = std::function<void(TInputs&)>;
+  const struct {
+    const char* Name;
+    TChange Change;
+  } changes[] = {
+      {"kind", [](TInputs& I) { I.O.Kind = sokImage; }},
+      {"moved", [](TInputs& I) { I.O.X = 0.2; }},
+      {"moved down", [](TInputs& I) { I.O.Y = 0.2; }},
+      {"widened", [](TInputs& I) { I.O.W = 0.6; }},
+      {"heightened", [](TInputs& I) { I.O.H = 0.6; }},
+      {"turned", [](TInputs& I) { I.O.RotationDeg = 10; }},
+      {"mirrored", [](TInputs& I) { I.O.FlipH = true; }},
+      {"upside down", [](TInputs& I) { I.O.FlipV = true; }},
+      {"opacity", [](TInputs& I) { I.O.Opacity = 100; }},
+      {"blend mode", [](TInputs& I) { I.O.BlendMode = 3; }},
+      {"first colour", [](TInputs& I) { I.O.Color0 = 0x123456; }},
+      {"first alpha", [](TInputs& I) { I.O.Alpha0 = 9; }},
+      {"second colour", [](TInputs& I) { I.O.Color1 = 0x654321; }},
+      {"second alpha", [](TInputs& I) { I.O.Alpha1 = 9; }},
+      {"gradient angle", [](TInputs& I) { I.O.GradientAngleDeg = 30; }},
+      {"text", [](TInputs& I) { I.O.Text = QStringLiteral("Outro"); }},
+      {"font", [](TInputs& I) { I.O.FontName = QStringLiteral("Outra Fonte"); }},
+      {"font size", [](TInputs& I) { I.O.FontSizePt = 30; }},
+      {"font colour", [](TInputs& I) { I.O.FontColor = 0xFF0000; }},
+      {"bold", [](TInputs& I) { I.O.Bold = true; }},
+      {"italic", [](TInputs& I) { I.O.Italic = true; }},
+      {"alignment", [](TInputs& I) { I.O.TextAlign = 2; }},
+      {"shadow", [](TInputs& I) { I.O.ShadowEnabled = false; }},
+      {"shadow colour", [](TInputs& I) { I.O.ShadowColor = 0x00FF00; }},
+      {"shadow opacity", [](TInputs& I) { I.O.ShadowOpacity = 10; }},
+      {"shadow angle", [](TInputs& I) { I.O.ShadowAngleDeg = 10; }},
+      {"shadow distance", [](TInputs& I) { I.O.ShadowDistancePx = 3; }},
+      {"shadow size", [](TInputs& I) { I.O.ShadowSizePx = 3; }},
+      {"shadow blur", [](TInputs& I) { I.O.ShadowBlurPx = 3; }},
+      {"glow", [](TInputs& I) { I.O.GlowEnabled = true; }},
+      {"glow colour", [](TInputs& I) { I.O.GlowColor = 0x0000FF; }},
+      {"glow opacity", [](TInputs& I) { I.O.GlowOpacity = 10; }},
+      {"glow size", [](TInputs& I) { I.O.GlowSizePx = 3; }},
+      {"glow blur", [](TInputs& I) { I.O.GlowBlurPx = 3; }},
+      {"another decode of the picture", [&](TInputs& I) { I.Pixels.Picture = &other; }},
+      {"another layer", [&](TInputs& I) { I.Pixels.Layer = &layers[1]; }},
+      {"layer width", [](TInputs& I) { I.Pixels.LayerW = 21; }},
+      {"layer height", [](TInputs& I) { I.Pixels.LayerH = 11; }},
+      {"another mask", [](TInputs& I) { I.MaskSerial = 2; }},
+      {"mask width", [](TInputs& I) { I.Pixels.MaskW = 17; }},
+      {"mask height", [](TInputs& I) { I.Pixels.MaskH = 17; }},
+      {"page width", [](TInputs& I) { I.Page.setWidth(1001); }},
+      {"page height", [](TInputs& I) { I.Page.setHeight(501); }},
+      {"print width", [](TInputs& I) { I.SpreadWidthCm = 51; }},
+      {"print resolution (with an effect)", [](TInputs& I) { I.Dpi = 150; }},
+  };
+  const auto key = [](const TInputs& I) {
+    return SpreadObjectLayerKey(I.O, I.Page, I.Pixels, I.MaskSerial, I.SpreadWidthCm, I.Dpi);
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TInputs changed = base;
+    c.Change(changed);
+    EXPECT_NE(key(changed), key(base));
+  }
 }

@@ -254,3 +254,86 @@ TEST(CoverStageCache, AChangedObjectMakesOnlyItsOwnLayerAgain) {
     before = now;
   }
 }
+
+// A cover object's kept layer is found by every field the painter reads of
+// it, by the template's size and resolution its effects scale with, by where
+// the board lies on the stage and by its picture: a change of any of them is
+// a new key.
+TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
+  const QImage picture = DetailedPattern(20, 10, 1), other = picture.copy();
+  struct TInputs {
+    TCoverObject O;
+    double BoardWidthCm = 60, ReferenceDpi = 300;
+    QRect Board{10, 20, 600, 300};
+    QSize Stage{kW, kH};
+    const QImage* Picture = nullptr;
+  };
+  TInputs base;
+  base.O.ShadowEnabled = true;  // a photo with an effect
+  base.Picture = &picture;
+  const struct {
+    const char* Name;
+    std::function<void(TInputs&)> Change;
+  } changes[] = {
+      {"kind", [](TInputs& I) { I.O.Kind = cokImage; }},
+      {"moved", [](TInputs& I) { I.O.X = 0.2; }},
+      {"moved down", [](TInputs& I) { I.O.Y = 0.2; }},
+      {"widened", [](TInputs& I) { I.O.W = 0.4; }},
+      {"heightened", [](TInputs& I) { I.O.H = 0.4; }},
+      {"turned", [](TInputs& I) { I.O.RotationDeg = 10; }},
+      {"opacity", [](TInputs& I) { I.O.Opacity = 100; }},
+      {"zoom", [](TInputs& I) { I.O.Zoom = 1.5; }},
+      {"horizontal pan", [](TInputs& I) { I.O.OffsetX = 0.3; }},
+      {"vertical pan", [](TInputs& I) { I.O.OffsetY = 0.3; }},
+      {"border width", [](TInputs& I) { I.O.BorderWidthMm = 2; }},
+      {"border colour", [](TInputs& I) { I.O.BorderColor = 0xFF0000; }},
+      {"text", [](TInputs& I) { I.O.Text = QStringLiteral("Outro"); }},
+      {"font", [](TInputs& I) { I.O.FontName = QStringLiteral("Outra Fonte"); }},
+      {"font size", [](TInputs& I) { I.O.FontSizePt = 30; }},
+      {"font colour", [](TInputs& I) { I.O.FontColor = 0xFF0000; }},
+      {"bold", [](TInputs& I) { I.O.Bold = true; }},
+      {"italic", [](TInputs& I) { I.O.Italic = true; }},
+      {"alignment", [](TInputs& I) { I.O.Alignment = ctaRight; }},
+      {"outline", [](TInputs& I) { I.O.TextStrokeEnabled = true; }},
+      {"outline colour", [](TInputs& I) { I.O.TextStrokeColor = 0x00FF00; }},
+      {"outline width", [](TInputs& I) { I.O.TextStrokeWidthPt = 3; }},
+      {"first colour", [](TInputs& I) { I.O.GradColor0 = 0x123456; }},
+      {"second colour", [](TInputs& I) { I.O.GradColor1 = 0x654321; }},
+      {"first alpha", [](TInputs& I) { I.O.GradAlpha0 = 9; }},
+      {"second alpha", [](TInputs& I) { I.O.GradAlpha1 = 9; }},
+      {"gradient angle", [](TInputs& I) { I.O.GradAngleDeg = 30; }},
+      {"shadow", [](TInputs& I) { I.O.ShadowEnabled = false; }},
+      {"shadow colour", [](TInputs& I) { I.O.ShadowColor = 0x00FF00; }},
+      {"shadow opacity", [](TInputs& I) { I.O.ShadowOpacity = 10; }},
+      {"shadow angle", [](TInputs& I) { I.O.ShadowAngleDeg = 10; }},
+      {"shadow distance", [](TInputs& I) { I.O.ShadowDistancePx = 3; }},
+      {"shadow size", [](TInputs& I) { I.O.ShadowSizePx = 3; }},
+      {"shadow blur", [](TInputs& I) { I.O.ShadowBlurPx = 3; }},
+      {"glow", [](TInputs& I) { I.O.GlowEnabled = true; }},
+      {"glow colour", [](TInputs& I) { I.O.GlowColor = 0x0000FF; }},
+      {"glow opacity", [](TInputs& I) { I.O.GlowOpacity = 10; }},
+      {"glow size", [](TInputs& I) { I.O.GlowSizePx = 3; }},
+      {"glow blur", [](TInputs& I) { I.O.GlowBlurPx = 3; }},
+      {"mask", [](TInputs& I) { I.O.MaskPng = QStringLiteral("iVBORw0KGgo="); }},
+      {"another decode of the picture", [&](TInputs& I) { I.Picture = &other; }},
+      {"no picture", [](TInputs& I) { I.Picture = nullptr; }},
+      {"board width", [](TInputs& I) { I.BoardWidthCm = 61; }},
+      {"template resolution", [](TInputs& I) { I.ReferenceDpi = 150; }},
+      {"board moved", [](TInputs& I) { I.Board.translate(1, 0); }},
+      {"board moved down", [](TInputs& I) { I.Board.translate(0, 1); }},
+      {"board scaled", [](TInputs& I) { I.Board.setWidth(601); }},
+      {"stage resized", [](TInputs& I) { I.Stage.setHeight(kH + 1); }},
+  };
+  const auto key = [](const TInputs& I) {
+    TCoverTemplate tpl;
+    tpl.BoardWidthCm = I.BoardWidthCm;
+    tpl.ReferenceDpiX = I.ReferenceDpi;
+    return CoverObjectLayerKey(I.O, tpl, I.Board, I.Stage, I.Picture);
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TInputs changed = base;
+    c.Change(changed);
+    EXPECT_NE(key(changed), key(base));
+  }
+}
