@@ -13,10 +13,10 @@
 #include "render/UVisibleText.h"
 
 #include <QFontInfo>
-#include <QRawFont>
-#include <QtEndian>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
