@@ -146,17 +146,14 @@ TEST(EditSessionCaps, EveryCommandAtALimitRefusesAndChangesNothing) {
   const QString album =
       QStringLiteral("Um álbum comporta no máximo 100.000 quadros e objetos, somadas todas as lâminas. "
                      "Nada foi alterado.");
-  const TCommand addFrame = AddOneFrame;
   const TCommand addText = [](TEditSession& S) { return S.AddObject(sokText).Refusal; };
-  const auto applyTemplate = ApplyTemplate;
-  const auto paste = Paste;
   const struct {
     const char* name;
     TAtLimit limit;
     TCommand command;
     QString refusal;
   } cases[] = {
-      {"add a frame", alSpreadFrames, addFrame, frames},
+      {"add a frame", alSpreadFrames, AddOneFrame, frames},
       {"duplicate a frame", alSpreadFrames, [](TEditSession& S) { return S.DuplicateActiveFrame().Refusal; }, frames},
       {"add the selected photo in a new frame", alSpreadFrames,
        [](TEditSession& S) {
@@ -173,18 +170,18 @@ TEST(EditSessionCaps, EveryCommandAtALimitRefusesAndChangesNothing) {
          return listChanged ? QStringLiteral("the photo list changed") : refusal;
        },
        frames},
-      {"apply a template of 501 frames", alSpreadFrames, applyTemplate(TCapSession::BigTemplate), frames},
-      {"paste a layout of 501 frames", alSpreadFrames, paste(kMaxSlotsPerSpread + 1), frames},
+      {"apply a template of 501 frames", alSpreadFrames, ApplyTemplate(TCapSession::BigTemplate), frames},
+      {"paste a layout of 501 frames", alSpreadFrames, Paste(kMaxSlotsPerSpread + 1), frames},
       {"add a text", alSpreadObjects, addText, objects},
       {"add a picture", alSpreadObjects,
        [&picture](TEditSession& S) { return S.AddImageObject(picture, QStringLiteral("enfeite")).Refusal; }, objects},
       {"insert an element, before its copy is made", alSpreadObjects,
        [](TEditSession& S) { return S.InsertElement(QStringLiteral("elemento")).Refresh.Refusal; }, objects},
       {"insert a spread", alSpreads, [](TEditSession& S) { return S.AddPage().Refusal; }, spreads},
-      {"add a frame to a full album", alAlbum, addFrame, album},
+      {"add a frame to a full album", alAlbum, AddOneFrame, album},
       {"add a text to a full album", alAlbum, addText, album},
-      {"apply a template of more frames", alAlbum, applyTemplate(2), album},
-      {"paste a layout of more frames", alAlbum, paste(3), album},
+      {"apply a template of more frames", alAlbum, ApplyTemplate(2), album},
+      {"paste a layout of more frames", alAlbum, Paste(3), album},
       {"recompose with one photo more", alAlbum,
        [](TEditSession& S) {
          S.Edit().GuidedMode = true;
