@@ -15,6 +15,7 @@
 #include "model/UAlbumProject.h"
 #include "render/UObjectLayer.h"
 #include "render/USpreadObjectPaint.h"
+#include "support/EffectChanges.h"
 #include "support/SpreadFrames.h"
 #include "support/TestImages.h"
 
@@ -270,11 +271,11 @@ TEST(ObjectLayers, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
   base.O.Kind = sokText;
   base.O.ShadowEnabled = true;
   base.Pixels = {&picture, &layers[0], 20, 10, &masks[0], 16, 16};
-  using TChange = std::function<void(TInputs&)>;
-  const struct {
+  struct TCase {
     const char* Name;
-    TChange Change;
-  } changes[] = {
+    std::function<void(TInputs&)> Change;
+  };
+  std::vector<TCase> changes = {
       {"kind", [](TInputs& I) { I.O.Kind = sokImage; }},
       {"moved", [](TInputs& I) { I.O.X = 0.2; }},
       {"moved down", [](TInputs& I) { I.O.Y = 0.2; }},
@@ -297,18 +298,6 @@ TEST(ObjectLayers, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
       {"bold", [](TInputs& I) { I.O.Bold = true; }},
       {"italic", [](TInputs& I) { I.O.Italic = true; }},
       {"alignment", [](TInputs& I) { I.O.TextAlign = 2; }},
-      {"shadow", [](TInputs& I) { I.O.ShadowEnabled = false; }},
-      {"shadow colour", [](TInputs& I) { I.O.ShadowColor = 0x00FF00; }},
-      {"shadow opacity", [](TInputs& I) { I.O.ShadowOpacity = 10; }},
-      {"shadow angle", [](TInputs& I) { I.O.ShadowAngleDeg = 10; }},
-      {"shadow distance", [](TInputs& I) { I.O.ShadowDistancePx = 3; }},
-      {"shadow size", [](TInputs& I) { I.O.ShadowSizePx = 3; }},
-      {"shadow blur", [](TInputs& I) { I.O.ShadowBlurPx = 3; }},
-      {"glow", [](TInputs& I) { I.O.GlowEnabled = true; }},
-      {"glow colour", [](TInputs& I) { I.O.GlowColor = 0x0000FF; }},
-      {"glow opacity", [](TInputs& I) { I.O.GlowOpacity = 10; }},
-      {"glow size", [](TInputs& I) { I.O.GlowSizePx = 3; }},
-      {"glow blur", [](TInputs& I) { I.O.GlowBlurPx = 3; }},
       {"another decode of the picture", [&](TInputs& I) { I.Pixels.Picture = &other; }},
       {"another layer", [&](TInputs& I) { I.Pixels.Layer = &layers[1]; }},
       {"layer width", [](TInputs& I) { I.Pixels.LayerW = 21; }},
@@ -321,6 +310,7 @@ TEST(ObjectLayers, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
       {"print width", [](TInputs& I) { I.SpreadWidthCm = 51; }},
       {"print resolution (with an effect)", [](TInputs& I) { I.Dpi = 150; }},
   };
+  for (const TEffectChange& e : EffectChanges()) changes.push_back({e.Name, [e](TInputs& I) { e.Change(I.O); }});
   const auto key = [](const TInputs& I) {
     return SpreadObjectLayerKey(I.O, I.Page, I.Pixels, I.MaskSerial, I.SpreadWidthCm, I.Dpi);
   };

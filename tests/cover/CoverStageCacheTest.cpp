@@ -12,6 +12,7 @@
 #include "model/UAlbumCover.h"
 #include "render/UGradientObject.h"
 #include "render/UObjectLayer.h"
+#include "support/EffectChanges.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -271,10 +272,11 @@ TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
   TInputs base;
   base.O.ShadowEnabled = true;  // a photo with an effect
   base.Picture = &picture;
-  const struct {
+  struct TCase {
     const char* Name;
     std::function<void(TInputs&)> Change;
-  } changes[] = {
+  };
+  std::vector<TCase> changes = {
       {"kind", [](TInputs& I) { I.O.Kind = cokImage; }},
       {"moved", [](TInputs& I) { I.O.X = 0.2; }},
       {"moved down", [](TInputs& I) { I.O.Y = 0.2; }},
@@ -302,18 +304,6 @@ TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
       {"first alpha", [](TInputs& I) { I.O.GradAlpha0 = 9; }},
       {"second alpha", [](TInputs& I) { I.O.GradAlpha1 = 9; }},
       {"gradient angle", [](TInputs& I) { I.O.GradAngleDeg = 30; }},
-      {"shadow", [](TInputs& I) { I.O.ShadowEnabled = false; }},
-      {"shadow colour", [](TInputs& I) { I.O.ShadowColor = 0x00FF00; }},
-      {"shadow opacity", [](TInputs& I) { I.O.ShadowOpacity = 10; }},
-      {"shadow angle", [](TInputs& I) { I.O.ShadowAngleDeg = 10; }},
-      {"shadow distance", [](TInputs& I) { I.O.ShadowDistancePx = 3; }},
-      {"shadow size", [](TInputs& I) { I.O.ShadowSizePx = 3; }},
-      {"shadow blur", [](TInputs& I) { I.O.ShadowBlurPx = 3; }},
-      {"glow", [](TInputs& I) { I.O.GlowEnabled = true; }},
-      {"glow colour", [](TInputs& I) { I.O.GlowColor = 0x0000FF; }},
-      {"glow opacity", [](TInputs& I) { I.O.GlowOpacity = 10; }},
-      {"glow size", [](TInputs& I) { I.O.GlowSizePx = 3; }},
-      {"glow blur", [](TInputs& I) { I.O.GlowBlurPx = 3; }},
       {"mask", [](TInputs& I) { I.O.MaskPng = QStringLiteral("iVBORw0KGgo="); }},
       {"another decode of the picture", [&](TInputs& I) { I.Picture = &other; }},
       {"no picture", [](TInputs& I) { I.Picture = nullptr; }},
@@ -324,6 +314,7 @@ TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
       {"board scaled", [](TInputs& I) { I.Board.setWidth(601); }},
       {"stage resized", [](TInputs& I) { I.Stage.setHeight(kH + 1); }},
   };
+  for (const TEffectChange& e : EffectChanges()) changes.push_back({e.Name, [e](TInputs& I) { e.Change(I.O); }});
   const auto key = [](const TInputs& I) {
     TCoverTemplate tpl;
     tpl.BoardWidthCm = I.BoardWidthCm;

@@ -6,6 +6,7 @@
 
 #include "model/UAlbumCover.h"
 #include "platform/PascalText.h"
+#include "support/EffectChanges.h"
 
 namespace {
 
@@ -162,10 +163,11 @@ TEST(AlbumCover, SameCoverTellsEveryFieldApart) {
   const auto object = [](std::function<void(TCoverObject&)> F) -> TChange {
     return [F](TAlbumCover& C) { F(*C.Objects()[1]); };
   };
-  const struct {
+  struct TCase {
     const char* Name;
     TChange Change;
-  } changes[] = {
+  };
+  std::vector<TCase> changes = {
       {"enabled", [](TAlbumCover& C) { C.Enabled = false; }},
       {"template file", [](TAlbumCover& C) { C.Template().SourceName = "outra.psd"; }},
       {"board width", [](TAlbumCover& C) { C.Template().BoardWidthCm = 64.3; }},
@@ -232,19 +234,9 @@ TEST(AlbumCover, SameCoverTellsEveryFieldApart) {
       {"object second alpha", object([](TCoverObject& O) { O.GradAlpha1 = 9; })},
       {"object gradient angle", object([](TCoverObject& O) { O.GradAngleDeg = 30; })},
       {"object mask", object([](TCoverObject& O) { O.MaskPng = "iVBORw0KGgo="; })},
-      {"object shadow", object([](TCoverObject& O) { O.ShadowEnabled = true; })},
-      {"object shadow colour", object([](TCoverObject& O) { O.ShadowColor = 0x00FF00; })},
-      {"object shadow opacity", object([](TCoverObject& O) { O.ShadowOpacity = 10; })},
-      {"object shadow angle", object([](TCoverObject& O) { O.ShadowAngleDeg = 10; })},
-      {"object shadow distance", object([](TCoverObject& O) { O.ShadowDistancePx = 3; })},
-      {"object shadow size", object([](TCoverObject& O) { O.ShadowSizePx = 3; })},
-      {"object shadow blur", object([](TCoverObject& O) { O.ShadowBlurPx = 3; })},
-      {"object glow", object([](TCoverObject& O) { O.GlowEnabled = true; })},
-      {"object glow colour", object([](TCoverObject& O) { O.GlowColor = 0x0000FF; })},
-      {"object glow opacity", object([](TCoverObject& O) { O.GlowOpacity = 10; })},
-      {"object glow size", object([](TCoverObject& O) { O.GlowSizePx = 3; })},
-      {"object glow blur", object([](TCoverObject& O) { O.GlowBlurPx = 3; })},
   };
+  for (const TEffectChange& e : EffectChanges())
+    changes.push_back({e.Name, object([e](TCoverObject& O) { e.Change(O); })});
   for (const auto& c : changes) {
     SCOPED_TRACE(c.Name);
     const std::unique_ptr<TAlbumCover> changed = cover.Clone();

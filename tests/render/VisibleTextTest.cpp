@@ -152,6 +152,23 @@ TEST(VisibleText, LinesDrawnAsFarAsTheyShowPaintTheBytesOfTheWholeLines) {
   EXPECT_EQ(total.Complex, 0);
 }
 
+// ALine in white from each of APlaces on a marker canvas of ASize, whole or
+// as far as it shows (AAdvance as TVisibleText::Lay takes it).
+QImage WhiteLines(QSize ASize, const QFont& AFont, const QString& ALine, const std::vector<QPoint>& APlaces,
+                  int AAdvance, bool AVisible) {
+  QImage image = Canvas(ASize.width(), ASize.height());
+  QPainter p(&image);
+  p.setFont(AFont);
+  p.setPen(Qt::white);
+  TVisibleText visible(p);
+  for (const QPoint& at : APlaces)
+    if (!AVisible)
+      p.drawText(at, ALine);
+    else if (visible.RowShows(ALine, at.y()) && visible.Lay(ALine, at, AAdvance))
+      visible.Draw(p, at);
+  return image;
+}
+
 // Italic lines placed a pixel apart across an em or two, so that the cut
 // falls at every place relative to the device's right edge: one whose every
 // word starts with a glyph reaching left of its start, one tightly kerned and
@@ -175,19 +192,7 @@ TEST(VisibleText, CutsAndRowsAtEveryPlaceAcrossTheEdgesKeepTheBytes) {
         places.emplace_back(0, size.height() + fm.ascent() + k);
         places.emplace_back(0, -fm.descent() + k);
       }
-      const auto drawn = [&](bool AVisible) {
-        QImage image = Canvas(size.width(), size.height());
-        QPainter p(&image);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        TVisibleText visible(p);
-        for (const QPoint& at : places)
-          if (!AVisible)
-            p.drawText(at, line);
-          else if (visible.RowShows(line, at.y()) && visible.Lay(line, at))
-            visible.Draw(p, at);
-        return image;
-      };
+      const auto drawn = [&](bool AVisible) { return WhiteLines(size, font, line, places, -1, AVisible); };
       EXPECT_EQ(DifferentPixels(drawn(true), drawn(false)), 0) << px << " px, spacing " << spacing;
     }
 }
@@ -222,16 +227,7 @@ TEST(VisibleText, GlyphsReachingFarOutsideTheirCellsKeepTheBytesAcrossEveryEdge)
     for (const auto& [place, right] : places) {
       const QPoint at = right ? place - QPoint(advance, 0) : place;
       const auto drawn = [&](bool AVisible) {
-        QImage image = Canvas(size.width(), size.height());
-        QPainter p(&image);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        TVisibleText visible(p);
-        if (!AVisible)
-          p.drawText(at, line);
-        else if (visible.RowShows(line, at.y()) && visible.Lay(line, at, right ? advance : -1))
-          visible.Draw(p, at);
-        return image;
+        return WhiteLines(size, font, line, {at}, right ? advance : -1, AVisible);
       };
       if (DifferentPixels(drawn(true), drawn(false)) > 0 && ++differing == 1)
         ADD_FAILURE() << px << " px, first at (" << at.x() << ", " << at.y() << ")" << (right ? " right-aligned" : "");
