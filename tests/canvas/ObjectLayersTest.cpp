@@ -15,7 +15,7 @@
 #include "model/UAlbumProject.h"
 #include "render/UObjectLayer.h"
 #include "render/USpreadObjectPaint.h"
-#include "support/EffectChanges.h"
+#include "support/ObjectFieldChanges.h"
 #include "support/SpreadFrames.h"
 #include "support/TestImages.h"
 
@@ -277,26 +277,14 @@ TEST(ObjectLayers, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
   };
   std::vector<TCase> changes = {
       {"kind", [](TInputs& I) { I.O.Kind = sokImage; }},
-      {"moved", [](TInputs& I) { I.O.X = 0.2; }},
-      {"moved down", [](TInputs& I) { I.O.Y = 0.2; }},
-      {"widened", [](TInputs& I) { I.O.W = 0.6; }},
-      {"heightened", [](TInputs& I) { I.O.H = 0.6; }},
-      {"turned", [](TInputs& I) { I.O.RotationDeg = 10; }},
       {"mirrored", [](TInputs& I) { I.O.FlipH = true; }},
       {"upside down", [](TInputs& I) { I.O.FlipV = true; }},
-      {"opacity", [](TInputs& I) { I.O.Opacity = 100; }},
       {"blend mode", [](TInputs& I) { I.O.BlendMode = 3; }},
       {"first colour", [](TInputs& I) { I.O.Color0 = 0x123456; }},
       {"first alpha", [](TInputs& I) { I.O.Alpha0 = 9; }},
       {"second colour", [](TInputs& I) { I.O.Color1 = 0x654321; }},
       {"second alpha", [](TInputs& I) { I.O.Alpha1 = 9; }},
       {"gradient angle", [](TInputs& I) { I.O.GradientAngleDeg = 30; }},
-      {"text", [](TInputs& I) { I.O.Text = QStringLiteral("Outro"); }},
-      {"font", [](TInputs& I) { I.O.FontName = QStringLiteral("Outra Fonte"); }},
-      {"font size", [](TInputs& I) { I.O.FontSizePt = 30; }},
-      {"font colour", [](TInputs& I) { I.O.FontColor = 0xFF0000; }},
-      {"bold", [](TInputs& I) { I.O.Bold = true; }},
-      {"italic", [](TInputs& I) { I.O.Italic = true; }},
       {"alignment", [](TInputs& I) { I.O.TextAlign = 2; }},
       {"another decode of the picture", [&](TInputs& I) { I.Pixels.Picture = &other; }},
       {"another layer", [&](TInputs& I) { I.Pixels.Layer = &layers[1]; }},
@@ -310,6 +298,7 @@ TEST(ObjectLayers, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
       {"print width", [](TInputs& I) { I.SpreadWidthCm = 51; }},
       {"print resolution (with an effect)", [](TInputs& I) { I.Dpi = 150; }},
   };
+  for (const auto& c : BoxAndTextChanges<decltype(base.O)>()) changes.push_back({c.Name, [c](TInputs& I) { c.Change(I.O); }});
   for (const TEffectChange& e : EffectChanges()) changes.push_back({e.Name, [e](TInputs& I) { e.Change(I.O); }});
   const auto key = [](const TInputs& I) {
     return SpreadObjectLayerKey(I.O, I.Page, I.Pixels, I.MaskSerial, I.SpreadWidthCm, I.Dpi);

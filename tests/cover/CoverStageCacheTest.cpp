@@ -12,7 +12,7 @@
 #include "model/UAlbumCover.h"
 #include "render/UGradientObject.h"
 #include "render/UObjectLayer.h"
-#include "support/EffectChanges.h"
+#include "support/ObjectFieldChanges.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -278,23 +278,11 @@ TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
   };
   std::vector<TCase> changes = {
       {"kind", [](TInputs& I) { I.O.Kind = cokImage; }},
-      {"moved", [](TInputs& I) { I.O.X = 0.2; }},
-      {"moved down", [](TInputs& I) { I.O.Y = 0.2; }},
-      {"widened", [](TInputs& I) { I.O.W = 0.4; }},
-      {"heightened", [](TInputs& I) { I.O.H = 0.4; }},
-      {"turned", [](TInputs& I) { I.O.RotationDeg = 10; }},
-      {"opacity", [](TInputs& I) { I.O.Opacity = 100; }},
       {"zoom", [](TInputs& I) { I.O.Zoom = 1.5; }},
       {"horizontal pan", [](TInputs& I) { I.O.OffsetX = 0.3; }},
       {"vertical pan", [](TInputs& I) { I.O.OffsetY = 0.3; }},
       {"border width", [](TInputs& I) { I.O.BorderWidthMm = 2; }},
       {"border colour", [](TInputs& I) { I.O.BorderColor = 0xFF0000; }},
-      {"text", [](TInputs& I) { I.O.Text = QStringLiteral("Outro"); }},
-      {"font", [](TInputs& I) { I.O.FontName = QStringLiteral("Outra Fonte"); }},
-      {"font size", [](TInputs& I) { I.O.FontSizePt = 30; }},
-      {"font colour", [](TInputs& I) { I.O.FontColor = 0xFF0000; }},
-      {"bold", [](TInputs& I) { I.O.Bold = true; }},
-      {"italic", [](TInputs& I) { I.O.Italic = true; }},
       {"alignment", [](TInputs& I) { I.O.Alignment = ctaRight; }},
       {"outline", [](TInputs& I) { I.O.TextStrokeEnabled = true; }},
       {"outline colour", [](TInputs& I) { I.O.TextStrokeColor = 0x00FF00; }},
@@ -314,6 +302,7 @@ TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
       {"board scaled", [](TInputs& I) { I.Board.setWidth(601); }},
       {"stage resized", [](TInputs& I) { I.Stage.setHeight(kH + 1); }},
   };
+  for (const auto& c : BoxAndTextChanges<decltype(base.O)>()) changes.push_back({c.Name, [c](TInputs& I) { c.Change(I.O); }});
   for (const TEffectChange& e : EffectChanges()) changes.push_back({e.Name, [e](TInputs& I) { e.Change(I.O); }});
   const auto key = [](const TInputs& I) {
     TCoverTemplate tpl;

@@ -6,7 +6,7 @@
 
 #include "model/UAlbumCover.h"
 #include "platform/PascalText.h"
-#include "support/EffectChanges.h"
+#include "support/ObjectFieldChanges.h"
 
 namespace {
 
