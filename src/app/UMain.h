@@ -473,6 +473,7 @@ class TFrmMain : public QMainWindow {
 
   // photo column
   TPhotoColumn* FPhotoColumn = nullptr;
+  int FLoaderHolds = 0;  // holds of the column's loaders so far (ProxiesDecoded)
   bool FPhotoListBusy = false;
   QString FPhotoInfoText;
 

@@ -1,6 +1,7 @@
 // The window's side of the photo proxies: requests for the spread shown,
 // deliveries from the background decoder, and the repaints they cause. The
 // caches themselves are TPhotoProxyCache.
+#include <QMetaObject>
 #include <QScrollArea>
 
 #include "app/UMain.h"
@@ -9,16 +10,29 @@
 
 // The current spread's proxies before anything else: the photo column's
 // thumbnails wait until the decoder has run out of work (ProxiesDecoded).
+// They are held whenever a job was queued, however fast the decoder ran it:
+// its idle notice reaches this thread after this call.
 void TFrmMain::PrepareSpreadProxiesFirst() {
-  FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
-  if (FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() > 0)
+  const bool queued = FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
+  if (FPhotoColumn && FSession.ProxyWorker() && (queued || FSession.ProxyWorker()->BusyCount() > 0)) {
     FPhotoColumn->HoldLoaders(true);
+    ++FLoaderHolds;
+  }
 }
 
+// Jobs queued since the decoder ran empty bring their own notice. A notice
+// can be older than the last jobs, whose results then still wait in the event
+// queue: the release is queued behind them, so it follows the results of every
+// job finished when it was decided; a hold made meanwhile waits for its own.
 void TFrmMain::ProxiesDecoded() {
-  // Jobs queued since the decoder ran empty bring their own notice.
-  if (FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() == 0)
-    FPhotoColumn->HoldLoaders(false);
+  const auto idle = [this] { return FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() == 0; };
+  if (!idle()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, idle, holds = FLoaderHolds] {
+        if (holds == FLoaderHolds && idle()) FPhotoColumn->HoldLoaders(false);
+      },
+      Qt::QueuedConnection);
 }
 
 // A decoded canvas proxy, on the main thread.

@@ -357,8 +357,9 @@ class TEditSession {
   // The picture to draw for a photo, or null (grey).
   const QImage* AdjustedOrRawProxy(int AIndex) const;
   // Queues the decoder for the missing canvas proxies of a spread's photos and
-  // refreshes the adjusted ones of those decoded.
-  void QueueSpreadProxies(int ASpread);
+  // refreshes the adjusted ones of those decoded. True when a job went to the
+  // decoder: its idle notice follows.
+  bool QueueSpreadProxies(int ASpread);
   // The organizer's thumbnails: the cached one of a photo (or null), a request
   // to the decoder unless cached, and an arrival (true when it was kept).
   const QImage* OrganizerThumbnail(int AIndex) const;

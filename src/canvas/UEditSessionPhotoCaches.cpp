@@ -55,11 +55,15 @@ const QImage* TEditSession::AdjustedOrRawProxy(int AIndex) const {
   return FProxies.AdjustedOrRawProxy(FProject.get(), AIndex);
 }
 
-void TEditSession::QueueSpreadProxies(int ASpread) {
+bool TEditSession::QueueSpreadProxies(int ASpread) {
+  bool queued = false;
   FProxies.PrepareSpreadProxies(FProject.get(), ASpread, FEdit.ProjectGeneration,
-                                [this](int AIndex, int AGeneration, const QString& AFile) {
-                                  if (FProxyWorker) FProxyWorker->Enqueue(AIndex, AGeneration, AFile, pjkCanvasProxy);
+                                [this, &queued](int AIndex, int AGeneration, const QString& AFile) {
+                                  if (!FProxyWorker) return;
+                                  FProxyWorker->Enqueue(AIndex, AGeneration, AFile, pjkCanvasProxy);
+                                  queued = true;
                                 });
+  return queued;
 }
 
 const QImage* TEditSession::OrganizerThumbnail(int AIndex) const {

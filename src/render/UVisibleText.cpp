@@ -15,6 +15,8 @@
 #include <QFontInfo>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +52,21 @@ int SimpleSlot(char16_t u) {
   return -1;
 }
 
+// How far the glyphs of AFont can reach out of their cells: above the ascent,
+// below the descent, left of their start or right of their origin (a slanted
+// face made from an upright one leans them by up to half their height), from
+// the bounding box of all its glyphs in its header; 0 when it has none.
+double GlyphReach(const QFont& AFont) {
+  const QRawFont raw = QRawFont::fromFont(AFont);
+  const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+  if (head.size() < 54 || raw.unitsPerEm() <= 0) return 0;
+  const double scale = raw.pixelSize() / raw.unitsPerEm();
+  const auto at = [&](int AOffset) { return scale * qFromBigEndian<qint16>(head.constData() + AOffset); };
+  const double xMin = at(36), yMin = at(38), xMax = at(40), yMax = at(42);
+  const double lean = std::max(yMax, -yMin) / 2;
+  return std::max({-xMin + lean, xMax + lean, yMax - raw.ascent(), -yMin - raw.descent(), 0.0});
+}
+
 bool SimpleText(const QString& ALine) {
   return std::all_of(ALine.cbegin(), ALine.cend(), [](QChar c) { return c.unicode() < 0x0300; }) ||
          std::all_of(ALine.cbegin(), ALine.cend(), [](QChar c) { return SimpleSlot(c.unicode()) >= 0; });
@@ -65,8 +82,9 @@ TVisibleText::TVisibleText(const QPainter& APainter, int AReach)
   if (toDevice.type() == QTransform::TxProject || !toDevice.isInvertible()) return;
   QRectF window = toDevice.inverted().mapRect(QRectF(0, 0, FDevice->width(), FDevice->height()));
   if (APainter.hasClipping()) window &= APainter.clipBoundingRect();
-  // Overhangs, italics, marks and the kerning at a cut stay well within this.
-  const double margin = 3 * FMetrics.height() + 6 + std::max(AReach, 0);
+  // Overhangs, italics, marks and the kerning at a cut stay well within this,
+  // widened for a font whose glyphs reach further.
+  const double margin = std::max(3 * FMetrics.height(), GlyphReach(FFont)) + 6 + std::max(AReach, 0);
   FWindow = window.adjusted(-margin, -margin, margin, margin);
   FWindowed = true;
   const double scale = std::sqrt(std::fabs(toDevice.determinant()));

@@ -9,6 +9,7 @@
 
 #include "ProjectTestKit.h"
 #include "canvas/UGuideImage.h"
+#include "model/UProjectCaps.h"
 #include "panels/UContextBar.h"
 #include "panels/USlotInspector.h"
 #include "platform/MenuItems.h"
@@ -234,16 +235,19 @@ TEST(GuideWindow, LoadingReducesTheGuideAndKeepsItWhenAFileIsBad) {
   EXPECT_TRUE(modals.Done());
 }
 
-TEST(GuideWindow, DetectionReplacesTheFramesAfterTheQuestions) {
-  TBarWindow t;
+// A guide page of four black boxes on white.
+QImage FourBoxGuide() {
   QImage page(400, 300, QImage::Format_RGB32);
   page.fill(Qt::white);
-  {
-    QPainter p(&page);
-    for (const QRect& r : {QRect(220, 160, 150, 100), QRect(20, 20, 150, 100), QRect(20, 159, 150, 100), QRect(220, 30, 150, 100)})
-      p.fillRect(r, Qt::black);
-  }
-  ASSERT_TRUE(t.w.LoadGuideFile(t.SaveImage("guia.png", page)));
+  QPainter p(&page);
+  for (const QRect& r : {QRect(220, 160, 150, 100), QRect(20, 20, 150, 100), QRect(20, 159, 150, 100), QRect(220, 30, 150, 100)})
+    p.fillRect(r, Qt::black);
+  return page;
+}
+
+TEST(GuideWindow, DetectionReplacesTheFramesAfterTheQuestions) {
+  TBarWindow t;
+  ASSERT_TRUE(t.w.LoadGuideFile(t.SaveImage("guia.png", FourBoxGuide())));
   ModalDriver modals;
 
   // A spread without frames is not asked about replacing them.
@@ -281,5 +285,32 @@ TEST(GuideWindow, DetectionReplacesTheFramesAfterTheQuestions) {
   EXPECT_EQ(t.w.SelectedSlotIndex(), -1);
   EXPECT_TRUE(t.w.Project()->Modified());
   EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+// Four boxes where the album has room for no frame more: the detection is
+// refused, and the frames and the undo history stay as they were.
+TEST(GuideWindow, ADetectionPastTheAlbumsLimitLeavesTheFramesAndTheHistory) {
+  TBarWindow t;
+  ASSERT_TRUE(t.w.LoadGuideFile(t.SaveImage("guia.png", FourBoxGuide())));
+  t.w.AddEmptySlotClick();
+  ASSERT_EQ(t.w.UndoStack().size(), 1u);
+  TAlbumProject& album = *t.w.Project();
+  for (qint64 left = kMaxFramesAndObjects - AlbumFramesAndObjects(album); left > 0;) {
+    album.Spreads().push_back(std::make_unique<TAlbumSpread>());
+    for (int n = 0; n < kMaxObjectsPerSpread && left > 0; ++n, --left)
+      album.Spreads().back()->Objects().push_back(std::make_unique<TSpreadObject>());
+  }
+  album.SetSpreadCount(int(album.Spreads().size()));
+
+  ModalDriver modals;
+  modals.Click(QStringLiteral("Sim"));  // the spaces are black
+  modals.Click(QStringLiteral("Sim"));  // replace the frame
+  modals.Click(QStringLiteral("OK"));
+  t.w.DetectGuideClick();
+  EXPECT_TRUE(modals.Done());
+  EXPECT_TRUE(modals.Seen().value(2).contains(QStringLiteral("100.000 quadros e objetos"))) << modals.Seen().join(u'\n').toStdString();
+  EXPECT_EQ(t.Spread().Slots().size(), 1u);
+  EXPECT_EQ(t.w.UndoStack().size(), 1u);
   EXPECT_EQ(modals.Unexpected(), 0);
 }

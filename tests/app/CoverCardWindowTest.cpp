@@ -194,7 +194,7 @@ TEST(CoverCardWindow, ADoubleClickWithoutACoverImportsTheTemplateAndPlacesTheLog
   t.modals.Click(QStringLiteral("Cancelar"));  // the designer opens on it; leaving it keeps the import
   t.DoubleClickCover();
   EXPECT_TRUE(w.ViewingCover());
-  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(t.modals.Unexpected(), 0);
   ASSERT_TRUE(w.Project()->Cover().Enabled);
@@ -255,7 +255,7 @@ TEST(CoverCardWindow, ADoubleClickImportsAJpegTemplateAndOpensTheDesignerWhereAn
   });
   t.modals.Click(QStringLiteral("Concluir"));
   t.DoubleClickCover();
-  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(t.modals.Unexpected(), 0);
 
@@ -457,7 +457,7 @@ TEST(CoverCardWindow, ADoubleClickOnACoverOpensTheDesignerBehindTheLightbox) {
   });
   t.modals.Click(QStringLiteral("Concluir"));
   t.DoubleClickCover();
-  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return t.modals.Done(); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(dimmed);
   EXPECT_EQ(t.modals.Unexpected(), 0);

@@ -71,7 +71,7 @@ void ExpectPortuguese(QFileDialog& ADialog, const QString& AFolder, int AEntries
   ADialog.show();
   auto* details = ADialog.findChild<QTreeView*>(QStringLiteral("treeView"));
   ASSERT_NE(details, nullptr) << AWhat;
-  const QDeadlineTimer deadline(10000);
+  const QDeadlineTimer deadline(60000);
   while (details->model()->rowCount(details->rootIndex()) < AEntries && !deadline.hasExpired())
     QApplication::processEvents();
   QApplication::processEvents();

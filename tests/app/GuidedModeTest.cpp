@@ -507,7 +507,7 @@ TEST(GuidedMode, AFrameDroppedOnAnotherSpreadsCardMovesItsPhotoAsOneStep) {
 
   ASSERT_TRUE(DragFrameOver(preview(1), origin, true));
   EXPECT_FALSE(strip.Card(1)->OuterBevel());
-  ASSERT_TRUE(WaitUntil([&] { return w.CurrentSpread() == 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return w.CurrentSpread() == 1; }));
   const auto sorted = [&](int spread) {
     TIntArray photos = CurrentSpreadPhotoIndices(w.Project(), spread);
     std::sort(photos.begin(), photos.end());

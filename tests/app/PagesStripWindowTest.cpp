@@ -178,7 +178,7 @@ TEST(PagesStripWindow, DroppingCardOneOnCardThreeOrAfterItReordersAndTheFilesFol
     ASSERT_EQ(w.PagesStrip()->CardCount(), 6);
 
     ASSERT_TRUE(DropCard(w, 1, x));
-    ASSERT_TRUE(WaitUntil([&] { return w.CurrentSpread() == 3; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return w.CurrentSpread() == 3; }));
     EXPECT_EQ(t.Order(), (std::vector<int>{0, 2, 3, 1, 4}));
     EXPECT_TRUE(w.UndoStack().empty());
     EXPECT_TRUE(w.RedoStack().empty());

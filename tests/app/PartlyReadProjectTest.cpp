@@ -3,9 +3,9 @@
 // holds everything is never saved over without the user's word.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,6 +15,16 @@
 #include "support/TestFiles.h"
 
 namespace {
+
+// Whether the dialog has settled: its list of the folder's files shows the
+// proposed file selected, and its name field has the focus, so that a name
+// typed there replaces that selection (its side bar of places keeps a
+// selection of its own).
+bool DialogSettled(const QFileDialog& ADialog) {
+  const auto* edit = ADialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  const auto* list = ADialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  return edit && edit->hasFocus() && list && list->selectionModel() && list->selectionModel()->hasSelection();
+}
 
 // A file of one spread whose 501st object is past the most a spread keeps.
 QString WriteCrowdedFile(const QString& APath) {
@@ -31,9 +41,7 @@ void ChooseOver(ModalDriver& modals, const QString& APath) {
   modals.Then([APath](QWidget& modal) {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
     ASSERT_NE(dialog, nullptr) << DescribeWindow(modal).toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(WaitUntil([dialog] { return DialogSettled(*dialog); }, 60000));
     TypeFileName(*dialog, APath);
     static_cast<QDialog*>(dialog)->accept();
   });

@@ -165,7 +165,7 @@ TEST_F(ServicesTest, ExchangesWithTheServer) {
                             "\"albums_exported\":0,\"jpg_exports\":0,\"pdf_exports\":0}");
     }
     if (row.Reply.Kind == lrHuge) {
-      EXPECT_TRUE(WaitUntil([&] { return server.ClientLeftEarly(); }, 3000));
+      EXPECT_TRUE(WaitUntil([&] { return server.ClientLeftEarly(); }));
     }
     EXPECT_EQ(TelRead("State", "last_send_date"), row.Accepted ? "2026-12-13" : "(absent)");
     EXPECT_EQ(TelRead("State", "last_send_status"), row.Accepted ? "ok 2026-12-13" : "falha 2026-12-13 10:30");

@@ -123,8 +123,9 @@ TEST_F(ServicesTest, UpdateCheckAgainstTheServer) {
     EXPECT_FALSE(r.Headers.contains("content-type"));
     EXPECT_TRUE(r.Body.isEmpty());
 
-    // The offer arrives through the event loop, once.
-    EXPECT_EQ(WaitUntil([&] { return shown > 0; }, row.Offered ? 5000 : 200), row.Offered);
+    // The offer arrives through the event loop, once: the check's thread has
+    // ended, so whatever it posted is waiting there.
+    EXPECT_EQ(shown, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, row.Offered ? 1 : 0);
     if (row.Offered) {

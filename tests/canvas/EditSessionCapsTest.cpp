@@ -94,6 +94,23 @@ TLaminaCopy LayoutOf(int ACount) {
   return copy;
 }
 
+using TCommand = std::function<QString(TEditSession&)>;
+
+QString AddOneFrame(TEditSession& S) { return S.AddEmptyFrame().Refusal; }
+
+// The library's template ATemplate on the current spread, keeping photos 0 and 1.
+TCommand ApplyTemplate(int ATemplate) {
+  return [ATemplate](TEditSession& S) { return S.ApplyTemplateKeepingPhotos(ATemplate, {0, 1}, {0, 0}, {}).Refusal; };
+}
+
+// The copied layout of ACount frames pasted on the current spread.
+TCommand Paste(int ACount) {
+  return [ACount](TEditSession& S) {
+    S.LaminaCopy() = LayoutOf(ACount);
+    return S.PasteLaminaCopyOnCurrentSpread();
+  };
+}
+
 // The automatic layout's commit of photos 0 to 2 on spread 0 in the three
 // columns, rolled back on its error as the window does; the error.
 QString CommitThreeColumns(TEditSession& S) {
@@ -129,25 +146,14 @@ TEST(EditSessionCaps, EveryCommandAtALimitRefusesAndChangesNothing) {
   const QString album =
       QStringLiteral("Um álbum comporta no máximo 100.000 quadros e objetos, somadas todas as lâminas. "
                      "Nada foi alterado.");
-  using TCommand = std::function<QString(TEditSession&)>;
-  const TCommand addFrame = [](TEditSession& S) { return S.AddEmptyFrame().Refusal; };
   const TCommand addText = [](TEditSession& S) { return S.AddObject(sokText).Refusal; };
-  const auto applyTemplate = [](int ATemplate) {
-    return [ATemplate](TEditSession& S) { return S.ApplyTemplateKeepingPhotos(ATemplate, {0, 1}, {0, 0}, {}).Refusal; };
-  };
-  const auto paste = [](int ACount) {
-    return [ACount](TEditSession& S) {
-      S.LaminaCopy() = LayoutOf(ACount);
-      return S.PasteLaminaCopyOnCurrentSpread();
-    };
-  };
   const struct {
     const char* name;
     TAtLimit limit;
     TCommand command;
     QString refusal;
   } cases[] = {
-      {"add a frame", alSpreadFrames, addFrame, frames},
+      {"add a frame", alSpreadFrames, AddOneFrame, frames},
       {"duplicate a frame", alSpreadFrames, [](TEditSession& S) { return S.DuplicateActiveFrame().Refusal; }, frames},
       {"add the selected photo in a new frame", alSpreadFrames,
        [](TEditSession& S) {
@@ -155,18 +161,27 @@ TEST(EditSessionCaps, EveryCommandAtALimitRefusesAndChangesNothing) {
          return S.AddSelectedPhotoToSpread(listChanged).Refusal;
        },
        frames},
-      {"apply a template of 501 frames", alSpreadFrames, applyTemplate(TCapSession::BigTemplate), frames},
-      {"paste a layout of 501 frames", alSpreadFrames, paste(kMaxSlotsPerSpread + 1), frames},
+      {"add a photo the column shows that the album does not list yet", alSpreadFrames,
+       [&picture](TEditSession& S) {
+         S.Edit().SelectedPhotoIndex = -1;
+         S.Edit().SelectedPhotoFile = picture;
+         bool listChanged = false;
+         const QString refusal = S.AddSelectedPhotoToSpread(listChanged).Refusal;
+         return listChanged ? QStringLiteral("the photo list changed") : refusal;
+       },
+       frames},
+      {"apply a template of 501 frames", alSpreadFrames, ApplyTemplate(TCapSession::BigTemplate), frames},
+      {"paste a layout of 501 frames", alSpreadFrames, Paste(kMaxSlotsPerSpread + 1), frames},
       {"add a text", alSpreadObjects, addText, objects},
       {"add a picture", alSpreadObjects,
        [&picture](TEditSession& S) { return S.AddImageObject(picture, QStringLiteral("enfeite")).Refusal; }, objects},
       {"insert an element, before its copy is made", alSpreadObjects,
        [](TEditSession& S) { return S.InsertElement(QStringLiteral("elemento")).Refresh.Refusal; }, objects},
       {"insert a spread", alSpreads, [](TEditSession& S) { return S.AddPage().Refusal; }, spreads},
-      {"add a frame to a full album", alAlbum, addFrame, album},
+      {"add a frame to a full album", alAlbum, AddOneFrame, album},
       {"add a text to a full album", alAlbum, addText, album},
-      {"apply a template of more frames", alAlbum, applyTemplate(2), album},
-      {"paste a layout of more frames", alAlbum, paste(3), album},
+      {"apply a template of more frames", alAlbum, ApplyTemplate(2), album},
+      {"paste a layout of more frames", alAlbum, Paste(3), album},
       {"recompose with one photo more", alAlbum,
        [](TEditSession& S) {
          S.Edit().GuidedMode = true;
@@ -200,4 +215,28 @@ TEST(EditSessionCaps, TheLastFrameObjectAndSpreadBelowALimitAreAdded) {
   spreads.S.Project()->SetSpreadCount(kMaxSpreads - 1);
   EXPECT_TRUE(spreads.S.AddPage().Refusal.isEmpty());
   EXPECT_EQ(spreads.S.Project()->Spreads().size(), size_t(kMaxSpreads));
+}
+
+// At the album's limit a command that leaves the spread's count as it was
+// passes, and so does the frame that brings the album to the limit: the
+// spread's own frames and objects count once.
+TEST(EditSessionCaps, AtTheAlbumLimitWhatKeepsTheCountOrReachesItPasses) {
+  const struct {
+    const char* name;
+    TCommand command;
+    bool dropOneObject;  // start one below the limit
+    size_t frames;       // spread 0's frames after the command
+  } cases[] = {
+      {"apply a template of as many frames", ApplyTemplate(1), false, 2},
+      {"paste a layout of as many frames", Paste(2), false, 2},
+      {"add the 100,000th frame", AddOneFrame, true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCapSession t(alAlbum);
+    if (c.dropOneObject) t.S.Project()->Spreads().back()->Objects().pop_back();
+    EXPECT_EQ(c.command(t.S), QString());
+    EXPECT_EQ(t.S.Project()->Spreads()[0]->Slots().size(), c.frames);
+    EXPECT_EQ(AlbumFramesAndObjects(*t.S.Project()), kMaxFramesAndObjects);
+  }
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "canvas/UFramePictureCache.h"
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/USpreadEditState.h"
+#include "canvas/USpreadBackground.h"
 #include "canvas/USpreadPainter.h"
 #include "model/UAlbumProject.h"
 #include "model/UPhotoAdjustments.h"
@@ -28,6 +30,8 @@ struct TScene {
   TPhotoProxyCache Proxies;
   TFramePictureCache Frames;
   TSpreadPainter::TKeptStack Stack;  // the kept canvas, blitted when nothing changed
+  TBackgroundBitmapCache Backgrounds;
+  const QImage* Guide = nullptr;
 
   TScene() {
     Project.SetSpreadWidthCm(50);
@@ -69,6 +73,8 @@ struct TScene {
     p.Turned = [this](const QImage* AProxy, int APhoto, int ATurns) {
       return Proxies.RotatedProxyForSlot(AProxy, APhoto, ATurns);
     };
+    p.Backgrounds = &Backgrounds;
+    p.Guide = Guide;
     if (AKept) p.Frames = &Frames, p.Stack = &Stack;
     QImage img(CanvasSize, QImage::Format_RGB32);
     QPainter painter(&img);
@@ -143,4 +149,106 @@ TEST(FramePictures, GesturesPaintFastAndLeaveThePicturesForTheRepaintAfterThem) 
   EXPECT_EQ(s.Paint(true), s.Paint(false));
   EXPECT_EQ(s.Frames.Made(), 5) << "a moved frame keeps its picture";
   EXPECT_NE(s.Paint(true), still);
+}
+
+// The kept canvas is found by every field the painter reads of the spread's
+// background and of its frames, and by the pictures they show: a change of
+// any of them is a new key, never a blit of the canvas before it.
+TEST(FramePictures, TheKeptCanvasKeyChangesWithEveryFieldThatShapesIt) {
+  TScene s;
+  QTemporaryDir dir;
+  QString error;
+  for (int seed : {5, 6}) {
+    const QString file = dir.filePath(QStringLiteral("fundo%1.png").arg(seed));
+    ASSERT_TRUE(DetailedPattern(300, 200, seed).save(file, "PNG"));
+    ASSERT_NE(s.Backgrounds.Load(file, iomExifCanonical, error), nullptr) << error.toStdString();
+  }
+  TAlbumSpread& spread = *s.Project.Spreads()[0];
+  spread.BackgroundImageFile = dir.filePath(QStringLiteral("fundo5.png"));
+  const QImage guide = DetailedPattern(40, 20, 7);
+  TPhotoSlot& frame = s.Frame(0);
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } changes[] = {
+      {"frame moved", [&] { frame.X = 0.03; }},
+      {"frame moved down", [&] { frame.Y = 0.06; }},
+      {"frame widened", [&] { frame.Width = 0.21; }},
+      {"frame heightened", [&] { frame.Height = 0.41; }},
+      {"another photo", [&] { frame.PhotoIndex = 1; }},
+      {"zoom", [&] { frame.PhotoZoom = 1.4; }},
+      {"horizontal pan", [&] { frame.PhotoOffsetX = 0.3; }},
+      {"vertical pan", [&] { frame.PhotoOffsetY = 0.3; }},
+      {"border width", [&] { frame.BorderWidthMm = 2; }},
+      {"border colour", [&] { frame.BorderColor = 0xFF0000; }},
+      {"frame turned", [&] { frame.RotationDeg = 5; }},
+      {"mirrored", [&] { frame.FlipH = true; }},
+      {"upside down", [&] { frame.FlipV = true; }},
+      {"photo's quarter turn", [&] { frame.PhotoRotationDeg = 90; }},
+      {"straightening", [&] { frame.PhotoStraightenDeg = 3; }},
+      {"left page colour", [&] { spread.LeftBackgroundColor = 0x102030; }},
+      {"right page colour", [&] { spread.RightBackgroundColor = 0x302010; }},
+      {"background picture", [&] { spread.BackgroundImageFile = dir.filePath(QStringLiteral("fundo6.png")); }},
+      {"background scope", [&] { spread.BackgroundImageScope = 2; }},
+      {"background zoom", [&] { spread.BackgroundImageZoom = 1.5; }},
+      {"background horizontal pan", [&] { spread.BackgroundImageOffsetX = 0.4; }},
+      {"background vertical pan", [&] { spread.BackgroundImageOffsetY = 0.4; }},
+      {"guide shown", [&] { s.Guide = &guide; }},
+      {"spread width", [&] { s.Project.SetSpreadWidthCm(52); }},
+      {"fast paint", [&] { s.State.InteractiveRendering = true; }},
+  };
+  s.Paint(true);
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray key = s.Stack.Key;
+    ASSERT_FALSE(key.isEmpty());
+    c.Change();
+    s.Paint(true);
+    EXPECT_NE(s.Stack.Key, key);
+  }
+}
+
+// A kept frame picture is found by every input of its reduction: a change of
+// any of them makes a new picture.
+TEST(FramePictures, APictureIsMadeAgainForEveryInputThatShapesIt) {
+  const QImage photo = DetailedPattern(200, 150, 1), copy = photo.copy();
+  struct TInputs {
+    const QImage* Source;
+    QRect Crop;
+    QSize Size;
+    bool FlipH, FlipV;
+    double Straighten;
+  };
+  const TInputs base{&photo, QRect(10, 10, 100, 80), QSize(50, 40), false, false, 0};
+  const struct {
+    const char* Name;
+    std::function<void(TInputs&)> Change;
+  } changes[] = {
+      {"another picture of the same pixels", [&](TInputs& I) { I.Source = &copy; }},
+      {"crop moved", [](TInputs& I) { I.Crop.moveLeft(12); }},
+      {"crop moved down (a vertical pan)", [](TInputs& I) { I.Crop.moveTop(12); }},
+      {"crop widened", [](TInputs& I) { I.Crop.setWidth(104); }},
+      {"crop heightened", [](TInputs& I) { I.Crop.setHeight(84); }},
+      {"wider frame", [](TInputs& I) { I.Size.setWidth(52); }},
+      {"higher frame", [](TInputs& I) { I.Size.setHeight(42); }},
+      {"mirrored", [](TInputs& I) { I.FlipH = true; }},
+      {"upside down", [](TInputs& I) { I.FlipV = true; }},
+      {"straightened", [](TInputs& I) { I.Straighten = 2; }},
+  };
+  TFramePictureCache cache;
+  const auto picture = [&](const TInputs& I) {
+    return cache.Picture(*I.Source, I.Crop, I.Size, I.FlipH, I.FlipV, I.Straighten);
+  };
+  picture(base);
+  ASSERT_EQ(cache.Made(), 1);
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TInputs changed = base;
+    c.Change(changed);
+    const int made = cache.Made();
+    picture(changed);
+    EXPECT_EQ(cache.Made(), made + 1);
+  }
+  picture(base);
+  EXPECT_EQ(cache.Made(), 1 + int(std::size(changes))) << "the first one is still kept";
 }

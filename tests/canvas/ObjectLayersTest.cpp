@@ -14,6 +14,8 @@
 #include "canvas/USpreadPainter.h"
 #include "model/UAlbumProject.h"
 #include "render/UObjectLayer.h"
+#include "render/USpreadObjectPaint.h"
+#include "support/ObjectFieldChanges.h"
 #include "support/SpreadFrames.h"
 #include "support/TestImages.h"
 
@@ -248,4 +250,63 @@ TEST(ObjectLayers, ALiveMaskIsPaintedAsItIsAndNeverKept) {
   EXPECT_EQ(stroked, paint(false));
   EXPECT_EQ(s.Layers.Made(), made) << "the live object is laid from its buffer, the others from their layers";
   EXPECT_EQ(s.Stack.Blits, 0) << "a canvas showing a live mask is never blitted";
+}
+
+// An object's kept layer is found by every field the painter reads of it and
+// by the pictures, layer and mask it is painted from: a change of any of them
+// is a new key.
+TEST(ObjectLayers, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
+  const QImage picture = DetailedPattern(20, 10, 1), other = picture.copy();
+  const QRgb layers[2] = {};
+  const std::uint8_t masks[2] = {};
+  struct TInputs {
+    TSpreadObject O;
+    QSize Page{1000, 500};
+    TSpreadObjectPixels Pixels;
+    std::uint64_t MaskSerial = 1;
+    double SpreadWidthCm = 50;
+    int Dpi = 300;
+  };
+  TInputs base;
+  base.O.Kind = sokText;
+  base.O.ShadowEnabled = true;
+  base.Pixels = {&picture, &layers[0], 20, 10, &masks[0], 16, 16};
+  struct TCase {
+    const char* Name;
+    std::function<void(TInputs&)> Change;
+  };
+  std::vector<TCase> changes = {
+      {"kind", [](TInputs& I) { I.O.Kind = sokImage; }},
+      {"mirrored", [](TInputs& I) { I.O.FlipH = true; }},
+      {"upside down", [](TInputs& I) { I.O.FlipV = true; }},
+      {"blend mode", [](TInputs& I) { I.O.BlendMode = 3; }},
+      {"first colour", [](TInputs& I) { I.O.Color0 = 0x123456; }},
+      {"first alpha", [](TInputs& I) { I.O.Alpha0 = 9; }},
+      {"second colour", [](TInputs& I) { I.O.Color1 = 0x654321; }},
+      {"second alpha", [](TInputs& I) { I.O.Alpha1 = 9; }},
+      {"gradient angle", [](TInputs& I) { I.O.GradientAngleDeg = 30; }},
+      {"alignment", [](TInputs& I) { I.O.TextAlign = 2; }},
+      {"another decode of the picture", [&](TInputs& I) { I.Pixels.Picture = &other; }},
+      {"another layer", [&](TInputs& I) { I.Pixels.Layer = &layers[1]; }},
+      {"layer width", [](TInputs& I) { I.Pixels.LayerW = 21; }},
+      {"layer height", [](TInputs& I) { I.Pixels.LayerH = 11; }},
+      {"another mask", [](TInputs& I) { I.MaskSerial = 2; }},
+      {"mask width", [](TInputs& I) { I.Pixels.MaskW = 17; }},
+      {"mask height", [](TInputs& I) { I.Pixels.MaskH = 17; }},
+      {"page width", [](TInputs& I) { I.Page.setWidth(1001); }},
+      {"page height", [](TInputs& I) { I.Page.setHeight(501); }},
+      {"print width", [](TInputs& I) { I.SpreadWidthCm = 51; }},
+      {"print resolution (with an effect)", [](TInputs& I) { I.Dpi = 150; }},
+  };
+  for (const auto& c : BoxAndTextChanges<decltype(base.O)>()) changes.push_back({c.Name, [c](TInputs& I) { c.Change(I.O); }});
+  for (const TEffectChange& e : EffectChanges()) changes.push_back({e.Name, [e](TInputs& I) { e.Change(I.O); }});
+  const auto key = [](const TInputs& I) {
+    return SpreadObjectLayerKey(I.O, I.Page, I.Pixels, I.MaskSerial, I.SpreadWidthCm, I.Dpi);
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TInputs changed = base;
+    c.Change(changed);
+    EXPECT_NE(key(changed), key(base));
+  }
 }

@@ -620,3 +620,31 @@ TEST(UndoHistory, AStepFreedWhileItOwnsItsSpreadFreesTheSpread) {
   album.Spreads().clear();
   EXPECT_EQ(LiveSpreads, 0);
 }
+
+// A background step is recorded when any field of the background changed,
+// and only then.
+TEST(UndoHistory, ABackgroundStepIsRecordedForAChangeOfAnyOfItsFields) {
+  const struct {
+    const char* Name;
+    std::function<void(TAlbumSpread&)> Change;
+  } changes[] = {
+      {"left page colour", [](TAlbumSpread& S) { S.LeftBackgroundColor = 0x102030; }},
+      {"right page colour", [](TAlbumSpread& S) { S.RightBackgroundColor = 0x302010; }},
+      {"picture", [](TAlbumSpread& S) { S.BackgroundImageFile = QStringLiteral("/fundo.jpg"); }},
+      {"scope", [](TAlbumSpread& S) { S.BackgroundImageScope = 2; }},
+      {"zoom", [](TAlbumSpread& S) { S.BackgroundImageZoom = 1.5; }},
+      {"horizontal pan", [](TAlbumSpread& S) { S.BackgroundImageOffsetX = 0.3; }},
+      {"vertical pan", [](TAlbumSpread& S) { S.BackgroundImageOffsetY = 0.3; }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    auto p = Album(1, 1);
+    const TUndoContext ctx{p.get(), 0, {}};
+    TUndoHistory h;
+    TAlbumSpread& spread = *p->Spreads()[0];
+    auto step = h.BeginBackgroundStep(ctx, 0, SnapshotSpreadBg(spread));
+    c.Change(spread);
+    h.CommitBackgroundStep(ctx, std::move(step));
+    EXPECT_EQ(h.UndoStack().size(), 1u);
+  }
+}

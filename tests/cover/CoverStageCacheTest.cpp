@@ -12,6 +12,7 @@
 #include "model/UAlbumCover.h"
 #include "render/UGradientObject.h"
 #include "render/UObjectLayer.h"
+#include "support/ObjectFieldChanges.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -252,5 +253,67 @@ TEST(CoverStageCache, AChangedObjectMakesOnlyItsOwnLayerAgain) {
     EXPECT_EQ(layers.Made() - made, c.Remade);
     EXPECT_EQ(layers.Count(), 3);
     before = now;
+  }
+}
+
+// A cover object's kept layer is found by every field the painter reads of
+// it, by the template's size and resolution its effects scale with, by where
+// the board lies on the stage and by its picture: a change of any of them is
+// a new key.
+TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
+  const QImage picture = DetailedPattern(20, 10, 1), other = picture.copy();
+  struct TInputs {
+    TCoverObject O;
+    double BoardWidthCm = 60, ReferenceDpi = 300;
+    QRect Board{10, 20, 600, 300};
+    QSize Stage{kW, kH};
+    const QImage* Picture = nullptr;
+  };
+  TInputs base;
+  base.O.ShadowEnabled = true;  // a photo with an effect
+  base.Picture = &picture;
+  struct TCase {
+    const char* Name;
+    std::function<void(TInputs&)> Change;
+  };
+  std::vector<TCase> changes = {
+      {"kind", [](TInputs& I) { I.O.Kind = cokImage; }},
+      {"zoom", [](TInputs& I) { I.O.Zoom = 1.5; }},
+      {"horizontal pan", [](TInputs& I) { I.O.OffsetX = 0.3; }},
+      {"vertical pan", [](TInputs& I) { I.O.OffsetY = 0.3; }},
+      {"border width", [](TInputs& I) { I.O.BorderWidthMm = 2; }},
+      {"border colour", [](TInputs& I) { I.O.BorderColor = 0xFF0000; }},
+      {"alignment", [](TInputs& I) { I.O.Alignment = ctaRight; }},
+      {"outline", [](TInputs& I) { I.O.TextStrokeEnabled = true; }},
+      {"outline colour", [](TInputs& I) { I.O.TextStrokeColor = 0x00FF00; }},
+      {"outline width", [](TInputs& I) { I.O.TextStrokeWidthPt = 3; }},
+      {"first colour", [](TInputs& I) { I.O.GradColor0 = 0x123456; }},
+      {"second colour", [](TInputs& I) { I.O.GradColor1 = 0x654321; }},
+      {"first alpha", [](TInputs& I) { I.O.GradAlpha0 = 9; }},
+      {"second alpha", [](TInputs& I) { I.O.GradAlpha1 = 9; }},
+      {"gradient angle", [](TInputs& I) { I.O.GradAngleDeg = 30; }},
+      {"mask", [](TInputs& I) { I.O.MaskPng = QStringLiteral("iVBORw0KGgo="); }},
+      {"another decode of the picture", [&](TInputs& I) { I.Picture = &other; }},
+      {"no picture", [](TInputs& I) { I.Picture = nullptr; }},
+      {"board width", [](TInputs& I) { I.BoardWidthCm = 61; }},
+      {"template resolution", [](TInputs& I) { I.ReferenceDpi = 150; }},
+      {"board moved", [](TInputs& I) { I.Board.translate(1, 0); }},
+      {"board moved down", [](TInputs& I) { I.Board.translate(0, 1); }},
+      {"board scaled", [](TInputs& I) { I.Board.setWidth(601); }},
+      {"stage resized", [](TInputs& I) { I.Stage.setHeight(kH + 1); }},
+  };
+  for (const auto& c : BoxAndTextChanges<decltype(base.O)>()) changes.push_back({c.Name, [c](TInputs& I) { c.Change(I.O); }});
+  for (const TEffectChange& e : EffectChanges()) changes.push_back({e.Name, [e](TInputs& I) { e.Change(I.O); }});
+  const auto key = [](const TInputs& I) {
+    TCoverTemplate tpl;
+    tpl.BoardWidthCm = I.BoardWidthCm;
+    tpl.ReferenceDpiX = I.ReferenceDpi;
+    return CoverObjectLayerKey(I.O, tpl, I.Board, I.Stage, I.Picture);
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    TInputs changed = base;
+    c.Change(changed);
+    EXPECT_NE(key(changed), key(base));
   }
 }

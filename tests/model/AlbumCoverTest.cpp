@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 #include "model/UAlbumCover.h"
 #include "platform/PascalText.h"
+#include "support/ObjectFieldChanges.h"
 
 namespace {
 
@@ -142,4 +144,110 @@ TEST(AlbumCover, NewObjectIdIsAFreshLowerCaseGuid) {
     seen.insert(id);
   }
   EXPECT_EQ(seen.size(), 20);
+}
+
+// Two covers are the same only when every value is: a change of any field of
+// the template, a guide, the background, a region or an object makes them
+// differ (the cover stage blits its kept picture while they are the same).
+TEST(AlbumCover, SameCoverTellsEveryFieldApart) {
+  TAlbumCover cover;
+  Fill(cover);
+  EXPECT_TRUE(SameCover(cover, *cover.Clone()));
+  using TChange = std::function<void(TAlbumCover&)>;
+  const auto guide = [](std::function<void(TCoverGuide&)> F) -> TChange {
+    return [F](TAlbumCover& C) { F(*C.Template().Guides()[1]); };
+  };
+  const auto region = [](std::function<void(TCoverBackgroundRegion&)> F) -> TChange {
+    return [F](TAlbumCover& C) { F(*C.Background().Regions()[1]); };
+  };
+  const auto object = [](std::function<void(TCoverObject&)> F) -> TChange {
+    return [F](TAlbumCover& C) { F(*C.Objects()[1]); };
+  };
+  struct TCase {
+    const char* Name;
+    TChange Change;
+  };
+  std::vector<TCase> changes = {
+      {"enabled", [](TAlbumCover& C) { C.Enabled = false; }},
+      {"template file", [](TAlbumCover& C) { C.Template().SourceName = "outra.psd"; }},
+      {"board width", [](TAlbumCover& C) { C.Template().BoardWidthCm = 64.3; }},
+      {"board height", [](TAlbumCover& C) { C.Template().BoardHeightCm = 31.1; }},
+      {"horizontal resolution", [](TAlbumCover& C) { C.Template().ReferenceDpiX = 150; }},
+      {"vertical resolution", [](TAlbumCover& C) { C.Template().ReferenceDpiY = 150; }},
+      {"guide picture", [](TAlbumCover& C) { C.Template().GuideImagePath = "/g/outra.png"; }},
+      {"a guide less", [](TAlbumCover& C) { C.Template().Guides().pop_back(); }},
+      {"guide orientation", guide([](TCoverGuide& G) { G.Orientation = cgoHorizontal; })},
+      {"guide position", guide([](TCoverGuide& G) { G.PositionCm = 32.2; })},
+      {"guide kind", guide([](TCoverGuide& G) { G.Kind = cgkSpine; })},
+      {"guide label", guide([](TCoverGuide& G) { G.LabelText = "lombada"; })},
+      {"base colour", [](TAlbumCover& C) { C.Background().BaseColor = 0x332211; }},
+      {"background picture", [](TAlbumCover& C) { C.Background().ImagePath = "/outro.jpg"; }},
+      {"background zoom", [](TAlbumCover& C) { C.Background().ImageZoom = 1.5; }},
+      {"background horizontal pan", [](TAlbumCover& C) { C.Background().ImageOffsetX = 0.2; }},
+      {"background vertical pan", [](TAlbumCover& C) { C.Background().ImageOffsetY = 0.2; }},
+      {"a region less", [](TAlbumCover& C) { C.Background().Regions().pop_back(); }},
+      {"region moved", region([](TCoverBackgroundRegion& R) { R.RectX = 0.6; })},
+      {"region moved down", region([](TCoverBackgroundRegion& R) { R.RectY = 0.1; })},
+      {"region widened", region([](TCoverBackgroundRegion& R) { R.RectW = 0.4; })},
+      {"region heightened", region([](TCoverBackgroundRegion& R) { R.RectH = 0.9; })},
+      {"region picture", region([](TCoverBackgroundRegion& R) { R.FilePath = "/s.jpg"; })},
+      {"region zoom", region([](TCoverBackgroundRegion& R) { R.Zoom = 2; })},
+      {"region horizontal pan", region([](TCoverBackgroundRegion& R) { R.OffsetX = 0.1; })},
+      {"region vertical pan", region([](TCoverBackgroundRegion& R) { R.OffsetY = 0.1; })},
+      {"an object less", [](TAlbumCover& C) { C.Objects().pop_back(); }},
+      {"object id", object([](TCoverObject& O) { O.Id = TAlbumCover::NewObjectId(); })},
+      {"object kind", object([](TCoverObject& O) { O.Kind = cokImage; })},
+      {"object moved", object([](TCoverObject& O) { O.X = 0.2; })},
+      {"object moved down", object([](TCoverObject& O) { O.Y = 0.2; })},
+      {"object widened", object([](TCoverObject& O) { O.W = 0.4; })},
+      {"object heightened", object([](TCoverObject& O) { O.H = 0.4; })},
+      {"object turned", object([](TCoverObject& O) { O.RotationDeg = 10; })},
+      {"object opacity", object([](TCoverObject& O) { O.Opacity = 100; })},
+      {"object hidden", object([](TCoverObject& O) { O.Visible = false; })},
+      {"object locked", object([](TCoverObject& O) { O.Locked = true; })},
+      {"object order", object([](TCoverObject& O) { O.ZOrder = 5; })},
+      {"object name", object([](TCoverObject& O) { O.DisplayName = "Nome"; })},
+      {"object picture", object([](TCoverObject& O) { O.FilePath = "/f/b.jpg"; })},
+      {"object zoom", object([](TCoverObject& O) { O.Zoom = 1.5; })},
+      {"object horizontal pan", object([](TCoverObject& O) { O.OffsetX = 0.3; })},
+      {"object vertical pan", object([](TCoverObject& O) { O.OffsetY = 0.3; })},
+      {"object border width", object([](TCoverObject& O) { O.BorderWidthMm = 2; })},
+      {"object border colour", object([](TCoverObject& O) { O.BorderColor = 0xFF0000; })},
+      {"object text", object([](TCoverObject& O) { O.Text = "Outro"; })},
+      {"object font", object([](TCoverObject& O) { O.FontName = "Outra Fonte"; })},
+      {"object font size", object([](TCoverObject& O) { O.FontSizePt = 30; })},
+      {"object font colour", object([](TCoverObject& O) { O.FontColor = 0xFF0000; })},
+      {"object bold", object([](TCoverObject& O) { O.Bold = true; })},
+      {"object italic", object([](TCoverObject& O) { O.Italic = true; })},
+      {"object alignment", object([](TCoverObject& O) { O.Alignment = ctaRight; })},
+      {"object outline", object([](TCoverObject& O) { O.TextStrokeEnabled = true; })},
+      {"object outline colour", object([](TCoverObject& O) { O.TextStrokeColor = 0x00FF00; })},
+      {"object outline width", object([](TCoverObject& O) { O.TextStrokeWidthPt = 3; })},
+      {"object text shadow", object([](TCoverObject& O) { O.TextShadowEnabled = true; })},
+      {"object text shadow colour", object([](TCoverObject& O) { O.TextShadowColor = 0x00FF00; })},
+      {"object text shadow opacity", object([](TCoverObject& O) { O.TextShadowOpacity = 10; })},
+      {"object text shadow x", object([](TCoverObject& O) { O.TextShadowOffsetXPt = 5; })},
+      {"object text shadow y", object([](TCoverObject& O) { O.TextShadowOffsetYPt = 5; })},
+      {"object first colour", object([](TCoverObject& O) { O.GradColor0 = 0x123456; })},
+      {"object second colour", object([](TCoverObject& O) { O.GradColor1 = 0x654321; })},
+      {"object first alpha", object([](TCoverObject& O) { O.GradAlpha0 = 9; })},
+      {"object second alpha", object([](TCoverObject& O) { O.GradAlpha1 = 9; })},
+      {"object gradient angle", object([](TCoverObject& O) { O.GradAngleDeg = 30; })},
+      {"object mask", object([](TCoverObject& O) { O.MaskPng = "iVBORw0KGgo="; })},
+  };
+  for (const TEffectChange& e : EffectChanges())
+    changes.push_back({e.Name, object([e](TCoverObject& O) { e.Change(O); })});
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.Name);
+    const std::unique_ptr<TAlbumCover> changed = cover.Clone();
+    c.Change(*changed);
+    EXPECT_FALSE(SameCover(cover, *changed));
+    EXPECT_FALSE(SameCover(*changed, cover));
+  }
+  // The skipped object counts by its place in the order only.
+  const std::unique_ptr<TAlbumCover> moved = cover.Clone();
+  moved->Objects()[1]->X = 0.7;
+  EXPECT_TRUE(SameCover(cover, *moved, 1));
+  moved->Objects()[1]->ZOrder = 5;
+  EXPECT_FALSE(SameCover(cover, *moved, 1));
 }

@@ -108,13 +108,13 @@ TEST(PagesStripWidget, BadgesFollowTheStatus) {
 TEST(PagesStripWidget, AStatusChangeRepaintsItsBadgeWithoutBeingAsked) {
   StripFixture f({0, 0, 0});
   PaintCounter painted(f.Preview(1));
-  ASSERT_TRUE(WaitUntil([&] { return painted.Count > 0; }, 3000)) << "the shown strip paints its cards";
+  ASSERT_TRUE(WaitUntil([&] { return painted.Count > 0; })) << "the shown strip paints its cards";
   for (const int status : {2, 1, 0}) {
     SCOPED_TRACE(status);
     QCoreApplication::processEvents();
     painted.Count = 0;
     f.strip.SetStatus(1, status);
-    EXPECT_TRUE(WaitUntil([&] { return painted.Count > 0; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return painted.Count > 0; }));
   }
 }
 
@@ -172,7 +172,7 @@ TEST(PagesStripWidget, APaintAsksForItsPreviewAndLaterTurnsBuildEachOnceThoseInV
   for (int i = 0; i < 10; ++i)
     if (!f.Preview(i)->visibleRegion().isEmpty()) inView.push_back(i);
   ASSERT_GE(inView.size(), 3u);
-  ASSERT_TRUE(WaitUntil([&] { return !f.strip.PreviewPending(8); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !f.strip.PreviewPending(8); }));
   // Each asked once, those in view first; the cards never shown are left.
   std::vector<int> expected = inView;
   expected.push_back(8);
@@ -198,7 +198,7 @@ TEST(PagesStripWidget, AnInvalidatedPreviewShowsItsPictureUntilOneTurnBuildsItAg
   f.strip.InvalidatePagePreview(1);
   f.strip.InvalidatePagePreview(-2);
   f.strip.repaint();
-  ASSERT_TRUE(WaitUntil([&] { return !f.strip.PreviewPending(0) && !f.strip.PreviewPending(1) && !f.strip.PreviewPending(2); }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return !f.strip.PreviewPending(0) && !f.strip.PreviewPending(1) && !f.strip.PreviewPending(2); }));
   EXPECT_EQ(painted, (std::map<int, int>{{0, 2}, {1, 2}, {2, 2}}));
   EXPECT_EQ(PixelAt(f.Preview(1), 20, 20), TColor(50));
 }
@@ -229,7 +229,7 @@ TEST(PagesStripWidget, TheCoverPictureLeftDueIsBuiltOnALaterTurnAndAHoldBuildsNo
     f.strip.repaint();
     EXPECT_EQ(PixelAt(f.Preview(-1), 60, 2), TColor(0x454545)) << "the empty cover card meanwhile";
     for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-    WaitUntil([&] { return !f.strip.PreviewPending(-1) && !f.strip.PreviewPending(1); }, holds > 0 ? 100 : 3000);
+    WaitUntil([&] { return !f.strip.PreviewPending(-1) && !f.strip.PreviewPending(1); }, holds > 0 ? 100 : 60000);
     EXPECT_EQ(covers, holds > 0 ? 0 : 1);
     EXPECT_EQ(spreads, holds > 0 ? 0 : 2);
     if (holds > 0) f.strip.ReleasePreviews();
@@ -367,7 +367,7 @@ TEST(PagesStripWidget, ACardDragShowsWhereItLandsAndDropsThere) {
     EXPECT_TRUE(moves.empty());  // queued
     f.strip.PageDragEnd();
     if (c.target >= 0) {
-      EXPECT_TRUE(WaitUntil([&] { return !moves.empty(); }, 2000));
+      EXPECT_TRUE(WaitUntil([&] { return !moves.empty(); }));
       EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{c.source, c.target}}));
     } else {
       QCoreApplication::processEvents();

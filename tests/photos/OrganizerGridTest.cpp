@@ -267,20 +267,20 @@ TEST(OrganizerGrid, ThumbnailsAreAskedForOnceAndOnlyNearTheView) {
   // Arrivals repaint on the next tick, and only for photos on screen.
   PaintCounter paints;
   form.Grid()->installEventFilter(&paints);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();  // the paints already asked for
   paints.Count = 0;
   form.HandleThumbReady(39);
   form.HandleThumbReady(400);
   EXPECT_FALSE(form.Dirty());
   form.RefreshTick();
-  QTest::qWait(20);
+  QCoreApplication::processEvents();  // a repaint asked for would come now
   EXPECT_EQ(paints.Count, 0);
   form.HandleThumbReady(5);
   form.HandleThumbReady(6);
   EXPECT_TRUE(form.Dirty());
   form.RefreshTick();
   EXPECT_FALSE(form.Dirty());
-  EXPECT_TRUE(WaitUntil([&] { return paints.Count > 0; }, 2000));
+  EXPECT_TRUE(WaitUntil([&] { return paints.Count > 0; }));
 }
 
 TEST(OrganizerGrid, RegroupingAsksForPhotosThatComeIntoView) {

@@ -4,6 +4,9 @@
 // and formats, in DejaVu Sans (the fonts setup installs; any font would do).
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPicture>
 #include <string>
@@ -149,6 +152,23 @@ TEST(VisibleText, LinesDrawnAsFarAsTheyShowPaintTheBytesOfTheWholeLines) {
   EXPECT_EQ(total.Complex, 0);
 }
 
+// ALine in white from each of APlaces on a marker canvas of ASize, whole or
+// as far as it shows (AAdvance as TVisibleText::Lay takes it).
+QImage WhiteLines(QSize ASize, const QFont& AFont, const QString& ALine, const std::vector<QPoint>& APlaces,
+                  int AAdvance, bool AVisible) {
+  QImage image = Canvas(ASize.width(), ASize.height());
+  QPainter p(&image);
+  p.setFont(AFont);
+  p.setPen(Qt::white);
+  TVisibleText visible(p);
+  for (const QPoint& at : APlaces)
+    if (!AVisible)
+      p.drawText(at, ALine);
+    else if (visible.RowShows(ALine, at.y()) && visible.Lay(ALine, at, AAdvance))
+      visible.Draw(p, at);
+  return image;
+}
+
 // Italic lines placed a pixel apart across an em or two, so that the cut
 // falls at every place relative to the device's right edge: one whose every
 // word starts with a glyph reaching left of its start, one tightly kerned and
@@ -172,21 +192,49 @@ TEST(VisibleText, CutsAndRowsAtEveryPlaceAcrossTheEdgesKeepTheBytes) {
         places.emplace_back(0, size.height() + fm.ascent() + k);
         places.emplace_back(0, -fm.descent() + k);
       }
-      const auto drawn = [&](bool AVisible) {
-        QImage image = Canvas(size.width(), size.height());
-        QPainter p(&image);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        TVisibleText visible(p);
-        for (const QPoint& at : places)
-          if (!AVisible)
-            p.drawText(at, line);
-          else if (visible.RowShows(line, at.y()) && visible.Lay(line, at))
-            visible.Draw(p, at);
-        return image;
-      };
+      const auto drawn = [&](bool AVisible) { return WhiteLines(size, font, line, places, -1, AVisible); };
       EXPECT_EQ(DifferentPixels(drawn(true), drawn(false)), 0) << px << " px, spacing " << spacing;
     }
+}
+
+// In a font whose glyphs reach far outside their cells (several em above,
+// below, left of their start and right of their advance), a line placed
+// across each edge of the device, left- or right-aligned, paints the bytes of
+// the whole line (each place on a device of its own, so that no other line's
+// ink covers what one leaves out).
+TEST(VisibleText, GlyphsReachingFarOutsideTheirCellsKeepTheBytesAcrossEveryEdge) {
+  QFile file(QStringLiteral(KELVORA_TEST_FONTS "/KelvoraReach.ttf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+  ASSERT_GE(id, 0);
+  const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+  const QString line = Repeated(QStringLiteral("W M a j f aa "), 80);
+  const QSize size(160, 60);
+  for (const int px : {9, 16, 24, 40}) {
+    const QFont font = gradient_object::TextFont(family, px, false, false);
+    ASSERT_EQ(QFontInfo(font).family(), family);
+    const int advance = QFontMetrics(font).horizontalAdvance(line), reach = 7 * px;
+    // Starts before, across and past the left and right edges; baselines
+    // above, across and below the top and bottom edges.
+    std::vector<std::pair<QPoint, bool>> places;  // where, right-aligned
+    for (int x = -reach; x <= size.width() + reach; x += 2) {
+      places.push_back({{x, size.height() / 2}, false});
+      places.push_back({{x, size.height() / 2}, true});
+    }
+    for (int y = -reach; y <= size.height() + reach; y += 2)
+      for (const bool right : {false, true}) places.push_back({{size.width() / 3, y}, right});
+    int differing = 0;
+    for (const auto& [place, right] : places) {
+      const QPoint at = right ? place - QPoint(advance, 0) : place;
+      const auto drawn = [&](bool AVisible) {
+        return WhiteLines(size, font, line, {at}, right ? advance : -1, AVisible);
+      };
+      if (DifferentPixels(drawn(true), drawn(false)) > 0 && ++differing == 1)
+        ADD_FAILURE() << px << " px, first at (" << at.x() << ", " << at.y() << ")" << (right ? " right-aligned" : "");
+    }
+    EXPECT_EQ(differing, 0) << px << " px";
+  }
+  QFontDatabase::removeApplicationFont(id);
 }
 
 // On a device that is not a raster (a PDF, a picture), every line is whole.

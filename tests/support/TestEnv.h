@@ -58,5 +58,7 @@ QString SharedDataFile(const QString& relative);
   if (var.isEmpty())                                                        \
     SKIP_OR_FAIL_UNDER_CI(program " not installed (Debian package " package ")")
 
-// Pumps events until `predicate` holds or `timeoutMs` passes; returns the predicate.
-bool WaitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
+// Pumps events until `predicate` holds or `timeoutMs` passes; returns the
+// predicate. The default leaves a busy machine (two processors, sanitizers)
+// ample time: only a wait that fails runs to it.
+bool WaitUntil(const std::function<bool()>& predicate, int timeoutMs = 60000);
