@@ -93,6 +93,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   }
   FBusy.Saving = false;
   FBusy.HideProgress();
+  UpdateWindowTitle();
   return result;
 }
 

@@ -68,7 +68,7 @@ class TWorkAreaKeeper : public QObject {
       FCounted = FrameToCount(window);
       FitWithFrame(window, FCounted);
     } else if ((AEvent->type() == QEvent::Move || AEvent->type() == QEvent::Resize) && window.isVisible() &&
-               !Undecorated(window)) {
+               !Undecorated(window) && !window.isMaximized() && !window.isFullScreen()) {
       const std::optional<QMargins> reported = KnownFrame(window);
       if (reported && *reported != FCounted) {
         FCounted = *reported;

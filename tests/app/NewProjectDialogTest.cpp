@@ -435,7 +435,7 @@ TEST(NewProjectDialog, FormatModelsAreSavedUpdatedAndDeleted) {
   Edit(d, "FTrimW")->SetText(QStringLiteral("45,5"));
 
   // Names that cannot be saved.
-  for (const QString& name : {QStringLiteral("a[b]"), QStringLiteral("20 X 30 CM (LÂMINA 20 X 60 CM)"),
+  for (const QString& name : {QStringLiteral("a[b]"), QStringLiteral("20 X 30 CM (LÂMINA 60 X 20 CM)"),
                               QStringLiteral("   ")}) {
     modals.Then(typeName(name));
     modals.Click(QStringLiteral("OK"));

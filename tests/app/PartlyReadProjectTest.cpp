@@ -13,6 +13,7 @@
 #include "ProjectTestKit.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "ui/UVYXDialogs.h"
 
 namespace {
 

@@ -100,7 +100,7 @@ TEST(NewProjectRules, ModelNames) {
   } cases[] = {
       {QStringLiteral("Casamento 2024"), QString()},
       {QString(), QStringLiteral("Informe um nome para o modelo.")},
-      {QStringLiteral("20 X 30 CM (LÂMINA 20 X 60 CM)"), builtin},
+      {QStringLiteral("20 X 30 CM (LÂMINA 60 X 20 CM)"), builtin},
       {QStringLiteral("30 x 30 cm (lâmina 60 x 30 cm)"), builtin},
       {QStringLiteral("Personalizado"), QString()},  // not a preset: a model may take it
       {QStringLiteral("a]\n[b"), brackets},
