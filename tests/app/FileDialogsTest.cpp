@@ -144,7 +144,7 @@ TEST_F(FileDialogs, TheCompletionListClosesWithTheDialog) {
     list = completer->popup();
     list->show();  // as typing the path's start opens it
     TypeFileName(*dialog, file);
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();
   });
   w.OpenProjectClick();
   EXPECT_TRUE(modals.Done());

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
@@ -354,23 +356,24 @@ void ClickOn(QWidget* ACanvas, QPoint APt) {
   QApplication::processEvents();
 }
 
-// What the right panel shows for the selection: the object panel over the
-// photo hint, and the objects tree's marked row.
+// What the right panel's scrolled view shows: the object panel's heading,
+// and the photo hint.
 struct TShownSelection {
   bool Panel = false;
-  bool HintOnTop = false;
+  bool Hint = false;
 };
 
 TShownSelection ShownSelection(TObjectWindow& AAlbum) {
   QApplication::processEvents();
-  TShownSelection shown;
-  shown.Panel = AAlbum.panel->isVisibleTo(&AAlbum.w);
+  auto* area = AAlbum.w.findChild<QScrollArea*>(QStringLiteral("FRightScroll"));
   auto* hint = AAlbum.w.findChild<QLabel*>(QStringLiteral("FPhotoInfo"));
-  // The hint shows unless the panel covers it.
-  shown.HintOnTop = hint->isVisibleTo(&AAlbum.w) &&
-                    (!shown.Panel || hint->parentWidget()->children().indexOf(hint) >
-                                         hint->parentWidget()->children().indexOf(AAlbum.panel));
-  return shown;
+  if (!area || !hint) return {};
+  QWidget* view = area->viewport();
+  const auto inView = [view](QWidget* AWidget, int AHeight) {
+    return AWidget->isVisibleTo(view) &&
+           view->rect().contains(QRect(AWidget->mapTo(view, QPoint(0, 0)), QSize(AWidget->width(), AHeight)));
+  };
+  return {inView(AAlbum.panel, 40), inView(hint, hint->height())};
 }
 
 }  // namespace
@@ -388,7 +391,7 @@ TEST(ObjectPanelWindow, AnInsertedTextIsSelectedEverywhereAndItsWholeBoxTakesACl
   EXPECT_EQ(album.w.SelectedGradient(), 0);
   TShownSelection shown = ShownSelection(album);
   EXPECT_TRUE(shown.Panel);
-  EXPECT_FALSE(shown.HintOnTop);
+  EXPECT_FALSE(shown.Hint);
 
   // A point inside the box, near its corner, far from the centred letters.
   QWidget* canvas = album.w.findChild<QWidget*>(QStringLiteral("FCanvas"));
@@ -401,8 +404,10 @@ TEST(ObjectPanelWindow, AnInsertedTextIsSelectedEverywhereAndItsWholeBoxTakesACl
   EXPECT_EQ(album.w.SelectedGradient(), 0);
   shown = ShownSelection(album);
   EXPECT_TRUE(shown.Panel);
-  EXPECT_FALSE(shown.HintOnTop);
-  // Clicked again while selected, it stays the selection.
+  EXPECT_FALSE(shown.Hint);
+  // Clicked again while selected, with the view scrolled back to the top, it
+  // stays the selection and its panel shows again.
+  album.w.findChild<QScrollArea*>(QStringLiteral("FRightScroll"))->verticalScrollBar()->setValue(0);
   ClickOn(canvas, offLetters);
   EXPECT_EQ(album.w.SelectedGradient(), 0);
   EXPECT_TRUE(ShownSelection(album).Panel);
