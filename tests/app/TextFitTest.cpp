@@ -645,19 +645,23 @@ TEST(TextFit, EveryWindowCanBeReachedOnALaptopScreen) {
 TEST(TextFit, EveryWindowStaysInsideTheWorkAreaOnceItsFrameIsReported) {
   TestEnv env;
   ForEachLaptopWindow(env, [](QWidget& AWindow, const QString& AName, const QStringList& AButtons) {
-    for (const QMargins reported : {QMargins(0, 20, 0, 0), QMargins(6, 40, 6, 6)}) {
+    // The window manager draws no frame around a frameless window.
+    const bool framed = !AWindow.windowFlags().testFlag(Qt::FramelessWindowHint);
+    for (const QMargins drawn : {QMargins(0, 20, 0, 0), QMargins(6, 40, 6, 6)}) {
       const LaptopScreen screen;
+      const QMargins reported = framed ? drawn : QMargins();
       std::optional<QMargins> frame;  // not known at the first show
       VYXSetFrameProvider([&frame](const QWidget&) { return frame; });
       const QString name = AName + QStringLiteral(", frame top %1").arg(reported.top());
       AWindow.show();
       QApplication::processEvents();
-      EXPECT_TRUE(LaptopScreen::Area().contains(AWindow.geometry().marginsAdded(VYXAssumedFrame())))
+      EXPECT_TRUE(LaptopScreen::Area().contains(
+          AWindow.geometry().marginsAdded(framed ? VYXAssumedFrame() : QMargins())))
           << name.toStdString() << " opens under the panel";
       const QRect opened = AWindow.geometry();
       frame = reported;
-      QMoveEvent framed(AWindow.pos(), AWindow.pos());  // as the window manager's move reports it
-      QApplication::sendEvent(&AWindow, &framed);
+      QMoveEvent moved(AWindow.pos(), AWindow.pos());  // as the window manager's move reports it
+      QApplication::sendEvent(&AWindow, &moved);
       QApplication::processEvents();
       EXPECT_TRUE(LaptopScreen::Area().contains(AWindow.geometry().marginsAdded(reported)))
           << name.toStdString() << " reaches outside the work area";
