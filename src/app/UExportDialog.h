@@ -119,6 +119,8 @@ class TExportProgressForm : public QDialog {
   static TExportProgressForm* CreateForExport(QWidget* AOwner, int ASpreadCount);
   ~TExportProgressForm() override;
 
+  // Unit AIndex1 (1-based) is a spread; once the cover was begun it counts
+  // as a unit, so the spread line numbers the spreads alone.
   void BeginSpread(int AIndex1, int AFirstPage, int ALastPage);
   void BeginCover();
   void SetStep(const QString& AText);
@@ -165,6 +167,7 @@ class TExportProgressForm : public QDialog {
   QTimer* FTipTimer = nullptr;
   bool FCancelRequested = false;
   int FTotal = 1;
+  int FCoverUnits = 0;  // 1 once the cover was begun
   int FPct = 0;
   int FDone = 0, FUnderWay = 0;
   int FTipIdx = -1;

@@ -94,12 +94,14 @@ void TExportProgressForm::Tick() {
 }
 
 void TExportProgressForm::BeginSpread(int AIndex1, int AFirstPage, int ALastPage) {
-  FSpreadLbl->setText(QStringLiteral("Lâmina %1 de %2").arg(AIndex1).arg(FTotal));
+  FSpreadLbl->setText(
+      QStringLiteral("Lâmina %1 de %2").arg(AIndex1 - FCoverUnits).arg(std::max(1, FTotal - FCoverUnits)));
   FPagesLbl->setText(QString::asprintf("Páginas %.2d-%.2d", AFirstPage, ALastPage));
   Tick();
 }
 
 void TExportProgressForm::BeginCover() {
+  FCoverUnits = 1;
   FSpreadLbl->setText(QStringLiteral("Capa (1 de %1)").arg(FTotal));
   FPagesLbl->setText(QString());
   Tick();

@@ -75,6 +75,7 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.GeometryFields) UpdateGeometryFields();
   if (ARefresh.BackgroundFraming) UpdateBackgroundFramingUI();
   if (ARefresh.ObjectPanel) UpdateGradientPanel();
+  if (ARefresh.RevealObjectPanel && FSlotInspector && FSession.SelectedObject()) FSlotInspector->RevealObjectPanel();
   // spread objects
   if (ARefresh.ContextBar) UpdateContextBar();
   // guided mode and pages

@@ -191,8 +191,9 @@ void TFrmMain::RotateSlotPhotoLeftClick() { RotateSlotPhoto(-1); }
 
 void TFrmMain::RotateSlotPhotoRightClick() { RotateSlotPhoto(1); }
 
-// The "Editar" menu opens: its rotate items follow the selection.
+// The "Editar" menu opens: its frame items follow the selection.
 void TFrmMain::EditMenuPopup() {
+  FMenu.Duplicate->setEnabled(CanDuplicateFrame(FSession.Project(), FSession.Edit()));
   const TContextBarState st = FSession.ContextBarState();
   const bool enabled = st.Kind == cbkSlot && st.CanEdit && st.SlotHasPhoto;
   FMenu.RotateLeft->setEnabled(enabled);

@@ -126,13 +126,15 @@ void TMainWindowBuilder::BuildMainMenu(TFrmMain& W) {
   AddMenuAction(W, file, QStringLiteral("Sair"), "ExitClick", [&W] { W.ExitClick(); });
 
   QMenu* edit = top(QStringLiteral("Editar"), true);
-  AddMenuAction(W, edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick", [&W] { W.DuplicateSlotClick(); });
+  W.FMenu.Duplicate = AddMenuAction(W, edit, QStringLiteral("Duplicar\tCtrl+D"), "DuplicateSlotClick",
+                                    [&W] { W.DuplicateSlotClick(); });
   edit->addSeparator();
   W.FMenu.RotateLeft = AddMenuAction(W, edit, QStringLiteral("Girar foto 90° à esquerda"), "RotateSlotPhotoLeftClick",
                                       [&W] { W.RotateSlotPhotoLeftClick(); });
   W.FMenu.RotateRight = AddMenuAction(W, edit, QStringLiteral("Girar foto 90° à direita"), "RotateSlotPhotoRightClick",
                                       [&W] { W.RotateSlotPhotoRightClick(); });
   // Enabled from the selection each time the menu opens.
+  W.FMenu.Duplicate->setEnabled(false);
   W.FMenu.RotateLeft->setEnabled(false);
   W.FMenu.RotateRight->setEnabled(false);
   QObject::connect(edit, &QMenu::aboutToShow, &W, [&W] { W.Guarded([&W] { W.EditMenuPopup(); }); });

@@ -14,6 +14,7 @@ struct TMainMenuItems {
   std::vector<QAction*> StartHidden;  // shown only while a project is open
   QAction* CloseProject = nullptr;
   QMenu* Recent = nullptr;
+  QAction* Duplicate = nullptr;
   QAction* RotateLeft = nullptr;
   QAction* RotateRight = nullptr;
   QAction* SafeArea = nullptr;

@@ -33,7 +33,11 @@ QString ProjectWindowTitle(const TAlbumProject* AProject) {
   return AProject->Modified() ? QStringLiteral("* ") + title : title;
 }
 
-void TFrmMain::UpdateWindowTitle() { setWindowTitle(ProjectWindowTitle(FSession.Project())); }
+// A save is done once its page thumbnails are written: until then the title
+// keeps what it showed when the save began.
+void TFrmMain::UpdateWindowTitle() {
+  if (!FBusy.Saving) setWindowTitle(ProjectWindowTitle(FSession.Project()));
+}
 
 void TFrmMain::UpdateMenuForProject(bool AVisible) {
   for (QAction* item : FMenu.StartHidden) item->setVisible(AVisible);

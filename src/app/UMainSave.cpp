@@ -52,8 +52,9 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
     // The file still holds what was not read when it was opened: it is
     // replaced only when the user says so.
     if (!SavingOverPartlyReadFile(*FSession.Project(), fileName)) break;
-    const TVYXDlgResult answer = VYXConfirmCancel(
-        PartlyReadSaveQuestion(FSession.Project()->UnreadContent()), QStringLiteral("Salvar projeto"));
+    const TVYXDlgResult answer =
+        VYXChooseCancel(PartlyReadSaveQuestion(FSession.Project()->UnreadContent()), QStringLiteral("Salvar projeto"),
+                        QStringLiteral("Salvar como…"), QStringLiteral("Substituir"));
     if (answer == vyxrNo) break;
     if (answer != vyxrYes) return false;
     chooseFile = true;  // "Salvar como"
@@ -92,6 +93,7 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   }
   FBusy.Saving = false;
   FBusy.HideProgress();
+  UpdateWindowTitle();
   return result;
 }
 

@@ -269,7 +269,11 @@ void TFrmNewProject::ApplyPreset() {
       FCoverHasGab = hasCover;
     }
   }
-  const TFormatLocks locks = LocksFor(choice);
+  ApplyLocks();
+}
+
+void TFrmNewProject::ApplyLocks() {
+  const TFormatLocks locks = LocksFor(FormatChoiceAt(FPreset->ItemIndex(), FPreset->Items().size()));
   for (TVYXEdit* edit : {FTrimW, FTrimH, FBleedH, FBleedV, FSafe}) edit->SetReadOnly(locks.FieldsReadOnly);
   FDpi->setEnabled(locks.DpiEnabled);
   FUpdModelBtn->setEnabled(locks.ModelCommands);
@@ -409,7 +413,6 @@ void TFrmNewProject::PrepareEditMode(TAlbumProject& AProject) {
     FClientLbl->setEnabled(false);
     SetLabelColor(FClientLbl, VYXTheme.TextDisabled);
   }
-  FPreset->SetItemIndex(FPreset->Items().size() - 1);  // "Personalizado"
   TFmtRec values;
   values.TrimW = AProject.TrimWidthCm();
   values.TrimH = AProject.TrimHeightCm();
@@ -417,6 +420,13 @@ void TFrmNewProject::PrepareEditMode(TAlbumProject& AProject) {
   values.BleedV = AProject.BleedVMm();
   values.Safe = AProject.SafeMarginMm();
   values.Dpi = AProject.Dpi();
+  // The built-in preset the project was made with, else "Personalizado";
+  // selected without applying it, so the project's cover template stays.
+  const int builtin = BuiltinFormatOf(values);
+  FSyncingPreset = true;
+  FPreset->SetItemIndex(builtin >= 0 ? builtin : FPreset->Items().size() - 1);
+  FSyncingPreset = false;
+  ApplyLocks();
   LoadDimsInto(values);
   const TCoverTemplate& tpl = AProject.Cover().Template();
   if (AProject.Cover().Enabled && !tpl.SourceName.isEmpty()) {

@@ -63,6 +63,8 @@ class TFrmNewProject : public QDialog {
   void RebuildPresetList(const QString& ASelectName);
   bool CurrentIsUserModel() const;
   void ApplyPreset();
+  // The fields and commands the selected format leaves to the user.
+  void ApplyLocks();
   void LoadDimsInto(const TFmtRec& AValues);
   void ClearCover();
   void UpdateCoverRow();

@@ -21,6 +21,13 @@ TContextBarState ComputeContextBarState(const TAlbumProject* AProject, const TSp
   return st;
 }
 
+bool CanDuplicateFrame(const TAlbumProject* AProject, const TSpreadEditState& AState) {
+  const TContextBarState st = ComputeContextBarState(AProject, AState);
+  if (!st.CanEdit || st.Kind == cbkNone || st.Kind == cbkObject) return false;
+  return AState.SelectedSlotIndex >= 0 &&
+         AState.SelectedSlotIndex < int(AProject->Spreads()[AState.CurrentSpread]->Slots().size());
+}
+
 TContextBarLayout ContextBarLayout(const TContextBarState& AState) {
   TContextBarLayout items{};
   auto set = [&](std::initializer_list<TContextBarItem> AItems, bool AVisible, bool AEnabled) {

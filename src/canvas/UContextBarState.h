@@ -25,6 +25,10 @@ struct TContextBarState {
 // The selection state of AState on AProject (null when none is open).
 TContextBarState ComputeContextBarState(const TAlbumProject* AProject, const TSpreadEditState& AState);
 
+// Whether "Duplicar" can act: an editable spread whose active frame exists,
+// no object selected.
+bool CanDuplicateFrame(const TAlbumProject* AProject, const TSpreadEditState& AState);
+
 // The bar's controls, in the order they are laid out from the left.
 enum TContextBarItem {
   cbiHandle, cbiSep1, cbiFrame, cbiImage, cbiText, cbiGradient, cbiSpacer,

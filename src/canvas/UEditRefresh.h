@@ -28,6 +28,8 @@ struct TEditRefresh {
   bool GeometryFields = false;  // the geometry, order and align fields alone
   bool BackgroundFraming = false;
   bool ObjectPanel = false;
+  // An object just became the selection: its panel is scrolled into view.
+  bool RevealObjectPanel = false;
 
   // -- frames
   // A spread's page thumbnail dropped without marking the project modified (-1 none).

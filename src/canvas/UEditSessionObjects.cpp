@@ -74,6 +74,7 @@ TEditRefresh TEditSession::SelectObject(int AIndex) {
   TEditRefresh r;
   r.Inspector = true;
   r.ObjectPanel = true;
+  r.RevealObjectPanel = AIndex >= 0;
   return r;
 }
 
@@ -83,6 +84,7 @@ namespace {
 TEditRefresh ObjectAdded(int ASpread) {
   TEditRefresh r = TEditRefresh::Objects(ASpread);
   r.Inspector = true;
+  r.RevealObjectPanel = true;
   return r;
 }
 

@@ -37,6 +37,11 @@ int SpreadStatusOf(int AKey) {
   }
 }
 
+// An open project shows a spread whose active frame exists.
+bool ActiveFrameValid(const TKeyContext& AContext, const TSpreadEditState& AState) {
+  return AContext.HasProject && AState.SelectedSlotIndex >= 0 && AState.SelectedSlotIndex < AContext.SpreadSlotCount;
+}
+
 }  // namespace
 
 TKeyCommand KeyCommandFor(const TKeyPress& AKey, const TKeyContext& AContext, const TSpreadEditState& AState) {
@@ -57,11 +62,9 @@ TKeyCommand KeyCommandFor(const TKeyPress& AKey, const TKeyContext& AContext, co
   if (plain && AlignEdge(key) >= 0 && free && AContext.HasProject && AState.SelectedSlots.size() >= 2)
     return {kcAlign, AlignEdge(key)};
   if (plain && SpreadStatusOf(key) >= 0 && free) return {kcSpreadStatus, SpreadStatusOf(key)};
-  if (AKey.Ctrl && key == Qt::Key_D && !cover) return {kcDuplicate};
+  if (AKey.Ctrl && key == Qt::Key_D && !cover && ActiveFrameValid(AContext, AState)) return {kcDuplicate};
   if (key == Qt::Key_Delete && free) return {AState.SelectedGradient >= 0 ? kcRemoveObject : kcDeleteSlots};
-  if (IsArrow(key) && !cover && AContext.HasProject && AState.SelectedSlotIndex >= 0 &&
-      AState.SelectedSlotIndex < AContext.SpreadSlotCount)
-    return {kcNudge, ArrowDir(key)};
+  if (IsArrow(key) && !cover && ActiveFrameValid(AContext, AState)) return {kcNudge, ArrowDir(key)};
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "model/UNewProjectRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/UStudioLogo.h"
 #include "model/UAlbumCover.h"
@@ -16,8 +17,8 @@ struct TBuiltinFormat {
 };
 // Both are 60 cm spreads with 3 mm bleeds, a 5 mm safe margin and 300 dpi.
 const TBuiltinFormat kBuiltins[BUILTIN_FORMAT_COUNT] = {
-    {"20 x 30 cm (lâmina 20 x 60 cm)", 20},
-    {"30 x 30 cm (lâmina 30 x 60 cm)", 30},
+    {"20 x 30 cm (lâmina 60 x 20 cm)", 20},
+    {"30 x 30 cm (lâmina 60 x 30 cm)", 30},
 };
 
 // One decimal with the user's separator.
@@ -37,6 +38,17 @@ TFmtRec BuiltinFormat(int index) {
   rec.Safe = 5;
   rec.Dpi = 300;
   return rec;
+}
+
+int BuiltinFormatOf(const TFmtRec& format) {
+  const auto same = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+  for (int i = 0; i < BUILTIN_FORMAT_COUNT; ++i) {
+    const TFmtRec b = BuiltinFormat(i);
+    if (same(format.TrimW, b.TrimW) && same(format.TrimH, b.TrimH) && same(format.BleedH, b.BleedH) &&
+        same(format.BleedV, b.BleedV) && same(format.Safe, b.Safe) && format.Dpi == b.Dpi)
+      return i;
+  }
+  return -1;
 }
 
 QString CustomFormatCaption() { return QStringLiteral("Personalizado"); }

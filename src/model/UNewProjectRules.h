@@ -19,6 +19,8 @@ class TCoverTemplate;
 constexpr int BUILTIN_FORMAT_COUNT = 2;
 QString BuiltinFormatCaption(int index);
 TFmtRec BuiltinFormat(int index);
+// The built-in preset with exactly these values, else -1.
+int BuiltinFormatOf(const TFmtRec& format);
 // The last item of the format list: the fields as the user types them.
 QString CustomFormatCaption();
 

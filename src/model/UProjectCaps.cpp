@@ -123,8 +123,8 @@ bool SavingOverPartlyReadFile(const TAlbumProject& AProject, const QString& AFil
 QString PartlyReadSaveQuestion(const TUnreadContent& AUnread) {
   return QStringLiteral("Este arquivo guarda conteúdo que não foi lido ao abrir (%1). Salvar por cima dele apaga "
                         "esse conteúdo para sempre.\r\n\r\n"
-                        "Sim: Salvar como um novo arquivo\r\n"
-                        "Não: substituir este arquivo mesmo assim\r\n"
+                        "Salvar como…: gravar num novo arquivo\r\n"
+                        "Substituir: substituir este arquivo mesmo assim\r\n"
                         "Cancelar: não salvar")
       .arg(UnreadList(AUnread));
 }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <iterator>
 
@@ -77,6 +79,17 @@ bool TSlotInspector::eventFilter(QObject* AWatched, QEvent* AEvent) {
       (AEvent->type() == QEvent::ShowToParent || AEvent->type() == QEvent::HideToParent))
     FitContentHeight();
   return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TSlotInspector::RevealObjectPanel() {
+  auto* area = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+  if (FGradientPanel->isHidden() || !area) return;
+  FitContentHeight();
+  QScrollBar* bar = area->verticalScrollBar();
+  const int middle = bar->value() + area->viewport()->height() / 2;
+  const QRect panel = FGradientPanel->geometry();
+  if (panel.top() <= middle && panel.bottom() >= middle) return;
+  bar->setValue(std::max(0, panel.top() - 4));
 }
 
 void TSlotInspector::FitContentHeight() {

@@ -61,6 +61,9 @@ class TSlotInspector : public QWidget {
   // The photo information text in AColor, shown and raised over its section.
   void ShowPhotoInfo(const QString& AText, TColor AColor);
   void RevealPhotoInfo();
+  // Scrolls the object panel, when shown, to the top of the scroll area that
+  // holds the inspector, unless it already fills the middle of the view.
+  void RevealObjectPanel();
   // True when the border scope is "Toda a lâmina".
   bool WholeSpreadBorders() const;
   // The background scope's item: 0 left page, 1 right page, 2 the spread.

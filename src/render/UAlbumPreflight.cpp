@@ -9,6 +9,7 @@
 #include "render/UExportRendererRotation.h"
 #include "render/UGradientObject.h"
 #include "render/UProxyDecode.h"
+#include "render/UTextCuts.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -142,6 +143,8 @@ class TPreflightRun {
   void CheckSpreadBackground(int ASpread);
   // Image objects and masks of a spread, as the export will load them.
   void CheckSpreadObjects(int ASpread);
+  // Texts whose letters the spread's edge or their own box cut.
+  void CheckSpreadTexts(int ASpread);
   void CheckUsage();
   void CheckRepetition();
   void CheckPhotoFiles();
@@ -249,6 +252,18 @@ void TPreflightRun::CheckSpreadObjects(int ASpread) {
   }
 }
 
+void TPreflightRun::CheckSpreadTexts(int ASpread) {
+  const TAlbumSpread& spread = *P.Spreads()[ASpread];
+  for (const TTextCut& cut : SpreadTextCuts(spread, P.SpreadWidthCm(), P.SpreadHeightCm(), R.OutputDpi)) {
+    const QString name = Trim(spread.Objects()[size_t(cut.Object)]->Text.simplified().left(30));
+    Add(pfWarn, pcLayout,
+        QStringLiteral("Lâmina %1 — texto \"%2\": letras cortadas pela %3.")
+            .arg(SpreadLabel(ASpread), name,
+                 cut.BySpread ? QStringLiteral("borda da lâmina") : QStringLiteral("caixa do texto")),
+        ASpread);
+  }
+}
+
 bool TPreflightRun::CheckSpreadSize() {
   const int w = CmToPx(P.SpreadWidthCm(), R.OutputDpi), h = CmToPx(P.SpreadHeightCm(), R.OutputDpi);
   if (w >= 1 && h >= 1 && !BeyondExport(w, h)) return true;
@@ -265,6 +280,7 @@ void TPreflightRun::CheckFrames(bool AFrameSizes) {
     const QString label = SpreadLabel(s);
     CheckSpreadBackground(s);
     CheckSpreadObjects(s);
+    CheckSpreadTexts(s);
     int empty = 0;
     const auto& frames = P.Spreads()[s]->Slots();
     for (int i = 0; i < int(frames.size()); ++i) {

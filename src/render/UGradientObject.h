@@ -229,6 +229,11 @@ void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& ACl
 void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDeg, const QString& AText,
                      const QString& AFontName, double AFontSizePt, TColor AFontColor, bool ABold, bool AItalic,
                      int AAlign, double AUnitWidthCm, int ADestWidthPx);
+// Where the letters of a text laid unturned into ADestRectPx reach (their
+// ink, not their cells), as PaintObjectText lays them or, with AComposed, as
+// the layer of PaintObjectTextFx does; empty when it draws nothing.
+QRect ObjectTextInk(const QRect& ADestRectPx, const QString& AText, const QString& AFontName, double AFontSizePt,
+                    bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx, bool AComposed);
 // The rows of AArea that PaintObjectText can touch drawing the text unturned
 // into ADestRectPx: the cells of its lines widened by several em; empty when
 // it draws nothing.

@@ -263,6 +263,30 @@ void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDe
   PopRotation(rot);
 }
 
+QRect ObjectTextInk(const QRect& ADestRectPx, const QString& AText, const QString& AFontName, double AFontSizePt,
+                    bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx, bool AComposed) {
+  TTextBlock block;
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block))
+    return {};
+  // Measured on an image, as both painters measure.
+  const QImage probe(1, 1, QImage::Format_RGB32);
+  const QFontMetrics fm(block.Font, &probe);
+  const int lh = AComposed ? fm.height() + fm.leading() : DirectLineHeight(fm);
+  const int top = ADestRectPx.top() + LinesTop(ADestRectPx.height(), block.Lines.size(), lh);
+  // As DrawLines places them: only centred and right-aligned lines are measured.
+  const bool measured = block.Align == 1 || block.Align == 2;
+  QRect ink;
+  for (qsizetype i = 0; i < block.Lines.size(); ++i) {
+    const QString& line = block.Lines[i];
+    if (line.isEmpty()) continue;
+    const int advance = measured ? fm.horizontalAdvance(line) : 0;
+    const QPoint at(ADestRectPx.left() + AlignedLeft(block.Align, ADestRectPx.width(), advance),
+                    top + int(i) * lh + fm.ascent());
+    ink |= fm.tightBoundingRect(line).translated(at);
+  }
+  return ink;
+}
+
 QRect ObjectTextRows(const QRect& AArea, const QRect& ADestRectPx, const QString& AText, const QString& AFontName,
                      double AFontSizePt, bool ABold, bool AItalic, double AUnitWidthCm, int ADestWidthPx) {
   TTextBlock block;

@@ -241,3 +241,10 @@ TVYXDlgResult VYXConfirm(const QString& AMsg, const QString& ATitle) {
 TVYXDlgResult VYXConfirmCancel(const QString& AMsg, const QString& ATitle) {
   return VYXDialog(vyxdkQuestion, vyxdbYesNoCancel, AMsg, ATitle);
 }
+TVYXDlgResult VYXChooseCancel(const QString& AMsg, const QString& ATitle, const QString& AYes, const QString& ANo) {
+  TVYXDialogForm form(vyxdkQuestion, vyxdbYesNoCancel, AMsg, ATitle);
+  form.Button(vyxrYes)->SetCaption(AYes);
+  form.Button(vyxrNo)->SetCaption(ANo);
+  VYXExecModal(form);
+  return form.Result();
+}

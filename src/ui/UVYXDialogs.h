@@ -87,6 +87,9 @@ TVYXDlgResult VYXWarning(const QString& AMsg, const QString& ATitle);
 TVYXDlgResult VYXError(const QString& AMsg, const QString& ATitle);
 TVYXDlgResult VYXConfirm(const QString& AMsg, const QString& ATitle);
 TVYXDlgResult VYXConfirmCancel(const QString& AMsg, const QString& ATitle);
+// A yes/no/cancel question whose buttons name what they do: AYes (the
+// default) answers vyxrYes, ANo vyxrNo and "Cancelar" vyxrCancel.
+TVYXDlgResult VYXChooseCancel(const QString& AMsg, const QString& ATitle, const QString& AYes, const QString& ANo);
 
 // ---- prompts ----
 

@@ -1,5 +1,7 @@
 #include "ui/UVYXFileDialogs.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -69,4 +71,10 @@ void VYXPrepareFileDialog(QFileDialog& ADialog) {
     for (const int column : {kColSize, kColKind, kColDate})
       header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
+  // A path typed and confirmed closes the dialog with its completion list
+  // still open; the list goes with the dialog.
+  QObject::connect(&ADialog, &QDialog::finished, &ADialog, [&ADialog] {
+    for (QCompleter* completer : ADialog.findChildren<QCompleter*>())
+      if (completer->popup()) completer->popup()->hide();
+  });
 }

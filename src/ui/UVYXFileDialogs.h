@@ -9,7 +9,8 @@ class QString;
 // Makes ADialog Qt's own (not the desktop's) and shows its file list in
 // Portuguese: the column titles, the kind of each entry ("Pasta", "Imagem
 // JPEG", ...) and the modification dates as day/month/year. Qt's own captions
-// come from its Portuguese translation, which the program installs.
+// come from its Portuguese translation, which the program installs. Its
+// completion list closes with it.
 void VYXPrepareFileDialog(QFileDialog& ADialog);
 
 // The kind of a file list entry as the dialogs name it: "Pasta" for a folder,

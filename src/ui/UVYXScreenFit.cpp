@@ -9,35 +9,87 @@
 
 namespace {
 
-// Fits its window whenever the window is shown by the program.
+std::function<std::optional<QMargins>(const QWidget&)>& FrameProvider() {
+  static std::function<std::optional<QMargins>(const QWidget&)> provider;
+  return provider;
+}
+
+// Windows the window manager draws no frame around.
+bool Undecorated(const QWidget& AWindow) {
+  const Qt::WindowFlags flags = AWindow.windowFlags();
+  const Qt::WindowType type = AWindow.windowType();
+  return flags.testFlag(Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
+         type == Qt::SplashScreen;
+}
+
+// The frame the window system reports; nullopt while it does not know it (a
+// decorated window reported without a frame: not yet reparented).
+std::optional<QMargins> KnownFrame(const QWidget& AWindow) {
+  if (FrameProvider()) return FrameProvider()(AWindow);
+  const QWindow* handle = AWindow.windowHandle();
+  const QMargins frame = handle ? handle->frameMargins() : QMargins();
+  if (frame.isNull() && !Undecorated(AWindow)) return std::nullopt;
+  return frame;
+}
+
+QMargins FrameToCount(const QWidget& AWindow) {
+  if (Undecorated(AWindow)) return {};
+  return KnownFrame(AWindow).value_or(VYXAssumedFrame());
+}
+
+// The window's client area is placed (the frame then lies around it), so
+// that the window stays where it is put whether or not the window system
+// knows its frame yet.
+bool FitWithFrame(QWidget& AWindow, const QMargins& AFrame) {
+  const QRect outer = AWindow.geometry().marginsAdded(AFrame);
+  const QRect area = WorkAreaNearest(outer.center());
+  if (area.isEmpty() || area.contains(outer)) return false;
+  const QSize room = area.size().shrunkBy(AFrame);
+  const QSize size(std::max(std::min(AWindow.width(), room.width()), AWindow.minimumWidth()),
+                   std::max(std::min(AWindow.height(), room.height()), AWindow.minimumHeight()));
+  // Moved as little as takes it into the area; one that its minimum size
+  // keeps larger than the area shows its top left corner.
+  const QSize whole = size.grownBy(AFrame);
+  const QPoint frameTopLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - whole.width())),
+                            std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - whole.height())));
+  AWindow.setGeometry(QRect(frameTopLeft + QPoint(AFrame.left(), AFrame.top()), size));
+  return true;
+}
+
+// Fits its window whenever the program shows it, and again once the window
+// manager reports a frame other than the one counted then.
 class TWorkAreaKeeper : public QObject {
  public:
   explicit TWorkAreaKeeper(QWidget& AWindow) : QObject(&AWindow) { AWindow.installEventFilter(this); }
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-    if (AEvent->type() == QEvent::Show && !AEvent->spontaneous() && AWatched == parent())
-      VYXFitInWorkArea(*static_cast<QWidget*>(AWatched));
+    if (AWatched != parent()) return false;
+    auto& window = *static_cast<QWidget*>(AWatched);
+    if (AEvent->type() == QEvent::Show && !AEvent->spontaneous()) {
+      FCounted = FrameToCount(window);
+      FitWithFrame(window, FCounted);
+    } else if ((AEvent->type() == QEvent::Move || AEvent->type() == QEvent::Resize) && window.isVisible() &&
+               !Undecorated(window) && !window.isMaximized() && !window.isFullScreen()) {
+      const std::optional<QMargins> reported = KnownFrame(window);
+      if (reported && *reported != FCounted) {
+        FCounted = *reported;
+        FitWithFrame(window, FCounted);
+      }
+    }
     return false;
   }
+
+ private:
+  QMargins FCounted;
 };
 
 }  // namespace
 
-bool VYXFitInWorkArea(QWidget& AWindow) {
-  // The frame is known once the window exists on the screen; before, none.
-  const QWindow* handle = AWindow.windowHandle();
-  const QMargins frame = handle ? handle->frameMargins() : QMargins();
-  const QRect outer = AWindow.geometry().marginsAdded(frame);
-  const QRect area = WorkAreaNearest(outer.center());
-  if (area.isEmpty() || area.contains(outer)) return false;
-  const QSize room = area.size().shrunkBy(frame);
-  AWindow.resize(std::max(std::min(AWindow.width(), room.width()), AWindow.minimumWidth()),
-                 std::max(std::min(AWindow.height(), room.height()), AWindow.minimumHeight()));
-  // Moved as little as takes it into the area; one that its minimum size
-  // keeps larger than the area shows its top left corner.
-  const QSize size = AWindow.size().grownBy(frame);
-  AWindow.move(std::max(area.left(), std::min(outer.left(), area.right() + 1 - size.width())),
-               std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - size.height())));
-  return true;
-}
+QMargins VYXAssumedFrame() { return {0, 30, 0, 0}; }
+
+bool VYXFitInWorkArea(QWidget& AWindow) { return FitWithFrame(AWindow, FrameToCount(AWindow)); }
 
 void VYXKeepInWorkArea(QWidget& AWindow) { new TWorkAreaKeeper(AWindow); }
+
+void VYXSetFrameProvider(std::function<std::optional<QMargins>(const QWidget&)> AFrame) {
+  FrameProvider() = std::move(AFrame);
+}

@@ -287,6 +287,11 @@ TEST(ExportProgress, UnitsPercentagesAndLines) {
   p->BeginCover();
   EXPECT_EQ(p->SpreadLabel()->text(), QStringLiteral("Capa (1 de 4)"));
   EXPECT_EQ(p->PagesLabel()->text(), QString());
+  // After the cover, the spreads are numbered among themselves.
+  p->BeginSpread(2, 1, 2);
+  EXPECT_EQ(p->SpreadLabel()->text(), QStringLiteral("Lâmina 1 de 3"));
+  p->BeginSpread(4, 5, 6);
+  EXPECT_EQ(p->SpreadLabel()->text(), QStringLiteral("Lâmina 3 de 3"));
   p->SetStep(QStringLiteral("Gravando JPG..."));
   EXPECT_EQ(p->StepLabel()->text(), QStringLiteral("Gravando JPG..."));
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
@@ -123,6 +124,34 @@ TEST_F(FileDialogs, TheMainWindowsPhotoDialog) {
   auto* photos = w.findChild<QFileDialog*>(QStringLiteral("FPhotoDialog"));
   ASSERT_NE(photos, nullptr);
   ExpectPortuguese(*photos, folder, 2, "photos");  // the folder and the photo
+}
+
+// A project opened by typing its path: the completion list that was open
+// over the path closes with the dialog.
+TEST_F(FileDialogs, TheCompletionListClosesWithTheDialog) {
+  const QString file = WriteProjectFile(FEnv.Path(QStringLiteral("casamento.vyxa")), QStringLiteral("Casamento"));
+  ModalDriver modals;
+  TFrmMain w;
+  w.show();
+  auto* open = w.findChild<QFileDialog*>(QStringLiteral("FOpenDialog"));
+  ASSERT_NE(open, nullptr);
+  QAbstractItemView* list = nullptr;
+  modals.Then([&](QWidget& modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    ASSERT_EQ(dialog, open);
+    auto* completer = dialog->findChild<QCompleter*>();
+    ASSERT_NE(completer, nullptr);
+    list = completer->popup();
+    list->show();  // as typing the path's start opens it
+    TypeFileName(*dialog, file);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  w.OpenProjectClick();
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(modals.Unexpected(), 0);
+  ASSERT_NE(w.Project(), nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(FileDialogs, AnOpenFileDialogOfTheWindows) {

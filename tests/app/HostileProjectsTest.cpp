@@ -219,7 +219,7 @@ TEST(HostileProjectChild, OpenPaintDesignVerifyExport) {
 
   Step("save", [&] {
     project.SetModified(true);
-    if (hostileCase->ReadInPart) modals.Click(QStringLiteral("Não"));  // replace the file after all
+    if (hostileCase->ReadInPart) modals.Click(QStringLiteral("Substituir"));  // replace the file after all
     w.SaveProjectClick();
     EXPECT_TRUE(modals.Done());
     EXPECT_FALSE(w.Project()->Modified());

@@ -15,6 +15,7 @@
 #include "model/JpegBytes.h"
 #include "model/UAlbumCover.h"
 #include "model/UAlbumProject.h"
+#include "model/UNewProjectRules.h"
 #include "model/UPsdTemplate.h"
 #include "platform/DataDir.h"
 #include "platform/LocaleFormat.h"
@@ -112,7 +113,7 @@ TEST(NewProjectDialog, PresetsFillAndLockTheFields) {
   EXPECT_EQ(d.size(), QSize(600, 704));
   EXPECT_EQ(Combo(d, "FClientCombo"), nullptr);  // studio profile
   TVYXComboBox* preset = Combo(d, "FPreset");
-  EXPECT_EQ(preset->Items(), Texts({"20 x 30 cm (lâmina 20 x 60 cm)", "30 x 30 cm (lâmina 30 x 60 cm)", "Meu álbum",
+  EXPECT_EQ(preset->Items(), Texts({"20 x 30 cm (lâmina 60 x 20 cm)", "30 x 30 cm (lâmina 60 x 30 cm)", "Meu álbum",
                                     "Personalizado"}));
   const auto expectLocked = [&](bool locked) {
     for (const char* name : {"FTrimW", "FTrimH", "FBleedH", "FBleedV", "FSafe"})
@@ -313,6 +314,38 @@ TEST(NewProjectDialog, BuildsTheProjectWithTheChosenCoverTemplate) {
   EXPECT_FALSE(d.BuildProject()->Cover().Enabled);
 }
 
+// A project made with a built-in preset shows that preset in its properties,
+// its fields locked until "Personalizado" is chosen, and its cover template
+// kept; any other shows "Personalizado".
+TEST(NewProjectDialog, EditModeShowsTheBuiltinPresetTheProjectWasMadeWith) {
+  TestEnv env;
+  CommaSeparator comma;
+  TNewProjectValues values;
+  values.Name = QStringLiteral("Álbum");
+  values.Format = BuiltinFormat(1);
+  TCoverTemplate tpl;
+  tpl.SourceName = QStringLiteral("capa.psd");
+  tpl.BoardWidthCm = 62;
+  tpl.BoardHeightCm = 32;
+  const std::unique_ptr<TAlbumProject> made = BuildNewProject(values, TProjectIdentity(), &tpl);
+  {
+    TFrmNewProject d;
+    d.PrepareEditMode(*made);
+    EXPECT_EQ(Combo(d, "FPreset")->Text(), QStringLiteral("30 x 30 cm (lâmina 60 x 30 cm)"));
+    EXPECT_EQ(FieldTexts(d), Texts({"60", "30", "3", "3", "5"}));
+    EXPECT_TRUE(Edit(d, "FTrimW")->ReadOnly());
+    EXPECT_TRUE(d.CurrentCoverHasTemplate());
+    SelectCustom(d);
+    EXPECT_FALSE(Edit(d, "FTrimW")->ReadOnly());
+    EXPECT_EQ(FieldTexts(d), Texts({"60", "30", "3", "3", "5"}));
+  }
+  made->SetSafeMarginMm(4);
+  TFrmNewProject d;
+  d.PrepareEditMode(*made);
+  EXPECT_EQ(Combo(d, "FPreset")->Text(), QStringLiteral("Personalizado"));
+  EXPECT_FALSE(Edit(d, "FTrimW")->ReadOnly());
+}
+
 TEST(NewProjectDialog, EditModeResizesOnlyACompatibleSurface) {
   TestEnv env;
   CommaSeparator comma;
@@ -402,7 +435,7 @@ TEST(NewProjectDialog, FormatModelsAreSavedUpdatedAndDeleted) {
   Edit(d, "FTrimW")->SetText(QStringLiteral("45,5"));
 
   // Names that cannot be saved.
-  for (const QString& name : {QStringLiteral("a[b]"), QStringLiteral("20 X 30 CM (LÂMINA 20 X 60 CM)"),
+  for (const QString& name : {QStringLiteral("a[b]"), QStringLiteral("20 X 30 CM (LÂMINA 60 X 20 CM)"),
                               QStringLiteral("   ")}) {
     modals.Then(typeName(name));
     modals.Click(QStringLiteral("OK"));

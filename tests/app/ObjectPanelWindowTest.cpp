@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
+#include "canvas/UCanvasGeometry.h"
 #include "canvas/USpreadObjectList.h"
 #include "panels/UObjectPanel.h"
 #include "platform/InstalledFonts.h"
@@ -335,4 +341,98 @@ TEST(ObjectPanelWindow, ALongTextAtTheLeftEdgeIsExportedFromItsFirstLetter) {
   ASSERT_FALSE(atEdge.isEmpty());
   EXPECT_GT(atEdge.left(), 0) << "the first letter is clear of the spread's edge";
   EXPECT_EQ(atEdge.width(), inMiddle.width());
+}
+
+namespace {
+
+void SendMouse(QWidget* AWidget, QEvent::Type AType, QPoint APt, Qt::MouseButtons AHeld) {
+  QMouseEvent e(AType, QPointF(APt), AWidget->mapToGlobal(QPointF(APt)), Qt::LeftButton, AHeld, Qt::NoModifier);
+  QApplication::sendEvent(AWidget, &e);
+}
+
+void ClickOn(QWidget* ACanvas, QPoint APt) {
+  SendMouse(ACanvas, QEvent::MouseButtonPress, APt, Qt::LeftButton);
+  SendMouse(ACanvas, QEvent::MouseButtonRelease, APt, Qt::NoButton);
+  QApplication::processEvents();
+}
+
+// What the right panel's scrolled view shows: the object panel's heading,
+// and the photo hint.
+struct TShownSelection {
+  bool Panel = false;
+  bool Hint = false;
+};
+
+TShownSelection ShownSelection(TObjectWindow& AAlbum) {
+  QApplication::processEvents();
+  auto* area = AAlbum.w.findChild<QScrollArea*>(QStringLiteral("FRightScroll"));
+  auto* hint = AAlbum.w.findChild<QLabel*>(QStringLiteral("FPhotoInfo"));
+  if (!area || !hint) return {};
+  QWidget* view = area->viewport();
+  const auto inView = [view](QWidget* AWidget, int AHeight) {
+    return AWidget->isVisibleTo(view) &&
+           view->rect().contains(QRect(AWidget->mapTo(view, QPoint(0, 0)), QSize(AWidget->width(), AHeight)));
+  };
+  return {inView(AAlbum.panel, 40), inView(hint, hint->height())};
+}
+
+}  // namespace
+
+// An inserted text is the selection everywhere: the canvas, the object panel
+// (not the photo hint) and the objects tree; a click inside its box but off
+// its letters selects it again once something else was selected.
+TEST(ObjectPanelWindow, AnInsertedTextIsSelectedEverywhereAndItsWholeBoxTakesAClick) {
+  TObjectWindow album;
+  album.w.resize(1400, 900);
+  album.w.show();
+  QApplication::processEvents();
+  album.w.InsertObjPopupClick(sokText);
+  ASSERT_EQ(album.Spread().Objects().size(), 1u);
+  EXPECT_EQ(album.w.SelectedGradient(), 0);
+  TShownSelection shown = ShownSelection(album);
+  EXPECT_TRUE(shown.Panel);
+  EXPECT_FALSE(shown.Hint);
+
+  // A point inside the box, near its corner, far from the centred letters.
+  QWidget* canvas = album.w.findChild<QWidget*>(QStringLiteral("FCanvas"));
+  ASSERT_NE(canvas, nullptr);
+  const TCanvasRect box = GradientCanvasRect(album.w.CanvasPageRect(), album.Obj(0));
+  const QPoint offLetters(box.Left + 3, box.Bottom - 3);
+  album.w.SelectGradient(-1);
+  ASSERT_EQ(album.w.SelectedGradient(), -1);
+  ClickOn(canvas, offLetters);
+  EXPECT_EQ(album.w.SelectedGradient(), 0);
+  shown = ShownSelection(album);
+  EXPECT_TRUE(shown.Panel);
+  EXPECT_FALSE(shown.Hint);
+  // Clicked again while selected, with the view scrolled back to the top, it
+  // stays the selection and its panel shows again.
+  album.w.findChild<QScrollArea*>(QStringLiteral("FRightScroll"))->verticalScrollBar()->setValue(0);
+  ClickOn(canvas, offLetters);
+  EXPECT_EQ(album.w.SelectedGradient(), 0);
+  EXPECT_TRUE(ShownSelection(album).Panel);
+}
+
+// "Duplicar" in the Editar menu is enabled only while it can act: a frame of
+// an editable spread is active, no object selected.
+TEST(ObjectPanelWindow, DuplicarIsEnabledOnlyForAFrame) {
+  TObjectWindow album;
+  auto* edit = album.w.findChild<QMenu*>(QStringLiteral("Editar"));
+  auto* duplicate = album.w.findChild<QAction*>(QStringLiteral("DuplicateSlotClick"));
+  ASSERT_TRUE(edit && duplicate);
+  const auto offered = [&] {
+    emit edit->aboutToShow();
+    return duplicate->isEnabled();
+  };
+  EXPECT_FALSE(offered()) << "nothing selected";
+  ASSERT_TRUE(album.w.Session().SelectSlotAlone(2));
+  EXPECT_TRUE(offered()) << "a frame";
+  album.w.AddTextObjectClick();
+  ASSERT_EQ(album.w.SelectedGradient(), 0);
+  EXPECT_FALSE(offered()) << "a text";
+  album.w.AddGradientClick();
+  EXPECT_FALSE(offered()) << "a gradient";
+  ASSERT_TRUE(album.w.Session().SelectSlotAlone(2));
+  album.Spread().Ready = true;
+  EXPECT_FALSE(offered()) << "a frame of a spread marked ready";
 }

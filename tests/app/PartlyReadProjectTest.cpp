@@ -13,6 +13,7 @@
 #include "ProjectTestKit.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "ui/UVYXDialogs.h"
 
 namespace {
 
@@ -72,18 +73,28 @@ TEST(PartlyReadProject, OpensWithOneMessageAndAsksBeforeASaveOverTheFile) {
   EXPECT_TRUE(opened[1].contains(QStringLiteral("Não foram lidos: 1 objeto de lâmina."))) << opened[1].toStdString();
   EXPECT_EQ(w.Project()->Spreads()[0]->Objects().size(), 500u);
 
-  // Cancelled: nothing is written.
+  // The question's buttons name their answers, "Salvar como…" first and the
+  // default. Cancelled: nothing is written.
   w.Project()->SetModified(true);
+  modals.Then([](QWidget& modal) {
+    auto* form = qobject_cast<TVYXDialogForm*>(&modal);
+    ASSERT_NE(form, nullptr) << DescribeWindow(modal).toStdString();
+    EXPECT_EQ(form->Button(vyxrYes)->Caption(), QStringLiteral("Salvar como…"));
+    EXPECT_EQ(form->Button(vyxrNo)->Caption(), QStringLiteral("Substituir"));
+    EXPECT_EQ(form->Button(vyxrCancel)->Caption(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(form->DefaultButton(), form->Button(vyxrYes));
+    EXPECT_LT(form->Button(vyxrYes)->x(), form->Button(vyxrNo)->x());
+  });
   modals.Click(QStringLiteral("Cancelar"));
   EXPECT_FALSE(w.SaveProjectInternal(false));
   EXPECT_TRUE(modals.Done());
-  EXPECT_TRUE(modals.Seen().last().contains(QStringLiteral("Sim: Salvar como um novo arquivo")));
+  EXPECT_TRUE(modals.Seen().last().contains(QStringLiteral("Salvar como…: gravar num novo arquivo")));
   EXPECT_EQ(FileBytes(file), whole);
   EXPECT_TRUE(w.Project()->Modified());
 
   // "Salvar como": a new file; the one that holds everything stays as it was.
   const QString copy = env.Path(QStringLiteral("novo.vyxa"));
-  modals.Click(QStringLiteral("Sim"));
+  modals.Click(QStringLiteral("Salvar como…"));
   ChooseOver(modals, copy);
   EXPECT_TRUE(w.SaveProjectInternal(false));
   EXPECT_TRUE(modals.Done());
@@ -115,7 +126,7 @@ TEST(PartlyReadProject, ReplacingTheFileIsTheUsersChoiceAndEndsTheQuestion) {
   TFrmMain w;
   Open(w, modals, file);
   w.Project()->SetModified(true);
-  modals.Click(QStringLiteral("Não"));
+  modals.Click(QStringLiteral("Substituir"));
   EXPECT_TRUE(w.SaveProjectInternal(false));
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(TAlbumProject::LoadFromFile(file)->Spreads()[0]->Objects().size(), 500u);

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QEvent>
 #include <QTimer>
 
 #include "ProjectTestKit.h"
@@ -28,6 +29,27 @@ void AnswerSaveDialog(ModalDriver& modals, QString* proposed, const QString& pat
     static_cast<QDialog*>(dialog)->accept();
   });
 }
+
+// Records, at each change of its window's title, whether the title says
+// "modified" and whether a file was there at that moment.
+class TTitleWatch : public QObject {
+ public:
+  TTitleWatch(QWidget& AWindow, QString AFile) : FWindow(AWindow), FFile(std::move(AFile)) {
+    AWindow.installEventFilter(this);
+  }
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched == &FWindow && AEvent->type() == QEvent::WindowTitleChange)
+      Changes << QStringLiteral("%1 | file %2")
+                     .arg(FWindow.windowTitle(), QFile::exists(FFile) ? QStringLiteral("written")
+                                                                     : QStringLiteral("missing"));
+    return false;
+  }
+  QStringList Changes;
+
+ private:
+  QWidget& FWindow;
+  QString FFile;
+};
 
 }  // namespace
 
@@ -55,10 +77,13 @@ TEST(ProjectSave, SaveWritesTheProjectAndItsThumbnails) {
   thumb.fill(Qt::red);
   w.Session().PageThumbnails().Set(0, thumb);
 
+  // The "*" goes once the thumbnails are written, not before.
+  const TTitleWatch title(w, PageThumbnailFile(file, 0));
   EXPECT_TRUE(w.SaveProjectInternal(false));  // a file already: no dialog
   EXPECT_EQ(modals.Unexpected(), 0);
   EXPECT_FALSE(w.Project()->Modified());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Álbum final - Kelvora 1.1.4"));
+  EXPECT_EQ(title.Changes, QStringList{QStringLiteral("Álbum final - Kelvora 1.1.4 | file written")});
   EXPECT_FALSE(w.SaveInProgress());
   EXPECT_TRUE(Child(w, "FSaveProgressPanel")->isHidden());
   const auto reloaded = TAlbumProject::LoadFromFile(file);

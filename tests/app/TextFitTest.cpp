@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,6 +49,7 @@
 #include "ui/UVYXColorDialog.h"
 #include "ui/UVYXControlsFontPicker.h"
 #include "ui/UVYXDialogs.h"
+#include "ui/UVYXScreenFit.h"
 #include "ui/UVYXWindowLook.h"
 
 namespace {
@@ -559,28 +561,23 @@ QStringList OutOfReachOnLaptop(QWidget& AWindow, const QString& AName, const QSt
   return out;
 }
 
-#define EXPECT_REACHABLE_ON_LAPTOP(window, name, ...)                                   \
-  do {                                                                                  \
-    const QStringList offenders = OutOfReachOnLaptop(window, name, {__VA_ARGS__});       \
-    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString();            \
-  } while (0)
 
 }  // namespace
 
-// On a 1366 x 768 laptop every window opens inside the work area, at its own
-// size or as large as the area allows, and every control can be seen or
-// scrolled into view, at that size and at the smallest the window allows.
-TEST(TextFit, EveryWindowCanBeReachedOnALaptopScreen) {
-  TestEnv env;
-  auto project = LongProject(env);
+namespace {
+
+using TWindowVisit = std::function<void(QWidget& AWindow, const QString& AName, const QStringList& AButtons)>;
+
+// Each window the laptop tests open, built as the program builds it, with its
+// name and the buttons of its own that must stay on the screen.
+void ForEachLaptopWindow(TestEnv& AEnv, const TWindowVisit& AVisit) {
+  auto project = LongProject(AEnv);
   TPhotoOrganizerForm organizer(nullptr, project.get(), TOrgThumbEvent(), TOrgThumbRequest(), 4);
-  EXPECT_REACHABLE_ON_LAPTOP(organizer, QStringLiteral("organizer"), QStringLiteral("Concluir"),
-                             QStringLiteral("Cancelar"));
+  AVisit(organizer, QStringLiteral("organizer"), {QStringLiteral("Concluir"), QStringLiteral("Cancelar")});
 
   TPhotoEditorForm editor;
   ASSERT_TRUE(editor.Setup(*project, project->PhotoFiles()[0]));
-  EXPECT_REACHABLE_ON_LAPTOP(editor, QStringLiteral("photo editor"), QStringLiteral("Concluir"),
-                             QStringLiteral("Cancelar"));
+  AVisit(editor, QStringLiteral("photo editor"), {QStringLiteral("Concluir"), QStringLiteral("Cancelar")});
 
   TAlbumCover& cover = project->Cover();
   cover.Template().BoardWidthCm = 62;
@@ -592,16 +589,15 @@ TEST(TextFit, EveryWindowCanBeReachedOnALaptopScreen) {
   TCoverEditorForm designer(nullptr, project.get());
   for (int sel : {-1, 0}) {
     designer.SelectObject(sel);
-    EXPECT_REACHABLE_ON_LAPTOP(designer, QStringLiteral("cover designer, object %1").arg(sel),
-                               QStringLiteral("Concluir"), QStringLiteral("Cancelar"));
+    AVisit(designer, QStringLiteral("cover designer, object %1").arg(sel),
+           {QStringLiteral("Concluir"), QStringLiteral("Cancelar")});
   }
 
   TExportOptions defaults;
-  defaults.Folder = env.Root();
+  defaults.Folder = AEnv.Root();
   TExportJpgForm options(nullptr, 30, 4, true, false);
   options.BuildUI(defaults);
-  EXPECT_REACHABLE_ON_LAPTOP(options, QStringLiteral("export options"), QStringLiteral("Exportar"),
-                             QStringLiteral("Cancelar"));
+  AVisit(options, QStringLiteral("export options"), {QStringLiteral("Exportar"), QStringLiteral("Cancelar")});
 
   TPreflightResult report;
   for (int i = 0; i < 40; ++i) {
@@ -614,17 +610,67 @@ TEST(TextFit, EveryWindowCanBeReachedOnALaptopScreen) {
   report.WarnCount = 40;
   TPreflightForm preflight(nullptr);
   preflight.Build(report, pdExportWarn);
-  EXPECT_REACHABLE_ON_LAPTOP(preflight, QStringLiteral("preflight report"), QStringLiteral("Voltar ao álbum"),
-                             QStringLiteral("Exportar mesmo assim"));
+  AVisit(preflight, QStringLiteral("preflight report"),
+         {QStringLiteral("Voltar ao álbum"), QStringLiteral("Exportar mesmo assim")});
 
   for (const TVYXProfile profile : {mpStudio, mpLayouter}) {
     ASSERT_TRUE(SetVYXProfile(profile));
     TFrmNewProject created;
-    EXPECT_REACHABLE_ON_LAPTOP(created, QStringLiteral("new project, profile %1").arg(int(profile)),
-                               QStringLiteral("Criar"), QStringLiteral("Cancelar"));
+    AVisit(created, QStringLiteral("new project, profile %1").arg(int(profile)),
+           {QStringLiteral("Criar"), QStringLiteral("Cancelar")});
     TIdentityForm identity;
     identity.BuildUI();
-    EXPECT_REACHABLE_ON_LAPTOP(identity, QStringLiteral("identity, profile %1").arg(int(profile)),
-                               QStringLiteral("Fechar"));
+    AVisit(identity, QStringLiteral("identity, profile %1").arg(int(profile)), {QStringLiteral("Fechar")});
   }
+}
+
+}  // namespace
+
+// On a 1366 x 768 laptop every window opens inside the work area, at its own
+// size or as large as the area allows, and every control can be seen or
+// scrolled into view, at that size and at the smallest the window allows.
+TEST(TextFit, EveryWindowCanBeReachedOnALaptopScreen) {
+  TestEnv env;
+  ForEachLaptopWindow(env, [](QWidget& AWindow, const QString& AName, const QStringList& AButtons) {
+    const QStringList offenders = OutOfReachOnLaptop(AWindow, AName, AButtons);
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString();
+  });
+}
+
+// The window manager frames a window only after it is first shown: the window
+// opens counting a usual title bar, and once the real frame is reported (here
+// thinner and thicker than the one counted) it lies inside the work area,
+// frame included, with its buttons on the screen; one that fits as it stands
+// keeps its size and place.
+TEST(TextFit, EveryWindowStaysInsideTheWorkAreaOnceItsFrameIsReported) {
+  TestEnv env;
+  ForEachLaptopWindow(env, [](QWidget& AWindow, const QString& AName, const QStringList& AButtons) {
+    // The window manager draws no frame around a frameless window.
+    const bool framed = !AWindow.windowFlags().testFlag(Qt::FramelessWindowHint);
+    for (const QMargins drawn : {QMargins(0, 20, 0, 0), QMargins(6, 40, 6, 6)}) {
+      const LaptopScreen screen;
+      const QMargins reported = framed ? drawn : QMargins();
+      std::optional<QMargins> frame;  // not known at the first show
+      VYXSetFrameProvider([&frame](const QWidget&) { return frame; });
+      const QString name = AName + QStringLiteral(", frame top %1").arg(reported.top());
+      AWindow.show();
+      QApplication::processEvents();
+      EXPECT_TRUE(LaptopScreen::Area().contains(
+          AWindow.geometry().marginsAdded(framed ? VYXAssumedFrame() : QMargins())))
+          << name.toStdString() << " opens under the panel";
+      const QRect opened = AWindow.geometry();
+      frame = reported;
+      QMoveEvent moved(AWindow.pos(), AWindow.pos());  // as the window manager's move reports it
+      QApplication::sendEvent(&AWindow, &moved);
+      QApplication::processEvents();
+      EXPECT_TRUE(LaptopScreen::Area().contains(AWindow.geometry().marginsAdded(reported)))
+          << name.toStdString() << " reaches outside the work area";
+      if (LaptopScreen::Area().contains(opened.marginsAdded(reported)))
+        EXPECT_EQ(AWindow.geometry(), opened) << name.toStdString() << " moved although it fitted";
+      const QStringList offenders = ButtonsOffScreen(AWindow, AButtons, name);
+      EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString();
+      AWindow.hide();
+      VYXSetFrameProvider({});
+    }
+  });
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
+#include <initializer_list>
 
 #include "model/UNewProjectRules.h"
 #include "model/UAlbumCover.h"
@@ -33,11 +35,31 @@ struct SeparatorScope {
 
 }  // namespace
 
+// A built-in preset names its spread as the fields read it (width x height)
+// and is recognised by its values alone.
+TEST(NewProjectRules, BuiltinPresetsNameTheirSpreadAndAreFoundByTheirValues) {
+  for (int i = 0; i < BUILTIN_FORMAT_COUNT; ++i) {
+    SCOPED_TRACE(i);
+    const TFmtRec preset = BuiltinFormat(i);
+    EXPECT_TRUE(BuiltinFormatCaption(i).endsWith(
+        QStringLiteral("(lâmina %1 x %2 cm)").arg(preset.TrimW).arg(preset.TrimH)))
+        << BuiltinFormatCaption(i).toStdString();
+    EXPECT_EQ(BuiltinFormatOf(preset), i);
+    for (const auto& change : std::initializer_list<std::function<void(TFmtRec&)>>{
+             [](TFmtRec& f) { f.TrimW = 50; }, [](TFmtRec& f) { f.BleedV = 0; }, [](TFmtRec& f) { f.Safe = 4; },
+             [](TFmtRec& f) { f.Dpi = 600; }}) {
+      TFmtRec other = preset;
+      change(other);
+      EXPECT_EQ(BuiltinFormatOf(other), -1);
+    }
+  }
+}
+
 TEST(NewProjectRules, FormatListChoicesAndTheirLocks) {
   const QStringList items = FormatItems({QStringLiteral("casamento"), QStringLiteral("Batizado"),
                                          QStringLiteral("Aniversário")});
-  const QStringList expected = {QStringLiteral("20 x 30 cm (lâmina 20 x 60 cm)"),
-                                QStringLiteral("30 x 30 cm (lâmina 30 x 60 cm)"), QStringLiteral("Aniversário"),
+  const QStringList expected = {QStringLiteral("20 x 30 cm (lâmina 60 x 20 cm)"),
+                                QStringLiteral("30 x 30 cm (lâmina 60 x 30 cm)"), QStringLiteral("Aniversário"),
                                 QStringLiteral("Batizado"), QStringLiteral("casamento"),
                                 QStringLiteral("Personalizado")};
   EXPECT_EQ(items, expected);
@@ -78,8 +100,8 @@ TEST(NewProjectRules, ModelNames) {
   } cases[] = {
       {QStringLiteral("Casamento 2024"), QString()},
       {QString(), QStringLiteral("Informe um nome para o modelo.")},
-      {QStringLiteral("20 X 30 CM (LÂMINA 20 X 60 CM)"), builtin},
-      {QStringLiteral("30 x 30 cm (lâmina 30 x 60 cm)"), builtin},
+      {QStringLiteral("20 X 30 CM (LÂMINA 60 X 20 CM)"), builtin},
+      {QStringLiteral("30 x 30 cm (lâmina 60 x 30 cm)"), builtin},
       {QStringLiteral("Personalizado"), QString()},  // not a preset: a model may take it
       {QStringLiteral("a]\n[b"), brackets},
       {QStringLiteral("[x"), brackets},

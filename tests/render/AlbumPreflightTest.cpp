@@ -480,6 +480,58 @@ TEST(AlbumPreflight, AFolderFifoOrDeviceIsNoPhotoFileAtEveryPictureItsPlaceTakes
   }
 }
 
+// A text whose letters the spread's edge cuts, or its own box when the box
+// clips it (a text drawn through a layer: here, not fully opaque), is a
+// layout warning naming the text; the fold cuts nothing. The spread is 4000 x
+// 2000 pixels at the output resolution, where 60 pt is an em of 83 pixels.
+TEST(AlbumPreflight, TextsCutByTheSpreadsEdgeOrTheirBoxAreNamed) {
+  const QString title = Q("Ana & Pedro — Casamento no Jardim das Flores");
+  struct Case {
+    const char* name;
+    QString text;
+    double pt, x, y, w, h;
+    int align;
+    std::uint8_t opacity;
+    QStringList expected;
+  };
+  const QString shortName = Q("Ana & Pedro");
+  const Case cases[] = {
+      {"fits its box and the spread", shortName, 60, 0.3, 0.4, 0.4, 0.2, 1, 255, {}},
+      {"across the fold", shortName, 60, 0.4, 0.4, 0.2, 0.2, 1, 255, {}},
+      {"centred in a box as wide as the spread, cut at both ends", title, 150, 0, 0.3, 1, 0.4, 1, 255,
+       {Q("Lâmina 01-02 — texto \"Ana & Pedro — Casamento no Jar\": letras cortadas pela borda da lâmina.")}},
+      {"cut at the left edge", shortName, 60, -0.1, 0.4, 0.3, 0.2, 0, 255,
+       {Q("Lâmina 01-02 — texto \"Ana & Pedro\": letras cortadas pela borda da lâmina.")}},
+      {"cut at the right edge", shortName, 60, 0.9, 0.4, 0.3, 0.2, 0, 255,
+       {Q("Lâmina 01-02 — texto \"Ana & Pedro\": letras cortadas pela borda da lâmina.")}},
+      {"cut at the top edge", shortName, 60, 0.3, -0.05, 0.4, 0.06, 1, 255,
+       {Q("Lâmina 01-02 — texto \"Ana & Pedro\": letras cortadas pela borda da lâmina.")}},
+      {"cut by the box that clips it", shortName, 60, 0.4, 0.4, 0.05, 0.2, 1, 200,
+       {Q("Lâmina 01-02 — texto \"Ana & Pedro\": letras cortadas pela caixa do texto.")}},
+      {"wider than a box that does not clip it", shortName, 60, 0.4, 0.4, 0.05, 0.2, 1, 255, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreflightAlbum a;
+    auto text = std::make_unique<TSpreadObject>();
+    text->Kind = sokText;
+    text->Text = c.text;
+    text->FontName = Q("DejaVu Sans");
+    text->FontSizePt = c.pt;
+    text->X = c.x, text->Y = c.y, text->W = c.w, text->H = c.h;
+    text->TextAlign = c.align;
+    text->Opacity = c.opacity;
+    a.Project.Spreads()[0]->Objects().push_back(std::move(text));
+    const auto r = a.Run();
+    EXPECT_EQ(Messages(*r), c.expected);
+    if (!c.expected.isEmpty()) {
+      EXPECT_EQ(r->Items[0].Category, pcLayout);
+      EXPECT_EQ(r->Items[0].Severity, pfWarn);
+      EXPECT_EQ(r->Items[0].SpreadIndex, 0);
+    }
+  }
+}
+
 // Every photo the export would refuse is an error naming its reason, without a
 // colour finding, and shows the spreads where it is placed.
 TEST(AlbumPreflight, UnreadablePhotosAreErrorsPlacedOnTheirSpreads) {
