@@ -341,7 +341,8 @@ std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double
   const bool panorama = IsPanoramaRatio(photoRatio);
   std::int32_t penalty = 0;
   if (panorama && IsUprightSlot(frameAspect)) penalty += PENALTY_PANORAMA_UPRIGHT;
-  if (kept < (panorama ? PANORAMA_KEPT_FLOOR : PHOTO_KEPT_FLOOR)) penalty += PENALTY_STRIP;
+  if (kept < PHOTO_KEPT_FLOOR) penalty += PENALTY_STRIP;
+  if (panorama && kept < PANORAMA_KEPT_FLOOR) penalty += PENALTY_PANORAMA_CUT;
   if (faces && !FacesFitFrame(*faces, photoRatio, frameAspect)) penalty += PENALTY_FACES_CUT;
   return penalty;
 }

@@ -114,8 +114,9 @@ std::int32_t PenaltyOfAssignment(std::int32_t k, const TIntArr& penalties, const
 // no number of smaller costs outweighs a larger one.
 inline constexpr double PANORAMA_KEPT_FLOOR = 0.6;
 inline constexpr double PHOTO_KEPT_FLOOR = 0.4;
-inline constexpr std::int32_t PENALTY_PANORAMA_UPRIGHT = 64 * 64;
-inline constexpr std::int32_t PENALTY_STRIP = 64;
+inline constexpr std::int32_t PENALTY_PANORAMA_UPRIGHT = 64 * 64 * 64;
+inline constexpr std::int32_t PENALTY_STRIP = 64 * 64;        // any photo below PHOTO_KEPT_FLOOR
+inline constexpr std::int32_t PENALTY_PANORAMA_CUT = 64;      // a panorama below PANORAMA_KEPT_FLOOR
 inline constexpr std::int32_t PENALTY_FACES_CUT = 1;
 inline bool IsPanoramaRatio(double photoRatio) { return photoRatio >= 2; }
 inline bool IsUprightSlot(double slotAspect) { return slotAspect < 1; }

@@ -58,7 +58,9 @@ TEST(SynthFamilies, EmittedVariantsPerTarget) {
       // nearest layout per side.
       {"mixcol nearest", MixCol, {1, 6, 0}, 20, 30, {0, 2}},
       {"band exact", Band, {1, 1, 0}, 20, 60, {0, 1, 2}},
-      {"band nearest", Band, {3, 2, 0}, 60, 30, {0}},
+      // Laid out on the pages, a row of three portraits and a row of two
+      // landscapes are exact.
+      {"band exact on a wide spread", Band, {3, 2, 0}, 60, 30, {0, 1, 2}},
       {"mixq", FamMixedQ, {2, 2, 1}, 60, 30, {0, 1, 2, 3}},
   };
   for (const Case& c : cases)
