@@ -7,7 +7,7 @@
 // within 0.02 of the fold, frames the preflight warns about, the smallest
 // share of a photo its frame keeps, panoramas in upright frames (and those of
 // them a landscape frame of the spread could have taken), the smallest share
-// of a panorama its frame keeps, faces of photos that are not panoramas cut or
+// of a panorama its frame keeps (and panoramas under 60 %), faces of photos that are not panoramas cut or
 // cropped out, the same on all photos, spreads with a synthesised layout and
 // distinct layouts; the time is the composition's.
 #include <benchmark/benchmark.h>
@@ -43,6 +43,7 @@ void BM_PrintRules(benchmark::State& state) {
   state.counters["faces_cut"] = f.FacesCut;
   state.counters["faces_out"] = f.FacesOut;
   state.counters["pano_kept"] = f.PanoramaMinKept;
+  state.counters["pano_cut"] = f.PanoramasCut;
   state.counters["faces_all"] = f.FacesAll;
   state.counters["faces_hurt_all"] = f.FacesHurtAll;
   state.counters["synth_spreads"] = f.SynthSpreads;

@@ -75,7 +75,10 @@ class TSpreadPlanner {
       return false;
     }
 
-    if (LayoutSwitches.LayoutSynthEnabled) ChallengeWithSynthesis();
+    if (LayoutSwitches.LayoutSynthEnabled) {
+      ChallengeWithSynthesis();
+      TryPanoramaBands();
+    }
 
     if (Best.Ti == -1) {
       Diag(QStringLiteral("  (nenhum template viável — parando)"));
@@ -348,18 +351,19 @@ class TSpreadPlanner {
   }
 
   // Whether the synthesised candidate may compete at all.
-  static bool SynthCompetes(const TSynthCandidate& cand, bool requireExact) {
-    return cand.QualTier <= SYNTH_MAX_TIER && (!requireExact || cand.SignatureDistance == 0);
+  static bool SynthCompetes(const TSynthCandidate& cand, bool requireExact, std::int32_t maxTier = SYNTH_MAX_TIER) {
+    return cand.QualTier <= maxTier && (!requireExact || cand.SignatureDistance == 0);
   }
 
   // The first candidate competes; while the best layout prints a photo badly,
   // every candidate that competes is tried and the best of them is kept.
   // Returns the candidate that became the best one, or -1.
-  std::int32_t ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact, std::int32_t hurt) {
+  std::int32_t ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact, std::int32_t hurt,
+                                       std::int32_t maxTier = SYNTH_MAX_TIER) {
     std::int32_t winner = -1;
     Suppress = true;
     for (size_t i = 0; i < cands.size() && (i == 0 || hurt > 0); ++i) {
-      if (!SynthCompetes(cands[i], requireExact)) continue;
+      if (!SynthCompetes(cands[i], requireExact, maxTier)) continue;
       const TBestState before = Best;
       ConsiderTemplate(*cands[i].Template, SYNTH_TI);
       if (Best.Ti == SYNTH_TI && (before.Ti != SYNTH_TI || Best.Hurt != before.Hurt || Best.SelKey != before.SelKey))
@@ -406,14 +410,7 @@ class TSpreadPlanner {
     if (wins && Best.Hurt == saved.Hurt)
       wins = minGain > 0 ? Best.AvgAssign >= saved.AvgAssign + minGain : Best.SelKey > saved.SelKey * relMargin;
     if (wins) {
-      TSynthCandidate& chosen = cands[size_t(winner)];
-      Best.Origin = loSynth;
-      Synth.Family = chosen.Family;
-      Synth.Variant = chosen.VariantIndex;
-      Synth.SigDist = chosen.SignatureDistance;
-      Synth.QualTier = chosen.QualTier;
-      Synth.Quality = chosen.Quality;
-      Synth.Template = std::move(chosen.Template);
+      TakeSynthWinner(cands[size_t(winner)]);
       if (In.Diag) {
         if (Best.Hurt < saved.Hurt)
           Diag(QString::asprintf("  [synth %s] VENCE  penalidade de impressão %d < nativo %d", tag, int(Best.Hurt),
@@ -429,6 +426,42 @@ class TSpreadPlanner {
       Best = saved;
       Best.Origin = loNative;
       if (In.Diag) Diag(QString::asprintf("  [synth %s] não superou o nativo — mantém o nativo", tag));
+    }
+    FreeSynthCandidates(cands);
+  }
+
+  void TakeSynthWinner(TSynthCandidate& chosen) {
+    Best.Origin = loSynth;
+    Synth.Family = chosen.Family;
+    Synth.Variant = chosen.VariantIndex;
+    Synth.SigDist = chosen.SignatureDistance;
+    Synth.QualTier = chosen.QualTier;
+    Synth.Quality = chosen.Quality;
+    Synth.Template = std::move(chosen.Template);
+  }
+
+  // While the best layout prints a photo of a spread with a panorama badly, a
+  // band across the spread made for the panorama may print them all better;
+  // it wins only so, whatever its quality tier, and while it keeps at least
+  // PANORAMA_BAND_MIN_SCORE_SHARE of the best one's score (its other frames
+  // must not shrink to stamps).
+  void TryPanoramaBands() {
+    if (Best.Ti == -1 || Best.Hurt == 0) return;
+    bool panorama = false;
+    for (std::int32_t p = 0; p < Best.K; ++p) panorama = panorama || IsPanoramaRatio(RatioOf(p));
+    if (!panorama) return;
+    TSynthCandidateArray cands = PanoramaBandCandidates(SignatureOfRatios(FirstRatios(Best.K)), In.SpreadWidthCm,
+                                                        In.SpreadHeightCm, DefaultLayoutSynthConfig());
+    const TBestState saved = Best;
+    const std::int32_t winner = ConsiderSynthCandidates(cands, false, saved.Hurt, std::numeric_limits<std::int32_t>::max());
+    if (winner >= 0 && Best.Ti == SYNTH_TI && Best.Hurt < saved.Hurt &&
+        Best.TScore >= PANORAMA_BAND_MIN_SCORE_SHARE * saved.TScore) {
+      TakeSynthWinner(cands[size_t(winner)]);
+      if (In.Diag)
+        Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %d < %d  (var=%d)", int(Best.Hurt),
+                               int(saved.Hurt), int(Synth.Variant)));
+    } else {
+      Best = saved;
     }
     FreeSynthCandidates(cands);
   }

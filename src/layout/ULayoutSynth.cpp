@@ -208,32 +208,83 @@ std::int32_t SynthCacheCount() { return std::int32_t(SynthCache().size()); }
 
 TLayoutSynthConfig DefaultLayoutSynthConfig() { return TLayoutSynthConfig{0.025, 0.012, 0.015}; }
 
+namespace {
+
+TLayoutSynthConfig RaisedToFloors(const TLayoutSynthConfig& config) {
+  TLayoutSynthConfig raised = config;
+  raised.Margin = std::max(raised.Margin, LayoutSynth::MinExternalMargin);
+  raised.GapH = std::max(raised.GapH, LayoutSynth::MinNeighbourGap);
+  raised.GapV = std::max(raised.GapV, LayoutSynth::MinNeighbourGap);
+  return raised;
+}
+
+TSynthCandidate CandidateOf(const LayoutSynth::TCachedCand& entry, const TSetSignature& target) {
+  TSynthCandidate cand;
+  cand.Template = LayoutSynth::BuildTemplateFromRects(entry.Rects, target, entry.Family, entry.Variant);
+  cand.Signature = entry.Sig;
+  cand.SignatureDistance = entry.Dist;
+  cand.Occupancy = entry.Occ;
+  cand.Quality = entry.Qual;
+  cand.QualTier = entry.Tier;
+  cand.QualTierReason = entry.TierWhy;
+  cand.Family = entry.Family;
+  cand.VariantIndex = entry.Variant;
+  cand.SynthId = cand.Template->Id;
+  return cand;
+}
+
+}  // namespace
+
+TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double spreadWidthCm,
+                                            double spreadHeightCm, const TLayoutSynthConfig& config) {
+  using namespace LayoutSynth;
+  TSynthCandidateArray result;
+  const std::int32_t n = target.H + target.V + target.Q;
+  if (spreadWidthCm <= 0 || spreadHeightCm <= 0 || n < 2) return result;
+  const TLayoutSynthConfig c = RaisedToFloors(config);
+  const double m = c.Margin, usable = 1 - 2 * m;
+  const std::int32_t rest = n - 1;
+  std::int32_t variant = 0;
+  for (const double aspect : {2.4, 3.0, 3.6}) {
+    const double bandH = usable * spreadWidthCm / (aspect * spreadHeightCm);
+    const double restH = usable - bandH - c.GapV;
+    for (std::int32_t top = 1; top >= 0; --top) {
+      for (std::int32_t rows = 1; rows <= 3; ++rows, ++variant) {
+        if (restH <= 0.05 || rest % rows != 0) continue;
+        const double restY = top ? m + bandH + c.GapV : m;
+        TRectFArr rects{MakeRect(m, top ? m : m + restH + c.GapV, usable, bandH)};
+        PageGridInto(rects, MakeRect(m, restY, usable, restH), rows, rest / rows, c.GapH, c.GapV);
+        TDegeneracyInfo degeneracy;
+        if (std::int32_t(rects.size()) != n || !RectsValid(rects) ||
+            MinNeighbourGapOf(rects) < MinNeighbourGap - SynthGeomTol ||
+            StructuralDegeneracy(rects, spreadWidthCm, spreadHeightCm, degeneracy))
+          continue;
+        TCachedCand entry;
+        entry.Rects = rects;
+        entry.Sig = SigOfRects(rects, spreadWidthCm, spreadHeightCm);
+        entry.Dist = SignatureDistance(target, entry.Sig);
+        entry.Variant = variant;
+        entry.Occ = Occupancy(rects);
+        entry.Qual = VisualQualityScore(rects, spreadWidthCm, spreadHeightCm);
+        entry.Family = QStringLiteral("panoband");
+        entry.Tier = TierOf(rects, entry.Dist, entry.Qual, spreadWidthCm, spreadHeightCm, entry.TierWhy);
+        result.push_back(CandidateOf(entry, target));
+      }
+    }
+  }
+  return result;
+}
+
 TSynthCandidateArray GenerateLayoutCandidates(const TSetSignature& target, double spreadWidthCm,
                                               double spreadHeightCm, const TLayoutSynthConfig& config) {
   using namespace LayoutSynth;
   TSynthCandidateArray result;
-  TLayoutSynthConfig raised = config;
-  raised.Margin = std::max(raised.Margin, MinExternalMargin);
-  raised.GapH = std::max(raised.GapH, MinNeighbourGap);
-  raised.GapV = std::max(raised.GapV, MinNeighbourGap);
+  const TLayoutSynthConfig raised = RaisedToFloors(config);
   if (spreadWidthCm <= 0 || spreadHeightCm <= 0 || target.H + target.V + target.Q < 1)
     return result;
 
   const TCachedCandsPtr ranked = CachedRankedCands(target, spreadWidthCm, spreadHeightCm, raised);
-  for (const TCachedCand& entry : *ranked) {
-    TSynthCandidate cand;
-    cand.Template = BuildTemplateFromRects(entry.Rects, target, entry.Family, entry.Variant);
-    cand.Signature = entry.Sig;
-    cand.SignatureDistance = entry.Dist;
-    cand.Occupancy = entry.Occ;
-    cand.Quality = entry.Qual;
-    cand.QualTier = entry.Tier;
-    cand.QualTierReason = entry.TierWhy;
-    cand.Family = entry.Family;
-    cand.VariantIndex = entry.Variant;
-    cand.SynthId = cand.Template->Id;
-    result.push_back(std::move(cand));
-  }
+  for (const TCachedCand& entry : *ranked) result.push_back(CandidateOf(entry, target));
   return result;
 }
 

@@ -116,6 +116,7 @@ TEST_F(PlannerTest, PanoramaGuardKeepsTemplateScores) {
                                            "selKey=0.6155)")))
       << diag.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(printed_album::MeasurePlan(plan, request).PanoramasUpright, 0);
+  for (const QString& l : diag) if (l.contains(QStringLiteral("cand \"12 fotos · 6 paisagens à esquerda, 6 retratos à direita\""))) printf("%s\n", qUtf8Printable(l));
 }
 
 // The same spread of twelve photos, with faces on every photo but the

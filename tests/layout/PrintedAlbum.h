@@ -122,6 +122,7 @@ struct TPrintFigures {
   int PanoramasUpright = 0;           // in a frame of aspect < 1
   int PanoramasUprightAvoidable = 0;  // ... while a landscape frame of the spread held a narrower photo
   double PanoramaMinKept = 1;          // smallest share of a panorama its frame shows
+  int PanoramasCut = 0;               // panoramas that keep less than 60 % of their picture
   int Faces = 0;                      // on photos that are not panoramas
   int FacesCut = 0;                   // partly outside the frame
   int FacesOut = 0;                   // wholly outside it
@@ -164,6 +165,7 @@ inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest&
         }
       if (IsPanorama(ratio)) {
         f.PanoramaMinKept = std::min(f.PanoramaMinKept, kept);
+        f.PanoramasCut += kept < 0.6;
         ++f.Panoramas;
         if (aspect < 1) {
           ++f.PanoramasUpright;
