@@ -1,5 +1,6 @@
 #include "layout/ULayoutSynthFamilies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,8 +20,11 @@ class TFamilySearch {
   TFamilySearch(const TSetSignature& target, double sw, double sh)
       : FTarget(target), FSW(sw), FSH(sh) {}
 
+  // Layouts that put a frame at the fold are left out, so the search finds
+  // the best of those that print whole.
   void Consider(const TRectFArr& layout) {
     if (std::int32_t(layout.size()) != CountOf(FTarget)) return;
+    if (std::any_of(layout.begin(), layout.end(), AtFold)) return;
     const std::int32_t d = SignatureDistance(FTarget, SigOfRects(layout, FSW, FSH));
     if (d == 0) AddGeo(FExact, layout);
     if (d < FDistMin) {

@@ -170,3 +170,31 @@ TEST(SynthFamilies, SquareFactorsAndRegionWidths) {
   EXPECT_DOUBLE_EQ(other.front(), 6 * 0.01 * 0.95);
   EXPECT_DOUBLE_EQ(other.back(), 90 * 0.01 * 0.95);
 }
+
+// Every family, for 2 to 12 photos of the shapes it lays out, offers at least
+// one layout the fold rule lets through: its regions lie on the pages or
+// span the spread.
+TEST(SynthFamilies, EachFamilyOffersALayoutClearOfTheFold) {
+  struct Family {
+    const char* name;
+    TFamily build;
+    TSetSignature (*target)(int n);
+  };
+  const Family families[] = {
+      {"mixcol", MixCol, [](int n) { return TSetSignature{n - n / 2, n / 2, 0}; }},
+      {"band", Band, [](int n) { return TSetSignature{n - n / 2, n / 2, 0}; }},
+      {"mixq", FamMixedQ, [](int n) { return TSetSignature{n - n / 2, 0, n / 2}; }},
+      {"grid", FamGrid, [](int n) { return TSetSignature{n, 0, 0}; }},
+      {"heroedge", FamHeroEdge, [](int n) { return TSetSignature{1, n - 1, 0}; }},
+  };
+  for (const Family& family : families) {
+    for (int n = 2; n <= 12; ++n) {
+      TWorkArr work;
+      family.build(work, family.target(n), 60, 30, DefaultLayoutSynthConfig());
+      const bool clear = std::any_of(work.begin(), work.end(), [](const TWork& w) {
+        return std::none_of(w.Rects.begin(), w.Rects.end(), AtFold);
+      });
+      EXPECT_TRUE(clear) << family.name << " " << n << " fotos, " << work.size() << " layouts";
+    }
+  }
+}

@@ -151,19 +151,19 @@ TEST_F(SynthRanking, CandidatesAreTemplatesWithUniqueIds) {
 }
 
 TEST_F(SynthRanking, RepeatedGeometryIsKeptUnderTheFirstFamily) {
-  // On a 50 x 20 cm spread the left hero at 33% equals the mixcol layout
-  // with the portrait at 33% on the left.
+  // On a 50 x 20 cm spread the full grid of two cells, one on each page,
+  // equals the mixcol layout with the portrait on the left page.
   const TLayoutSynthConfig config = DefaultLayoutSynthConfig();
-  TWorkArr hero;
-  FamHeroEdge(hero, {1, 1, 0}, 50, 20, config);
-  ASSERT_EQ(hero.size(), 4u);
-  ASSERT_EQ(hero[2].Variant, 2);
-  const QString heroLeftKey = GeoKey(hero[2].Rects);
+  TWorkArr grid;
+  FamGrid(grid, {1, 1, 0}, 50, 20, config);
+  ASSERT_FALSE(grid.empty());
+  ASSERT_EQ(grid[0].Variant, 0);
+  const QString gridKey = GeoKey(grid[0].Rects);
 
   const TCachedCandArr ranked = ComputeRankedCands({1, 1, 0}, 50, 20, config);
   int found = 0;
   for (const TCachedCand& c : ranked) {
-    if (GeoKey(c.Rects) != heroLeftKey) continue;
+    if (GeoKey(c.Rects) != gridKey) continue;
     ++found;
     EXPECT_EQ(c.Family, QStringLiteral("mixcol"));
     EXPECT_EQ(c.Variant, 0);
@@ -231,7 +231,7 @@ TEST_F(SynthRanking, CacheDropsTheOldestTargetFirst) {
 // exact mixcol and band layouts of 3H+2V keep clear of the fold and lead (tier
 // 0); a landscape column or a fitted grid that still crosses it, and heroes
 // too wide, stay degenerate. 2H+2V+1Q has no exact layout without a strip:
-// the hero layouts beside the fold lead as near misses.
+// the hero and mixcol layouts beside the fold lead as near misses.
 TEST_F(SynthRanking, GoldenRankingOnA60x30Spread) {
   struct Row { const char* family; int variant, tier; const char* key; };
   struct Case { TSetSignature target; std::vector<Row> rows; };
@@ -253,12 +253,12 @@ TEST_F(SynthRanking, GoldenRankingOnA60x30Spread) {
     {{2, 2, 1}, {
       {"heroedge", 2, 1, "0.025,0.025,0.285,0.950|0.322,0.025,0.158,0.467|0.520,0.025,0.455,0.467|0.322,0.507,0.158,0.467|0.520,0.507,0.455,0.467|"},
       {"heroedge", 3, 1, "0.025,0.025,0.455,0.467|0.520,0.025,0.158,0.467|0.690,0.025,0.285,0.950|0.025,0.507,0.455,0.467|0.520,0.507,0.158,0.467|"},
-      {"mixq", 0, 2, "0.025,0.025,0.113,0.950|0.150,0.025,0.113,0.950|0.275,0.025,0.266,0.467|0.552,0.025,0.422,0.950|0.275,0.507,0.266,0.467|"},
-      {"mixq", 2, 2, "0.025,0.025,0.108,0.950|0.145,0.025,0.108,0.950|0.265,0.025,0.275,0.467|0.552,0.025,0.422,0.950|0.265,0.507,0.275,0.467|"},
-      {"mixcol", 0, 2, "0.025,0.025,0.198,0.950|0.235,0.025,0.198,0.950|0.446,0.025,0.529,0.467|0.446,0.507,0.529,0.467|"},
-      {"mixcol", 1, 2, "0.025,0.025,0.203,0.950|0.240,0.025,0.203,0.950|0.455,0.025,0.520,0.467|0.455,0.507,0.520,0.467|"},
-      {"mixcol", 2, 2, "0.025,0.025,0.529,0.467|0.567,0.025,0.198,0.950|0.777,0.025,0.198,0.950|0.025,0.507,0.529,0.467|"},
-      {"mixcol", 3, 2, "0.025,0.025,0.520,0.467|0.557,0.025,0.203,0.950|0.772,0.025,0.203,0.950|0.025,0.507,0.520,0.467|"},
+      {"mixcol", 0, 1, "0.025,0.025,0.217,0.950|0.254,0.025,0.217,0.950|0.520,0.025,0.455,0.467|0.520,0.507,0.455,0.467|"},
+      {"mixcol", 1, 1, "0.025,0.025,0.221,0.950|0.259,0.025,0.221,0.950|0.520,0.025,0.455,0.467|0.520,0.507,0.455,0.467|"},
+      {"mixcol", 2, 1, "0.025,0.025,0.455,0.467|0.528,0.025,0.217,0.950|0.758,0.025,0.217,0.950|0.025,0.507,0.455,0.467|"},
+      {"mixcol", 3, 1, "0.025,0.025,0.455,0.467|0.520,0.025,0.221,0.950|0.754,0.025,0.221,0.950|0.025,0.507,0.455,0.467|"},
+      {"mixq", 0, 2, "0.025,0.025,0.266,0.467|0.303,0.025,0.082,0.950|0.398,0.025,0.082,0.950|0.520,0.025,0.455,0.950|0.025,0.507,0.266,0.467|"},
+      {"mixq", 3, 2, "0.025,0.025,0.266,0.467|0.303,0.025,0.082,0.950|0.398,0.025,0.082,0.950|0.524,0.025,0.451,0.950|0.025,0.507,0.266,0.467|"},
       {"band", 0, 2, "0.025,0.025,0.455,0.120|0.520,0.025,0.455,0.120|0.025,0.160,0.455,0.815|0.520,0.160,0.455,0.815|"},
       {"grid", 3, 2, "0.474,0.025,0.052,0.178|0.474,0.218,0.052,0.178|0.474,0.411,0.052,0.178|0.474,0.604,0.052,0.178|0.474,0.797,0.052,0.178|"},
       {"grid", 0, 2, "0.025,0.025,0.144,0.950|0.181,0.025,0.144,0.950|0.336,0.025,0.144,0.950|0.520,0.025,0.221,0.950|0.754,0.025,0.221,0.950|"},
