@@ -14,7 +14,7 @@ namespace {
 
 const TTemplateLibrary& Native() { return printed_album::ShippedTemplates(QStringLiteral(KELVORA_NATIVE_TEMPLATES)); }
 
-constexpr double L = 1.5, P = 2.0 / 3.0, Q = 1.0, N = 3.0;  // landscape, portrait, square, panorama
+constexpr double L = 1.5, P = 2.0 / 3.0, Q = 1.0, N = 3.0, W = 16.0 / 9.0;  // landscape, portrait, square, panorama, 16:9
 
 // One template per count of 1 to 6 square frames, in a grid on each page
 // clear of the fold: no photo of another shape fits it well, so synthesised
@@ -90,6 +90,11 @@ TEST_F(PlannerTest, PhotoSetsPrintRight) {
       {"doze com uma panorâmica", {L, L, L, L, L, L, N, P, P, P, P, P}, &Native(), 0.4},
       {"dois retratos e três paisagens", {P, L, L, P, L}, squares.get(), 0.5},
       {"duas paisagens", {L, L}, squares.get(), 0.5},
+      {"dez com mais 16:9 que molduras de paisagem", {W, W, W, W, W, W, W, P, P, P}, &Native(), 0.4},
+      {"doze com mais 16:9 que molduras de paisagem", {W, W, W, W, W, W, W, W, W, P, P, P}, &Native(), 0.4},
+      {"panorâmica e quadradas", {N, Q, Q, Q, Q, Q}, &Native(), 0.4},
+      {"panorâmica, quadradas e retratos", {N, Q, Q, P, P, Q, Q, P}, &Native(), 0.4},
+      {"paisagens e uma panorâmica", {L, L, L, N, L, L, L, L}, &Native(), 0.4},
   };
   for (const Row& row : rows) {
     for (const bool faces : {false, true}) {
@@ -269,16 +274,39 @@ TEST_F(PlannerTest, GroupPhotoStaysOutOfATallFrame) {
 }
 
 // The panorama guard looks at the frames the template's photos are given,
-// not at its first ones: of [landscape, landscape, portrait] a panorama and
-// a portrait take one landscape and the portrait frame, and the panorama,
-// with every star, still does not take the large portrait frame.
+// not at its first ones: of [small portrait, landscape, landscape, large
+// portrait] a panorama and two landscapes take the last three, and the
+// panorama, which fits no frame well, would go into the large portrait one.
 TEST_F(PlannerTest, PanoramaGuardJudgesTheChosenFrames) {
-  const auto lib = MakeLibrary(
-      {{SlotOfAspect(1.5, 0.05, 0.05, 0.2), SlotOfAspect(1.5, 0.05, 0.5, 0.2), SlotOfAspect(0.95, 0.55, 0.05, 0.9)}});
-  TComposeRequest request = SpreadRequest({N, P}, lib.get());
-  request.Seq = MakeSeq(2, {}, {3, 0});
+  LayoutSwitches.LayoutSynthEnabled = false;
+  const auto lib = MakeLibrary({{SlotOfAspect(P, 0.05, 0.05, 0.3), SlotOfAspect(L, 0.2, 0.05, 0.4),
+                                 SlotOfAspect(L, 0.2, 0.5, 0.4), SlotOfAspect(P, 0.6, 0.05, 0.9)}});
+  const TComposeRequest request = SpreadRequest({N, L, L}, lib.get());
   const TLayoutPlan plan = ComposeLayout(request, nullptr);
-  ASSERT_TRUE(PlanCoversExactly(plan, 2));
-  EXPECT_NE(plan[0].Assignments[0].SlotIndex, 2);
+  ASSERT_TRUE(PlanCoversExactly(plan, 3));
+  for (const TSlotAssignment& a : plan[0].Assignments) EXPECT_NE(a.SlotIndex, 0);
+  EXPECT_NE(plan[0].Assignments[0].SlotIndex, 3);
   EXPECT_EQ(printed_album::MeasurePlan(plan, request).PanoramasUpright, 0);
+}
+
+// With the shipped templates, whose panorama frames come in layouts of one to
+// three photos, a panorama among four or seven other photos keeps its
+// picture and its people in a synthesised layout (a band across the spread
+// made for it, where no other layout gives it room).
+TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
+  const std::vector<double> sets[] = {{L, N, L, P, L}, {L, P, N, L, L, P, L, L}};
+  for (const std::vector<double>& ratios : sets) {
+    for (const bool faces : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ratios.size() << (faces ? " fotos, com rostos" : " fotos"));
+      TComposeRequest request = SpreadRequest(ratios);
+      TFaceSwitchesGuard faceSwitches(faces, faces);
+      if (faces)
+        for (double ratio : ratios) request.PhotoFaces.push_back(ratio == N ? GroupAtTheEnds(N) : EdgeFace(ratio, true));
+      const TLayoutPlan plan = ComposeLayout(request, nullptr);
+      ExpectPrintsRight(plan, request, 0.4, "faixa");
+      const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+      EXPECT_GE(f.PanoramaMinKept, 0.6);
+      EXPECT_EQ(f.FacesHurtAll, 0);
+    }
+  }
 }
