@@ -254,20 +254,13 @@ TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double 
         const double restY = top ? m + bandH + c.GapV : m;
         TRectFArr rects{MakeRect(m, top ? m : m + restH + c.GapV, usable, bandH)};
         PageGridInto(rects, MakeRect(m, restY, usable, restH), rows, rest / rows, c.GapH, c.GapV);
+        TWorkArr work;
+        if (std::int32_t(rects.size()) == n) PushWork(work, rects, QStringLiteral("panoband"), variant);
         TDegeneracyInfo degeneracy;
-        if (std::int32_t(rects.size()) != n || !RectsValid(rects) ||
-            MinNeighbourGapOf(rects) < MinNeighbourGap - SynthGeomTol ||
-            StructuralDegeneracy(rects, spreadWidthCm, spreadHeightCm, degeneracy))
-          continue;
-        TCachedCand entry;
-        entry.Rects = rects;
-        entry.Sig = SigOfRects(rects, spreadWidthCm, spreadHeightCm);
-        entry.Dist = SignatureDistance(target, entry.Sig);
-        entry.Variant = variant;
-        entry.Occ = Occupancy(rects);
-        entry.Qual = VisualQualityScore(rects, spreadWidthCm, spreadHeightCm);
-        entry.Family = QStringLiteral("panoband");
-        entry.Tier = TierOf(rects, entry.Dist, entry.Qual, spreadWidthCm, spreadHeightCm, entry.TierWhy);
+        if (work.empty() || StructuralDegeneracy(rects, spreadWidthCm, spreadHeightCm, degeneracy)) continue;
+        TWork& w = work.front();
+        MeasureWork(w, target, spreadWidthCm, spreadHeightCm);
+        const TCachedCand entry{w.Rects, w.Sig, w.Dist, w.Variant, w.Tier, w.Occ, w.Qual, w.Family, w.TierWhy};
         result.push_back(CandidateOf(entry, target));
       }
     }
