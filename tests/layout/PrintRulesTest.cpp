@@ -310,3 +310,17 @@ TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
     }
   }
 }
+
+// The large generated album of the print-rules benchmark, at the densities
+// where the library cut photos to strips: a 3:2 photo in a 4.48 frame at three
+// photos a spread, a 3:1 panorama in the square frame of a "páginas
+// horizontais" layout at eight.
+TEST_F(PlannerTest, LargeAlbumKeepsEveryPhotoOutOfStrips) {
+  const printed_album::TAlbumPhotos album = printed_album::MixedAlbum(600, 99u + 600u);
+  TFaceSwitchesGuard faces(true, true);
+  for (const int perSpread : {3, 8}) {
+    SCOPED_TRACE(perSpread);
+    const TComposeRequest request = printed_album::AlbumRequest(album, &Native(), perSpread, kSpreadW, kSpreadH);
+    ExpectPrintsRight(ComposeLayout(request, nullptr), request, 0.4, "álbum de 600");
+  }
+}
