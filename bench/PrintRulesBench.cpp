@@ -5,9 +5,10 @@
 // spread at a fixed number of photos a spread, faces on. Counters: frames
 // across the fold (spanning less than 0.9 of the spread), frames with an edge
 // within 0.02 of the fold, frames the preflight warns about, the smallest
-// share of a photo its frame keeps, panoramas in upright frames (and those of
-// them a landscape frame of the spread could have taken), the smallest share
-// of a panorama its frame keeps (and panoramas under 60 %), faces of photos that are not panoramas cut or
+// share of a photo its frame keeps, the shorter side of the narrowest frame,
+// panoramas in upright frames (and those of them a landscape frame of the
+// spread could have taken), the smallest share of a panorama its frame keeps
+// (and panoramas under 60 %), faces of photos that are not panoramas cut or
 // cropped out, the same on all photos, spreads with a synthesised layout and
 // distinct layouts; the time is the composition's.
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ void BM_PrintRules(benchmark::State& state) {
   state.counters["fold_edge"] = f.FoldEdges;
   state.counters["fold_warn"] = f.FoldSlivers;
   state.counters["min_kept"] = f.MinKept;
+  state.counters["min_side_cm"] = f.MinFrameSideCm;
   state.counters["panos"] = f.Panoramas;
   state.counters["pano_upright"] = f.PanoramasUpright;
   state.counters["pano_up_avoidable"] = f.PanoramasUprightAvoidable;

@@ -453,15 +453,26 @@ class TSpreadPlanner {
     TSynthCandidateArray cands = PanoramaBandCandidates(SignatureOfRatios(FirstRatios(Best.K)), In.SpreadWidthCm,
                                                         In.SpreadHeightCm, DefaultLayoutSynthConfig());
     const TBestState saved = Best;
-    const std::int32_t winner = ConsiderSynthCandidates(cands, false, saved.Hurt, std::numeric_limits<std::int32_t>::max());
-    if (winner >= 0 && Best.Ti == SYNTH_TI && Best.Hurt < saved.Hurt &&
-        Best.TScore >= PANORAMA_BAND_MIN_SCORE_SHARE * saved.TScore) {
+    TBestState banded = saved;
+    std::int32_t winner = -1;
+    Suppress = true;
+    for (size_t i = 0; i < cands.size(); ++i) {
+      Best = saved;
+      ConsiderTemplate(*cands[i].Template, SYNTH_TI);
+      const bool better = winner < 0 || Best.Hurt < banded.Hurt || (Best.Hurt == banded.Hurt && Best.SelKey > banded.SelKey);
+      if (Best.Ti == SYNTH_TI && Best.Hurt < saved.Hurt &&
+          Best.TScore >= PANORAMA_BAND_MIN_SCORE_SHARE * saved.TScore && better) {
+        banded = Best;
+        winner = std::int32_t(i);
+      }
+    }
+    Suppress = false;
+    Best = banded;
+    if (winner >= 0) {
       TakeSynthWinner(cands[size_t(winner)]);
       if (In.Diag)
-        Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %d < %d  (var=%d)", int(Best.Hurt),
-                               int(saved.Hurt), int(Synth.Variant)));
-    } else {
-      Best = saved;
+        Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %d < %d  (var=%d)  tScore %.4f / %.4f",
+                               int(Best.Hurt), int(saved.Hurt), int(Synth.Variant), Best.TScore, saved.TScore));
     }
     FreeSynthCandidates(cands);
   }

@@ -290,11 +290,16 @@ TEST_F(PlannerTest, PanoramaGuardJudgesTheChosenFrames) {
 }
 
 // With the shipped templates, whose panorama frames come in layouts of one to
-// three photos, a panorama among four or seven other photos keeps its
-// picture and its people in a synthesised layout (a band across the spread
-// made for it, where no other layout gives it room).
+// three photos, a panorama among four to eleven other photos keeps its
+// picture and its people in a synthesised layout (a band across the spread or
+// across one page made for it, where no other layout gives it room), and the
+// other photos keep frames of a usable size (at 10 and 12 photos the old band
+// across the spread left them 3 to 4 cm stamps).
 TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
-  const std::vector<double> sets[] = {{L, N, L, P, L}, {L, P, N, L, L, P, L, L}};
+  const std::vector<double> sets[] = {{L, N, L, P, L},
+                                      {L, P, N, L, L, P, L, L},
+                                      {L, P, N, L, Q, L, P, L, W, L},
+                                      {L, P, L, N, L, Q, P, L, L, W, P, L}};
   for (const std::vector<double>& ratios : sets) {
     for (const bool faces : {false, true}) {
       SCOPED_TRACE(testing::Message() << ratios.size() << (faces ? " fotos, com rostos" : " fotos"));
@@ -307,6 +312,7 @@ TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
       const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
       EXPECT_GE(f.PanoramaMinKept, 0.6);
       EXPECT_EQ(f.FacesHurtAll, 0);
+      EXPECT_GE(f.MinFrameSideCm, 5);
     }
   }
 }

@@ -118,6 +118,7 @@ struct TPrintFigures {
   int FoldEdges = 0;     // frames with an edge within 0.02 of the fold
   int FoldSlivers = 0;   // frames the preflight warns about
   double MinKept = 1;    // smallest share of a photo's area its frame shows
+  double MinFrameSideCm = 1e9;  // shorter side of the narrowest frame, cm
   int Panoramas = 0;
   int PanoramasUpright = 0;           // in a frame of aspect < 1
   int PanoramasUprightAvoidable = 0;  // ... while a landscape frame of the spread held a narrower photo
@@ -152,6 +153,8 @@ inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest&
       f.FoldCrossing += CrossesFold(r);
       f.FoldEdges += EdgeNearFold(r);
       f.FoldSlivers += FoldSliver(r);
+      f.MinFrameSideCm =
+          std::min({f.MinFrameSideCm, r.Width * request.SpreadWidthCm, r.Height * request.SpreadHeightCm});
       const double ratio = request.PhotoRatios[size_t(a.SeqIndex)];
       const double aspect = aspectOf(a.SlotIndex);
       const TCropRectF shown = ShownPart(ratio, aspect, a);
