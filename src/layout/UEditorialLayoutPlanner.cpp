@@ -351,19 +351,18 @@ class TSpreadPlanner {
   }
 
   // Whether the synthesised candidate may compete at all.
-  static bool SynthCompetes(const TSynthCandidate& cand, bool requireExact, std::int32_t maxTier = SYNTH_MAX_TIER) {
-    return cand.QualTier <= maxTier && (!requireExact || cand.SignatureDistance == 0);
+  static bool SynthCompetes(const TSynthCandidate& cand, bool requireExact) {
+    return cand.QualTier <= SYNTH_MAX_TIER && (!requireExact || cand.SignatureDistance == 0);
   }
 
   // The first candidate competes; while the best layout prints a photo badly,
   // every candidate that competes is tried and the best of them is kept.
   // Returns the candidate that became the best one, or -1.
-  std::int32_t ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact, std::int32_t hurt,
-                                       std::int32_t maxTier = SYNTH_MAX_TIER) {
+  std::int32_t ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact, std::int32_t hurt) {
     std::int32_t winner = -1;
     Suppress = true;
     for (size_t i = 0; i < cands.size() && (i == 0 || hurt > 0); ++i) {
-      if (!SynthCompetes(cands[i], requireExact, maxTier)) continue;
+      if (!SynthCompetes(cands[i], requireExact)) continue;
       const TBestState before = Best;
       ConsiderTemplate(*cands[i].Template, SYNTH_TI);
       if (Best.Ti == SYNTH_TI && (before.Ti != SYNTH_TI || Best.Hurt != before.Hurt || Best.SelKey != before.SelKey))
@@ -444,7 +443,8 @@ class TSpreadPlanner {
   // band across the spread made for the panorama may print them all better;
   // it wins only so, whatever its quality tier, and while it keeps at least
   // PANORAMA_BAND_MIN_SCORE_SHARE of the best one's score (its other frames
-  // must not shrink to stamps).
+  // must not shrink to stamps). Of the bands that do, the one with the least
+  // penalty, then the largest selection key, is kept.
   void TryPanoramaBands() {
     if (Best.Ti == -1 || Best.Hurt == 0) return;
     bool panorama = false;
@@ -459,7 +459,8 @@ class TSpreadPlanner {
     for (size_t i = 0; i < cands.size(); ++i) {
       Best = saved;
       ConsiderTemplate(*cands[i].Template, SYNTH_TI);
-      const bool better = winner < 0 || Best.Hurt < banded.Hurt || (Best.Hurt == banded.Hurt && Best.SelKey > banded.SelKey);
+      const bool better =
+          winner < 0 || Best.Hurt < banded.Hurt || (Best.Hurt == banded.Hurt && Best.SelKey > banded.SelKey);
       if (Best.Ti == SYNTH_TI && Best.Hurt < saved.Hurt &&
           Best.TScore >= PANORAMA_BAND_MIN_SCORE_SHARE * saved.TScore && better) {
         banded = Best;
@@ -471,7 +472,8 @@ class TSpreadPlanner {
     if (winner >= 0) {
       TakeSynthWinner(cands[size_t(winner)]);
       if (In.Diag)
-        Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %d < %d  (var=%d)  tScore %.4f / %.4f",
+        Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %d < %d  (var=%d)  "
+                               "tScore %.4f / %.4f",
                                int(Best.Hurt), int(saved.Hurt), int(Synth.Variant), Best.TScore, saved.TScore));
     }
     FreeSynthCandidates(cands);
