@@ -317,6 +317,25 @@ TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
   }
 }
 
+// The generated albums of the print-rules benchmark at ten and twelve photos
+// a spread, where the library's panorama frames (in layouts of one to three
+// photos) do not apply: every panorama keeps 60 % of its picture, and at most
+// 3 % of the faces on all the photos are cut or cropped out.
+TEST_F(PlannerTest, DenseAlbumsKeepPanoramasAndFaces) {
+  TFaceSwitchesGuard faces(true, true);
+  for (const auto& [photos, perSpread] : {std::pair{60, 10}, std::pair{60, 12}, std::pair{600, 12}}) {
+    SCOPED_TRACE(testing::Message() << photos << " fotos, " << perSpread << " por lâmina");
+    const printed_album::TAlbumPhotos album = printed_album::MixedAlbum(photos, 99u + unsigned(photos));
+    const TComposeRequest request = printed_album::AlbumRequest(album, &Native(), perSpread, kSpreadW, kSpreadH);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ExpectPrintsRight(plan, request, 0.4, "álbum denso");
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    ASSERT_GT(f.Panoramas, 0);
+    EXPECT_GE(f.PanoramaMinKept, 0.6) << f.PanoramasCut << " of " << f.Panoramas << " panoramas cut";
+    EXPECT_LE(f.FacesHurtAll * 100, f.FacesAll * 3) << f.FacesHurtAll << " of " << f.FacesAll << " faces hurt";
+  }
+}
+
 // The large generated album of the print-rules benchmark, at the densities
 // where the library cut photos to strips: a 3:2 photo in a 4.48 frame at three
 // photos a spread, a 3:1 panorama in the square frame of a "páginas
