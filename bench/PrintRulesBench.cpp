@@ -5,9 +5,12 @@
 // spread at a fixed number of photos a spread, faces on. Counters: frames
 // across the fold (spanning less than 0.9 of the spread), frames with an edge
 // within 0.02 of the fold, frames the preflight warns about, the smallest
-// share of a photo its frame keeps, panoramas in upright frames (and those of
-// them a landscape frame of the spread could have taken), faces of photos that
-// are not panoramas cut or cropped out; the time is the composition's.
+// share of a photo its frame keeps, the shorter side of the narrowest frame,
+// panoramas in upright frames (and those of them a landscape frame of the
+// spread could have taken), the smallest share of a panorama its frame keeps
+// (and panoramas under 60 %), faces of photos that are not panoramas cut or
+// cropped out, the same on all photos, spreads with a synthesised layout and
+// distinct layouts; the time is the composition's.
 #include <benchmark/benchmark.h>
 
 #include "../tests/layout/PrintedAlbum.h"
@@ -34,12 +37,19 @@ void BM_PrintRules(benchmark::State& state) {
   state.counters["fold_edge"] = f.FoldEdges;
   state.counters["fold_warn"] = f.FoldSlivers;
   state.counters["min_kept"] = f.MinKept;
+  state.counters["min_side_cm"] = f.MinFrameSideCm;
   state.counters["panos"] = f.Panoramas;
   state.counters["pano_upright"] = f.PanoramasUpright;
   state.counters["pano_up_avoidable"] = f.PanoramasUprightAvoidable;
   state.counters["faces"] = f.Faces;
   state.counters["faces_cut"] = f.FacesCut;
   state.counters["faces_out"] = f.FacesOut;
+  state.counters["pano_kept"] = f.PanoramaMinKept;
+  state.counters["pano_cut"] = f.PanoramasCut;
+  state.counters["faces_all"] = f.FacesAll;
+  state.counters["faces_hurt_all"] = f.FacesHurtAll;
+  state.counters["synth_spreads"] = f.SynthSpreads;
+  state.counters["layouts"] = f.DistinctLayouts;
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ inline constexpr double SYNTH_WIN_MARGIN = 1.05;
 inline constexpr double NATIVE_WEAK_TS = 0.75;
 inline constexpr double NATIVE_CHALLENGE_GAIN = 0.1;
 inline constexpr double C15_TIE_TOL = 1e-9;
+inline constexpr double PANORAMA_BAND_MIN_SCORE_SHARE = 0.25;
 
 // The layout of the whole album. Tries a softer automatic density first when
 // MaxPerSpread is 0 and keeps it when it places every photo. Diagnostic lines

@@ -36,6 +36,7 @@ struct TBestState {
   std::int32_t SigDist = -1;
   bool SigExact = false;
   double AvgAssign = 0;
+  std::int32_t Hurt = 0;  // print penalty of its assignment
   TIntArr Perm;
   TIntArr Fill;
   std::int32_t K = 0;
@@ -74,7 +75,10 @@ class TSpreadPlanner {
       return false;
     }
 
-    if (LayoutSwitches.LayoutSynthEnabled) ChallengeWithSynthesis();
+    if (LayoutSwitches.LayoutSynthEnabled) {
+      ChallengeWithSynthesis();
+      TryPanoramaBands();
+    }
 
     if (Best.Ti == -1) {
       Diag(QStringLiteral("  (nenhum template viável — parando)"));
@@ -103,8 +107,7 @@ class TSpreadPlanner {
   TLayoutShape SynthShape;     // the shape of the synthesised layout last considered
   std::vector<double> Matrix;  // photo x chosen slot scores of the candidate being considered
   TIntArr Perm;                // its best assignment
-  std::vector<bool> PanoramaRows;    // photos of the candidate kept out of upright slots
-  std::vector<bool> UprightColumns;  // its chosen slots that are upright
+  TIntArr PrintPenalties;  // photo x chosen slot: what the slot would break of the photo
 
   void Diag(const QString& line) const { LayoutDiag(In.Diag, line); }
 
@@ -118,15 +121,20 @@ class TSpreadPlanner {
     ef = EditorialFactor(ItemOf(p).Score, shape.Prominence[size_t(slot)], geom);
   }
 
-  // The panoramas among the first k photos and the upright slots among the
-  // chosen ones, for the assignment guard.
-  void MarkPanoramaGuard(const TLayoutShape& shape, const TIntArr& fill, std::int32_t k) {
-    PanoramaRows.assign(size_t(k), false);
-    UprightColumns.assign(size_t(k), false);
-    for (std::int32_t i = 0; i < k; ++i) {
-      PanoramaRows[size_t(i)] = IsPanoramaRatio(RatioOf(i));
-      UprightColumns[size_t(i)] = IsUprightSlot(shape.Aspect[size_t(fill[size_t(i)])]);
-    }
+  // The faces of photo p when the assignment weighs faces, else none.
+  const TFaceInfoArray* FacesOf(std::int32_t p) const {
+    if (!LayoutSwitches.FaceAwareAssignmentEnabled || !In.Faces) return nullptr;
+    const size_t at = size_t(In.Cursor + p);
+    return at < In.Faces->size() ? &(*In.Faces)[at].Faces : nullptr;
+  }
+
+  // What each chosen slot would break of each of the first k photos, for
+  // the assignment guard.
+  void MarkPrintGuard(const TLayoutShape& shape, const TIntArr& fill, std::int32_t k) {
+    PrintPenalties.assign(size_t(k) * size_t(k), 0);
+    for (std::int32_t p = 0; p < k; ++p)
+      for (std::int32_t q = 0; q < k; ++q)
+        PrintPenalties[size_t(p * k + q)] = PrintPenalty(RatioOf(p), FacesOf(p), shape.Aspect[size_t(fill[size_t(q)])]);
   }
 
   std::span<const double> FirstRatios(std::int32_t k) const {
@@ -245,13 +253,17 @@ class TSpreadPlanner {
         Matrix[size_t(p * k + q)] = geom * ef;
       }
     // Nothing is recorded of a candidate that can neither beat nor tie the
-    // best one, so its assignment need not be searched.
-    if (!ExhaustiveAssignmentSearch && !In.Collector && !In.Diag && Best.Ti != -1 && !MayReach(keyOf, k)) return;
+    // best one, so its assignment need not be searched. A best candidate
+    // that prints a photo badly may still lose to any that does not.
+    if (!ExhaustiveAssignmentSearch && !In.Collector && !In.Diag && Best.Ti != -1 && Best.Hurt == 0 &&
+        !MayReach(keyOf, k))
+      return;
 
     const TIntArr& perm = Perm;
     double sum = 0;
-    MarkPanoramaGuard(shape, fill, k);
-    GuardedAssignmentOfCells(k, Matrix, PanoramaRows, UprightColumns, Perm, sum);
+    MarkPrintGuard(shape, fill, k);
+    GuardedAssignmentOfCells(k, Matrix, PrintPenalties, Perm, sum);
+    const std::int32_t hurt = PenaltyOfAssignment(k, PrintPenalties, Perm);
     const double avgAssign = sum / k;
     double tScore = 0;
     const double selKey = keyOf(avgAssign, tScore);
@@ -263,6 +275,8 @@ class TSpreadPlanner {
           qUtf8Printable(tpl.Name), int(slotCount), int(k), avgAssign, fitF, emptyF, tScore,
           qUtf8Printable(SignatureLabel(photoSig)), qUtf8Printable(SignatureLabel(tplSig)), int(sigDist),
           BoolText(exact), selKey));
+    if (In.Diag && hurt > 0)
+      Diag(QString::asprintf("    [impressão] \"%s\"  penalidade=%d", qUtf8Printable(tpl.Name), int(hurt)));
 
     if (In.Collector && !Suppress) {
       TCandEval eval;
@@ -281,7 +295,10 @@ class TSpreadPlanner {
       In.Collector->push_back(std::move(eval));
     }
 
-    if (selKey > Best.SelKey) {
+    // The least print penalty first, then the selection key.
+    const bool better = Best.Ti != -1 && hurt != Best.Hurt ? hurt < Best.Hurt : selKey > Best.SelKey;
+    if (better) {
+      Best.Hurt = hurt;
       Best.SelKey = selKey;
       Best.TScore = tScore;
       Best.Ti = index;
@@ -295,7 +312,7 @@ class TSpreadPlanner {
     }
 
     if (LayoutSwitches.RepetitionTieBreakEnabled && !Suppress && index >= 0 && Best.Ti != -1 &&
-        std::abs(selKey - Best.SelKey) <= C15_TIE_TOL) {
+        hurt == Best.Hurt && std::abs(selKey - Best.SelKey) <= C15_TIE_TOL) {
       if (!TiePool.empty() && TiePool.front().ti != Best.Ti) TiePool.clear();
       TiePool.push_back({index, k, perm, fill, filledRects});
     }
@@ -321,6 +338,8 @@ class TSpreadPlanner {
           Diag(QString::asprintf(
               "  [native exact] \"%s\" avgAssign=%.4f >= %.2f (forte/aceitável) — synth não consultado",
               qUtf8Printable(name), Best.AvgAssign, NATIVE_WEAK_TS));
+        // A layout made for these photos may still frame them whole.
+        if (Best.Hurt > 0) TrySynth(Best.K, false, 0, SYNTH_WIN_MARGIN, "impressão");
       } else {
         if (In.Diag)
           Diag(QString::asprintf("  [native exact] \"%s\" avgAssign=%.4f < %.2f (FRACO: slots mal ajustados às "
@@ -329,6 +348,28 @@ class TSpreadPlanner {
         TrySynth(Best.K, true, NATIVE_CHALLENGE_GAIN, 0, "C12");
       }
     }
+  }
+
+  // Whether the synthesised candidate may compete at all.
+  static bool SynthCompetes(const TSynthCandidate& cand, bool requireExact) {
+    return cand.QualTier <= SYNTH_MAX_TIER && (!requireExact || cand.SignatureDistance == 0);
+  }
+
+  // The first candidate competes; while the best layout prints a photo badly,
+  // every candidate that competes is tried and the best of them is kept.
+  // Returns the candidate that became the best one, or -1.
+  std::int32_t ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact, std::int32_t hurt) {
+    std::int32_t winner = -1;
+    Suppress = true;
+    for (size_t i = 0; i < cands.size() && (i == 0 || hurt > 0); ++i) {
+      if (!SynthCompetes(cands[i], requireExact)) continue;
+      const TBestState before = Best;
+      ConsiderTemplate(*cands[i].Template, SYNTH_TI);
+      if (Best.Ti == SYNTH_TI && (before.Ti != SYNTH_TI || Best.Hurt != before.Hurt || Best.SelKey != before.SelKey))
+        winner = std::int32_t(i);
+    }
+    Suppress = false;
+    return winner;
   }
 
   void TrySynth(std::int32_t kS, bool requireExact, double minGain, double relMargin, const char* tag) {
@@ -347,8 +388,11 @@ class TSpreadPlanner {
       }
     }
     if (cands.empty()) return;
-    TSynthCandidate& first = cands.front();
-    if (first.QualTier > SYNTH_MAX_TIER || (requireExact && first.SignatureDistance != 0)) {
+    const bool anyCompetes =
+        std::any_of(cands.begin(), Best.Hurt > 0 ? cands.end() : cands.begin() + 1,
+                    [&](const TSynthCandidate& c) { return SynthCompetes(c, requireExact); });
+    if (!anyCompetes) {
+      const TSynthCandidate& first = cands.front();
       if (In.Diag)
         Diag(QString::asprintf("  [synth %s] #0 qtier=%d dist=%d (%s) — não compete, mantém o nativo", tag,
                                int(first.QualTier), int(first.SignatureDistance),
@@ -358,22 +402,19 @@ class TSpreadPlanner {
     }
 
     const TBestState saved = Best;
-    Suppress = true;
-    ConsiderTemplate(*first.Template, SYNTH_TI);
-    Suppress = false;
+    const std::int32_t winner = ConsiderSynthCandidates(cands, requireExact, saved.Hurt);
 
-    bool wins = Best.Ti == SYNTH_TI;
-    if (wins) wins = minGain > 0 ? Best.AvgAssign >= saved.AvgAssign + minGain : Best.SelKey > saved.SelKey * relMargin;
+    bool wins = winner >= 0 && Best.Ti == SYNTH_TI;
+    // One that prints fewer photos badly wins outright; otherwise by the margin.
+    if (wins && Best.Hurt == saved.Hurt)
+      wins = minGain > 0 ? Best.AvgAssign >= saved.AvgAssign + minGain : Best.SelKey > saved.SelKey * relMargin;
     if (wins) {
-      Best.Origin = loSynth;
-      Synth.Family = first.Family;
-      Synth.Variant = first.VariantIndex;
-      Synth.SigDist = first.SignatureDistance;
-      Synth.QualTier = first.QualTier;
-      Synth.Quality = first.Quality;
-      Synth.Template = std::move(first.Template);
+      TakeSynthWinner(cands[size_t(winner)]);
       if (In.Diag) {
-        if (minGain > 0)
+        if (Best.Hurt < saved.Hurt)
+          Diag(QString::asprintf("  [synth %s] VENCE  penalidade de impressão %d < nativo %d", tag, int(Best.Hurt),
+                                 int(saved.Hurt)));
+        else if (minGain > 0)
           Diag(QString::asprintf("  [synth %s] VENCE o desafio  avgAssign %.4f >= nativo %.4f + %.2f", tag,
                                  Best.AvgAssign, saved.AvgAssign, minGain));
         else
@@ -384,6 +425,56 @@ class TSpreadPlanner {
       Best = saved;
       Best.Origin = loNative;
       if (In.Diag) Diag(QString::asprintf("  [synth %s] não superou o nativo — mantém o nativo", tag));
+    }
+    FreeSynthCandidates(cands);
+  }
+
+  void TakeSynthWinner(TSynthCandidate& chosen) {
+    Best.Origin = loSynth;
+    Synth.Family = chosen.Family;
+    Synth.Variant = chosen.VariantIndex;
+    Synth.SigDist = chosen.SignatureDistance;
+    Synth.QualTier = chosen.QualTier;
+    Synth.Quality = chosen.Quality;
+    Synth.Template = std::move(chosen.Template);
+  }
+
+  // While the best layout prints a photo of a spread with a panorama badly, a
+  // band across the spread made for the panorama may print them all better;
+  // it wins only so, whatever its quality tier, and while it keeps at least
+  // PANORAMA_BAND_MIN_SCORE_SHARE of the best one's score (its other frames
+  // must not shrink to stamps). Of the bands that do, the one with the least
+  // penalty, then the largest selection key, is kept.
+  void TryPanoramaBands() {
+    if (Best.Ti == -1 || Best.Hurt == 0) return;
+    bool panorama = false;
+    for (std::int32_t p = 0; p < Best.K; ++p) panorama = panorama || IsPanoramaRatio(RatioOf(p));
+    if (!panorama) return;
+    TSynthCandidateArray cands = PanoramaBandCandidates(SignatureOfRatios(FirstRatios(Best.K)), In.SpreadWidthCm,
+                                                        In.SpreadHeightCm, DefaultLayoutSynthConfig());
+    const TBestState saved = Best;
+    TBestState banded = saved;
+    std::int32_t winner = -1;
+    Suppress = true;
+    for (size_t i = 0; i < cands.size(); ++i) {
+      Best = saved;
+      ConsiderTemplate(*cands[i].Template, SYNTH_TI);
+      const bool better =
+          winner < 0 || Best.Hurt < banded.Hurt || (Best.Hurt == banded.Hurt && Best.SelKey > banded.SelKey);
+      if (Best.Ti == SYNTH_TI && Best.Hurt < saved.Hurt &&
+          Best.TScore >= PANORAMA_BAND_MIN_SCORE_SHARE * saved.TScore && better) {
+        banded = Best;
+        winner = std::int32_t(i);
+      }
+    }
+    Suppress = false;
+    Best = banded;
+    if (winner >= 0) {
+      TakeSynthWinner(cands[size_t(winner)]);
+      if (In.Diag)
+        Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %d < %d  (var=%d)  "
+                               "tScore %.4f / %.4f",
+                               int(Best.Hurt), int(saved.Hurt), int(Synth.Variant), Best.TScore, saved.TScore));
     }
     FreeSynthCandidates(cands);
   }
@@ -473,8 +564,8 @@ class TSpreadPlanner {
     for (const std::vector<double>& row : mf) cells.insert(cells.end(), row.begin(), row.end());
     TIntArr perm;
     double sum = 0;
-    MarkPanoramaGuard(shape, Best.Fill, k);
-    GuardedAssignmentOfCells(k, cells, PanoramaRows, UprightColumns, perm, sum);
+    MarkPrintGuard(shape, Best.Fill, k);
+    GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
     if (perm == Best.Perm) return {};
     if (In.Diag) {
       Diag(QString::asprintf("  [C14.2] permutação face-aware MUDOU (template \"%s\" inalterado)",

@@ -283,44 +283,68 @@ void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntAr
   sum = AssignmentSum(k, cells.data(), perm.data());
 }
 
-void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const std::vector<bool>& avoidRows,
-                              const std::vector<bool>& avoidColumns, TIntArr& perm, double& sum) {
+void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const TIntArr& penalties,
+                              TIntArr& perm, double& sum) {
   BestAssignmentOfCells(k, cells, perm, sum);
-  const auto flagged = [](const std::vector<bool>& mask, std::int32_t i) {
-    return size_t(i) < mask.size() && mask[size_t(i)];
-  };
-  const auto avoided = [&](std::int32_t row, std::int32_t col) {
-    return flagged(avoidRows, row) && flagged(avoidColumns, col);
-  };
-  bool uses = false;
-  for (std::int32_t p = 0; p < k && !uses; ++p) uses = avoided(p, perm[size_t(p)]);
-  if (!uses) return;
+  if (PenaltyOfAssignment(k, penalties, perm) == 0) return;
 
-  // Each avoided pair costs more than any two permutations' sums can differ,
-  // so the search keeps as few of them as it can. The greedy search too: while
-  // one more pair could be spared, some row that is not avoided holds a column
-  // that is not avoided, and swapping it with an avoided pair gains the cost.
-  // The searches take only sums above -1: when every permutation has avoided
-  // pairs, the other cells earn the cost instead of the avoided ones losing it.
+  // A pair earns a bonus for every unit of penalty it spares against the
+  // dearest pair, and a unit outweighs any difference two permutations' sums
+  // can have: the search takes the least penalty and then the largest sum.
+  // The greedy search too, for penalised pairs of one cost crossing rows and
+  // columns: while one more pair could be spared, some row without penalty
+  // holds a column without penalty, and swapping it with a penalised pair
+  // gains the bonus.
   double largest = 0;
   for (std::int32_t i = 0; i < k * k; ++i) largest = std::max(largest, std::abs(cells[size_t(i)]));
   if (!std::isfinite(largest)) return;
-  const double cost = 2 * (k * largest + 1);
-  std::int32_t avoidedRows = 0, freeColumns = 0;
-  for (std::int32_t i = 0; i < k; ++i) {
-    avoidedRows += flagged(avoidRows, i);
-    freeColumns += !flagged(avoidColumns, i);
-  }
-  const bool unavoidable = avoidedRows > freeColumns;
+  const double unit = 2 * (k * largest + 1);
+  const auto penaltyAt = [&](std::int32_t i) { return size_t(i) < penalties.size() ? penalties[size_t(i)] : 0; };
+  std::int32_t dearest = 0;
+  for (std::int32_t i = 0; i < k * k; ++i) dearest = std::max(dearest, penaltyAt(i));
   std::vector<double> guarded(cells.begin(), cells.begin() + std::ptrdiff_t(k) * k);
-  for (std::int32_t row = 0; row < k; ++row)
-    for (std::int32_t col = 0; col < k; ++col) {
-      double& cell = guarded[size_t(row * k + col)];
-      if (avoided(row, col) && !unavoidable) cell -= cost;
-      if (!avoided(row, col) && unavoidable) cell += cost;
-    }
+  for (std::int32_t i = 0; i < k * k; ++i) guarded[size_t(i)] += unit * (dearest - penaltyAt(i));
   double guardedSum = 0;
   BestAssignmentOfCells(k, guarded, perm, guardedSum);
+}
+
+std::int32_t PenaltyOfAssignment(std::int32_t k, const TIntArr& penalties, const TIntArr& perm) {
+  std::int32_t total = 0;
+  for (std::int32_t p = 0; p < k && size_t(p) < perm.size(); ++p) {
+    const size_t at = size_t(p) * size_t(k) + size_t(perm[size_t(p)]);
+    if (at < penalties.size()) total += penalties[at];
+  }
+  return total;
+}
+
+double KeptShare(double photoRatio, double frameAspect) {
+  if (!(photoRatio > 0 && frameAspect > 0)) return 1;
+  return std::min(photoRatio, frameAspect) / std::max(photoRatio, frameAspect);
+}
+
+bool FacesFitFrame(const TFaceInfoArray& faces, double photoRatio, double frameAspect) {
+  if (faces.empty() || !(photoRatio > 0 && frameAspect > 0)) return true;
+  double left = 1, top = 1, right = 0, bottom = 0;
+  for (const TFaceInfo& f : faces) {
+    left = std::min(left, std::clamp(f.X, 0.0, 1.0));
+    top = std::min(top, std::clamp(f.Y, 0.0, 1.0));
+    right = std::max(right, std::clamp(f.X + f.W, 0.0, 1.0));
+    bottom = std::max(bottom, std::clamp(f.Y + f.H, 0.0, 1.0));
+  }
+  const double shownW = std::min(1.0, frameAspect / photoRatio);
+  const double shownH = std::min(1.0, photoRatio / frameAspect);
+  return right - left <= shownW + 1e-9 && bottom - top <= shownH + 1e-9;
+}
+
+std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double frameAspect) {
+  const double kept = KeptShare(photoRatio, frameAspect);
+  const bool panorama = IsPanoramaRatio(photoRatio);
+  std::int32_t penalty = 0;
+  if (panorama && IsUprightSlot(frameAspect)) penalty += PENALTY_PANORAMA_UPRIGHT;
+  if (kept < PHOTO_KEPT_FLOOR) penalty += PENALTY_STRIP;
+  if (panorama && kept < PANORAMA_KEPT_FLOOR) penalty += PENALTY_PANORAMA_CUT;
+  if (faces && !FacesFitFrame(*faces, photoRatio, frameAspect)) penalty += PENALTY_FACES_CUT;
+  return penalty;
 }
 
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

@@ -5,6 +5,7 @@
 // desired photo count, visual fill, minimum printed slot size), plus the
 // geometry distance between two slot layouts. Pure functions.
 
+#include "layout/UFaceTypes.h"
 #include "layout/UGeometryMatch.h"
 
 #include <QString>
@@ -94,16 +95,39 @@ void BestAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm, double& 
 // The same on the k x k cells of a dense matrix, row after row.
 void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntArr& perm, double& sum);
 
-// The permutation of BestAssignmentOfCells, except that a photo of an avoided
-// row goes into a slot of an avoided column only as often as no permutation
-// can help (the fewest such pairs first, then the largest sum). `sum` is the
-// unguarded optimum's, so the guard chooses the permutation only. Rows and
-// columns without a flag (short or empty masks) are not avoided.
-void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const std::vector<bool>& avoidRows,
-                              const std::vector<bool>& avoidColumns, TIntArr& perm, double& sum);
-// A panorama (ratio >= 2) is kept out of upright slots (aspect < 1).
+// The permutation of BestAssignmentOfCells that puts the least penalty on
+// the photos (photo p in column q costs penalties[p * k + q]), and among those
+// the largest sum. `sum` is the unguarded optimum's, so the guard chooses the
+// permutation only; without penalty on the unguarded optimum it is kept. Pairs
+// past the end of a short mask cost nothing. Exact up to 8 photos; above, the
+// greedy search spares every pair it can when the penalised pairs, all of one
+// cost, are the crossings of some rows and some columns.
+void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const TIntArr& penalties,
+                              TIntArr& perm, double& sum);
+// The penalty a permutation puts on the photos.
+std::int32_t PenaltyOfAssignment(std::int32_t k, const TIntArr& penalties, const TIntArr& perm);
+
+// What a frame must leave of a photo: a panorama (ratio >= 2) never stands in
+// an upright frame (aspect < 1) and keeps at least PANORAMA_KEPT_FLOOR of its
+// picture, any photo at least PHOTO_KEPT_FLOOR, and a photo's faces all fit.
+// Each broken rule costs its penalty, the first ones far more than the last:
+// no number of smaller costs outweighs a larger one.
+inline constexpr double PANORAMA_KEPT_FLOOR = 0.6;
+inline constexpr double PHOTO_KEPT_FLOOR = 0.4;
+inline constexpr std::int32_t PENALTY_PANORAMA_UPRIGHT = 64 * 64 * 64;
+inline constexpr std::int32_t PENALTY_STRIP = 64 * 64;        // any photo below PHOTO_KEPT_FLOOR
+inline constexpr std::int32_t PENALTY_PANORAMA_CUT = 64;      // a panorama below PANORAMA_KEPT_FLOOR
+inline constexpr std::int32_t PENALTY_FACES_CUT = 1;
 inline bool IsPanoramaRatio(double photoRatio) { return photoRatio >= 2; }
 inline bool IsUprightSlot(double slotAspect) { return slotAspect < 1; }
+// Share of the picture a frame of that aspect shows when the photo fills it.
+double KeptShare(double photoRatio, double frameAspect);
+// Whether the box around all faces fits the largest part of the photo a frame
+// of that aspect shows (true without faces).
+bool FacesFitFrame(const TFaceInfoArray& faces, double photoRatio, double frameAspect);
+// The cost of the rules above the photo breaks in such a frame, 0 for none;
+// faces are judged only when given.
+std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double frameAspect);
 
 // How well a template's slot count suits this spread, by DensityPolicy; in (0, 1].
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

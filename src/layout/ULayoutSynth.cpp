@@ -1,6 +1,8 @@
 #include "layout/ULayoutSynth.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Rounding.h"
 
@@ -208,32 +210,164 @@ std::int32_t SynthCacheCount() { return std::int32_t(SynthCache().size()); }
 
 TLayoutSynthConfig DefaultLayoutSynthConfig() { return TLayoutSynthConfig{0.025, 0.012, 0.015}; }
 
+namespace {
+
+TLayoutSynthConfig RaisedToFloors(const TLayoutSynthConfig& config) {
+  TLayoutSynthConfig raised = config;
+  raised.Margin = std::max(raised.Margin, LayoutSynth::MinExternalMargin);
+  raised.GapH = std::max(raised.GapH, LayoutSynth::MinNeighbourGap);
+  raised.GapV = std::max(raised.GapV, LayoutSynth::MinNeighbourGap);
+  return raised;
+}
+
+TSynthCandidate CandidateOf(const LayoutSynth::TCachedCand& entry, const TSetSignature& target) {
+  TSynthCandidate cand;
+  cand.Template = LayoutSynth::BuildTemplateFromRects(entry.Rects, target, entry.Family, entry.Variant);
+  cand.Signature = entry.Sig;
+  cand.SignatureDistance = entry.Dist;
+  cand.Occupancy = entry.Occ;
+  cand.Quality = entry.Qual;
+  cand.QualTier = entry.Tier;
+  cand.QualTierReason = entry.TierWhy;
+  cand.Family = entry.Family;
+  cand.VariantIndex = entry.Variant;
+  cand.SynthId = cand.Template->Id;
+  return cand;
+}
+
+// Cells of the rows the band leaves look best near this aspect (cm), between
+// a 3:2 landscape and a square.
+constexpr double BAND_ROW_CELL_ASPECT = 1.4;
+
+// Appends `count` cells in `rows` rows of equal height, the rows' counts
+// differing by at most one (the fuller rows below).
+void UnevenRowsInto(LayoutSynth::TRectFArr& layout, const LayoutSynth::TRectF& region, std::int32_t count,
+                    std::int32_t rows, double gapH, double gapV) {
+  const double rowH = (region.h - (rows - 1) * gapV) / rows;
+  for (std::int32_t i = 0; i < rows; ++i) {
+    const std::int32_t inRow = count / rows + (i >= rows - count % rows ? 1 : 0);
+    LayoutSynth::GridInto(layout, LayoutSynth::MakeRect(region.x, region.y + i * (rowH + gapV), region.w, rowH), 1,
+                          inRow, gapH, gapV);
+  }
+}
+
+// The number of rows for `count` cells in the region whose cells come
+// closest, at their worst, to BAND_ROW_CELL_ASPECT.
+std::int32_t RowsForCells(const LayoutSynth::TRectF& region, std::int32_t count, double gapH, double gapV, double sw,
+                          double sh) {
+  std::int32_t best = 1;
+  double bestOff = std::numeric_limits<double>::max();
+  for (std::int32_t rows = 1; rows <= std::min(count, std::int32_t(4)); ++rows) {
+    const double rowH = (region.h - (rows - 1) * gapV) / rows;
+    double off = 0;
+    for (const std::int32_t inRow : {count / rows, count / rows + (count % rows ? 1 : 0)}) {
+      const double cellW = (region.w - (inRow - 1) * gapH) / inRow;
+      off = std::max(off, std::abs(std::log(cellW * sw / (rowH * sh) / BAND_ROW_CELL_ASPECT)));
+    }
+    if (off < bestOff - 1e-12) {
+      bestOff = off;
+      best = rows;
+    }
+  }
+  return best;
+}
+
+// `count` cells in rows chosen by RowsForCells.
+void CellRowsInto(LayoutSynth::TRectFArr& layout, const LayoutSynth::TRectF& region, std::int32_t count, double gapH,
+                  double gapV, double sw, double sh) {
+  if (count > 0) UnevenRowsInto(layout, region, count, RowsForCells(region, count, gapH, gapV, sw, sh), gapH, gapV);
+}
+
+}  // namespace
+
+TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double spreadWidthCm,
+                                            double spreadHeightCm, const TLayoutSynthConfig& config) {
+  using namespace LayoutSynth;
+  TSynthCandidateArray result;
+  const std::int32_t n = target.H + target.V + target.Q;
+  if (spreadWidthCm <= 0 || spreadHeightCm <= 0 || n < 2) return result;
+  const TLayoutSynthConfig c = RaisedToFloors(config);
+  const double m = c.Margin, usable = 1 - 2 * m;
+  const std::int32_t rest = n - 1;
+  std::int32_t variant = 0;
+  const auto keep = [&](const TRectFArr& rects, std::int32_t v) {
+    TWorkArr work;
+    if (std::int32_t(rects.size()) == n) PushWork(work, rects, QStringLiteral("panoband"), v);
+    TDegeneracyInfo degeneracy;
+    if (work.empty() || StructuralDegeneracy(rects, spreadWidthCm, spreadHeightCm, degeneracy)) return;
+    TWork& w = work.front();
+    MeasureWork(w, target, spreadWidthCm, spreadHeightCm);
+    const TCachedCand entry{w.Rects, w.Sig, w.Dist, w.Variant, w.Tier, w.Occ, w.Qual, w.Family, w.TierWhy};
+    result.push_back(CandidateOf(entry, target));
+  };
+  for (const double aspect : {2.4, 3.0, 3.6}) {
+    const double bandH = usable * spreadWidthCm / (aspect * spreadHeightCm);
+    const double restH = usable - bandH - c.GapV;
+    for (std::int32_t top = 1; top >= 0; --top) {
+      for (std::int32_t rows = 1; rows <= 3; ++rows, ++variant) {
+        if (restH <= 0.05 || rest % rows != 0) continue;
+        const double restY = top ? m + bandH + c.GapV : m;
+        TRectFArr rects{MakeRect(m, top ? m : m + restH + c.GapV, usable, bandH)};
+        PageGridInto(rects, MakeRect(m, restY, usable, restH), rows, rest / rows, c.GapH, c.GapV);
+        keep(rects, variant);
+      }
+    }
+  }
+  // Dense spreads: a lower band across the spread, or a band across one page,
+  // with the other photos in uneven rows of cells near BAND_ROW_CELL_ASPECT on
+  // the pages, so they keep a usable size.
+  const double leftEnd = 0.5 - FOLD_CLEAR, rightStart = 0.5 + FOLD_CLEAR, pageW = leftEnd - m;
+  for (const double aspect : {4.0, 4.6}) {
+    const double bandH = usable * spreadWidthCm / (aspect * spreadHeightCm);
+    const double restH = usable - bandH - c.GapV;
+    for (std::int32_t top = 1; top >= 0; --top, ++variant) {
+      if (restH <= 0.05 || rest < 2) continue;
+      const double restY = top ? m + bandH + c.GapV : m;
+      TRectFArr rects{MakeRect(m, top ? m : m + restH + c.GapV, usable, bandH)};
+      CellRowsInto(rects, MakeRect(m, restY, pageW, restH), (rest + 1) / 2, c.GapH, c.GapV, spreadWidthCm,
+                   spreadHeightCm);
+      CellRowsInto(rects, MakeRect(rightStart, restY, pageW, restH), rest / 2, c.GapH, c.GapV, spreadWidthCm,
+                   spreadHeightCm);
+      keep(rects, variant);
+    }
+  }
+  for (const double aspect : {2.2, 2.6, 3.0}) {
+    const double bandH = pageW * spreadWidthCm / (aspect * spreadHeightCm);
+    const double restH = usable - bandH - c.GapV;
+    // Photos beside the band in proportion to the room on each page.
+    const double share = rest * restH / (restH + usable);
+    for (std::int32_t side = 0; side <= 1; ++side) {
+      const double bandX = side ? rightStart : m, otherX = side ? m : rightStart;
+      for (std::int32_t top = 1; top >= 0; --top) {
+        for (std::int32_t roundUp = 0; roundUp <= 1; ++roundUp) {
+          const std::int32_t v = variant++;
+          const auto beside = std::int32_t(roundUp ? std::ceil(share) : std::floor(share));
+          if (restH <= 0.05 || beside < 1 || beside >= rest || (roundUp && beside == std::int32_t(std::floor(share))))
+            continue;
+          const double restY = top ? m + bandH + c.GapV : m;
+          TRectFArr rects{MakeRect(bandX, top ? m : m + restH + c.GapV, pageW, bandH)};
+          CellRowsInto(rects, MakeRect(bandX, restY, pageW, restH), beside, c.GapH, c.GapV, spreadWidthCm,
+                       spreadHeightCm);
+          CellRowsInto(rects, MakeRect(otherX, m, pageW, usable), rest - beside, c.GapH, c.GapV, spreadWidthCm,
+                       spreadHeightCm);
+          keep(rects, v);
+        }
+      }
+    }
+  }
+  return result;
+}
+
 TSynthCandidateArray GenerateLayoutCandidates(const TSetSignature& target, double spreadWidthCm,
                                               double spreadHeightCm, const TLayoutSynthConfig& config) {
   using namespace LayoutSynth;
   TSynthCandidateArray result;
-  TLayoutSynthConfig raised = config;
-  raised.Margin = std::max(raised.Margin, MinExternalMargin);
-  raised.GapH = std::max(raised.GapH, MinNeighbourGap);
-  raised.GapV = std::max(raised.GapV, MinNeighbourGap);
+  const TLayoutSynthConfig raised = RaisedToFloors(config);
   if (spreadWidthCm <= 0 || spreadHeightCm <= 0 || target.H + target.V + target.Q < 1)
     return result;
 
   const TCachedCandsPtr ranked = CachedRankedCands(target, spreadWidthCm, spreadHeightCm, raised);
-  for (const TCachedCand& entry : *ranked) {
-    TSynthCandidate cand;
-    cand.Template = BuildTemplateFromRects(entry.Rects, target, entry.Family, entry.Variant);
-    cand.Signature = entry.Sig;
-    cand.SignatureDistance = entry.Dist;
-    cand.Occupancy = entry.Occ;
-    cand.Quality = entry.Qual;
-    cand.QualTier = entry.Tier;
-    cand.QualTierReason = entry.TierWhy;
-    cand.Family = entry.Family;
-    cand.VariantIndex = entry.Variant;
-    cand.SynthId = cand.Template->Id;
-    result.push_back(std::move(cand));
-  }
+  for (const TCachedCand& entry : *ranked) result.push_back(CandidateOf(entry, target));
   return result;
 }
 

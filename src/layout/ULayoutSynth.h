@@ -42,6 +42,15 @@ using TSynthCandidateArray = std::vector<TSynthCandidate>;  // best first
 // their floors first. Every call builds new template objects.
 TSynthCandidateArray GenerateLayoutCandidates(const TSetSignature& target, double spreadWidthCm,
                                               double spreadHeightCm, const TLayoutSynthConfig& config);
+// Layouts that give one photo of the target a band of the whole usable width
+// (wide enough to cross the fold) at the top or the bottom, with a landscape
+// aspect between 2.4 and 3.6 in cm, and the other photos a grid on the pages
+// beside it; then, for dense spreads, a lower band across the spread (4 and
+// 4.6) or a band across one page (2.2 to 3.0) with the other photos in uneven
+// rows on the pages: room for a panorama where the ranked candidates cut it.
+// Only layouts that are not degenerate, in a fixed order, family "panoband".
+TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double spreadWidthCm,
+                                            double spreadHeightCm, const TLayoutSynthConfig& config);
 // Frees every candidate's template and empties the array.
 void FreeSynthCandidates(TSynthCandidateArray& candidates);
 

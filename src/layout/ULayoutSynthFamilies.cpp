@@ -1,5 +1,6 @@
 #include "layout/ULayoutSynthFamilies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,8 +20,11 @@ class TFamilySearch {
   TFamilySearch(const TSetSignature& target, double sw, double sh)
       : FTarget(target), FSW(sw), FSH(sh) {}
 
+  // Layouts that put a frame at the fold are left out, so the search finds
+  // the best of those that print whole.
   void Consider(const TRectFArr& layout) {
     if (std::int32_t(layout.size()) != CountOf(FTarget)) return;
+    if (std::any_of(layout.begin(), layout.end(), AtFold)) return;
     const std::int32_t d = SignatureDistance(FTarget, SigOfRects(layout, FSW, FSH));
     if (d == 0) AddGeo(FExact, layout);
     if (d < FDistMin) {
@@ -129,7 +133,7 @@ void RegionGrid(TRectFArr& layout, const TRectF& region, char kind, std::int32_t
   } else if (kind != 'V') {
     BestSquareFactors(count, region, sw, sh, rows, columns);
   }
-  GridInto(layout, region, rows, columns, config.GapH, config.GapV);
+  PageGridInto(layout, region, rows, columns, config.GapH, config.GapV);
 }
 
 TDblArr RegionWidthSet(char kind, std::int32_t count, double usableH, double usable, double sw,
@@ -170,8 +174,8 @@ void FamMixedColumnsRows(TWorkArr& work, std::int32_t h, std::int32_t v, double 
       }
       if (!(portrait.w > 0.02 && landscape.w > 0.02)) continue;
       TRectFArr layout;
-      GridInto(layout, portrait, 1, v, config.GapH, config.GapV);
-      GridInto(layout, landscape, h, 1, config.GapH, config.GapV);
+      PageGridInto(layout, portrait, 1, v, config.GapH, config.GapV);
+      PageGridInto(layout, landscape, h, 1, config.GapH, config.GapV);
       search.Consider(layout);
     }
     search.Emit(work, QStringLiteral("mixcol"), 2, 2 * pass);
@@ -202,8 +206,8 @@ void FamBand(TWorkArr& work, std::int32_t h, std::int32_t v, double sw, double s
           band = MakeRect(m, m + restH + config.GapV, usable, bh);
         }
         TRectFArr layout;
-        GridInto(layout, band, 1, bandN, config.GapH, config.GapV);
-        GridInto(layout, rest, 1, restN, config.GapH, config.GapV);
+        PageGridInto(layout, band, 1, bandN, config.GapH, config.GapV);
+        PageGridInto(layout, rest, 1, restN, config.GapH, config.GapV);
         search.Consider(layout);
       }
     }
@@ -230,13 +234,13 @@ void FamMixedQ(TWorkArr& work, const TSetSignature& target, double sw, double sh
           if (qw > usable + 0.001) continue;
           TRectFArr layout;
           if (top == 0) {
-            GridInto(layout, MakeRect(m, m, usable, hh), 1, target.H, config.GapH, config.GapV);
+            PageGridInto(layout, MakeRect(m, m, usable, hh), 1, target.H, config.GapH, config.GapV);
             RegionGrid(layout, MakeRect(m + (usable - qw) / 2, m + hh + config.GapV, qw, restH),
                        'Q', target.Q, sw, sh, config);
           } else {
             RegionGrid(layout, MakeRect(m + (usable - qw) / 2, m, qw, restH), 'Q', target.Q, sw,
                        sh, config);
-            GridInto(layout, MakeRect(m, m + restH + config.GapV, usable, hh), 1, target.H,
+            PageGridInto(layout, MakeRect(m, m + restH + config.GapV, usable, hh), 1, target.H,
                      config.GapH, config.GapV);
           }
           search.Consider(layout);
@@ -307,7 +311,7 @@ void FamGrid(TWorkArr& work, const TSetSignature& target, double sw, double sh,
     const std::int32_t c = n / r;
 
     TRectFArr full;
-    GridInto(full, MakeRect(m, m, usable, usable), r, c, config.GapH, config.GapV);
+    PageGridInto(full, MakeRect(m, m, usable, usable), r, c, config.GapH, config.GapV);
     if (std::int32_t(full.size()) == n) PushWork(work, full, QStringLiteral("grid"), variant);
     ++variant;
 
@@ -320,7 +324,7 @@ void FamGrid(TWorkArr& work, const TSetSignature& target, double sw, double sh,
     }
     if (!(regW <= 0.05 || regH <= 0.05 || regH > usable + 0.001)) {
       TRectFArr fitted;
-      GridInto(fitted, MakeRect(m + (usable - regW) / 2, m + (usable - regH) / 2, regW, regH), r,
+      PageGridInto(fitted, MakeRect(m + (usable - regW) / 2, m + (usable - regH) / 2, regW, regH), r,
                c, config.GapH, config.GapV);
       if (std::int32_t(fitted.size()) == n)
         PushWork(work, fitted, QStringLiteral("grid"), variant);
@@ -371,7 +375,7 @@ void FamHeroEdge(TWorkArr& work, const TSetSignature& target, double sw, double 
           break;
       }
       TRectFArr layout{hero};
-      GridInto(layout, restRegion, restRows, restColumns, config.GapH, config.GapV);
+      PageGridInto(layout, restRegion, restRows, restColumns, config.GapH, config.GapV);
       if (std::int32_t(layout.size()) != n) continue;
       PushWork(work, layout, QStringLiteral("heroedge"), edge);
       break;  // the first complete layout ends this edge's tries

@@ -49,6 +49,24 @@ void GridInto(TRectFArr& layout, const TRectF& region, std::int32_t rows, std::i
       layout.push_back(MakeRect(region.x + j * (cw + gapH), region.y + i * (ch + gapV), cw, ch));
 }
 
+void PageGridInto(TRectFArr& layout, const TRectF& region, std::int32_t rows, std::int32_t columns,
+                  double gapH, double gapV) {
+  constexpr double fold = 0.5;
+  const double leftPageEnd = fold - FOLD_CLEAR, rightPageStart = fold + FOLD_CLEAR;
+  double left = region.x, right = Right(region);
+  if (right <= leftPageEnd + 1e-9 || left >= rightPageStart - 1e-9 || columns < 1)
+    return GridInto(layout, region, rows, columns, gapH, gapV);
+  if (left > leftPageEnd - 1e-9) left = rightPageStart;
+  if (right < rightPageStart + 1e-9) right = leftPageEnd;
+  if (left >= leftPageEnd || right <= rightPageStart)
+    return GridInto(layout, MakeRect(left, region.y, right - left, region.h), rows, columns, gapH, gapV);
+  if (columns == 1) return GridInto(layout, region, rows, columns, gapH, gapV);
+  const double onLeft = leftPageEnd - left, onRight = right - rightPageStart;
+  const auto leftColumns = std::int32_t(std::lround(columns * onLeft / (onLeft + onRight)));
+  GridInto(layout, MakeRect(left, region.y, onLeft, region.h), rows, leftColumns, gapH, gapV);
+  GridInto(layout, MakeRect(rightPageStart, region.y, onRight, region.h), rows, columns - leftColumns, gapH, gapV);
+}
+
 TSetSignature SigOfRects(const TRectFArr& layout, double sw, double sh) {
   TDblArr ratios;
   ratios.reserve(layout.size());

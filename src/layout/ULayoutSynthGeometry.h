@@ -56,6 +56,14 @@ inline TRectF MakeRect(double x, double y, double w, double h) { return TRectF{x
 // when a count is < 1 or a cell would be 0.0005 or less on a side.
 void GridInto(TRectFArr& layout, const TRectF& region, std::int32_t rows, std::int32_t columns,
               double gapH, double gapV);
+// GridInto laid out on the album's pages: a region's edge within FOLD_CLEAR
+// of the fold moves to the band's side, and a region that still crosses the
+// fold puts its columns on the two pages (the clear band is the inside margin
+// of both), in proportion to the width it has on each. A single column
+// crossing the fold stays as it is: a band of FOLD_SPAN_MIN of the spread or
+// more is allowed there, a narrower one is left to the fold rule.
+void PageGridInto(TRectFArr& layout, const TRectF& region, std::int32_t rows, std::int32_t columns,
+                  double gapH, double gapV);
 TSetSignature SigOfRects(const TRectFArr& layout, double sw, double sh);
 // Non-empty, inside the least outer margin, no overlap above 0.0005 of the spread.
 bool RectsValid(const TRectFArr& layout);

@@ -169,10 +169,25 @@ TEST(EditorialScoring, BestAssignmentSmallCases) {
   EXPECT_EQ(sum, 0.5);
 }
 
-// Avoided pairs (rows marked in one mask, columns in the other) are used only
-// as often as no permutation can spare them, then the sum decides; the sum
-// handed back is the unguarded one. Up to 8 rows against every permutation,
-// above against the least number of avoided pairs there can be.
+namespace {
+
+// The pairs where a marked row meets a marked column.
+TIntArr CrossedPairs(int k, const std::vector<bool>& rows, const std::vector<bool>& columns) {
+  TIntArr pairs(size_t(k) * size_t(k));
+  for (int p = 0; p < k; ++p)
+    for (int q = 0; q < k; ++q)
+      pairs[size_t(p * k + q)] = size_t(p) < rows.size() && rows[size_t(p)] && size_t(q) < columns.size() &&
+                                 columns[size_t(q)];
+  return pairs;
+}
+
+}  // namespace
+
+// Avoided pairs (here rows marked in one mask crossing columns marked in the
+// other) are used only as often as no permutation can spare them, then the
+// sum decides; the sum handed back is the unguarded one. Up to 8 rows against
+// every permutation, above against the least number of avoided pairs there
+// can be.
 TEST(EditorialScoring, GuardedAssignmentAvoidsPairsItCan) {
   std::mt19937 rng(515);
   std::uniform_real_distribution<double> cell(0.05, 1.4);
@@ -199,12 +214,15 @@ TEST(EditorialScoring, GuardedAssignmentAvoidsPairsItCan) {
       TIntArr plain, guarded;
       double plainSum = 0, guardedSum = 0;
       BestAssignment(k, m, plain, plainSum);
-      GuardedAssignmentOfCells(k, cells, rows, columns, guarded, guardedSum);
+      GuardedAssignmentOfCells(k, cells, CrossedPairs(k, rows, columns), guarded, guardedSum);
       SCOPED_TRACE(testing::Message() << "k=" << k << " trial=" << trial);
       EXPECT_EQ(guardedSum, plainSum);
       const int least = std::max(0, avoidedRows - freeColumns);
       EXPECT_EQ(avoidedPairs(guarded), least);
-      if (avoidedPairs(plain) == 0) EXPECT_EQ(guarded, plain);
+      EXPECT_EQ(PenaltyOfAssignment(k, CrossedPairs(k, rows, columns), guarded), least);
+      if (avoidedPairs(plain) == 0) {
+        EXPECT_EQ(guarded, plain);
+      }
       if (k > MAX_PERM_SLOTS) continue;
       // The best sum among the permutations with that many avoided pairs.
       TIntArr perm(n);
@@ -220,12 +238,12 @@ TEST(EditorialScoring, GuardedAssignmentAvoidsPairsItCan) {
       EXPECT_NEAR(sum, best, 1e-9);
     }
   }
-  // Masks without flags, or shorter than the matrix, change nothing.
+  // A mask shorter than the matrix leaves the pairs past its end free.
   TIntArr perm;
   double sum = 0;
-  GuardedAssignmentOfCells(2, std::vector<double>{0.1, 0.9, 0.9, 0.1}, {true}, {}, perm, sum);
+  GuardedAssignmentOfCells(2, std::vector<double>{0.1, 0.9, 0.9, 0.1}, TIntArr{1}, perm, sum);
   EXPECT_EQ(perm, (TIntArr{1, 0}));
-  GuardedAssignmentOfCells(2, std::vector<double>{0.1, 0.9, 0.9, 0.1}, {true}, {false, true}, perm, sum);
+  GuardedAssignmentOfCells(2, std::vector<double>{0.1, 0.9, 0.9, 0.1}, TIntArr{0, 1}, perm, sum);
   EXPECT_EQ(perm, (TIntArr{0, 1}));
   EXPECT_EQ(sum, 1.8);
 }

@@ -58,7 +58,9 @@ TEST(SynthFamilies, EmittedVariantsPerTarget) {
       // nearest layout per side.
       {"mixcol nearest", MixCol, {1, 6, 0}, 20, 30, {0, 2}},
       {"band exact", Band, {1, 1, 0}, 20, 60, {0, 1, 2}},
-      {"band nearest", Band, {3, 2, 0}, 60, 30, {0}},
+      // Laid out on the pages, a row of three portraits and a row of two
+      // landscapes are exact.
+      {"band exact on a wide spread", Band, {3, 2, 0}, 60, 30, {0, 1, 2}},
       {"mixq", FamMixedQ, {2, 2, 1}, 60, 30, {0, 1, 2, 3}},
   };
   for (const Case& c : cases)
@@ -167,4 +169,32 @@ TEST(SynthFamilies, SquareFactorsAndRegionWidths) {
   ASSERT_EQ(other.size(), 85u);
   EXPECT_DOUBLE_EQ(other.front(), 6 * 0.01 * 0.95);
   EXPECT_DOUBLE_EQ(other.back(), 90 * 0.01 * 0.95);
+}
+
+// Every family, for 2 to 12 photos of the shapes it lays out, offers at least
+// one layout the fold rule lets through: its regions lie on the pages or
+// span the spread.
+TEST(SynthFamilies, EachFamilyOffersALayoutClearOfTheFold) {
+  struct Family {
+    const char* name;
+    TFamily build;
+    TSetSignature (*target)(int n);
+  };
+  const Family families[] = {
+      {"mixcol", MixCol, [](int n) { return TSetSignature{n - n / 2, n / 2, 0}; }},
+      {"band", Band, [](int n) { return TSetSignature{n - n / 2, n / 2, 0}; }},
+      {"mixq", FamMixedQ, [](int n) { return TSetSignature{n - n / 2, 0, n / 2}; }},
+      {"grid", FamGrid, [](int n) { return TSetSignature{n, 0, 0}; }},
+      {"heroedge", FamHeroEdge, [](int n) { return TSetSignature{1, n - 1, 0}; }},
+  };
+  for (const Family& family : families) {
+    for (int n = 2; n <= 12; ++n) {
+      TWorkArr work;
+      family.build(work, family.target(n), 60, 30, DefaultLayoutSynthConfig());
+      const bool clear = std::any_of(work.begin(), work.end(), [](const TWork& w) {
+        return std::none_of(w.Rects.begin(), w.Rects.end(), AtFold);
+      });
+      EXPECT_TRUE(clear) << family.name << " " << n << " fotos, " << work.size() << " layouts";
+    }
+  }
 }

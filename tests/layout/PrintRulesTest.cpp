@@ -14,7 +14,7 @@ namespace {
 
 const TTemplateLibrary& Native() { return printed_album::ShippedTemplates(QStringLiteral(KELVORA_NATIVE_TEMPLATES)); }
 
-constexpr double L = 1.5, P = 2.0 / 3.0, Q = 1.0, N = 3.0;  // landscape, portrait, square, panorama
+constexpr double L = 1.5, P = 2.0 / 3.0, Q = 1.0, N = 3.0, W = 16.0 / 9.0;  // landscape, portrait, square, panorama, 16:9
 
 // One template per count of 1 to 6 square frames, in a grid on each page
 // clear of the fold: no photo of another shape fits it well, so synthesised
@@ -90,6 +90,11 @@ TEST_F(PlannerTest, PhotoSetsPrintRight) {
       {"doze com uma panorâmica", {L, L, L, L, L, L, N, P, P, P, P, P}, &Native(), 0.4},
       {"dois retratos e três paisagens", {P, L, L, P, L}, squares.get(), 0.5},
       {"duas paisagens", {L, L}, squares.get(), 0.5},
+      {"dez com mais 16:9 que molduras de paisagem", {W, W, W, W, W, W, W, P, P, P}, &Native(), 0.4},
+      {"doze com mais 16:9 que molduras de paisagem", {W, W, W, W, W, W, W, W, W, P, P, P}, &Native(), 0.4},
+      {"panorâmica e quadradas", {N, Q, Q, Q, Q, Q}, &Native(), 0.4},
+      {"panorâmica, quadradas e retratos", {N, Q, Q, P, P, Q, Q, P}, &Native(), 0.4},
+      {"paisagens e uma panorâmica", {L, L, L, N, L, L, L, L}, &Native(), 0.4},
   };
   for (const Row& row : rows) {
     for (const bool faces : {false, true}) {
@@ -105,15 +110,15 @@ TEST_F(PlannerTest, PhotoSetsPrintRight) {
 
 // The guard chooses only where the photos go: the template keeps the score of
 // its best assignment, the one that sends the panorama upright (recorded
-// before the guard), and so its rank.
+// before the guard), and so its rank among the library's templates.
 TEST_F(PlannerTest, PanoramaGuardKeepsTemplateScores) {
   const std::vector<double> ratios{L, L, L, L, L, L, N, P, P, P, P, P};
   QStringList diag;
   const TComposeRequest request = SpreadRequest(ratios);
   const TLayoutPlan plan = ComposeLayout(request, &diag);
-  EXPECT_TRUE(HasLine(diag, QStringLiteral("  VENCEDOR [NATIVE]: \"12 fotos · 6 paisagens à esquerda, 6 retratos à "
-                                           "direita\"  (tScore=0.9233 avgAssign=0.9233 | sig dist=2 exact=false "
-                                           "selKey=0.6155)")))
+  EXPECT_TRUE(HasLine(diag, QStringLiteral("  cand \"12 fotos · 6 paisagens à esquerda, 6 retratos à direita\"  slots=12 "
+                                           "k=12  avgAssign=0.923 fit=1.000 empty=1.000  tScore=0.9233  | sig "
+                                           "fotos=7H+5V tpl=6H+6V dist=2 exact=false -> selKey=0.6155")))
       << diag.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(printed_album::MeasurePlan(plan, request).PanoramasUpright, 0);
 }
@@ -169,7 +174,8 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
   const TLayoutPlan plan = ComposeLayout(request, &diag);
   const QByteArray diagHash =
       QCryptographicHash::hash(diag.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
-  // Recorded from the planner before the rules were added.
+  // Recorded from the planner before the rules were added; the log since
+  // also names the candidates that would cut a 16:9 photo to a strip.
   EXPECT_EQ(Describe(plan),
             QStringLiteral(
                 "30 0 | 0/0/1/1/0/0 1/1/0/0/0/0 3/2/1/1.0000477652563904/0/0 4/3/0/0/0/0 2/4/1/1.0000000000000002/-1/0\n"
@@ -179,7 +185,7 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
                 "35 0 | 1/15/0/0/0/0 0/16/1/1/0/0 2/17/0/0/0/0 3/18/1/1.0000499999999999/0/0 4/19/0/0/0/0\n"
                 "30 0 | 0/20/1/1/0/0 2/21/0/0/0/0 3/22/1/1/-1/0 4/23/0/0/0/0 1/24/1/1/0/0\n"
                 "31 0 | 2/25/0/0/0/0 3/26/1/1.0000125000000002/1/0 0/27/0/0/0/0 4/28/1/1/0/0 1/29/0/0/0/0\n"));
-  EXPECT_EQ(diagHash, QByteArray("169e86a6750bbdd3b8b0c20a6f103ae5cfc8ebee"));
+  EXPECT_EQ(diagHash, QByteArray("d52427de972ce8943eaca3ea5c3fd965629807ae"));
 }
 
 // About twenty photos of every shape, faces given, at the densities of an
@@ -196,5 +202,150 @@ TEST_F(PlannerTest, GeneratedAlbumMeetsPrintTargets) {
     ASSERT_GT(f.Faces, 0);
     EXPECT_LE(f.FacesCut + f.FacesOut, f.Faces * 5 / 100) << f.FacesCut << " cut, " << f.FacesOut << " out of "
                                                            << f.Faces;
+  }
+}
+
+namespace {
+
+// `count` frames of one cm aspect in a grid on each page, within the rows
+// from `top` down `height` (fractions of the spread), clear of the fold.
+TRects PageCells(int count, double aspect, double top, double height) {
+  TRects rects;
+  for (int page = 0; page < 2; ++page) {
+    const int m = page == 0 ? (count + 1) / 2 : count / 2;
+    if (m == 0) continue;
+    const int cols = int(std::ceil(std::sqrt(double(m)))), rows = (m + cols - 1) / cols;
+    const double h = std::min(height / rows * 0.9, 0.4 / cols / (aspect * kSpreadH / kSpreadW));
+    for (int i = 0; i < m; ++i)
+      rects.push_back(SlotOfAspect(aspect, page * 0.5 + 0.05 + (i % cols) * 0.43 / cols, top + (i / cols) * height / rows, h));
+  }
+  return rects;
+}
+
+// Two people at the far ends of a picture: no narrower part of it holds both.
+TPhotoFaceInfo GroupAtTheEnds(double ratio) {
+  TPhotoFaceInfo info = PhotoWithFace(ratio, 1, 0.03, 0.25, 0.1, 0.2);
+  info.Faces.push_back(info.Faces.front());
+  info.Faces.back().X = 0.87;
+  return info;
+}
+
+}  // namespace
+
+// At each density, a panorama among landscapes: the library offers frames of
+// the landscapes' shape only, which score best, and a layout with a band
+// across the spread for the panorama. The panorama takes the band and keeps
+// its picture; with two people at its ends it keeps them both.
+TEST_F(PlannerTest, PanoramaKeepsItsPictureWhereACandidateAllowsIt) {
+  for (const int count : {3, 5, 8, 12}) {
+    TRects band{SlotOfAspect(3.0, 0.05, 0.05, 0.6)};
+    const TRects rest = PageCells(count - 1, 1.2, 0.7, 0.25);
+    band.insert(band.end(), rest.begin(), rest.end());
+    const auto lib = MakeLibrary({PageCells(count, 1.5, 0.05, 0.9), band});
+    std::vector<double> ratios(size_t(count), L);
+    ratios[1] = N;
+    for (const bool faces : {false, true}) {
+      SCOPED_TRACE(testing::Message() << count << (faces ? " fotos, com rostos" : " fotos"));
+      TComposeRequest request = SpreadRequest(ratios, lib.get());
+      TFaceSwitchesGuard faceSwitches(faces, faces);
+      if (faces)
+        for (double ratio : ratios) request.PhotoFaces.push_back(ratio == N ? GroupAtTheEnds(N) : TPhotoFaceInfo{});
+      const TLayoutPlan plan = ComposeLayout(request, nullptr);
+      ASSERT_TRUE(PlanCoversExactly(plan, count));
+      const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+      EXPECT_GE(f.PanoramaMinKept, 0.6);
+      EXPECT_EQ(f.FacesHurtAll, 0);
+    }
+  }
+}
+
+// A square group photo and a landscape against a tall frame and a landscape
+// one: the landscape fits its frame best, but only the landscape frame shows
+// both people of the group, so the group goes there.
+TEST_F(PlannerTest, GroupPhotoStaysOutOfATallFrame) {
+  const auto lib = MakeLibrary({{SlotOfAspect(0.65, 0.06, 0.05, 0.85), SlotOfAspect(1.5, 0.55, 0.05, 0.5)}});
+  TComposeRequest request = SpreadRequest({Q, L}, lib.get());
+  request.PhotoFaces = {GroupAtTheEnds(Q), TPhotoFaceInfo{}};
+  TFaceSwitchesGuard faces(true, true);
+  const TLayoutPlan plan = ComposeLayout(request, nullptr);
+  ASSERT_TRUE(PlanCoversExactly(plan, 2));
+  EXPECT_EQ(plan[0].Assignments[0].SlotIndex, 1);
+  EXPECT_EQ(printed_album::MeasurePlan(plan, request).FacesHurtAll, 0);
+}
+
+// The panorama guard looks at the frames the template's photos are given,
+// not at its first ones: of [small portrait, landscape, landscape, large
+// portrait] a panorama and two landscapes take the last three, and the
+// panorama, which fits no frame well, would go into the large portrait one.
+TEST_F(PlannerTest, PanoramaGuardJudgesTheChosenFrames) {
+  LayoutSwitches.LayoutSynthEnabled = false;
+  const auto lib = MakeLibrary({{SlotOfAspect(P, 0.05, 0.05, 0.3), SlotOfAspect(L, 0.2, 0.05, 0.4),
+                                 SlotOfAspect(L, 0.2, 0.5, 0.4), SlotOfAspect(P, 0.6, 0.05, 0.9)}});
+  const TComposeRequest request = SpreadRequest({N, L, L}, lib.get());
+  const TLayoutPlan plan = ComposeLayout(request, nullptr);
+  ASSERT_TRUE(PlanCoversExactly(plan, 3));
+  for (const TSlotAssignment& a : plan[0].Assignments) EXPECT_NE(a.SlotIndex, 0);
+  EXPECT_NE(plan[0].Assignments[0].SlotIndex, 3);
+  EXPECT_EQ(printed_album::MeasurePlan(plan, request).PanoramasUpright, 0);
+}
+
+// With the shipped templates, whose panorama frames come in layouts of one to
+// three photos, a panorama among four to eleven other photos keeps its
+// picture and its people in a synthesised layout (a band across the spread or
+// across one page made for it, where no other layout gives it room), and the
+// other photos keep frames of a usable size (at 10 and 12 photos the old band
+// across the spread left them 3 to 4 cm stamps).
+TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
+  const std::vector<double> sets[] = {{L, N, L, P, L},
+                                      {L, P, N, L, L, P, L, L},
+                                      {L, P, N, L, Q, L, P, L, W, L},
+                                      {L, P, L, N, L, Q, P, L, L, W, P, L}};
+  for (const std::vector<double>& ratios : sets) {
+    for (const bool faces : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ratios.size() << (faces ? " fotos, com rostos" : " fotos"));
+      TComposeRequest request = SpreadRequest(ratios);
+      TFaceSwitchesGuard faceSwitches(faces, faces);
+      if (faces)
+        for (double ratio : ratios) request.PhotoFaces.push_back(ratio == N ? GroupAtTheEnds(N) : EdgeFace(ratio, true));
+      const TLayoutPlan plan = ComposeLayout(request, nullptr);
+      ExpectPrintsRight(plan, request, 0.4, "faixa");
+      const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+      EXPECT_GE(f.PanoramaMinKept, 0.6);
+      EXPECT_EQ(f.FacesHurtAll, 0);
+      EXPECT_GE(f.MinFrameSideCm, 5);
+    }
+  }
+}
+
+// The generated albums of the print-rules benchmark at ten and twelve photos
+// a spread, where the library's panorama frames (in layouts of one to three
+// photos) do not apply: every panorama keeps 60 % of its picture, and at most
+// 3 % of the faces on all the photos are cut or cropped out.
+TEST_F(PlannerTest, DenseAlbumsKeepPanoramasAndFaces) {
+  TFaceSwitchesGuard faces(true, true);
+  for (const auto& [photos, perSpread] : {std::pair{60, 10}, std::pair{60, 12}, std::pair{600, 12}}) {
+    SCOPED_TRACE(testing::Message() << photos << " fotos, " << perSpread << " por lâmina");
+    const printed_album::TAlbumPhotos album = printed_album::MixedAlbum(photos, 99u + unsigned(photos));
+    const TComposeRequest request = printed_album::AlbumRequest(album, &Native(), perSpread, kSpreadW, kSpreadH);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ExpectPrintsRight(plan, request, 0.4, "álbum denso");
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    ASSERT_GT(f.Panoramas, 0);
+    EXPECT_GE(f.PanoramaMinKept, 0.6) << f.PanoramasCut << " of " << f.Panoramas << " panoramas cut";
+    EXPECT_LE(f.FacesHurtAll * 100, f.FacesAll * 3) << f.FacesHurtAll << " of " << f.FacesAll << " faces hurt";
+  }
+}
+
+// The large generated album of the print-rules benchmark, at the densities
+// where the library cut photos to strips: a 3:2 photo in a 4.48 frame at three
+// photos a spread, a 3:1 panorama in the square frame of a "páginas
+// horizontais" layout at eight.
+TEST_F(PlannerTest, LargeAlbumKeepsEveryPhotoOutOfStrips) {
+  const printed_album::TAlbumPhotos album = printed_album::MixedAlbum(600, 99u + 600u);
+  TFaceSwitchesGuard faces(true, true);
+  for (const int perSpread : {3, 8}) {
+    SCOPED_TRACE(perSpread);
+    const TComposeRequest request = printed_album::AlbumRequest(album, &Native(), perSpread, kSpreadW, kSpreadH);
+    ExpectPrintsRight(ComposeLayout(request, nullptr), request, 0.4, "álbum de 600");
   }
 }

@@ -118,21 +118,31 @@ struct TPrintFigures {
   int FoldEdges = 0;     // frames with an edge within 0.02 of the fold
   int FoldSlivers = 0;   // frames the preflight warns about
   double MinKept = 1;    // smallest share of a photo's area its frame shows
+  double MinFrameSideCm = 1e9;  // shorter side of the narrowest frame, cm
   int Panoramas = 0;
   int PanoramasUpright = 0;           // in a frame of aspect < 1
   int PanoramasUprightAvoidable = 0;  // ... while a landscape frame of the spread held a narrower photo
+  double PanoramaMinKept = 1;          // smallest share of a panorama its frame shows
+  int PanoramasCut = 0;               // panoramas that keep less than 60 % of their picture
   int Faces = 0;                      // on photos that are not panoramas
   int FacesCut = 0;                   // partly outside the frame
   int FacesOut = 0;                   // wholly outside it
+  int FacesAll = 0;                   // on every photo, panoramas included
+  int FacesHurtAll = 0;               // of those, cut or wholly outside the frame
+  int SynthSpreads = 0;               // spreads with a synthesised layout
+  int DistinctLayouts = 0;            // different layouts (geometry) among the spreads
 };
 
 inline bool IsPanorama(double ratio) { return ratio >= 2; }
 
 inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest& request) {
   TPrintFigures f;
+  QStringList layouts;
   for (const TSpreadPlan& sp : plan) {
     TSynthSlotArr rects;
     if (!PlanLayoutRects(sp, request.Templates, rects)) continue;
+    f.SynthSpreads += sp.Origin == loSynth;
+    if (const QString fp = PlanFP(sp, request.Templates); !layouts.contains(fp)) layouts.append(fp);
     auto aspectOf = [&](int slot) {
       const TSynthSlotRec& r = rects[size_t(slot)];
       return SlotAspectRatio(r.Width, r.Height, request.SpreadWidthCm, request.SpreadHeightCm);
@@ -143,11 +153,22 @@ inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest&
       f.FoldCrossing += CrossesFold(r);
       f.FoldEdges += EdgeNearFold(r);
       f.FoldSlivers += FoldSliver(r);
+      f.MinFrameSideCm =
+          std::min({f.MinFrameSideCm, r.Width * request.SpreadWidthCm, r.Height * request.SpreadHeightCm});
       const double ratio = request.PhotoRatios[size_t(a.SeqIndex)];
       const double aspect = aspectOf(a.SlotIndex);
       const TCropRectF shown = ShownPart(ratio, aspect, a);
-      f.MinKept = std::min(f.MinKept, (shown.R - shown.L) * (shown.B - shown.T));
+      const double kept = (shown.R - shown.L) * (shown.B - shown.T);
+      f.MinKept = std::min(f.MinKept, kept);
+      const bool hasFaces = size_t(a.SeqIndex) < request.PhotoFaces.size();
+      if (hasFaces)
+        for (const TFaceInfo& face : request.PhotoFaces[size_t(a.SeqIndex)].Faces) {
+          ++f.FacesAll;
+          f.FacesHurtAll += BboxKept(TCropRectF{face.X, face.Y, face.X + face.W, face.Y + face.H}, shown) < 0.99;
+        }
       if (IsPanorama(ratio)) {
+        f.PanoramaMinKept = std::min(f.PanoramaMinKept, kept);
+        f.PanoramasCut += kept < 0.6;
         ++f.Panoramas;
         if (aspect < 1) {
           ++f.PanoramasUpright;
@@ -159,17 +180,18 @@ inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest&
         }
         continue;
       }
-      if (size_t(a.SeqIndex) >= request.PhotoFaces.size()) continue;
+      if (!hasFaces) continue;
       for (const TFaceInfo& face : request.PhotoFaces[size_t(a.SeqIndex)].Faces) {
-        const double kept = BboxKept(TCropRectF{face.X, face.Y, face.X + face.W, face.Y + face.H}, shown);
+        const double faceKept = BboxKept(TCropRectF{face.X, face.Y, face.X + face.W, face.Y + face.H}, shown);
         ++f.Faces;
-        if (kept < 0.01)
+        if (faceKept < 0.01)
           ++f.FacesOut;
-        else if (kept < 0.99)
+        else if (faceKept < 0.99)
           ++f.FacesCut;
       }
     }
   }
+  f.DistinctLayouts = int(layouts.size());
   return f;
 }
 
