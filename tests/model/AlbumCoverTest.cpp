@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "model/UAlbumCover.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 
 namespace {
