@@ -89,9 +89,7 @@ bool TFaceAnalysisRun::Analyze(QWidget* AParent, TPhotoColumn* AColumn, const TE
     // the file's key; a photo the observer does not queue is settled now.
     const QString key = TFaceObserver::JobKey(file);
     TPhotoFaceInfo cached;
-    if (!key.isEmpty() && batch.Waits(key)) {
-      batch.Wait(key);
-    } else if (!key.isEmpty() && FObserver->Enqueue(key, FSession.Edit().ProjectGeneration)) {
+    if (!key.isEmpty() && (batch.Waits(key) || FObserver->Enqueue(key, FSession.Edit().ProjectGeneration))) {
       batch.Wait(key);
     } else if (!key.isEmpty() && FObserver->TryGet(key, cached)) {
       batch.NoteKnown(int(cached.Faces.size()));
