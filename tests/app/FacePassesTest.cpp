@@ -431,15 +431,9 @@ TEST(FacePasses, EverySpellingOfAPhotoGetsTheResultOfItsFile) {
   lists << QStringList{spellings.Others().last(), spellings.File(), spellings.Others()[1]};
 
   TFrmMain w;
-  LoadFrameTemplates(w, NarrowW, NarrowH);
   for (const QStringList& photos : lists) {
     SCOPED_TRACE(photos.join(QStringLiteral(" + ")).toStdString());
-    auto p = NewProject(QStringLiteral("Grafias"), int(photos.size()));
-    p->SetSpreadWidthCm(60);
-    p->SetSpreadHeightCm(30);
-    p->PhotoFiles() = photos;
-    p->SetEditorialUseFaceAI(true);
-    w.SetProject(std::move(p));
+    OpenOnNarrowFrames(w, photos);
     const qsizetype logged = w.Log().Lines().size();
 
     // The photo cannot be decoded: its one result is a failure, which ends
