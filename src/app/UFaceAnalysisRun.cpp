@@ -84,20 +84,20 @@ bool TFaceAnalysisRun::Analyze(QWidget* AParent, TPhotoColumn* AColumn, const TE
       continue;
     }
     const QString& file = ASeq[size_t(i)].PhotoFile;
+    TFaceBatch& batch = FSession.FaceBatch();
+    // Every spelling of one file waits for the one result delivered under
+    // the file's key; a photo the observer does not queue is settled now.
+    const QString key = TFaceObserver::JobKey(file);
     TPhotoFaceInfo cached;
-    if (QFileInfo(file).isFile() && TFaceObserver::SupportedImage(file)) {
-      if (FObserver->TryGet(file, cached)) {
-        // The observer queues nothing for a photo it already knows, so no
-        // result would ever arrive for it: it is done now.
-        FSession.FaceBatch().NoteKnown(int(cached.Faces.size()));
-        ShowBatchProgress(*FProgress, FSession.FaceBatch());
-      } else {
-        FObserver->Enqueue(file, FSession.Edit().ProjectGeneration);
-      }
+    if (!key.isEmpty() && (batch.Waits(key) || FObserver->Enqueue(key, FSession.Edit().ProjectGeneration))) {
+      batch.Wait(key);
+    } else if (!key.isEmpty() && FObserver->TryGet(key, cached)) {
+      batch.NoteKnown(int(cached.Faces.size()));
+      ShowBatchProgress(*FProgress, batch);
     } else {
-      FSession.FaceBatch().NoteFailed();
+      batch.NoteFailed();
       FLog(QStringLiteral("RX-6B-LAZY | formato/arquivo não suportado | ") + file);
-      ShowBatchProgress(*FProgress, FSession.FaceBatch());
+      ShowBatchProgress(*FProgress, batch);
     }
   }
 
@@ -146,7 +146,7 @@ void TFaceAnalysisRun::Result(TFaceObserver& ASender, const QString& AFileName, 
                                   bool ASuccess, std::int32_t AFaceCount, const QString& AError) {
   // Only the running command's observer, for the open project, while a batch runs.
   if (&ASender != FObserver.get() || AGeneration != FSession.Edit().ProjectGeneration ||
-      !FSession.FaceBatch().NoteResult(ASuccess, AFaceCount))
+      !FSession.FaceBatch().NoteResult(AFileName, ASuccess, AFaceCount))
     return;
   if (!ASuccess) {
     FLog(QStringLiteral("RX-6B face analysis | falha | ") + QFileInfo(AFileName).fileName() +

@@ -4,7 +4,6 @@
 // (a dropped photo, swap mode, clearing it, moving it to the background).
 // In guided mode a change of the spread's photos is handed back as the photos
 // to recompose the spread with.
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "model/UImageHeader.h"
 #include "model/UProjectCaps.h"
 #include "model/UPhotoAdjustments.h"
+#include "platform/FileIdentity.h"
 
 namespace {
 
@@ -436,7 +436,7 @@ TEditRefresh TEditSession::AddSelectedPhotoToSpread(bool& APhotoListChanged) {
     if (const QString refusal = SpreadGrowthRefusal(*FProject, FEdit.CurrentSpread, 1, 0); !refusal.isEmpty())
       return TEditRefresh::Refused(refusal);
   if (outsidePhoto) {
-    photos.append(QDir::cleanPath(QFileInfo(FEdit.SelectedPhotoFile).absoluteFilePath()));
+    photos.append(TidyFilePath(FEdit.SelectedPhotoFile));
     FEdit.SelectedPhotoIndex = photos.size() - 1;
     FEdit.SelectedPhotoFile = photos.last();
     FProject->SetModified(true);

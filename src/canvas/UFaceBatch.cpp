@@ -3,6 +3,7 @@
 void TFaceBatch::Begin(int ATotal) {
   Total = ATotal;
   Done = Faces = Failed = 0;
+  FWaiting.clear();
 }
 
 void TFaceBatch::NoteKnown(int AFaces) {
@@ -15,11 +16,17 @@ void TFaceBatch::NoteFailed() {
   ++Failed;
 }
 
-bool TFaceBatch::NoteResult(bool ASuccess, int AFaces) {
-  if (Finished()) return false;
-  if (ASuccess)
-    NoteKnown(AFaces);
-  else
-    NoteFailed();
+void TFaceBatch::Wait(const QString& AKey) { ++FWaiting[AKey]; }
+
+bool TFaceBatch::NoteResult(const QString& AKey, bool ASuccess, int AFaces) {
+  const auto it = FWaiting.find(AKey);
+  if (it == FWaiting.end()) return false;
+  for (int n = it->second; n > 0; --n) {
+    if (ASuccess)
+      NoteKnown(AFaces);
+    else
+      NoteFailed();
+  }
+  FWaiting.erase(it);
   return true;
 }

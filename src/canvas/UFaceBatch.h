@@ -4,6 +4,7 @@
 // finds its model and runtime (empty: beside the executable).
 
 #include <QString>
+#include <map>
 
 struct TFaceBatch {
   int Total = 0;
@@ -17,9 +18,16 @@ struct TFaceBatch {
   // A photo whose faces are known at once, or one that cannot be analysed.
   void NoteKnown(int AFaces);
   void NoteFailed();
-  // A result delivered for the batch; false, and nothing counted, once every
-  // photo is in.
-  bool NoteResult(bool ASuccess, int AFaces);
+  // One more entry waiting for the result delivered under AKey (one result
+  // answers every entry of that file); whether the batch already waits on it.
+  void Wait(const QString& AKey);
+  bool Waits(const QString& AKey) const { return FWaiting.count(AKey) != 0; }
+  // The result delivered under AKey, counted for every entry waiting on it;
+  // false, and nothing counted, when no entry waits on it.
+  bool NoteResult(const QString& AKey, bool ASuccess, int AFaces);
   bool Finished() const { return Done >= Total; }
   bool AllFailed() const { return Failed >= Total; }
+
+ private:
+  std::map<QString, int> FWaiting;  // key -> entries waiting
 };

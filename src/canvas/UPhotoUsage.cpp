@@ -1,13 +1,13 @@
 #include "canvas/UPhotoUsage.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/FileIdentity.h"
+
 #include <QSet>
 #include <algorithm>
 
 QString PhotoPathKey(const QString& APath) {
   if (APath.isEmpty()) return QString();
-  const QString key = QDir::cleanPath(QFileInfo(APath).absoluteFilePath());
+  const QString key = PlannedFileIdentity(APath);
 #ifdef Q_OS_WIN
   return key.toLower();
 #else
@@ -32,6 +32,7 @@ void TPhotoUsageIndex::Clear() {
   FByPath.clear();
   FByKey.clear();
   FScores.clear();
+  FScoresByPath.clear();
 }
 
 void TPhotoUsageIndex::Build(const TAlbumProject& AProject) {
@@ -57,6 +58,7 @@ void TPhotoUsageIndex::Build(const TAlbumProject& AProject) {
   for (const auto& c : AProject.PhotoClassifications()) {
     const QString key = PhotoPathKey(c->PhotoFile);
     if (!FScores.contains(key)) FScores.insert(key, c->Score);
+    if (!FScoresByPath.contains(c->PhotoFile)) FScoresByPath.insert(c->PhotoFile, c->Score);
   }
 }
 
@@ -72,7 +74,10 @@ int TPhotoUsageIndex::IndexOf(const QString& AFileName) const {
 }
 
 int TPhotoUsageIndex::ScoreOf(const QString& AFileName) const {
-  return AFileName.isEmpty() ? 0 : FScores.value(PhotoPathKey(AFileName), 0);
+  if (AFileName.isEmpty()) return 0;
+  // The column asks with the list's own spelling: no look at the disk then.
+  const auto exact = FScoresByPath.constFind(AFileName);
+  return exact != FScoresByPath.constEnd() ? exact.value() : FScores.value(PhotoPathKey(AFileName), 0);
 }
 
 bool PhotoIsUsed(const TAlbumProject& AProject, int APhotoIndex) {
@@ -89,7 +94,7 @@ int AppendNewPhotoFiles(TAlbumProject& AProject, const QStringList& AFiles) {
     const QString key = PhotoPathKey(f);
     if (key.isEmpty() || known.contains(key)) continue;
     known.insert(key);
-    list.append(QDir::cleanPath(QFileInfo(f).absoluteFilePath()));
+    list.append(TidyFilePath(f));
     ++added;
   }
   return added;

@@ -10,8 +10,9 @@
 
 #include "model/UAlbumProject.h"
 
-// The comparison key of a photo path: the absolute, cleaned path, folded to
-// lower case only where the platform's file names ignore case.
+// The comparison key of a photo path: the file it names (links followed, as
+// PlannedFileIdentity), folded to lower case only where the platform's file
+// names ignore case.
 QString PhotoPathKey(const QString& APath);
 
 // The index of the photo with this file: the project's own look-up first,
@@ -43,6 +44,7 @@ class TPhotoUsageIndex {
   QHash<QString, int> FByPath;  // exact path -> first index
   QHash<QString, int> FByKey;   // comparison key -> first index
   QHash<QString, int> FScores;  // comparison key -> score
+  QHash<QString, int> FScoresByPath;  // exact path -> score
 };
 
 // Used for removal: shown by the album (a slot or a spread background) or
@@ -50,7 +52,8 @@ class TPhotoUsageIndex {
 bool PhotoIsUsed(const TAlbumProject& AProject, int APhotoIndex);
 
 // Appends the files that are not yet photos of the project (nor earlier in
-// AFiles), as absolute cleaned paths in the given order; returns how many.
+// AFiles), as absolute tidy paths (TidyFilePath) in the given order; returns
+// how many.
 int AppendNewPhotoFiles(TAlbumProject& AProject, const QStringList& AFiles);
 
 // The frame made for a photo put on a spread of ASlotCountBefore frames:

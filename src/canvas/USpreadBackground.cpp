@@ -12,14 +12,8 @@
 #include "render/UExportRendererRotation.h"
 #include "render/UProxyDecode.h"
 
-QString BackgroundBitmapKey(const QString& APath) {
-  return APath.isEmpty() ? QString() : QFileInfo(APath).absoluteFilePath();
-}
-
 const QImage* TBackgroundBitmapCache::Find(const QString& APath) const {
-  if (APath.isEmpty()) return nullptr;
-  const auto it = FBitmaps.find(BackgroundBitmapKey(APath));
-  return it == FBitmaps.end() ? nullptr : &it->second;
+  return APath.isEmpty() ? nullptr : FBitmaps.Find(APath);
 }
 
 namespace {
@@ -37,21 +31,23 @@ bool DecodeBackground(const QString& APath, TImageOrientationMode AMode, QImage&
 const QImage* TBackgroundBitmapCache::Load(const QString& APath, TImageOrientationMode AMode, QString& AError) {
   AError.clear();
   if (APath.isEmpty() || !QFileInfo(APath).isFile()) return nullptr;
-  const QString key = BackgroundBitmapKey(APath);
-  if (const auto it = FBitmaps.find(key); it != FBitmaps.end()) return &it->second;
+  if (FBitmaps.Knows(APath)) return FBitmaps.Find(APath);
   QImage picture;
   ++FDecodes;
   if (!DecodeBackground(APath, AMode, picture, AError)) return nullptr;
-  return &FBitmaps.emplace(key, std::move(picture)).first->second;
+  return &FBitmaps.Put(APath, std::move(picture));
 }
 
 QStringList TBackgroundBitmapCache::LoadAll(const QStringList& APaths, TImageOrientationMode AMode,
                                             const TWorkRunner& ARunner) {
-  QStringList keys;
+  // One path of each file not yet decoded, decoded as it is spelled.
+  QStringList keys, files;
   for (const QString& path : APaths) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
-    const QString key = BackgroundBitmapKey(path);
-    if (!FBitmaps.count(key) && !keys.contains(key)) keys.append(key);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || FBitmaps.Knows(path)) continue;
+    const QString file = FBitmaps.Identity(path);
+    if (files.contains(file)) continue;
+    files.append(file);
+    keys.append(path);
   }
   std::vector<QImage> pictures(size_t(keys.size()));
   QStringList errors(keys.size());
@@ -64,7 +60,7 @@ QStringList TBackgroundBitmapCache::LoadAll(const QStringList& APaths, TImageOri
     if (pictures[size_t(i)].isNull())
       failures.append(errors[i]);
     else
-      FBitmaps.emplace(keys[i], std::move(pictures[size_t(i)]));
+      FBitmaps.Put(keys[i], std::move(pictures[size_t(i)]));
   return failures;
 }
 

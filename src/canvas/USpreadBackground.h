@@ -8,17 +8,15 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <map>
 
 class QPainter;
 
 #include "model/UAlbumProject.h"
+#include "platform/FileIdentity.h"
 #include "platform/RunAside.h"
 
-// The key of a background picture: its exact absolute path.
-QString BackgroundBitmapKey(const QString& APath);
-
-// The decoded background pictures by path; entries stay until Clear.
+// The decoded background pictures by file (every spelling of one file shares
+// its picture); entries stay until Clear.
 class TBackgroundBitmapCache {
  public:
   // The cached picture of the file, or null; never decodes.
@@ -30,13 +28,13 @@ class TBackgroundBitmapCache {
   // Load for each of APaths, the decoding run by ARunner (it touches nothing
   // the cache holds); the reason of each file that could not be decoded.
   QStringList LoadAll(const QStringList& APaths, TImageOrientationMode AMode, const TWorkRunner& ARunner);
-  void Clear() { FBitmaps.clear(); }
-  int Count() const { return int(FBitmaps.size()); }
+  void Clear() { FBitmaps.Clear(); }
+  int Count() const { return FBitmaps.Count(); }
   // How many files were decoded since the cache was made.
   int DecodeCount() const { return FDecodes; }
 
  private:
-  std::map<QString, QImage> FBitmaps;
+  TFileKeyedMap<QImage> FBitmaps;
   int FDecodes = 0;
 };
 

@@ -86,7 +86,7 @@ void TCoverProxies::Refresh(const QString& APath, const TAlbumCover& ACover, con
   if (APath.isEmpty()) return;
   FObj.Erase(APath);
   for (const auto& o : ACover.Objects())
-    if (o->FilePath == APath) Ensure(o.get(), AProject);
+    if (SamePath(o->FilePath, APath)) Ensure(o.get(), AProject);
 }
 
 void TCoverProxies::SyncBackground(const TAlbumCover& ACover, const TAlbumProject* AProject) {

@@ -1,5 +1,6 @@
 #include "layout/UFaceObserver.h"
 
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 
 #include <QCoreApplication>
@@ -55,10 +56,7 @@ void TFaceObserver::Start() {
   if (!isRunning() && !FStopping) start();
 }
 
-QString TFaceObserver::CanonicalPath(const QString& fileName) {
-  if (fileName.isEmpty()) return QString();
-  return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
-}
+QString TFaceObserver::JobKey(const QString& fileName) { return FileIdentity(fileName); }
 
 bool TFaceObserver::SupportedImage(const QString& fileName) {
   const QString ext = LowerCase(QFileInfo(fileName).suffix());
@@ -92,27 +90,28 @@ QString TFaceObserver::FindRuntimePath() {
   return FirstExisting({base + name, base + QStringLiteral("runtime/") + name});
 }
 
-void TFaceObserver::Enqueue(const QString& fileName, std::int32_t generation) {
-  if (FStopping) return;
-  const QString path = CanonicalPath(fileName);
-  if (path.isEmpty() || !QFileInfo(path).isFile() || !SupportedImage(path)) return;
+bool TFaceObserver::Enqueue(const QString& fileName, std::int32_t generation) {
+  if (FStopping) return false;
+  const QString path = JobKey(fileName);
+  if (path.isEmpty() || !QFileInfo(path).isFile() || !SupportedImage(path)) return false;
   TPhotoFaceInfo cached;
-  if (TryGet(path, cached)) return;
+  if (TryGet(path, cached)) return false;
 
   std::unique_lock lock(FLock);
   for (TFaceJob& job : FPending)
     if (job.FileName == path) {
       job.Generation = generation;
-      return;
+      return true;
     }
   FPending.append(TFaceJob{generation, path});
   FWake.notify_all();
+  return true;
 }
 
 bool TFaceObserver::TryGet(const QString& fileName, TPhotoFaceInfo& photo) {
   photo = TPhotoFaceInfo{};
   photo.ExifOrient = 1;
-  const QString path = CanonicalPath(fileName);
+  const QString path = JobKey(fileName);
   const QString signature = FileSignature(path);
   if (signature.isEmpty()) return false;
 

@@ -37,8 +37,9 @@ class TFaceObserver : public QThread {
   void Start();
 
   // Queues a JPEG or PNG photo unless it is missing or its cached result is
-  // still valid. A photo already queued only takes the new generation.
-  void Enqueue(const QString& fileName, std::int32_t generation);
+  // still valid. A photo already queued only takes the new generation. True
+  // when a result for the photo will be delivered, under JobKey(fileName).
+  bool Enqueue(const QString& fileName, std::int32_t generation);
   // A copy of the cached result when it still matches the file; a stale entry
   // is dropped.
   bool TryGet(const QString& fileName, TPhotoFaceInfo& photo);
@@ -53,7 +54,9 @@ class TFaceObserver : public QThread {
 
   // The validity key of a photo's cached result; empty when the file is missing.
   static QString FileSignature(const QString& canonicalPath);
-  static QString CanonicalPath(const QString& fileName);
+  // The file a path names, links followed: the key of its job, its cached
+  // result and its delivered result. Empty when no such file exists.
+  static QString JobKey(const QString& fileName);
   static bool SupportedImage(const QString& fileName);
   static QString FindModelPath();
   static QString FindRuntimePath();

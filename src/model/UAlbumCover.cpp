@@ -2,6 +2,7 @@
 
 #include "model/URecordFields.h"
 #include "platform/DataDir.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 
 namespace {

@@ -1,14 +1,16 @@
 #include "model/UAlbumProject.h"
 
 #include "platform/DataDir.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 
 #include <algorithm>
 
 namespace {
 
-// Photo paths everywhere in the document compare as the platform's file names do.
-bool SamePhotoPath(const QString& a, const QString& b) { return SamePath(a, b); }
+// The document's entries of one photo are found by the path the photo list
+// holds (a look-up here runs for every photo of a list: no disk access).
+bool SamePhotoPath(const QString& a, const QString& b) { return a == b; }
 
 template <typename T>
 T* FindByPhoto(const std::vector<std::unique_ptr<T>>& list, const QString& path) {
@@ -104,11 +106,7 @@ QStringList TAlbumProject::CollectUsedColors() const {
 }
 
 int TAlbumProject::IndexOfPhotoFile(const QString& path) const {
-  const int exact = FPhotoFiles.indexOf(path);
-  if (exact >= 0) return exact;
-  for (int i = 0; i < FPhotoFiles.size(); ++i)
-    if (SamePhotoPath(FPhotoFiles[i], path)) return i;
-  return -1;
+  return FPhotoFiles.indexOf(path);
 }
 
 TPhotoTag* TAlbumProject::AddTag(const QString& name) {

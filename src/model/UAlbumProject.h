@@ -275,7 +275,7 @@ class TAlbumProject {
   // Distinct colours in use ("#RRGGBB"), at most 10.
   QStringList CollectUsedColors() const;
 
-  // Index of the photo with this path (an exact match first), or -1.
+  // Index of the photo the photo list spells this way, or -1.
   int IndexOfPhotoFile(const QString& path) const;
 
   // Appends a tag with a fresh id and EditorialOrder = the number of tags

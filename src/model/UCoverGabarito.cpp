@@ -4,6 +4,7 @@
 
 #include "model/UAlbumCover.h"
 #include "model/UPsdTemplate.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 #include "platform/RegularFile.h"
 
@@ -75,7 +76,7 @@ bool LoadCoverTemplateFromImage(const QString& fileName, TCoverTemplate& tpl, do
   result.ReferenceDpiY = hasDpi ? dpiY : 0;
   result.BoardWidthCm = boardWidthCm;
   result.BoardHeightCm = boardHeightCm;
-  result.GuideImagePath = QFileInfo(fileName).absoluteFilePath();
+  result.GuideImagePath = TidyFilePath(fileName);
   const QString ext = LowerExtension(fileName);
   if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
     for (const TRawGuide& raw : ReadImageGuides(fileName)) {

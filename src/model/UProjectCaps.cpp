@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 
 namespace {

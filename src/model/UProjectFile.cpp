@@ -15,6 +15,7 @@
 #include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 
 

@@ -4,6 +4,7 @@
 
 #include "platform/DataDir.h"
 #include "platform/IniFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool TRecentProjects::Save(QString* AError) const {
 
 bool TRecentProjects::Add(const QString& AFileName) {
   if (AFileName.isEmpty()) return false;
-  const QString full = QFileInfo(AFileName).absoluteFilePath();
+  const QString full = TidyFilePath(AFileName);
   const int index = IndexOfPath(FPaths, full);
   if (index >= 0) FPaths.removeAt(index);
   FPaths.prepend(full);

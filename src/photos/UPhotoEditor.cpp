@@ -18,6 +18,7 @@
 
 #include "photos/UPhotoEditorPreview.h"
 #include "platform/LocaleFormat.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenCursors.h"

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/DiagnosticLog.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -116,7 +118,11 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
   return ok;
 }
 
-TAtomicFileWriter::TAtomicFileWriter(const QString& fileName) : FFileName(fileName) {}
+TAtomicFileWriter::TAtomicFileWriter(const QString& fileName, TModeChange AChangeMode)
+    : FFileName(fileName), FChangeMode(std::move(AChangeMode)) {
+  if (!FChangeMode)
+    FChangeMode = [](int handle, unsigned mode) { return ::fchmod(handle, mode_t(mode)) == 0 ? 0 : errno; };
+}
 
 TAtomicFileWriter::~TAtomicFileWriter() { Cancel(); }
 
@@ -210,11 +216,14 @@ bool TAtomicFileWriter::Commit() {
   // The new file takes the permission bits of the one it replaces: the
   // temporary file was made writable for its owner, and a read-only file must
   // stay read-only even for a user who may write it anyway (root).
+  // A file system that refuses the change (some shares do) costs the mode,
+  // not the save.
   struct stat target {};
-  if (::stat(QFile::encodeName(FFileName).constData(), &target) == 0 && S_ISREG(target.st_mode) &&
-      ::fchmod(FFile->handle(), target.st_mode & 07777) != 0) {
-    const int code = errno;
-    return FailWithCode(code, QString::fromLocal8Bit(std::strerror(code)));
+  if (::stat(QFile::encodeName(FFileName).constData(), &target) == 0 && S_ISREG(target.st_mode)) {
+    if (const int code = FChangeMode(FFile->handle(), target.st_mode & 07777); code != 0)
+      TDiagnosticLog::Note(QStringLiteral("Gravação | modo do arquivo não mantido (%1) | %2 | %3")
+                               .arg(QString::number(target.st_mode & 07777, 8), FFileName,
+                                    QString::fromLocal8Bit(std::strerror(code))));
   }
   // The data reach the disk before the temporary file takes the target's name.
   if (::fsync(FFile->handle()) != 0) {

@@ -63,7 +63,12 @@ int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(c
 // file is removed and an existing target keeps its content.
 class TAtomicFileWriter {
  public:
-  explicit TAtomicFileWriter(const QString& fileName);
+  // How the new file takes the mode of the one it replaces (::fchmod); 0 or
+  // an error code. A refusal is noted in the diagnostic log and the write
+  // goes on.
+  using TModeChange = std::function<int(int handle, unsigned mode)>;
+
+  explicit TAtomicFileWriter(const QString& fileName, TModeChange AChangeMode = {});
   ~TAtomicFileWriter();
   TAtomicFileWriter(const TAtomicFileWriter&) = delete;
   TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
@@ -93,6 +98,7 @@ class TAtomicFileWriter {
 
   QString FFileName;
   QString FWrittenPath;  // FFileName, or the file its links lead to
+  TModeChange FChangeMode;
   QString FError, FCause;
   QSaveFile* FFile = nullptr;
   bool FFailed = false;

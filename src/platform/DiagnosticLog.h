@@ -13,6 +13,13 @@ class TDiagnosticLog : public QObject {
  public:
   // A flush while ACanFlush answers false waits for the next tick.
   TDiagnosticLog(QObject* AOwner, std::function<bool()> ACanFlush);
+  ~TDiagnosticLog() override;
+
+  // A line for the newest log still alive, from any thread (it is added on
+  // the log's own thread); dropped when there is none, and while that log
+  // writes its own file (a note on that write would call for another). For
+  // code below the window that has no log of its own to write to.
+  static void Note(const QString& AMessage);
 
   // "KelvoraDesk-diagnostic.log" in TMPDIR, else the per-user runtime folder,
   // else the system's temporary folder.
@@ -30,4 +37,5 @@ class TDiagnosticLog : public QObject {
   std::function<bool()> FCanFlush;
   QStringList FLines;
   QTimer* FTimer = nullptr;
+  bool FFlushing = false;
 };

@@ -10,6 +10,21 @@
 // when no such file exists.
 QString FileIdentity(const QString& APath);
 
+// The identity of a file that may not exist yet: FileIdentity when it exists,
+// else the canonical path of its existing folder plus its name, else the
+// absolute path.
+QString PlannedFileIdentity(const QString& APath);
+
+// Whether two paths name the same file (or, for a file still to be written,
+// the same name in the same folder), whatever their spelling.
+bool SamePath(const QString& a, const QString& b);
+
+// APath made absolute with ".", ".." and repeated separators taken out, where
+// that tidy form still names the same file; after a link, where ".." would
+// not lead where the tidy form points, the file's canonical path. A path that
+// names no file is only made absolute and tidy.
+QString TidyFilePath(const QString& APath);
+
 // Values per file. Find only looks at spellings met before and never touches
 // the disk (painters call it); Knows, Put and Erase learn a new spelling with
 // one look at the disk. A path naming no file stands for itself until the

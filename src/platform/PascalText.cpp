@@ -76,5 +76,4 @@ bool SameText(QStringView a, QStringView b) {
   return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
-bool SamePath(const QString& a, const QString& b) { return a == b; }
 

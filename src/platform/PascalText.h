@@ -24,6 +24,3 @@ inline bool SameText(const QString& a, const QString& b) { return SameText(QStri
 // as one "?").
 qsizetype Utf8Size(QStringView s);
 
-// File paths compared as the platform does (case-sensitive on Linux).
-bool SamePath(const QString& a, const QString& b);
-

@@ -126,7 +126,7 @@ class TCoverAssetLoader {
     if (user == FFirstUser.end()) return nullptr;
     // Another spelling of the held file is the held file.
     const QString identity = FileIdentity(APath);
-    if (!FHeld.isNull() && (SamePath(FHeldPath, APath) || (!identity.isEmpty() && identity == FHeldIdentity)))
+    if (!FHeld.isNull() && (FHeldPath == APath || (!identity.isEmpty() && identity == FHeldIdentity)))
       return &FHeld;
     FHeld = QImage();
     FHeldPath.clear();

@@ -19,6 +19,7 @@
 #include "panels/UPhotoColumn.h"
 #include "photos/UVYXPhotoThumbs.h"
 #include "support/PanelControls.h"
+#include "support/PathSpellings.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -183,7 +184,7 @@ TEST(FacePasses, StaleOrForeignResultsMoveNoCounter) {
     EXPECT_EQ(w.Session().FaceBatch().Done, 0);
     EXPECT_EQ(w.Session().FaceBatch().Faces, 0);
     // The current observer for the open project counts.
-    run.Result(*run.Observer(), album.photos[1], generation, true, 2, QString());
+    run.Result(*run.Observer(), TFaceObserver::JobKey(album.photos[1]), generation, true, 2, QString());
     EXPECT_EQ(w.Session().FaceBatch().Done, 1);
     EXPECT_EQ(w.Session().FaceBatch().Faces, 2);
   });
@@ -414,4 +415,80 @@ TEST(FacePasses, ALaterBatchCountsThePhotosAlreadyAnalysedAsDone) {
     if (line.contains(QStringLiteral("lote concluído"))) concluded << line.mid(line.indexOf(QStringLiteral("lote")));
   EXPECT_EQ(concluded, QStringList({QStringLiteral("lote concluído | analisadas=1 | faces=1 | falhas=0"),
                                     QStringLiteral("lote concluído | analisadas=2 | faces=3 | falhas=0")}));
+}
+
+// A photo listed under several spellings, or under one that only the disk
+// resolves ("link/.."), is analysed as the file it names: every entry gets the
+// result of its file and the batch ends as soon as the last result is in.
+TEST(FacePasses, EverySpellingOfAPhotoGetsTheResultOfItsFile) {
+  TLibraryLayoutsOnly libraryOnly;
+  TestEnv env;
+  const TPathSpellings spellings(env.Root(), QStringLiteral("IMG_0.png"));
+  ASSERT_TRUE(spellings.Ok);
+  ASSERT_TRUE(WriteTestFile(spellings.File(), PngOfSize(3000, 2000)));
+  QList<QStringList> lists{{spellings.File(), spellings.File()}};
+  for (const QString& other : spellings.Others()) lists << QStringList{spellings.File(), other} << QStringList{other};
+  lists << QStringList{spellings.Others().last(), spellings.File(), spellings.Others()[1]};
+
+  TFrmMain w;
+  for (const QStringList& photos : lists) {
+    SCOPED_TRACE(photos.join(QStringLiteral(" + ")).toStdString());
+    OpenOnNarrowFrames(w, photos);
+    const qsizetype logged = w.Log().Lines().size();
+
+    // The photo cannot be decoded: its one result is a failure, which ends
+    // the batch all the same. The deadline only guards against a hang.
+    ModalDriver modals;
+    modals.Then([](QWidget& window) {
+      auto& form = dynamic_cast<TFaceAnalysisProgressForm&>(window);
+      EXPECT_TRUE(WaitUntil([&] { return form.result() == QDialog::Accepted; }, 60000))
+          << form.CountLabel()->text().toStdString();
+      if (form.result() != QDialog::Accepted) form.reject();
+    });
+    w.AutoLayoutClick();
+    EXPECT_TRUE(modals.Done());
+    EXPECT_EQ(modals.Unexpected(), 0);
+    const QStringList lines = w.Log().Lines().mid(logged);
+    const QString concluded = QStringLiteral("RX-6B-LAZY lote concluído | analisadas=%1 | faces=0 | falhas=%1")
+                                  .arg(photos.size());
+    EXPECT_EQ(lines.filter(concluded).size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("não suportado")).isEmpty()) << "every spelling names a file";
+    // One job for the file: one failure logged, whatever the entries.
+    EXPECT_EQ(lines.filter(QStringLiteral("RX-6B face analysis | falha | IMG_0.png")).size(), 1);
+    int placed = 0;
+    for (const auto& spread : w.Project()->Spreads())
+      for (const auto& slot : spread->Slots()) placed += slot->PhotoIndex >= 0;
+    EXPECT_EQ(placed, photos.size());
+  }
+}
+
+// With the real detector: both entries of one photo get its faces.
+TEST(FacePasses, BothSpellingsOfAPhotoGetItsFaces) {
+  REQUIRE_SHARED_FILE(astronaut, QStringLiteral("photos/astronaut.jpg"));
+  REQUIRE_FACE_MODEL();
+  TestEnv env;
+  const TPathSpellings spellings(env.Root(), QStringLiteral("astronaut.jpg"));
+  ASSERT_TRUE(spellings.Ok);
+  ASSERT_TRUE(QFile::copy(astronaut, spellings.File()));
+  TFrmMain w;
+  const QStringList photos{spellings.Others().last(), spellings.File()};
+  OpenOnNarrowFrames(w, photos);
+  TEditorialSequence seq(2);
+  seq[0].PhotoFile = photos[0];
+  seq[1].PhotoFile = photos[1];
+  TPhotoFaceInfoArray faces;
+  ModalDriver modals;
+  modals.Then([](QWidget& window) {
+    auto& form = dynamic_cast<TFaceAnalysisProgressForm&>(window);
+    EXPECT_TRUE(WaitUntil([&] { return form.result() == QDialog::Accepted; }, 60000));
+    if (form.result() != QDialog::Accepted) form.reject();
+  });
+  TFaceAnalysisRun& run = w.FaceAnalysis();
+  EXPECT_TRUE(run.Analyze(&w, nullptr, seq, {0, 1}, faces));
+  run.Stop();
+  EXPECT_TRUE(modals.Done());
+  ASSERT_EQ(faces.size(), 2u);
+  EXPECT_EQ(faces[0].Faces.size(), 1u);
+  EXPECT_EQ(faces[1].Faces.size(), 1u);
+  EXPECT_EQ(w.Session().FaceBatch().Faces, 2);
 }

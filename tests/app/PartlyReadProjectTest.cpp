@@ -11,6 +11,8 @@
 
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
+#include "model/UProjectCaps.h"
+#include "support/PathSpellings.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "ui/UVYXDialogs.h"
@@ -142,4 +144,35 @@ TEST(PartlyReadProject, ReplacingTheFileIsTheUsersChoiceAndEndsTheQuestion) {
   w.OpenProjectClick();
   EXPECT_EQ(w.Project()->Name(), QStringLiteral("Simples"));
   EXPECT_EQ(modals.Unexpected(), 0);
+}
+
+// The question does not depend on how the file is named: a save under any
+// other spelling of the file read in part asks first, and a refusal leaves
+// the file as it was.
+TEST(PartlyReadProject, EverySpellingOfTheFileAsksBeforeTheSave) {
+  TestEnv env;
+  const TPathSpellings spellings(env.Root(), QStringLiteral("cheio.vyxa"));
+  ASSERT_TRUE(spellings.Ok);
+  const QString file = WriteCrowdedFile(spellings.File());
+  const QByteArray whole = FileBytes(file);
+  ModalDriver modals;
+  TFrmMain w;
+  Open(w, modals, file);
+  ASSERT_FALSE(w.Project()->PartlyReadFile().isEmpty());
+  for (const QString& other : spellings.Others()) {
+    SCOPED_TRACE(other.toStdString());
+    w.Project()->SetFileName(other);
+    w.Project()->SetModified(true);
+    const qsizetype seen = modals.Seen().size();
+    modals.Then([](QWidget& question) { static_cast<QDialog&>(question).reject(); });
+    EXPECT_FALSE(w.SaveProjectInternal(false));
+    EXPECT_TRUE(modals.Done());
+    EXPECT_EQ(modals.Seen().size(), seen + 1) << "the save went on without a question";
+    EXPECT_EQ(FileBytes(file), whole);
+  }
+  EXPECT_EQ(modals.Unexpected(), 0);
+  // Saved over through the link, the file holds what the project holds.
+  w.Project()->SaveToFile(spellings.Others().last());
+  EXPECT_TRUE(w.Project()->PartlyReadFile().isEmpty());
+  EXPECT_FALSE(SavingOverPartlyReadFile(*w.Project(), file));
 }

@@ -148,22 +148,28 @@ TEST(FramingDrags, BackgroundRunAndTheWindowsFrame) {
   EXPECT_FALSE(drags.SlotValid(nullptr, state));
 }
 
-TEST(FaceBatch, ResultsCountUntilEveryPhotoIsIn) {
+TEST(FaceBatch, AResultCountsForEveryEntryWaitingOnItsFile) {
   TFaceBatch batch;
-  batch.Begin(3);
+  batch.Begin(4);
   batch.NoteKnown(2);
-  EXPECT_TRUE(batch.NoteResult(false, 0));
+  batch.Wait(QStringLiteral("/f/a.png"));
+  batch.Wait(QStringLiteral("/f/a.png"));  // the same file under another entry
+  batch.Wait(QStringLiteral("/f/b.png"));
+  EXPECT_TRUE(batch.Waits(QStringLiteral("/f/a.png")));
+  EXPECT_FALSE(batch.NoteResult(QStringLiteral("/f/c.png"), true, 9));  // no entry waits on it
+  EXPECT_TRUE(batch.NoteResult(QStringLiteral("/f/a.png"), true, 1));
   EXPECT_FALSE(batch.Finished());
-  EXPECT_TRUE(batch.NoteResult(true, 4));
+  EXPECT_FALSE(batch.NoteResult(QStringLiteral("/f/a.png"), true, 1));  // late: not counted
+  EXPECT_TRUE(batch.NoteResult(QStringLiteral("/f/b.png"), false, 0));
   EXPECT_TRUE(batch.Finished());
-  EXPECT_FALSE(batch.NoteResult(true, 5));  // late: not counted
-  EXPECT_EQ(batch.Done, 3);
-  EXPECT_EQ(batch.Faces, 6);
+  EXPECT_EQ(batch.Done, 4);
+  EXPECT_EQ(batch.Faces, 4);
   EXPECT_EQ(batch.Failed, 1);
   EXPECT_FALSE(batch.AllFailed());
 
   batch.Begin(2);  // a new batch starts from nothing
   EXPECT_EQ(batch.Done + batch.Faces + batch.Failed, 0);
+  EXPECT_FALSE(batch.Waits(QStringLiteral("/f/a.png")));
   batch.NoteFailed();
   batch.NoteFailed();
   EXPECT_TRUE(batch.AllFailed());

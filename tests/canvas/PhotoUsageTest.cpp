@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "canvas/UPhotoUsage.h"
+#include "support/PathSpellings.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -101,6 +104,25 @@ TEST(PhotoUsage, ImportAppendsNewFilesInOrderAsCleanAbsolutePaths) {
                                          env.Path(QStringLiteral("a.jpg")), env.Path(QStringLiteral("IMG_1.JPG")),
                                          env.Path(QStringLiteral("img_1.jpg"))}));
   EXPECT_EQ(AppendNewPhotoFiles(p, chosen), 0);
+}
+
+// The import folds the spellings of one file, and stores a path that names
+// that file: "link/.." is never tidied into a folder that does not exist.
+TEST(PhotoUsage, ImportFoldsEverySpellingOfAFileAndStoresAPathThatExists) {
+  TestEnv env;
+  const TPathSpellings spellings(env.Root(), QStringLiteral("IMG_9.png"));
+  ASSERT_TRUE(spellings.Ok);
+  ASSERT_TRUE(WriteTestFile(spellings.File(), "x"));
+  for (const QString& first : spellings.Others()) {
+    SCOPED_TRACE(first.toStdString());
+    TAlbumProject p;
+    EXPECT_EQ(AppendNewPhotoFiles(p, QStringList{first} + spellings.Others() + QStringList{spellings.File()}), 1);
+    ASSERT_EQ(p.PhotoFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(p.PhotoFiles()[0]).canonicalFilePath(), QFileInfo(spellings.File()).canonicalFilePath())
+        << p.PhotoFiles()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(p.PhotoFiles()[0]).isAbsolute());
+    EXPECT_EQ(FindPhotoIndex(p, spellings.File()), 0);
+  }
 }
 
 TEST(PhotoUsage, NewFrameAlternatesSidesAndPortraitsInLandscapeFramesShowTheirTop) {

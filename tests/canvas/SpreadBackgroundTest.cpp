@@ -13,6 +13,7 @@
 #include "platform/Colors.h"
 #include "render/UExportRenderer.h"
 #include "render/UProxyDecode.h"
+#include "support/PathSpellings.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -73,6 +74,23 @@ TEST(BackgroundBitmapCache, DecodesEachFileOnceAndCachesNoFailure) {
   EXPECT_EQ(cache.Count(), 1);
   cache.Clear();
   EXPECT_EQ(cache.Find(file), nullptr);
+}
+
+// Every spelling of one background, "link/.." too, is the file it names:
+// decoded once, from that file.
+TEST(BackgroundBitmapCache, EverySpellingOfABackgroundIsItsFile) {
+  TestEnv env;
+  const TPathSpellings spellings(env.Root(), QStringLiteral("fundo.png"));
+  ASSERT_TRUE(spellings.Ok);
+  ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(spellings.File(), "PNG"));
+  TBackgroundBitmapCache cache;
+  EXPECT_EQ(cache.LoadAll(spellings.Others(), iomExifCanonical, {}), QStringList());
+  EXPECT_EQ(cache.DecodeCount(), 1);
+  QString error;
+  const QImage* picture = cache.Load(spellings.File(), iomExifCanonical, error);
+  ASSERT_NE(picture, nullptr);
+  for (const QString& other : spellings.Others()) EXPECT_EQ(cache.Find(other), picture) << other.toStdString();
+  EXPECT_EQ(cache.DecodeCount(), 1);
 }
 
 TEST(BackgroundBitmapCache, PicturesAreBoundedAndUpright) {

@@ -133,6 +133,7 @@ TEST_F(FaceObserverReal, QueueKeepsOneJobPerPhotoWithTheLatestGeneration) {
   ASSERT_TRUE(WriteTestFile(bmp, QByteArray()));
   const QString gone = Env.Path("apagada.jpg");
   ASSERT_TRUE(QFile::copy(Astronaut, gone));
+  ASSERT_TRUE(QDir().mkpath(Env.Path("sub")));
 
   observer.Enqueue(Astronaut, 1);
   observer.Enqueue(bmp, 1);                      // never queued

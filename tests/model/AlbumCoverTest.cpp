@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/UAlbumCover.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 #include "support/ObjectFieldChanges.h"
 

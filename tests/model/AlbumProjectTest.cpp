@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "model/UAlbumProject.h"
+#include "platform/FileIdentity.h"
 #include "platform/PascalText.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"

@@ -1,8 +1,10 @@
 #include "platform/AtomicFile.h"
+#include "platform/DiagnosticLog.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -144,4 +146,32 @@ TEST(AtomicFileWriter, TheReplacedFileKeepsItsMode) {
     if (written) EXPECT_EQ(ReadTestFile(path), "new");
     else EXPECT_EQ(ReadTestFile(path), "old");
   }
+}
+
+// A file system that refuses the mode change (some shares do) costs the mode,
+// never the save: the new bytes are in place and the log says why the mode
+// was not kept.
+TEST(AtomicFileWriter, ARefusedModeChangeIsLoggedAndTheWriteGoesOn) {
+  TestEnv env;
+  TDiagnosticLog log(nullptr, [] { return false; });
+  const QString path = env.Path(QStringLiteral("pasta/modo recusado.vyxa"));
+  ASSERT_TRUE(WriteTestFile(path, "old"));
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  int asked = 0;
+  TAtomicFileWriter writer(path, [&asked](int, unsigned mode) {
+    EXPECT_EQ(mode, 0640u);
+    ++asked;
+    return EPERM;
+  });
+  ASSERT_TRUE(writer.Open());
+  ASSERT_TRUE(writer.Write("new", 3));
+  EXPECT_TRUE(writer.Commit()) << writer.Error().toStdString();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ReadTestFile(path), "new");
+  EXPECT_EQ(FilesIn(env.Path(QStringLiteral("pasta"))), QStringList{QStringLiteral("modo recusado.vyxa")});
+  // The line reaches the log on its own thread.
+  QCoreApplication::processEvents();
+  ASSERT_EQ(log.Lines().size(), 1);
+  EXPECT_TRUE(log.Lines()[0].contains(QStringLiteral("modo do arquivo não mantido (640) | ") + path))
+      << log.Lines()[0].toStdString();
 }

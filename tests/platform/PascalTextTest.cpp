@@ -46,8 +46,3 @@ TEST(PascalText, Utf8SizeIsTheSizeOfTheEncodedText) {
   };
   for (const QString& c : cases) EXPECT_EQ(Utf8Size(c), c.toUtf8().size()) << c.toStdString();
 }
-
-TEST(PascalText, PathsCompareCaseSensitively) {
-  EXPECT_TRUE(SamePath(QStringLiteral("/a/B.jpg"), QStringLiteral("/a/B.jpg")));
-  EXPECT_FALSE(SamePath(QStringLiteral("/a/B.jpg"), QStringLiteral("/a/b.jpg")));
-}
