@@ -114,7 +114,7 @@ TCanvasGestures TCanvasPointer::Gestures() {
     W.ApplyRefresh(TEditRefresh::Objects(W.FSession.Edit().CurrentSpread));
   };
   h.ObjectDeselected = [this] {
-    if (W.FGradientPanel) W.FGradientPanel->hide();
+    if (W.FRightParts.ObjectPanel) W.FRightParts.ObjectPanel->hide();
   };
   return g;
 }
@@ -159,9 +159,9 @@ void TCanvasPointer::Wheel(const QWheelEvent& AEvent, bool& AHandled) {
   const int notches = FMaskWheel.Notches(AEvent);
   if (notches == 0) return;
   W.FSession.Mask().WheelRadius(notches);
-  if (W.FGradientPanel) {
+  if (W.FRightParts.ObjectPanel) {
     const QScopedValueRollback<bool> filling(W.FSession.Edit().UpdatingProperties, true);
-    W.FGradientPanel->SetMaskBrushRadius(W.FSession.Mask().Brush.RadiusPx);
+    W.FRightParts.ObjectPanel->SetMaskBrushRadius(W.FSession.Mask().Brush.RadiusPx);
   }
   if (W.FCanvas) W.FCanvas->update();
 }
@@ -193,7 +193,7 @@ void TCanvasPointer::PopupSlotMenu(int AHit, QPoint APt) {
   const bool editable = W.FSession.CanEditSpread(W.FSession.Edit().CurrentSpread);
   const TSlotMenuState m = ComputeSlotMenuState(W.FSession.Project(), W.FSession.Edit().CurrentSpread, AHit, APt.x(),
                                                 W.CanvasPageRect(), editable, W.FSession.Edit().GuidedMode);
-  if (W.FSlotInspector) W.FSlotInspector->SetBackgroundScopeItem(m.BackgroundScope);
+  if (W.FRightParts.Inspector) W.FRightParts.Inspector->SetBackgroundScopeItem(m.BackgroundScope);
   TMenuItem& items = W.FSlotPopup->Items();
   ShowItem(items, "Preencher página esquerda", m.FillItemsVisible, m.FillEnabled);
   ShowItem(items, "Preencher página direita", m.FillItemsVisible, m.FillEnabled);

@@ -110,7 +110,7 @@ TFrmMain::~TFrmMain() {
   delete FKeyFilter;  // no key reaches a window being taken apart
   // Timers first (the log is not flushed a last time), then the controls,
   // then the caches and the project (members).
-  if (FRightScrollTimer) FRightScrollTimer->stop();
+  if (FRightParts.ScrollTimer) FRightParts.ScrollTimer->stop();
   FLog->Stop();
   // The progress window, then the face observer (its thread is joined).
   FFaces.Stop();

@@ -35,15 +35,10 @@ class QTimer;
 class TVYXContextMenu;
 class TContextBar;
 class QPainter;
-class TPhotoColumn;
 class TTemplateStrip;
 class TPagesStrip;
-class TObjectPanel;
 struct TObjectTextProps;
 struct TFxBoxValues;
-class TRightPanel;
-class TObjectsPanelTree;
-class TSlotInspector;
 class TGuidedBar;
 class TStartScreen;
 class TFramingWindow;
@@ -186,10 +181,10 @@ class TFrmMain : public QMainWindow {
   const TFaceAnalysisRun& FaceAnalysis() const { return FFaces; }
 
   // --- photo column (UMainPhotos.cpp; the widget is TPhotoColumn) ---
-  TPhotoColumn* PhotoColumn() const { return FPhotoColumn; }
+  TPhotoColumn* PhotoColumn() const { return FColumn.Widget; }
   TPhotoFilter PhotoFilter() const { return FPhotoFilter; }
   // The photo information text last shown (also without the label).
-  const QString& PhotoInfoText() const { return FPhotoInfoText; }
+  const QString& PhotoInfoText() const { return FColumn.InfoText; }
   void ImportPhotosClick();
   void RunInitialAssemblyChoice();
   void RefreshPhotoList();
@@ -225,8 +220,8 @@ class TFrmMain : public QMainWindow {
   void NavigateToSpread(int ASpread);
   void ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex);
   void PollObjectsTree();
-  TObjectsPanelTree* ObjectsTree() const { return FObjTree; }
-  TSlotInspector* SlotInspector() const { return FSlotInspector; }
+  TObjectsPanelTree* ObjectsTree() const { return FRightParts.Tree; }
+  TSlotInspector* SlotInspector() const { return FRightParts.Inspector; }
   bool ViewingCover() const { return FSession.Edit().ViewingCover; }
   int SelectedSlotIndex() const { return FSession.Edit().SelectedSlotIndex; }
   const TIntArray& SelectedSlots() const { return FSession.Edit().SelectedSlots; }
@@ -472,10 +467,7 @@ class TFrmMain : public QMainWindow {
   TFileDialogs FDialogs;
 
   // photo column
-  TPhotoColumn* FPhotoColumn = nullptr;
-  int FLoaderHolds = 0;  // holds of the column's loaders so far (ProxiesDecoded)
-  bool FPhotoListBusy = false;
-  QString FPhotoInfoText;
+  TPhotoColumnParts FColumn;
 
   // face analysis, its observer and window held only during a command's face passes
   TFaceAnalysisRun FFaces{FSession, [this](const QString& ALine) { DiagnosticLog(ALine); }};
@@ -491,16 +483,10 @@ class TFrmMain : public QMainWindow {
   TSpreadCanvas* FCanvas = nullptr;
   TContextBar* FContextBar = nullptr;
 
-  // right panel: the inspector (tab 0), the objects view (tab 1), the
-  // elements view (tab 2) and the tab strip
-  TRightPanel* FRightPanel = nullptr;
-  bool FRightScrollSync = false;
-  TSlotInspector* FSlotInspector = nullptr;
-  TObjectPanel* FGradientPanel = nullptr;
-  TObjectsPanelTree* FObjTree = nullptr;
+  // right panel
+  TRightPanelParts FRightParts;
 
   // timers
-  QTimer* FRightScrollTimer = nullptr;
   QTimer* FFxTimer = nullptr;
   // The next turn of RefreshPagePreviews' thumbnail building.
   QTimer* FThumbnailTurn = nullptr;

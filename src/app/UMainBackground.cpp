@@ -15,8 +15,8 @@
 #include "ui/UVYXDialogs.h"
 
 void TMainWindowBuilder::WireBackgroundControls(TFrmMain& W) {
-  if (!W.FSlotInspector) return;
-  TSlotInspector& i = *W.FSlotInspector;
+  if (!W.FRightParts.Inspector) return;
+  TSlotInspector& i = *W.FRightParts.Inspector;
   i.OnSetBackgroundColorClick = [&W](int ATag) { W.Guarded([&W, ATag] { W.SetBackgroundColorClick(ATag); }); };
   i.OnLoadBackgroundImageClick = [&W](QWidget&) { W.Guarded([&W] { W.LoadBackgroundImageClick(); }); };
   i.OnRemoveBackgroundClick = [&W](QWidget&) { W.Guarded([&W] { W.RemoveBackgroundClick(); }); };
@@ -51,10 +51,10 @@ void TFrmMain::ShowBackgroundError(const QString& AReason) {
 
 // Enables and fills the background framing sliders from the current spread.
 void TFrmMain::UpdateBackgroundFramingUI() {
-  if (!FSlotInspector) return;
+  if (!FRightParts.Inspector) return;
   const std::optional<TBgFramingPositions> framing = FSession.CurrentBackgroundFraming();
   const TFlagScope updating(FSession.Edit().UpdatingProperties);
-  FSlotInspector->RefreshBgFraming(framing.has_value(), framing.value_or(TBgFramingPositions()));
+  FRightParts.Inspector->RefreshBgFraming(framing.has_value(), framing.value_or(TBgFramingPositions()));
 }
 
 // --- commands ----------------------------------------------------------------------
@@ -75,7 +75,7 @@ void TFrmMain::LoadBackgroundImageClick() {
   if (VYXExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().constFirst();
   if (!BackgroundBitmap(file)) return;
-  ApplyRefresh(FSession.SetBackgroundImage(file, BackgroundScopeItem(FSlotInspector)));
+  ApplyRefresh(FSession.SetBackgroundImage(file, BackgroundScopeItem(FRightParts.Inspector)));
 }
 
 void TFrmMain::RemoveBackgroundImageClick() { ApplyRefresh(FSession.RemoveBackgroundImage()); }
@@ -83,13 +83,13 @@ void TFrmMain::RemoveBackgroundImageClick() { ApplyRefresh(FSession.RemoveBackgr
 void TFrmMain::RemoveBackgroundClick() { ApplyRefresh(FSession.RemoveBackground()); }
 
 void TFrmMain::RemoveBackgroundColorClick() {
-  ApplyRefresh(FSession.RemoveBackgroundColor(BackgroundScopeItem(FSlotInspector)));
+  ApplyRefresh(FSession.RemoveBackgroundColor(BackgroundScopeItem(FRightParts.Inspector)));
 }
 
 void TFrmMain::BgFramingResetClick() { ApplyRefresh(FSession.ResetBackgroundFraming()); }
 
 void TFrmMain::BgFramingChange(const TBgFramingPositions& APositions) {
-  if (FSlotInspector) ApplyRefresh(FSession.ChangeBackgroundFraming(APositions));
+  if (FRightParts.Inspector) ApplyRefresh(FSession.ChangeBackgroundFraming(APositions));
 }
 
 void TFrmMain::BgFramingCommit() { ApplyRefresh(FSession.CommitBackgroundFraming()); }

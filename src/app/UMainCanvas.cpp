@@ -30,14 +30,14 @@ TSpreadPainter TFrmMain::SpreadPainter() {
     painter.MaskCursor.Erase = FSession.Mask().Brush.Erase;
   }
   painter.OnObjectSelectionReset = [this] {
-    if (FGradientPanel) FGradientPanel->setVisible(false);
+    if (FRightParts.ObjectPanel) FRightParts.ObjectPanel->setVisible(false);
   };
   return painter;
 }
 
 // The photo-edit switch is ticked and enabled.
 bool TFrmMain::PhotoEditMode() const {
-  return FSlotInspector && FSlotInspector->EditPhoto() && FSlotInspector->EditPhotoEnabled();
+  return FRightParts.Inspector && FRightParts.Inspector->EditPhoto() && FRightParts.Inspector->EditPhotoEnabled();
 }
 
 // The shown spread's object pictures are decoded before it is painted (the
@@ -75,7 +75,8 @@ void TFrmMain::ApplyRefresh(const TEditRefresh& ARefresh) {
   if (ARefresh.GeometryFields) UpdateGeometryFields();
   if (ARefresh.BackgroundFraming) UpdateBackgroundFramingUI();
   if (ARefresh.ObjectPanel) UpdateGradientPanel();
-  if (ARefresh.RevealObjectPanel && FSlotInspector && FSession.SelectedObject()) FSlotInspector->RevealObjectPanel();
+  if (ARefresh.RevealObjectPanel && FRightParts.Inspector && FSession.SelectedObject())
+    FRightParts.Inspector->RevealObjectPanel();
   // spread objects
   if (ARefresh.ContextBar) UpdateContextBar();
   // guided mode and pages

@@ -25,7 +25,7 @@ void TFrmMain::EditSelectedObject(const std::function<void()>& AChange) {
 // --- the object panel --------------------------------------------------------------------------
 
 void TMainWindowBuilder::WireObjectPanel(TFrmMain& W) {
-  TObjectPanel& p = *W.FGradientPanel;
+  TObjectPanel& p = *W.FRightParts.ObjectPanel;
   const auto on = [&W](void (TFrmMain::*AHandler)()) {
     return [&W, AHandler](QWidget&) { W.Guarded([&W, AHandler] { (&W->*AHandler)(); }); };
   };
@@ -57,11 +57,11 @@ void TMainWindowBuilder::WireObjectPanel(TFrmMain& W) {
 
 // Shows and fills the panel for the selected object, or hides it.
 void TFrmMain::UpdateGradientPanel() {
-  if (!FGradientPanel) return;
+  if (!FRightParts.ObjectPanel) return;
   const TSpreadObject* o = FSession.SelectedObject();
   if (!o) {
     ExitMaskEdit();
-    FGradientPanel->hide();
+    FRightParts.ObjectPanel->hide();
     return;
   }
   const bool editable = FSession.CanEditSpread(FSession.Edit().CurrentSpread);
@@ -70,7 +70,7 @@ void TFrmMain::UpdateGradientPanel() {
     const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
     FillFxSection(*o);
     const TAlbumProject& project = *FSession.Project();
-    FGradientPanel->Refresh(ObjectPanelView(*o, project.SpreadWidthCm(), project.SpreadHeightCm(), editable));
+    FRightParts.ObjectPanel->Refresh(ObjectPanelView(*o, project.SpreadWidthCm(), project.SpreadHeightCm(), editable));
   }
   UpdateFxPanelVisibility(*o);
   // A disabled panel ends mask editing (which refills the panel).
@@ -89,7 +89,7 @@ void TFrmMain::AddGradientClick() { ApplyRefresh(FSession.AddObject(sokGradient)
 void TFrmMain::AddTextObjectClick() {
   ApplyRefresh(FSession.AddObject(sokText));
   // Typing replaces the default text.
-  if (FSession.SelectedObject() && FGradientPanel) FGradientPanel->FocusText();
+  if (FSession.SelectedObject() && FRightParts.ObjectPanel) FRightParts.ObjectPanel->FocusText();
 }
 
 // Asks for a picture file; false when cancelled or the file is gone.
@@ -170,7 +170,7 @@ void TFrmMain::ObjTextPropChange(const TObjectTextProps& AProps) {
   const TEditRefresh refresh =
       FSession.SetObjectText(AProps.Text, AProps.FontName, AProps.Bold, AProps.Italic, AProps.Align);
   // The caret is left where it is.
-  if (refresh.Spread >= 0 && FGradientPanel) FGradientPanel->SetTextSample(AProps.Text);
+  if (refresh.Spread >= 0 && FRightParts.ObjectPanel) FRightParts.ObjectPanel->SetTextSample(AProps.Text);
   ApplyRefresh(refresh);
 }
 

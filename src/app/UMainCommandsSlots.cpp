@@ -105,7 +105,7 @@ void TFrmMain::ObjTreeRenameObject(int ASpread, int AIndex, const QString& AName
 // --- the slot inspector ----------------------------------------------------------------------
 
 void TMainWindowBuilder::WireSlotInspector(TFrmMain& W) {
-  TSlotInspector& si = *W.FSlotInspector;
+  TSlotInspector& si = *W.FRightParts.Inspector;
   // A field losing the focus while the window closes finishes its editing too.
   si.OnGeometryEditDone = [&W](int ATag, const QString& AText) {
     if (!W.FDestroying) W.Guarded([&] { W.GeometryEditDone(ATag, AText); });
@@ -135,7 +135,7 @@ void TMainWindowBuilder::WireSlotInspector(TFrmMain& W) {
 
 // Refreshes every inspector section from the model, then the context bar.
 void TFrmMain::UpdateSelectedSlotProperties() {
-  if (FSlotInspector) {
+  if (FRightParts.Inspector) {
     const TFlagScope updating(FSession.Edit().UpdatingProperties);
     // The framing window belongs to one frame: another active frame closes it.
     if (FFramingPopup && FFramingPopup->isVisible() &&
@@ -143,16 +143,16 @@ void TFrmMain::UpdateSelectedSlotProperties() {
       HideFramingPopup();
     RefreshFramingPopup();
     const TSlotInspectorView view =
-        ComputeSlotInspectorView(FSession.Project(), FSession.Edit(), FSlotInspector->WholeSpreadBorders());
+        ComputeSlotInspectorView(FSession.Project(), FSession.Edit(), FRightParts.Inspector->WholeSpreadBorders());
     if (view.HasSlot || FSession.Edit().SelectedGradient >= 0)
       ClearSelectedPhoto();
     else
-      FSlotInspector->RevealPhotoInfo();
+      FRightParts.Inspector->RevealPhotoInfo();
     // Photo-edit mode ends when another frame becomes active.
-    if (FSession.Edit().SelectedSlotIndex != FSession.Edit().LastPropsSlot && FSlotInspector->EditPhoto())
-      FSlotInspector->SetEditPhoto(false);
+    if (FSession.Edit().SelectedSlotIndex != FSession.Edit().LastPropsSlot && FRightParts.Inspector->EditPhoto())
+      FRightParts.Inspector->SetEditPhoto(false);
     FSession.Edit().LastPropsSlot = FSession.Edit().SelectedSlotIndex;
-    FSlotInspector->Refresh(view);
+    FRightParts.Inspector->Refresh(view);
     if (FGuidedBar) FGuidedBar->SetFillEnabled(FSession.Edit().GuidedMode && view.HasPhoto && !view.Protected);
   }
   UpdateContextBar();
@@ -160,10 +160,10 @@ void TFrmMain::UpdateSelectedSlotProperties() {
 
 // The geometry, order and align controls alone.
 void TFrmMain::UpdateGeometryFields() {
-  if (!FSlotInspector) return;
+  if (!FRightParts.Inspector) return;
   const TFlagScope updating(FSession.Edit().UpdatingProperties);
-  FSlotInspector->RefreshGeometry(
-      ComputeSlotInspectorView(FSession.Project(), FSession.Edit(), FSlotInspector->WholeSpreadBorders()));
+  FRightParts.Inspector->RefreshGeometry(
+      ComputeSlotInspectorView(FSession.Project(), FSession.Edit(), FRightParts.Inspector->WholeSpreadBorders()));
 }
 
 // The geometry field ATag (a TSlotEditTag) finished editing with AText; Enter does the same.
@@ -171,8 +171,8 @@ void TFrmMain::GeometryEditDone(int ATag, const QString& AText) {
   double value = 0;
   const bool readable = TryMeasureValue(AText, value);
   // Tabbing onto the aspect lock leaves the typed value unapplied.
-  const bool toLock = FSlotInspector->AspectLockFocused();
-  ApplyRefresh(FSession.EditGeometryField(ATag, readable, value, FSlotInspector->AspectLocked(), toLock));
+  const bool toLock = FRightParts.Inspector->AspectLockFocused();
+  ApplyRefresh(FSession.EditGeometryField(ATag, readable, value, FRightParts.Inspector->AspectLocked(), toLock));
 }
 
 void TFrmMain::GeometryEditKeyPress(int ATag, const QString& AText, int& AKey) {
@@ -208,7 +208,7 @@ void TFrmMain::BorderTrackMouseDown() { FSession.BeginBorderEdit(WholeSpreadBord
 void TFrmMain::BorderTrackChange(int APosition) {
   const double width = APosition / 10.0;
   const TEditRefresh refresh = FSession.SetBorderWidth(width, WholeSpreadBorders(*this));
-  if (refresh.Spread >= 0) FSlotInspector->ShowBorderWidth(width);
+  if (refresh.Spread >= 0) FRightParts.Inspector->ShowBorderWidth(width);
   ApplyRefresh(refresh);
 }
 

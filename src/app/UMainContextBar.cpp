@@ -69,7 +69,7 @@ void TFrmMain::ContextMoreItemClick(int ATag) {
   switch (ATag) {
     case cmtFlipH:
     case cmtFlipV: {
-      if (object || !FSlotInspector) break;
+      if (object || !FRightParts.Inspector) break;
       // The frame's mirror states, one of them turned over, applied as the
       // inspector's mirror boxes would.
       const TPhotoSlot* slot = FSession.SingleEditableSlot();

@@ -34,7 +34,7 @@ QString Quoted(const QString& AText) { return QStringLiteral("\"") + AText + QSt
 }  // namespace
 
 void TMainWindowBuilder::WireElementsView(TFrmMain& W) {
-  TRightPanel& p = *W.FRightPanel;
+  TRightPanel& p = *W.FRightParts.Panel;
   p.OnAddElement = [&W](const QString& AGroup) { W.Guarded([&] { W.ElAddBtnClick(AGroup); }); };
   p.OnGroupMenu = [&W](const QString& AGroup) { W.Guarded([&] { W.ElGroupBtnClick(AGroup); }); };
   p.OnGroupCommand = [&W](int ACommand, const QString& AGroup) {
@@ -69,10 +69,10 @@ void TFrmMain::ElAddBtnClick(const QString& AGroup) {
     VYXError(QStringLiteral("Não foi possível adicionar a imagem:\r\n") + error, kErrorTitle);
     return;
   }
-  FRightPanel->RefreshElements();
+  FRightParts.Panel->RefreshElements();
 }
 
-void TFrmMain::ElGroupBtnClick(const QString& AGroup) { FRightPanel->ShowGroupMenu(AGroup); }
+void TFrmMain::ElGroupBtnClick(const QString& AGroup) { FRightParts.Panel->ShowGroupMenu(AGroup); }
 
 void TFrmMain::ElGroupPopupClick(int ACommand, const QString& AGroup) {
   QString name;
@@ -80,14 +80,14 @@ void TFrmMain::ElGroupPopupClick(int ACommand, const QString& AGroup) {
     case TRightPanel::ElGroupNew:
       if (!AskGroupName(this, QStringLiteral("Novo grupo"), QStringLiteral("Nome do grupo:"), QString(), name)) return;
       ReportSave(CreateElementGroup(name));
-      FRightPanel->SetTargetGroup(name.trimmed());
+      FRightParts.Panel->SetTargetGroup(name.trimmed());
       break;
     case TRightPanel::ElGroupRename:
       if (AGroup.isEmpty() ||
           !AskGroupName(this, QStringLiteral("Renomear grupo"), QStringLiteral("Novo nome:"), AGroup, name))
         return;
       ReportSave(RenameElementGroup(AGroup, name));
-      FRightPanel->SetTargetGroup(name.trimmed());
+      FRightParts.Panel->SetTargetGroup(name.trimmed());
       break;
     case TRightPanel::ElGroupDelete:
       if (AGroup.isEmpty() ||
@@ -96,17 +96,17 @@ void TFrmMain::ElGroupPopupClick(int ACommand, const QString& AGroup) {
                      kConfirmTitle) != vyxrYes)
         return;
       ReportSave(DeleteElementGroup(AGroup));
-      FRightPanel->SetTargetGroup(QString());
+      FRightParts.Panel->SetTargetGroup(QString());
       break;
     default: return;
   }
-  FRightPanel->RefreshElements();
+  FRightParts.Panel->RefreshElements();
 }
 
 void TFrmMain::ElGridContext(const QString& AId, const QPoint& AScreenPt) {
   QStringList groups;
   for (int i = 0; i < ElementGroupCount(); ++i) groups << ElementGroupName(i);
-  FRightPanel->ShowElementMenu(AId, groups, AScreenPt);
+  FRightParts.Panel->ShowElementMenu(AId, groups, AScreenPt);
 }
 
 void TFrmMain::ElCtxPopupClick(const QString& AId, int ACommand) {
@@ -135,5 +135,5 @@ void TFrmMain::ElCtxPopupClick(const QString& AId, int ACommand) {
   } else {
     return;
   }
-  FRightPanel->RefreshElements();
+  FRightParts.Panel->RefreshElements();
 }

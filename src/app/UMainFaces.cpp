@@ -93,7 +93,7 @@ bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TD
 // results replace their entries of AFaces. False when the user cancelled.
 bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TIntArray& AIndices,
                                       TPhotoFaceInfoArray& AFaces) {
-  if (FFaces.Analyze(this, FPhotoColumn, ASeq, AIndices, AFaces)) return true;
+  if (FFaces.Analyze(this, FColumn.Widget, ASeq, AIndices, AFaces)) return true;
   FPagesStrip->ClearStatusText();  // no earlier command's result stays on show
   return false;
 }

@@ -20,7 +20,7 @@
 #include "ui/UVYXControlsHint.h"
 
 void TMainWindowBuilder::WireFramingSection(TFrmMain& W) {
-  TSlotInspector& si = *W.FSlotInspector;
+  TSlotInspector& si = *W.FRightParts.Inspector;
   si.OnEditPhotoChanged = [&W](bool) { W.Guarded([&W] { W.EditPhotoCheckClick(); }); };
   si.OnZoomChanged = [&W](int APosition) { W.Guarded([&W, APosition] { W.ZoomTrackChange(APosition); }); };
   si.OnZoomTrackMouseDown = [&W](QWidget&) { W.Guarded([&W] { W.ZoomTrackMouseDown(); }); };
@@ -48,9 +48,10 @@ void TFrmMain::StraightenTrackChange(int APosition) {
   const TEditRefresh refresh = FSession.StraightenFramedPhoto(APosition);
   if (refresh.Spread >= 0) {
     // Straightening shows the grid: photo-edit mode comes on.
-    if (FSlotInspector->EditPhotoEnabled() && !FSlotInspector->EditPhoto()) FSlotInspector->SetEditPhoto(true);
+    if (FRightParts.Inspector->EditPhotoEnabled() && !FRightParts.Inspector->EditPhoto())
+      FRightParts.Inspector->SetEditPhoto(true);
     const double angle = FSession.FramedSlot()->PhotoStraightenDeg;
-    FSlotInspector->ShowStraightenAngle(angle);
+    FRightParts.Inspector->ShowStraightenAngle(angle);
     if (FFramingPopup) {
       FFramingPopup->ShowStraightenAngle(angle);
       if (FFramingPopup->Straighten() != APosition) {
@@ -64,7 +65,7 @@ void TFrmMain::StraightenTrackChange(int APosition) {
 
 void TFrmMain::StraightenTrackMouseDown() {
   if (!FSession.BeginFramingDrag()) return;
-  if (FSlotInspector->EditPhotoEnabled()) FSlotInspector->SetEditPhoto(true);
+  if (FRightParts.Inspector->EditPhotoEnabled()) FRightParts.Inspector->SetEditPhoto(true);
   if (FCanvas) FCanvas->update();
 }
 
@@ -74,8 +75,8 @@ void TFrmMain::ResetStraightenClick() {
   const TEditRefresh refresh = FSession.ResetFramedStraighten();
   if (refresh.Spread >= 0) {
     const TFlagScope updating(FSession.Edit().UpdatingProperties);
-    FSlotInspector->SetStraighten(0);
-    FSlotInspector->ShowStraightenAngle(0);
+    FRightParts.Inspector->SetStraighten(0);
+    FRightParts.Inspector->ShowStraightenAngle(0);
     if (FFramingPopup) {
       FFramingPopup->SetStraighten(0);
       FFramingPopup->ShowStraightenAngle(0);
@@ -99,7 +100,7 @@ void TFrmMain::CanvasDblClick(QPoint APt) {
   if (frame >= 0) FPointer.SetCursor(crDefault);
   ApplyRefresh(refresh);
   if (frame < 0) return;
-  FSlotInspector->SetEditPhoto(true);
+  FRightParts.Inspector->SetEditPhoto(true);
   ShowFramingPopup(frame);
 }
 
@@ -158,17 +159,17 @@ void TFrmMain::HideFramingPopup() {
 // The framing window's sliders (zoom here, straighten below) move the
 // inspector's, whose handlers edit the frame.
 void TFrmMain::FramingZoomChange(int APosition) {
-  if (FSession.FramingWindowLive()) FSlotInspector->SetZoom(APosition);
+  if (FSession.FramingWindowLive()) FRightParts.Inspector->SetZoom(APosition);
 }
 
 void TFrmMain::FramingStraightenChange(int APosition) {
-  if (FSession.FramingWindowLive()) FSlotInspector->SetStraighten(APosition);
+  if (FSession.FramingWindowLive()) FRightParts.Inspector->SetStraighten(APosition);
 }
 
 // The window is hidden, not freed: the next double click shows it again.
 void TFrmMain::FramingPopupClose() {
   FSession.FramingWindowClosed();
-  if (!FSession.Edit().UpdatingProperties && FSlotInspector) FSlotInspector->SetEditPhoto(false);
+  if (!FSession.Edit().UpdatingProperties && FRightParts.Inspector) FRightParts.Inspector->SetEditPhoto(false);
   if (FCanvas) FCanvas->update();
 }
 

@@ -311,24 +311,24 @@ void TMainWindowBuilder::BuildWorkspace(TFrmMain& W) {
   W.FHosts.Bottom->setFixedHeight(110);
   W.FHosts.Left = MakePanel(W.FHosts.Workspace, Dark2, QStringLiteral("FLeft"));
   W.FHosts.Left->setFixedWidth(220);
-  W.FRightPanel = new TRightPanel(W.FHosts.Workspace);
+  W.FRightParts.Panel = new TRightPanel(W.FHosts.Workspace);
   W.FHosts.Center = MakePanel(W.FHosts.Workspace, Dark, QStringLiteral("FCenter"));
   auto* middle = new QHBoxLayout;
   middle->setContentsMargins(0, 0, 0, 0);
   middle->setSpacing(0);
   middle->addWidget(W.FHosts.Left);
   middle->addWidget(W.FHosts.Center, 1);
-  middle->addWidget(W.FRightPanel);
+  middle->addWidget(W.FRightParts.Panel);
   column->addWidget(W.FHosts.Top);
   column->addLayout(middle, 1);
   column->addWidget(W.FHosts.Bottom);
   W.FHosts.Left->installEventFilter(&W);
   W.FHosts.Bottom->installEventFilter(&W);
 
-  W.FRightScrollTimer = new QTimer(&W);
-  W.FRightScrollTimer->setInterval(50);
-  QObject::connect(W.FRightScrollTimer, &QTimer::timeout, &W, &TFrmMain::RightScrollSyncTick);
-  W.FRightScrollTimer->start();
+  W.FRightParts.ScrollTimer = new QTimer(&W);
+  W.FRightParts.ScrollTimer->setInterval(50);
+  QObject::connect(W.FRightParts.ScrollTimer, &QTimer::timeout, &W, &TFrmMain::RightScrollSyncTick);
+  W.FRightParts.ScrollTimer->start();
 }
 
 void TMainWindowBuilder::BuildTemplateStrip(TFrmMain& W) {
@@ -345,18 +345,18 @@ void TMainWindowBuilder::BuildTemplateStrip(TFrmMain& W) {
 }
 
 void TMainWindowBuilder::BuildPhotoColumn(TFrmMain& W) {
-  W.FPhotoColumn = new TPhotoColumn(W.FHosts.Left);
-  W.FPhotoColumn->setGeometry(W.FHosts.Left->rect());
-  W.FPhotoColumn->OnImport = [&W](TPhotoColumn&) { W.Guarded([&W] { W.ImportPhotosClick(); }); };
-  W.FPhotoColumn->OnFilterChange = [&W](TPhotoColumn&) { W.Guarded([&W] { W.PhotoFilterChange(); }); };
-  W.FPhotoColumn->OnSelectPhoto = [&W](TPhotoColumn&, const QString& file) { W.PhotoThumbSelect(file); };
-  W.FPhotoColumn->OnItemUsage = [&W](const QString& file) { return W.FSession.PhotoUsageCount(file); };
-  W.FPhotoColumn->OnItemScore = [&W](const QString& file) { return W.FSession.PhotoScoreOf(file); };
-  W.FPhotoColumn->OnDblClick = [&W](TPhotoColumn&) { W.Guarded([&W] { W.PhotoThumbDblClick(); }); };
-  W.FPhotoColumn->OnAddPhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.AddSelectedPhotoClick(); }); };
-  W.FPhotoColumn->OnShowPhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.ViewColumnPhotoRealClick(); }); };
-  W.FPhotoColumn->OnRemovePhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.RemovePhotoFromProjectClick(); }); };
-  W.FPhotoColumn->OnPhotoIsUsed = [&W](int index) { return W.FSession.PhotoIsUsed(index); };
+  W.FColumn.Widget = new TPhotoColumn(W.FHosts.Left);
+  W.FColumn.Widget->setGeometry(W.FHosts.Left->rect());
+  W.FColumn.Widget->OnImport = [&W](TPhotoColumn&) { W.Guarded([&W] { W.ImportPhotosClick(); }); };
+  W.FColumn.Widget->OnFilterChange = [&W](TPhotoColumn&) { W.Guarded([&W] { W.PhotoFilterChange(); }); };
+  W.FColumn.Widget->OnSelectPhoto = [&W](TPhotoColumn&, const QString& file) { W.PhotoThumbSelect(file); };
+  W.FColumn.Widget->OnItemUsage = [&W](const QString& file) { return W.FSession.PhotoUsageCount(file); };
+  W.FColumn.Widget->OnItemScore = [&W](const QString& file) { return W.FSession.PhotoScoreOf(file); };
+  W.FColumn.Widget->OnDblClick = [&W](TPhotoColumn&) { W.Guarded([&W] { W.PhotoThumbDblClick(); }); };
+  W.FColumn.Widget->OnAddPhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.AddSelectedPhotoClick(); }); };
+  W.FColumn.Widget->OnShowPhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.ViewColumnPhotoRealClick(); }); };
+  W.FColumn.Widget->OnRemovePhoto = [&W](TPhotoColumn&) { W.Guarded([&W] { W.RemovePhotoFromProjectClick(); }); };
+  W.FColumn.Widget->OnPhotoIsUsed = [&W](int index) { return W.FSession.PhotoIsUsed(index); };
 }
 
 void TMainWindowBuilder::BuildPagesStrip(TFrmMain& W) {
@@ -409,9 +409,9 @@ void TFrmMain::FormResized() {
     FPagesStrip->LayoutStatusLine();
   }
   if (FTemplateStrip) FTemplateStrip->setGeometry(FHosts.Top->rect());
-  if (FRightPanel) FRightPanel->LayoutParts();
+  if (FRightParts.Panel) FRightParts.Panel->LayoutParts();
   // The column lays out its filter and its strip.
-  if (FPhotoColumn) FPhotoColumn->setGeometry(FHosts.Left->rect());
+  if (FColumn.Widget) FColumn.Widget->setGeometry(FHosts.Left->rect());
   if (FSession.Edit().ViewingCover && FSession.Project()) BuildCoverPreview();
   if (FCanvas) FCanvas->update();
   if (FContextBar) FContextBar->Reposition();

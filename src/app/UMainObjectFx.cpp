@@ -15,7 +15,7 @@
 #include "ui/UVYXColorDialog.h"
 
 void TMainWindowBuilder::WireObjectFx(TFrmMain& W) {
-  TObjectPanel& p = *W.FGradientPanel;
+  TObjectPanel& p = *W.FRightParts.ObjectPanel;
   const auto on = [&W](void (TFrmMain::*AHandler)()) {
     return [&W, AHandler](QWidget&) { W.Guarded([&W, AHandler] { (&W->*AHandler)(); }); };
   };
@@ -34,25 +34,25 @@ void TMainWindowBuilder::WireObjectFx(TFrmMain& W) {
 
 // An effect or brush row's slider moved: its box follows.
 void TFrmMain::FxSliderChange(int ARow, int APosition) {
-  if (FSession.Edit().UpdatingProperties || !FGradientPanel) return;
+  if (FSession.Edit().UpdatingProperties || !FRightParts.ObjectPanel) return;
   // The spin edit's own handler applies the value.
-  FGradientPanel->SetFxRowValue(ARow, APosition);
+  FRightParts.ObjectPanel->SetFxRowValue(ARow, APosition);
 }
 
 void TFrmMain::ShDialChange(int AAngle) {
-  if (FSession.Edit().UpdatingProperties || !FGradientPanel) return;
-  FGradientPanel->SetShadowAngle(AAngle);
+  if (FSession.Edit().UpdatingProperties || !FRightParts.ObjectPanel) return;
+  FRightParts.ObjectPanel->SetShadowAngle(AAngle);
 }
 
 void TFrmMain::ObjFxChange(const TFxBoxValues& AValues) {
-  if (!FGradientPanel || !FSession.SetObjectFx(AValues)) return;
+  if (!FRightParts.ObjectPanel || !FSession.SetObjectFx(AValues)) return;
   const TSpreadObject& o = *FSession.SelectedObject();
   {
     const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
     // A shadow switched on may have taken over the spread's light.
     const int angle = RoundToInt(o.ShadowAngleDeg);
-    if (angle != AValues.ShadowAngle) FGradientPanel->SetShadowAngle(angle);
-    FGradientPanel->SyncFxSliders();
+    if (angle != AValues.ShadowAngle) FRightParts.ObjectPanel->SetShadowAngle(angle);
+    FRightParts.ObjectPanel->SyncFxSliders();
   }
   FSession.RebuildObjectImages();
   UpdateFxPanelVisibility(o);
@@ -95,13 +95,13 @@ void TFrmMain::GlColorClick() {
 
 // Fills the shadow, glow and brush rows for the object (the panel being filled).
 void TFrmMain::FillFxSection(const TSpreadObject& AObject) {
-  FGradientPanel->FillEffects(AObject, FSession.Mask().Brush.RadiusPx, FSession.Mask().Brush.HardnessPct);
+  FRightParts.ObjectPanel->FillEffects(AObject, FSession.Mask().Brush.RadiusPx, FSession.Mask().Brush.HardnessPct);
 }
 
 // Shadow and glow rows enabled with their effect; the mask section for images
 // and texts, its brush rows while editing this object.
 void TFrmMain::UpdateFxPanelVisibility(const TSpreadObject& AObject) {
-  if (!FGradientPanel) return;
+  if (!FRightParts.ObjectPanel) return;
   TFxSectionState state;
   state.ShadowOn = AObject.ShadowEnabled;
   state.GlowOn = AObject.GlowEnabled;
@@ -109,5 +109,5 @@ void TFrmMain::UpdateFxPanelVisibility(const TSpreadObject& AObject) {
   state.HasMask = !AObject.MaskPng.isEmpty();
   state.Editing = FSession.EditingSelectedMask();
   state.Erase = FSession.Mask().Brush.Erase;
-  FGradientPanel->ShowFxState(state);
+  FRightParts.ObjectPanel->ShowFxState(state);
 }

@@ -25,21 +25,21 @@ void TFrmMain::MaskEditClick() {
 // Leaves mask editing; a stroke in progress is dropped.
 void TFrmMain::ExitMaskEdit() {
   if (!FSession.StopMaskEdit()) return;
-  if (FGradientPanel && FGradientPanel->isVisible()) UpdateGradientPanel();
+  if (FRightParts.ObjectPanel && FRightParts.ObjectPanel->isVisible()) UpdateGradientPanel();
   if (FCanvas) FCanvas->update();
 }
 
 void TFrmMain::MaskModeClick() {
   FSession.Mask().ToggleErase();
-  if (FGradientPanel) FGradientPanel->ShowMaskMode(FSession.Mask().Brush.Erase);
+  if (FRightParts.ObjectPanel) FRightParts.ObjectPanel->ShowMaskMode(FSession.Mask().Brush.Erase);
 }
 
 void TFrmMain::MaskBrushChange(int ARadiusPx, int AHardnessPct) {
-  if (FSession.Edit().UpdatingProperties || !FGradientPanel) return;
+  if (FSession.Edit().UpdatingProperties || !FRightParts.ObjectPanel) return;
   FSession.Mask().SetBrush(ARadiusPx, AHardnessPct);
   {
     const QScopedValueRollback<bool> filling(FSession.Edit().UpdatingProperties, true);
-    FGradientPanel->SyncMaskBrushSliders();
+    FRightParts.ObjectPanel->SyncMaskBrushSliders();
   }
   if (FSession.Mask().Editing() && FCanvas) FCanvas->update();
 }

@@ -24,9 +24,9 @@ void TMainWindowBuilder::WirePhotoDrop(TFrmMain& W) {
   W.FCanvas->OnDragDrop = [&W](TSpreadCanvas&, const QMimeData& AData, QPoint APt) {
     W.Guarded([&] { W.CanvasDragDrop(AData, APt); });
   };
-  if (!W.FPhotoColumn) return;
-  W.FPhotoColumn->OnPhotoDragStart = [&W](TPhotoColumn& ASender) { W.PhotoDragStart(ASender.DragSource()); };
-  W.FPhotoColumn->OnPhotoDragEnd = [&W](TPhotoColumn&) {
+  if (!W.FColumn.Widget) return;
+  W.FColumn.Widget->OnPhotoDragStart = [&W](TPhotoColumn& ASender) { W.PhotoDragStart(ASender.DragSource()); };
+  W.FColumn.Widget->OnPhotoDragEnd = [&W](TPhotoColumn&) {
     W.Guarded([&W] { W.PhotoDragEnd(W.FCanvas->mapFromGlobal(QCursor::pos())); });
   };
 }
@@ -80,7 +80,7 @@ void TFrmMain::CanvasDragDrop(const QMimeData& AData, QPoint APt) {
     file = FSession.Project()->PhotoFiles()[photo];
   else
     file = FSession.PhotoDrag().File();
-  if (file.isEmpty() && FPhotoColumn) file = FPhotoColumn->SelectedFileName();
+  if (file.isEmpty() && FColumn.Widget) file = FColumn.Widget->SelectedFileName();
   FSession.PhotoDrag().NoteDrop(AssignDraggedPhotoToPoint(file, APt.x(), APt.y()));
 }
 

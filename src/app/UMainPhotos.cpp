@@ -62,7 +62,7 @@ void TFrmMain::RunInitialAssemblyChoice() {
       SetGuidedMode(true);
       // The column offers the photos still to be placed.
       FPhotoFilter = pfUnused;
-      if (FPhotoColumn) FPhotoColumn->SetFilter(cpfUnused);
+      if (FColumn.Widget) FColumn.Widget->SetFilter(cpfUnused);
       RefreshPhotoList();
       return;
     }
@@ -73,32 +73,32 @@ void TFrmMain::RunInitialAssemblyChoice() {
 }
 
 void TFrmMain::RefreshPhotoList() {
-  if (!FSession.Project() || !FPhotoColumn || FPhotoListBusy) return;
-  FPhotoListBusy = true;
+  if (!FSession.Project() || !FColumn.Widget || FColumn.ListBusy) return;
+  FColumn.ListBusy = true;
   struct TReset {
     bool& Flag;
     ~TReset() { Flag = false; }
-  } reset{FPhotoListBusy};
+  } reset{FColumn.ListBusy};
   FSession.RebuildPhotoScoreIndex();
-  FPhotoColumn->Refresh(*FSession.Project(), FSession.PhotoScoreIndex(), TColumnPhotoFilter(FPhotoFilter));
+  FColumn.Widget->Refresh(*FSession.Project(), FSession.PhotoScoreIndex(), TColumnPhotoFilter(FPhotoFilter));
 }
 
 void TFrmMain::RefreshPhotoUsage() {
   RefreshPhotoList();
-  if (FPhotoColumn) FPhotoColumn->RefreshUsage();
+  if (FColumn.Widget) FColumn.Widget->RefreshUsage();
 }
 
 void TFrmMain::PhotoFilterChange() {
-  if (!FPhotoColumn) return;
-  FPhotoFilter = TPhotoFilter(FPhotoColumn->Filter());
+  if (!FColumn.Widget) return;
+  FPhotoFilter = TPhotoFilter(FColumn.Widget->Filter());
   RefreshPhotoList();
-  FPhotoColumn->RepaintPhotos();
+  FColumn.Widget->RepaintPhotos();
 }
 
 // Shows the text in the photo information label (when it exists).
 void TFrmMain::ShowPhotoInfo(const QString& AText, TColor AColor) {
-  FPhotoInfoText = AText;
-  if (FSlotInspector) FSlotInspector->ShowPhotoInfo(AText, AColor);
+  FColumn.InfoText = AText;
+  if (FRightParts.Inspector) FRightParts.Inspector->ShowPhotoInfo(AText, AColor);
 }
 
 void TFrmMain::PhotoThumbSelect(const QString& AFileName) {
@@ -118,7 +118,7 @@ void TFrmMain::PhotoThumbSelect(const QString& AFileName) {
 void TFrmMain::ClearSelectedPhoto() {
   FSession.Edit().SelectedPhotoIndex = -1;
   FSession.Edit().SelectedPhotoFile.clear();
-  if (FPhotoColumn) FPhotoColumn->ClearPhotoSelection();
+  if (FColumn.Widget) FColumn.Widget->ClearPhotoSelection();
   ShowPhotoInfo(kNoSelectionHint, kHintColor);
 }
 
@@ -149,8 +149,8 @@ void TFrmMain::AddSelectedPhotoClick() {
 }
 
 void TFrmMain::ViewColumnPhotoRealClick() {
-  if (!FSession.Project() || !FPhotoColumn) return;
-  const int r = FPhotoColumn->SelectedPhoto();
+  if (!FSession.Project() || !FColumn.Widget) return;
+  const int r = FColumn.Widget->SelectedPhoto();
   if (r < 0 || r >= FSession.Project()->PhotoFiles().size()) return;
   ShowPhotoViewer(FSession.Project()->PhotoFiles()[r], FSession.Project()->ImageOrientationMode(),
                   FSession.Project()->AdjustmentOf(FSession.Project()->PhotoFiles()[r]));
@@ -167,8 +167,8 @@ void TFrmMain::ViewSlotPhotoRealClick() {
 }
 
 void TFrmMain::RemovePhotoFromProjectClick() {
-  if (!FSession.Project() || !FPhotoColumn || Busy()) return;
-  const int r = FPhotoColumn->SelectedPhoto();
+  if (!FSession.Project() || !FColumn.Widget || Busy()) return;
+  const int r = FColumn.Widget->SelectedPhoto();
   if (r < 0 || r >= FSession.Project()->PhotoFiles().size()) return;
   const QString name = QFileInfo(FSession.Project()->PhotoFiles()[r]).fileName();
   if (FSession.PhotoIsUsed(r)) {

@@ -79,7 +79,7 @@ void TFrmMain::SetProject(std::unique_ptr<TAlbumProject> AProject) {
 
   DiscardUndoHistory();
   FPhotoFilter = pfAll;
-  if (FPhotoColumn) FPhotoColumn->SetFilter(cpfAll);
+  if (FColumn.Widget) FColumn.Widget->SetFilter(cpfAll);
   SetGuidedMode(false);
   if (FContextBar) FContextBar->ForgetPlace();
 
@@ -102,7 +102,7 @@ void TFrmMain::RefreshProject() {
   FSession.Edit().ViewingCover = false;
   FSession.Edit().SelectedGradient = -1;
   FSession.Edit().GradDragKind = 0;
-  if (FGradientPanel) FGradientPanel->hide();
+  if (FRightParts.ObjectPanel) FRightParts.ObjectPanel->hide();
   ClearProjectCaches();
   PollObjectsTree();  // the tree keeps no project that is gone
   if (!FSession.Project()) {
@@ -230,7 +230,7 @@ void TFrmMain::CloseProjectClick() {
   PollObjectsTree();
   FPagesStrip->Clear();
   FTemplateStrip->Clear();
-  if (FPhotoColumn) FPhotoColumn->Clear();
+  if (FColumn.Widget) FColumn.Widget->Clear();
   UpdateWindowTitle();
   FHosts.Workspace->setVisible(false);
   FStart->setVisible(true);

@@ -14,9 +14,9 @@
 // its idle notice reaches this thread after this call.
 void TFrmMain::PrepareSpreadProxiesFirst() {
   const bool queued = FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
-  if (FPhotoColumn && FSession.ProxyWorker() && (queued || FSession.ProxyWorker()->BusyCount() > 0)) {
-    FPhotoColumn->HoldLoaders(true);
-    ++FLoaderHolds;
+  if (FColumn.Widget && FSession.ProxyWorker() && (queued || FSession.ProxyWorker()->BusyCount() > 0)) {
+    FColumn.Widget->HoldLoaders(true);
+    ++FColumn.LoaderHolds;
   }
 }
 
@@ -25,12 +25,14 @@ void TFrmMain::PrepareSpreadProxiesFirst() {
 // queue: the release is queued behind them, so it follows the results of every
 // job finished when it was decided; a hold made meanwhile waits for its own.
 void TFrmMain::ProxiesDecoded() {
-  const auto idle = [this] { return FPhotoColumn && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() == 0; };
+  const auto idle = [this] {
+    return FColumn.Widget && FSession.ProxyWorker() && FSession.ProxyWorker()->BusyCount() == 0;
+  };
   if (!idle()) return;
   QMetaObject::invokeMethod(
       this,
-      [this, idle, holds = FLoaderHolds] {
-        if (holds == FLoaderHolds && idle()) FPhotoColumn->HoldLoaders(false);
+      [this, idle, holds = FColumn.LoaderHolds] {
+        if (holds == FColumn.LoaderHolds && idle()) FColumn.Widget->HoldLoaders(false);
       },
       Qt::QueuedConnection);
 }
@@ -66,7 +68,7 @@ void TFrmMain::InvalidatePhotoCaches(int AIndex, const QString& AFile) {
     if (FOrgThumbReadyProc) FSession.RequestOrganizerThumbnail(AIndex);
   }
   RefreshPhotoUsage();
-  if (FPhotoColumn) FPhotoColumn->update();
+  if (FColumn.Widget) FColumn.Widget->update();
   RefreshPagePreviews();
   if (FCanvas) FCanvas->update();
 }

@@ -30,51 +30,51 @@ void TMainWindowBuilder::BuildRightPanel(TFrmMain& W) {
   W.FSession.Edit().GradDragKind = 0;
   W.FSession.Mask().Brush = {MaskBrushDefaultPx, MaskHardnessDefaultPct, true};
 
-  W.FSlotInspector = W.FRightPanel->Inspector();
-  W.FGradientPanel = W.FSlotInspector->ObjectPanel();
-  W.FSlotInspector->OnSlotAlignClick = [&W](QWidget& ASender) { W.Guarded([&] { W.SlotAlignClick(ASender); }); };
+  W.FRightParts.Inspector = W.FRightParts.Panel->Inspector();
+  W.FRightParts.ObjectPanel = W.FRightParts.Inspector->ObjectPanel();
+  W.FRightParts.Inspector->OnSlotAlignClick = [&W](QWidget& ASender) { W.Guarded([&] { W.SlotAlignClick(ASender); }); };
   WireSlotInspector(W);
   WireObjectPanel(W);
   WireObjectsTree(W);
   WireElementsView(W);
-  W.FRightPanel->OnSelectTab = [&W](int tab) { W.Guarded([&W, tab] { W.SetRightTab(tab); }); };
-  W.FRightPanel->installEventFilter(&W);
+  W.FRightParts.Panel->OnSelectTab = [&W](int tab) { W.Guarded([&W, tab] { W.SetRightTab(tab); }); };
+  W.FRightParts.Panel->installEventFilter(&W);
 }
 
 void TMainWindowBuilder::WireObjectsTree(TFrmMain& W) {
-  W.FObjTree = W.FRightPanel->ObjectsTree();
-  W.FObjTree->OnSelect = [&W](int ASpread, bool AIsObject, int AItem) {
+  W.FRightParts.Tree = W.FRightParts.Panel->ObjectsTree();
+  W.FRightParts.Tree->OnSelect = [&W](int ASpread, bool AIsObject, int AItem) {
     W.Guarded([&] { W.ObjTreeSelect(ASpread, AIsObject, AItem); });
   };
-  W.FObjTree->OnMoveSlot = [&W](int ASpread, int AFrom, int ATo) {
+  W.FRightParts.Tree->OnMoveSlot = [&W](int ASpread, int AFrom, int ATo) {
     W.Guarded([&] { W.ObjTreeMoveSlot(ASpread, AFrom, ATo); });
   };
-  W.FObjTree->OnMoveObject = [&W](int ASpread, int AIndex, double ANewZ) {
+  W.FRightParts.Tree->OnMoveObject = [&W](int ASpread, int AIndex, double ANewZ) {
     W.Guarded([&] { W.ObjTreeMoveObject(ASpread, AIndex, ANewZ); });
   };
   // A name field losing the focus while the window closes names nothing.
-  W.FObjTree->OnRenameObject = [&W](int ASpread, int AIndex, const QString& AName) {
+  W.FRightParts.Tree->OnRenameObject = [&W](int ASpread, int AIndex, const QString& AName) {
     if (!W.FDestroying) W.Guarded([&] { W.ObjTreeRenameObject(ASpread, AIndex, AName); });
   };
 }
 
 // Passes the project, the current spread and the selection to the objects tree.
 void TFrmMain::PollObjectsTree() {
-  if (FObjTree)
-    FObjTree->Poll(FSession.Project(), FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover,
+  if (FRightParts.Tree)
+    FRightParts.Tree->Poll(FSession.Project(), FSession.Edit().CurrentSpread, FSession.Edit().ViewingCover,
                    FSession.Edit().SelectedSlotIndex, FSession.Edit().SelectedGradient);
 }
 
 // The right panel's view: 0 inspector, 1 objects tree, 2 elements library.
-int TFrmMain::RightTab() const { return FRightPanel->Tab(); }
+int TFrmMain::RightTab() const { return FRightParts.Panel->Tab(); }
 
 // Shows view ATab; nothing outside 0..2 or for the view already shown.
 void TFrmMain::SetRightTab(int ATab) {
-  if (ATab < 0 || ATab >= RTAB_COUNT || ATab == FRightPanel->Tab()) return;
+  if (ATab < 0 || ATab >= RTAB_COUNT || ATab == FRightParts.Panel->Tab()) return;
   VYXHideHint();
-  FRightPanel->SetTab(ATab);
+  FRightParts.Panel->SetTab(ATab);
   if (ATab == 1) {
-    FObjTree->ForceRebuild();
+    FRightParts.Tree->ForceRebuild();
     PollObjectsTree();
   }
 }
@@ -82,16 +82,16 @@ void TFrmMain::SetRightTab(int ATab) {
 void TFrmMain::RightScrollSyncTick() {
   // Each themed bar also follows its area's own bar through its signals;
   // the tick catches anything those signals did not carry.
-  if (FRightScrollSync) return;
-  FRightScrollSync = true;
-  if (FRightPanel) {
-    FRightPanel->SyncScrollBar();
-    if (FRightPanel->Tab() == 1) PollObjectsTree();
+  if (FRightParts.ScrollSync) return;
+  FRightParts.ScrollSync = true;
+  if (FRightParts.Panel) {
+    FRightParts.Panel->SyncScrollBar();
+    if (FRightParts.Panel->Tab() == 1) PollObjectsTree();
   }
   if (FTemplateStrip) FTemplateStrip->SyncScrollBar();
   if (FPagesStrip) FPagesStrip->SyncScrollBar();
   if (FStart) FStart->SyncScrollBar();
-  FRightScrollSync = false;
+  FRightParts.ScrollSync = false;
 }
 
 // Shows spread ASpread on the canvas with nothing selected; nothing without
@@ -104,7 +104,7 @@ void TFrmMain::NavigateToSpread(int ASpread) {
   FlushFxUndo();
   ExitMaskEdit();
   FSession.ShowSpread(ASpread);
-  if (FGradientPanel) FGradientPanel->hide();
+  if (FRightParts.ObjectPanel) FRightParts.ObjectPanel->hide();
   HighlightCurrentPage();
   UpdateSelectedSlotProperties();
   BuildTemplates();
@@ -133,7 +133,7 @@ void TFrmMain::ObjTreeSelect(int ASpread, bool AIsObject, int AItemIndex) {
     return;
   }
   if (!FSession.SelectSlotAlone(AItemIndex)) return;
-  if (FGradientPanel) FGradientPanel->hide();
+  if (FRightParts.ObjectPanel) FRightParts.ObjectPanel->hide();
   UpdateSelectedSlotProperties();
   if (FCanvas) FCanvas->update();
 }

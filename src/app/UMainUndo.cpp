@@ -48,7 +48,8 @@ void TFrmMain::ApplyUndoRefresh(const TUndoRestoreRefresh& ARefresh) {
     }
     FSession.RebuildObjectImages();
   }
-  if (ARefresh.ObjectsDeselected && FSession.Edit().SelectedGradient < 0 && FGradientPanel) FGradientPanel->hide();
+  if (ARefresh.ObjectsDeselected && FSession.Edit().SelectedGradient < 0 && FRightParts.ObjectPanel)
+    FRightParts.ObjectPanel->hide();
   if (ARefresh.PagesRebuilt) BuildPages();
   else if (ARefresh.CurrentSpreadChanged) HighlightCurrentPage();
   if (ARefresh.Templates) BuildTemplates();

@@ -3,6 +3,7 @@
 #include "layout/UFaceAssign.h"
 #include "layout/UGeometryMatch.h"
 #include "layout/ULayoutSynth.h"
+#include "layout/USpreadPlanner.h"
 #include "model/UTemplateLibrary.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 #include <memory>
 
 namespace {
-
-TSynthCandidateSource& CandidateSource() {
-  static TSynthCandidateSource source;
-  return source;
-}
 
 const char* BoolText(bool v) { return v ? "true" : "false"; }
 
@@ -28,611 +24,377 @@ TSynthSlotArr C15SpreadRects(const TSpreadPlan* plan, const TTemplateLibrary* te
   return rects;
 }
 
-// The planner's best candidate so far.
-struct TBestState {
-  std::int32_t Ti = -1;
-  double TScore = -1;
-  double SelKey = -1;
-  std::int32_t SigDist = -1;
-  bool SigExact = false;
-  double AvgAssign = 0;
-  std::int32_t Hurt = 0;  // print penalty of its assignment
-  TIntArr Perm;
-  TIntArr Fill;
-  std::int32_t K = 0;
-  TLayoutOrigin Origin = loNative;
-};
+}  // namespace
 
-// One library candidate whose selection key equals the best one.
-struct TC15Tie {
-  std::int32_t ti = -1;
-  std::int32_t k = 0;
-  TIntArr perm;
-  TIntArr fill;
-  TSynthSlotArr rects;
-};
+namespace SpreadPlanner {
 
-// Description of the winning synthesised layout.
-struct TSynthWinner {
-  std::unique_ptr<TAlbumTemplate> Template;
-  QString Family;
-  std::int32_t Variant = 0;
-  std::int32_t SigDist = 0;
-  std::int32_t QualTier = 0;
-  double Quality = 0;
-};
+bool TSpreadPlanner::Run(TSpreadPlan& plan) {
+  const TTemplateLibrary& lib = *In.Templates;
+  for (std::int32_t i = 0; i < lib.Count(); ++i) ConsiderTemplate(*lib.Items[size_t(i)], i);
 
-class TSpreadPlanner {
- public:
-  explicit TSpreadPlanner(const TSpreadPlanInput& in) : In(in) {}
-
-  bool Run(TSpreadPlan& plan) {
-    const TTemplateLibrary& lib = *In.Templates;
-    for (std::int32_t i = 0; i < lib.Count(); ++i) ConsiderTemplate(*lib.Items[size_t(i)], i);
-
-    if (In.Collector) {
-      if (LayoutSwitches.LayoutSynthEnabled) CollectSynthAlternatives();
-      return false;
-    }
-
-    if (LayoutSwitches.LayoutSynthEnabled) {
-      ChallengeWithSynthesis();
-      TryPanoramaBands();
-    }
-
-    if (Best.Ti == -1) {
-      Diag(QStringLiteral("  (nenhum template viável — parando)"));
-      return false;
-    }
-    if (LayoutSwitches.RepetitionTieBreakEnabled && Best.Ti >= 0 && TiePool.size() > 1 && In.Prev)
-      RepetitionTieBreak();
-
-    const TAlbumTemplate& winner = Best.Ti == SYNTH_TI ? *Synth.Template : *lib.Items[size_t(Best.Ti)];
-    if (In.Diag)
-      Diag(QString::asprintf(
-          "  VENCEDOR [%s]: \"%s\"  (tScore=%.4f avgAssign=%.4f | sig dist=%d exact=%s selKey=%.4f)",
-          Best.Origin == loSynth ? "SYNTH" : "NATIVE", qUtf8Printable(winner.Name), Best.TScore, Best.AvgAssign,
-          int(Best.SigDist), BoolText(Best.SigExact), Best.SelKey));
-    MakePlan(winner, plan);
-    Synth.Template.reset();
-    return true;
-  }
-
- private:
-  const TSpreadPlanInput& In;
-  TBestState Best;
-  std::vector<TC15Tie> TiePool;
-  TSynthWinner Synth;
-  bool Suppress = false;  // no collecting and no tie pooling (synthesis challenge)
-  TLayoutShape SynthShape;     // the shape of the synthesised layout last considered
-  std::vector<double> Matrix;  // photo x chosen slot scores of the candidate being considered
-  TIntArr Perm;                // its best assignment
-  TIntArr PrintPenalties;  // photo x chosen slot: what the slot would break of the photo
-
-  void Diag(const QString& line) const { LayoutDiag(In.Diag, line); }
-
-  double RatioOf(std::int32_t p) const { return In.Ratios[size_t(In.Cursor + p)]; }
-  const TEditorialItem& ItemOf(std::int32_t p) const { return (*In.Seq)[size_t(In.Cursor + p)]; }
-
-  // geom x ef of photo p in a slot.
-  void PhotoSlotScore(std::int32_t p, const TLayoutShape& shape, std::int32_t slot, double& geom, double& ef) const {
-    geom = CompatibilityScore(RatioOf(p), In.PhotoClasses[size_t(In.Cursor + p)], shape.Aspect[size_t(slot)],
-                              shape.Classes[size_t(slot)]);
-    ef = EditorialFactor(ItemOf(p).Score, shape.Prominence[size_t(slot)], geom);
-  }
-
-  // The faces of photo p when the assignment weighs faces, else none.
-  const TFaceInfoArray* FacesOf(std::int32_t p) const {
-    if (!LayoutSwitches.FaceAwareAssignmentEnabled || !In.Faces) return nullptr;
-    const size_t at = size_t(In.Cursor + p);
-    return at < In.Faces->size() ? &(*In.Faces)[at].Faces : nullptr;
-  }
-
-  // What each chosen slot would break of each of the first k photos, for
-  // the assignment guard.
-  void MarkPrintGuard(const TLayoutShape& shape, const TIntArr& fill, std::int32_t k) {
-    PrintPenalties.assign(size_t(k) * size_t(k), 0);
-    for (std::int32_t p = 0; p < k; ++p)
-      for (std::int32_t q = 0; q < k; ++q)
-        PrintPenalties[size_t(p * k + q)] = PrintPenalty(RatioOf(p), FacesOf(p), shape.Aspect[size_t(fill[size_t(q)])]);
-  }
-
-  std::span<const double> FirstRatios(std::int32_t k) const {
-    return In.Ratios.subspan(size_t(In.Cursor), size_t(k));
-  }
-
-  TSetSignature FirstPhotosSignature(std::int32_t k) const {
-    TSetSignature sig;
-    for (const TOrientation c : In.PhotoClasses.subspan(size_t(In.Cursor), size_t(k))) {
-      switch (c) {
-        case goLandscape: ++sig.H; break;
-        case goPortrait: ++sig.V; break;
-        case goSquare: ++sig.Q; break;
-      }
-    }
-    return sig;
-  }
-
-  // A library template's shape is measured once per composition; any other
-  // layout when it is considered.
-  TLayoutShape& ShapeOf(const TAlbumTemplate& tpl, std::int32_t index) {
-    if (index >= 0 && In.Shapes && size_t(index) < In.Shapes->size()) return (*In.Shapes)[size_t(index)];
-    SynthShape = MeasureLayout(tpl, In.SpreadWidthCm, In.SpreadHeightCm);
-    return SynthShape;
-  }
-
-  // The slots filled for the first k photos, chosen once per signature.
-  TSlotFill& FillOf(const TAlbumTemplate& tpl, TLayoutShape& shape, const TSetSignature& photoSig, std::int32_t k) {
-    for (TSlotFill& fill : shape.Fills)
-      if (fill.K == k && fill.PhotoSig == photoSig) return fill;
-    TSlotFill& fill = shape.Fills.emplace_back();
-    fill.PhotoSig = photoSig;
-    fill.K = k;
-    SelectBestSlotsForSignature(photoSig, shape.Classes, shape.Prominence, k, fill.Slots);
-    fill.Rects = C15FilledRects(&tpl, fill.Slots);
-    return fill;
-  }
-
-  // Whether a candidate whose scores fill Matrix may reach the best key:
-  // any assignment's sum is at most the sum of each row's largest score,
-  // added in the same order (rounded addition keeps the order), and the key
-  // keeps the order of the average. The margin is far above any rounding
-  // of the key and above the tie tolerance.
-  template <typename TKeyOf>
-  bool MayReach(const TKeyOf& keyOf, std::int32_t k) const {
-    double bound = 0;
-    for (std::int32_t p = 0; p < k; ++p) {
-      double largest = -std::numeric_limits<double>::infinity();
-      for (std::int32_t q = 0; q < k; ++q) largest = std::max(largest, Matrix[size_t(p * k + q)]);
-      bound += largest;
-    }
-    double tScore = 0;
-    return !(keyOf(bound / k, tScore) < Best.SelKey - 1e-6);
-  }
-
-  void ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t index) {
-    const std::int32_t slotCount = tpl.PhotoCount();
-    if (slotCount == 0) return;
-
-    std::int32_t k;
-    if (LayoutSwitches.HierarchicalKPlanningEnabled) {
-      if (slotCount < In.KAlvo) return;
-      k = In.KAlvo;
-    } else {
-      if (index >= 0 && In.MaxPerSpread <= 0 && In.MixTags &&
-          (In.SpreadsAfter + 1) * In.MaxSlots >= In.Remaining &&
-          In.SpreadsAfter * In.MaxSlots + slotCount < In.Remaining)
-        return;
-      k = std::min({In.Remaining, slotCount, In.CapK});
-    }
-    if (k < 1) return;
-
-    TLayoutShape& shape = ShapeOf(tpl, index);
-    const TSetSignature photoSig = FirstPhotosSignature(k);
-    TSlotFill& chosen = FillOf(tpl, shape, photoSig, k);
-    const TIntArr& fill = chosen.Slots;
-
-    const double fitF = DensityPolicy == dpCurrent
-                            ? 1.0 / (1.0 + W_TEMPLATE_FIT * std::abs(slotCount - In.Desired))
-                            : C15DensityFactor(slotCount, k, In.Remaining, In.SpreadsAfter, In.MaxSlots, In.Desired);
-    const double emptyF = 1.0 / (1.0 + W_TEMPLATE_EMPTY * (slotCount - k));
-    const TSynthSlotArr& filledRects = chosen.Rects;
-    double vf = 1, ss = 1;
-    if (LayoutSwitches.VisualFillEnabled) {
-      if (!chosen.VisualFill) chosen.VisualFill = C15VisualFillFactor(filledRects, VisualFillCfg, nullptr);
-      vf = *chosen.VisualFill;
-      if (vf < 0.9995 && In.Diag) {
-        QString text;
-        C15VisualFillFactor(filledRects, VisualFillCfg, &text);
-        Diag(QString::asprintf("    [C15.1-A] \"%s\"  %s", qUtf8Printable(tpl.Name), qUtf8Printable(text)));
-      }
-    }
-    if (LayoutSwitches.SlotSizeGuardEnabled) {
-      if (!chosen.SlotSize)
-        chosen.SlotSize = C15SlotSizeFactor(filledRects, In.SpreadWidthCm, In.SpreadHeightCm, SlotSizeGuardCfg);
-      ss = *chosen.SlotSize;
-      if (ss < 0.9995 && In.Diag)
-        Diag(QString::asprintf("    [C15.6] \"%s\"  sizeF=%.4f", qUtf8Printable(tpl.Name), ss));
-    }
-    const TSetSignature& tplSig = shape.Signature;
-    const std::int32_t sigDist = SignatureDistance(photoSig, tplSig);
-    const bool exact = sigDist == 0 && slotCount == k;
-    // The selection key of an assignment average; it never falls as the average rises.
-    const auto keyOf = [&](double average, double& tScore) {
-      tScore = average * fitF * emptyF;
-      if (LayoutSwitches.VisualFillEnabled) tScore *= vf;
-      if (LayoutSwitches.SlotSizeGuardEnabled) tScore *= ss;
-      return exact ? SIG_EXACT_TIER + tScore : tScore / (1.0 + W_SIG_GRADED * sigDist);
-    };
-
-    Matrix.resize(size_t(k) * size_t(k));
-    for (std::int32_t p = 0; p < k; ++p)
-      for (std::int32_t q = 0; q < k; ++q) {
-        double geom, ef;
-        PhotoSlotScore(p, shape, fill[size_t(q)], geom, ef);
-        Matrix[size_t(p * k + q)] = geom * ef;
-      }
-    // Nothing is recorded of a candidate that can neither beat nor tie the
-    // best one, so its assignment need not be searched. A best candidate
-    // that prints a photo badly may still lose to any that does not.
-    if (!ExhaustiveAssignmentSearch && !In.Collector && !In.Diag && Best.Ti != -1 && Best.Hurt == 0 &&
-        !MayReach(keyOf, k))
-      return;
-
-    const TIntArr& perm = Perm;
-    double sum = 0;
-    MarkPrintGuard(shape, fill, k);
-    GuardedAssignmentOfCells(k, Matrix, PrintPenalties, Perm, sum);
-    const std::int32_t hurt = PenaltyOfAssignment(k, PrintPenalties, Perm);
-    const double avgAssign = sum / k;
-    double tScore = 0;
-    const double selKey = keyOf(avgAssign, tScore);
-
-    if (In.Diag)
-      Diag(QString::asprintf(
-          "  cand \"%s\"  slots=%d k=%d  avgAssign=%.3f fit=%.3f empty=%.3f  tScore=%.4f  | sig fotos=%s tpl=%s "
-          "dist=%d exact=%s -> selKey=%.4f",
-          qUtf8Printable(tpl.Name), int(slotCount), int(k), avgAssign, fitF, emptyF, tScore,
-          qUtf8Printable(SignatureLabel(photoSig)), qUtf8Printable(SignatureLabel(tplSig)), int(sigDist),
-          BoolText(exact), selKey));
-    if (In.Diag && hurt > 0)
-      Diag(QString::asprintf("    [impressão] \"%s\"  penalidade=%d", qUtf8Printable(tpl.Name), int(hurt)));
-
-    if (In.Collector && !Suppress) {
-      TCandEval eval;
-      eval.Origin = index == SYNTH_TI ? loSynth : loNative;
-      eval.TemplateIndex = index;
-      eval.TemplateName = tpl.Name;
-      eval.K = k;
-      eval.Fill = fill;
-      eval.Perm = perm;
-      eval.AllSlots = TemplateRects(tpl);
-      eval.SelKey = selKey;
-      eval.TScore = tScore;
-      eval.AvgAssign = avgAssign;
-      eval.SigDist = sigDist;
-      eval.SigExact = exact;
-      In.Collector->push_back(std::move(eval));
-    }
-
-    // The least print penalty first, then the selection key.
-    const bool better = Best.Ti != -1 && hurt != Best.Hurt ? hurt < Best.Hurt : selKey > Best.SelKey;
-    if (better) {
-      Best.Hurt = hurt;
-      Best.SelKey = selKey;
-      Best.TScore = tScore;
-      Best.Ti = index;
-      Best.AvgAssign = avgAssign;
-      Best.SigDist = sigDist;
-      Best.SigExact = exact;
-      Best.Perm = perm;
-      Best.Fill = fill;
-      Best.K = k;
-      Best.Origin = loNative;
-    }
-
-    if (LayoutSwitches.RepetitionTieBreakEnabled && !Suppress && index >= 0 && Best.Ti != -1 &&
-        hurt == Best.Hurt && std::abs(selKey - Best.SelKey) <= C15_TIE_TOL) {
-      if (!TiePool.empty() && TiePool.front().ti != Best.Ti) TiePool.clear();
-      TiePool.push_back({index, k, perm, fill, filledRects});
-    }
-  }
-
-  std::int32_t SynthTarget() const {
-    return In.Desired > 0 ? std::min(In.MaxK, In.Desired) : In.MaxK;
-  }
-
-  TSynthCandidateArray Candidates(std::int32_t kS, TSetSignature& target) const {
-    target = SignatureOfRatios(FirstRatios(kS));
-    if (CandidateSource()) return CandidateSource()(target, In.SpreadWidthCm, In.SpreadHeightCm);
-    return GenerateLayoutCandidates(target, In.SpreadWidthCm, In.SpreadHeightCm, DefaultLayoutSynthConfig());
-  }
-
-  void ChallengeWithSynthesis() {
-    if (!Best.SigExact) {
-      TrySynth(SynthTarget(), false, 0, SYNTH_WIN_MARGIN, "C11");
-    } else if (LayoutSwitches.NativeExactChallengeEnabled && Best.Ti >= 0) {
-      const QString name = In.Templates->Items[size_t(Best.Ti)]->Name;
-      if (Best.AvgAssign >= NATIVE_WEAK_TS) {
-        if (In.Diag)
-          Diag(QString::asprintf(
-              "  [native exact] \"%s\" avgAssign=%.4f >= %.2f (forte/aceitável) — synth não consultado",
-              qUtf8Printable(name), Best.AvgAssign, NATIVE_WEAK_TS));
-        // A layout made for these photos may still frame them whole.
-        if (Best.Hurt > 0) TrySynth(Best.K, false, 0, SYNTH_WIN_MARGIN, "impressão");
-      } else {
-        if (In.Diag)
-          Diag(QString::asprintf("  [native exact] \"%s\" avgAssign=%.4f < %.2f (FRACO: slots mal ajustados às "
-                                 "fotos) — abre janela de desafio",
-                                 qUtf8Printable(name), Best.AvgAssign, NATIVE_WEAK_TS));
-        TrySynth(Best.K, true, NATIVE_CHALLENGE_GAIN, 0, "C12");
-      }
-    }
-  }
-
-  // Whether the synthesised candidate may compete at all.
-  static bool SynthCompetes(const TSynthCandidate& cand, bool requireExact) {
-    return cand.QualTier <= SYNTH_MAX_TIER && (!requireExact || cand.SignatureDistance == 0);
-  }
-
-  // The first candidate competes; while the best layout prints a photo badly,
-  // every candidate that competes is tried and the best of them is kept.
-  // Returns the candidate that became the best one, or -1.
-  std::int32_t ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact, std::int32_t hurt) {
-    std::int32_t winner = -1;
-    Suppress = true;
-    for (size_t i = 0; i < cands.size() && (i == 0 || hurt > 0); ++i) {
-      if (!SynthCompetes(cands[i], requireExact)) continue;
-      const TBestState before = Best;
-      ConsiderTemplate(*cands[i].Template, SYNTH_TI);
-      if (Best.Ti == SYNTH_TI && (before.Ti != SYNTH_TI || Best.Hurt != before.Hurt || Best.SelKey != before.SelKey))
-        winner = std::int32_t(i);
-    }
-    Suppress = false;
-    return winner;
-  }
-
-  void TrySynth(std::int32_t kS, bool requireExact, double minGain, double relMargin, const char* tag) {
-    kS = std::max(kS, std::int32_t(1));
-    kS = std::min(kS, std::int32_t(In.Ratios.size()) - In.Cursor);
-    TSetSignature target;
-    TSynthCandidateArray cands = Candidates(kS, target);
-    if (In.Diag) {
-      Diag(QString::asprintf("  [synth %s] alvo=%s (k=%d)  candidatos=%d", tag,
-                             qUtf8Printable(SignatureLabel(target)), int(kS), int(cands.size())));
-      for (size_t i = 0; i < cands.size(); ++i) {
-        const TSynthCandidate& c = cands[i];
-        Diag(QString::asprintf("    [synth] #%d fam=%s var=%d  dist=%d qtier=%d q=%.3f  %s", int(i),
-                               qUtf8Printable(c.Family), int(c.VariantIndex), int(c.SignatureDistance),
-                               int(c.QualTier), c.Quality, qUtf8Printable(c.QualTierReason)));
-      }
-    }
-    if (cands.empty()) return;
-    const bool anyCompetes =
-        std::any_of(cands.begin(), Best.Hurt > 0 ? cands.end() : cands.begin() + 1,
-                    [&](const TSynthCandidate& c) { return SynthCompetes(c, requireExact); });
-    if (!anyCompetes) {
-      const TSynthCandidate& first = cands.front();
-      if (In.Diag)
-        Diag(QString::asprintf("  [synth %s] #0 qtier=%d dist=%d (%s) — não compete, mantém o nativo", tag,
-                               int(first.QualTier), int(first.SignatureDistance),
-                               qUtf8Printable(first.QualTierReason)));
-      FreeSynthCandidates(cands);
-      return;
-    }
-
-    const TBestState saved = Best;
-    const std::int32_t winner = ConsiderSynthCandidates(cands, requireExact, saved.Hurt);
-
-    bool wins = winner >= 0 && Best.Ti == SYNTH_TI;
-    // One that prints fewer photos badly wins outright; otherwise by the margin.
-    if (wins && Best.Hurt == saved.Hurt)
-      wins = minGain > 0 ? Best.AvgAssign >= saved.AvgAssign + minGain : Best.SelKey > saved.SelKey * relMargin;
-    if (wins) {
-      TakeSynthWinner(cands[size_t(winner)]);
-      if (In.Diag) {
-        if (Best.Hurt < saved.Hurt)
-          Diag(QString::asprintf("  [synth %s] VENCE  penalidade de impressão %d < nativo %d", tag, int(Best.Hurt),
-                                 int(saved.Hurt)));
-        else if (minGain > 0)
-          Diag(QString::asprintf("  [synth %s] VENCE o desafio  avgAssign %.4f >= nativo %.4f + %.2f", tag,
-                                 Best.AvgAssign, saved.AvgAssign, minGain));
-        else
-          Diag(QString::asprintf("  [synth %s] VENCE  selKey=%.4f > nativo %.4f x %.2f", tag, Best.SelKey,
-                                 saved.SelKey, relMargin));
-      }
-    } else {
-      Best = saved;
-      Best.Origin = loNative;
-      if (In.Diag) Diag(QString::asprintf("  [synth %s] não superou o nativo — mantém o nativo", tag));
-    }
-    FreeSynthCandidates(cands);
-  }
-
-  void TakeSynthWinner(TSynthCandidate& chosen) {
-    Best.Origin = loSynth;
-    Synth.Family = chosen.Family;
-    Synth.Variant = chosen.VariantIndex;
-    Synth.SigDist = chosen.SignatureDistance;
-    Synth.QualTier = chosen.QualTier;
-    Synth.Quality = chosen.Quality;
-    Synth.Template = std::move(chosen.Template);
-  }
-
-  // While the best layout prints a photo of a spread with a panorama badly, a
-  // band across the spread made for the panorama may print them all better;
-  // it wins only so, whatever its quality tier, and while it keeps at least
-  // PANORAMA_BAND_MIN_SCORE_SHARE of the best one's score (its other frames
-  // must not shrink to stamps). Of the bands that do, the one with the least
-  // penalty, then the largest selection key, is kept.
-  void TryPanoramaBands() {
-    if (Best.Ti == -1 || Best.Hurt == 0) return;
-    bool panorama = false;
-    for (std::int32_t p = 0; p < Best.K; ++p) panorama = panorama || IsPanoramaRatio(RatioOf(p));
-    if (!panorama) return;
-    TSynthCandidateArray cands = PanoramaBandCandidates(SignatureOfRatios(FirstRatios(Best.K)), In.SpreadWidthCm,
-                                                        In.SpreadHeightCm, DefaultLayoutSynthConfig());
-    const TBestState saved = Best;
-    TBestState banded = saved;
-    std::int32_t winner = -1;
-    Suppress = true;
-    for (size_t i = 0; i < cands.size(); ++i) {
-      Best = saved;
-      ConsiderTemplate(*cands[i].Template, SYNTH_TI);
-      const bool better =
-          winner < 0 || Best.Hurt < banded.Hurt || (Best.Hurt == banded.Hurt && Best.SelKey > banded.SelKey);
-      if (Best.Ti == SYNTH_TI && Best.Hurt < saved.Hurt &&
-          Best.TScore >= PANORAMA_BAND_MIN_SCORE_SHARE * saved.TScore && better) {
-        banded = Best;
-        winner = std::int32_t(i);
-      }
-    }
-    Suppress = false;
-    Best = banded;
-    if (winner >= 0) {
-      TakeSynthWinner(cands[size_t(winner)]);
-      if (In.Diag)
-        Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %d < %d  (var=%d)  "
-                               "tScore %.4f / %.4f",
-                               int(Best.Hurt), int(saved.Hurt), int(Synth.Variant), Best.TScore, saved.TScore));
-    }
-    FreeSynthCandidates(cands);
-  }
-
-  void CollectSynthAlternatives() {
-    const std::int32_t kS = SynthTarget();
-    if (kS < 1) return;
-    TSetSignature target;
-    TSynthCandidateArray cands = Candidates(kS, target);
-    if (In.Diag)
-      Diag(QString::asprintf("  [alt synth] alvo=%s (k=%d) pool=%d", qUtf8Printable(SignatureLabel(target)),
-                             int(kS), int(cands.size())));
-    for (const TSynthCandidate& c : cands) {
-      if (c.QualTier > SYNTH_MAX_TIER) continue;
-      const TBestState saved = Best;
-      const size_t before = In.Collector->size();
-      ConsiderTemplate(*c.Template, SYNTH_TI);
-      if (In.Collector->size() > before) {
-        TCandEval& eval = In.Collector->back();
-        eval.SynthFamily = c.Family;
-        eval.SynthVariant = c.VariantIndex;
-        eval.SynthQualTier = c.QualTier;
-        eval.SynthQuality = c.Quality;
-      }
-      Best = saved;
-    }
-  }
-
-  void RepetitionTieBreak() {
-    const TSynthSlotArr prev = C15SpreadRects(In.Prev, In.Templates);
-    const TSynthSlotArr prev2 = C15SpreadRects(In.Prev2, In.Templates);
-    double bestD = -1;
-    size_t winner = 0;
-    for (size_t i = 0; i < TiePool.size(); ++i) {
-      double d = C15GeomDistance(TiePool[i].rects, prev);
-      if (!prev2.empty()) d = std::min(d, C15GeomDistance(TiePool[i].rects, prev2));
-      if (d > bestD + C15_TIE_TOL) {
-        bestD = d;
-        winner = i;
-      }
-    }
-    const TC15Tie& w = TiePool[winner];
-    if (w.ti == Best.Ti) return;
-    if (In.Diag)
-      Diag(QString::asprintf("  [C15.1-B] empate selKey=%.4f entre %d nativos -> desempate por diversidade: ti %d -> "
-                             "ti %d (minDistGeom recente=%.4f)",
-                             Best.SelKey, int(TiePool.size()), int(Best.Ti), int(w.ti), bestD));
-    Best.Ti = w.ti;
-    Best.Perm = w.perm;
-    Best.Fill = w.fill;
-    Best.K = w.k;
-  }
-
-  bool FacesReachSpread() const {
-    const TPhotoFaceInfoArray& faces = *In.Faces;
-    if (std::int32_t(faces.size()) < In.Cursor + Best.K) return false;
-    for (std::int32_t p = 0; p < Best.K; ++p)
-      if (!faces[size_t(In.Cursor + p)].Faces.empty()) return true;
+  if (In.Collector) {
+    if (LayoutSwitches.LayoutSynthEnabled) CollectSynthAlternatives();
     return false;
   }
 
-  TIntArr FaceAwarePerm(const TAlbumTemplate& tpl, const TLayoutShape& shape) {
-    if (!LayoutSwitches.FaceAwareAssignmentEnabled || !FacesReachSpread()) return {};
-    const std::int32_t k = Best.K;
-    TDblMatrix mf(size_t(k), std::vector<double>(size_t(k), 0.0));
-    TDblMatrix base(size_t(k), std::vector<double>(size_t(k), 0.0));
-    TDblMatrix factor(size_t(k), std::vector<double>(size_t(k), 0.0));
-    const size_t n = static_cast<size_t>(k);
-    std::vector<std::vector<QString>> why(n, std::vector<QString>(n));
-    bool facesWeigh = false;
-    for (std::int32_t p = 0; p < k; ++p)
-      for (std::int32_t q = 0; q < k; ++q) {
-        const std::int32_t slot = Best.Fill[size_t(q)];
-        double geom, ef;
-        PhotoSlotScore(p, shape, slot, geom, ef);
-        TSafeCropResult crop;
-        const double ff = FaceAssignFactor((*In.Faces)[size_t(In.Cursor + p)], shape.Aspect[size_t(slot)],
-                                           FaceAssignCfg, crop, why[size_t(p)][size_t(q)]);
-        base[size_t(p)][size_t(q)] = geom * ef;
-        factor[size_t(p)][size_t(q)] = ff;
-        mf[size_t(p)][size_t(q)] = geom * ef * ff;
-        facesWeigh = facesWeigh || ff != 1.0;
-      }
-    // Factors of exactly 1 leave the matrix the winner was already solved on.
-    if (!facesWeigh) return {};
-    std::vector<double> cells;
-    for (const std::vector<double>& row : mf) cells.insert(cells.end(), row.begin(), row.end());
-    TIntArr perm;
-    double sum = 0;
-    MarkPrintGuard(shape, Best.Fill, k);
-    GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
-    if (perm == Best.Perm) return {};
+  if (LayoutSwitches.LayoutSynthEnabled) {
+    ChallengeWithSynthesis();
+    TryPanoramaBands();
+  }
+
+  if (Best.Ti == -1) {
+    Diag(QStringLiteral("  (nenhum template viável — parando)"));
+    return false;
+  }
+  if (LayoutSwitches.RepetitionTieBreakEnabled && Best.Ti >= 0 && TiePool.size() > 1 && In.Prev)
+    RepetitionTieBreak();
+
+  const TAlbumTemplate& winner = Best.Ti == SYNTH_TI ? *Synth.Template : *lib.Items[size_t(Best.Ti)];
+  if (In.Diag)
+    Diag(QString::asprintf(
+        "  VENCEDOR [%s]: \"%s\"  (tScore=%.4f avgAssign=%.4f | sig dist=%d exact=%s selKey=%.4f)",
+        Best.Origin == loSynth ? "SYNTH" : "NATIVE", qUtf8Printable(winner.Name), Best.TScore, Best.AvgAssign,
+        int(Best.SigDist), BoolText(Best.SigExact), Best.SelKey));
+  MakePlan(winner, plan);
+  Synth.Template.reset();
+  return true;
+}
+
+// geom x ef of photo p in a slot.
+void TSpreadPlanner::PhotoSlotScore(std::int32_t p, const TLayoutShape& shape, std::int32_t slot, double& geom,
+                                    double& ef) const {
+  geom = CompatibilityScore(RatioOf(p), In.PhotoClasses[size_t(In.Cursor + p)], shape.Aspect[size_t(slot)],
+                            shape.Classes[size_t(slot)]);
+  ef = EditorialFactor(ItemOf(p).Score, shape.Prominence[size_t(slot)], geom);
+}
+
+// The faces of photo p when the assignment weighs faces, else none.
+const TFaceInfoArray* TSpreadPlanner::FacesOf(std::int32_t p) const {
+  if (!LayoutSwitches.FaceAwareAssignmentEnabled || !In.Faces) return nullptr;
+  const size_t at = size_t(In.Cursor + p);
+  return at < In.Faces->size() ? &(*In.Faces)[at].Faces : nullptr;
+}
+
+// What each chosen slot would break of each of the first k photos, for
+// the assignment guard.
+void TSpreadPlanner::MarkPrintGuard(const TLayoutShape& shape, const TIntArr& fill, std::int32_t k) {
+  PrintPenalties.assign(size_t(k) * size_t(k), 0);
+  for (std::int32_t p = 0; p < k; ++p)
+    for (std::int32_t q = 0; q < k; ++q)
+      PrintPenalties[size_t(p * k + q)] = PrintPenalty(RatioOf(p), FacesOf(p), shape.Aspect[size_t(fill[size_t(q)])]);
+}
+
+std::span<const double> TSpreadPlanner::FirstRatios(std::int32_t k) const {
+  return In.Ratios.subspan(size_t(In.Cursor), size_t(k));
+}
+
+TSetSignature TSpreadPlanner::FirstPhotosSignature(std::int32_t k) const {
+  TSetSignature sig;
+  for (const TOrientation c : In.PhotoClasses.subspan(size_t(In.Cursor), size_t(k))) {
+    switch (c) {
+      case goLandscape: ++sig.H; break;
+      case goPortrait: ++sig.V; break;
+      case goSquare: ++sig.Q; break;
+    }
+  }
+  return sig;
+}
+
+// A library template's shape is measured once per composition; any other
+// layout when it is considered.
+TLayoutShape& TSpreadPlanner::ShapeOf(const TAlbumTemplate& tpl, std::int32_t index) {
+  if (index >= 0 && In.Shapes && size_t(index) < In.Shapes->size()) return (*In.Shapes)[size_t(index)];
+  SynthShape = MeasureLayout(tpl, In.SpreadWidthCm, In.SpreadHeightCm);
+  return SynthShape;
+}
+
+// The slots filled for the first k photos, chosen once per signature.
+TSlotFill& TSpreadPlanner::FillOf(const TAlbumTemplate& tpl, TLayoutShape& shape, const TSetSignature& photoSig,
+                                  std::int32_t k) {
+  for (TSlotFill& fill : shape.Fills)
+    if (fill.K == k && fill.PhotoSig == photoSig) return fill;
+  TSlotFill& fill = shape.Fills.emplace_back();
+  fill.PhotoSig = photoSig;
+  fill.K = k;
+  SelectBestSlotsForSignature(photoSig, shape.Classes, shape.Prominence, k, fill.Slots);
+  fill.Rects = C15FilledRects(&tpl, fill.Slots);
+  return fill;
+}
+
+// Whether a candidate whose scores fill Matrix may reach the best key:
+// any assignment's sum is at most the sum of each row's largest score,
+// added in the same order (rounded addition keeps the order), and the key
+// keeps the order of the average. The margin is far above any rounding
+// of the key and above the tie tolerance.
+template <typename TKeyOf>
+bool TSpreadPlanner::MayReach(const TKeyOf& keyOf, std::int32_t k) const {
+  double bound = 0;
+  for (std::int32_t p = 0; p < k; ++p) {
+    double largest = -std::numeric_limits<double>::infinity();
+    for (std::int32_t q = 0; q < k; ++q) largest = std::max(largest, Matrix[size_t(p * k + q)]);
+    bound += largest;
+  }
+  double tScore = 0;
+  return !(keyOf(bound / k, tScore) < Best.SelKey - 1e-6);
+}
+
+void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t index) {
+  const std::int32_t slotCount = tpl.PhotoCount();
+  if (slotCount == 0) return;
+
+  std::int32_t k;
+  if (LayoutSwitches.HierarchicalKPlanningEnabled) {
+    if (slotCount < In.KAlvo) return;
+    k = In.KAlvo;
+  } else {
+    if (index >= 0 && In.MaxPerSpread <= 0 && In.MixTags &&
+        (In.SpreadsAfter + 1) * In.MaxSlots >= In.Remaining &&
+        In.SpreadsAfter * In.MaxSlots + slotCount < In.Remaining)
+      return;
+    k = std::min({In.Remaining, slotCount, In.CapK});
+  }
+  if (k < 1) return;
+
+  TLayoutShape& shape = ShapeOf(tpl, index);
+  const TSetSignature photoSig = FirstPhotosSignature(k);
+  TSlotFill& chosen = FillOf(tpl, shape, photoSig, k);
+  const TIntArr& fill = chosen.Slots;
+
+  const double fitF = DensityPolicy == dpCurrent
+                          ? 1.0 / (1.0 + W_TEMPLATE_FIT * std::abs(slotCount - In.Desired))
+                          : C15DensityFactor(slotCount, k, In.Remaining, In.SpreadsAfter, In.MaxSlots, In.Desired);
+  const double emptyF = 1.0 / (1.0 + W_TEMPLATE_EMPTY * (slotCount - k));
+  const TSynthSlotArr& filledRects = chosen.Rects;
+  double vf = 1, ss = 1;
+  if (LayoutSwitches.VisualFillEnabled) {
+    if (!chosen.VisualFill) chosen.VisualFill = C15VisualFillFactor(filledRects, VisualFillCfg, nullptr);
+    vf = *chosen.VisualFill;
+    if (vf < 0.9995 && In.Diag) {
+      QString text;
+      C15VisualFillFactor(filledRects, VisualFillCfg, &text);
+      Diag(QString::asprintf("    [C15.1-A] \"%s\"  %s", qUtf8Printable(tpl.Name), qUtf8Printable(text)));
+    }
+  }
+  if (LayoutSwitches.SlotSizeGuardEnabled) {
+    if (!chosen.SlotSize)
+      chosen.SlotSize = C15SlotSizeFactor(filledRects, In.SpreadWidthCm, In.SpreadHeightCm, SlotSizeGuardCfg);
+    ss = *chosen.SlotSize;
+    if (ss < 0.9995 && In.Diag)
+      Diag(QString::asprintf("    [C15.6] \"%s\"  sizeF=%.4f", qUtf8Printable(tpl.Name), ss));
+  }
+  const TSetSignature& tplSig = shape.Signature;
+  const std::int32_t sigDist = SignatureDistance(photoSig, tplSig);
+  const bool exact = sigDist == 0 && slotCount == k;
+  // The selection key of an assignment average; it never falls as the average rises.
+  const auto keyOf = [&](double average, double& tScore) {
+    tScore = average * fitF * emptyF;
+    if (LayoutSwitches.VisualFillEnabled) tScore *= vf;
+    if (LayoutSwitches.SlotSizeGuardEnabled) tScore *= ss;
+    return exact ? SIG_EXACT_TIER + tScore : tScore / (1.0 + W_SIG_GRADED * sigDist);
+  };
+
+  Matrix.resize(size_t(k) * size_t(k));
+  for (std::int32_t p = 0; p < k; ++p)
+    for (std::int32_t q = 0; q < k; ++q) {
+      double geom, ef;
+      PhotoSlotScore(p, shape, fill[size_t(q)], geom, ef);
+      Matrix[size_t(p * k + q)] = geom * ef;
+    }
+  // Nothing is recorded of a candidate that can neither beat nor tie the
+  // best one, so its assignment need not be searched. A best candidate
+  // that prints a photo badly may still lose to any that does not.
+  if (!ExhaustiveAssignmentSearch && !In.Collector && !In.Diag && Best.Ti != -1 && Best.Hurt == 0 &&
+      !MayReach(keyOf, k))
+    return;
+
+  const TIntArr& perm = Perm;
+  double sum = 0;
+  MarkPrintGuard(shape, fill, k);
+  GuardedAssignmentOfCells(k, Matrix, PrintPenalties, Perm, sum);
+  const std::int32_t hurt = PenaltyOfAssignment(k, PrintPenalties, Perm);
+  const double avgAssign = sum / k;
+  double tScore = 0;
+  const double selKey = keyOf(avgAssign, tScore);
+
+  if (In.Diag)
+    Diag(QString::asprintf(
+        "  cand \"%s\"  slots=%d k=%d  avgAssign=%.3f fit=%.3f empty=%.3f  tScore=%.4f  | sig fotos=%s tpl=%s "
+        "dist=%d exact=%s -> selKey=%.4f",
+        qUtf8Printable(tpl.Name), int(slotCount), int(k), avgAssign, fitF, emptyF, tScore,
+        qUtf8Printable(SignatureLabel(photoSig)), qUtf8Printable(SignatureLabel(tplSig)), int(sigDist),
+        BoolText(exact), selKey));
+  if (In.Diag && hurt > 0)
+    Diag(QString::asprintf("    [impressão] \"%s\"  penalidade=%d", qUtf8Printable(tpl.Name), int(hurt)));
+
+  if (In.Collector && !Suppress) {
+    TCandEval eval;
+    eval.Origin = index == SYNTH_TI ? loSynth : loNative;
+    eval.TemplateIndex = index;
+    eval.TemplateName = tpl.Name;
+    eval.K = k;
+    eval.Fill = fill;
+    eval.Perm = perm;
+    eval.AllSlots = TemplateRects(tpl);
+    eval.SelKey = selKey;
+    eval.TScore = tScore;
+    eval.AvgAssign = avgAssign;
+    eval.SigDist = sigDist;
+    eval.SigExact = exact;
+    In.Collector->push_back(std::move(eval));
+  }
+
+  // The least print penalty first, then the selection key.
+  const bool better = Best.Ti != -1 && hurt != Best.Hurt ? hurt < Best.Hurt : selKey > Best.SelKey;
+  if (better) {
+    Best.Hurt = hurt;
+    Best.SelKey = selKey;
+    Best.TScore = tScore;
+    Best.Ti = index;
+    Best.AvgAssign = avgAssign;
+    Best.SigDist = sigDist;
+    Best.SigExact = exact;
+    Best.Perm = perm;
+    Best.Fill = fill;
+    Best.K = k;
+    Best.Origin = loNative;
+  }
+
+  if (LayoutSwitches.RepetitionTieBreakEnabled && !Suppress && index >= 0 && Best.Ti != -1 &&
+      hurt == Best.Hurt && std::abs(selKey - Best.SelKey) <= C15_TIE_TOL) {
+    if (!TiePool.empty() && TiePool.front().ti != Best.Ti) TiePool.clear();
+    TiePool.push_back({index, k, perm, fill, filledRects});
+  }
+}
+
+void TSpreadPlanner::RepetitionTieBreak() {
+  const TSynthSlotArr prev = C15SpreadRects(In.Prev, In.Templates);
+  const TSynthSlotArr prev2 = C15SpreadRects(In.Prev2, In.Templates);
+  double bestD = -1;
+  size_t winner = 0;
+  for (size_t i = 0; i < TiePool.size(); ++i) {
+    double d = C15GeomDistance(TiePool[i].rects, prev);
+    if (!prev2.empty()) d = std::min(d, C15GeomDistance(TiePool[i].rects, prev2));
+    if (d > bestD + C15_TIE_TOL) {
+      bestD = d;
+      winner = i;
+    }
+  }
+  const TC15Tie& w = TiePool[winner];
+  if (w.ti == Best.Ti) return;
+  if (In.Diag)
+    Diag(QString::asprintf("  [C15.1-B] empate selKey=%.4f entre %d nativos -> desempate por diversidade: ti %d -> "
+                           "ti %d (minDistGeom recente=%.4f)",
+                           Best.SelKey, int(TiePool.size()), int(Best.Ti), int(w.ti), bestD));
+  Best.Ti = w.ti;
+  Best.Perm = w.perm;
+  Best.Fill = w.fill;
+  Best.K = w.k;
+}
+
+bool TSpreadPlanner::FacesReachSpread() const {
+  const TPhotoFaceInfoArray& faces = *In.Faces;
+  if (std::int32_t(faces.size()) < In.Cursor + Best.K) return false;
+  for (std::int32_t p = 0; p < Best.K; ++p)
+    if (!faces[size_t(In.Cursor + p)].Faces.empty()) return true;
+  return false;
+}
+
+TIntArr TSpreadPlanner::FaceAwarePerm(const TAlbumTemplate& tpl, const TLayoutShape& shape) {
+  if (!LayoutSwitches.FaceAwareAssignmentEnabled || !FacesReachSpread()) return {};
+  const std::int32_t k = Best.K;
+  TDblMatrix mf(size_t(k), std::vector<double>(size_t(k), 0.0));
+  TDblMatrix base(size_t(k), std::vector<double>(size_t(k), 0.0));
+  TDblMatrix factor(size_t(k), std::vector<double>(size_t(k), 0.0));
+  const size_t n = static_cast<size_t>(k);
+  std::vector<std::vector<QString>> why(n, std::vector<QString>(n));
+  bool facesWeigh = false;
+  for (std::int32_t p = 0; p < k; ++p)
+    for (std::int32_t q = 0; q < k; ++q) {
+      const std::int32_t slot = Best.Fill[size_t(q)];
+      double geom, ef;
+      PhotoSlotScore(p, shape, slot, geom, ef);
+      TSafeCropResult crop;
+      const double ff = FaceAssignFactor((*In.Faces)[size_t(In.Cursor + p)], shape.Aspect[size_t(slot)],
+                                         FaceAssignCfg, crop, why[size_t(p)][size_t(q)]);
+      base[size_t(p)][size_t(q)] = geom * ef;
+      factor[size_t(p)][size_t(q)] = ff;
+      mf[size_t(p)][size_t(q)] = geom * ef * ff;
+      facesWeigh = facesWeigh || ff != 1.0;
+    }
+  // Factors of exactly 1 leave the matrix the winner was already solved on.
+  if (!facesWeigh) return {};
+  std::vector<double> cells;
+  for (const std::vector<double>& row : mf) cells.insert(cells.end(), row.begin(), row.end());
+  TIntArr perm;
+  double sum = 0;
+  MarkPrintGuard(shape, Best.Fill, k);
+  GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
+  if (perm == Best.Perm) return {};
+  if (In.Diag) {
+    Diag(QString::asprintf("  [C14.2] permutação face-aware MUDOU (template \"%s\" inalterado)",
+                           qUtf8Printable(tpl.Name)));
+    for (std::int32_t p = 0; p < k; ++p) {
+      const size_t q = size_t(perm[size_t(p)]);
+      Diag(QString::asprintf("    foto seq#%d  slot OFF=%d ON=%d  baseM=%.3f faceF=%.3f Mf=%.3f  | %s",
+                             int(In.Cursor + p), int(Best.Fill[size_t(Best.Perm[size_t(p)])]),
+                             int(Best.Fill[q]), base[size_t(p)][q], factor[size_t(p)][q], mf[size_t(p)][q],
+                             qUtf8Printable(why[size_t(p)][q])));
+    }
+  }
+  return perm;
+}
+
+// Face-aware framing of an upright photo: faces are only analysed on photos
+// decoded with their EXIF orientation applied, so the crop is already in the
+// coordinates of the pixels the slot shows.
+void TSpreadPlanner::FillSlotCropFromFaces(TSlotAssignment& a, const TPhotoFaceInfo& face, double slotAspect) {
+  QString why;
+  double zoom = 1, offX = 0, offY = 0;
+  if (FaceSafeSlotFraming(face, slotAspect, FaceAssignCfg, zoom, offX, offY, why)) {
+    a.CropSet = true;
+    a.CropZoom = zoom;
+    a.CropOffX = offX;
+    a.CropOffY = offY;
+  }
+}
+
+void TSpreadPlanner::MakePlan(const TAlbumTemplate& tpl, TSpreadPlan& plan) {
+  const TLayoutShape& shape = ShapeOf(tpl, Best.Ti);
+  plan = TSpreadPlan{};
+  plan.TemplateIndex = Best.Ti;
+  plan.Origin = Best.Origin;
+  if (Best.Origin == loSynth) {
+    plan.SynthSlots = TemplateRects(tpl);
+    plan.SynthFamily = Synth.Family;
+    plan.SynthVariant = Synth.Variant;
+    plan.SynthSigDist = Synth.SigDist;
+    plan.SynthQualTier = Synth.QualTier;
+    plan.SynthQuality = Synth.Quality;
+  }
+  const TIntArr facePerm = FaceAwarePerm(tpl, shape);
+  const TIntArr& perm = facePerm.empty() ? Best.Perm : facePerm;
+  for (std::int32_t p = 0; p < Best.K; ++p) {
+    const std::int32_t j = Best.Fill[size_t(perm[size_t(p)])];
+    TSlotAssignment a;
+    a.SlotIndex = j;
+    a.SeqIndex = In.Cursor + p;
     if (In.Diag) {
-      Diag(QString::asprintf("  [C14.2] permutação face-aware MUDOU (template \"%s\" inalterado)",
-                             qUtf8Printable(tpl.Name)));
-      for (std::int32_t p = 0; p < k; ++p) {
-        const size_t q = size_t(perm[size_t(p)]);
-        Diag(QString::asprintf("    foto seq#%d  slot OFF=%d ON=%d  baseM=%.3f faceF=%.3f Mf=%.3f  | %s",
-                               int(In.Cursor + p), int(Best.Fill[size_t(Best.Perm[size_t(p)])]),
-                               int(Best.Fill[q]), base[size_t(p)][q], factor[size_t(p)][q], mf[size_t(p)][q],
-                               qUtf8Printable(why[size_t(p)][q])));
-      }
+      double geom, ef;
+      PhotoSlotScore(p, shape, j, geom, ef);
+      Diag(QString::asprintf(
+          "    foto seq#%d (r=%.3f, ★%d, \"%s\")  ->  slot %d (aspect=%.3f, prom=%.2f)  |  geom=%.3f  ef=%.3f  "
+          "final=%.3f",
+          int(a.SeqIndex), RatioOf(p), int(ItemOf(p).Score), qUtf8Printable(ItemOf(p).TagName), int(j),
+          shape.Aspect[size_t(j)], shape.Prominence[size_t(j)], geom, ef, geom * ef));
     }
-    return perm;
+    if (LayoutSwitches.FaceAwareCropEnabled && std::int32_t(In.Faces->size()) > a.SeqIndex &&
+        !(*In.Faces)[size_t(a.SeqIndex)].Faces.empty())
+      FillSlotCropFromFaces(a, (*In.Faces)[size_t(a.SeqIndex)], shape.Aspect[size_t(j)]);
+    plan.Assignments.push_back(a);
   }
+}
 
-  // Face-aware framing of an upright photo: faces are only analysed on photos
-  // decoded with their EXIF orientation applied, so the crop is already in the
-  // coordinates of the pixels the slot shows.
-  static void FillSlotCropFromFaces(TSlotAssignment& a, const TPhotoFaceInfo& face, double slotAspect) {
-    QString why;
-    double zoom = 1, offX = 0, offY = 0;
-    if (FaceSafeSlotFraming(face, slotAspect, FaceAssignCfg, zoom, offX, offY, why)) {
-      a.CropSet = true;
-      a.CropZoom = zoom;
-      a.CropOffX = offX;
-      a.CropOffY = offY;
-    }
-  }
-
-  void MakePlan(const TAlbumTemplate& tpl, TSpreadPlan& plan) {
-    const TLayoutShape& shape = ShapeOf(tpl, Best.Ti);
-    plan = TSpreadPlan{};
-    plan.TemplateIndex = Best.Ti;
-    plan.Origin = Best.Origin;
-    if (Best.Origin == loSynth) {
-      plan.SynthSlots = TemplateRects(tpl);
-      plan.SynthFamily = Synth.Family;
-      plan.SynthVariant = Synth.Variant;
-      plan.SynthSigDist = Synth.SigDist;
-      plan.SynthQualTier = Synth.QualTier;
-      plan.SynthQuality = Synth.Quality;
-    }
-    const TIntArr facePerm = FaceAwarePerm(tpl, shape);
-    const TIntArr& perm = facePerm.empty() ? Best.Perm : facePerm;
-    for (std::int32_t p = 0; p < Best.K; ++p) {
-      const std::int32_t j = Best.Fill[size_t(perm[size_t(p)])];
-      TSlotAssignment a;
-      a.SlotIndex = j;
-      a.SeqIndex = In.Cursor + p;
-      if (In.Diag) {
-        double geom, ef;
-        PhotoSlotScore(p, shape, j, geom, ef);
-        Diag(QString::asprintf(
-            "    foto seq#%d (r=%.3f, ★%d, \"%s\")  ->  slot %d (aspect=%.3f, prom=%.2f)  |  geom=%.3f  ef=%.3f  "
-            "final=%.3f",
-            int(a.SeqIndex), RatioOf(p), int(ItemOf(p).Score), qUtf8Printable(ItemOf(p).TagName), int(j),
-            shape.Aspect[size_t(j)], shape.Prominence[size_t(j)], geom, ef, geom * ef));
-      }
-      if (LayoutSwitches.FaceAwareCropEnabled && std::int32_t(In.Faces->size()) > a.SeqIndex &&
-          !(*In.Faces)[size_t(a.SeqIndex)].Faces.empty())
-        FillSlotCropFromFaces(a, (*In.Faces)[size_t(a.SeqIndex)], shape.Aspect[size_t(j)]);
-      plan.Assignments.push_back(a);
-    }
-  }
-};
-
-}  // namespace
+}  // namespace SpreadPlanner
 
 TLayoutShape MeasureLayout(const TAlbumTemplate& tpl, double spreadWidthCm, double spreadHeightCm) {
   TLayoutShape shape;
@@ -658,9 +420,7 @@ TSynthSlotArr TemplateRects(const TAlbumTemplate& tpl) {
   return rects;
 }
 
-void SetSynthCandidateSource(TSynthCandidateSource source) { CandidateSource() = std::move(source); }
-
 bool PlanSpread(const TSpreadPlanInput& input, TSpreadPlan& plan) {
-  TSpreadPlanner planner(input);
+  SpreadPlanner::TSpreadPlanner planner(input);
   return planner.Run(plan);
 }

@@ -5,18 +5,16 @@
 #include "platform/RegularFile.h"
 #include "platform/Rounding.h"
 #include "render/UColorManagement.h"
+#include "render/UEmbeddedProfile.h"
 #include "render/UExportRenderer.h"
 #include "render/UExportRendererRotation.h"
 #include "render/UGradientObject.h"
 #include "render/UProxyDecode.h"
 #include "render/UTextCuts.h"
 
-#include <QColorSpace>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
-#include <zlib.h>
 
 void AddPreflightItem(TPreflightResult& R, TPfSeverity ASev, TPfCategory ACat, const QString& AMsg, int ASpread = -1,
                       int ASlot = -1, const QString& APhoto = QString(), double AValue = 0, bool ACover = false);
@@ -25,8 +23,6 @@ namespace {
 
 constexpr double GeomLow = -0.001;
 constexpr double GeomHigh = 1.001;
-// Largest embedded PNG profile accepted, compressed and inflated.
-constexpr qint64 MaxPngProfileBytes = 16 << 20;
 
 QString FileNameOf(const QString& APath) { return QFileInfo(APath).fileName(); }
 
@@ -35,71 +31,6 @@ bool FileExists(const QString& APath) { return !APath.isEmpty() && QFileInfo(APa
 // Why a picture's path that FileExists refuses gives no picture.
 QString NoFileText(const QString& APath) {
   return PhotoPathKind(APath) == pprNotRegular ? PictureProbeReason({pprNotRegular}) : QStringLiteral("não encontrada");
-}
-
-quint32 ReadBE32(const char* p) {
-  return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) |
-         quint32(quint8(p[3]));
-}
-
-QByteArray Inflate(const QByteArray& AData) {
-  z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return {};
-  QByteArray out;
-  char buf[16384];
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.constData()));
-  zs.avail_in = uInt(AData.size());
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = reinterpret_cast<Bytef*>(buf);
-    zs.avail_out = sizeof buf;
-    rc = inflate(&zs, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) break;
-    out.append(buf, qsizetype(sizeof buf - zs.avail_out));
-    if (out.size() > MaxPngProfileBytes) rc = Z_MEM_ERROR;
-  }
-  inflateEnd(&zs);
-  return rc == Z_STREAM_END ? out : QByteArray();
-}
-
-// The ICC profile a PNG carries in its iCCP chunk, read from the chunks before
-// the image data. The picture decoder hands a profile to the colour policy
-// only when it can use it, so a profile it would drop counts as none here too.
-TJpegICCStatus ExtractPngICC(const QString& APath, QByteArray& AProfile) {
-  AProfile.clear();
-  QFile f;
-  if (OpenRegularFile(APath, f) != ofrOk) return jicNone;
-  if (f.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8)) return jicNone;
-  for (;;) {
-    const QByteArray head = f.read(8);
-    if (head.size() < 8) return jicNone;
-    const quint32 len = ReadBE32(head.constData());
-    const QByteArray type = head.mid(4, 4);
-    if (type == "IDAT" || type == "IEND") return jicNone;
-    if (type != "iCCP") {
-      if (!f.seek(f.pos() + qint64(len) + 4)) return jicNone;
-      continue;
-    }
-    if (len > MaxPngProfileBytes) return jicNone;
-    const QByteArray data = f.read(len);
-    const qsizetype nul = data.indexOf('\0');
-    // Name (1..79 bytes), NUL, compression method 0, zlib stream.
-    if (data.size() != qsizetype(len) || nul < 1 || nul + 2 > data.size() || data[nul + 1] != 0) return jicNone;
-    const QByteArray profile = Inflate(data.mid(nul + 2));
-    if (profile.isEmpty() || !QColorSpace::fromIccProfile(profile).isValid()) return jicNone;
-    AProfile = profile;
-    return jicOk;
-  }
-}
-
-// The embedded profile the export will act on: a JPEG's APP2 profile, a PNG's
-// iCCP profile; other files have none.
-TJpegICCStatus EmbeddedProfile(const QString& APath, QByteArray& AProfile) {
-  if (IsJpegFileName(APath)) return ExtractJpegICC(APath, AProfile);
-  if (QFileInfo(APath).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
-    return ExtractPngICC(APath, AProfile);
-  AProfile.clear();
-  return jicNone;
 }
 
 // The pixel length of a fraction of AFull, edges rounded as the export rounds
@@ -539,11 +470,6 @@ void TPreflightRun::CheckCover() {
   }
 }
 
-int PlaceRank(const TPreflightItem& I) {
-  if (I.IsCover) return 0;
-  return I.SpreadIndex >= 0 ? 1 : 2;
-}
-
 }  // namespace
 
 // Appends one finding with its first page number and counts its severity.
@@ -589,23 +515,6 @@ std::unique_ptr<TPreflightResult> RunAlbumPreflight(const TAlbumProject* AProjec
   return result;
 }
 
-QString PfCategoryLabel(TPfCategory ACategory) {
-  switch (ACategory) {
-    case pcUsage: return QStringLiteral("Uso das fotos");
-    case pcQuality: return QStringLiteral("Qualidade");
-    case pcRepetition: return QStringLiteral("Repetições");
-    case pcIntegrity: return QStringLiteral("Integridade");
-    case pcColor: return QStringLiteral("Cor");
-    default: return QStringLiteral("Layout / área segura");
-  }
-}
-
-QString SpreadLabel(int ASpreadIndex) {
-  int first = 0, last = 0;
-  SpreadPageNumbers(ASpreadIndex, first, last);
-  return TwoDigits(first) + u'-' + TwoDigits(last);
-}
-
 double EffectiveDpi(const TAlbumProject& AProject, const TSlotGeom& ASlot, int AImgW, int AImgH, int ADpi) {
   const int W = CmToPx(AProject.SpreadWidthCm(), ADpi), H = CmToPx(AProject.SpreadHeightCm(), ADpi);
   if (W < 1 || H < 1) return 0;
@@ -618,18 +527,4 @@ double EffectiveDpi(const TAlbumProject& AProject, const TSlotGeom& ASlot, int A
   if (physW <= 0 || physH <= 0) return 0;
   const double scale = StraightenSafetyScale(fw, fh, ASlot.PhotoStraightenDeg);
   return std::min(src.width() / scale / (physW / INCH_CM), src.height() / scale / (physH / INCH_CM));
-}
-
-bool ItemLess(const TPreflightItem& A, const TPreflightItem& B) {
-  if (A.Severity != B.Severity) return A.Severity > B.Severity;
-  const int ra = PlaceRank(A), rb = PlaceRank(B);
-  if (ra != rb) return ra < rb;
-  if (ra == 1 && A.SpreadIndex != B.SpreadIndex) return A.SpreadIndex < B.SpreadIndex;
-  if (A.SlotIndex != B.SlotIndex) return A.SlotIndex < B.SlotIndex;
-  return A.Msg.toUtf8() < B.Msg.toUtf8();
-}
-
-void StableSortItems(std::vector<TPreflightItem>& AItems) {
-  for (size_t i = 1; i < AItems.size(); ++i)
-    for (size_t j = i; j > 0 && ItemLess(AItems[j], AItems[j - 1]); --j) std::swap(AItems[j], AItems[j - 1]);
 }
