@@ -277,17 +277,14 @@ bool StructuralDegeneracy(const TRectFArr& layout, double sw, double sh, TDegene
   info = TDegeneracyInfo{};
   if (layout.empty()) return false;
   const std::int32_t hero = HeroIndex(layout);
-  std::int32_t thin = 0;
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const double ar = SlotAspectRatio(layout[i].w, layout[i].h, sw, sh);
-    const bool isHero = std::int32_t(i) == hero;
     switch (OrientationOfRatio(ar)) {
       case goPortrait:
         if (info.MinV < 0 || ar < info.MinV) info.MinV = ar;
-        if (ar < V_SOFT_FLOOR && !isHero) ++thin;
         break;
       case goLandscape:
-        if (!isHero && ar > info.MaxH) info.MaxH = ar;
+        if (std::int32_t(i) != hero && ar > info.MaxH) info.MaxH = ar;
         break;
       case goSquare: break;
     }
@@ -298,8 +295,6 @@ bool StructuralDegeneracy(const TRectFArr& layout, double sw, double sh, TDegene
   // Written with a full stop whatever the locale: the reasons travel as keys.
   if (info.MinV >= 0 && info.MinV < V_HARD_FLOOR)
     info.Reason = QString::asprintf("EXTREME_V_ASPECT minV=%.2f", info.MinV);
-  else if (thin >= V_WALL_COUNT)
-    info.Reason = QString::asprintf("EXTREME_V_WALL thinV=%d minV=%.2f", int(thin), info.MinV);
   else if (info.MaxH > H_PANO_CEIL)
     info.Reason = QString::asprintf("EXTREME_H_ASPECT maxH=%.2f", info.MaxH);
   else if (info.Skew > AREA_SKEW_CEIL)

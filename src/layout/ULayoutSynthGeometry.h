@@ -40,8 +40,6 @@ constexpr double MinNeighbourGap = 0.008;    // floor of GapH and GapV
 // A 2:3 or 3:2 photo keeps at least half of its picture in any frame between
 // these two aspects.
 constexpr double V_HARD_FLOOR = 1.0 / 3.0;   // portrait narrower than this: degenerate
-constexpr double V_SOFT_FLOOR = 0.3;         // portrait narrower than this: thin
-constexpr std::int32_t V_WALL_COUNT = 3;     // thin portraits that make a wall
 constexpr double H_PANO_CEIL = 3.0;          // widest non-hero landscape
 constexpr double AREA_SKEW_CEIL = 10;        // largest non-hero area ratio
 // The fold runs down the middle of the spread (x = 0.5). A rectangle may cross
@@ -99,9 +97,9 @@ struct TDegeneracyInfo {
 // A rectangle that would lose part of its picture into the binding: across
 // the fold without spanning the spread, or with an edge in the fold's clear band.
 bool AtFold(const TRectF& r);
-// True when the layout has a too-thin portrait, a wall of thin portraits, a
-// too-wide landscape, too unequal areas or a rectangle at the fold; the first
-// rule that holds gives the reason.
+// True when the layout has a too-thin portrait, a too-wide landscape, too
+// unequal areas or a rectangle at the fold; the first rule that holds gives
+// the reason.
 bool StructuralDegeneracy(const TRectFArr& layout, double sw, double sh, TDegeneracyInfo& info);
 
 }  // namespace LayoutSynth

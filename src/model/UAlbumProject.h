@@ -15,6 +15,14 @@
 #include <memory>
 #include <vector>
 
+// The largest project file read, and written: a save or an export-count
+// write that would make the file larger stops and leaves the file as it was,
+// so every file the program writes it can read back. Above the largest album
+// the editors can make (1,000 spreads, 100,000 objects with every effect on,
+// their masks and texts filling MaxObjectContentBytes: about 365 MB), and low
+// enough that a wrong file is refused before it is read whole.
+constexpr qint64 kMaxProjectFileBytes = 512LL * 1024 * 1024;
+
 enum TSpreadObjectKind : std::uint8_t { sokGradient = 0, sokImage = 1, sokText = 2 };
 
 enum TImageOrientationMode : std::uint8_t {
@@ -169,6 +177,11 @@ class TAlbumProject {
   // --- properties ---------------------------------------------------------
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& v) { FFileName = v; }
+  // The ceiling on this project's file (kMaxProjectFileBytes unless set
+  // lower): its saves stop above it, and its objects' masks and texts may
+  // take half of it (MaxObjectContentBytes).
+  qint64 MaxFileBytes() const { return FMaxFileBytes; }
+  void SetMaxFileBytes(qint64 v) { FMaxFileBytes = v; }
   const QString& Name() const { return FName; }
   void SetName(const QString& v) { FName = v; }
   const QString& ColorSpace() const { return FColorSpace; }
@@ -311,12 +324,15 @@ class TAlbumProject {
   void SaveToFile(const QString& fileName, const TSaveProgressEvent& progress = nullptr);
   // Reads a project into a new object owned by the caller; a missing file
   // raises "Projeto não encontrado.". `progress`, when given, hears of the
-  // document read and of each spread.
+  // document read and of each spread. A file above maxFileBytes is refused;
+  // the project read keeps that ceiling.
   static std::unique_ptr<TAlbumProject> LoadFromFile(const QString& fileName,
-                                                     const TLoadProgressEvent& progress = nullptr);
+                                                     const TLoadProgressEvent& progress = nullptr,
+                                                     qint64 maxFileBytes = kMaxProjectFileBytes);
 
  private:
   QString FFileName;
+  qint64 FMaxFileBytes = kMaxProjectFileBytes;
   QString FName;
   QString FColorSpace = QStringLiteral("sRGB");
   QString FColorProfile = QStringLiteral("sRGB IEC61966-2.1");

@@ -372,16 +372,6 @@ void ReadProjectFromIni(TAlbumProject& p, const TMemIniFile& ini, const TLoadPro
 
 namespace {
 
-qint64 gMaxProjectFileBytes = 0;  // a test's lower ceiling; 0 = the default
-
-}  // namespace
-
-qint64 MaxProjectFileBytes() { return gMaxProjectFileBytes > 0 ? gMaxProjectFileBytes : kMaxProjectFileBytes; }
-
-void SetMaxProjectFileBytesForTests(qint64 bytes) { gMaxProjectFileBytes = std::max<qint64>(bytes, 0); }
-
-namespace {
-
 QString Megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
 
 qint64 TextBytes(const QString& text) { return 3 * qint64(text.size()); }
@@ -395,7 +385,7 @@ qint64 FreeContentBytes(const TObject& o) {
 
 }  // namespace
 
-qint64 MaxObjectContentBytes() { return MaxProjectFileBytes() / 2; }
+qint64 MaxObjectContentBytes(const TAlbumProject& project) { return project.MaxFileBytes() / 2; }
 
 qint64 ObjectContentBytes(const TSpreadObject& o) { return FreeContentBytes(o); }
 
@@ -410,10 +400,11 @@ qint64 ObjectContentBytes(const TAlbumProject& project, const TAlbumCover* cover
 }
 
 QString ObjectContentRefusal(const TAlbumProject& project, qint64 before, qint64 after, const TAlbumCover* cover) {
-  if (after <= before || ObjectContentBytes(project, cover) - before + after <= MaxObjectContentBytes()) return {};
+  const qint64 budget = MaxObjectContentBytes(project);
+  if (after <= before || ObjectContentBytes(project, cover) - before + after <= budget) return {};
   return QStringLiteral("As máscaras e os textos dos objetos do projeto passariam de %1 MB, o máximo que um projeto "
                         "pode guardar; a alteração não foi feita.")
-      .arg(Megabytes(MaxObjectContentBytes()));
+      .arg(Megabytes(budget));
 }
 
 namespace {
@@ -441,12 +432,12 @@ bool HasProjectSection(const TMemIniFile& ini) {
 // Writes the document over its file when the reader takes the file back (it
 // stays within the ceiling and is text of a project); otherwise nothing is
 // written. False with the reason.
-bool WriteProjectDocument(const TMemIniFile& ini, QString& error) {
+bool WriteProjectDocument(const TMemIniFile& ini, qint64 ceiling, QString& error) {
   const QByteArray bytes = ini.ToBytes();
-  if (bytes.size() > MaxProjectFileBytes()) {
+  if (bytes.size() > ceiling) {
     error = QStringLiteral("O projeto ficaria com %1 MB, acima do máximo de %2 MB que um projeto pode ter; o "
                            "arquivo não foi alterado.")
-                .arg(Megabytes(bytes.size()), Megabytes(MaxProjectFileBytes()));
+                .arg(Megabytes(bytes.size()), Megabytes(ceiling));
     return false;
   }
   // What this reader would refuse is never written: the old file stays.
@@ -460,15 +451,15 @@ bool WriteProjectDocument(const TMemIniFile& ini, QString& error) {
 
 // Reads the file into the document. A file above the size ceiling, or one that
 // is not text, is refused with its message.
-void ReadProjectDocument(const QString& fileName, TMemIniFile& ini) {
+void ReadProjectDocument(const QString& fileName, qint64 ceiling, TMemIniFile& ini) {
   QByteArray bytes;
   QString error;
-  switch (ReadFileUpTo(fileName, MaxProjectFileBytes(), bytes, &error)) {
+  switch (ReadFileUpTo(fileName, ceiling, bytes, &error)) {
     case frrMissing: throw EProjectFile(QStringLiteral("Projeto não encontrado."));
     case frrFailed: throw EProjectFile(error);
     case frrTooLarge:
       throw EProjectFile(QStringLiteral("O arquivo é grande demais para ser um projeto (mais de %1 MB).")
-                             .arg(MaxProjectFileBytes() / (1024 * 1024)));
+                             .arg(ceiling / (1024 * 1024)));
     case frrOk: break;
   }
   if (!LooksLikeText(bytes)) throw EProjectFile(kNotAProject);
@@ -490,7 +481,7 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
   ini.SetFileName(fileName);
   QByteArray existing;
   QString error;
-  switch (ReadFileUpTo(fileName, MaxProjectFileBytes(), existing, &error)) {
+  switch (ReadFileUpTo(fileName, FMaxFileBytes, existing, &error)) {
     case frrFailed: throw EProjectFile(error);
     case frrOk:
       if (LooksLikeText(existing)) ini.SetBytes(existing);
@@ -501,7 +492,7 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
   WriteProjectSections(*this, ini, steps);
 
   steps.Report(steps.Total() - 1, QStringLiteral("Gravando arquivo no disco..."));
-  if (!WriteProjectDocument(ini, error)) throw EProjectFile(error);
+  if (!WriteProjectDocument(ini, FMaxFileBytes, error)) throw EProjectFile(error);
   if (!FPartlyReadFile.isEmpty() && SamePath(FPartlyReadFile, fileName)) {
     FPartlyReadFile.clear();
     FUnreadContent = TUnreadContent();
@@ -512,11 +503,13 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
 }
 
 std::unique_ptr<TAlbumProject> TAlbumProject::LoadFromFile(const QString& fileName,
-                                                           const TLoadProgressEvent& progress) {
+                                                           const TLoadProgressEvent& progress,
+                                                           qint64 maxFileBytes) {
   if (progress) progress(0, 2, QStringLiteral("Lendo o arquivo do projeto..."));
   TMemIniFile ini;
-  ReadProjectDocument(fileName, ini);
+  ReadProjectDocument(fileName, maxFileBytes, ini);
   auto project = std::make_unique<TAlbumProject>();
+  project->FMaxFileBytes = maxFileBytes;
   ReadProjectFromIni(*project, ini, progress);
   project->FFileName = fileName;
   if (project->FUnreadContent.Any()) project->FPartlyReadFile = fileName;
@@ -532,11 +525,11 @@ bool SaveAlbumExportCount(const TAlbumProject& project, QString& error) {
   // file is never created or overwritten for a counter.
   TMemIniFile ini;
   try {
-    ReadProjectDocument(fileName, ini);
+    ReadProjectDocument(fileName, project.MaxFileBytes(), ini);
   } catch (const EProjectFile& e) {
     error = e.Message();
     return false;
   }
   WriteTelemetrySection(project, ini);
-  return WriteProjectDocument(ini, error);
+  return WriteProjectDocument(ini, project.MaxFileBytes(), error);
 }

@@ -50,25 +50,12 @@ constexpr double kMaxTextShadowOffsetPt = 1000;  // the earlier cover text shado
 constexpr double kMaxBoardCm = 10000;      // cover board sizes and guide positions (boards stay below 200 cm)
 constexpr double kMaxReferenceDpi = 100000;  // resolution of a cover template
 
-// The largest project file read, and written: a save or an export-count
-// write that would make the file larger stops and leaves the file as it was,
-// so every file the program writes it can read back. Above the largest album
-// the editors can make (1,000 spreads, 100,000 objects with every effect on,
-// their masks and texts filling MaxObjectContentBytes: about 365 MB), and low
-// enough that a wrong file is refused before it is read whole.
-constexpr qint64 kMaxProjectFileBytes = 512LL * 1024 * 1024;
-
-// The ceiling in force: kMaxProjectFileBytes, or the lower one a test set
-// (SetMaxProjectFileBytesForTests; 0 restores the default).
-qint64 MaxProjectFileBytes();
-void SetMaxProjectFileBytesForTests(qint64 bytes);
-
 // The masks, texts, names, fonts and file paths of every spread and cover
 // object together may take at most half the file's ceiling in the file (256
 // MB; a mask painted all over takes about 200 KB): the editors refuse a mask
 // or a text that would take them past it. With all the rest the caps allow
 // (about 110 MB) the file stays within the ceiling.
-qint64 MaxObjectContentBytes();
+qint64 MaxObjectContentBytes(const TAlbumProject& project);
 // What one object's masks and texts take in the file at most: the mask's
 // text, and 3 bytes a character for the others (UTF-8 with its escapes).
 qint64 ObjectContentBytes(const TSpreadObject& object);

@@ -10,6 +10,7 @@
 #include "platform/Rounding.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectPixels.h"
+#include "render/URunningBox.h"
 
 using namespace gradient_object;
 
@@ -112,56 +113,41 @@ void MaxLine(const std::uint8_t* in, int n, int r, std::uint8_t* out, TMaxLineBu
 // shrinking at the ends: (sum + count div 2) div count. AWhole divides by the
 // whole window's count, min(2r + 1, n), when it is at hand.
 void BoxLine(const std::uint8_t* in, int n, int r, std::uint8_t* out, const TByteQuotient* AWhole) {
-  int sum = 0, count = 0;
-  for (int i = 0; i <= std::min(r, n - 1); ++i) {
-    sum += in[i];
-    ++count;
-  }
+  int sum = 0;
   const int whole = std::min(2 * r + 1, n);
-  for (int x = 0; x < n; ++x) {
-    const int rounded = sum + count / 2;
-    out[x] = std::uint8_t(AWhole && count == whole ? AWhole->Of(rounded) : rounded / count);
-    if (x + 1 + r <= n - 1) {
-      sum += in[x + 1 + r];
-      ++count;
-    }
-    if (x - r >= 0) {
-      sum -= in[x - r];
-      --count;
-    }
-  }
+  SlideBoxWindow(
+      n, r, [&sum, in](int i) { sum += in[i]; }, [&sum, in](int i) { sum -= in[i]; },
+      [&sum, out, AWhole, whole](int x, int count) {
+        const int rounded = sum + count / 2;
+        out[x] = std::uint8_t(AWhole && count == whole ? AWhole->Of(rounded) : rounded / count);
+      });
 }
 
 // BoxLine down w columns of an h-row plane (rows AStride apart) at once,
-// from AIn into AOut, a row at a time: each column's sum takes the same steps
-// in the same order.
+// from AIn into AOut, a row at a time.
 void BoxColumns(const std::uint8_t* AIn, std::ptrdiff_t AStride, int w, int h, int r, std::uint8_t* AOut,
                 std::vector<int>& ASums) {
   ASums.assign(size_t(w), 0);
   int* sums = ASums.data();
-  const auto row = [&](int y) { return AIn + y * AStride; };
-  int count = 0;
-  for (int i = 0; i <= std::min(r, h - 1); ++i, ++count)
-    for (int x = 0; x < w; ++x) sums[x] += row(i)[x];
-  for (int y = 0; y < h; ++y) {
-    std::uint8_t* out = AOut + y * AStride;
-    if (count <= TByteQuotient::kMaxDivisor) {
-      const TByteQuotient q(count);
-      for (int x = 0; x < w; ++x) out[x] = std::uint8_t(q.Of(sums[x] + count / 2));
-    } else {
-      for (int x = 0; x < w; ++x) out[x] = std::uint8_t((sums[x] + count / 2) / count);
-    }
-    if (y + 1 + r <= h - 1) {
-      const std::uint8_t* in = row(y + 1 + r);
-      for (int x = 0; x < w; ++x) sums[x] += in[x];
-      ++count;
-    }
-    if (y - r >= 0) {
-      const std::uint8_t* in = row(y - r);
-      for (int x = 0; x < w; ++x) sums[x] -= in[x];
-      --count;
-    }
-  }
+  SlideBoxWindow(
+      h, r,
+      [=](int y) {
+        const std::uint8_t* in = AIn + y * AStride;
+        for (int x = 0; x < w; ++x) sums[x] += in[x];
+      },
+      [=](int y) {
+        const std::uint8_t* in = AIn + y * AStride;
+        for (int x = 0; x < w; ++x) sums[x] -= in[x];
+      },
+      [=](int y, int count) {
+        std::uint8_t* out = AOut + y * AStride;
+        if (count <= TByteQuotient::kMaxDivisor) {
+          const TByteQuotient q(count);
+          for (int x = 0; x < w; ++x) out[x] = std::uint8_t(q.Of(sums[x] + count / 2));
+        } else {
+          for (int x = 0; x < w; ++x) out[x] = std::uint8_t((sums[x] + count / 2) / count);
+        }
+      });
 }
 
 // AOut (h x w) becomes the transpose of AIn (w x h), in cache-sized tiles.
@@ -244,42 +230,37 @@ int GrowRadius(double AGrow) { return AGrow >= 1 ? std::min(RoundToInt(AGrow), k
 // shrinking at the ends (BoxLine without rounding), in place through ATmp.
 void BoxLineFloat(float* a, std::ptrdiff_t s, int n, int r, std::vector<double>& ATmp) {
   double sum = 0;
-  int count = 0;
-  for (int i = 0; i <= std::min(r, n - 1); ++i) sum += a[i * s], ++count;
-  for (int x = 0; x < n; ++x) {
-    ATmp[size_t(x)] = sum / count;
-    if (x + 1 + r <= n - 1) sum += a[(x + 1 + r) * s], ++count;
-    if (x - r >= 0) sum -= a[(x - r) * s], --count;
-  }
-  for (int x = 0; x < n; ++x) a[x * s] = float(ATmp[size_t(x)]);
+  double* tmp = ATmp.data();
+  SlideBoxWindow(
+      n, r, [&sum, a, s](int i) { sum += a[i * s]; }, [&sum, a, s](int i) { sum -= a[i * s]; },
+      [&sum, tmp](int x, int count) { tmp[x] = sum / count; });
+  for (int x = 0; x < n; ++x) a[x * s] = float(tmp[x]);
 }
 
 // BoxLineFloat down columns x0..x0 + n - 1 of a w x h plane at once, a row
-// at a time: each column's sums take the same steps in the same order.
+// at a time.
 void BoxColumnsFloat(float* a, int w, int h, int x0, int n, int r, std::vector<double>& ASums,
                      std::vector<float>& AOut) {
   ASums.assign(size_t(n), 0.0);
   AOut.resize(size_t(n) * size_t(h));
   double* sums = ASums.data();
-  const auto row = [&](int y) { return a + std::int64_t(y) * w + x0; };
-  int count = 0;
-  for (int i = 0; i <= std::min(r, h - 1); ++i, ++count)
-    for (int x = 0; x < n; ++x) sums[x] += row(i)[x];
-  for (int y = 0; y < h; ++y) {
-    float* out = AOut.data() + std::int64_t(y) * n;
-    for (int x = 0; x < n; ++x) out[x] = float(sums[x] / count);
-    if (y + 1 + r <= h - 1) {
-      const float* in = row(y + 1 + r);
-      for (int x = 0; x < n; ++x) sums[x] += in[x];
-      ++count;
-    }
-    if (y - r >= 0) {
-      const float* in = row(y - r);
-      for (int x = 0; x < n; ++x) sums[x] -= in[x];
-      --count;
-    }
-  }
-  for (int y = 0; y < h; ++y) std::copy_n(AOut.data() + std::int64_t(y) * n, n, row(y));
+  float* outs = AOut.data();
+  const auto row = [=](int y) { return a + std::int64_t(y) * w + x0; };
+  SlideBoxWindow(
+      h, r,
+      [=](int y) {
+        const float* in = row(y);
+        for (int x = 0; x < n; ++x) sums[x] += in[x];
+      },
+      [=](int y) {
+        const float* in = row(y);
+        for (int x = 0; x < n; ++x) sums[x] -= in[x];
+      },
+      [=](int y, int count) {
+        float* out = outs + std::int64_t(y) * n;
+        for (int x = 0; x < n; ++x) out[x] = float(sums[x] / count);
+      });
+  for (int y = 0; y < h; ++y) std::copy_n(outs + std::int64_t(y) * n, n, row(y));
 }
 
 }  // namespace

@@ -167,10 +167,7 @@ TEST(ObjectMaskWindow, AStrokeIsOneStepThatDecodesBackByteForByte) {
 // may hold is taken back, and the window says why.
 TEST(ObjectMaskWindow, AStrokeBeyondTheProjectsBudgetIsTakenBackWithAWarning) {
   TMaskWindow f;
-  struct TCeiling {
-    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
-  } restore;
-  SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(*f.W.Project()));  // no room left
+  f.W.Project()->SetMaxFileBytes(2 * ObjectContentBytes(*f.W.Project()));  // no room left
   QStringList shown;
   ModalAnswer answer([&](QDialog& d) {
     for (const QLabel* label : d.findChildren<QLabel*>()) shown << label->text();

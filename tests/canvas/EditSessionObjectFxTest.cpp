@@ -189,11 +189,8 @@ TEST(EditSessionObjectFx, AnEffectsRunIsOneObjectsStepThatUndoTakesBack) {
 TEST(EditSessionObjectFx, ContentBeyondTheProjectsBudgetIsRefused) {
   TestEnv env;
   TObjectsAlbum a;
-  struct TCeiling {
-    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
-  } restore;
   const auto budgetWithRoomFor = [&](qint64 bytes) {  // the budget is half the file's ceiling
-    SetMaxProjectFileBytesForTests(2 * (ObjectContentBytes(*a.S.Project()) + bytes));
+    a.S.Project()->SetMaxFileBytes(2 * (ObjectContentBytes(*a.S.Project()) + bytes));
   };
   const QString refusal = QString::fromUtf8(
       "As máscaras e os textos dos objetos do projeto passariam de 1 MB, o máximo que um projeto pode guardar; a "
@@ -271,14 +268,14 @@ TEST(EditSessionObjectFx, ContentBeyondTheProjectsBudgetIsRefused) {
     const auto objects = [&] { return b.Objects() + b.S.Project()->Cover().Objects()[0]->DisplayName; };
     const QString before = objects();
     const qsizetype copiesBefore = copyCount();
-    SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(*b.S.Project()));  // no room left
+    b.S.Project()->SetMaxFileBytes(2 * ObjectContentBytes(*b.S.Project()));  // no room left
     const TEditRefresh refused = c.Command(b.S);
     EXPECT_EQ(refused.Refusal, refusal);
     EXPECT_EQ(refused.Spread, -1);
     EXPECT_EQ(objects(), before);
     EXPECT_EQ(b.Steps(), 0u);
     EXPECT_EQ(copyCount(), copiesBefore);  // no copy of an element left behind
-    SetMaxProjectFileBytesForTests(0);
+    b.S.Project()->SetMaxFileBytes(kMaxProjectFileBytes);
     EXPECT_TRUE(c.Command(b.S).Refusal.isEmpty());
     EXPECT_NE(objects(), before);
   }

@@ -234,10 +234,7 @@ TEST_F(CoverMaskBrush, AStrokeIsOneStepStoringAGreyPngOfTheBuffer) {
 TEST_F(CoverMaskBrush, ContentBeyondTheProjectsBudgetIsRefused) {
   FProject.SetIdentityLogoFile(FPicture);
   Open(true);
-  struct TCeiling {
-    ~TCeiling() { SetMaxProjectFileBytesForTests(0); }
-  } restore;
-  SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(FProject, &F().Working()));  // no room left
+  FProject.SetMaxFileBytes(2 * ObjectContentBytes(FProject, &F().Working()));  // no room left
   QStringList warnings;
   ModalAnswer answer([&](QDialog& d) {
     QStringList texts;
@@ -267,7 +264,7 @@ TEST_F(CoverMaskBrush, ContentBeyondTheProjectsBudgetIsRefused) {
   EXPECT_TRUE(warnings[1].contains(refusal));
   EXPECT_EQ(Obj(1).Text, QStringLiteral("Ana"));
   EXPECT_EQ(content->Text(), QStringLiteral("Ana"));
-  SetMaxProjectFileBytesForTests(0);
+  FProject.SetMaxFileBytes(kMaxProjectFileBytes);
   content->SetText(QStringLiteral("Ana e João"));
   EXPECT_EQ(Obj(1).Text, QStringLiteral("Ana e João"));
   EXPECT_EQ(warnings.size(), 2);
@@ -289,13 +286,13 @@ TEST_F(CoverMaskBrush, ContentBeyondTheProjectsBudgetIsRefused) {
     SCOPED_TRACE(c.Name);
     const size_t objects = F().Working().Objects().size();
     const int steps = Steps();
-    SetMaxProjectFileBytesForTests(2 * ObjectContentBytes(FProject, &F().Working()));  // no room left
+    FProject.SetMaxFileBytes(2 * ObjectContentBytes(FProject, &F().Working()));  // no room left
     c.Command();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.takeFirst().contains(refusal));
     EXPECT_EQ(F().Working().Objects().size(), objects);
     EXPECT_EQ(Steps(), steps);
-    SetMaxProjectFileBytesForTests(0);
+    FProject.SetMaxFileBytes(kMaxProjectFileBytes);
     c.Command();
     EXPECT_TRUE(warnings.isEmpty());
     EXPECT_EQ(F().Working().Objects().size(), objects + 1);

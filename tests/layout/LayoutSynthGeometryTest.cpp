@@ -126,7 +126,7 @@ TEST(SynthGeometry, DegeneracyRulesInOrder) {
     EXPECT_EQ(info.Reason, c.reason) << c.what;
   }
 
-  // A hero is exempt from the thin, panorama and skew limits.
+  // A hero is exempt from the panorama and skew limits.
   const TRectFArr hero{MakeRect(0.05, 0.05, 0.9, 0.3), MakeRect(0.05, 0.5, 0.1, 0.1),
                        MakeRect(0.6, 0.5, 0.1, 0.1)};
   TDegeneracyInfo info;

@@ -796,12 +796,6 @@ TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {
   }
 }
 
-// A lower ceiling for the scope of a test.
-struct CeilingScope {
-  explicit CeilingScope(qint64 bytes) { SetMaxProjectFileBytesForTests(bytes); }
-  ~CeilingScope() { SetMaxProjectFileBytesForTests(0); }
-};
-
 // What the program writes it reads back: a save or an export-count write that
 // would pass the reader's ceiling stops with its message and leaves the file
 // as it was; one that reaches it exactly is written and opens.
@@ -822,34 +816,29 @@ TEST(ProjectFile, NoWriteMakesAFileTheReaderRefuses) {
   p->SetName(QString(3000, u'x'));
   p->SetModified(true);
   const qint64 grown = before.size() + 3000 - QString::fromUtf8("Casamento Ana & João").toUtf8().size();
-  {
-    CeilingScope ceiling(grown - 1);
-    try {
-      p->SaveToFile(path);
-      ADD_FAILURE() << "the save reported success";
-    } catch (const EProjectFile& e) {
-      EXPECT_EQ(e.Message(), tooLarge(grown, grown - 1));
-    }
-    EXPECT_EQ(ReadTestFile(path), before);
-    EXPECT_TRUE(p->Modified());
-  }
-  {
-    CeilingScope ceiling(grown);
+  p->SetMaxFileBytes(grown - 1);
+  try {
     p->SaveToFile(path);
-    EXPECT_EQ(ReadTestFile(path).size(), grown);
-    EXPECT_EQ(TAlbumProject::LoadFromFile(path)->Name(), p->Name());
+    ADD_FAILURE() << "the save reported success";
+  } catch (const EProjectFile& e) {
+    EXPECT_EQ(e.Message(), tooLarge(grown, grown - 1));
   }
+  EXPECT_EQ(ReadTestFile(path), before);
+  EXPECT_TRUE(p->Modified());
+  p->SetMaxFileBytes(grown);
+  p->SaveToFile(path);
+  EXPECT_EQ(ReadTestFile(path).size(), grown);
+  EXPECT_EQ(TAlbumProject::LoadFromFile(path, nullptr, grown)->Name(), p->Name());
 
   // The export count adds its path to a file at the ceiling: refused, untouched.
   const QByteArray atCeiling = ReadTestFile(path);
-  CeilingScope ceiling(atCeiling.size());
   p->MarkAlbumExportCounted();
   QString error;
   EXPECT_FALSE(SaveAlbumExportCount(*p, error));
   const qint64 counted = atCeiling.size() + 1 + path.toUtf8().size();
   EXPECT_EQ(error, tooLarge(counted, atCeiling.size()));
   EXPECT_EQ(ReadTestFile(path), atCeiling);
-  EXPECT_FALSE(TAlbumProject::LoadFromFile(path)->AlbumExportCounted());
+  EXPECT_FALSE(TAlbumProject::LoadFromFile(path, nullptr, grown)->AlbumExportCounted());
 }
 
 // Every number a painter turns into pixels is brought into what an album can

@@ -130,21 +130,28 @@ TEST(AtomicFileWriter, AnAppendThatFillsTheDiskFailsTheWriter) {
   EXPECT_EQ(FilesIn(env.Path("x")), QStringList{QStringLiteral("álbum.pdf")});
 }
 
-// A replaced file keeps its permission bits: a read-only file stays read-only
-// even where the write itself is allowed (as root).
+// A replaced file keeps its permission bits, read-only ones included: the
+// mode is the one the file has when the writer commits, so the file is made
+// read-only only after the writer opened it (the open refuses a file the user
+// may not write, unless the user is root). The bits are read back with stat,
+// so the check holds whoever runs it.
 TEST(AtomicFileWriter, TheReplacedFileKeepsItsMode) {
   TestEnv env;
-  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0444), mode_t(0755)}) {
+  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0444), mode_t(0400), mode_t(0755)}) {
     const QString path = env.Path(QStringLiteral("modo %1.vyxa").arg(mode, 0, 8));
+    const QByteArray name = QFile::encodeName(path);
     ASSERT_TRUE(WriteTestFile(path, "old"));
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-    const bool written = WriteFileAtomically(path, "new");
+    ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+    TAtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.Open()) << writer.Error().toStdString();
+    ASSERT_TRUE(writer.Write("new", 3));
+    ASSERT_EQ(::chmod(name.constData(), mode), 0);
+    EXPECT_TRUE(writer.Commit()) << writer.Error().toStdString();
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
-    // A file no one may write is replaced only where the user may write anything.
-    if (written) EXPECT_EQ(ReadTestFile(path), "new");
-    else EXPECT_EQ(ReadTestFile(path), "old");
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);  // readable again for the check of the bytes
+    EXPECT_EQ(ReadTestFile(path), "new") << std::oct << mode;
   }
 }
 
