@@ -15,8 +15,6 @@ namespace {
 
 const char* BoolText(bool v) { return v ? "true" : "false"; }
 
-bool AcrossFold(const TSynthSlotRec& frame) { return frame.X < 0.5 && frame.X + frame.Width > 0.5; }
-
 // The rectangles of a planned spread's filled slots, in assignment order.
 TSynthSlotArr C15SpreadRects(const TSpreadPlan* plan, const TTemplateLibrary* templates) {
   TSynthSlotArr all, rects;
@@ -90,7 +88,7 @@ void TSpreadPlanner::MarkPrintGuard(const TLayoutShape& shape, const TIntArr& fi
 // fold of a panorama band, shows a face on the fold that no sideways move
 // keeps off it.
 bool TSpreadPlanner::FacesStayOnFold(std::int32_t p, const TSynthSlotRec& frame, double aspect) const {
-  if (!FacesOf(p) || !AcrossFold(frame)) return false;
+  if (!FacesOf(p) || !FrameCrossesFold(frame)) return false;
   TSlotAssignment a;
   a.SeqIndex = In.Cursor + p;
   FrameFaces(a, aspect);
@@ -137,7 +135,7 @@ void TSpreadPlanner::FrameFaces(TSlotAssignment& a, double aspect) const {
 bool TSpreadPlanner::KeepFacesOffFold(std::int32_t p, const TSynthSlotRec& frame, double aspect,
                                       TSlotAssignment& a) const {
   const TFaceInfoArray* faces = FacesOf(p);
-  if (!FoldBands || !faces || !AcrossFold(frame)) return true;
+  if (!FoldBands || !faces || !FrameCrossesFold(frame)) return true;
   const double zoom = a.CropSet ? a.CropZoom : 1, offY = a.CropSet ? a.CropOffY : 0;
   double offX = a.CropSet ? a.CropOffX : 0;
   const double before = offX;

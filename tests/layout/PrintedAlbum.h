@@ -7,6 +7,7 @@
 #include "layout/UEditorialLayout.h"
 #include "layout/UFaceAssign.h"
 #include "layout/UGeometryMatch.h"
+#include "layout/ULayoutSynth.h"
 #include "model/UTemplateLibrary.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest&
           f.FacesHurtAll += BboxKept(TCropRectF{face.X, face.Y, face.X + face.W, face.Y + face.H}, shown) < 0.99;
           const bool nearFold = FaceFoldDistance(r, shown, face) < 0.02 - 1e-9;
           f.FacesNearFold += nearFold;
-          f.FacesNearFoldInBands += nearFold && sp.SynthFamily == QLatin1String("panoband");
+          f.FacesNearFoldInBands += nearFold && sp.SynthFamily == QLatin1String(PANORAMA_BAND_FAMILY);
         }
       if (IsPanorama(ratio)) {
         f.PanoramaMinKept = std::min(f.PanoramaMinKept, kept);
