@@ -1,6 +1,7 @@
 #include "ui/UVYXScreenFit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -84,13 +85,19 @@ void CentreOnOpener(QWidget& AWindow, const QMargins& AFrame) {
                       bounds.top() + (bounds.height() - whole.height()) / 2));
 }
 
-// Places its window when the program shows it (centred on its opener the
-// first time, unless the program places it), fits it into the work area, and
-// fits it again once the window manager reports a frame other than the one
-// counted then.
+// Places its window when the program shows it (centred on its opener each
+// time it opens, unless the program places it), fits it into the work area,
+// and fits it again once the window manager reports a frame other than the
+// one counted then. A window opens when it is first shown, and a dialog each
+// time it is shown after it finished; shown again after the program only hid
+// it, a window keeps its place.
 class TWindowPlacer : public QObject {
  public:
-  explicit TWindowPlacer(QWidget& AWindow) : QObject(&AWindow) { AWindow.installEventFilter(this); }
+  explicit TWindowPlacer(QWidget& AWindow) : QObject(&AWindow) {
+    AWindow.installEventFilter(this);
+    if (auto* dialog = qobject_cast<QDialog*>(&AWindow))
+      connect(dialog, &QDialog::finished, this, [this] { FCentreOnOpening = FCentres; });
+  }
 
   // The placer of AWindow, made on first use.
   static TWindowPlacer& Of(QWidget& AWindow) {
@@ -100,7 +107,7 @@ class TWindowPlacer : public QObject {
   }
 
   void PlaceWithFrame(QWidget& AWindow, const TVYXFramePlace& APlace) {
-    FCentreOnOpening = false;
+    FCentres = FCentreOnOpening = false;
     FCounted = FrameToCount(AWindow);
     PlaceFrameAt(AWindow, FCounted, APlace(AWindow.size().grownBy(FCounted)));
     FitWithFrame(AWindow, FCounted);
@@ -126,7 +133,8 @@ class TWindowPlacer : public QObject {
   }
 
  private:
-  bool FCentreOnOpening = true;
+  bool FCentres = true;          // unless the program places the window
+  bool FCentreOnOpening = true;  // at the next show
   QMargins FCounted;
 };
 

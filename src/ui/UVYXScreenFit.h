@@ -22,9 +22,10 @@ class QWidget;
 // Fits AWindow into its work area now. True when it had to change.
 bool VYXFitInWorkArea(QWidget& AWindow);
 
-// AWindow opens centred on its opener the first time the program shows it;
-// each time it is shown, and again when the window manager reports a frame
-// other than the one counted, it is fitted into its work area.
+// AWindow opens centred on its opener when the program first shows it (a
+// dialog: each time it is shown after it finished); each time it is shown,
+// and again when the window manager reports a frame other than the one
+// counted, it is fitted into its work area.
 void VYXOpenCentredOnOpener(QWidget& AWindow);
 
 // Where a window goes: the top-left corner of its frame on the screen, for

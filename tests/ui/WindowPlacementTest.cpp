@@ -61,3 +61,32 @@ TEST(WindowPlacement, OpensCentredOnTheWindowThatOpenedIt) {
     EXPECT_LE((Centre(OpenedFrame(control)) - Centre(TLaptopDesk::Area())).manhattanLength(), 1);
   }
 }
+
+// A window shown again after it was closed opens centred on its opener again;
+// hidden and shown again while in use (as the colour picker's eyedropper
+// does), it keeps its place.
+TEST(WindowPlacement, OpensCentredEachTimeAndKeepsItsPlaceWhileInUse) {
+  const TLaptopDesk desk;
+  for (const bool byCloseBox : {false, true}) {
+    SCOPED_TRACE(byCloseBox ? "closed by its close box" : "answered");
+    QWidget main;
+    main.setGeometry(120, 90, 700, 500);
+    TVYXDialogForm box(vyxdkInfo, vyxdbOK, QStringLiteral("Mensagem"), QStringLiteral("Aviso"), &main);
+    box.show();
+    box.move(box.pos() + QPoint(40, 30));  // where the user took it
+    const QRect moved = box.geometry();
+    box.hide();
+    box.show();
+    EXPECT_EQ(box.geometry(), moved);
+    if (byCloseBox)
+      box.close();
+    else
+      box.done(QDialog::Accepted);
+    ASSERT_FALSE(box.isVisible());
+    main.move(400, 150);
+    box.show();
+    EXPECT_LE((Centre(box.geometry().marginsAdded(TLaptopDesk::Frame())) - Centre(main.frameGeometry()))
+                  .manhattanLength(),
+              1);
+  }
+}
