@@ -14,10 +14,11 @@ const QDateTime kTwoHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-2 * 3600
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-// A partial copy named as the program's own temporary files are named (the
-// partial name plus ".XXXXXX"), made by the same machinery and left behind.
+// A partial copy of the earlier form (no writer named) as the save file's
+// machinery names its temporary files (the partial name plus ".XXXXXX"),
+// left behind.
 QString RealPartialCopy(const QString& fileName, const QDateTime& modified) {
-  QTemporaryFile copy(PartialFileName(fileName));
+  QTemporaryFile copy(fileName + QLatin1StringView(kPartialFileMarker));
   copy.setAutoRemove(false);
   if (!copy.open()) return {};
   copy.write("partial");

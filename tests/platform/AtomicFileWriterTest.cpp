@@ -6,9 +6,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <array>
+#include <barrier>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 QStringList FilesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
@@ -181,4 +184,44 @@ TEST(AtomicFileWriter, ARefusedModeChangeIsLoggedAndTheWriteGoesOn) {
   ASSERT_EQ(log.Lines().size(), 1);
   EXPECT_TRUE(log.Lines()[0].contains(QStringLiteral("modo do arquivo não mantido (640) | ") + path))
       << log.Lines()[0].toStdString();
+}
+
+// Saves of one file at the same instant: whatever is on disk afterwards is the
+// whole of one save that said it succeeded, and a save that said it failed
+// does not have its bytes there. Many rounds, so that the saves interleave in
+// every order at some point.
+TEST(AtomicFileWriter, RacingSavesEachReportWhatBecameOfTheirBytes) {
+  TestEnv env;
+  const QString dir = env.Path(QStringLiteral("pasta"));
+  const QString file = dir + QStringLiteral("/Álbum.vyxa");
+  ASSERT_TRUE(WriteTestFile(file, "old"));
+  constexpr int kWriters = 4;
+  int failures = 0;
+  for (int round = 0; round < 1500 && !HasFailure(); ++round) {
+    std::array<QByteArray, kWriters> bytes;
+    std::array<bool, kWriters> saved{};
+    std::array<QString, kWriters> errors;
+    for (int i = 0; i < kWriters; ++i) bytes[i] = QByteArray(512 + i, char('a' + i)) + QByteArray::number(round);
+    std::barrier start(kWriters);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+      writers.emplace_back([&, i] {
+        start.arrive_and_wait();
+        saved[i] = WriteFileAtomically(file, bytes[i], &errors[i]);
+      });
+    for (std::thread& t : writers) t.join();
+    const QByteArray onDisk = ReadTestFile(file);
+    const auto winner = std::find(bytes.begin(), bytes.end(), onDisk);
+    ASSERT_NE(winner, bytes.end()) << "round " << round << ": the bytes of no single save";
+    const int w = int(winner - bytes.begin());
+    EXPECT_TRUE(saved[w]) << "round " << round << ": on disk, yet reported " << errors[w].toStdString();
+    for (int i = 0; i < kWriters; ++i) {
+      if (saved[i]) continue;
+      ++failures;
+      EXPECT_TRUE(errors[i].startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") + file + "\": "))
+          << errors[i].toStdString();
+    }
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Álbum.vyxa")}) << "round " << round;
+  }
+  RecordProperty("failures", failures);
 }
