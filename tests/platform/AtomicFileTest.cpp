@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "support/TestEnv.h"
@@ -27,7 +36,102 @@ QString RealPartialCopy(const QString& fileName, const QDateTime& modified) {
   return QFileInfo(copy.fileName()).fileName();
 }
 
+constexpr char kWriterTarget[] = "KELVORA_PARTIAL_WRITER_TARGET";
+
+// The id of a process that has ended.
+qint64 EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// The writer's start in a partial name that PartialFileName gave.
+QString StartIn(const QString& partial) {
+  static const QRegularExpression writer(QStringLiteral("\\.kelvora-parcial\\.\\d+-(\\d+)-\\d+$"));
+  return writer.match(partial).captured(1);
+}
+
+// That name as though the process `pid` started at `start` had written it.
+QString AsWrittenBy(const QString& partial, qint64 pid, const QString& start) {
+  static const QRegularExpression writer(QStringLiteral("\\.kelvora-parcial\\.\\d+-\\d+-(\\d+)$"));
+  const QRegularExpressionMatch m = writer.match(partial);
+  return partial.left(m.capturedStart()) + QStringLiteral(".kelvora-parcial.%1-%2-").arg(pid).arg(start) + m.captured(1);
+}
+
 }  // namespace
+
+// Run in a child process by the test below: another instance of the program
+// in the middle of an export, which has written a spread's rendering under a
+// partial name of its own and waits to be killed.
+TEST(PartialCopyWriterChild, WritesAPartialFileAndWaits) {
+  const QString target = qEnvironmentVariable(kWriterTarget);
+  if (target.isEmpty()) GTEST_SKIP() << "run by PartialCopies.ALeftoverGoesOnceItsWriterIsGone in a child process";
+  const QString partial = PartialFileName(target);
+  ASSERT_TRUE(WriteFileAtomically(partial, "rendering"));
+  std::printf("PARTIAL %s\n", partial.toUtf8().constData());
+  std::fflush(stdout);
+  char c;
+  while (::read(STDIN_FILENO, &c, 1) > 0) {
+  }
+}
+
+// A partial file stays while its writer runs, this process or another, or
+// while someone holds it locked (as a writer on another machine of a share
+// does); once nobody writes it, the next sweep takes it, however young. One of
+// the earlier form names no writer and keeps to the age rule.
+TEST(PartialCopies, ALeftoverGoesOnceItsWriterIsGone) {
+  TestEnv env;
+  const QString dir = env.Path("projetos");
+  const QString album = dir + "/Álbum [1].vyxa";
+  ASSERT_TRUE(WriteTestFile(album, "good"));
+  QProcess other;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(kWriterTarget), album);
+  other.setProcessEnvironment(environment);
+  other.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=PartialCopyWriterChild.WritesAPartialFileAndWaits")});
+  ASSERT_TRUE(other.waitForStarted());
+  QByteArray output;
+  const QRegularExpression said(QStringLiteral("PARTIAL ([^\\n]+)\\n"));
+  ASSERT_TRUE(WaitUntil([&] {
+    output += other.readAllStandardOutput();
+    return said.match(QString::fromUtf8(output)).hasMatch() || other.state() == QProcess::NotRunning;
+  }));
+  const QString byOther = QFileInfo(said.match(QString::fromUtf8(output)).captured(1)).fileName();
+  ASSERT_TRUE(IsPartialCopyName(byOther, "Álbum [1].vyxa")) << output.constData();
+  ASSERT_TRUE(QFileInfo::exists(dir + "/" + byOther));
+
+  const QString own = QFileInfo(PartialFileName(album)).fileName();  // a write of this process
+  const QString start = StartIn(own);
+  ASSERT_FALSE(start.isEmpty()) << own.toStdString();
+  const qint64 ended = EndedProcess();
+  const QString killed = AsWrittenBy(own, ended, start);
+  const QString earlierWithThisId = AsWrittenBy(own, ::getpid(), start + "1");
+  const QString killedOnAFatDrive = AsWrittenBy(own, ended, "7") + ".aB3xYz";
+  const QString lockedByAnother = AsWrittenBy(own, ended, "8");
+  const QString earlierForm = "Álbum [1].vyxa.kelvora-parcial";
+  for (const QString& name : {own, killed, earlierWithThisId, killedOnAFatDrive, lockedByAnother, earlierForm})
+    ASSERT_TRUE(WriteTestFile(dir + "/" + name, "partial"));
+  const int lock = ::open(QFile::encodeName(dir + "/" + lockedByAnother).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+  EXPECT_EQ(RemoveStalePartialCopies(album), 3);
+  QStringList left{QFileInfo(album).fileName(), byOther, own, lockedByAnother, earlierForm};
+  left.sort();
+  EXPECT_EQ(FilesIn(dir), left);
+
+  // The other instance is killed mid-export; the lock is let go.
+  other.kill();
+  ASSERT_TRUE(other.waitForFinished());
+  ::close(lock);
+  EXPECT_EQ(RemoveStalePartialCopies(album), 2);
+  left.removeOne(byOther);
+  left.removeOne(lockedByAnother);
+  EXPECT_EQ(FilesIn(dir), left);
+  EXPECT_EQ(ReadTestFile(album), "good");
+}
 
 TEST(PartialCopies, OnlyOldCopiesOfTheFileItselfAreRemoved) {
   TestEnv env;
