@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
+#include "support/PartialNames.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -37,28 +37,6 @@ QString RealPartialCopy(const QString& fileName, const QDateTime& modified) {
 }
 
 constexpr char kWriterTarget[] = "KELVORA_PARTIAL_WRITER_TARGET";
-
-// The id of a process that has ended.
-qint64 EndedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
-// The writer's start in a partial name that PartialFileName gave.
-QString StartIn(const QString& partial) {
-  static const QRegularExpression writer(QStringLiteral("\\.kelvora-parcial\\.\\d+-(\\d+)-\\d+$"));
-  return writer.match(partial).captured(1);
-}
-
-// That name as though the process `pid` started at `start` had written it.
-QString AsWrittenBy(const QString& partial, qint64 pid, const QString& start) {
-  static const QRegularExpression writer(QStringLiteral("\\.kelvora-parcial\\.\\d+-\\d+-(\\d+)$"));
-  const QRegularExpressionMatch m = writer.match(partial);
-  return partial.left(m.capturedStart()) + QStringLiteral(".kelvora-parcial.%1-%2-").arg(pid).arg(start) + m.captured(1);
-}
 
 }  // namespace
 
@@ -104,9 +82,9 @@ TEST(PartialCopies, ALeftoverGoesOnceItsWriterIsGone) {
   ASSERT_TRUE(QFileInfo::exists(dir + "/" + byOther));
 
   const QString own = QFileInfo(PartialFileName(album)).fileName();  // a write of this process
-  const QString start = StartIn(own);
+  const QString start = WriterStartIn(own);
   ASSERT_FALSE(start.isEmpty()) << own.toStdString();
-  const qint64 ended = EndedProcess();
+  const qint64 ended = EndedProcessId();
   const QString killed = AsWrittenBy(own, ended, start);
   const QString earlierWithThisId = AsWrittenBy(own, ::getpid(), start + "1");
   const QString killedOnAFatDrive = AsWrittenBy(own, ended, "7") + ".aB3xYz";
