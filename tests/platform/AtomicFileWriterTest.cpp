@@ -228,20 +228,6 @@ TEST(AtomicFileWriter, RacingSavesEachReportWhatBecameOfTheirBytes) {
   }
 }
 
-namespace {
-
-// A file name of exactly `bytes` UTF-8 bytes ending in ".vyxa": `piece` as
-// often as it fits, then "x".
-QString NameOfBytes(qsizetype bytes, const char* piece) {
-  const QString unit = QString::fromUtf8(piece);
-  QString name;
-  while ((name + unit).toUtf8().size() + 5 <= bytes) name += unit;
-  while (name.toUtf8().size() + 5 < bytes) name += u'x';
-  return name + QStringLiteral(".vyxa");
-}
-
-}  // namespace
-
 // Every name the folder takes can be written, new and over a file written
 // before, through a partial name that keeps room for the ".XXXXXX" of a
 // temporary file and is known as the file's own partial copy (and as no other
@@ -255,7 +241,7 @@ TEST(AtomicFileWriter, EveryNameTheFolderTakesCanBeWritten) {
   ASSERT_EQ(limit, 255) << "the file systems the tests run on";
   for (const char* piece : {"a", "á", "€", "😀"}) {
     for (qsizetype bytes = 240; bytes <= limit; ++bytes) {
-      const QString name = NameOfBytes(bytes, piece);
+      const QString name = FileNameOfBytes(bytes, piece, QStringLiteral(".vyxa"));
       ASSERT_EQ(name.toUtf8().size(), bytes);
       const QString path = dir + u'/' + name;
       const QString partial = QFileInfo(PartialFileName(path)).fileName();
@@ -272,7 +258,7 @@ TEST(AtomicFileWriter, EveryNameTheFolderTakesCanBeWritten) {
       ASSERT_TRUE(QFile::remove(path));
     }
   }
-  const QString tooLong = dir + u'/' + NameOfBytes(limit + 1, "á");
+  const QString tooLong = dir + u'/' + FileNameOfBytes(limit + 1, "á", QStringLiteral(".vyxa"));
   TAtomicFileWriter writer(tooLong);
   EXPECT_FALSE(writer.Open());
   EXPECT_EQ(writer.Error(),
