@@ -101,7 +101,8 @@ QString AlbumContentRefusal(const TAlbumProject& AProject) {
 QString ProjectSaveRefusal(const TAlbumProject& AProject) {
   QString limit = AlbumLimitPassed(AProject);
   if (limit.isEmpty() && AProject.Cover().Objects().size() > size_t(kMaxObjectsPerSpread)) limit = CoverLimit();
-  return limit.isEmpty() ? QString() : limit + QStringLiteral(" O projeto não foi salvo e o arquivo não foi alterado.");
+  if (limit.isEmpty()) return {};
+  return limit + QStringLiteral(" O projeto não foi salvo e o arquivo não foi alterado.");
 }
 
 QString CoverGrowthRefusal(const TAlbumCover& ACover, int AAdded) {

@@ -2,12 +2,12 @@
 
 #include "platform/DiagnosticLog.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -158,9 +158,9 @@ QString WithoutPartialForm(const QString& name, std::vector<TWriter>& writers) {
 
 // What a name says as one of the program's partial files.
 struct TPartialCopy {
-  QString Target;  // the file it stands for; empty when it is no partial file
+  QString Target;                // the file it stands for; empty when it is no partial file
   std::vector<TWriter> Writers;  // the writers it names, the outermost first
-  bool Shortened = false;  // Target is a shortened name
+  bool Shortened = false;        // Target is a shortened name
 
   explicit TPartialCopy(const QString& name) {
     for (QString rest = WithoutPartialForm(name, Writers); !rest.isEmpty(); rest = WithoutPartialForm(rest, Writers))
@@ -256,7 +256,8 @@ int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAg
   const TPartialCopy partialOf(info.fileName());
   const QString target = partialOf.Target.isEmpty() ? info.fileName() : partialOf.Target;
   if (target.isEmpty()) return 0;
-  return RemoveMatching(info.absolutePath(), false, minAge, [&](const TPartialCopy& copy) { return copy.IsCopyOf(target); });
+  return RemoveMatching(info.absolutePath(), false, minAge,
+                        [&](const TPartialCopy& copy) { return copy.IsCopyOf(target); });
 }
 
 int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(const QString& name)>& isOwnFile,

@@ -183,7 +183,8 @@ bool TExportRun::Commit(TSpreadJob& AJob) {
   for (TSpreadJob::TFile& f : AJob.Files) {
     if (std::rename(QFile::encodeName(f.Temp).constData(), QFile::encodeName(f.Final).constData()) != 0) {
       const QString cause = WriteErrorCause(errno);
-      R.Fail = QStringLiteral("Falha ao gravar ") + f.Final + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
+      R.Fail =
+          QStringLiteral("Falha ao gravar ") + f.Final + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
       return false;
     }
     f.Temp.clear();

@@ -161,7 +161,8 @@ TEST(RecentProjects, StartUpRemovesLeftoverPartialCopiesOfOwnFilesOnly) {
   const QStringList kept = keptYoung + QStringList{env.Path("projetos/Outro.vyxa.kelvora-parcial.Ab12Cd"),
                                                    data + "foto.jpg.kelvora-parcial.Ab12Cd", project + ".backup",
                                                    project + ".Ab12Cd"};
-  for (const QString& path : removedOld + kept) ASSERT_TRUE(WriteTestFile(path, "partial", keptYoung.contains(path) ? QDateTime() : old));
+  for (const QString& path : removedOld + kept)
+    ASSERT_TRUE(WriteTestFile(path, "partial", keptYoung.contains(path) ? QDateTime() : old));
   for (const QString& path : removedYoung) ASSERT_TRUE(WriteTestFile(path, "partial"));
 
   TFrmMain w;

@@ -198,8 +198,9 @@ TEST(AtomicFileWriter, RacingSavesEachReportWhatBecameOfTheirBytes) {
   const QString dir = env.Path(QStringLiteral("pasta"));
   const QString file = dir + QStringLiteral("/Álbum.vyxa");
   ASSERT_TRUE(WriteTestFile(file, "old"));
-  const QString replaced = QStringLiteral("Não foi possível gravar o arquivo \"") + file +
-                           QStringLiteral("\": outra gravação do mesmo arquivo, feita ao mesmo tempo, tomou o lugar desta");
+  const QString replaced =
+      QStringLiteral("Não foi possível gravar o arquivo \"") + file +
+      QStringLiteral("\": outra gravação do mesmo arquivo, feita ao mesmo tempo, tomou o lugar desta");
   constexpr int kWriters = 4;
   for (int round = 0; round < 500 && !HasFailure(); ++round) {
     std::array<QByteArray, kWriters> bytes;
@@ -261,7 +262,7 @@ TEST(AtomicFileWriter, EveryNameTheFolderTakesCanBeWritten) {
   const QString tooLong = dir + u'/' + FileNameOfBytes(limit + 1, "á", QStringLiteral(".vyxa"));
   TAtomicFileWriter writer(tooLong);
   EXPECT_FALSE(writer.Open());
-  EXPECT_EQ(writer.Error(),
-            QStringLiteral("Não foi possível gravar o arquivo \"") + tooLong + QStringLiteral("\": nome de arquivo longo demais"));
+  EXPECT_EQ(writer.Error(), QStringLiteral("Não foi possível gravar o arquivo \"") + tooLong +
+                                QStringLiteral("\": nome de arquivo longo demais"));
   EXPECT_TRUE(FilesIn(dir).isEmpty());
 }
