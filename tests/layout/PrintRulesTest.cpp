@@ -349,3 +349,27 @@ TEST_F(PlannerTest, LargeAlbumKeepsEveryPhotoOutOfStrips) {
     ExpectPrintsRight(ComposeLayout(request, nullptr), request, 0.4, "álbum de 600");
   }
 }
+
+// Dense spreads of a panorama among tall phone portraits (1:2 and 9:16),
+// which only the narrow cells of a band over a single row of stamps would
+// take whole: a band that cuts no photo still may not win at any price, and
+// every frame keeps a side a printed album can use.
+TEST_F(PlannerTest, DenseSpreadWithAPanoramaKeepsItsFramesUsable) {
+  constexpr double T = 0.5, S = 9.0 / 16.0, B = 2.4;  // 1:2, 9:16, a 2.4:1 panorama
+  const std::vector<double> sets[] = {{L, T, Q, T, S, T, B, T, Q, T, T},
+                                      {L, L, T, T, B, L, T, T, T, S, S, S},
+                                      {S, T, T, S, T, T, Q, B, T, L, T, S}};
+  for (const std::vector<double>& ratios : sets) {
+    for (const bool faces : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ratios.size() << (faces ? " fotos, com rostos" : " fotos"));
+      TComposeRequest request = SpreadRequest(ratios);
+      TFaceSwitchesGuard faceSwitches(faces, faces);
+      if (faces)
+        for (size_t i = 0; i < ratios.size(); ++i)
+          request.PhotoFaces.push_back(ratios[i] == B ? GroupAtTheEnds(B) : EdgeFace(ratios[i], i % 2));
+      const TLayoutPlan plan = ComposeLayout(request, nullptr);
+      ASSERT_TRUE(PlanCoversExactly(plan, int(ratios.size())));
+      EXPECT_GE(printed_album::MeasurePlan(plan, request).MinFrameSideCm, 5);
+    }
+  }
+}
