@@ -69,6 +69,39 @@ TEST(ContextBar, StateFollowsTheSelection) {
   EXPECT_FALSE(ComputeContextBarState(project.get(), TSpreadEditState()).CanEdit);
 }
 
+// "Duplicar" acts on the active frame of an editable spread, and never while
+// an object is selected, even with a frame still active behind it.
+TEST(ContextBar, DuplicarActsOnlyOnTheActiveFrame) {
+  const auto project = Project();
+  struct Case {
+    const char* name;
+    TIntArray selected;
+    int active, object;
+    bool cover, ready, can;
+  };
+  const Case cases[] = {
+      {"nothing", {}, -1, -1, false, false, false},
+      {"one frame", {1}, 1, -1, false, false, true},
+      {"several frames", {0, 1}, 1, -1, false, false, true},
+      {"a stale active index", {}, 5, -1, false, false, false},
+      {"an object", {}, -1, 0, false, false, false},
+      {"an object over the active frame", {0}, 0, 0, false, false, false},
+      {"the cover", {0}, 0, -1, true, false, false},
+      {"a spread marked ready", {0}, 0, -1, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSpreadEditState state;
+    state.SelectedSlots = c.selected;
+    state.SelectedSlotIndex = c.active;
+    state.SelectedGradient = c.object;
+    state.ViewingCover = c.cover;
+    project->Spreads()[0]->Ready = c.ready;
+    EXPECT_EQ(CanDuplicateFrame(project.get(), state), c.can);
+  }
+  EXPECT_FALSE(CanDuplicateFrame(nullptr, TSpreadEditState()));
+}
+
 TEST(ContextBar, ButtonsShownForEachKind) {
   struct Case {
     TContextBarKind kind;
