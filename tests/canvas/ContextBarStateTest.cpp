@@ -21,6 +21,18 @@ std::unique_ptr<TAlbumProject> Project() {
   return project;
 }
 
+// These frames selected (AActive the active one) and this object, on spread
+// ASpread or on the cover.
+TSpreadEditState Selection(const TIntArray& ASelected, int AActive, int AObject, int ASpread, bool ACover) {
+  TSpreadEditState state;
+  state.SelectedSlots = ASelected;
+  state.SelectedSlotIndex = AActive;
+  state.SelectedGradient = AObject;
+  state.CurrentSpread = ASpread;
+  state.ViewingCover = ACover;
+  return state;
+}
+
 std::vector<TContextBarItem> Visible(const TContextBarLayout& layout) {
   std::vector<TContextBarItem> items;
   for (int i = 0; i < cbiCount; ++i)
@@ -52,13 +64,8 @@ TEST(ContextBar, StateFollowsTheSelection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TSpreadEditState state;
-    state.SelectedSlots = c.selected;
-    state.SelectedSlotIndex = c.active;
-    state.SelectedGradient = c.object;
-    state.CurrentSpread = c.spread;
-    state.ViewingCover = c.cover;
-    const TContextBarState st = ComputeContextBarState(project.get(), state);
+    const TContextBarState st =
+        ComputeContextBarState(project.get(), Selection(c.selected, c.active, c.object, c.spread, c.cover));
     EXPECT_EQ(st.HasProject, c.hasProject);
     EXPECT_EQ(st.Kind, c.kind);
     EXPECT_EQ(st.SlotHasPhoto, c.hasPhoto);
@@ -91,13 +98,8 @@ TEST(ContextBar, DuplicarActsOnlyOnTheActiveFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TSpreadEditState state;
-    state.SelectedSlots = c.selected;
-    state.SelectedSlotIndex = c.active;
-    state.SelectedGradient = c.object;
-    state.ViewingCover = c.cover;
     project->Spreads()[0]->Ready = c.ready;
-    EXPECT_EQ(CanDuplicateFrame(project.get(), state), c.can);
+    EXPECT_EQ(CanDuplicateFrame(project.get(), Selection(c.selected, c.active, c.object, 0, c.cover)), c.can);
   }
   EXPECT_FALSE(CanDuplicateFrame(nullptr, TSpreadEditState()));
 }
