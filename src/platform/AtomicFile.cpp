@@ -306,8 +306,13 @@ bool TAtomicFileWriter::Open() {
   // A link is written through: the file it leads to is replaced.
   FWrittenPath = LinkTarget(FFileName);
   RemoveStalePartialCopies(FWrittenPath);
+  // A file this user may not write is refused, and so is one made read-only
+  // (no write bit for anyone) where the system would let the user write it
+  // anyway (root).
   const QFileInfo existing(FWrittenPath);
-  if (existing.exists() && !existing.isWritable()) return FailWithCode(EACCES, {});
+  const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
+    return FailWithCode(EACCES, {});
   if (const long limit = NameLimit(existing.absolutePath());
       limit > 0 && QFile::encodeName(existing.fileName()).size() > limit)
     return FailWithCode(ENAMETOOLONG, {});

@@ -136,6 +136,46 @@ TEST(AtomicFileWriter, AnAppendThatFillsTheDiskFailsTheWriter) {
   EXPECT_EQ(FilesIn(env.Path("x")), QStringList{QStringLiteral("álbum.pdf")});
 }
 
+// A file made read-only (no write bit for anyone) is not replaced, directly
+// or through a link: the save fails naming the file, and the file keeps its
+// bytes and its mode, with nothing left beside it. The refusal goes by the
+// file's mode, so it holds for a user the system lets write anyway (root).
+TEST(AtomicFileWriter, AReadOnlyFileIsNotReplaced) {
+  TestEnv env;
+  struct TCase {
+    mode_t Mode;
+    bool ThroughLink;
+  } cases[] = {{0444, false}, {0400, false}, {0440, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.Mode << (c.ThroughLink ? " through a link" : ""));
+    const QString dir = env.Path(QStringLiteral("pasta %1%2").arg(c.Mode, 0, 8).arg(c.ThroughLink ? "l" : ""));
+    const QString file = dir + QStringLiteral("/álbum.vyxa");
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_TRUE(WriteTestFile(file, "old"));
+    ASSERT_EQ(::chmod(name.constData(), c.Mode), 0);
+    const QString saved = c.ThroughLink ? dir + QStringLiteral("/atalho.vyxa") : file;
+    if (c.ThroughLink) {
+      ASSERT_TRUE(QFile::link(file, saved));
+    }
+    const QString message =
+        QStringLiteral("Não foi possível gravar o arquivo \"") + saved + QStringLiteral("\": sem permissão de escrita");
+    {
+      TAtomicFileWriter writer(saved);
+      EXPECT_FALSE(writer.Open() && writer.Write("new", 3) && writer.Commit());
+      EXPECT_EQ(writer.Error(), message);
+    }
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(saved, "new", &error));
+    EXPECT_EQ(error, message);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.Mode);
+    EXPECT_EQ(FilesIn(dir).size(), c.ThroughLink ? 2 : 1) << FilesIn(dir).join(u' ').toStdString();
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);  // readable again for the check of the bytes
+    EXPECT_EQ(ReadTestFile(file), "old");
+  }
+}
+
 // A replaced file keeps its permission bits, read-only ones included: the
 // mode is the one the file has when the writer commits, so the file is made
 // read-only only after the writer opened it (the open refuses a file the user
