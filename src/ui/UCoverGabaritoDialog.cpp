@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "platform/LocaleFormat.h"
+#include "ui/UVYXControlsBase.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXScreenFit.h"
 
@@ -28,6 +29,7 @@ QDoubleSpinBox* MakeSizeEdit(QWidget* parent, const QRect& geometry, double valu
   edit->setLocale(SeparatorLocale());
   edit->setDecimals(2);
   edit->setValue(value > 0 ? value : fallback);
+  VYXWheelOnlyWithFocus(*edit);
   return edit;
 }
 
