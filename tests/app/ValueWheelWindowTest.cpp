@@ -95,11 +95,13 @@ QStringList WheelOffenders(QWidget& AWindow, const QString& AName, int& ATried) 
     const QStringList before = WindowValues(AWindow);
     const int scrolled = box ? box->verticalScrollBar()->value() : 0;
     UserWheel(control, -120);
+    bool changed = WindowValues(AWindow) != before;
     if (box && scrolled < box->verticalScrollBar()->maximum() && box->verticalScrollBar()->value() <= scrolled)
       out << name + QStringLiteral(" does not scroll its box");
     if (box) box->ensureWidgetVisible(control);
     UserWheel(control, 120);
-    if (WindowValues(AWindow) != before) out << name + QStringLiteral(" changes a value");
+    changed = changed || WindowValues(AWindow) != before;
+    if (changed) out << name + QStringLiteral(" changes a value");
     if (QApplication::focusWidget()) out << name + QStringLiteral(" takes the focus");
   }
   AWindow.hide();
