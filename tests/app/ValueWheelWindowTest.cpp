@@ -20,8 +20,10 @@
 #include "app/UIdentitySettings.h"
 #include "app/UNewProject.h"
 #include "model/UAlbumCover.h"
+#include "model/UGlobalTags.h"
 #include "panels/UFramingWindow.h"
 #include "panels/UObjectPanel.h"
+#include "photos/UGlobalTagsDialog.h"
 #include "photos/UPhotoEditor.h"
 #include "photos/UPhotoOrganizer.h"
 #include "support/PanelControls.h"
@@ -210,8 +212,8 @@ TEST(ValueWheelWindows, TheNewProjectSpreadCountStepsFromTheTypedCountOnlyWithTh
 
 // Over each window as the program opens it: the right panel with a frame and
 // with a text, the framing palette, the cover designer with its text, the
-// photo editor, the organizer, the new-project, properties, identity, export
-// and cover-board dialogs.
+// photo editor, the organizer, the tag library, the new-project, properties,
+// identity, export and cover-board dialogs.
 TEST(ValueWheelWindows, NoValueControlOfAnyWindowChangesUnderTheWheelWithoutTheFocus) {
   {
     TTextWindow album;
@@ -246,6 +248,10 @@ TEST(ValueWheelWindows, NoValueControlOfAnyWindowChangesUnderTheWheelWithoutTheF
 
   TPhotoOrganizerForm organizer(nullptr, project.get(), TOrgThumbEvent(), TOrgThumbRequest(), 4);
   EXPECT_WHEEL_CHANGES_NOTHING(organizer, QStringLiteral("organizer"));
+  TGlobalTagLibrary lib;
+  lib.Add(QStringLiteral("Noivos"));
+  TGlobalTagsForm tags(nullptr, &lib, project.get(), TCopyGlobalTagFunc());
+  EXPECT_WHEEL_CHANGES_NOTHING(tags, QStringLiteral("tag library"));
 
   TFrmNewProject created;
   EXPECT_WHEEL_CHANGES_NOTHING(created, QStringLiteral("new project"));
