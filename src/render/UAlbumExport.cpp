@@ -247,7 +247,9 @@ void TExportRun::Spreads() {
     SpreadPageNumbers(O.Spreads[k], first, last);
     Notify(E.BeginSpread, unit, first, last);
     Notify(E.Step, QStringLiteral("Renderizando lâmina..."));
-    Notify(E.Status, QStringLiteral("Exportando %1 de %2...").arg(unit).arg(R.Total));
+    // The spreads are counted among themselves, as the progress window's
+    // spread line counts them once the cover is done.
+    Notify(E.Status, QStringLiteral("Exportando %1 de %2...").arg(k + 1).arg(count));
     TSpreadJob* job = &jobs[size_t(k)];
     {
       std::unique_lock<std::mutex> guard(lock);

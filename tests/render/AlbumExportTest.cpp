@@ -178,7 +178,7 @@ TEST(AlbumExport, SpreadModeWritesTheCoverFirstThenEachSpreadAndThePdf) {
   EXPECT_EQ(steps, (QStringList{"Renderizando capa...", "Gravando JPG da capa...", "Renderizando lâmina...",
                                 "Gravando JPG...", "Renderizando lâmina...", "Gravando JPG...",
                                 "Montando o PDF do álbum..."}));
-  EXPECT_EQ(status, (QStringList{"Exportando capa...", "Exportando 2 de 3...", "Exportando 3 de 3...",
+  EXPECT_EQ(status, (QStringList{"Exportando capa...", "Exportando 1 de 2...", "Exportando 2 de 2...",
                                  "Montando PDF..."}));
 
   ExpectPrintJpeg(out + "/Álbum 00 Capa.jpg", {400, 300});
