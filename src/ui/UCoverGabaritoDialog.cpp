@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/LocaleFormat.h"
+#include "ui/UVYXControlsBase.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXScreenFit.h"
 
@@ -26,6 +27,7 @@ QDoubleSpinBox* MakeSizeEdit(QWidget* parent, const QRect& geometry, double valu
   edit->setLocale(SeparatorLocale());
   edit->setDecimals(2);
   edit->setValue(value > 0 ? value : fallback);
+  VYXWheelOnlyWithFocus(*edit);
   return edit;
 }
 
