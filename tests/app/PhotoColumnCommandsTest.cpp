@@ -471,11 +471,12 @@ TEST(PhotoColumnCommands, UsedMarksFollowUndoAndRedo) {
 
 // The column's refreshes after an edit, its undo and its redo ask the disk
 // nothing about the photos' files: photo 0's folder link pointed at another
-// folder changes nothing they show, until an import, which sees that photo 0
-// is now another file, without a score.
+// folder changes nothing they show, until an import (here of a photo already
+// listed, so the list stays as it was), which sees that photo 0 is now
+// another file, without a score.
 TEST(PhotoColumnCommands, RefreshesAskTheDiskNothingAboutThePhotosFilesUntilAnImport) {
   TestEnv env;
-  for (const char* name : {"fotos/s0.jpg", "fotos/s1.jpg", "outras/s0.jpg", "outras/s2.jpg"}) {
+  for (const char* name : {"fotos/s0.jpg", "fotos/s1.jpg", "outras/s0.jpg"}) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(env.Path(QLatin1String(name))).path()));
     SavePhoto(env, QLatin1String(name));
   }
@@ -508,9 +509,9 @@ TEST(PhotoColumnCommands, RefreshesAskTheDiskNothingAboutThePhotosFilesUntilAnIm
   EXPECT_EQ(w.Session().PhotoIdentities().Looks(), looks);
 
   ModalDriver modals;
-  ChooseFiles(modals, env.Path(QStringLiteral("outras")), {QStringLiteral("s2.jpg")});
+  ChooseFiles(modals, env.Path(QStringLiteral("fotos")), {QStringLiteral("s1.jpg")});
   w.ImportPhotosClick();
-  EXPECT_EQ(w.Project()->PhotoFiles().size(), 3);
+  EXPECT_EQ(w.Project()->PhotoFiles().size(), 2);
   EXPECT_EQ(score(), 0);
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(modals.Unexpected(), 0);
