@@ -17,7 +17,9 @@ QString FoldedKey(const QString& AIdentity) {
 
 }  // namespace
 
-QString PhotoPathKey(const QString& APath) { return APath.isEmpty() ? QString() : FoldedKey(PlannedFileIdentity(APath)); }
+QString PhotoPathKey(const QString& APath) {
+  return APath.isEmpty() ? QString() : FoldedKey(PlannedFileIdentity(APath));
+}
 
 TPhotoKeyOf CachedPhotoPathKey(TFileIdentityCache& AIdentities) {
   return [&AIdentities](const QString& APath) { return FoldedKey(AIdentities.Identity(APath)); };
