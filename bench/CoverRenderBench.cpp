@@ -9,7 +9,8 @@
 // of painting the moving object alone over the stage's picture; and a whole
 // board painted again for reference. The repaint and the drags also run with
 // the pictures found by the plain text of their paths (the lexical form) in
-// place of the asset bag, which finds them by file. Run by hand:
+// place of the asset bag, which finds them by file; the pictures' paths name
+// files four folders deep. Run by hand:
 //   build/bin/bench_cover_render
 // Counters: ratio = time over the floor's; x_lexical = time over the same
 // work's with the lexical form.
@@ -26,6 +27,9 @@
 #include "BenchTiming.h"
 #include "JpegFloors.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -162,6 +166,7 @@ class TLexicalAssets {
 };
 
 struct StageFixture {
+  QTemporaryDir Dir;  // the pictures' files, four folders deep
   TAlbumCover Cover;
   TCoverAssetBag Proxies;
   TLexicalAssets LexicalProxies;
@@ -171,6 +176,14 @@ struct StageFixture {
   TCoverStageSources Sources, LexicalSources;
   const TCoverView View{kStageW, kStageH, 1.0, 0, 0};
 };
+
+// A picture's file (empty: only its path is looked up) in the fixture's folder.
+QString StageFile(StageFixture& AFixture, const QString& AName) {
+  const QString path = AFixture.Dir.filePath(QStringLiteral("estudio/capas/2026/Ana e Rui/") + AName);
+  QDir().mkpath(QFileInfo(path).path());
+  QFile(path).open(QIODevice::WriteOnly);
+  return path;
+}
 
 void PutProxy(StageFixture& AFixture, const QString& APath, const QImage& AProxy) {
   AFixture.Proxies.Put(APath, AProxy);
@@ -194,11 +207,11 @@ StageFixture& Stage() {
     c.Template().BoardWidthCm = kBoardWcm;
     c.Template().BoardHeightCm = kBoardHcm;
     c.Template().ReferenceDpiX = 300;
-    c.Background().ImagePath = QStringLiteral("/capa/fundo.jpg");
+    c.Background().ImagePath = StageFile(*fx, QStringLiteral("fundo.jpg"));
     fx->Bg = Proxy(0, 1600, 800);
     for (int i = 0; i < 8; ++i) {
       TCoverObject& photo = Add(c, cokPhoto, 0.02 + (i % 4) * 0.12, 0.3 + (i / 4) * 0.33, 0.1, 0.3);
-      photo.FilePath = QStringLiteral("/capa/foto %1.jpg").arg(i);
+      photo.FilePath = StageFile(*fx, QStringLiteral("foto %1.jpg").arg(i));
       photo.RotationDeg = i == 5 ? 6 : 0;
       photo.BorderWidthMm = 1;
       PutProxy(*fx, photo.FilePath, Proxy(i + 1, 600, 900));
@@ -208,7 +221,7 @@ StageFixture& Stage() {
     grad.GradAlpha0 = 0;
     grad.GradAlpha1 = 200;
     TCoverObject& masked = Add(c, cokImage, 0.6, 0.4, 0.3, 0.45);
-    masked.FilePath = QStringLiteral("/capa/ornamento.jpg");
+    masked.FilePath = StageFile(*fx, QStringLiteral("ornamento.jpg"));
     PutProxy(*fx, masked.FilePath, Proxy(9, 800, 1200));
     std::vector<std::uint8_t> mask(1024 * 1536);
     for (int y = 0; y < 1536; ++y)
