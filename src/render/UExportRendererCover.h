@@ -8,6 +8,7 @@
 // edges are exclusive.
 
 #include "model/UAlbumCover.h"
+#include "platform/FileIdentity.h"
 #include "render/UExportRenderer.h"
 
 #include <QFont>
@@ -17,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -37,21 +39,23 @@ struct TCoverFxLiveBuffers {
 // True when what it set in ABuffers is to be used for the object.
 using TCoverFxLiveEvent = std::function<bool(const TCoverObject& AObject, TCoverFxLiveBuffers& ABuffers)>;
 
-// Full-size pictures of the cover's assets by path; paths match as the
-// platform compares them.
+// Full-size pictures of the cover's assets by the file a path names: every
+// spelling of a file finds its picture. Each spelling is looked up on the
+// disk once for the bag's life, so painting from it asks the disk nothing.
 class TCoverAssetBag {
  public:
-  // Adds the picture when the path is not in the bag yet; the first picture of
-  // a path wins.
+  // Adds the picture when the file is not in the bag yet; the first picture
+  // of a file wins.
   void Put(const QString& APath, QImage AGraphic);
-  // The picture of the path, or null.
+  // The picture of the path's file, or null.
   const QImage* Resolve(const QString& APath) const;
   bool Contains(const QString& APath) const { return Resolve(APath) != nullptr; }
   // Resolve as a proxy event; the bag must outlive it.
   TCoverProxyEvent Resolver() const;
 
  private:
-  std::vector<std::pair<QString, QImage>> FMap;
+  mutable TFileIdentityCache FIdentities;
+  std::map<QString, QImage> FByFile;  // identity -> picture
 };
 
 // Points of a board ABoardWidthCm wide shown ADestWidthPx wide, in pixels; 0
