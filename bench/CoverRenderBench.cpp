@@ -7,9 +7,13 @@
 // the screen, and 200-step drags of a text's corner (font, measured box and
 // repaint per step) and of a photo under other objects, each beside the floor
 // of painting the moving object alone over the stage's picture; and a whole
-// board painted again for reference. Run by hand:
+// board painted again for reference. The repaint and the drags also run with
+// the pictures found by the plain text of their paths (the lexical form) in
+// place of the asset bag, which finds them by file; the pictures' paths name
+// files four folders deep. Run by hand:
 //   build/bin/bench_cover_render
-// Counter: ratio = time over the floor's.
+// Counters: ratio = time over the floor's; x_lexical = time over the same
+// work's with the lexical form.
 #include <benchmark/benchmark.h>
 
 #include "cover/UCoverGestures.h"
@@ -23,6 +27,9 @@
 #include "BenchTiming.h"
 #include "JpegFloors.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -141,15 +148,47 @@ void BM_RenderAndSaveCover(benchmark::State& state) {
 
 constexpr int kStageW = 820, kStageH = 694, kDragSteps = 200;
 
+// The pictures by the plain text of their paths, as the bag found them
+// before it compared files.
+class TLexicalAssets {
+ public:
+  void Put(const QString& APath, const QImage& AGraphic) { FMap.emplace_back(APath, AGraphic); }
+  TCoverProxyEvent Resolver() const {
+    return [this](const QString& APath) -> const QImage* {
+      for (const auto& entry : FMap)
+        if (entry.first == APath) return &entry.second;
+      return nullptr;
+    };
+  }
+
+ private:
+  std::vector<std::pair<QString, QImage>> FMap;
+};
+
 struct StageFixture {
+  QTemporaryDir Dir;  // the pictures' files, four folders deep
   TAlbumCover Cover;
   TCoverAssetBag Proxies;
+  TLexicalAssets LexicalProxies;
   QImage Bg;
   QImage Image;   // the stage's off-screen picture
   QImage Screen;  // what the stage's widget shows
-  TCoverStageSources Sources;
+  TCoverStageSources Sources, LexicalSources;
   const TCoverView View{kStageW, kStageH, 1.0, 0, 0};
 };
+
+// A picture's file (empty: only its path is looked up) in the fixture's folder.
+QString StageFile(StageFixture& AFixture, const QString& AName) {
+  const QString path = AFixture.Dir.filePath(QStringLiteral("estudio/capas/2026/Ana e Rui/") + AName);
+  QDir().mkpath(QFileInfo(path).path());
+  QFile(path).open(QIODevice::WriteOnly);
+  return path;
+}
+
+void PutProxy(StageFixture& AFixture, const QString& APath, const QImage& AProxy) {
+  AFixture.Proxies.Put(APath, AProxy);
+  AFixture.LexicalProxies.Put(APath, AProxy);
+}
 
 // Proxies of screen size, as the designer keeps them.
 QImage Proxy(int seed, int w, int h) {
@@ -168,28 +207,30 @@ StageFixture& Stage() {
     c.Template().BoardWidthCm = kBoardWcm;
     c.Template().BoardHeightCm = kBoardHcm;
     c.Template().ReferenceDpiX = 300;
-    c.Background().ImagePath = QStringLiteral("/capa/fundo.jpg");
+    c.Background().ImagePath = StageFile(*fx, QStringLiteral("fundo.jpg"));
     fx->Bg = Proxy(0, 1600, 800);
     for (int i = 0; i < 8; ++i) {
       TCoverObject& photo = Add(c, cokPhoto, 0.02 + (i % 4) * 0.12, 0.3 + (i / 4) * 0.33, 0.1, 0.3);
-      photo.FilePath = QStringLiteral("/capa/foto %1.jpg").arg(i);
+      photo.FilePath = StageFile(*fx, QStringLiteral("foto %1.jpg").arg(i));
       photo.RotationDeg = i == 5 ? 6 : 0;
       photo.BorderWidthMm = 1;
-      fx->Proxies.Put(photo.FilePath, Proxy(i + 1, 600, 900));
+      PutProxy(*fx, photo.FilePath, Proxy(i + 1, 600, 900));
     }
     for (int i = 0; i < 2; ++i) MeasureCoverText(AddTitle(c, 0.55 + 0.2 * i, 0.08, 0.2, 0.1), c.Template());
     TCoverObject& grad = Add(c, cokGradient, 0.5, 0.0, 0.5, 1.0);
     grad.GradAlpha0 = 0;
     grad.GradAlpha1 = 200;
     TCoverObject& masked = Add(c, cokImage, 0.6, 0.4, 0.3, 0.45);
-    masked.FilePath = QStringLiteral("/capa/ornamento.jpg");
-    fx->Proxies.Put(masked.FilePath, Proxy(9, 800, 1200));
+    masked.FilePath = StageFile(*fx, QStringLiteral("ornamento.jpg"));
+    PutProxy(*fx, masked.FilePath, Proxy(9, 800, 1200));
     std::vector<std::uint8_t> mask(1024 * 1536);
     for (int y = 0; y < 1536; ++y)
       for (int x = 0; x < 1024; ++x) mask[std::size_t(y) * 1024 + x] = std::uint8_t(x * 255 / 1023);
     masked.MaskPng = VYXEncodeMask(mask.data(), 1024, 1536);
     fx->Sources.BgProxy = &fx->Bg;
     fx->Sources.ResolveProxy = fx->Proxies.Resolver();
+    fx->LexicalSources = fx->Sources;
+    fx->LexicalSources.ResolveProxy = fx->LexicalProxies.Resolver();
     fx->Image = QImage(kStageW, kStageH, QImage::Format_ARGB32_Premultiplied);
     fx->Screen = QImage(kStageW, kStageH, QImage::Format_ARGB32_Premultiplied);
     return fx;
@@ -198,9 +239,10 @@ StageFixture& Stage() {
 }
 
 // One repaint as the stage does it: the picture (kept pictures used), then
-// onto the screen. AMoving: the object a gesture changes.
-void RepaintStage(StageFixture& d, TCoverStageCache& ACache, int AMoving = -1) {
-  ACache.Paint(d.Image, d.Cover, d.View, d.Sources, AMoving);
+// onto the screen. AMoving: the object a gesture changes; ALexical: the
+// pictures found by the text of their paths.
+void RepaintStage(StageFixture& d, TCoverStageCache& ACache, int AMoving = -1, bool ALexical = false) {
+  ACache.Paint(d.Image, d.Cover, d.View, ALexical ? d.LexicalSources : d.Sources, AMoving);
   QPainter screen(&d.Screen);
   screen.drawImage(0, 0, d.Image);
 }
@@ -223,12 +265,13 @@ void BM_FullStagePaint(benchmark::State& state) {
 }
 
 // A repaint of an unchanged cover, against the floor of drawing the stage's
-// picture onto the screen.
+// picture onto the screen, and against the same repaint in the lexical form.
 void BM_StageRepaint(benchmark::State& state) {
   StageFixture& d = Stage();
-  TCoverStageCache cache;
+  TCoverStageCache cache, lexicalCache;
   RepaintStage(d, cache);
-  double mine = 0, floor = 0;
+  RepaintStage(d, lexicalCache, -1, true);
+  double mine = 0, floor = 0, lexical = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     {
@@ -237,6 +280,9 @@ void BM_StageRepaint(benchmark::State& state) {
     }
     floor += Since(t0);
     t0 = std::chrono::steady_clock::now();
+    RepaintStage(d, lexicalCache, -1, true);
+    lexical += Since(t0);
+    t0 = std::chrono::steady_clock::now();
     RepaintStage(d, cache);
     mine += Since(t0);
   }
@@ -244,24 +290,34 @@ void BM_StageRepaint(benchmark::State& state) {
   state.counters["ms"] = mine / n * 1e3;
   state.counters["floor_ms"] = floor / n * 1e3;
   state.counters["ratio"] = mine / floor;
+  state.counters["lexical_ms"] = lexical / n * 1e3;
+  state.counters["x_lexical"] = mine / lexical;
   state.counters["budget"] = mine / n * 1e3 / 16.7;
 }
 
 // A drag of object AIndex, kDragSteps steps of AStep(object, step) with a
 // repaint each, against the floor of the same steps painting that object
-// alone over the stage's picture and drawing it onto the screen.
+// alone over the stage's picture and drawing it onto the screen, and against
+// the same drag in the lexical form.
 void DragAgainstFloor(benchmark::State& state, int AIndex, const std::function<void(TCoverObject&, int)>& AStep) {
   StageFixture& d = Stage();
-  TCoverStageCache cache;
+  TCoverStageCache cache, lexicalCache;
+  RepaintStage(d, lexicalCache, -1, true);
   RepaintStage(d, cache);
   TCoverObject& object = *d.Cover.Objects()[size_t(AIndex)];
   const std::unique_ptr<TCoverObject> start = object.Clone();
   const TCoverPxRect b = CoverBoardRect(d.Cover, d.View);
   const QRect board(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
   const QImage base = d.Image;
-  double mine = 0, floor = 0;
+  double mine = 0, floor = 0, lexical = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
+    for (int i = 1; i <= kDragSteps; ++i) {
+      AStep(object, i);
+      RepaintStage(d, lexicalCache, AIndex, true);
+    }
+    lexical += Since(t0);
+    t0 = std::chrono::steady_clock::now();
     for (int i = 1; i <= kDragSteps; ++i) {
       AStep(object, i);
       RepaintStage(d, cache, AIndex);
@@ -282,6 +338,8 @@ void DragAgainstFloor(benchmark::State& state, int AIndex, const std::function<v
   state.counters["step_ms"] = mine / steps * 1e3;
   state.counters["floor_ms"] = floor / steps * 1e3;
   state.counters["ratio"] = mine / floor;
+  state.counters["lexical_ms"] = lexical / steps * 1e3;
+  state.counters["x_lexical"] = mine / lexical;
   state.counters["budget"] = mine / steps * 1e3 / 16.7;
 }
 

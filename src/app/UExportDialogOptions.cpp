@@ -16,6 +16,7 @@
 #include "platform/PascalText.h"
 #include "render/UColorManagement.h"
 #include "app/UExportDialog.h"
+#include "ui/UVYXControlsBase.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXFileDialogs.h"
 #include "ui/UVYXScreenFit.h"
@@ -31,7 +32,7 @@ void SetupWindow(QDialog& AForm, const QString& ACaption, int AClientW, int ACli
   AForm.setModal(true);
   AForm.setFont(QFont(QStringLiteral("Segoe UI"), 9));
   AForm.setFixedSize(AClientW, AClientH);
-  VYXKeepInWorkArea(AForm);
+  VYXOpenCentredOnOpener(AForm);
 }
 
 QLabel* Label(QWidget* AParent, const QString& AText, int ALeft, int ATop, int AW = 460, int AH = 18) {
@@ -159,6 +160,7 @@ void TExportJpgForm::BuildUI(const TExportOptions& ADefaults) {
   FModeCombo->setGeometry(14, 140, 150, 26);
   FModeCombo->addItems({QStringLiteral("Lâminas"), QStringLiteral("Páginas")});
   FModeCombo->setCurrentIndex(ADefaults.Mode == emPages ? 1 : 0);
+  VYXWheelOnlyWithFocus(*FModeCombo);
 
   Label(this, QStringLiteral("DPI:"), 180, 120);
   FDpiEdit = new QLineEdit(QString::number(ADefaults.Dpi), this);
@@ -169,6 +171,7 @@ void TExportJpgForm::BuildUI(const TExportOptions& ADefaults) {
   FQualityCombo->setGeometry(270, 140, 150, 26);
   FQualityCombo->addItems({QStringLiteral("Máxima"), QStringLiteral("Alta (padrão)"), QStringLiteral("Média")});
   FQualityCombo->setCurrentIndex(1);
+  VYXWheelOnlyWithFocus(*FQualityCombo);
 
   auto* box = new QGroupBox(QStringLiteral("O que exportar"), this);
   box->setGeometry(14, 176, 472 + extra, 196);

@@ -4,7 +4,10 @@ TEditSession::TEditSession() = default;
 
 TEditSession::~TEditSession() = default;
 
-void TEditSession::SetProject(std::unique_ptr<TAlbumProject> AProject) { FProject = std::move(AProject); }
+void TEditSession::SetProject(std::unique_ptr<TAlbumProject> AProject) {
+  FProject = std::move(AProject);
+  FPhotoIdentities.Clear();
+}
 
 bool TEditSession::CanEditSpread(int AIndex) const {
   if (!FProject || AIndex < 0 || AIndex >= int(FProject->Spreads().size())) return true;

@@ -35,6 +35,7 @@
 #include "canvas/UTemplateApply.h"
 #include "canvas/UUndoRestore.h"
 #include "model/UTemplateLibrary.h"
+#include "platform/FileIdentity.h"
 
 struct TFxBoxValues;
 
@@ -48,7 +49,7 @@ class TEditSession {
   // --- what the session owns --------------------------------------------------
   TAlbumProject* Project() const { return FProject.get(); }
   // Replaces the project (null: none open); the state and history are left
-  // as they are.
+  // as they are, the files its paths name are asked of the disk anew.
   void SetProject(std::unique_ptr<TAlbumProject> AProject);
   // Opens AProject for editing: in sRGB whatever its file held, on its first
   // spread with no frame or photo selected; the generation moves on, so work
@@ -341,9 +342,14 @@ class TEditSession {
   // Turns a decoded photo as the open project's orientation mode shows it.
   void ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage& ABitmap) const;
   // The photo usage index (usage, look-up by file and scores), rebuilt by
-  // every refresh of the photo list; the look-ups read the last build.
+  // every refresh of the photo list; the look-ups read the last build. The
+  // files of the photo list and the classifications come from the disk once:
+  // they are asked again when the list changed since the last build, after
+  // ClearPhotoCaches (an import, a removal, an opening) and for a new project.
   void RebuildPhotoScoreIndex();
   const TPhotoUsageIndex& PhotoScoreIndex() const { return FPhotoScoreIndex; }
+  // The files the photo paths name, as the last build found them.
+  const TFileIdentityCache& PhotoIdentities() const { return FPhotoIdentities; }
   int PhotoUsageCount(const QString& AFileName) const;  // 0 without a project
   int PhotoScoreOf(const QString& AFileName) const;
   // In the album or on the cover (false without a project).
@@ -385,7 +391,8 @@ class TEditSession {
   bool PageThumbnailMissing() const;
   // The saved thumbnails of a project unchanged since it was saved.
   void LoadPageThumbnails();
-  // Every picture cached for the project's photos, backgrounds and objects dropped.
+  // Every picture cached for the project's photos, backgrounds and objects
+  // dropped, and the files of the photo paths forgotten.
   void ClearPhotoCaches();
   // Decodes the background pictures of every spread, the work run by ARunner;
   // the reasons of those that cannot be decoded.
@@ -398,6 +405,8 @@ class TEditSession {
 
  private:
   TPhotoUsageIndex FPhotoScoreIndex;
+  TFileIdentityCache FPhotoIdentities;
+  QStringList FIdentitiesListed;  // the photo list FPhotoIdentities was kept for
   QImage FGuide;
 
  public:

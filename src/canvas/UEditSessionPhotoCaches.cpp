@@ -22,10 +22,15 @@ void TEditSession::ApplyProjectOrientationToPhotoBitmap(int APhotoIndex, QImage&
 }
 
 void TEditSession::RebuildPhotoScoreIndex() {
-  if (FProject)
-    FPhotoScoreIndex.Build(*FProject);
-  else
+  if (!FProject) {
     FPhotoScoreIndex.Clear();
+    return;
+  }
+  // A changed list (a photo added, removed, relinked or reordered) is a moment
+  // the files may have changed too. Equal lists sharing their data compare at once.
+  if (FProject->PhotoFiles() != FIdentitiesListed) FPhotoIdentities.Clear();
+  FIdentitiesListed = FProject->PhotoFiles();
+  FPhotoScoreIndex.Build(*FProject, CachedPhotoPathKey(FPhotoIdentities));
 }
 
 int TEditSession::PhotoUsageCount(const QString& AFileName) const {
@@ -155,6 +160,7 @@ void TEditSession::LoadPageThumbnails() {
 }
 
 void TEditSession::ClearPhotoCaches() {
+  FPhotoIdentities.Clear();
   FProxies.SpreadObjects().Clear();
   FPhotoBitmaps.clear();
   FProxies.Clear();

@@ -5,14 +5,24 @@
 #include <QSet>
 #include <algorithm>
 
-QString PhotoPathKey(const QString& APath) {
-  if (APath.isEmpty()) return QString();
-  const QString key = PlannedFileIdentity(APath);
+namespace {
+
+QString FoldedKey(const QString& AIdentity) {
 #ifdef Q_OS_WIN
-  return key.toLower();
+  return AIdentity.toLower();
 #else
-  return key;
+  return AIdentity;
 #endif
+}
+
+}  // namespace
+
+QString PhotoPathKey(const QString& APath) {
+  return APath.isEmpty() ? QString() : FoldedKey(PlannedFileIdentity(APath));
+}
+
+TPhotoKeyOf CachedPhotoPathKey(TFileIdentityCache& AIdentities) {
+  return [&AIdentities](const QString& APath) { return FoldedKey(AIdentities.Identity(APath)); };
 }
 
 int FindPhotoIndex(const TAlbumProject& AProject, const QString& AFileName) {
@@ -30,18 +40,20 @@ void TPhotoUsageIndex::Clear() {
   FUsage.clear();
   FUsedCount = 0;
   FByPath.clear();
+  FKeys.clear();
   FByKey.clear();
   FScores.clear();
   FScoresByPath.clear();
 }
 
-void TPhotoUsageIndex::Build(const TAlbumProject& AProject) {
+void TPhotoUsageIndex::Build(const TAlbumProject& AProject, const TPhotoKeyOf& AKeyOf) {
   Clear();
   const QStringList& files = AProject.PhotoFiles();
   FUsage.assign(std::size_t(files.size()), 0);
   for (int i = 0; i < files.size(); ++i) {
     FByPath.insert(files[i], FByPath.value(files[i], i));
-    const QString key = PhotoPathKey(files[i]);
+    const QString key = files[i].isEmpty() ? QString() : AKeyOf(files[i]);
+    FKeys.insert(files[i], key);
     FByKey.insert(key, FByKey.value(key, i));
   }
   for (const auto& spread : AProject.Spreads()) {
@@ -56,7 +68,7 @@ void TPhotoUsageIndex::Build(const TAlbumProject& AProject) {
   for (int n : FUsage)
     if (n > 0) ++FUsedCount;
   for (const auto& c : AProject.PhotoClassifications()) {
-    const QString key = PhotoPathKey(c->PhotoFile);
+    const QString key = c->PhotoFile.isEmpty() ? QString() : AKeyOf(c->PhotoFile);
     if (!FScores.contains(key)) FScores.insert(key, c->Score);
     if (!FScoresByPath.contains(c->PhotoFile)) FScoresByPath.insert(c->PhotoFile, c->Score);
   }
@@ -77,7 +89,9 @@ int TPhotoUsageIndex::ScoreOf(const QString& AFileName) const {
   if (AFileName.isEmpty()) return 0;
   // The column asks with the list's own spelling: no look at the disk then.
   const auto exact = FScoresByPath.constFind(AFileName);
-  return exact != FScoresByPath.constEnd() ? exact.value() : FScores.value(PhotoPathKey(AFileName), 0);
+  if (exact != FScoresByPath.constEnd()) return exact.value();
+  const auto listed = FKeys.constFind(AFileName);
+  return FScores.value(listed != FKeys.constEnd() ? listed.value() : PhotoPathKey(AFileName), 0);
 }
 
 bool PhotoIsUsed(const TAlbumProject& AProject, int APhotoIndex) {

@@ -6,14 +6,23 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "model/UAlbumProject.h"
+
+class TFileIdentityCache;
 
 // The comparison key of a photo path: the file it names (links followed, as
 // PlannedFileIdentity), folded to lower case only where the platform's file
 // names ignore case.
 QString PhotoPathKey(const QString& APath);
+
+// A way to make the comparison keys of photo paths.
+using TPhotoKeyOf = std::function<QString(const QString& APath)>;
+// PhotoPathKey with the file taken from AIdentities, which must outlive the
+// function: each spelling is looked up on the disk once while it is kept.
+TPhotoKeyOf CachedPhotoPathKey(TFileIdentityCache& AIdentities);
 
 // The index of the photo with this file: the project's own look-up first,
 // then the comparison keys; -1 when the file is not in the list.
@@ -22,9 +31,12 @@ int FindPhotoIndex(const TAlbumProject& AProject, const QString& AFileName);
 // Usage counts, look-up by file and star scores of every photo, built in one
 // pass over the album (the column asks for each of its items after nearly
 // every edit). A snapshot: rebuilt whenever the photo usage may have changed.
+// Asked with a spelling of the photo list, it answers without the disk;
+// another spelling is looked up (PhotoPathKey).
 class TPhotoUsageIndex {
  public:
-  void Build(const TAlbumProject& AProject);
+  // The photos and classifications compared by the keys AKeyOf makes.
+  void Build(const TAlbumProject& AProject, const TPhotoKeyOf& AKeyOf);
   void Clear();
 
   int PhotoCount() const { return int(FUsage.size()); }
@@ -42,6 +54,7 @@ class TPhotoUsageIndex {
   std::vector<int> FUsage;
   int FUsedCount = 0;
   QHash<QString, int> FByPath;  // exact path -> first index
+  QHash<QString, QString> FKeys;  // the list's paths -> comparison key
   QHash<QString, int> FByKey;   // comparison key -> first index
   QHash<QString, int> FScores;  // comparison key -> score
   QHash<QString, int> FScoresByPath;  // exact path -> score

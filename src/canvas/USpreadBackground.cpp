@@ -30,7 +30,11 @@ bool DecodeBackground(const QString& APath, TImageOrientationMode AMode, QImage&
 
 const QImage* TBackgroundBitmapCache::Load(const QString& APath, TImageOrientationMode AMode, QString& AError) {
   AError.clear();
-  if (APath.isEmpty() || !QFileInfo(APath).isFile()) return nullptr;
+  if (APath.isEmpty()) return nullptr;
+  // A spelling met before is answered without the disk (refreshes ask again
+  // for the pictures they show).
+  if (const QImage* cached = FBitmaps.Find(APath)) return cached;
+  if (!QFileInfo(APath).isFile()) return nullptr;
   if (FBitmaps.Knows(APath)) return FBitmaps.Find(APath);
   QImage picture;
   ++FDecodes;
@@ -43,7 +47,7 @@ QStringList TBackgroundBitmapCache::LoadAll(const QStringList& APaths, TImageOri
   // One path of each file not yet decoded, decoded as it is spelled.
   QStringList keys, files;
   for (const QString& path : APaths) {
-    if (path.isEmpty() || !QFileInfo(path).isFile() || FBitmaps.Knows(path)) continue;
+    if (path.isEmpty() || FBitmaps.Find(path) || !QFileInfo(path).isFile() || FBitmaps.Knows(path)) continue;
     const QString file = FBitmaps.Identity(path);
     if (files.contains(file)) continue;
     files.append(file);

@@ -16,14 +16,15 @@ class QPainter;
 #include "platform/RunAside.h"
 
 // The decoded background pictures by file (every spelling of one file shares
-// its picture); entries stay until Clear.
+// its picture); entries, and the file each spelling named, stay until Clear.
 class TBackgroundBitmapCache {
  public:
-  // The cached picture of the file, or null; never decodes.
+  // The cached picture of the file, or null; never decodes nor touches the disk.
   const QImage* Find(const QString& APath) const;
-  // The cached picture, else the file decoded and cached. Null for an empty
-  // path or a missing file (AError empty), or when the file cannot be decoded
-  // (AError holds the reason; nothing is cached).
+  // The cached picture (for a spelling met before, without a look at the
+  // disk), else the file decoded and cached. Null for an empty path or a
+  // missing file (AError empty), or when the file cannot be decoded (AError
+  // holds the reason; nothing is cached).
   const QImage* Load(const QString& APath, TImageOrientationMode AMode, QString& AError);
   // Load for each of APaths, the decoding run by ARunner (it touches nothing
   // the cache holds); the reason of each file that could not be decoded.

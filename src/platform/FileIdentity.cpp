@@ -28,3 +28,16 @@ QString TidyFilePath(const QString& APath) {
   if (identity.isEmpty() || FileIdentity(tidy) == identity) return tidy;
   return identity;
 }
+
+QString TFileIdentityCache::Identity(const QString& APath) {
+  if (APath.isEmpty()) return QString();
+  const auto it = FIdentityOf.constFind(APath);
+  if (it != FIdentityOf.constEnd()) return it.value();
+  ++FLooks;
+  return FIdentityOf.insert(APath, PlannedFileIdentity(APath)).value();
+}
+
+const QString* TFileIdentityCache::Known(const QString& APath) const {
+  const auto it = FIdentityOf.constFind(APath);
+  return it == FIdentityOf.constEnd() ? nullptr : &it.value();
+}

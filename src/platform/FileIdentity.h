@@ -2,6 +2,7 @@
 // Caches of decoded files keyed by the file a path names, not by the path's
 // text: "x/a.png", "x/./a.png", "x//a.png" and a link to it share one entry.
 
+#include <QHash>
 #include <QString>
 #include <map>
 #include <utility>
@@ -25,54 +26,65 @@ bool SamePath(const QString& a, const QString& b);
 // names no file is only made absolute and tidy.
 QString TidyFilePath(const QString& APath);
 
+// The files paths name, each spelling looked up on the disk once: painters
+// and refreshes read the answers kept, and the owner drops them (Clear) when
+// the files may have changed.
+class TFileIdentityCache {
+ public:
+  // PlannedFileIdentity of APath, from the disk the first time this spelling
+  // is asked after the cache was made or cleared.
+  QString Identity(const QString& APath);
+  // The identity kept for APath (valid until the cache changes); null when
+  // this spelling was not asked yet. Never touches the disk.
+  const QString* Known(const QString& APath) const;
+  void Clear() { FIdentityOf.clear(); }
+  // How many spellings were looked up on the disk since the cache was made.
+  int Looks() const { return FLooks; }
+
+ private:
+  QHash<QString, QString> FIdentityOf;  // spelling -> identity
+  int FLooks = 0;
+};
+
 // Values per file. Find only looks at spellings met before and never touches
 // the disk (painters call it); Knows, Put and Erase learn a new spelling with
-// one look at the disk. A path naming no file stands for itself until the
-// file exists.
+// one look at the disk. A path naming no file is keyed as a file still to be
+// written (PlannedFileIdentity).
 template <class V>
 class TFileKeyedMap {
  public:
   const V* Find(const QString& APath) const {
-    const auto spelling = FIdentityOf.find(APath);
-    if (spelling == FIdentityOf.end()) return nullptr;
-    const auto it = FValues.find(spelling->second);
+    const QString* identity = FIdentities.Known(APath);
+    if (!identity) return nullptr;
+    const auto it = FValues.find(*identity);
     return it == FValues.end() ? nullptr : &it->second;
   }
   V* Find(const QString& APath) { return const_cast<V*>(std::as_const(*this).Find(APath)); }
-  // The key of the file APath names (its identity, or APath for no file).
-  QString Identity(const QString& APath) { return Learn(APath); }
+  // The key of the file APath names.
+  QString Identity(const QString& APath) { return FIdentities.Identity(APath); }
   // Whether the file APath names has a value (under any spelling).
-  bool Knows(const QString& APath) { return FValues.count(Learn(APath)) != 0; }
+  bool Knows(const QString& APath) { return FValues.count(Identity(APath)) != 0; }
   V& Put(const QString& APath, V AValue) {
-    return FValues.insert_or_assign(Learn(APath), std::move(AValue)).first->second;
+    return FValues.insert_or_assign(Identity(APath), std::move(AValue)).first->second;
   }
-  void Erase(const QString& APath) { FValues.erase(Learn(APath)); }
+  void Erase(const QString& APath) { FValues.erase(Identity(APath)); }
   // Drops the values whose file no spelling in AKeep names.
   template <class TKeep>
   void KeepOnly(const TKeep& AKeep) {
     std::map<QString, V> kept;
     for (const QString& path : AKeep) {
-      const auto it = FValues.find(Learn(path));
+      const auto it = FValues.find(Identity(path));
       if (it != FValues.end()) kept.insert(FValues.extract(it));
     }
     FValues = std::move(kept);
   }
   void Clear() {
     FValues.clear();
-    FIdentityOf.clear();
+    FIdentities.Clear();
   }
   int Count() const { return int(FValues.size()); }
 
  private:
-  QString Learn(const QString& APath) {
-    const auto it = FIdentityOf.find(APath);
-    if (it != FIdentityOf.end()) return it->second;
-    const QString identity = FileIdentity(APath);
-    if (identity.isEmpty()) return APath;
-    FIdentityOf.emplace(APath, identity);
-    return identity;
-  }
-
-  std::map<QString, QString> FIdentityOf;  // spelling -> identity
-  std::map<QString, V> FValues;            // identity -> value
+  TFileIdentityCache FIdentities;
+  std::map<QString, V> FValues;  // identity -> value
 };

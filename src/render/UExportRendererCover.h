@@ -8,14 +8,17 @@
 // edges are exclusive.
 
 #include "model/UAlbumCover.h"
+#include "platform/FileIdentity.h"
 #include "render/UExportRenderer.h"
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QRgb>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -36,21 +39,23 @@ struct TCoverFxLiveBuffers {
 // True when what it set in ABuffers is to be used for the object.
 using TCoverFxLiveEvent = std::function<bool(const TCoverObject& AObject, TCoverFxLiveBuffers& ABuffers)>;
 
-// Full-size pictures of the cover's assets by path; paths match as the
-// platform compares them.
+// Full-size pictures of the cover's assets by the file a path names: every
+// spelling of a file finds its picture. Each spelling is looked up on the
+// disk once for the bag's life, so painting from it asks the disk nothing.
 class TCoverAssetBag {
  public:
-  // Adds the picture when the path is not in the bag yet; the first picture of
-  // a path wins.
+  // Adds the picture when the file is not in the bag yet; the first picture
+  // of a file wins.
   void Put(const QString& APath, QImage AGraphic);
-  // The picture of the path, or null.
+  // The picture of the path's file, or null.
   const QImage* Resolve(const QString& APath) const;
   bool Contains(const QString& APath) const { return Resolve(APath) != nullptr; }
   // Resolve as a proxy event; the bag must outlive it.
   TCoverProxyEvent Resolver() const;
 
  private:
-  std::vector<std::pair<QString, QImage>> FMap;
+  mutable TFileIdentityCache FIdentities;
+  std::map<QString, QImage> FByFile;  // identity -> picture
 };
 
 // Points of a board ABoardWidthCm wide shown ADestWidthPx wide, in pixels; 0
@@ -59,6 +64,8 @@ double CoverPtToPx(double APt, double ABoardWidthCm, int ADestWidthPx);
 // The pixel height of a font size: 1 for sizes <= 0, else at least 1.
 int CoverFontPx(double AFontSizePt, double ABoardWidthCm, int ADestWidthPx);
 
+// The font DrawCoverText draws a text object with.
+QFont CoverTextFont(const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx);
 // The painter's font and pen for a text object: its face, pixel height, colour,
 // bold and italic.
 void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx);
@@ -97,6 +104,12 @@ std::vector<std::size_t> CoverPaintOrder(const TAlbumCover& ACover);
 void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const TCoverObject& AObject,
                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
                       bool AHighQuality = false);
+
+// Where the letters of a visible text object reach when PaintCoverObject
+// paints it with no editor's buffers onto a board ABoard of ACover: their ink
+// (the outline's included, within the box for a text drawn through a layer),
+// turned with the object, in ABoard's pixels; empty when it draws nothing.
+QRect CoverTextInk(const QRect& ABoard, const TAlbumCover& ACover, const TCoverObject& AObject);
 
 // A cover asset at full size for export: a PNG keeps its alpha channel when
 // AAllowAlpha; anything else loads as an original photo (LoadOriginalBitmap).

@@ -15,14 +15,12 @@
 #include <set>
 
 void TCoverAssetBag::Put(const QString& APath, QImage AGraphic) {
-  if (Contains(APath)) return;
-  FMap.emplace_back(APath, std::move(AGraphic));
+  FByFile.try_emplace(FIdentities.Identity(APath), std::move(AGraphic));
 }
 
 const QImage* TCoverAssetBag::Resolve(const QString& APath) const {
-  for (const auto& entry : FMap)
-    if (SamePath(entry.first, APath)) return &entry.second;
-  return nullptr;
+  const auto it = FByFile.find(FIdentities.Identity(APath));
+  return it == FByFile.end() ? nullptr : &it->second;
 }
 
 TCoverProxyEvent TCoverAssetBag::Resolver() const {

@@ -63,6 +63,39 @@ int TVYXWheelSteps::Notches(const QWheelEvent& AEvent) {
   return n;
 }
 
+bool VYXWheelIsForValue(const QWidget& AFocusHolder, QWheelEvent& AEvent) {
+  const bool own = AFocusHolder.isEnabled() && AFocusHolder.hasFocus();
+  AEvent.setAccepted(own);
+  return own;
+}
+
+namespace {
+
+// Keeps the wheel from a native value control that has not the focus.
+class TWheelFocusGuard : public QObject {
+ public:
+  explicit TWheelFocusGuard(QWidget& AControl) : QObject(&AControl), FControl(AControl) {
+    AControl.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched != &FControl || AEvent->type() != QEvent::Wheel) return false;
+    // Filtered away but ignored: the event still goes on to the parents.
+    return !VYXWheelIsForValue(FControl, *static_cast<QWheelEvent*>(AEvent));
+  }
+
+ private:
+  QWidget& FControl;
+};
+
+}  // namespace
+
+void VYXWheelOnlyWithFocus(QWidget& ANative) {
+  ANative.setFocusPolicy(Qt::StrongFocus);
+  new TWheelFocusGuard(ANative);
+}
+
 TVYXCustomControl::TVYXCustomControl(QWidget* AParent) : QWidget(AParent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);

@@ -48,6 +48,19 @@ class TVYXWheelSteps {
   int FAccum = 0;
 };
 
+// The wheel over a value control (number field, slider, choice) belongs to the
+// control only while the control is enabled and holds the keyboard focus
+// (AFocusHolder: the widget that takes the focus for it, e.g. a field's inner
+// edit); the event is then accepted and true returned. Otherwise the event is
+// ignored and travels on to the widgets that hold the control, so that the
+// panel, dialog or list under the pointer scrolls; false.
+bool VYXWheelIsForValue(const QWidget& AFocusHolder, QWheelEvent& AEvent);
+
+// Brings a native value control (spin box, combo box) under the same rule: the
+// wheel does not give it the focus, and without the focus the wheel passes it
+// by. The rule is owned by the control.
+void VYXWheelOnlyWithFocus(QWidget& ANative);
+
 // A text a control draws itself: the text, the rectangle it is drawn in, its
 // font, whether it wraps at the rectangle's width, and the tooltip shown over
 // it when that is not the control's own.

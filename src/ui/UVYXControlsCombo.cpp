@@ -2,6 +2,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "ui/UVYXControlsCombo.h"
 #include "ui/UVYXControlsText.h"
@@ -151,6 +153,14 @@ void TVYXComboBox::keyPressEvent(QKeyEvent* e) {
   else
     return TVYXCustomControl::keyPressEvent(e);
   e->accept();
+}
+
+// Away from the user goes up the list, as the Up key; the wheel stops at either
+// end and never leaves the combo without a choice.
+void TVYXComboBox::wheelEvent(QWheelEvent* e) {
+  if (!VYXWheelIsForValue(*this, *e)) return;
+  const int notches = FWheel.Notches(*e);
+  if (notches != 0 && !FItems.isEmpty()) SetItemIndex(std::clamp(FItemIndex - notches, 0, int(FItems.size()) - 1));
 }
 
 QVector<TVYXCaptionPlace> TVYXComboBox::CaptionPlaces() const {

@@ -1,6 +1,8 @@
 #pragma once
 // The themed drop-down list: pick one of the items, no free text. Opening shows
-// a popup list of at most 8 rows just below the control.
+// a popup list of at most 8 rows just below the control. While it has the
+// focus the wheel moves the choice one item per notch within the list; without
+// it the wheel scrolls what holds the control.
 
 #include <QStringList>
 
@@ -45,6 +47,7 @@ class TVYXComboBox : public TVYXCustomControl {
  protected:
   void Click() override;
   void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   void paintEvent(QPaintEvent*) override;
 
  private:
@@ -60,4 +63,5 @@ class TVYXComboBox : public TVYXCustomControl {
   bool FDropped = false;
   quint64 FOpenTick = 0;
   bool FPreviewItemFont = false;
+  TVYXWheelSteps FWheel;
 };

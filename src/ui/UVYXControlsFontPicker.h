@@ -74,6 +74,7 @@ bool VYXPickFont(QString& AFontName, const QString& ASampleText);
 
 // A field that shows FontName in its own face; a click, Enter, Space, Down or F4
 // opens the chooser. OnChange fires only when the user picks another family.
+// The wheel never changes it: it scrolls what holds the field.
 class TVYXFontPicker : public TVYXCustomControl {
   Q_OBJECT
  public:

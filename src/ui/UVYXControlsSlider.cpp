@@ -1,6 +1,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -130,6 +131,12 @@ void TVYXSlider::keyPressEvent(QKeyEvent* e) {
   }
   e->accept();
   SetPosition(v);
+}
+
+// One Step per notch, away from the user up the range as the Up key.
+void TVYXSlider::wheelEvent(QWheelEvent* e) {
+  if (!VYXWheelIsForValue(*this, *e)) return;
+  SetPosition(FPosition + FWheel.Notches(*e) * FStep);
 }
 
 void TVYXSlider::DrawGradientTrack(QPainter& p, int AX0, int AX1, int ATop, int ABot) const {

@@ -2,6 +2,8 @@
 // Value controls: a horizontal slider for an integer range (optional neutral
 // value that the fill starts from and a double-click returns to; optional
 // colour-gradient track) and a round dial for an angle in whole degrees.
+// The wheel steps the slider by Step while it has the focus; without it, and
+// over the dial always, the wheel scrolls what holds the control.
 
 #include <QVector>
 
@@ -52,6 +54,7 @@ class TVYXSlider : public TVYXCustomControl {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   void paintEvent(QPaintEvent*) override;
 
  private:
@@ -64,6 +67,7 @@ class TVYXSlider : public TVYXCustomControl {
   bool FDragging = false;
   TVYXSliderTrack FTrackStyle = vyxtrSolid;
   QVector<TColor> FGradStops;
+  TVYXWheelSteps FWheel;
 };
 
 // Angles follow the screen: 0 points right, 90 down, 180 left, 270 up.

@@ -114,9 +114,9 @@ void TVYXSpinFrame::leaveEvent(QEvent* e) {
 }
 
 void TVYXSpinFrame::wheelEvent(QWheelEvent* e) {
-  e->accept();
+  if (!VYXWheelIsForValue(*FEdit, *e)) return;
   const int notches = FWheel.Notches(*e);
-  for (int i = 0; i < std::abs(notches); ++i) StepBy(notches > 0 ? 1 : -1);
+  for (int i = 0; i < std::abs(notches); ++i) StepFromText(notches > 0 ? 1 : -1);
 }
 
 void TVYXSpinFrame::paintEvent(QPaintEvent*) {
@@ -167,10 +167,21 @@ void TVYXSpinEdit::SetValue(int V) {
   }
 }
 
-void TVYXSpinEdit::CommitText() {
+bool TVYXSpinEdit::ReadText(int& AValue) const {
   bool ok = false;
-  const int v = Trim(FEdit->text()).toInt(&ok, 10);
-  SetValue(ok ? v : FValue);
+  AValue = Trim(FEdit->text()).toInt(&ok, 10);
+  return ok;
+}
+
+void TVYXSpinEdit::CommitText() {
+  int v = 0;
+  SetValue(ReadText(v) ? v : FValue);
+}
+
+void TVYXSpinEdit::StepFromText(int ADir) {
+  int typed = 0;
+  const qint64 from = ReadText(typed) ? std::clamp(typed, FMin, FMax) : FValue;
+  SetValue(int(std::clamp<qint64>(from + qint64(ADir) * FIncrement, FMin, FMax)));
 }
 
 // ---- decimal numbers ----
@@ -213,12 +224,25 @@ void TVYXFloatSpinEdit::SetDecimals(int V) {
   update();
 }
 
-void TVYXFloatSpinEdit::CommitText() {
+bool TVYXFloatSpinEdit::ReadText(double& AValue) const {
   const QChar sep = DecimalSeparator();
   QString s = Trim(FEdit->text());
   s.replace(QLatin1Char(','), sep);
   s.replace(QLatin1Char('.'), sep);
+  return VYXReadDecimal(s, sep, AValue);
+}
+
+void TVYXFloatSpinEdit::CommitText() {
   double v = 0;
-  if (VYXReadDecimal(s, sep, v)) SetValue(v);
+  if (ReadText(v)) SetValue(v);
   else FEdit->setText(Fmt(FValue));
+}
+
+void TVYXFloatSpinEdit::StepFromText(int ADir) {
+  // Text that still shows the value steps from the value itself, which may
+  // hold more decimals than are shown.
+  double typed = 0;
+  const bool edited = FEdit->text() != Fmt(FValue);
+  const double from = edited && ReadText(typed) ? std::clamp(typed, FMin, FMax) : FValue;
+  SetValue(from + ADir * FIncrement);
 }

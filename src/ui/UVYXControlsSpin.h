@@ -3,6 +3,8 @@
 // with an up/down arrow column. The value changes by typing and committing
 // (Enter or leaving the field), Up/Down, the arrows and the wheel, and always
 // stays within MinValue..MaxValue. Unreadable text puts the current value back.
+// The wheel steps a field only while it has the focus, and from the text as
+// typed; over a field without the focus it scrolls what holds the field.
 
 #include <QWidget>
 
@@ -34,6 +36,10 @@ class TVYXSpinFrame : public QWidget {
   virtual void StepBy(int ADir) = 0;
   // Reads the inner text back into the value.
   virtual void CommitText() = 0;
+  // One wheel step from the text as typed: a readable text counts as it would
+  // once committed (brought within the bounds); an unreadable one steps from
+  // the current value.
+  virtual void StepFromText(int ADir) = 0;
   void Changed() {
     if (OnChange) OnChange(*this);
   }
@@ -77,8 +83,12 @@ class TVYXSpinEdit : public TVYXSpinFrame {
  protected:
   void StepBy(int ADir) override { Step(ADir * FIncrement); }
   void CommitText() override;
+  void StepFromText(int ADir) override;
 
  private:
+  // The trimmed inner text as a whole number; false when it is not one.
+  bool ReadText(int& AValue) const;
+
   int FMin = 0, FMax = 100, FIncrement = 1, FValue = 0;
 };
 
@@ -104,8 +114,13 @@ class TVYXFloatSpinEdit : public TVYXSpinFrame {
  protected:
   void StepBy(int ADir) override { Step(ADir); }
   void CommitText() override;
+  void StepFromText(int ADir) override;
 
  private:
+  // The trimmed inner text as a number, with a comma or a full stop as its
+  // decimal mark; false when it does not read.
+  bool ReadText(double& AValue) const;
+
   double FMin = 0.0, FMax = 100.0, FIncrement = 1.0, FValue = 0.0;
   int FDecimals = 1;
 };

@@ -1,6 +1,7 @@
 // The photo column's commands through the real window: import and the
 // assembly choice, the filter, putting a photo on the spread, the double
-// click's hints, removal and the strips' wheel over a template card.
+// click's hints, removal, the strips' wheel over a template card, and
+// refreshes that ask the disk nothing about the photos' files.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -466,4 +467,52 @@ TEST(PhotoColumnCommands, UsedMarksFollowUndoAndRedo) {
   w.DoRedo();
   EXPECT_EQ(used(), 0);
   EXPECT_EQ(usedCount(), QStringLiteral("Utilizadas (0)"));
+}
+
+// The column's refreshes after an edit, its undo and its redo ask the disk
+// nothing about the photos' files: photo 0's folder link pointed at another
+// folder changes nothing they show, until an import (here of a photo already
+// listed, so the list stays as it was), which sees that photo 0 is now
+// another file, without a score.
+TEST(PhotoColumnCommands, RefreshesAskTheDiskNothingAboutThePhotosFilesUntilAnImport) {
+  TestEnv env;
+  for (const char* name : {"fotos/s0.jpg", "fotos/s1.jpg", "outras/s0.jpg"}) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(env.Path(QLatin1String(name))).path()));
+    SavePhoto(env, QLatin1String(name));
+  }
+  const QString link = env.Path(QStringLiteral("atalho"));
+  ASSERT_TRUE(QFile::link(env.Path(QStringLiteral("fotos")), link));
+  TFrmMain w;
+  OpenPhotos(w, {env.Path(QStringLiteral("atalho/s0.jpg")), env.Path(QStringLiteral("fotos/s1.jpg"))});
+  w.Project()->SetPhotoClassification(env.Path(QStringLiteral("fotos/s0.jpg")),
+                                      w.Project()->AddTag(QStringLiteral("Festa")), 3);
+  AddSlot(w, 0, 1);
+  w.RefreshPhotoUsage();
+  TFrmMainTestAccess::SelectSlot(w, 0);
+  TVYXPhotoThumbs* thumbs = PanelControl<TVYXPhotoThumbs>(w.PhotoColumn(), "FPhotos");
+  ASSERT_NE(thumbs, nullptr);
+  const auto score = [&] {
+    for (int k = 0; k < thumbs->ItemCount(); ++k)
+      if (thumbs->Item(k).RealIndex == 0) return thumbs->Item(k).Score;
+    return -1;
+  };
+  ASSERT_EQ(score(), 3);
+  const int looks = w.Session().PhotoIdentities().Looks();
+
+  ASSERT_TRUE(QFile::remove(link) && QFile::link(env.Path(QStringLiteral("outras")), link));
+  w.ClearSlotPhotoClick();
+  EXPECT_EQ(score(), 3);
+  w.DoUndo();
+  EXPECT_EQ(score(), 3);
+  w.DoRedo();
+  EXPECT_EQ(score(), 3);
+  EXPECT_EQ(w.Session().PhotoIdentities().Looks(), looks);
+
+  ModalDriver modals;
+  ChooseFiles(modals, env.Path(QStringLiteral("fotos")), {QStringLiteral("s1.jpg")});
+  w.ImportPhotosClick();
+  EXPECT_EQ(w.Project()->PhotoFiles().size(), 2);
+  EXPECT_EQ(score(), 0);
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(modals.Unexpected(), 0);
 }

@@ -7,6 +7,7 @@
 
 #include "canvas/UEditSession.h"
 #include "support/SpreadFrames.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -57,6 +58,80 @@ TEST(EditSessionPhotoCaches, UsageLookUpsReadTheLastBuildOfTheProject) {
   s.SetProject(nullptr);
   EXPECT_EQ(s.PhotoUsageCount(QStringLiteral("/album/IMG_0.jpg")), 0);
   EXPECT_FALSE(s.PhotoIsUsed(0));
+}
+
+namespace {
+
+// Photos in ARoot's "fotos" and "outras", and the folder link "atalho" to "fotos".
+bool WritePhotoFolders(const QString& ARoot) {
+  for (const char* name : {"fotos/IMG_0.jpg", "fotos/IMG_1.jpg", "outras/IMG_0.jpg", "outras/IMG_2.jpg"})
+    if (!WriteTestFile(ARoot + u'/' + QLatin1String(name), name)) return false;
+  return QFile::link(ARoot + QStringLiteral("/fotos"), ARoot + QStringLiteral("/atalho"));
+}
+
+// "atalho" pointed at ARoot's AFolder.
+bool PointLink(const QString& ARoot, const QString& AFolder) {
+  const QString link = ARoot + QStringLiteral("/atalho");
+  return QFile::remove(link) && QFile::link(ARoot + u'/' + AFolder, link);
+}
+
+// Photo 0 spelled through the link, scored 3 under its plain spelling.
+std::unique_ptr<TAlbumProject> LinkedPhotos(const QString& ARoot) {
+  auto p = std::make_unique<TAlbumProject>();
+  p->SetSpreadCount(1);
+  p->PhotoFiles() << ARoot + QStringLiteral("/atalho/IMG_0.jpg") << ARoot + QStringLiteral("/fotos/IMG_1.jpg");
+  p->SetPhotoClassification(ARoot + QStringLiteral("/fotos/IMG_0.jpg"), p->AddTag(QStringLiteral("Festa")), 3);
+  return p;
+}
+
+}  // namespace
+
+// The files of the photo list are asked of the disk once: a refresh after the
+// link of photo 0 was pointed at another folder asks nothing and answers as
+// before. A changed list (a photo imported or relinked), the photo caches
+// dropped (the import command, an opening) or a new project ask again and
+// see photo 0 is now another, unscored file.
+TEST(EditSessionPhotoCaches, PhotoFilesAreAskedOfTheDiskOnceUntilTheListOrTheProjectChanges) {
+  struct TCase {
+    const char* Event;
+    std::function<void(TEditSession&, const QString&)> Do;
+  };
+  const std::vector<TCase> cases{
+      {"a photo imported",
+       [](TEditSession& s, const QString& root) {
+         ASSERT_EQ(AppendNewPhotoFiles(*s.Project(), {root + QStringLiteral("/outras/IMG_2.jpg")}), 1);
+       }},
+      {"a photo relinked",
+       [](TEditSession& s, const QString& root) {
+         s.Project()->PhotoFiles()[1] = root + QStringLiteral("/outras/IMG_2.jpg");
+       }},
+      {"the photo caches dropped", [](TEditSession& s, const QString&) { s.ClearPhotoCaches(); }},
+      {"a project opened", [](TEditSession& s, const QString& root) { s.StartEditing(LinkedPhotos(root)); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Event);
+    QTemporaryDir dir;
+    ASSERT_TRUE(WritePhotoFolders(dir.path()));
+    TEditSession s;
+    s.SetProject(LinkedPhotos(dir.path()));
+    const QString linked = s.Project()->PhotoFiles()[0];
+    s.RebuildPhotoScoreIndex();
+    EXPECT_EQ(s.PhotoScoreOf(linked), 3);
+    const int looks = s.PhotoIdentities().Looks();
+    EXPECT_EQ(looks, 3);
+
+    ASSERT_TRUE(PointLink(dir.path(), QStringLiteral("outras")));
+    for (int refresh = 0; refresh < 2; ++refresh) {
+      s.RebuildPhotoScoreIndex();
+      EXPECT_EQ(s.PhotoScoreOf(linked), 3);
+      EXPECT_EQ(s.PhotoIdentities().Looks(), looks);
+    }
+
+    c.Do(s, dir.path());
+    s.RebuildPhotoScoreIndex();
+    EXPECT_EQ(s.PhotoScoreOf(linked), 0);
+    EXPECT_GT(s.PhotoIdentities().Looks(), looks);
+  }
 }
 
 TEST(EditSessionPhotoCaches, CurrentSpreadMatchesTheTemplateOfItsFrames) {

@@ -43,7 +43,7 @@ std::unique_ptr<TAlbumProject> TenPhotos() {
 TEST(PhotoUsage, IndexCountsSlotsAndBackgroundsAndAgreesWithTheProject) {
   const auto p = TenPhotos();
   TPhotoUsageIndex index;
-  index.Build(*p);
+  index.Build(*p, PhotoPathKey);
   EXPECT_EQ(index.PhotoCount(), 10);
   EXPECT_EQ(index.UsedCount(), 3);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(index.UsageCount(i), p->PhotoUsageCountInAlbum(i)) << i;
@@ -66,7 +66,7 @@ TEST(PhotoUsage, IndexCountsSlotsAndBackgroundsAndAgreesWithTheProject) {
 
   // The index follows the album once rebuilt.
   p->Spreads()[0]->Slots()[0]->PhotoIndex = 5;
-  index.Build(*p);
+  index.Build(*p, PhotoPathKey);
   EXPECT_EQ(index.UsageCount(0), 1);
   EXPECT_EQ(index.UsageCount(5), 1);
   EXPECT_EQ(index.UsedCount(), 4);
@@ -76,7 +76,7 @@ TEST(PhotoUsage, FilesAreFoundByTheirCleanedPathWithTheirCase) {
   TAlbumProject p;
   p.PhotoFiles() << QStringLiteral("/fotos/IMG_1.JPG") << QStringLiteral("/fotos/img_1.jpg");
   TPhotoUsageIndex index;
-  index.Build(p);
+  index.Build(p, PhotoPathKey);
   const std::vector<std::pair<QString, int>> cases{
       {QStringLiteral("/fotos/IMG_1.JPG"), 0},
       {QStringLiteral("/fotos/img_1.jpg"), 1},

@@ -93,6 +93,37 @@ TEST(BackgroundBitmapCache, EverySpellingOfABackgroundIsItsFile) {
   EXPECT_EQ(cache.DecodeCount(), 1);
 }
 
+// A spelling met before is answered from the cache without the disk (the
+// refreshes after an undo or a paste ask again): its picture stays after its
+// link was pointed at a folder without the file, and at another picture.
+// Cleared (an import, an opening), the cache sees the file the link names now.
+TEST(BackgroundBitmapCache, ASpellingMetBeforeIsAnsweredWithoutTheDisk) {
+  TestEnv env;
+  for (const char* folder : {"fotos", "outras"}) ASSERT_TRUE(QDir().mkpath(env.Path(QLatin1String(folder))));
+  SaveGradient(env, QStringLiteral("fotos/fundo.png"), 40, 30);
+  const QString link = env.Path(QStringLiteral("atalho"));
+  ASSERT_TRUE(QFile::link(env.Path(QStringLiteral("fotos")), link));
+  const QString linked = env.Path(QStringLiteral("atalho/fundo.png"));
+  TBackgroundBitmapCache cache;
+  QString error;
+  const QImage* picture = cache.Load(linked, iomExifCanonical, error);
+  ASSERT_NE(picture, nullptr) << error.toStdString();
+
+  ASSERT_TRUE(QFile::remove(link) && QFile::link(env.Path(QStringLiteral("outras")), link));
+  EXPECT_EQ(cache.Load(linked, iomExifCanonical, error), picture);
+  SaveGradient(env, QStringLiteral("outras/fundo.png"), 20, 10);
+  EXPECT_EQ(cache.Load(linked, iomExifCanonical, error), picture);
+  EXPECT_EQ(cache.Find(linked), picture);
+  EXPECT_EQ(picture->size(), QSize(40, 30));
+  EXPECT_EQ(cache.DecodeCount(), 1);
+
+  cache.Clear();
+  picture = cache.Load(linked, iomExifCanonical, error);
+  ASSERT_NE(picture, nullptr) << error.toStdString();
+  EXPECT_EQ(picture->size(), QSize(20, 10));
+  EXPECT_EQ(cache.DecodeCount(), 2);
+}
+
 TEST(BackgroundBitmapCache, PicturesAreBoundedAndUpright) {
   TestEnv env;
   TBackgroundBitmapCache cache;

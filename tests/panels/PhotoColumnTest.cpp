@@ -29,7 +29,7 @@ struct TTenPhotos {
       project.Spreads()[0]->Slots().push_back(std::make_unique<TPhotoSlot>());
       project.Spreads()[0]->Slots().back()->PhotoIndex = i;
     }
-    usage.Build(project);
+    usage.Build(project, PhotoPathKey);
     column.resize(220, 900);
   }
 };

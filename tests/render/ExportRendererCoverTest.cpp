@@ -5,6 +5,7 @@
 #include "model/UAlbumProject.h"
 #include "render/UExportRenderer.h"
 #include "support/HostilePictures.h"
+#include "support/PathSpellings.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/TestImages.h"
@@ -306,6 +307,30 @@ TEST(CoverAssets, BagKeepsTheFirstPictureAndMatchesPathsExactly) {
   EXPECT_EQ(bag.Resolve("/fotos/A.jpg")->width(), 2);
   EXPECT_EQ(bag.Resolve("/fotos/a.jpg"), nullptr);
   EXPECT_EQ(bag.Resolver()("/fotos/A.jpg"), bag.Resolve("/fotos/A.jpg"));
+}
+
+// Every spelling of a file finds the picture first put under any of them. A
+// paint asks the disk nothing: after the link they go through was pointed at
+// a folder without the file, the spellings met keep their picture, while one
+// not met yet finds the file the link names now (none).
+TEST(CoverAssets, EverySpellingFindsItsFilesPictureAndAPaintAsksTheDiskNothing) {
+  TestEnv env;
+  const TPathSpellings spellings(env.Root(), QStringLiteral("capa.jpg"));
+  ASSERT_TRUE(spellings.Ok);
+  ASSERT_TRUE(WriteTestFile(spellings.File(), "x"));
+  const QStringList all = QStringList{spellings.File()} + spellings.Others();
+  TCoverAssetBag bag;
+  bag.Put(spellings.Others()[5], QImage(2, 2, QImage::Format_RGB32));
+  bag.Put(spellings.File(), QImage(3, 3, QImage::Format_RGB32));
+  const auto width = [&bag](const QString& path) { return bag.Resolve(path) ? bag.Resolve(path)->width() : 0; };
+  for (const QString& path : all) EXPECT_EQ(width(path), 2) << path.toStdString();
+  EXPECT_EQ(width(spellings.LexicalTwin()), 0);
+
+  const QString link = env.Path(QStringLiteral("outra/atalho"));
+  ASSERT_TRUE(QDir().mkpath(env.Path(QStringLiteral("novas"))));
+  ASSERT_TRUE(QFile::remove(link) && QFile::link(env.Path(QStringLiteral("novas")), link));
+  for (const QString& path : all) EXPECT_EQ(width(path), 2) << path.toStdString();
+  EXPECT_EQ(width(env.Path(QStringLiteral("outra/atalho/./capa.jpg"))), 0);
 }
 
 TEST(CoverAssets, FullSizeLoading) {

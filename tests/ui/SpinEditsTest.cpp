@@ -8,11 +8,6 @@
 
 namespace {
 
-struct CommaLocale {
-  CommaLocale() { SetDecimalSeparator(QLatin1Char(',')); }
-  ~CommaLocale() { SetDecimalSeparator(QChar()); }
-};
-
 void Type(TVYXSpinFrame* s, const QString& text) {
   s->InnerEdit()->setText(text);
   SendKey(s->InnerEdit(), Qt::Key_Return);
@@ -59,7 +54,8 @@ TEST(SpinEdit, BoundsMoveTogether) {
   EXPECT_EQ(s.InnerEdit()->text(), QStringLiteral("-10"));
 }
 
-TEST(SpinEdit, ArrowsKeysAndWheel) {
+// The wheel: ValueWheelTest.cpp.
+TEST(SpinEdit, ArrowsAndKeys) {
   TVYXSpinEdit s;
   s.resize(90, 28);
   s.SetIncrement(5);
@@ -76,12 +72,6 @@ TEST(SpinEdit, ArrowsKeysAndWheel) {
   SendKey(s.InnerEdit(), Qt::Key_Down);
   SendKey(s.InnerEdit(), Qt::Key_Down);
   EXPECT_EQ(s.Value(), 45);
-  SendWheel(&s, 120);
-  EXPECT_EQ(s.Value(), 50);
-  SendWheel(&s, -60);
-  EXPECT_EQ(s.Value(), 50);
-  SendWheel(&s, -60);
-  EXPECT_EQ(s.Value(), 45);
 
   // At the maximum nothing fires, but stale typed text is put back.
   s.SetValue(100);
@@ -90,13 +80,8 @@ TEST(SpinEdit, ArrowsKeysAndWheel) {
   s.InnerEdit()->setText(QStringLiteral("7"));
   SendKey(s.InnerEdit(), Qt::Key_Up);
   ClickAt(&s, QPoint(x, 5));
-  SendWheel(&s, 120);
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(s.InnerEdit()->text(), QStringLiteral("100"));
-
-  s.setEnabled(false);
-  SendWheel(&s, -120);
-  EXPECT_EQ(s.Value(), 100);
 }
 
 TEST(FloatSpinEdit, CommaLocaleAcceptsBothMarks) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for driving themed controls in tests: synthetic mouse, key and
-// wheel events sent straight to a widget, and pixel probes on its grab().
+// wheel events sent straight to a widget, a wheel turn delivered as a user's,
+// and pixel probes on its grab().
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/Colors.h"
+#include "platform/LocaleFormat.h"
 #include "ui/UVYXTheme.h"
 
 inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
@@ -39,6 +41,44 @@ inline void SendWheel(QWidget* w, int deltaY, QPoint pos = QPoint(2, 2)) {
                 Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(w, &e);
 }
+
+// A wheel turn as the application delivers a user's: to the widget under APos
+// (in AOver's coordinates), then to each parent in turn while the event is left
+// ignored, up to the window; first a widget with the wheel focus policy under
+// the pointer takes the focus. (Sending an event clears its spontaneous flag,
+// which alone makes Qt walk the parents, so the walk is done here.)
+inline void UserWheel(QWidget* AOver, int ADeltaY, QPoint APos) {
+  QWidget* top = AOver->window();
+  const QPoint inTop = AOver->mapTo(top, APos);
+  QWidget* target = top->childAt(inTop);
+  if (!target) target = top;
+  for (QWidget* f = target; f && !f->hasFocus(); f = f->parentWidget()) {
+    const QWidget* proxy = f->focusProxy() ? f->focusProxy() : f;
+    if (f->isEnabled() && (f->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus &&
+        (proxy->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) {
+      f->setFocus(Qt::MouseFocusReason);
+      break;
+    }
+    if (f->isWindow()) break;
+  }
+  for (QWidget* w = target; w; w = w->parentWidget()) {
+    QWheelEvent e(QPointF(w->mapFrom(top, inTop)), QPointF(top->mapToGlobal(inTop)), QPoint(), QPoint(0, ADeltaY),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    e.setAccepted(true);  // the default handlers ignore it
+    if (QApplication::sendEvent(w, &e) && e.isAccepted()) break;
+    if (w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation)) break;
+  }
+}
+// The same over the middle of AOver.
+inline void UserWheel(QWidget* AOver, int ADeltaY) { UserWheel(AOver, ADeltaY, AOver->rect().center()); }
+
+// The user's decimal separator is a comma while the object lives.
+struct CommaLocale {
+  CommaLocale() { SetDecimalSeparator(QLatin1Char(',')); }
+  ~CommaLocale() { SetDecimalSeparator(QChar()); }
+  CommaLocale(const CommaLocale&) = delete;
+  CommaLocale& operator=(const CommaLocale&) = delete;
+};
 
 // The colour of one pixel of the widget as painted.
 inline TColor PixelAt(QWidget* w, int x, int y) {
