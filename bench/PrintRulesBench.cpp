@@ -9,8 +9,10 @@
 // panoramas in upright frames (and those of them a landscape frame of the
 // spread could have taken), the smallest share of a panorama its frame keeps
 // (and panoramas under 60 %), faces of photos that are not panoramas cut or
-// cropped out, the same on all photos, spreads with a synthesised layout and
-// distinct layouts; the time is the composition's.
+// cropped out, the same on all photos, faces printed within 0.02 of the
+// spread's width of the fold (and those of them in panorama band layouts),
+// spreads with a synthesised layout and distinct layouts; the time is the
+// composition's.
 #include <benchmark/benchmark.h>
 
 #include "../tests/layout/PrintedAlbum.h"
@@ -48,6 +50,8 @@ void BM_PrintRules(benchmark::State& state) {
   state.counters["pano_cut"] = f.PanoramasCut;
   state.counters["faces_all"] = f.FacesAll;
   state.counters["faces_hurt_all"] = f.FacesHurtAll;
+  state.counters["faces_fold"] = f.FacesNearFold;
+  state.counters["faces_fold_band"] = f.FacesNearFoldInBands;
   state.counters["synth_spreads"] = f.SynthSpreads;
   state.counters["layouts"] = f.DistinctLayouts;
 }

@@ -65,7 +65,9 @@ void CollectCropRisk(const TLayoutPlan& APlan, const TCropRiskInput& AInput, TIn
       const double photoAspect = (*AInput.Ratios)[size_t(i)];
       const double cut = CoverCropFraction(photoAspect, slotAspect);
       ++histogram[cut < 0.05 ? 0 : cut < 0.10 ? 1 : cut < 0.15 ? 2 : cut < 0.25 ? 3 : 4];
-      if (CropPairAtRisk(photoAspect, slotAspect)) flagged[size_t(i)] = true;
+      // A panorama band keeps the faces off the fold that its frame crosses,
+      // whatever the frame cuts.
+      if (CropPairAtRisk(photoAspect, slotAspect) || BandFrameAcrossFold(spread, a.SlotIndex)) flagged[size_t(i)] = true;
     }
   for (int i = 0; i < seqLen; ++i)
     if (flagged[size_t(i)]) ARisk.push_back(i);

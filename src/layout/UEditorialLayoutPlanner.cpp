@@ -84,6 +84,73 @@ void TSpreadPlanner::MarkPrintGuard(const TLayoutShape& shape, const TIntArr& fi
       PrintPenalties[size_t(p * k + q)] = PrintPenalty(RatioOf(p), FacesOf(p), shape.Aspect[size_t(fill[size_t(q)])]);
 }
 
+// Whether photo p, framed as the plan would frame it in a frame across the
+// fold of a panorama band, shows a face on the fold that no sideways move
+// keeps off it.
+bool TSpreadPlanner::FacesStayOnFold(std::int32_t p, const TSynthSlotRec& frame, double aspect) const {
+  if (!FacesOf(p) || !FrameCrossesFold(frame)) return false;
+  TSlotAssignment a;
+  a.SeqIndex = In.Cursor + p;
+  FrameFaces(a, aspect);
+  return !KeepFacesOffFold(p, frame, aspect, a);
+}
+
+// The guarded assignment of the first k photos to the chosen slots (`rects`:
+// their rectangles, read for panorama bands only) on a k x k score matrix;
+// PrintPenalties then holds what each pairing breaks. When the assignment
+// puts a photo whose faces stay on a band's fold across it, every such
+// pairing counts as hurting faces and the assignment is searched again; where
+// it puts none there, it is the best under those costs as well.
+void TSpreadPlanner::GuardedAssignment(const TLayoutShape& shape, const TIntArr& fill, const TSynthSlotArr& rects,
+                                       std::int32_t k, std::span<const double> cells, TIntArr& perm, double& sum) {
+  MarkPrintGuard(shape, fill, k);
+  GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
+  if (!FoldBands) return;
+  const auto aspectOf = [&](std::int32_t q) { return shape.Aspect[size_t(fill[size_t(q)])]; };
+  bool chosenOnFold = false;
+  for (std::int32_t p = 0; p < k && !chosenOnFold; ++p) {
+    const std::int32_t q = perm[size_t(p)];
+    chosenOnFold = FacesStayOnFold(p, rects[size_t(q)], aspectOf(q));
+  }
+  if (!chosenOnFold) return;
+  for (std::int32_t q = 0; q < k; ++q)
+    for (std::int32_t p = 0; p < k; ++p)
+      if (FacesStayOnFold(p, rects[size_t(q)], aspectOf(q)))
+        PrintPenalties[size_t(p * k + q)] = PrintPenalty(RatioOf(p), FacesOf(p), aspectOf(q), true);
+  GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
+}
+
+// The face-aware framing of the assignment's photo in a slot of that aspect,
+// when it is asked for and the photo has faces.
+void TSpreadPlanner::FrameFaces(TSlotAssignment& a, double aspect) const {
+  if (LayoutSwitches.FaceAwareCropEnabled && std::int32_t(In.Faces->size()) > a.SeqIndex &&
+      !(*In.Faces)[size_t(a.SeqIndex)].Faces.empty())
+    FillSlotCropFromFaces(a, (*In.Faces)[size_t(a.SeqIndex)], aspect);
+}
+
+// Whether the faces of photo p, framed by `a` in a frame across the fold of
+// a panorama band, stay FOLD_CLEAR of the spread's width away from it; the
+// framing moves sideways where face-aware framing is on and the photo has
+// room. True for any other frame and for a photo whose faces are not weighed.
+bool TSpreadPlanner::KeepFacesOffFold(std::int32_t p, const TSynthSlotRec& frame, double aspect,
+                                      TSlotAssignment& a) const {
+  const TFaceInfoArray* faces = FacesOf(p);
+  if (!FoldBands || !faces || !FrameCrossesFold(frame)) return true;
+  const double zoom = a.CropSet ? a.CropZoom : 1, offY = a.CropSet ? a.CropOffY : 0;
+  double offX = a.CropSet ? a.CropOffX : 0;
+  const double before = offX;
+  if (!KeepFacesOffLine(*faces, RatioOf(p), aspect, zoom, offY, (0.5 - frame.X) / frame.Width,
+                        LayoutSynth::FOLD_CLEAR / frame.Width, LayoutSwitches.FaceAwareCropEnabled, offX))
+    return false;
+  if (offX != before) {
+    a.CropSet = true;
+    a.CropZoom = zoom;
+    a.CropOffX = offX;
+    a.CropOffY = offY;
+  }
+  return true;
+}
+
 std::span<const double> TSpreadPlanner::FirstRatios(std::int32_t k) const {
   return In.Ratios.subspan(size_t(In.Cursor), size_t(k));
 }
@@ -209,8 +276,7 @@ void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t in
 
   const TIntArr& perm = Perm;
   double sum = 0;
-  MarkPrintGuard(shape, fill, k);
-  GuardedAssignmentOfCells(k, Matrix, PrintPenalties, Perm, sum);
+  GuardedAssignment(shape, fill, filledRects, k, Matrix, Perm, sum);
   const std::int32_t hurt = PenaltyOfAssignment(k, PrintPenalties, Perm);
   const double avgAssign = sum / k;
   double tScore = 0;
@@ -327,8 +393,8 @@ TIntArr TSpreadPlanner::FaceAwarePerm(const TAlbumTemplate& tpl, const TLayoutSh
   for (const std::vector<double>& row : mf) cells.insert(cells.end(), row.begin(), row.end());
   TIntArr perm;
   double sum = 0;
-  MarkPrintGuard(shape, Best.Fill, k);
-  GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
+  GuardedAssignment(shape, Best.Fill, FoldBands ? C15FilledRects(&tpl, Best.Fill) : TSynthSlotArr{}, k, cells, perm,
+                    sum);
   if (perm == Best.Perm) return {};
   if (In.Diag) {
     Diag(QString::asprintf("  [C14.2] permutação face-aware MUDOU (template \"%s\" inalterado)",
@@ -387,9 +453,15 @@ void TSpreadPlanner::MakePlan(const TAlbumTemplate& tpl, TSpreadPlan& plan) {
           int(a.SeqIndex), RatioOf(p), int(ItemOf(p).Score), qUtf8Printable(ItemOf(p).TagName), int(j),
           shape.Aspect[size_t(j)], shape.Prominence[size_t(j)], geom, ef, geom * ef));
     }
-    if (LayoutSwitches.FaceAwareCropEnabled && std::int32_t(In.Faces->size()) > a.SeqIndex &&
-        !(*In.Faces)[size_t(a.SeqIndex)].Faces.empty())
-      FillSlotCropFromFaces(a, (*In.Faces)[size_t(a.SeqIndex)], shape.Aspect[size_t(j)]);
+    FrameFaces(a, shape.Aspect[size_t(j)]);
+    if (FoldBands) {
+      const TTemplateSlot& slot = *tpl.Slots[size_t(j)];
+      const double before = a.CropOffX;
+      KeepFacesOffFold(p, {slot.X, slot.Y, slot.Width, slot.Height}, shape.Aspect[size_t(j)], a);
+      if (In.Diag && a.CropOffX != before)
+        Diag(QString::asprintf("    [dobra] foto seq#%d  deslocamento %.3f -> %.3f: rostos longe da dobra",
+                               int(a.SeqIndex), before, a.CropOffX));
+    }
     plan.Assignments.push_back(a);
   }
 }

@@ -336,14 +336,14 @@ bool FacesFitFrame(const TFaceInfoArray& faces, double photoRatio, double frameA
   return right - left <= shownW + 1e-9 && bottom - top <= shownH + 1e-9;
 }
 
-std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double frameAspect) {
+std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double frameAspect, bool facesOnFold) {
   const double kept = KeptShare(photoRatio, frameAspect);
   const bool panorama = IsPanoramaRatio(photoRatio);
   std::int32_t penalty = 0;
   if (panorama && IsUprightSlot(frameAspect)) penalty += PENALTY_PANORAMA_UPRIGHT;
   if (kept < PHOTO_KEPT_FLOOR) penalty += PENALTY_STRIP;
   if (panorama && kept < PANORAMA_KEPT_FLOOR) penalty += PENALTY_PANORAMA_CUT;
-  if (faces && !FacesFitFrame(*faces, photoRatio, frameAspect)) penalty += PENALTY_FACES_CUT;
+  if (faces && (facesOnFold || !FacesFitFrame(*faces, photoRatio, frameAspect))) penalty += PENALTY_FACES_CUT;
   return penalty;
 }
 

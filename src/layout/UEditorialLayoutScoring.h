@@ -126,8 +126,10 @@ double KeptShare(double photoRatio, double frameAspect);
 // of that aspect shows (true without faces).
 bool FacesFitFrame(const TFaceInfoArray& faces, double photoRatio, double frameAspect);
 // The cost of the rules above the photo breaks in such a frame, 0 for none;
-// faces are judged only when given.
-std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double frameAspect);
+// faces are judged only when given, and count as hurt also when the frame
+// cannot keep them off the fold (`facesOnFold`).
+std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double frameAspect,
+                          bool facesOnFold = false);
 
 // How well a template's slot count suits this spread, by DensityPolicy; in (0, 1].
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

@@ -145,7 +145,10 @@ void TSpreadPlanner::TakeSynthWinner(TSynthCandidate& chosen) {
 // it wins only so, whatever its quality tier, and while it keeps at least
 // PANORAMA_BAND_MIN_SCORE_SHARE of the best one's score (its other frames
 // must not shrink to stamps). Of the bands that do, the one with the least
-// penalty, then the largest selection key, is kept.
+// penalty, then the largest selection key, is kept. A band's frame across
+// the fold keeps the faces it shows off the fold: its photo moves sideways
+// where it has room, and a photo whose faces stay on the fold counts as hurt
+// there, so that the guard sends it elsewhere or another layout wins.
 void TSpreadPlanner::TryPanoramaBands() {
   if (Best.Ti == -1 || Best.Hurt == 0) return;
   bool panorama = false;
@@ -157,6 +160,7 @@ void TSpreadPlanner::TryPanoramaBands() {
   TBestState banded = saved;
   std::int32_t winner = -1;
   Suppress = true;
+  FoldBands = true;
   for (size_t i = 0; i < cands.size(); ++i) {
     Best = saved;
     ConsiderTemplate(*cands[i].Template, SYNTH_TI);
@@ -169,6 +173,7 @@ void TSpreadPlanner::TryPanoramaBands() {
     }
   }
   Suppress = false;
+  FoldBands = winner >= 0;
   Best = banded;
   if (winner >= 0) {
     TakeSynthWinner(cands[size_t(winner)]);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using SafeCrop::ClampD;
 using SafeCrop::RectCenterX;
@@ -126,4 +128,67 @@ bool FaceSafeSlotFraming(const TPhotoFaceInfo& photo, double slotAspect, const T
   // shows: the crop needs no further turn.
   return !crop.FallbackUsed &&
          SafeCropToSlotOffset(crop.CropNorm, photo.OrientedRatio, slotAspect, 1, zoom, offsetX, offsetY);
+}
+
+namespace {
+
+// Where the part of the photo a frame shows starts and how long it is along
+// one axis, for the photo filling the frame at `zoom` with `offset`.
+struct TShownSpan {
+  double Start = 0;
+  double Length = 1;
+};
+
+TShownSpan ShownSpan(double fitted, double zoom, double offset) {
+  const double length = std::min(1.0, fitted) / (zoom >= 1 ? zoom : 1);
+  return TShownSpan{(1 - length) * 0.5 * (1 + ClampD(offset, -1, 1)), length};
+}
+
+bool FaceFinite(const TFaceInfo& f) {
+  return std::isfinite(f.X) && std::isfinite(f.Y) && std::isfinite(f.W) && std::isfinite(f.H);
+}
+
+}  // namespace
+
+bool KeepFacesOffLine(const TFaceInfoArray& faces, double photoRatio, double frameAspect, double zoom,
+                      double offsetY, double at, double clearance, bool mayShift, double& offsetX) {
+  if (!(photoRatio > 0 && frameAspect > 0)) return true;
+  const TShownSpan across = ShownSpan(frameAspect / photoRatio, zoom, offsetX);
+  const TShownSpan down = ShownSpan(photoRatio / frameAspect, zoom, offsetY);
+  const double w = across.Length, start = across.Start;
+  const double margin = clearance * w, lineAt = at * w;
+  // Where the shown part may start: inside the photo, and over every face it
+  // shows whole now; a tiny room counts as none.
+  const bool room = mayShift && 1 - w > 1e-4;
+  double lo = room ? 0 : start, hi = room ? 1 - w : start;
+  // The starts at which some face would lie near the line: open intervals.
+  std::vector<std::pair<double, double>> near;
+  for (const TFaceInfo& f : faces) {
+    if (!FaceFinite(f)) continue;
+    const double l = ClampD(f.X, 0, 1), r = ClampD(f.X + f.W, 0, 1);
+    const double t = ClampD(f.Y, 0, 1), b = ClampD(f.Y + f.H, 0, 1);
+    if (!(t < down.Start + down.Length && b > down.Start)) continue;  // cropped out above or below
+    if (l >= start - 1e-9 && r <= start + w + 1e-9) {
+      lo = std::max(lo, std::min(start, r - w));
+      hi = std::min(hi, std::max(start, l));
+    }
+    // Shown at all (start in (l - w, r)) and within the margin of the line.
+    const double from = std::max(l - w, l - lineAt - margin), to = std::min(r, r - lineAt + margin);
+    if (from < to) near.emplace_back(from, to);
+  }
+  const auto clear = [&](double s) {
+    return std::none_of(near.begin(), near.end(), [&](const auto& n) { return n.first < s && s < n.second; });
+  };
+  std::vector<double> starts{start, lo, hi};
+  for (const auto& [from, to] : near) starts.insert(starts.end(), {from, to});
+  double best = start;
+  bool found = false;
+  for (const double s : starts) {
+    if (s < lo || s > hi || !clear(s)) continue;
+    if (!found || std::abs(s - start) < std::abs(best - start)) best = s;
+    found = true;
+  }
+  if (!found) return false;
+  if (best != start) offsetX = ClampD(2 * best / (1 - w) - 1, -1, 1);
+  return true;
 }

@@ -40,3 +40,14 @@ bool SafeCropToSlotOffset(const TCropRectF& crop, double photoOrientedRatio, dou
 // cannot be turned. `explanation` receives FaceAssignFactor's summary.
 bool FaceSafeSlotFraming(const TPhotoFaceInfo& photo, double slotAspect, const TFaceAssignConfig& config,
                          double& zoom, double& offsetX, double& offsetY, QString& explanation);
+
+// Keeps the faces of an upright photo off a vertical line across the frame
+// that shows it (the fold of a frame that crosses it): the photo fills a frame
+// of that aspect at `zoom` (>= 1, else 1) with `offsetY`, the line lies at `at`
+// of the frame's width from its left edge, and no part of a face the frame
+// shows may lie within `clearance` of it (a fraction of the frame's width).
+// Moves `offsetX` (-1..1) the least that does so, keeping whole every face the
+// frame showed whole; with `mayShift` false only `offsetX` itself is judged.
+// False, `offsetX` untouched, when no offset does so. Non-finite faces are skipped.
+bool KeepFacesOffLine(const TFaceInfoArray& faces, double photoRatio, double frameAspect, double zoom,
+                      double offsetY, double at, double clearance, bool mayShift, double& offsetX);

@@ -292,7 +292,7 @@ TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double 
   std::int32_t variant = 0;
   const auto keep = [&](const TRectFArr& rects, std::int32_t v) {
     TWorkArr work;
-    if (std::int32_t(rects.size()) == n) PushWork(work, rects, QStringLiteral("panoband"), v);
+    if (std::int32_t(rects.size()) == n) PushWork(work, rects, QString::fromLatin1(PANORAMA_BAND_FAMILY), v);
     TDegeneracyInfo degeneracy;
     if (work.empty() || StructuralDegeneracy(rects, spreadWidthCm, spreadHeightCm, degeneracy)) return;
     TWork& w = work.front();

@@ -48,7 +48,9 @@ TSynthCandidateArray GenerateLayoutCandidates(const TSetSignature& target, doubl
 // beside it; then, for dense spreads, a lower band across the spread (4 and
 // 4.6) or a band across one page (2.2 to 3.0) with the other photos in uneven
 // rows on the pages: room for a panorama where the ranked candidates cut it.
-// Only layouts that are not degenerate, in a fixed order, family "panoband".
+// Only layouts that are not degenerate, in a fixed order, family
+// PANORAMA_BAND_FAMILY.
+inline constexpr char PANORAMA_BAND_FAMILY[] = "panoband";
 TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double spreadWidthCm,
                                             double spreadHeightCm, const TLayoutSynthConfig& config);
 // Frees every candidate's template and empties the array.

@@ -60,6 +60,7 @@ class TSpreadPlanner {
   std::vector<TC15Tie> TiePool;
   TSynthWinner Synth;
   bool Suppress = false;  // no collecting and no tie pooling (synthesis challenge)
+  bool FoldBands = false;  // panorama bands: their frames across the fold keep faces off it
   TLayoutShape SynthShape;     // the shape of the synthesised layout last considered
   std::vector<double> Matrix;  // photo x chosen slot scores of the candidate being considered
   TIntArr Perm;                // its best assignment
@@ -74,6 +75,11 @@ class TSpreadPlanner {
   void PhotoSlotScore(std::int32_t p, const TLayoutShape& shape, std::int32_t slot, double& geom, double& ef) const;
   const TFaceInfoArray* FacesOf(std::int32_t p) const;
   void MarkPrintGuard(const TLayoutShape& shape, const TIntArr& fill, std::int32_t k);
+  bool FacesStayOnFold(std::int32_t p, const TSynthSlotRec& frame, double aspect) const;
+  void GuardedAssignment(const TLayoutShape& shape, const TIntArr& fill, const TSynthSlotArr& rects, std::int32_t k,
+                         std::span<const double> cells, TIntArr& perm, double& sum);
+  void FrameFaces(TSlotAssignment& a, double aspect) const;
+  bool KeepFacesOffFold(std::int32_t p, const TSynthSlotRec& frame, double aspect, TSlotAssignment& a) const;
   std::span<const double> FirstRatios(std::int32_t k) const;
   TSetSignature FirstPhotosSignature(std::int32_t k) const;
   TLayoutShape& ShapeOf(const TAlbumTemplate& tpl, std::int32_t index);

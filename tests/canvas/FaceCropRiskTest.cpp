@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/UFaceCropRisk.h"
+#include "layout/ULayoutSynth.h"
 #include "model/UTemplateLibrary.h"
 
 namespace {
@@ -56,6 +57,33 @@ TEST(FaceCropRisk, ThresholdsByOrientationAndSlotShape) {
     const TIntArray risk = RiskOf({SynthSpread({c.slot}, 0)}, {c.photo}, {false});
     EXPECT_EQ(risk, c.atRisk ? TIntArray{0} : TIntArray{});
     EXPECT_EQ(CropPairAtRisk(c.photo, c.slot), c.atRisk);
+  }
+}
+
+// A photo that its frame across the fold of a panorama band shows whole is
+// judged for faces all the same: the band keeps them off the fold. Not in a
+// band on one page, nor across the fold of another layout.
+TEST(FaceCropRisk, PanoramaBandAcrossTheFold) {
+  struct Case {
+    const char* name;
+    const char* family;
+    TSynthSlotRec frame;
+    bool atRisk;
+  } cases[] = {
+      {"band across the spread", PANORAMA_BAND_FAMILY, {0.025, 0.05, 0.95, 0.3}, true},
+      {"band on the left page", PANORAMA_BAND_FAMILY, {0.025, 0.05, 0.455, 0.15}, false},
+      {"another family across the spread", "band", {0.025, 0.05, 0.95, 0.3}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSpreadPlan plan = SynthSpread({}, 0);
+    plan.SynthFamily = QString::fromLatin1(c.family);
+    plan.SynthSlots = {{0.025, 0.5, 0.2, 0.2}, c.frame};
+    plan.Assignments = {{0, 0}, {1, 1}};
+    // The photos fill their frames: nothing cut.
+    const std::vector<double> ratios{1, c.frame.Width / c.frame.Height};
+    EXPECT_EQ(RiskOf({plan}, ratios, {false, false}), c.atRisk ? TIntArray{1} : TIntArray{});
+    EXPECT_EQ(RiskOf({plan}, ratios, {false, true}), TIntArray{});  // analysed before
   }
 }
 

@@ -208,3 +208,91 @@ TEST(FaceAssign, ExifMappingsInvertTheDisplayTransform) {
   EXPECT_DOUBLE_EQ(raw.R, 0.9);
   EXPECT_DOUBLE_EQ(raw.B, 0.9);
 }
+
+namespace {
+
+// A framing of a photo in a frame, judged against a line across the frame
+// from first principles: where the shown part lies, what of each face it
+// shows, and how far that lies from the line (fractions of the frame's width).
+struct TLineCase {
+  const char* What;
+  double Ratio, Aspect, Zoom, OffY, At;
+  TFaceInfoArray Faces;
+  double Start;  // the framing's offset before
+  bool MayShift;
+  bool Clears;  // some framing keeps the faces off the line
+};
+
+constexpr double kClearance = 0.02 / 0.95;  // 0.02 of a spread, for a band 0.95 of it wide
+
+struct TShown {
+  double L, T, W, H;
+};
+
+TShown ShownAt(const TLineCase& c, double offX) {
+  const double w = std::min(1.0, c.Aspect / c.Ratio) / c.Zoom, h = std::min(1.0, c.Ratio / c.Aspect) / c.Zoom;
+  return {(1 - w) / 2 * (1 + offX), (1 - h) / 2 * (1 + c.OffY), w, h};
+}
+
+bool ShownWhole(const TFaceInfo& f, const TShown& s) { return f.X >= s.L - 1e-9 && f.X + f.W <= s.L + s.W + 1e-9; }
+
+// No shown part of a face within the clearance of the line, and every face
+// shown whole at `fromX` still shown whole.
+bool ClearAt(const TLineCase& c, double fromX, double offX) {
+  const TShown from = ShownAt(c, fromX), s = ShownAt(c, offX);
+  for (const TFaceInfo& f : c.Faces) {
+    if (!std::isfinite(f.X)) continue;
+    const bool rowsShown = f.Y < s.T + s.H && f.Y + f.H > s.T;
+    if (rowsShown && ShownWhole(f, from) && !ShownWhole(f, s)) return false;
+    const double a = (std::max(f.X, s.L) - s.L) / s.W, b = (std::min(f.X + f.W, s.L + s.W) - s.L) / s.W;
+    if (!rowsShown || a >= b) continue;
+    const double gap = a < c.At && b > c.At ? 0 : std::min(std::abs(a - c.At), std::abs(b - c.At));
+    if (gap < kClearance - 1e-9) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The framing moves sideways the least that keeps every face it shows off
+// the line, and keeps whole the faces it showed whole; where no framing does,
+// or it may not move, it stays. Judged against every offset on a fine grid.
+TEST(FaceAssign, FacesKeptOffALineAcrossTheFrame) {
+  const TFaceInfo middle = Face(0.485, 0.3, 0.03, 0.2);
+  const TLineCase cases[] = {
+      {"a face on the line, room to move", 5, 4, 1, 0, 0.5, {middle}, 0, true, true},
+      {"a face on the line, the framing moved", 5, 4, 1, 0, 0.5, {middle}, 0.3, true, true},
+      {"faces either side of the line", 5, 4, 1, 0, 0.5, {Face(0.46, 0.3, 0.03, 0.2), Face(0.51, 0.3, 0.03, 0.2)}, 0,
+       true, true},
+      {"a face already clear", 5, 4, 1, 0, 0.5, {Face(0.3, 0.3, 0.03, 0.2)}, -0.2, true, true},
+      {"a line off the frame's middle", 5, 4, 1, 0, 0.3, {Face(0.33, 0.3, 0.03, 0.2)}, 0, true, true},
+      {"a zoomed framing of a photo the frame shows whole", 3, 4.6, 1.2, 0.5, 0.5, {middle}, 0, true, true},
+      {"a face whole at the left edge holds the photo", 5, 4, 1, 0, 0.5,
+       {Face(0.48, 0.3, 0.03, 0.2), Face(0.1, 0.3, 0.03, 0.2)}, 0, true, true},
+      {"faces whole at both edges", 5, 4, 1, 0, 0.5, {middle, Face(0.1, 0.3, 0.03, 0.2), Face(0.87, 0.3, 0.03, 0.2)},
+       0, true, false},
+      {"the frame shows the photo's whole width", 3, 4.6, 1, 0, 0.5, {middle}, 0, true, false},
+      {"a face on the line cropped out above", 3, 4.6, 1, 0, 0.5, {Face(0.485, 0.02, 0.03, 0.1)}, 0, true, true},
+      {"moving not allowed", 5, 4, 1, 0, 0.5, {middle}, 0, false, false},
+  };
+  for (const TLineCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    double offX = c.Start;
+    const bool clears = KeepFacesOffLine(c.Faces, c.Ratio, c.Aspect, c.Zoom, c.OffY, c.At, kClearance, c.MayShift, offX);
+    EXPECT_EQ(clears, c.Clears);
+    if (!clears || !c.MayShift || ClearAt(c, c.Start, c.Start)) {
+      EXPECT_EQ(offX, c.Start);
+    }
+    if (clears) {
+      EXPECT_TRUE(ClearAt(c, c.Start, offX)) << offX;
+    }
+    // No framing that the move passed over, or that a refusal missed, keeps the faces off.
+    const double startL = ShownAt(c, c.Start).L, movedBy = std::abs(ShownAt(c, offX).L - startL);
+    for (int i = -2000; i <= 2000 && c.MayShift; ++i) {
+      const double other = i / 2000.0;
+      if (!clears || std::abs(ShownAt(c, other).L - startL) < movedBy - 1e-9) {
+        ASSERT_FALSE(ClearAt(c, c.Start, other)) << other;
+      }
+    }
+  }
+}

@@ -329,10 +329,58 @@ TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
   });
 }
 
+// A panorama with people at its middle, where a band across the spread takes
+// it: a panorama wider than the band moves sideways in it until every face
+// prints 0.02 of the spread's width off the fold; one the band shows whole,
+// which cannot move, goes to a band on one page instead. The faces stay whole.
+TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
+  const TPhotoFaceInfo atTheMiddle = PhotoWithFace(N, 1, 0.485, 0.3, 0.03, 0.2);
+  TPhotoFaceInfo eitherSide = PhotoWithFace(N, 1, 0.46, 0.3, 0.03, 0.2);
+  eitherSide.Faces.push_back(eitherSide.Faces.front());
+  eitherSide.Faces.back().X = 0.51;
+  constexpr double Wide = 5;  // a panorama wider than every band
+  struct Row {
+    const char* what;
+    std::vector<double> ratios;
+    const TPhotoFaceInfo& faces;
+    bool acrossFold;  // the panorama keeps a band across the spread
+  };
+  const Row rows[] = {
+      {"5:1 entre quatro", {L, Wide, L, P, L}, atTheMiddle, true},
+      {"5:1 entre sete", {L, P, Wide, L, L, P, L, L}, atTheMiddle, true},
+      {"5:1 entre nove, rostos dos dois lados", {L, P, Wide, L, Q, L, P, L, W, L}, eitherSide, true},
+      {"3:1 entre sete", {P, P, P, Q, N, L, 4.0 / 3.0, L}, atTheMiddle, false},
+      {"3:1 entre cinco, rostos dos dois lados", {P, P, P, N, L, L}, eitherSide, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TComposeRequest request = SpreadRequest(row.ratios);
+    for (const double ratio : row.ratios) {
+      request.PhotoFaces.push_back(ratio >= 2 ? row.faces : TPhotoFaceInfo{});
+      request.PhotoFaces.back().OrientedRatio = ratio;
+    }
+    TFaceSwitchesGuard faceSwitches(true, true);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_TRUE(PlanCoversExactly(plan, int(row.ratios.size())));
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    EXPECT_EQ(f.FacesNearFold, 0);
+    EXPECT_EQ(f.FacesHurtAll, 0);
+    EXPECT_GE(f.PanoramaMinKept, 0.6);
+    TSynthSlotArr rects;
+    ASSERT_TRUE(PlanLayoutRects(plan[0], request.Templates, rects));
+    for (const TSlotAssignment& a : plan[0].Assignments)
+      if (request.PhotoRatios[size_t(a.SeqIndex)] >= 2) {
+        const TSynthSlotRec& r = rects[size_t(a.SlotIndex)];
+        EXPECT_EQ(r.X < 0.5 && r.X + r.Width > 0.5, row.acrossFold) << plan[0].SynthFamily.toStdString();
+      }
+  }
+}
+
 // The generated albums of the print-rules benchmark at ten and twelve photos
 // a spread, where the library's panorama frames (in layouts of one to three
-// photos) do not apply: every panorama keeps 60 % of its picture, and at most
-// 3 % of the faces on all the photos are cut or cropped out.
+// photos) do not apply: every panorama keeps 60 % of its picture, at most 3 %
+// of the faces on all the photos are cut or cropped out, and no face prints
+// on the fold of a panorama band.
 TEST_F(PlannerTest, DenseAlbumsKeepPanoramasAndFaces) {
   TFaceSwitchesGuard faces(true, true);
   for (const auto& [photos, perSpread] : {std::pair{60, 10}, std::pair{60, 12}, std::pair{600, 12}}) {
@@ -345,6 +393,7 @@ TEST_F(PlannerTest, DenseAlbumsKeepPanoramasAndFaces) {
     ASSERT_GT(f.Panoramas, 0);
     EXPECT_GE(f.PanoramaMinKept, 0.6) << f.PanoramasCut << " of " << f.Panoramas << " panoramas cut";
     EXPECT_LE(f.FacesHurtAll * 100, f.FacesAll * 3) << f.FacesHurtAll << " of " << f.FacesAll << " faces hurt";
+    EXPECT_EQ(f.FacesNearFoldInBands, 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "layout/UEditorialLayout.h"
 #include "layout/UFaceAssign.h"
 #include "layout/UGeometryMatch.h"
+#include "layout/ULayoutSynth.h"
 #include "model/UTemplateLibrary.h"
 
 #include <algorithm>
@@ -112,6 +113,18 @@ inline TCropRectF ShownPart(double photoRatio, double frameAspect, const TSlotAs
   return TCropRectF{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
 }
 
+// How far from the fold (fractions of the spread's width) the part of a face
+// a frame shows prints; a large value for a face the frame does not show.
+inline double FaceFoldDistance(const TSynthSlotRec& frame, const TCropRectF& shown, const TFaceInfo& face) {
+  const double l = std::max(face.X, shown.L), r = std::min(face.X + face.W, shown.R);
+  const double t = std::max(face.Y, shown.T), b = std::min(face.Y + face.H, shown.B);
+  if (!(l < r && t < b)) return 1e9;
+  const auto onSpread = [&](double u) { return frame.X + frame.Width * (u - shown.L) / (shown.R - shown.L); };
+  const double left = onSpread(l), right = onSpread(r);
+  if (left < 0.5 && right > 0.5) return 0;
+  return std::min(std::abs(left - 0.5), std::abs(right - 0.5));
+}
+
 struct TPrintFigures {
   int Frames = 0;
   int FoldCrossing = 0;  // frames across the fold spanning less than 0.9 of the spread
@@ -129,6 +142,8 @@ struct TPrintFigures {
   int FacesOut = 0;                   // wholly outside it
   int FacesAll = 0;                   // on every photo, panoramas included
   int FacesHurtAll = 0;               // of those, cut or wholly outside the frame
+  int FacesNearFold = 0;              // shown within 0.02 of the spread's width of the fold
+  int FacesNearFoldInBands = 0;       // of those, in layouts with a band made for a panorama
   int SynthSpreads = 0;               // spreads with a synthesised layout
   int DistinctLayouts = 0;            // different layouts (geometry) among the spreads
 };
@@ -165,6 +180,9 @@ inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest&
         for (const TFaceInfo& face : request.PhotoFaces[size_t(a.SeqIndex)].Faces) {
           ++f.FacesAll;
           f.FacesHurtAll += BboxKept(TCropRectF{face.X, face.Y, face.X + face.W, face.Y + face.H}, shown) < 0.99;
+          const bool nearFold = FaceFoldDistance(r, shown, face) < 0.02 - 1e-9;
+          f.FacesNearFold += nearFold;
+          f.FacesNearFoldInBands += nearFold && sp.SynthFamily == QLatin1String(PANORAMA_BAND_FAMILY);
         }
       if (IsPanorama(ratio)) {
         f.PanoramaMinKept = std::min(f.PanoramaMinKept, kept);
