@@ -105,7 +105,7 @@ void PaintPictureFx(QImage& ACanvas, const QRect& ADest, const QRect& od, const 
 
 void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, const TCoverObject& O,
                        const TCoverTemplate& tpl, double uscale, const TCoverProxyEvent& AResolveProxy,
-                       const TCoverFxLiveEvent& AResolveLive, bool AHighQuality) {
+                       const TCoverFxLiveEvent& AResolveLive, bool AHighQuality, int ATextLayoutWidth) {
   const int dw = ADest.width();
   TVYXObjFx fx =
       VYXResolveObjFx(O.ShadowEnabled, O.ShadowColor, O.ShadowOpacity, O.ShadowAngleDeg, O.ShadowDistancePx,
@@ -131,14 +131,16 @@ void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, con
       int stroke = 0;
       TColor strokeColor = 0;
       if (O.TextStrokeEnabled && O.TextStrokeWidthPt > 0) {
-        // The layer builder caps the outline; only the rounding is held in range here.
-        const double px = std::min(CoverPtToPx(O.TextStrokeWidthPt, tpl.BoardWidthCm, dw), 1e6);
+        // In pixels of the text's layout. The layer builder caps the outline;
+        // only the rounding is held in range here.
+        const int layoutWidth = gradient_object::TextLayoutWidth(dw, ATextLayoutWidth);
+        const double px = std::min(CoverPtToPx(O.TextStrokeWidthPt, tpl.BoardWidthCm, layoutWidth), 1e6);
         stroke = std::max(1, RoundToInt(px));
         strokeColor = O.TextStrokeColor & 0xFFFFFFu;
       }
       PaintObjectTextFx(ACanvas, od, ADest, O.RotationDeg, O.Text, O.FontName, O.FontSizePt, O.FontColor, O.Bold,
                         O.Italic, O.Alignment, tpl.BoardWidthCm, dw, O.Opacity, mbmNormal, fx, live.Mask,
-                        live.MaskW, live.MaskH, stroke, strokeColor);
+                        live.MaskW, live.MaskH, stroke, strokeColor, ATextLayoutWidth);
       return;
     }
     case cokPhoto:
@@ -154,7 +156,8 @@ void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, con
 }
 
 void PaintObjectDirect(QImage& ACanvas, const QRect& ADest, const QRect& od, const TCoverObject& O,
-                       const TCoverTemplate& tpl, const TCoverProxyEvent& AResolveProxy, bool AHighQuality) {
+                       const TCoverTemplate& tpl, const TCoverProxyEvent& AResolveProxy, bool AHighQuality,
+                       int ATextLayoutWidth) {
   const int dw = ADest.width();
   if (O.Kind == cokGradient) {
     // Rotates by itself.
@@ -170,7 +173,7 @@ void PaintObjectDirect(QImage& ACanvas, const QRect& ADest, const QRect& od, con
   const bool usable = g && g->width() >= 1 && g->height() >= 1;
   switch (O.Kind) {
     case cokText:
-      DrawCoverText(&p, od, O, tpl.BoardWidthCm, dw);
+      DrawCoverText(&p, od, O, tpl.BoardWidthCm, dw, ATextLayoutWidth);
       break;
     case cokImage:
       if (usable) {
@@ -220,39 +223,59 @@ void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWid
 }
 
 void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O, double ABoardWidthCm,
-                   int ADestWidthPx) {
+                   int ADestWidthPx, int ALayoutWidthPx) {
   if (!ACanvas || !ACanvas->isActive() || BlankText(O.Text)) return;
+  const int layoutWidth = gradient_object::TextLayoutWidth(ADestWidthPx, ALayoutWidthPx);
   // Sizes beyond any canvas draw nothing, as for the other text painters.
-  if (CoverPtToPx(O.FontSizePt, ABoardWidthCm, ADestWidthPx) > kMaxTextPixelHeight) return;
+  if (CoverPtToPx(O.FontSizePt, ABoardWidthCm, layoutWidth) > kMaxTextPixelHeight) return;
   ACanvas->save();
-  SetCoverTextFont(ACanvas, O, ABoardWidthCm, ADestWidthPx);
+  // The lines are laid out in the layout's pixels and drawn scaled.
+  const double scale = gradient_object::TextLayoutScale(ADestWidthPx, ALayoutWidthPx);
+  const gradient_object::TTextFrame frame = gradient_object::TextFrame(scale, ADest);
+  const QTransform outer = ACanvas->worldTransform();
+  if (!frame.ToDest.isIdentity()) ACanvas->setWorldTransform(frame.ToDest * outer);
+  const QRect& box = frame.Box;
+  SetCoverTextFont(ACanvas, O, ABoardWidthCm, layoutWidth);
   ACanvas->setBrush(Qt::NoBrush);
   const QFontMetrics fm = ACanvas->fontMetrics();
   const QStringList lines = gradient_object::TextLines(O.Text);
   const int lh = fm.size(Qt::TextSingleLine, QStringLiteral("Ágp")).height();
-  const int blockTop = ADest.top() + int((ADest.height() - std::int64_t(lh) * lines.size()) / 2);
+  const int blockTop = box.top() + int((box.height() - std::int64_t(lh) * lines.size()) / 2);
   const bool stroked = O.TextStrokeEnabled && O.TextStrokeWidthPt > 0;
-  const int sw =
-      std::clamp(RoundToInt(HeldForRounding(CoverPtToPx(O.TextStrokeWidthPt, ABoardWidthCm, ADestWidthPx))), 1, 10);
+  // The outline is as wide as the layout's, scaled (at least a pixel): the
+  // glyphs repeated at whole pixels of the destination around their place.
+  int sw =
+      std::clamp(RoundToInt(HeldForRounding(CoverPtToPx(O.TextStrokeWidthPt, ABoardWidthCm, layoutWidth))), 1, 10);
+  if (scale != 1) sw = std::max(1, RoundToInt(sw * scale));
   const std::vector<QPoint> offsets = stroked ? gradient_object::StrokeOffsets(sw) : std::vector<QPoint>();
   const QColor fill = ToQColor(O.FontColor), outline = ToQColor(O.TextStrokeColor);
-  // Each line is drawn only as far as it can show, at every outline offset.
-  TVisibleText visible(*ACanvas, stroked ? sw : 0);
+  // Each line is drawn only as far as it can show, at every outline offset
+  // (in the layout's pixels, as far as sw pixels of the destination reach).
+  TVisibleText visible(*ACanvas, stroked ? int(std::ceil(sw / scale)) : 0);
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     const int baseline = blockTop + int(i) * lh + fm.ascent();
     if (line.isEmpty() || !visible.RowShows(line, baseline)) continue;
     // A left-aligned line is not measured: measuring shapes it as drawing does.
-    int x = ADest.left(), advance = -1;
+    int x = box.left(), advance = -1;
     if (O.Alignment == ctaCenter || O.Alignment == ctaRight) {
       advance = fm.horizontalAdvance(line);
-      x += O.Alignment == ctaCenter ? (ADest.width() - advance) / 2 : ADest.width() - advance;
+      x += O.Alignment == ctaCenter ? (box.width() - advance) / 2 : box.width() - advance;
     }
     if (!visible.Lay(line, QPoint(x, baseline), advance)) continue;
     if (stroked) {
       ACanvas->setPen(outline);
-      for (const QPoint& d : offsets)
-        if (!d.isNull()) visible.Draw(*ACanvas, QPoint(x + d.x(), baseline + d.y()));
+      for (const QPoint& d : offsets) {
+        if (d.isNull()) continue;
+        if (scale == 1) {
+          visible.Draw(*ACanvas, QPoint(x + d.x(), baseline + d.y()));
+          continue;
+        }
+        // Shifted on the destination, where the glyphs' places are rounded.
+        ACanvas->setWorldTransform(frame.ToDest * QTransform::fromTranslate(d.x(), d.y()) * outer);
+        visible.Draw(*ACanvas, QPoint(x, baseline));
+      }
+      if (scale != 1) ACanvas->setWorldTransform(frame.ToDest * outer);
     }
     ACanvas->setPen(fill);
     visible.Draw(*ACanvas, QPoint(x, baseline));
@@ -305,9 +328,13 @@ std::vector<std::size_t> CoverPaintOrder(const TAlbumCover& ACover) {
   return order;
 }
 
+int CoverTextLayoutWidth(const TCoverTemplate& ATemplate, int APrintDpi) {
+  return APrintDpi > 0 ? CmToPx(ATemplate.BoardWidthCm, APrintDpi) : 0;
+}
+
 void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const TCoverObject& O,
                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
-                      bool AHighQuality) {
+                      bool AHighQuality, int APrintDpi) {
   const int dw = ADest.width();
   if (!O.Visible || dw < 1 || ADest.height() < 1 || ACanvas.isNull()) return;
   const QRect od = FractionRect(ADest, O.X, O.Y, O.W, O.H);
@@ -321,16 +348,18 @@ void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& AC
   // An object an editor is masking live goes through the compositor even
   // before it has a stored mask.
   TCoverFxLiveBuffers live;
+  const int layoutWidth = CoverTextLayoutWidth(tpl, APrintDpi);
   if (CoverObjHasFx(O) || (AResolveLive && AResolveLive(O, live)))
-    PaintObjectWithFx(ACanvas, ADest, od, O, tpl, uscale, AResolveProxy, AResolveLive, AHighQuality);
+    PaintObjectWithFx(ACanvas, ADest, od, O, tpl, uscale, AResolveProxy, AResolveLive, AHighQuality, layoutWidth);
   else
-    PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality);
+    PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality, layoutWidth);
 }
 
 void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
                        const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
-                       bool AHighQuality) {
+                       bool AHighQuality, int APrintDpi) {
   if (!ACover || !PaintCoverBackground(ACanvas, ADest, *ACover, ABgProxy, AHighQuality)) return;
   for (const std::size_t index : CoverPaintOrder(*ACover))
-    PaintCoverObject(ACanvas, ADest, *ACover, *ACover->Objects()[index], AResolveProxy, AResolveLive, AHighQuality);
+    PaintCoverObject(ACanvas, ADest, *ACover, *ACover->Objects()[index], AResolveProxy, AResolveLive, AHighQuality,
+                     APrintDpi);
 }

@@ -1,0 +1,146 @@
+// A text shows on screen as it prints: the ink a screen draws of a text
+// object at any zoom is the print's ink scaled to the screen, within one
+// screen pixel, for spread and cover texts, drawn directly or through a
+// layer, with and without an outline. DejaVu Sans and Liberation Sans are
+// requested by name (setup.sh installs both).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "RenderCanvas.h"
+#include "model/UAlbumCover.h"
+#include "model/UAlbumProject.h"
+#include "platform/Rounding.h"
+#include "render/UExportRenderer.h"
+#include "render/UExportRendererCover.h"
+#include "render/USpreadObjectPaint.h"
+
+namespace {
+
+// The spread and cover widths, printed at 300 dpi; the boards are
+// only as high as the texts need.
+constexpr double kSpreadCm = 60.6, kCoverCm = 62.4, kBoardHeightCm = 9;
+constexpr int kDpi = 300;
+// Zoom 100 % shows a board 1,400 pixels wide.
+constexpr int kFullZoomPx = 1400;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr double kOutlinePt = 1.5;
+
+const QString kTitle = QStringLiteral("Ana & Pedro  12 de outubro de 2026 — Jardim das Flores");
+const QString kShort = QStringLiteral("Ana & Pedro");
+const QString kLines = QStringLiteral("Ana & Pedro\n12 de outubro de 2026\nJardim das Flores");
+
+enum TSurface { sfSpread, sfSpreadLayer, sfCover, sfCoverOutline, sfCoverLayerOutline };
+const char* const kSurfaceNames[] = {"spread text", "spread text through a layer", "cover text",
+                                     "cover text with an outline", "cover text with an outline through a layer"};
+
+struct TTextCase {
+  TSurface Surface;
+  QString Text;
+  double Pt;
+  int Align;  // 0 left, 1 centre, 2 right
+};
+
+bool OnCover(TSurface ASurface) { return ASurface >= sfCover; }
+
+// The board ABoardW pixels wide with the text drawn black on white, in a box
+// across the board as high as its lines need; AScreen draws it as the screen
+// does (laid out as the print at kDpi lays it out).
+QImage Drawn(const QString& AFont, const TTextCase& ACase, int ABoardW, bool AScreen) {
+  const TSurface surface = ACase.Surface;
+  const double boardCm = OnCover(surface) ? kCoverCm : kSpreadCm;
+  const int boardH = RoundToInt(ABoardW * kBoardHeightCm / boardCm);
+  QImage img = Canvas(ABoardW, boardH, kWhite);
+  const QRect board = img.rect();
+  const double boxH = std::min(0.9, (ACase.Text.count(u'\n') + 1) * ACase.Pt * 1.6 / 72 * 2.54 / kBoardHeightCm);
+  if (!OnCover(surface)) {
+    TSpreadObject o;
+    o.Kind = sokText;
+    o.X = 0, o.Y = 0.05, o.W = 1, o.H = boxH;
+    o.Text = ACase.Text;
+    o.FontName = AFont;
+    o.FontSizePt = ACase.Pt;
+    o.TextAlign = ACase.Align;
+    o.FontColor = 0;
+    if (surface == sfSpreadLayer) o.Opacity = 254;
+    PaintSpreadObjectPixels(img, board, o, {}, boardCm, kDpi, AScreen);
+    return img;
+  }
+  TAlbumCover cover;
+  cover.Enabled = true;
+  cover.Template().BoardWidthCm = boardCm;
+  cover.Template().BoardHeightCm = kBoardHeightCm;
+  TCoverObject o;
+  o.Kind = cokText;
+  o.X = 0.02, o.Y = 0.05, o.W = 0.96, o.H = boxH;
+  o.Text = ACase.Text;
+  o.FontName = AFont;
+  o.FontSizePt = ACase.Pt;
+  o.Alignment = TCoverTextAlign(ACase.Align);
+  o.TextStrokeEnabled = surface != sfCover;
+  o.TextStrokeWidthPt = kOutlinePt;
+  o.TextStrokeColor = 0;
+  if (surface == sfCoverLayerOutline) o.Opacity = 254;
+  PaintCoverObject(img, board, cover, o, {}, {}, !AScreen, AScreen ? kDpi : 0);
+  return img;
+}
+
+// Bounding box of the pixels that are not white.
+QRect InkBox(const QImage& AImg) {
+  int left = AImg.width(), right = -1, top = AImg.height(), bottom = -1;
+  for (int y = 0; y < AImg.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(AImg.constScanLine(y));
+    int x = 0;
+    while (x < AImg.width() && row[x] == kWhite) ++x;
+    if (x == AImg.width()) continue;
+    int last = AImg.width() - 1;
+    while (row[last] == kWhite) --last;
+    left = std::min(left, x);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+TEST(TextLayout, TheScreenShowsThePrintsInkAtEveryZoom) {
+  const TTextCase cases[] = {
+      {sfSpread, kTitle, 8, 1},           {sfSpread, kTitle, 24, 0},          {sfSpread, kTitle, 60, 1},
+      {sfSpread, kShort, 120, 2},         {sfSpread, kLines, 14, 2},          {sfSpread, kLines, 60, 0},
+      {sfSpreadLayer, kTitle, 24, 1},     {sfSpreadLayer, kLines, 60, 0},     {sfCover, kTitle, 8, 1},
+      {sfCover, kTitle, 60, 1},           {sfCover, kShort, 120, 2},          {sfCover, kLines, 14, 0},
+      {sfCoverOutline, kTitle, 8, 1},     {sfCoverOutline, kLines, 14, 2},    {sfCoverOutline, kShort, 24, 0},
+      {sfCoverLayerOutline, kTitle, 14, 1}, {sfCoverLayerOutline, kShort, 60, 2},
+  };
+  const double zooms[] = {0.25, 0.5, 0.8, 1.0, 1.5, 2.0};
+  for (const QString font : {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")})
+    for (const TTextCase& c : cases) {
+        const TSurface surface = c.Surface;
+        const int printW = CmToPx(OnCover(surface) ? kCoverCm : kSpreadCm, kDpi);
+        const QRect print = InkBox(Drawn(font, c, printW, false));
+        const int outlinePx = RoundToInt(CoverPtToPx(kOutlinePt, kCoverCm, printW));
+        ASSERT_FALSE(print.isEmpty());
+        for (const double zoom : zooms) {
+          const int screenW = RoundToInt(kFullZoomPx * zoom);
+          SCOPED_TRACE(testing::Message() << font.toStdString() << ", " << kSurfaceNames[surface] << ", " << c.Pt
+                                          << " pt, \"" << c.Text.left(12).toStdString() << "\", align " << c.Align
+                                          << ", zoom " << zoom * 100 << " %");
+          const QRect screen = InkBox(Drawn(font, c, screenW, true));
+          // The print's ink scaled to the screen, each edge taken to the
+          // pixel it falls in; an outline thinner than a pixel there is drawn
+          // a pixel wide.
+          const double s = double(screenW) / printW;
+          const double grow = OnCover(surface) && surface != sfCover ? std::max(0.0, 1 - s * outlinePx) : 0;
+          const QRectF scaled(s * print.left() - grow, s * print.top() - grow, s * print.width() + 2 * grow,
+                              s * print.height() + 2 * grow);
+          EXPECT_NEAR(screen.left(), std::floor(scaled.left()), 1);
+          EXPECT_NEAR(screen.right() + 1, std::ceil(scaled.right()), 1);
+          EXPECT_NEAR(screen.top(), std::floor(scaled.top()), 1);
+          EXPECT_NEAR(screen.bottom() + 1, std::ceil(scaled.bottom()), 1);
+        }
+      }
+}
