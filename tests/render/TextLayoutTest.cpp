@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 #include "RenderCanvas.h"
 #include "model/UAlbumCover.h"
@@ -16,6 +14,7 @@
 #include "render/UExportRenderer.h"
 #include "render/UExportRendererCover.h"
 #include "render/USpreadObjectPaint.h"
+#include "support/TextInk.h"
 
 namespace {
 
@@ -89,58 +88,47 @@ QImage Drawn(const QString& AFont, const TTextCase& ACase, int ABoardW, bool ASc
 
 // Bounding box of the pixels that are not white.
 QRect InkBox(const QImage& AImg) {
-  int left = AImg.width(), right = -1, top = AImg.height(), bottom = -1;
-  for (int y = 0; y < AImg.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(AImg.constScanLine(y));
-    int x = 0;
-    while (x < AImg.width() && row[x] == kWhite) ++x;
-    if (x == AImg.width()) continue;
-    int last = AImg.width() - 1;
-    while (row[last] == kWhite) --last;
-    left = std::min(left, x);
-    right = std::max(right, last);
-    top = std::min(top, y);
-    bottom = y;
-  }
-  return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+  return InkBoxWhere(AImg, AImg.rect(), [](QRgb APixel) { return APixel != kWhite; });
 }
 
 }  // namespace
 
 TEST(TextLayout, TheScreenShowsThePrintsInkAtEveryZoom) {
   const TTextCase cases[] = {
-      {sfSpread, kTitle, 8, 1},           {sfSpread, kTitle, 24, 0},          {sfSpread, kTitle, 60, 1},
-      {sfSpread, kShort, 120, 2},         {sfSpread, kLines, 14, 2},          {sfSpread, kLines, 60, 0},
-      {sfSpreadLayer, kTitle, 24, 1},     {sfSpreadLayer, kLines, 60, 0},     {sfCover, kTitle, 8, 1},
-      {sfCover, kTitle, 60, 1},           {sfCover, kShort, 120, 2},          {sfCover, kLines, 14, 0},
-      {sfCoverOutline, kTitle, 8, 1},     {sfCoverOutline, kLines, 14, 2},    {sfCoverOutline, kShort, 24, 0},
-      {sfCoverLayerOutline, kTitle, 14, 1}, {sfCoverLayerOutline, kShort, 60, 2},
+      {sfSpread, kTitle, 8, 1},
+      {sfSpread, kTitle, 24, 0},
+      {sfSpread, kTitle, 60, 1},
+      {sfSpread, kShort, 120, 2},
+      {sfSpread, kLines, 14, 2},
+      {sfSpread, kLines, 60, 0},
+      {sfSpreadLayer, kTitle, 24, 1},
+      {sfSpreadLayer, kLines, 60, 0},
+      {sfCover, kTitle, 8, 1},
+      {sfCover, kTitle, 60, 1},
+      {sfCover, kShort, 120, 2},
+      {sfCover, kLines, 14, 0},
+      {sfCoverOutline, kTitle, 8, 1},
+      {sfCoverOutline, kLines, 14, 2},
+      {sfCoverOutline, kShort, 24, 0},
+      {sfCoverLayerOutline, kTitle, 14, 1},
+      {sfCoverLayerOutline, kShort, 60, 2},
   };
   const double zooms[] = {0.25, 0.5, 0.8, 1.0, 1.5, 2.0};
   for (const QString font : {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")})
     for (const TTextCase& c : cases) {
-        const TSurface surface = c.Surface;
-        const int printW = CmToPx(OnCover(surface) ? kCoverCm : kSpreadCm, kDpi);
-        const QRect print = InkBox(Drawn(font, c, printW, false));
-        const int outlinePx = RoundToInt(CoverPtToPx(kOutlinePt, kCoverCm, printW));
-        ASSERT_FALSE(print.isEmpty());
-        for (const double zoom : zooms) {
-          const int screenW = RoundToInt(kFullZoomPx * zoom);
-          SCOPED_TRACE(testing::Message() << font.toStdString() << ", " << kSurfaceNames[surface] << ", " << c.Pt
-                                          << " pt, \"" << c.Text.left(12).toStdString() << "\", align " << c.Align
-                                          << ", zoom " << zoom * 100 << " %");
-          const QRect screen = InkBox(Drawn(font, c, screenW, true));
-          // The print's ink scaled to the screen, each edge taken to the
-          // pixel it falls in; an outline thinner than a pixel there is drawn
-          // a pixel wide.
-          const double s = double(screenW) / printW;
-          const double grow = OnCover(surface) && surface != sfCover ? std::max(0.0, 1 - s * outlinePx) : 0;
-          const QRectF scaled(s * print.left() - grow, s * print.top() - grow, s * print.width() + 2 * grow,
-                              s * print.height() + 2 * grow);
-          EXPECT_NEAR(screen.left(), std::floor(scaled.left()), 1);
-          EXPECT_NEAR(screen.right() + 1, std::ceil(scaled.right()), 1);
-          EXPECT_NEAR(screen.top(), std::floor(scaled.top()), 1);
-          EXPECT_NEAR(screen.bottom() + 1, std::ceil(scaled.bottom()), 1);
-        }
+      const int printW = CmToPx(OnCover(c.Surface) ? kCoverCm : kSpreadCm, kDpi);
+      const QRect print = InkBox(Drawn(font, c, printW, false));
+      const bool outlined = c.Surface == sfCoverOutline || c.Surface == sfCoverLayerOutline;
+      const double outlinePx = RoundToInt(CoverPtToPx(kOutlinePt, kCoverCm, printW));
+      for (const double zoom : zooms) {
+        SCOPED_TRACE(testing::Message() << font.toStdString() << ", " << kSurfaceNames[c.Surface] << ", " << c.Pt
+                                        << " pt, \"" << c.Text.left(12).toStdString() << "\", align " << c.Align
+                                        << ", zoom " << zoom * 100 << " %");
+        const int screenW = RoundToInt(kFullZoomPx * zoom);
+        const double s = double(screenW) / printW;
+        // An outline thinner than a pixel on screen is drawn a pixel wide.
+        const double grow = outlined ? std::max(0.0, 1 - s * outlinePx) : 0;
+        ExpectInkFollowsPrint(InkBox(Drawn(font, c, screenW, true)), print, s, grow);
       }
+    }
 }
