@@ -7,7 +7,10 @@
 // the screen, and 200-step drags of a text's corner (font, measured box and
 // repaint per step) and of a photo under other objects, each beside the floor
 // of painting the moving object alone over the stage's picture; and a whole
-// board painted again for reference. Run by hand:
+// board painted again for reference. The whole board and the text's drag run
+// with the texts laid out at the stage's own size (print_dpi 0, as the stage
+// drew them before it followed the print) and as the print at 300 dpi lays
+// them out (print_dpi 300, as the designer draws them). Run by hand:
 //   build/bin/bench_cover_render
 // Counter: ratio = time over the floor's.
 #include <benchmark/benchmark.h>
@@ -213,6 +216,7 @@ double Since(std::chrono::steady_clock::time_point AStart) {
 // pictures, and what a change of the cover still costs).
 void BM_FullStagePaint(benchmark::State& state) {
   StageFixture& d = Stage();
+  d.Sources.PrintDpi = int(state.range(0));
   double total = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -226,6 +230,7 @@ void BM_FullStagePaint(benchmark::State& state) {
 // picture onto the screen.
 void BM_StageRepaint(benchmark::State& state) {
   StageFixture& d = Stage();
+  d.Sources.PrintDpi = kDpi;
   TCoverStageCache cache;
   RepaintStage(d, cache);
   double mine = 0, floor = 0;
@@ -271,7 +276,7 @@ void DragAgainstFloor(benchmark::State& state, int AIndex, const std::function<v
     for (int i = 1; i <= kDragSteps; ++i) {
       AStep(object, i);
       d.Image = base;
-      PaintCoverObject(d.Image, board, d.Cover, object, d.Sources.ResolveProxy, {});
+      PaintCoverObject(d.Image, board, d.Cover, object, d.Sources.ResolveProxy, {}, false, d.Sources.PrintDpi);
       QPainter screen(&d.Screen);
       screen.drawImage(0, 0, d.Image);
     }
@@ -289,6 +294,7 @@ void DragAgainstFloor(benchmark::State& state, int AIndex, const std::function<v
 // photos and under the other title, the gradient and the masked picture.
 void BM_TextCornerDrag(benchmark::State& state) {
   StageFixture& d = Stage();
+  d.Sources.PrintDpi = int(state.range(0));
   const TCoverObject& text = *d.Cover.Objects()[8];
   const TCoverBox b0{text.X, text.Y, text.W, text.H};
   const double font0 = text.FontSizePt;
@@ -303,15 +309,16 @@ void BM_TextCornerDrag(benchmark::State& state) {
 // A photo under the texts, the gradient and the masked picture, moved
 // across the board.
 void BM_PhotoDrag(benchmark::State& state) {
+  Stage().Sources.PrintDpi = kDpi;
   const double x0 = Stage().Cover.Objects()[2]->X;
   DragAgainstFloor(state, 2, [&](TCoverObject& APhoto, int AStep) { APhoto.X = x0 + 0.001 * AStep; });
 }
 
 }  // namespace
 
-BENCHMARK(BM_FullStagePaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FullStagePaint)->ArgName("print_dpi")->Arg(0)->Arg(kDpi)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StageRepaint)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_TextCornerDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextCornerDrag)->ArgName("print_dpi")->Arg(0)->Arg(kDpi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhotoDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Floor_DecodeSixEncodeCover)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderAndSaveCover)->Unit(benchmark::kMillisecond)->Iterations(3);

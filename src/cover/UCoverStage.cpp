@@ -110,8 +110,8 @@ bool TCoverStageCache::TInputs::LiveBesides(int AObject) const {
 }
 
 bool TCoverStageCache::TInputs::SameBut(const TInputs& B, int AObject) const {
-  if (Stage != B.Stage || Board != B.Board || PrintDpi != B.PrintDpi || Background != B.Background || Guide != B.Guide ||
-      Regions != B.Regions || Pictures.size() != B.Pictures.size())
+  if (Stage != B.Stage || Board != B.Board || PrintDpi != B.PrintDpi || Background != B.Background ||
+      Guide != B.Guide || Regions != B.Regions || Pictures.size() != B.Pictures.size())
     return false;
   for (std::size_t i = 0; i < Pictures.size(); ++i)
     if (int(i) != AObject && Pictures[i] != B.Pictures[i]) return false;

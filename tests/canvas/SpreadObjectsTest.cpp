@@ -329,13 +329,10 @@ TEST(SpreadObjectPaint, CanvasAndPageCardsShowTextsAsThePrintLaysThemOut) {
 
   const TSpreadRender print = RenderSpread(&project, 0, project.Dpi());
   ASSERT_TRUE(print.Ok) << print.ErrorMsg.toStdString();
-  const QSize printSize = print.Bitmap.size();
-  const auto halves = [](QSize ASize) {
-    return std::pair{QRect(0, 0, ASize.width(), ASize.height() / 2),
-                     QRect(0, ASize.height() / 2, ASize.width(), ASize.height() - ASize.height() / 2)};
-  };
-  const auto [printTop, printBottom] = halves(printSize);
-  const QRect printInk[] = {InkBoxWhere(print.Bitmap, printTop, RedInk), InkBoxWhere(print.Bitmap, printBottom, RedInk)};
+  const int printW = print.Bitmap.width();
+  const auto [printTop, printBottom] = BoardHalves(print.Bitmap.rect());
+  const QRect printInk[] = {InkBoxWhere(print.Bitmap, printTop, RedInk),
+                            InkBoxWhere(print.Bitmap, printBottom, RedInk)};
 
   TSpreadObjectCache cache;
   cache.Rebuild(&project);
@@ -361,12 +358,10 @@ TEST(SpreadObjectPaint, CanvasAndPageCardsShowTextsAsThePrintLaysThemOut) {
         for (const auto& o : spread.Objects()) painter.PaintSpreadObject(p, at, o.get());
       }
     }
-    const double s = double(width) / printSize.width();
-    const auto [top, bottom] = halves(size);
-    ExpectInkFollowsPrint(InkBoxWhere(canvas, top.translated(page.topLeft()), RedInk).translated(-page.topLeft()),
-                          printInk[0], s);
-    ExpectInkFollowsPrint(InkBoxWhere(canvas, bottom.translated(page.topLeft()), RedInk).translated(-page.topLeft()),
-                          printInk[1], s);
+    const auto [top, bottom] = BoardHalves(page);
+    const double s = double(width) / printW;
+    ExpectInkFollowsPrint(InkBoxWhere(canvas, top, RedInk).translated(-page.topLeft()), printInk[0], s);
+    ExpectInkFollowsPrint(InkBoxWhere(canvas, bottom, RedInk).translated(-page.topLeft()), printInk[1], s);
   }
   EXPECT_GT(layers.Made(), 0) << "the see-through text was laid from its kept layer";
 }

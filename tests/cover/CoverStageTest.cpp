@@ -186,15 +186,11 @@ TEST(CoverStage, TheStageAndTheCoverPicturesShowTextsAsThePrintLaysThemOut) {
 
   const TSpreadRender print = RenderCover(&project, project.Dpi());
   ASSERT_TRUE(print.Ok) << print.ErrorMsg.toStdString();
-  const auto halves = [](const QRect& ABoard) {
-    const int mid = ABoard.top() + ABoard.height() / 2;
-    return std::pair{QRect(ABoard.left(), ABoard.top(), ABoard.width(), mid - ABoard.top()),
-                     QRect(ABoard.left(), mid, ABoard.width(), ABoard.bottom() + 1 - mid)};
-  };
-  const auto [printTop, printBottom] = halves(print.Bitmap.rect());
-  const QRect printInk[] = {InkBoxWhere(print.Bitmap, printTop, RedInk), InkBoxWhere(print.Bitmap, printBottom, RedInk)};
+  const auto [printTop, printBottom] = BoardHalves(print.Bitmap.rect());
+  const QRect printInk[] = {InkBoxWhere(print.Bitmap, printTop, RedInk),
+                            InkBoxWhere(print.Bitmap, printBottom, RedInk)};
   const auto expectPrinted = [&](const QImage& APicture, const QRect& ABoard) {
-    const auto [top, bottom] = halves(ABoard);
+    const auto [top, bottom] = BoardHalves(ABoard);
     const double s = double(ABoard.width()) / print.Bitmap.width();
     ExpectInkFollowsPrint(InkBoxWhere(APicture, top, RedInk).translated(-ABoard.topLeft()), printInk[0], s);
     ExpectInkFollowsPrint(InkBoxWhere(APicture, bottom, RedInk).translated(-ABoard.topLeft()), printInk[1], s);

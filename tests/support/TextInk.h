@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // Bounding box of the pixels of AArea (clipped to the picture) for which
 // AInk(pixel) holds; empty when there are none.
@@ -31,6 +32,13 @@ QRect InkBoxWhere(const QImage& AImage, const QRect& AArea, TInk AInk) {
     bottom = y;
   }
   return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The top and bottom halves of ABoard, where two texts of a test lie.
+inline std::pair<QRect, QRect> BoardHalves(const QRect& ABoard) {
+  const int mid = ABoard.top() + ABoard.height() / 2;
+  return {QRect(ABoard.left(), ABoard.top(), ABoard.width(), mid - ABoard.top()),
+          QRect(ABoard.left(), mid, ABoard.width(), ABoard.top() + ABoard.height() - mid)};
 }
 
 // Red text anti-aliased over a white or grey ground: more red than green,
