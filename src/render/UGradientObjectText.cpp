@@ -336,15 +336,18 @@ QRect ObjectTextRows(const QRect& AArea, const QRect& ADestRectPx, const QString
   const int lh = DirectLineHeight(fm);
   const TTextFrame frame = TextFrame(block.Scale, ADestRectPx);
   const std::int64_t top = frame.Box.top() + std::int64_t(LinesTop(frame.Box.height(), block.Lines.size(), lh));
-  // Glyphs stay well within this of their lines' cells.
-  const std::int64_t margin = 4 * std::int64_t(fm.height()) + 8;
-  std::int64_t from = top - margin, to = top + std::int64_t(block.Lines.size()) * lh + margin;
+  // Glyphs stay well within this of their lines' cells: four em of the
+  // layout and 8 pixels of the destination.
+  const std::int64_t em4 = 4 * std::int64_t(fm.height()), slack = 8;
+  std::int64_t from = top - em4, to = top + std::int64_t(block.Lines.size()) * lh + em4;
   if (!frame.ToDest.isIdentity()) {
     // The layout's rows onto the destination's, widened to whole rows.
     const double s = block.Scale, y0 = ADestRectPx.top();
     from = std::int64_t(std::floor(std::max(y0 + s * double(from), -1e15)));
     to = std::int64_t(std::ceil(std::min(y0 + s * double(to), 1e15)));
   }
+  from -= slack;
+  to += slack;
   const std::int64_t first = std::max<std::int64_t>(from, AArea.top());
   const std::int64_t end = std::min<std::int64_t>(to, std::int64_t(AArea.top()) + AArea.height());
   if (first >= end) return {};
