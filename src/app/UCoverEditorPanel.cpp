@@ -134,7 +134,7 @@ void TCoverEditorForm::BuildFrame() {
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
   setMinimumSize(820, 560);
   resize(1120, 760);
-  VYXKeepInWorkArea(*this);
+  VYXOpenCentredOnOpener(*this);
 
   FCanvas = new TVYXPaintBox(this);
   FCanvas->setObjectName(QStringLiteral("FCanvas"));

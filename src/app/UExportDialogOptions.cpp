@@ -31,7 +31,7 @@ void SetupWindow(QDialog& AForm, const QString& ACaption, int AClientW, int ACli
   AForm.setModal(true);
   AForm.setFont(QFont(QStringLiteral("Segoe UI"), 9));
   AForm.setFixedSize(AClientW, AClientH);
-  VYXKeepInWorkArea(AForm);
+  VYXOpenCentredOnOpener(AForm);
 }
 
 QLabel* Label(QWidget* AParent, const QString& AText, int ALeft, int ATop, int AW = 460, int AH = 18) {

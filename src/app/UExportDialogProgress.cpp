@@ -39,7 +39,7 @@ TExportProgressForm::TExportProgressForm(QWidget* AOwner, int ASpreadCount)
   setModal(false);
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
   setFixedSize(S(470), S(256));
-  VYXKeepInWorkArea(*this);
+  VYXOpenCentredOnOpener(*this);
 
   const int logo = S(44);
   FLogoBmp = new QImage(VYXAppLogoBitmap(logo, VYXTheme.Background));

@@ -29,7 +29,7 @@ TFaceAnalysisProgressForm::TFaceAnalysisProgressForm(QWidget* AOwner) : QDialog(
   setWindowTitle(QStringLiteral("Otimização por IA"));
   setModal(true);
   setFixedSize(520, 190);
-  VYXKeepInWorkArea(*this);
+  VYXOpenCentredOnOpener(*this);
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
 
   FTitleLabel = VYXMakeLabel(this, AnalysingTitle, VYXTheme.TextPrimary, QRect(24, 20, 472, 24), {.Bold = true});
@@ -46,13 +46,6 @@ TFaceAnalysisProgressForm::TFaceAnalysisProgressForm(QWidget* AOwner) : QDialog(
   FCancel->SetCaption(CancelCaption);
   FCancel->setGeometry(384, 142, 112, 30);
   FCancel->OnClick = [this](QWidget&) { CancelClick(); };
-}
-
-void TFaceAnalysisProgressForm::showEvent(QShowEvent* event) {
-  // Centred over the owner's window.
-  if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
-    move(owner->geometry().center() - rect().center());
-  QDialog::showEvent(event);
 }
 
 void TFaceAnalysisProgressForm::BeginAnalysis(std::int32_t ATotal) {

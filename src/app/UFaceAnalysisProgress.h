@@ -32,9 +32,6 @@ class TFaceAnalysisProgressForm : public QDialog {
   QWidget* Fill() const { return FFill; }
   TVYXButton* CancelButton() const { return FCancel; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   QLabel* FTitleLabel = nullptr;
   QLabel* FDetailLabel = nullptr;

@@ -5,7 +5,6 @@
 #include <QInputDialog>
 #include <QLabel>
 
-#include "app/UInitialAssembly.h"
 #include "model/UStudioIdentity.h"
 #include "ui/UVYXBuildKit.h"
 #include "ui/UVYXControls.h"
@@ -39,7 +38,7 @@ void TIdentityForm::BuildUI() {
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
   const int clientW = SC(460), clientH = SC(420);
   setFixedSize(clientW, clientH);
-  VYXKeepInWorkArea(*this);
+  VYXOpenCentredOnOpener(*this);
 
   VYXMakeLabel(this, QStringLiteral("Perfil de uso:"), VYXTheme.TextSecondary, QRect(SC(16), SC(14), SC(120), SC(18)));
   FProfCombo = new TVYXComboBox(this);
@@ -101,9 +100,6 @@ void TIdentityForm::BuildUI() {
   close->OnClick = [this](QWidget&) { BtnCloseClick(); };
   // Esc closes from any control, as Enter does through the default button.
   new TVYXKeyPreview(this, close, close);
-
-  const QRect screen = OwnerScreenBounds(nullptr);
-  move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
   ProfChanged(false);
 }
 

@@ -1,27 +1,16 @@
 #include "app/UInitialAssembly.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 
 #include "ui/UVYXControlsChoiceCard.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXTheme.h"
 #include "ui/UVYXScreenFit.h"
-
-QRect OwnerScreenBounds(const QWidget* AOwner) {
-  if (AOwner && AOwner->isWindow()) {
-    if (!AOwner->isMaximized()) return AOwner->frameGeometry();
-    if (const QScreen* screen = AOwner->screen()) return screen->availableGeometry();
-  }
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  return primary ? primary->availableGeometry() : QRect();
-}
 
 void PaintFramelessFrame(QPainter& APainter, const QWidget& AWindow, const QRect& ACloseRect, bool AHot) {
   APainter.setPen(QPen(ToQColor(VYXTheme.Border), 1));
@@ -135,12 +124,7 @@ void TInitialAssemblyForm::BuildUI() {
     x += cardW + gap;
   }
   setFixedSize(clientW, S(64) + cardH + S(28));
-  VYXKeepInWorkArea(*this);
-}
-
-void TInitialAssemblyForm::PositionOverOwner(const QWidget* AOwner) {
-  const QRect b = OwnerScreenBounds(AOwner);
-  move(b.left() + (b.width() - width()) / 2, b.top() + (b.height() - height()) / 2);
+  VYXOpenCentredOnOpener(*this);
 }
 
 TAssemblyChoice TInitialAssemblyForm::ChoiceForResult(int AModalResult) {
@@ -183,7 +167,6 @@ TAssemblyChoice AskInitialAssembly(QWidget* AOwner) {
   const auto lightbox = ShowLightbox(AOwner);
   TInitialAssemblyForm form(AOwner);
   form.BuildUI();
-  form.PositionOverOwner(AOwner);
   choice = TInitialAssemblyForm::ChoiceForResult(VYXExecModal(form));
   return choice;
 }

@@ -13,11 +13,6 @@
 class QPainter;
 class TVYXChoiceCard;
 
-// A screen rectangle to cover for AOwner: the work area of its monitor when
-// it is a maximised window, its frame otherwise; the primary screen's work
-// area for anything that is not a window.
-QRect OwnerScreenBounds(const QWidget* AOwner);
-
 // The dimming layer: a child of the window laid over its whole client area,
 // painting the theme's background at alpha 170 (a translucent top-level window
 // is not dimmed without a compositor). It follows the window's size.
@@ -54,7 +49,6 @@ class TInitialAssemblyForm : public QDialog {
 
   explicit TInitialAssemblyForm(QWidget* AOwner);
   void BuildUI();
-  void PositionOverOwner(const QWidget* AOwner);
 
   void PickAuto() { done(mrYes); }
   void PickGuided() { done(mrRetry); }

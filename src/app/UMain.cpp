@@ -88,15 +88,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   // The background decoder hands its results to this window; it decodes on
   // every core, and once it has nothing left the photo column's thumbnails
   // may load.
-  FSession.SetProxyWorker(std::make_unique<TProxyWorker>(
-      this,
-      [this](int AIndex, int AGeneration, int AKind, const QImage& AImage) {
-        if (AKind == pjkOrganizerThumb)
-          OrgThumbReady(AIndex, AGeneration, AImage);
-        else
-          ProxyReady(AIndex, AGeneration, AImage);
-      },
-      std::max(1, QThread::idealThreadCount()), [this] { ProxiesDecoded(); }));
+  FSession.SetProxyWorker(NewProxyWorker(std::max(1, QThread::idealThreadCount())));
 
   FrmMain = this;
   // Resizes from here on lay out the window (construction's own do not).

@@ -430,6 +430,9 @@ class TFrmMain : public QMainWindow {
   void FillFramingPopup(const TPhotoSlot& ASlot);
   void RefreshFramingPopup();
 
+  // The window's background decoder on AThreads threads (UMainProxies.cpp).
+  std::unique_ptr<TProxyWorker> NewProxyWorker(int AThreads);
+
   // Lets the window's tests fill and inspect its caches.
   friend struct TFrmMainTestAccess;
 

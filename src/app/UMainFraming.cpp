@@ -2,8 +2,6 @@
 // (a drag is one undo step, a keyboard change folds into one open step) and
 // resets; the framing window a double click on a frame opens, whose sliders
 // drive the inspector's; and the photo editor's result as one undo step.
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "app/UInitialAssembly.h"
@@ -16,8 +14,10 @@
 #include "panels/USlotInspector.h"
 #include "photos/UPhotoEditor.h"
 #include "platform/FlagScope.h"
+#include "platform/Monitors.h"
 #include "ui/UVYXControls.h"
 #include "ui/UVYXControlsHint.h"
+#include "ui/UVYXScreenFit.h"
 
 void TMainWindowBuilder::WireFramingSection(TFrmMain& W) {
   TSlotInspector& si = *W.FRightParts.Inspector;
@@ -119,8 +119,8 @@ void TMainWindowBuilder::BuildFramingPopup(TFrmMain& W) {
 }
 
 // The framing window for frame ASlot of the current spread: created on first
-// use, filled from the frame and placed below it (above near the screen's
-// bottom), inside the available screen.
+// use, filled from the frame and placed, frame included, below it (above near
+// the work area's bottom), inside the work area.
 void TFrmMain::ShowFramingPopup(int ASlot) {
   const TAlbumSpread* spread = CurrentSpreadOf(FSession.Project(), FSession.Edit());
   if (!spread || ASlot < 0 || ASlot >= int(spread->Slots().size())) return;
@@ -131,10 +131,9 @@ void TFrmMain::ShowFramingPopup(int ASlot) {
   const TCanvasRect r = SlotCanvasRect(CanvasPageRect(), slot);
   const QPoint bottomCentre = FCanvas->mapToGlobal(QPoint((r.Left + r.Right) / 2, r.Bottom));
   const int top = FCanvas->mapToGlobal(QPoint(0, r.Top)).y();
-  const QScreen* screen = QGuiApplication::screenAt(bottomCentre);
-  if (!screen) screen = FCanvas->screen();
-  FFramingPopup->move(
-      FramingWindowPos(bottomCentre, top, FFramingPopup->frameGeometry().size(), screen->availableGeometry()));
+  VYXPlaceWithFrame(*FFramingPopup, [&](const QSize& AWhole) {
+    return FramingWindowPos(bottomCentre, top, AWhole, WorkAreaNearest(bottomCentre));
+  });
   FFramingPopup->show();
 }
 

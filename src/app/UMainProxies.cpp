@@ -8,6 +8,18 @@
 #include "panels/UPhotoColumn.h"
 #include "ui/UVYXPanels.h"
 
+std::unique_ptr<TProxyWorker> TFrmMain::NewProxyWorker(int AThreads) {
+  return std::make_unique<TProxyWorker>(
+      this,
+      [this](int AIndex, int AGeneration, int AKind, const QImage& AImage) {
+        if (AKind == pjkOrganizerThumb)
+          OrgThumbReady(AIndex, AGeneration, AImage);
+        else
+          ProxyReady(AIndex, AGeneration, AImage);
+      },
+      AThreads, [this] { ProxiesDecoded(); });
+}
+
 // The current spread's proxies before anything else: the photo column's
 // thumbnails wait until the decoder has run out of work (ProxiesDecoded).
 // They are held whenever a job was queued, however fast the decoder ran it:

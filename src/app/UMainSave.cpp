@@ -14,6 +14,7 @@
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectCaps.h"
 #include "model/UProjectFile.h"
+#include "platform/CopyName.h"
 
 int SaveWriterPercent(int ACurrent, int ATotal) {
   if (ATotal <= 0) return 0;
@@ -37,12 +38,13 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
   ExitMaskEdit();
 
   QString fileName = FSession.Project()->FileName();
+  QString folder = ProjectDialogFolder(FSession.Project());
   bool chooseFile = AForceSaveAs || fileName.isEmpty();
   for (;;) {
     if (chooseFile) {
       const QString proposed =
           fileName.isEmpty() ? FSession.Project()->Name() + QStringLiteral(".vyxa") : QFileInfo(fileName).fileName();
-      FDialogs.Save->setDirectory(ProjectDialogFolder(FSession.Project()));
+      FDialogs.Save->setDirectory(folder);
       FDialogs.Save->selectFile(proposed);
       if (VYXExecModal(*FDialogs.Save) != QDialog::Accepted || FDialogs.Save->selectedFiles().isEmpty())
         return false;
@@ -57,7 +59,11 @@ bool TFrmMain::SaveProjectInternal(bool AForceSaveAs) {
                         QStringLiteral("Salvar como…"), QStringLiteral("Substituir"));
     if (answer == vyxrNo) break;
     if (answer != vyxrYes) return false;
-    chooseFile = true;  // "Salvar como"
+    // "Salvar como…": proposes a new file beside the one read in part, never
+    // a file that exists.
+    fileName = FreeCopyPath(fileName);
+    folder = QFileInfo(fileName).absolutePath();
+    chooseFile = true;
   }
 
   bool result = false;

@@ -182,11 +182,10 @@ TFrmNewProject::TFrmNewProject(QWidget* TheOwner)
   setMaximumHeight(clientH);
   resize(kClientW, clientH);
   PlaceBody();
-  VYXKeepInWorkArea(*this);
+  VYXOpenCentredOnOpener(*this);
   RebuildPresetList(QString());
   FPreset->SetItemIndex(0);
   ApplyPreset();
-  CenterOnOwner(TheOwner);
 }
 
 TFrmNewProject::~TFrmNewProject() = default;
@@ -204,11 +203,6 @@ void TFrmNewProject::PlaceBody() {
 void TFrmNewProject::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   if (FBody) PlaceBody();
-}
-
-void TFrmNewProject::CenterOnOwner(QWidget* TheOwner) {
-  const QRect r = OwnerScreenBounds(TheOwner);
-  move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
 }
 
 // ---- painting and pointer ----

@@ -75,7 +75,6 @@ class TFrmNewProject : public QDialog {
   // ReadFields, warning about a field that does not read and moving the focus
   // into it.
   bool ReadFormat(TFmtRec& AValues);
-  void CenterOnOwner(QWidget* TheOwner);
   // The body, its bar and the bottom bar at the window's present height.
   void PlaceBody();
 

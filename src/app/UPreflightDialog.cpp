@@ -102,8 +102,7 @@ void TPreflightForm::Build(const TPreflightResult& AResult, TPreflightDlgMode AM
   setFont(ReportFont());
   setSizeGripEnabled(true);
   resize(ClientW, ClientH);
-  VYXKeepInWorkArea(*this);
-  if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+  VYXOpenCentredOnOpener(*this);
 
   AddLabel(QStringLiteral("VERIFICAÇÃO DO ÁLBUM"), 16, 12, 400, true);
   int y = 38;

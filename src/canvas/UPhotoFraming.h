@@ -32,10 +32,11 @@ int StraightenSliderPosition(double ADeg);
 // "Horizonte: 2,5°" with one decimal and the separator ASep.
 QString StraightenLabelText(double ADeg, QChar ASep);
 
-// The framing window's top-left on screen for a frame whose bottom edge's
-// middle is ABottomCentre and whose top edge is at ATopY (screen pixels):
-// centred below the frame at +8, kept 4 px inside ADesktop horizontally, and
-// above the frame when it would reach within 4 px of the desktop's bottom.
+// The top-left on screen of the framing window, AWindow large with its own
+// frame, for a photo frame whose bottom edge's middle is ABottomCentre and
+// whose top edge is at ATopY (screen pixels): centred below the photo frame at
+// +8, kept 4 px inside ADesktop horizontally, and above the photo frame when
+// it would reach within 4 px of the desktop's bottom.
 QPoint FramingWindowPos(QPoint ABottomCentre, int ATopY, QSize AWindow, const QRect& ADesktop);
 
 // The frame a double click at APt frames: the last of the spread's frames

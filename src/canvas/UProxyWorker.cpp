@@ -38,7 +38,11 @@ bool DecodeProxyJob(const QString& AFileName, int AKind, QImage& AImage) {
 }
 
 TProxyWorker::TProxyWorker(QObject* AReceiver, TProxyDelivery ADeliver, int AThreads, std::function<void()> AOnIdle)
-    : FReceiver(AReceiver), FDeliver(std::move(ADeliver)), FOnIdle(std::move(AOnIdle)) {
+    : FReceiver(AReceiver),
+      FDeliver(std::move(ADeliver)),
+      FOnIdle(std::move(AOnIdle)),
+      FOnCallersThread(AThreads == 0) {
+  if (FOnCallersThread) return;
   setStackSize(4 * 1024 * 1024);
   start();
   // A helper that cannot be started leaves the work to the others.
@@ -66,7 +70,10 @@ void TProxyWorker::Enqueue(int AIndex, int AGeneration, const QString& AFileName
     std::lock_guard<std::mutex> lock(FLock);
     if (!FPending.Enqueue(AIndex, AGeneration, AFileName, AKind)) return;
   }
-  FWake.notify_one();
+  if (FOnCallersThread)
+    Work();
+  else
+    FWake.notify_one();
 }
 
 int TProxyWorker::PendingCount() const {
@@ -81,8 +88,8 @@ int TProxyWorker::BusyCount() const {
 
 bool TProxyWorker::PopJob(TProxyJob& AJob) {
   std::unique_lock<std::mutex> lock(FLock);
-  FWake.wait(lock, [this] { return FStopping->load() || !FPending.Empty(); });
-  if (FStopping->load()) return false;
+  FWake.wait(lock, [this] { return FStopping->load() || !FPending.Empty() || FOnCallersThread; });
+  if (FStopping->load() || FPending.Empty()) return false;
   ++FDecoding;
   // A job that cannot be decoded is consumed; the caller looks again.
   if (!FPending.PopJob(AJob)) AJob.Index = -1;

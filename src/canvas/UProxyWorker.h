@@ -68,7 +68,9 @@ class TProxyWorker : public QThread {
   // bound to AReceiver: none arrives once AReceiver is gone or the worker is
   // destroyed. AOnIdle, when set, is called the same way each time the
   // queue has run empty and no job is being decoded, after the results of
-  // those jobs.
+  // those jobs. With AThreads 0 no thread starts: Enqueue decodes the job on
+  // the caller's thread before it returns (tests that need the decoder run
+  // dry at a given moment); results and notices arrive as before.
   TProxyWorker(QObject* AReceiver, TProxyDelivery ADeliver, int AThreads = 1, std::function<void()> AOnIdle = {});
   // Stops the threads: sets the flag, wakes them and waits for the jobs being
   // decoded to end. Results still in flight are dropped on arrival.
@@ -80,7 +82,7 @@ class TProxyWorker : public QThread {
   int PendingCount() const;
   // Jobs waiting or being decoded.
   int BusyCount() const;
-  int ThreadCount() const { return int(FHelpers.size()) + 1; }
+  int ThreadCount() const { return FOnCallersThread ? 0 : int(FHelpers.size()) + 1; }
 
  protected:
   void run() override;
@@ -96,6 +98,7 @@ class TProxyWorker : public QThread {
   TProxyDelivery FDeliver;
   std::function<void()> FOnIdle;
   TProxyJobQueue FPending;
+  const bool FOnCallersThread;
   int FDecoding = 0;  // jobs taken and not finished
   mutable std::mutex FLock;
   std::condition_variable FWake;

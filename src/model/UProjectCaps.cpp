@@ -33,6 +33,17 @@ bool Passes(qint64 ABefore, qint64 AAfter, qint64 ALimit) { return AAfter > ALim
 
 QString Refused(const QString& ALimit) { return ALimit + kNothingChanged; }
 
+// The limit the album's spreads pass as they stand; empty when none.
+QString AlbumLimitPassed(const TAlbumProject& AProject) {
+  if (AProject.Spreads().size() > size_t(kMaxSpreads)) return SpreadsLimit();
+  for (const auto& spread : AProject.Spreads()) {
+    if (spread->Slots().size() > size_t(kMaxSlotsPerSpread)) return FramesLimit();
+    if (spread->Objects().size() > size_t(kMaxObjectsPerSpread)) return ObjectsLimit();
+  }
+  if (AlbumFramesAndObjects(AProject) > kMaxFramesAndObjects) return AlbumLimit();
+  return {};
+}
+
 QString Amount(int ACount, const char* AOne, const char* AMany) {
   return Count(ACount) + u' ' + QString::fromUtf8(ACount == 1 ? AOne : AMany);
 }
@@ -83,13 +94,15 @@ QString NewSpreadsRefusal(const TAlbumProject& AProject, int ACount, qint64 AFra
 }
 
 QString AlbumContentRefusal(const TAlbumProject& AProject) {
-  if (AProject.Spreads().size() > size_t(kMaxSpreads)) return Refused(SpreadsLimit());
-  for (const auto& spread : AProject.Spreads()) {
-    if (spread->Slots().size() > size_t(kMaxSlotsPerSpread)) return Refused(FramesLimit());
-    if (spread->Objects().size() > size_t(kMaxObjectsPerSpread)) return Refused(ObjectsLimit());
-  }
-  if (AlbumFramesAndObjects(AProject) > kMaxFramesAndObjects) return Refused(AlbumLimit());
-  return {};
+  const QString limit = AlbumLimitPassed(AProject);
+  return limit.isEmpty() ? QString() : Refused(limit);
+}
+
+QString ProjectSaveRefusal(const TAlbumProject& AProject) {
+  QString limit = AlbumLimitPassed(AProject);
+  if (limit.isEmpty() && AProject.Cover().Objects().size() > size_t(kMaxObjectsPerSpread)) limit = CoverLimit();
+  if (limit.isEmpty()) return {};
+  return limit + QStringLiteral(" O projeto não foi salvo e o arquivo não foi alterado.");
 }
 
 QString CoverGrowthRefusal(const TAlbumCover& ACover, int AAdded) {

@@ -1,8 +1,8 @@
 #pragma once
 // The most a project file keeps when it is read (the ceilings of UProjectFile)
 // turned into the editors' limits: a command that would add spreads, frames or
-// objects past them is refused with the message here, so that everything an
-// album holds is read back. Only growth is refused: a change that leaves a
+// objects past them is refused with the message here, and so is a save of an
+// album past them, so that everything an album holds is read back. Only growth is refused: a change that leaves a
 // count where it was, or lowers it, always passes.
 
 #include <QString>
@@ -23,6 +23,9 @@ QString NewSpreadsRefusal(const TAlbumProject& AProject, int ACount, qint64 AFra
 // Empty when the album as it stands keeps within every limit (for commands
 // that rebuild many spreads at once and check the result).
 QString AlbumContentRefusal(const TAlbumProject& AProject);
+// Empty when the project's file, read back, would hold all of it; else the
+// message naming the limit passed, for a save that is refused.
+QString ProjectSaveRefusal(const TAlbumProject& AProject);
 // Empty when the cover may gain AAdded objects.
 QString CoverGrowthRefusal(const TAlbumCover& ACover, int AAdded);
 // Empty when AObject may join spread ASpread, or ACover (the project's cover

@@ -9,6 +9,7 @@
 
 #include "model/UCoverSections.h"
 #include "model/UObjectLineCodec.h"
+#include "model/UProjectCaps.h"
 #include "model/UPhotoAdjustmentValues.h"
 #include "model/URecordFields.h"
 #include "platform/AtomicFile.h"
@@ -471,6 +472,8 @@ void ReadProjectDocument(const QString& fileName, qint64 ceiling, TMemIniFile& i
 }  // namespace
 
 void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent& progress) {
+  // What the reader would take back only in part is never written: the old file stays.
+  if (const QString refusal = ProjectSaveRefusal(*this); !refusal.isEmpty()) throw EProjectFile(refusal);
   TSaveSteps steps(*this, progress);
   steps.Report(0, QStringLiteral("Preparando projeto..."));
 

@@ -40,7 +40,7 @@ void SetUpDialogWindow(QDialog& ADialog, const QString& ACaption, int AClientW, 
   ADialog.setWindowTitle(ACaption);
   ADialog.setModal(true);
   ADialog.setFixedSize(AClientW, AClientH);
-  VYXKeepInWorkArea(ADialog);
+  VYXOpenCentredOnOpener(ADialog);
   QPalette pal = ADialog.palette();
   pal.setColor(QPalette::Window, ToQColor(VYXTheme.Background));
   ADialog.setPalette(pal);

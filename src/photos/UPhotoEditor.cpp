@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -199,12 +198,7 @@ void TPhotoEditorForm::BuildWindow() {
   VYXApplyWindowLook(*this, 9, VYXTheme.Background);
   setMinimumSize(1040, 600);
   resize(1180, 748);
-  VYXKeepInWorkArea(*this);
-  if (QWidget* owner = parentWidget()) {
-    move(owner->window()->geometry().center() - rect().center());
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->geometry().center() - rect().center());
-  }
+  VYXOpenCentredOnOpener(*this);
 
   FLeftCap = MakeLabel(this, QString(), QRect(16, 12, 360, 18), VYXTheme.TextSecondary, false);
   FRightCap = MakeLabel(this, QString(), QRect(400, 12, 360, 18), VYXTheme.TextSecondary, false);

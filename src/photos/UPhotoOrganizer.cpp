@@ -125,11 +125,7 @@ void TPhotoOrganizerForm::BuildUI() {
   FillColor(this, clBg);
   resize(1240, 820);
   setMinimumSize(760, 520);
-  VYXKeepInWorkArea(*this);
-  if (QWidget* owner = parentWidget()) {
-    const QRect o = owner->window()->geometry();
-    move(o.left() + (o.width() - 1240) / 2, o.top() + (o.height() - 820) / 2);
-  }
+  VYXOpenCentredOnOpener(*this);
   FCellW = 210;
   FCellH = 138;
   FLabelH = 20;

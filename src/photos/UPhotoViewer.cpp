@@ -141,8 +141,11 @@ TPhotoViewerForm::TPhotoViewerForm(const QImage& APicture, const QString& AName,
   const int w = std::max(320, std::min(FBmp.width(), RoundToInt(AScreen.width() * 0.92)));
   const int h = std::max(232, std::min(FBmp.height() + TitleHeight, RoundToInt(AScreen.height() * 0.92)));
   resize(w, h);
-  move(AScreen.x() + (AScreen.width() - w) / 2, AScreen.y() + (AScreen.height() - h) / 2);
-  VYXKeepInWorkArea(*this);
+  // Sized for the screen, it opens centred on it.
+  VYXPlaceWithFrame(*this, [AScreen](const QSize& AWhole) {
+    return QPoint(AScreen.x() + (AScreen.width() - AWhole.width()) / 2,
+                  AScreen.y() + (AScreen.height() - AWhole.height()) / 2);
+  });
   FOffX = MaxOffX() / 2;
   FOffY = MaxOffY() / 2;
 }

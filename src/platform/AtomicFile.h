@@ -23,36 +23,54 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
 
 // The cause of a failed write in Portuguese, from the system's error code:
 // "disco cheio", "sem permissão de escrita", "somente leitura", "caminho
-// inexistente", "arquivo grande demais para este disco"; empty for any other code.
+// inexistente", "arquivo grande demais para este disco", "nome de arquivo
+// longo demais"; empty for any other code.
 QString WriteErrorCause(int code);
 
-// The program's partial files carry its own marker, a form no user file takes:
-// a file being written is first "<name>.kelvora-parcial" (an export's hidden
-// rendering is ".<name>.kelvora-parcial"), and where the file system has no
-// anonymous temporary files (FAT and exFAT drives, network shares) the bytes go
-// through "<that name>.XXXXXX" (six letters or digits). An interrupted write
-// leaves one of those beside the file. A copy younger than this may belong to a
-// save still running in another instance of the program.
+// The program's partial files carry its own marker, a form no user file takes.
+// A file being written is first "<name>.kelvora-parcial.<pid>-<start>-<n>"
+// (an export's hidden rendering is ".<name>.kelvora-parcial.<pid>-<start>-<n>"):
+// <pid>-<start> names the writing process by its id and its start (in the
+// system's clock ticks after boot, so that a later process given the same id
+// is not taken for it) and <n> counts that process's writes, so no two writes
+// share a partial file. Where that name would pass the folder's name limit,
+// <name> is shortened to its first bytes and "~" with eight hex digits of a
+// hash of the whole name. Where the file system has no anonymous temporary
+// files (FAT and exFAT drives, network shares) the bytes go through "<that
+// name>.XXXXXX" (six letters or digits). Earlier versions wrote through
+// "<name>.kelvora-parcial" (and that with ".XXXXXX"), with no writer named.
+//
+// A partial file is left over once its writer is gone: a partial file naming
+// a process that is not running, and that no writer holds locked (a writer
+// keeps its partial file locked while it writes, which a writer on another
+// machine of a network share shows too), is left over whatever its age. One
+// of the earlier form is taken for left over once it is `minAge` old: a
+// younger one may belong to a save still running in another instance.
 inline constexpr std::chrono::seconds kPartialCopyMinAge{3600};
 inline constexpr char kPartialFileMarker[] = ".kelvora-parcial";
 
-// The partial file the program writes `fileName` through.
+// A partial file of its own for one write to `fileName`, beside it: each call
+// gives another name.
 QString PartialFileName(const QString& fileName);
 
 // True when the file was last written at least `minAge` ago.
 bool IsOlderThan(const QFileInfo& file, std::chrono::seconds minAge);
 
-// True when `name` is a partial copy of the file named `target` (names only).
+// True when `name` is a partial copy of the file named `target` (names only; a
+// shortened name counts as a copy of every file it may stand for).
 bool IsPartialCopyName(const QString& name, const QString& target);
 
-// Removes the partial copies of `fileName` left beside it that are at least
-// `minAge` old; returns how many went. WriteFileAtomically calls it first.
+// Removes the partial copies of `fileName` left over beside it (see above;
+// `minAge` for those of the earlier form); returns how many went.
+// TAtomicFileWriter::Open calls it first.
 int RemoveStalePartialCopies(const QString& fileName, std::chrono::seconds minAge = kPartialCopyMinAge);
 
 // The same for every file of `folder` (and of its subfolders, when `recursive`)
 // that is a partial copy of a file `name` with `isOwnFile(name)` true: a sweep
-// over a folder whose files the program writes. Other files are never touched.
-// A partial copy of a partial file counts as a copy of the file itself.
+// over a folder whose files the program writes. Other files are never touched,
+// except a shortened partial copy, which does not tell its file: it goes once
+// its writer is gone. A partial copy of a partial file counts as a copy of the
+// file itself.
 int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(const QString& name)>& isOwnFile,
                                bool recursive, std::chrono::seconds minAge = kPartialCopyMinAge);
 
@@ -60,7 +78,10 @@ int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(c
 // the target's folder, unbuffered, each write checked; Commit() flushes the file
 // to disk and renames it over the target. Until then the target is untouched;
 // on any failure, or when the writer is destroyed uncommitted, the temporary
-// file is removed and an existing target keeps its content.
+// file is removed and an existing target keeps its content. Writes of one file
+// at the same time each go through a partial file of their own: each renames
+// only its own bytes, and one whose file another of them replaced before this
+// one could see it in place fails saying so.
 class TAtomicFileWriter {
  public:
   // How the new file takes the mode of the one it replaces (::fchmod); 0 or
@@ -73,7 +94,8 @@ class TAtomicFileWriter {
   TAtomicFileWriter(const TAtomicFileWriter&) = delete;
   TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
 
-  // Creates the folder when missing and the temporary file.
+  // Creates the folder when missing and the temporary file. A name longer
+  // than the folder takes fails here.
   bool Open();
   // Writes all `size` bytes or fails; after a failure the writer stays failed.
   bool Write(const char* data, qint64 size);
@@ -83,6 +105,8 @@ class TAtomicFileWriter {
   // source ends sooner or cannot be read (the writer stays sound: the caller
   // names the source's fault), or when the write fails (the writer fails).
   qint64 Append(int source, qint64 from, qint64 size);
+  // False, with the cause, also when another write of the file replaced this
+  // one's bytes at once.
   bool Commit();
   // Drops what was written.
   void Cancel();
@@ -95,12 +119,15 @@ class TAtomicFileWriter {
   bool Fail(const QString& why);
   // Fails with the cause of the system error `code`, or `fallback` when it has no text of its own.
   bool FailWithCode(int code, const QString& fallback);
+  void ReleaseLock();
 
   QString FFileName;
   QString FWrittenPath;  // FFileName, or the file its links lead to
+  QString FPartialPath;  // this write's own partial file
   TModeChange FChangeMode;
   QString FError, FCause;
   QSaveFile* FFile = nullptr;
+  int FLock = -1;  // the temporary file, held locked until it is in place
   bool FFailed = false;
   std::vector<char> FCopyBuffer;  // where the system cannot copy by itself
 };

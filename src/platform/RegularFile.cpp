@@ -16,7 +16,8 @@ TOpenFileResult OpenRegularFile(const QString& path, QFile& file, QString* error
   const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    if (err == ENOENT || err == ENOTDIR) return ofrMissing;
+    // A name longer than its folder takes names no file either.
+    if (err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG) return ofrMissing;
     if (error) *error = QString::fromLocal8Bit(std::strerror(err));
     return ofrFailed;
   }

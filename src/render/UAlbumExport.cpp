@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -181,7 +182,9 @@ void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffer
 bool TExportRun::Commit(TSpreadJob& AJob) {
   for (TSpreadJob::TFile& f : AJob.Files) {
     if (std::rename(QFile::encodeName(f.Temp).constData(), QFile::encodeName(f.Final).constData()) != 0) {
-      R.Fail = QStringLiteral("Falha ao gravar ") + f.Final;
+      const QString cause = WriteErrorCause(errno);
+      R.Fail =
+          QStringLiteral("Falha ao gravar ") + f.Final + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
       return false;
     }
     f.Temp.clear();
@@ -247,7 +250,9 @@ void TExportRun::Spreads() {
     SpreadPageNumbers(O.Spreads[k], first, last);
     Notify(E.BeginSpread, unit, first, last);
     Notify(E.Step, QStringLiteral("Renderizando lâmina..."));
-    Notify(E.Status, QStringLiteral("Exportando %1 de %2...").arg(unit).arg(R.Total));
+    // The spreads are counted among themselves, as the progress window's
+    // spread line counts them once the cover is done.
+    Notify(E.Status, QStringLiteral("Exportando %1 de %2...").arg(k + 1).arg(count));
     TSpreadJob* job = &jobs[size_t(k)];
     {
       std::unique_lock<std::mutex> guard(lock);
@@ -291,12 +296,13 @@ void TExportRun::Pdf() {
 }
 
 // Files that earlier exports left in the folder when they were killed: only
-// the program's own partial files (AtomicFile.h), never a name a user gives.
-// Those of this export's own names go whatever their age: a spread's hidden
-// rendering ".<name>.kelvora-parcial" and the partial copies of the spread,
-// page and cover files of this base name and of its PDF. A hidden rendering
-// under another base name may be another export's, still under way: it goes
-// only once it is older than kPartialCopyMinAge.
+// the program's own partial files (AtomicFile.h), never a name a user gives,
+// and never one that a running export is writing. Those of this export's own
+// names go whatever their age: a spread's hidden rendering (the partial name
+// of ".<name>") and the partial copies of the spread, page and cover files of
+// this base name and of its PDF. A hidden rendering of the earlier form under
+// another base name may be another export's, still under way: it goes only
+// once it is older than kPartialCopyMinAge.
 void RemoveExportLeftovers(const TExportOptions& O) {
   static const QString kFileKinds = QStringLiteral(" (\\d{2,}-\\d{2,}|Página \\d{2,}|00 Capa)\\.jpg$");
   static const QRegularExpression anyHiddenJpeg(QStringLiteral("^\\..+") + kFileKinds);

@@ -1,12 +1,14 @@
 #include "render/UAlbumPreflight.h"
 
 #include "model/UPictureProbe.h"
+#include "model/UPrintMargins.h"
 #include "platform/PascalText.h"
 #include "platform/RegularFile.h"
 #include "platform/Rounding.h"
 #include "render/UColorManagement.h"
 #include "render/UEmbeddedProfile.h"
 #include "render/UExportRenderer.h"
+#include "render/UExportRendererCover.h"
 #include "render/UExportRendererRotation.h"
 #include "render/UGradientObject.h"
 #include "render/UProxyDecode.h"
@@ -39,6 +41,15 @@ QString NoFileText(const QString& APath) {
 int FracPx(int AFull, double AStart, double ALen) {
   const double length = double(RoundHalfEven(AFull * (AStart + ALen))) - double(RoundHalfEven(AFull * AStart));
   return int(std::clamp(length, double(INT_MIN), double(INT_MAX)));
+}
+
+// The first characters of a text, on one line, that name it in a finding.
+QString TextExcerpt(const QString& AText) { return Trim(AText.simplified().left(30)); }
+
+// What letters reaching beyond the trim line or the safe line are told.
+QString BeyondLineText(TTextReach AReach) {
+  return AReach == trBeyondSafe ? QStringLiteral("letras fora da área segura.")
+                                : QStringLiteral("letras além da linha de corte (serão cortadas no refile).");
 }
 
 // Whether a box of these pixel sides is beyond what the export can allocate.
@@ -74,7 +85,8 @@ class TPreflightRun {
   void CheckSpreadBackground(int ASpread);
   // Image objects and masks of a spread, as the export will load them.
   void CheckSpreadObjects(int ASpread);
-  // Texts whose letters the spread's edge or their own box cut.
+  // Texts whose letters the spread's edge, their own box or the trim cut, or
+  // that leave the safe area.
   void CheckSpreadTexts(int ASpread);
   void CheckUsage();
   void CheckRepetition();
@@ -185,13 +197,24 @@ void TPreflightRun::CheckSpreadObjects(int ASpread) {
 
 void TPreflightRun::CheckSpreadTexts(int ASpread) {
   const TAlbumSpread& spread = *P.Spreads()[ASpread];
-  for (const TTextCut& cut : SpreadTextCuts(spread, P.SpreadWidthCm(), P.SpreadHeightCm(), R.OutputDpi)) {
-    const QString name = Trim(spread.Objects()[size_t(cut.Object)]->Text.simplified().left(30));
+  const double w = P.SpreadWidthCm(), h = P.SpreadHeightCm();
+  const TPrintLines lines = PrintLines(CmToPx(w, R.OutputDpi), CmToPx(h, R.OutputDpi), w, h, SpreadPrintMargins(P));
+  // One finding a text: the spread's edge, then its own box, then the trim
+  // line, then the safe line.
+  for (const TTextInk& ink : SpreadTextInks(spread, w, h, R.OutputDpi)) {
+    const TTextReach reach = TextReach(ink.Reach, lines);
+    QString what;
+    if (reach == trBeyondEdge)
+      what = QStringLiteral("letras cortadas pela borda da lâmina.");
+    else if (ink.ByBox)
+      what = QStringLiteral("letras cortadas pela caixa do texto.");
+    else if (reach != trInside)
+      what = BeyondLineText(reach);
+    else
+      continue;
+    const QString& text = spread.Objects()[size_t(ink.Object)]->Text;
     Add(pfWarn, pcLayout,
-        QStringLiteral("Lâmina %1 — texto \"%2\": letras cortadas pela %3.")
-            .arg(SpreadLabel(ASpread), name,
-                 cut.BySpread ? QStringLiteral("borda da lâmina") : QStringLiteral("caixa do texto")),
-        ASpread);
+        QStringLiteral("Lâmina %1 — texto \"%2\": ").arg(SpreadLabel(ASpread), TextExcerpt(text)) + what, ASpread);
   }
 }
 
@@ -426,6 +449,7 @@ void TPreflightRun::CheckCover() {
         {}, 0, true);
     return;
   }
+  const TPrintLines board = PrintLines(bw, bh, bwCm, bhCm, CoverPrintMargins(P));
   const TCoverBackground& bg = cover.Background();
   int w = 0, h = 0;
   if (!bg.ImagePath.isEmpty() &&
@@ -439,7 +463,8 @@ void TPreflightRun::CheckCover() {
     const TCoverObject& o = *objects[i];
     if (!o.Visible) continue;
     const QString kind = o.Kind == cokPhoto ? QStringLiteral("foto") : QStringLiteral("imagem");
-    if (o.X < GeomLow || o.Y < GeomLow || o.X + o.W > GeomHigh || o.Y + o.H > GeomHigh)
+    const bool outside = o.X < GeomLow || o.Y < GeomLow || o.X + o.W > GeomHigh || o.Y + o.H > GeomHigh;
+    if (outside)
       Add(pfWarn, pcLayout, QStringLiteral("CAPA — objeto %1 ultrapassa a superfície da capa.").arg(i + 1), -1, -1, {},
           0, true);
     int maskW = 0, maskH = 0;
@@ -452,6 +477,13 @@ void TPreflightRun::CheckCover() {
             QStringLiteral("CAPA — texto \"%1\": a fonte \"%2\" não está instalada; será substituída na exportação.")
                 .arg(Trim(o.Text.left(30)), font),
             -1, -1, {}, 0, true);
+      // A text whose box leaves the board has its finding already. Letters
+      // beyond the board's edge are beyond its trim line too.
+      const TTextReach reach = outside ? trInside : TextReach(CoverTextInk(board.Surface, cover, o), board);
+      if (reach != trInside)
+        Add(pfWarn, pcLayout,
+            QStringLiteral("CAPA — texto \"%1\": ").arg(TextExcerpt(o.Text)) + BeyondLineText(reach), -1, -1, {}, 0,
+            true);
       continue;
     }
     if (o.FilePath.isEmpty()) continue;

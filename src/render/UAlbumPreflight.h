@@ -1,8 +1,9 @@
 #pragma once
 // The album checked against print rules before an export, without rendering:
-// frame geometry, photos near the fold, empty frames, unused and repeated
-// photos, missing or unreadable originals, the effective print resolution of
-// every placement, colour profiles and the cover's board, assets and fonts.
+// frame geometry, photos near the fold, empty frames, texts whose letters are
+// cut or leave the safe area, unused and repeated photos, missing or
+// unreadable originals, the effective print resolution of every placement,
+// colour profiles and the cover's board, assets, texts and fonts.
 // Image sizes and installed fonts come from the caller's callbacks, so no
 // pixel is decoded here; the colour check reads only file headers.
 

@@ -4,6 +4,7 @@
 #include "platform/PascalText.h"
 #include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
+#include "render/UExportRendererRotation.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectText.h"
 #include "render/UVisibleText.h"
@@ -103,14 +104,29 @@ void PaintPictureFx(QImage& ACanvas, const QRect& ADest, const QRect& od, const 
                         fx, live.Mask, live.MaskW, live.MaskH);
 }
 
+// The object's shadow and glow on a board shown ADestWidthPx wide: their sizes
+// are stored in pixels at the template's resolution.
+TVYXObjFx CoverObjectFx(const TCoverObject& O, const TCoverTemplate& tpl, int ADestWidthPx) {
+  const double refDpi = tpl.ReferenceDpiX <= 1 ? 300.0 : tpl.ReferenceDpiX;
+  double refPxW = tpl.BoardWidthCm / 2.54 * refDpi;
+  if (!(refPxW >= 1)) refPxW = ADestWidthPx;
+  return VYXResolveObjFx(O.ShadowEnabled, O.ShadowColor, O.ShadowOpacity, O.ShadowAngleDeg, O.ShadowDistancePx,
+                         O.ShadowSizePx, O.ShadowBlurPx, O.GlowEnabled, O.GlowColor, O.GlowOpacity, O.GlowSizePx,
+                         O.GlowBlurPx, ADestWidthPx / refPxW);
+}
+
+// The outline a text's layer is given, in pixels; 0 without one. The layer
+// builder caps it; only the rounding is held in range here.
+int CoverLayerOutlinePx(const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx) {
+  if (!O.TextStrokeEnabled || !(O.TextStrokeWidthPt > 0)) return 0;
+  return std::max(1, RoundToInt(std::min(CoverPtToPx(O.TextStrokeWidthPt, ABoardWidthCm, ADestWidthPx), 1e6)));
+}
+
 void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, const TCoverObject& O,
-                       const TCoverTemplate& tpl, double uscale, const TCoverProxyEvent& AResolveProxy,
+                       const TCoverTemplate& tpl, const TCoverProxyEvent& AResolveProxy,
                        const TCoverFxLiveEvent& AResolveLive, bool AHighQuality, int ATextLayoutWidth) {
   const int dw = ADest.width();
-  TVYXObjFx fx =
-      VYXResolveObjFx(O.ShadowEnabled, O.ShadowColor, O.ShadowOpacity, O.ShadowAngleDeg, O.ShadowDistancePx,
-                      O.ShadowSizePx, O.ShadowBlurPx, O.GlowEnabled, O.GlowColor, O.GlowOpacity, O.GlowSizePx,
-                      O.GlowBlurPx, uscale);
+  TVYXObjFx fx = CoverObjectFx(O, tpl, dw);
   // The fast form is the screen's.
   fx.ReducedBlur = !AHighQuality;
   TCoverFxLiveBuffers live;
@@ -128,16 +144,10 @@ void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, con
                             O.GradColor1, O.GradAlpha1, O.Opacity, fx);
       return;  // gradients carry no border
     case cokText: {
-      int stroke = 0;
-      TColor strokeColor = 0;
-      if (O.TextStrokeEnabled && O.TextStrokeWidthPt > 0) {
-        // In pixels of the text's layout. The layer builder caps the outline;
-        // only the rounding is held in range here.
-        const int layoutWidth = gradient_object::TextLayoutWidth(dw, ATextLayoutWidth);
-        const double px = std::min(CoverPtToPx(O.TextStrokeWidthPt, tpl.BoardWidthCm, layoutWidth), 1e6);
-        stroke = std::max(1, RoundToInt(px));
-        strokeColor = O.TextStrokeColor & 0xFFFFFFu;
-      }
+      // In pixels of the text's layout.
+      const int stroke =
+          CoverLayerOutlinePx(O, tpl.BoardWidthCm, gradient_object::TextLayoutWidth(dw, ATextLayoutWidth));
+      const TColor strokeColor = stroke > 0 ? O.TextStrokeColor & 0xFFFFFFu : 0;
       PaintObjectTextFx(ACanvas, od, ADest, O.RotationDeg, O.Text, O.FontName, O.FontSizePt, O.FontColor, O.Bold,
                         O.Italic, O.Alignment, tpl.BoardWidthCm, dw, O.Opacity, mbmNormal, fx, live.Mask,
                         live.MaskW, live.MaskH, stroke, strokeColor, ATextLayoutWidth);
@@ -212,22 +222,83 @@ int CoverFontPx(double AFontSizePt, double ABoardWidthCm, int ADestWidthPx) {
   return std::max(1, RoundToInt(HeldForRounding(CoverPtToPx(AFontSizePt, ABoardWidthCm, ADestWidthPx))));
 }
 
-void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx) {
-  if (!ACanvas) return;
+QFont CoverTextFont(const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx) {
   QFont font(DrawnFontFamily(O.FontName));
   font.setPixelSize(std::min(CoverFontPx(O.FontSizePt, ABoardWidthCm, ADestWidthPx), kMaxTextPixelHeight));
   font.setWeight(O.Bold ? QFont::Bold : QFont::Normal);
   font.setItalic(O.Italic);
-  ACanvas->setFont(font);
+  return font;
+}
+
+void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx) {
+  if (!ACanvas) return;
+  ACanvas->setFont(CoverTextFont(O, ABoardWidthCm, ADestWidthPx));
   ACanvas->setPen(ToQColor(O.FontColor));
 }
 
+namespace {
+
+// Whether DrawCoverText draws anything of the text.
+bool CoverTextDrawn(const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx) {
+  // Sizes beyond any canvas draw nothing, as for the other text painters.
+  return !BlankText(O.Text) && CoverPtToPx(O.FontSizePt, ABoardWidthCm, ADestWidthPx) <= kMaxTextPixelHeight;
+}
+
+// How DrawCoverText sets a text in a box with the font of AMetrics: its lines,
+// their pitch, the top of the block (centred, and which may start above a
+// short box) and the width of the outline (0 without one).
+struct TCoverTextSetting {
+  QStringList Lines;
+  int Pitch = 0, Top = 0, Outline = 0;
+};
+
+TCoverTextSetting CoverTextSetting(const QFontMetrics& AMetrics, const QRect& ABox, const TCoverObject& O,
+                                   double ABoardWidthCm, int ADestWidthPx) {
+  TCoverTextSetting s;
+  s.Lines = gradient_object::TextLines(O.Text);
+  s.Pitch = AMetrics.size(Qt::TextSingleLine, QStringLiteral("Ágp")).height();
+  s.Top = ABox.top() + int((ABox.height() - std::int64_t(s.Pitch) * s.Lines.size()) / 2);
+  if (O.TextStrokeEnabled && O.TextStrokeWidthPt > 0)
+    s.Outline = std::clamp(
+        RoundToInt(HeldForRounding(CoverPtToPx(O.TextStrokeWidthPt, ABoardWidthCm, ADestWidthPx))), 1, 10);
+  return s;
+}
+
+// The left end of a line's baseline in the box; AAdvance receives the line's
+// advance, or -1 for a left-aligned line, which is not measured (measuring
+// shapes it as drawing does).
+int CoverLineLeft(const QFontMetrics& AMetrics, const QRect& ABox, TCoverTextAlign AAlign, const QString& ALine,
+                  int& AAdvance) {
+  AAdvance = -1;
+  if (AAlign != ctaCenter && AAlign != ctaRight) return ABox.left();
+  AAdvance = AMetrics.horizontalAdvance(ALine);
+  return ABox.left() + (AAlign == ctaCenter ? (ABox.width() - AAdvance) / 2 : ABox.width() - AAdvance);
+}
+
+// Where the letters DrawCoverText draws reach, unturned, outline included.
+QRect DrawnCoverTextInk(const QRect& ABox, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx) {
+  if (!CoverTextDrawn(O, ABoardWidthCm, ADestWidthPx)) return {};
+  // Measured on an image, as the painter measures.
+  const QImage probe(1, 1, QImage::Format_RGB32);
+  const QFontMetrics fm(CoverTextFont(O, ABoardWidthCm, ADestWidthPx), &probe);
+  const TCoverTextSetting s = CoverTextSetting(fm, ABox, O, ABoardWidthCm, ADestWidthPx);
+  QRect ink;
+  for (qsizetype i = 0; i < s.Lines.size(); ++i) {
+    const QString& line = s.Lines[i];
+    if (line.isEmpty()) continue;
+    int advance = 0;
+    const int x = CoverLineLeft(fm, ABox, O.Alignment, line, advance);
+    ink |= fm.tightBoundingRect(line).translated(x, s.Top + int(i) * s.Pitch + fm.ascent());
+  }
+  return ink.isEmpty() ? ink : ink.adjusted(-s.Outline, -s.Outline, s.Outline, s.Outline);
+}
+
+}  // namespace
+
 void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O, double ABoardWidthCm,
                    int ADestWidthPx, int ALayoutWidthPx) {
-  if (!ACanvas || !ACanvas->isActive() || BlankText(O.Text)) return;
   const int layoutWidth = gradient_object::TextLayoutWidth(ADestWidthPx, ALayoutWidthPx);
-  // Sizes beyond any canvas draw nothing, as for the other text painters.
-  if (CoverPtToPx(O.FontSizePt, ABoardWidthCm, layoutWidth) > kMaxTextPixelHeight) return;
+  if (!ACanvas || !ACanvas->isActive() || !CoverTextDrawn(O, ABoardWidthCm, layoutWidth)) return;
   ACanvas->save();
   // The lines are laid out in the layout's pixels and drawn scaled.
   const double scale = gradient_object::TextLayoutScale(ADestWidthPx, ALayoutWidthPx);
@@ -238,32 +309,23 @@ void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O,
   SetCoverTextFont(ACanvas, O, ABoardWidthCm, layoutWidth);
   ACanvas->setBrush(Qt::NoBrush);
   const QFontMetrics fm = ACanvas->fontMetrics();
-  const QStringList lines = gradient_object::TextLines(O.Text);
-  const int lh = fm.size(Qt::TextSingleLine, QStringLiteral("Ágp")).height();
-  const int blockTop = box.top() + int((box.height() - std::int64_t(lh) * lines.size()) / 2);
-  const bool stroked = O.TextStrokeEnabled && O.TextStrokeWidthPt > 0;
+  const TCoverTextSetting s = CoverTextSetting(fm, box, O, ABoardWidthCm, layoutWidth);
   // The outline is as wide as the layout's, scaled (at least a pixel): the
   // glyphs repeated at whole pixels of the destination around their place.
-  int sw =
-      std::clamp(RoundToInt(HeldForRounding(CoverPtToPx(O.TextStrokeWidthPt, ABoardWidthCm, layoutWidth))), 1, 10);
-  if (scale != 1) sw = std::max(1, RoundToInt(sw * scale));
-  const std::vector<QPoint> offsets = stroked ? gradient_object::StrokeOffsets(sw) : std::vector<QPoint>();
+  const int sw = scale == 1 || s.Outline <= 0 ? s.Outline : std::max(1, RoundToInt(s.Outline * scale));
+  const std::vector<QPoint> offsets = sw > 0 ? gradient_object::StrokeOffsets(sw) : std::vector<QPoint>();
   const QColor fill = ToQColor(O.FontColor), outline = ToQColor(O.TextStrokeColor);
   // Each line is drawn only as far as it can show, at every outline offset
   // (in the layout's pixels, as far as sw pixels of the destination reach).
-  TVisibleText visible(*ACanvas, stroked ? int(std::ceil(sw / scale)) : 0);
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QString& line = lines[i];
-    const int baseline = blockTop + int(i) * lh + fm.ascent();
+  TVisibleText visible(*ACanvas, sw > 0 ? int(std::ceil(sw / scale)) : 0);
+  for (qsizetype i = 0; i < s.Lines.size(); ++i) {
+    const QString& line = s.Lines[i];
+    const int baseline = s.Top + int(i) * s.Pitch + fm.ascent();
     if (line.isEmpty() || !visible.RowShows(line, baseline)) continue;
-    // A left-aligned line is not measured: measuring shapes it as drawing does.
-    int x = box.left(), advance = -1;
-    if (O.Alignment == ctaCenter || O.Alignment == ctaRight) {
-      advance = fm.horizontalAdvance(line);
-      x += O.Alignment == ctaCenter ? (box.width() - advance) / 2 : box.width() - advance;
-    }
+    int advance = -1;
+    const int x = CoverLineLeft(fm, box, O.Alignment, line, advance);
     if (!visible.Lay(line, QPoint(x, baseline), advance)) continue;
-    if (stroked) {
+    if (sw > 0) {
       ACanvas->setPen(outline);
       for (const QPoint& d : offsets) {
         if (d.isNull()) continue;
@@ -340,19 +402,39 @@ void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& AC
   const QRect od = FractionRect(ADest, O.X, O.Y, O.W, O.H);
   if (od.width() < 1 || od.height() < 1) return;
   const TCoverTemplate& tpl = ACover.Template();
-  // Shadow and glow sizes are stored in pixels at the template's resolution.
-  const double refDpi = tpl.ReferenceDpiX <= 1 ? 300.0 : tpl.ReferenceDpiX;
-  double refPxW = tpl.BoardWidthCm / 2.54 * refDpi;
-  if (!(refPxW >= 1)) refPxW = dw;
-  const double uscale = dw / refPxW;
   // An object an editor is masking live goes through the compositor even
   // before it has a stored mask.
   TCoverFxLiveBuffers live;
   const int layoutWidth = CoverTextLayoutWidth(tpl, APrintDpi);
   if (CoverObjHasFx(O) || (AResolveLive && AResolveLive(O, live)))
-    PaintObjectWithFx(ACanvas, ADest, od, O, tpl, uscale, AResolveProxy, AResolveLive, AHighQuality, layoutWidth);
+    PaintObjectWithFx(ACanvas, ADest, od, O, tpl, AResolveProxy, AResolveLive, AHighQuality, layoutWidth);
   else
     PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality, layoutWidth);
+}
+
+QRect CoverTextInk(const QRect& ABoard, const TAlbumCover& ACover, const TCoverObject& O) {
+  const int dw = ABoard.width();
+  if (!O.Visible || O.Kind != cokText || dw < 1 || ABoard.height() < 1) return {};
+  const QRect od = FractionRect(ABoard, O.X, O.Y, O.W, O.H);
+  if (od.width() < 1 || od.height() < 1) return {};
+  const TCoverTemplate& tpl = ACover.Template();
+  QRect ink;
+  if (!CoverObjHasFx(O)) {
+    ink = DrawnCoverTextInk(od, O, tpl.BoardWidthCm, dw);
+  } else {
+    // As PaintObjectTextFx lays it: straight onto the board, or through a
+    // layer of the box's size whose outline lies around the glyphs.
+    const int outline = CoverLayerOutlinePx(O, tpl.BoardWidthCm, dw);
+    const bool layered = !TextPaintedDirectly(CoverObjectFx(O, tpl, dw), !O.MaskPng.isEmpty(), O.Opacity, mbmNormal,
+                                              outline);
+    ink = ObjectTextInk(od, O.Text, O.FontName, O.FontSizePt, O.Bold, O.Italic, O.Alignment, tpl.BoardWidthCm, dw,
+                        layered);
+    if (layered && !ink.isEmpty()) {
+      const int reach = std::min(outline, kMaxTextStrokePx);
+      ink = ink.adjusted(-reach, -reach, reach, reach).intersected(od);
+    }
+  }
+  return ink.isEmpty() ? ink : TurnedBounds(ink, od, O.RotationDeg);
 }
 
 void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,

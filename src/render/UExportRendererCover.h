@@ -10,6 +10,7 @@
 #include "model/UAlbumCover.h"
 #include "render/UExportRenderer.h"
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QRgb>
@@ -59,6 +60,8 @@ double CoverPtToPx(double APt, double ABoardWidthCm, int ADestWidthPx);
 // The pixel height of a font size: 1 for sizes <= 0, else at least 1.
 int CoverFontPx(double AFontSizePt, double ABoardWidthCm, int ADestWidthPx);
 
+// The font DrawCoverText draws a text object with.
+QFont CoverTextFont(const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx);
 // The painter's font and pen for a text object: its face, pixel height, colour,
 // bold and italic.
 void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx);
@@ -105,6 +108,12 @@ void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& AC
 // The width in pixels of the board whose text layout a cover shown for a
 // print at APrintDpi follows: the board's at that resolution, 0 without one.
 int CoverTextLayoutWidth(const TCoverTemplate& ATemplate, int APrintDpi);
+
+// Where the letters of a visible text object reach when PaintCoverObject
+// paints it with no editor's buffers onto a board ABoard of ACover: their ink
+// (the outline's included, within the box for a text drawn through a layer),
+// turned with the object, in ABoard's pixels; empty when it draws nothing.
+QRect CoverTextInk(const QRect& ABoard, const TAlbumCover& ACover, const TCoverObject& AObject);
 
 // A cover asset at full size for export: a PNG keeps its alpha channel when
 // AAllowAlpha; anything else loads as an original photo (LoadOriginalBitmap).

@@ -35,6 +35,16 @@ void PopRotation(const TRotState& AState) {
   AState.Painter->setWorldTransform(AState.Saved, false);
 }
 
+QRect TurnedBounds(const QRect& ARect, const QRect& ABox, double ADeg) {
+  if (!(std::fabs(ADeg) > 0.05)) return ARect;
+  const QPointF centre = QRectF(ABox).center();
+  return QTransform()
+      .translate(centre.x(), centre.y())
+      .rotate(ReducedDegrees(ADeg))
+      .translate(-centre.x(), -centre.y())
+      .mapRect(ARect);
+}
+
 double StraightenSafetyScale(int AWidth, int AHeight, double ADeg) {
   ADeg = ReducedDegrees(ADeg);
   if (AWidth <= 0 || AHeight <= 0 || std::fabs(ADeg) < 0.0001) return 1.0;

@@ -34,6 +34,11 @@ TRotState PushRotation(QPainter* ACanvas, const QRect& R, double ADeg);
 // Restores the transform saved by PushRotation when it installed one.
 void PopRotation(const TRotState& AState);
 
+// The bounds of ARect turned by ADeg degrees about the centre of ABox, where
+// what is drawn into ARect lands once PushRotation has turned the painter
+// about ABox; ARect itself for |ADeg| <= 0.05, which objects draw unturned.
+QRect TurnedBounds(const QRect& ARect, const QRect& ABox, double ADeg);
+
 // Zoom (at least 1) that keeps an AWidth x AHeight frame covered by content of
 // the same size turned by ADeg degrees.
 double StraightenSafetyScale(int AWidth, int AHeight, double ADeg);

@@ -1,18 +1,17 @@
 #include "render/UTextCuts.h"
 
-#include <QTransform>
-#include <cmath>
 #include <cstdint>
 
 #include "model/UAlbumProject.h"
 #include "render/UExportRenderer.h"
+#include "render/UExportRendererRotation.h"
 #include "render/UGradientObject.h"
 #include "render/USpreadObjectPaint.h"
 
-std::vector<TTextCut> SpreadTextCuts(const TAlbumSpread& ASpread, double AWidthCm, double AHeightCm, int ADpi) {
-  std::vector<TTextCut> cuts;
+std::vector<TTextInk> SpreadTextInks(const TAlbumSpread& ASpread, double AWidthCm, double AHeightCm, int ADpi) {
+  std::vector<TTextInk> inks;
   const int pw = CmToPx(AWidthCm, ADpi), ph = CmToPx(AHeightCm, ADpi);
-  if (pw < 1 || ph < 1) return cuts;
+  if (pw < 1 || ph < 1) return inks;
   const QRect page(0, 0, pw, ph);
   // Only whether a text has a mask decides how it is drawn.
   static const std::uint8_t kMasked = 0;
@@ -27,17 +26,34 @@ std::vector<TTextCut> SpreadTextCuts(const TAlbumSpread& ASpread, double AWidthC
     const QRect ink = ObjectTextInk(box, o.Text, o.FontName, o.FontSizePt, o.Bold, o.Italic, o.TextAlign, AWidthCm,
                                     pw, composed);
     if (ink.isEmpty()) continue;
-    QRect reach = ink;
-    if (std::fabs(o.RotationDeg) > 0.05) {
-      const QPointF centre = QRectF(box).center();
-      reach = QTransform().translate(centre.x(), centre.y()).rotate(o.RotationDeg).translate(-centre.x(), -centre.y())
-                  .mapRect(ink);
-    }
-    TTextCut cut;
-    cut.Object = i;
-    cut.BySpread = !page.contains(reach);
-    cut.ByBox = composed && !box.contains(ink);
-    if (cut.BySpread || cut.ByBox) cuts.push_back(cut);
+    inks.push_back({i, TurnedBounds(ink, box, o.RotationDeg), composed && !box.contains(ink)});
   }
-  return cuts;
+  return inks;
+}
+
+TPrintLines PrintLines(int AWidthPx, int AHeightPx, double AWidthCm, double AHeightCm, const TPrintMargins& AMargins) {
+  const QRect surface(0, 0, AWidthPx, AHeightPx);
+  if (!(AWidthCm > 0) || !(AHeightCm > 0)) return {surface, surface, surface};
+  // Edges rounded as the export rounds an object's box.
+  const auto inside = [&](const TEdgeInsetsCm& AInsets) {
+    const double l = AInsets.Left / AWidthCm, t = AInsets.Top / AHeightCm;
+    return FractionRect(surface, l, t, 1 - l - AInsets.Right / AWidthCm, 1 - t - AInsets.Bottom / AHeightCm);
+  };
+  return {surface, inside(AMargins.Trim), inside(AMargins.Safe)};
+}
+
+namespace {
+
+// QRect::contains reads an area turned inside out by margins wider than the
+// surface as its mirror image; such an area holds nothing.
+bool Holds(const QRect& AArea, const QRect& AReach) { return !AArea.isEmpty() && AArea.contains(AReach); }
+
+}  // namespace
+
+TTextReach TextReach(const QRect& AReach, const TPrintLines& ALines) {
+  if (AReach.isEmpty()) return trInside;
+  if (!Holds(ALines.Surface, AReach)) return trBeyondEdge;
+  if (!Holds(ALines.Trim, AReach)) return trBeyondTrim;
+  if (!Holds(ALines.Safe, AReach)) return trBeyondSafe;
+  return trInside;
 }

@@ -1,17 +1,35 @@
 #pragma once
-// Texts whose letters the export cuts: by the edge of the spread, or by the
-// text's own box when the text is drawn through a layer of that box's size.
+// Where the letters of texts reach on the print, and which of its lines they
+// cross: the edge of the surface, the trim line, the safe line; and, for a
+// text drawn through a layer of its box's size, its own box.
 
+#include <QRect>
+#include <cstdint>
 #include <vector>
+
+#include "model/UPrintMargins.h"
 
 class TAlbumSpread;
 
-struct TTextCut {
-  int Object = -1;        // index among the spread's objects
-  bool BySpread = false;  // letters reach beyond an edge of the spread
-  bool ByBox = false;     // letters reach beyond the box that clips them
+struct TTextInk {
+  int Object = -1;     // index among the spread's objects
+  QRect Reach;         // the letters' ink, turned with the text, in print pixels
+  bool ByBox = false;  // letters reach beyond the box that clips them
 };
 
 // The visible texts of ASpread, a spread AWidthCm x AHeightCm printed at
-// ADpi, whose letters are cut, in object order. The fold cuts nothing.
-std::vector<TTextCut> SpreadTextCuts(const TAlbumSpread& ASpread, double AWidthCm, double AHeightCm, int ADpi);
+// ADpi, that draw letters, in object order.
+std::vector<TTextInk> SpreadTextInks(const TAlbumSpread& ASpread, double AWidthCm, double AHeightCm, int ADpi);
+
+// The lines of a printed surface AWidthPx x AHeightPx (AWidthCm x AHeightCm),
+// in its pixels: the whole surface, what the trim leaves of it, and its safe
+// area.
+struct TPrintLines {
+  QRect Surface, Trim, Safe;
+};
+TPrintLines PrintLines(int AWidthPx, int AHeightPx, double AWidthCm, double AHeightCm, const TPrintMargins& AMargins);
+
+// The furthest of a surface's lines that letters reaching AReach cross; none
+// for an empty AReach (no letters).
+enum TTextReach : std::uint8_t { trInside = 0, trBeyondSafe = 1, trBeyondTrim = 2, trBeyondEdge = 3 };
+TTextReach TextReach(const QRect& AReach, const TPrintLines& ALines);

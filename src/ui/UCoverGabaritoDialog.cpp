@@ -1,11 +1,9 @@
 #include "ui/UCoverGabaritoDialog.h"
 
 #include <QDoubleSpinBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/LocaleFormat.h"
 #include "ui/UVYXDialogs.h"
@@ -42,7 +40,7 @@ TCoverBoardSizeDialog::TCoverBoardSizeDialog(QWidget* owner, double widthCm, dou
   setWindowTitle(QStringLiteral("Dimensão da prancha da capa"));
   setFont(QFont(QStringLiteral("Segoe UI"), 9));
   setFixedSize(320, 150);
-  VYXKeepInWorkArea(*this);
+  VYXOpenCentredOnOpener(*this);
 
   MakeLabel(this, {18, 20, 120, 20}, QStringLiteral("Largura (cm):"));
   FWidth = MakeSizeEdit(this, {150, 16, 150, 26}, widthCm, 62);
@@ -57,9 +55,6 @@ TCoverBoardSizeDialog::TCoverBoardSizeDialog(QWidget* owner, double widthCm, dou
   FCancel->setGeometry(228, 104, 72, 30);
   FCancel->setAutoDefault(false);
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
-
-  if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
 }
 
 bool TCoverBoardSizeDialog::TakeResult(double& widthCm, double& heightCm) const {

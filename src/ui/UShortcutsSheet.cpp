@@ -306,11 +306,7 @@ void TShortcutsForm::BuildUI() {
 
   resize(S(760), S(620));
   setMinimumSize(S(620), S(430));
-  VYXKeepInWorkArea(*this);
-  if (parentWidget()) {
-    const QRect owner = parentWidget()->window()->frameGeometry();
-    move(owner.center() - rect().center());
-  }
+  VYXOpenCentredOnOpener(*this);
 }
 
 void TShortcutsForm::resizeEvent(QResizeEvent* e) {

@@ -165,7 +165,7 @@ void TVYXColorDialog::SetupProjectRow(const QStringList* AList) {
   FBtnCancel->setGeometry(112, top, 80, VYXTheme.ControlHeight);
   FBtnOk->setGeometry(200, top, 80, VYXTheme.ControlHeight);
   setFixedSize(300, FHasProjRow ? 500 : 470);
-  VYXKeepInWorkArea(*this);
+  VYXOpenCentredOnOpener(*this);
 }
 
 TColor TVYXColorDialog::CurColor() const {

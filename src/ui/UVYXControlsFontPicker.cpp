@@ -78,7 +78,7 @@ void TVYXFontDlgForm::BuildUI(const QStringList& AFamilies) {
 
   resize(S(560), S(440));
   setMinimumSize(S(440), S(320));
-  VYXKeepInWorkArea(*this);
+  VYXOpenCentredOnOpener(*this);
   LayoutControls();
 
   FAll = VYXFontFamilyList(AFamilies);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QScreen>
 
 #include "ui/UVYXDialogsShared.h"
 #include "ui/UVYXScreenFit.h"
@@ -80,11 +79,7 @@ void VYXSetupDialogForm(QDialog& AForm, const QString& ACaption) {
 
 void VYXFixClientSize(QDialog& AForm, int AWidth, int AHeight) {
   AForm.setFixedSize(AWidth, AHeight);
-  VYXKeepInWorkArea(AForm);
-  if (QScreen* s = QGuiApplication::primaryScreen()) {
-    const QRect r = s->availableGeometry();
-    AForm.move(r.left() + (r.width() - AWidth) / 2, r.top() + (r.height() - AHeight) / 2);
-  }
+  VYXOpenCentredOnOpener(AForm);
 }
 
 namespace {

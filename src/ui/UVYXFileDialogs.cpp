@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QTreeView>
 
+#include "ui/UVYXScreenFit.h"
+
 namespace {
 
 // The columns of Qt's file list.
@@ -62,6 +64,7 @@ QString VYXFileKindText(const QFileInfo& AInfo) {
 
 void VYXPrepareFileDialog(QFileDialog& ADialog) {
   ADialog.setOption(QFileDialog::DontUseNativeDialog);
+  VYXOpenCentredOnOpener(ADialog);
   ADialog.setProxyModel(new TPortugueseFileList(&ADialog));
   // The detail columns as wide as their texts, the name taking the rest.
   if (auto* details = ADialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {

@@ -10,7 +10,8 @@ class QString;
 // Portuguese: the column titles, the kind of each entry ("Pasta", "Imagem
 // JPEG", ...) and the modification dates as day/month/year. Qt's own captions
 // come from its Portuguese translation, which the program installs. Its
-// completion list closes with it.
+// completion list closes with it. It opens centred on the window that opened
+// it, inside the work area.
 void VYXPrepareFileDialog(QFileDialog& ADialog);
 
 // The kind of a file list entry as the dialogs name it: "Pasta" for a folder,

@@ -1,6 +1,9 @@
 #include "ui/UVYXScreenFit.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -56,16 +59,67 @@ bool FitWithFrame(QWidget& AWindow, const QMargins& AFrame) {
   return true;
 }
 
-// Fits its window whenever the program shows it, and again once the window
-// manager reports a frame other than the one counted then.
-class TWorkAreaKeeper : public QObject {
+// Puts AWindow's client area where its frame AFrame has its top-left corner
+// at AFrameTopLeft.
+void PlaceFrameAt(QWidget& AWindow, const QMargins& AFrame, QPoint AFrameTopLeft) {
+  AWindow.setGeometry(QRect(AFrameTopLeft + QPoint(AFrame.left(), AFrame.top()), AWindow.size()));
+}
+
+// What a window opens centred on: the frame of the window that opened it (the
+// work area it fills when maximised), else the primary screen's work area.
+QRect OpenerBounds(const QWidget& AWindow) {
+  const QWidget* opener = AWindow.parentWidget() ? AWindow.parentWidget()->window() : QApplication::activeWindow();
+  if (opener && opener != &AWindow) {
+    const QRect frame = opener->frameGeometry();
+    return opener->isMaximized() || opener->isFullScreen() ? WorkAreaNearest(frame.center()) : frame;
+  }
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  return WorkAreaNearest(primary ? primary->geometry().center() : QPoint());
+}
+
+void CentreOnOpener(QWidget& AWindow, const QMargins& AFrame) {
+  const QRect bounds = OpenerBounds(AWindow);
+  const QSize whole = AWindow.size().grownBy(AFrame);
+  PlaceFrameAt(AWindow, AFrame,
+               QPoint(bounds.left() + (bounds.width() - whole.width()) / 2,
+                      bounds.top() + (bounds.height() - whole.height()) / 2));
+}
+
+// Places its window when the program shows it (centred on its opener each
+// time it opens, unless the program places it), fits it into the work area,
+// and fits it again once the window manager reports a frame other than the
+// one counted then. A window opens when it is first shown, and a dialog each
+// time it is shown after it finished; shown again after the program only hid
+// it, a window keeps its place.
+class TWindowPlacer : public QObject {
  public:
-  explicit TWorkAreaKeeper(QWidget& AWindow) : QObject(&AWindow) { AWindow.installEventFilter(this); }
+  explicit TWindowPlacer(QWidget& AWindow) : QObject(&AWindow) {
+    AWindow.installEventFilter(this);
+    if (auto* dialog = qobject_cast<QDialog*>(&AWindow))
+      connect(dialog, &QDialog::finished, this, [this] { FCentreOnOpening = FCentres; });
+  }
+
+  // The placer of AWindow, made on first use.
+  static TWindowPlacer& Of(QWidget& AWindow) {
+    for (QObject* child : AWindow.children())
+      if (auto* placer = dynamic_cast<TWindowPlacer*>(child)) return *placer;
+    return *new TWindowPlacer(AWindow);
+  }
+
+  void PlaceWithFrame(QWidget& AWindow, const TVYXFramePlace& APlace) {
+    FCentres = FCentreOnOpening = false;
+    FCounted = FrameToCount(AWindow);
+    PlaceFrameAt(AWindow, FCounted, APlace(AWindow.size().grownBy(FCounted)));
+    FitWithFrame(AWindow, FCounted);
+  }
+
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
     if (AWatched != parent()) return false;
     auto& window = *static_cast<QWidget*>(AWatched);
     if (AEvent->type() == QEvent::Show && !AEvent->spontaneous()) {
       FCounted = FrameToCount(window);
+      if (FCentreOnOpening) CentreOnOpener(window, FCounted);
+      FCentreOnOpening = false;
       FitWithFrame(window, FCounted);
     } else if ((AEvent->type() == QEvent::Move || AEvent->type() == QEvent::Resize) && window.isVisible() &&
                !Undecorated(window) && !window.isMaximized() && !window.isFullScreen()) {
@@ -79,6 +133,8 @@ class TWorkAreaKeeper : public QObject {
   }
 
  private:
+  bool FCentres = true;          // unless the program places the window
+  bool FCentreOnOpening = true;  // at the next show
   QMargins FCounted;
 };
 
@@ -88,7 +144,11 @@ QMargins VYXAssumedFrame() { return {0, 30, 0, 0}; }
 
 bool VYXFitInWorkArea(QWidget& AWindow) { return FitWithFrame(AWindow, FrameToCount(AWindow)); }
 
-void VYXKeepInWorkArea(QWidget& AWindow) { new TWorkAreaKeeper(AWindow); }
+void VYXOpenCentredOnOpener(QWidget& AWindow) { TWindowPlacer::Of(AWindow); }
+
+void VYXPlaceWithFrame(QWidget& AWindow, const TVYXFramePlace& APlace) {
+  TWindowPlacer::Of(AWindow).PlaceWithFrame(AWindow, APlace);
+}
 
 void VYXSetFrameProvider(std::function<std::optional<QMargins>(const QWidget&)> AFrame) {
   FrameProvider() = std::move(AFrame);

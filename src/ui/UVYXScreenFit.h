@@ -1,14 +1,19 @@
 #pragma once
-// Windows on screens smaller than they are: a window that, frame included,
-// does not lie inside the work area of its screen (the screen less task bars
-// and docks) opens as large as that area allows, never below its minimum
-// size, and moved into it. A window inside the area keeps its size and place.
+// Where the program's windows open. A window opens centred on the window that
+// opened it (its owner's window; without an owner, the window active then;
+// without one, the work area), or where the program places it beside what it
+// serves. Then, frame included, it lies inside the work area of its screen
+// (the screen less task bars and docks): one larger than that area opens as
+// large as the area allows, never below its minimum size, moved into it. A
+// window inside the area keeps its size and place.
 //
 // The frame is often unknown when a window is first shown (the window manager
 // adds it afterwards): a usual title bar is counted until the real frame is
 // reported, and the window is fitted again then.
 
 #include <QMargins>
+#include <QPoint>
+#include <QSize>
 #include <functional>
 #include <optional>
 
@@ -16,9 +21,21 @@ class QWidget;
 
 // Fits AWindow into its work area now. True when it had to change.
 bool VYXFitInWorkArea(QWidget& AWindow);
-// Fits AWindow into its work area each time it is shown, and again when the
-// window manager reports a frame other than the one it was fitted with.
-void VYXKeepInWorkArea(QWidget& AWindow);
+
+// AWindow opens centred on its opener when the program first shows it (a
+// dialog: each time it is shown after it finished); each time it is shown,
+// and again when the window manager reports a frame other than the one
+// counted, it is fitted into its work area.
+void VYXOpenCentredOnOpener(QWidget& AWindow);
+
+// Where a window goes: the top-left corner of its frame on the screen, for
+// the size it has with its frame.
+using TVYXFramePlace = std::function<QPoint(const QSize& AWithFrame)>;
+
+// Places AWindow now with its frame where APlace puts it, fitted into the work
+// area, and keeps it there as a window that opens centred does; for a window
+// the program places beside what it serves. Called before each show.
+void VYXPlaceWithFrame(QWidget& AWindow, const TVYXFramePlace& APlace);
 
 // The frame counted for a decorated window whose frame is not known yet.
 QMargins VYXAssumedFrame();

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -263,6 +265,25 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
     EXPECT_EQ(ExportCounters(), (QList<int>{0, 0, 0}));
     EXPECT_FALSE(t.w.Project()->Modified());
   }
+}
+
+// With the cover, the status line counts the spreads as the progress window's
+// spread line does while each is exported.
+TEST(ExportCommand, TheStatusLineCountsTheSpreadsAsTheProgressWindowDoes) {
+  TExportWindow t(QStringLiteral("Festa"));
+  QMap<QString, QString> statusWith;  // the progress window's spread line -> the status line last seen with it
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (TExportProgressForm* p = t.w.ExportProgress(); p && !p->SpreadLabel()->text().isEmpty())
+      statusWith[p->SpreadLabel()->text()] = t.w.StatusText();
+  });
+  watch.start(0);
+  t.ExportTo(t.env.Path("lâminas"), false);
+  watch.stop();
+  const QMap<QString, QString> expected{{QStringLiteral("Capa (1 de 3)"), QStringLiteral("Exportando capa...")},
+                                        {QStringLiteral("Lâmina 1 de 2"), QStringLiteral("Exportando 1 de 2...")},
+                                        {QStringLiteral("Lâmina 2 de 2"), QStringLiteral("Exportando 2 de 2...")}};
+  EXPECT_EQ(statusWith, expected);
 }
 
 TEST(ExportCommand, PreflightErrorsBlockWarningsAskAndInformationGoesStraightOn) {

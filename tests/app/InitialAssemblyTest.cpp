@@ -1,9 +1,8 @@
-// The assembly choice dialog and the screen rectangle a lightbox covers.
+// The assembly choice dialog: its cards, its ways out and its place over the window.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QScreen>
 #include <QTest>
 
 #include "ModalDriver.h"
@@ -73,18 +72,5 @@ TEST(InitialAssembly, EveryWayOutButTheFirstTwoCardsIsTheFreeAssembly) {
     EXPECT_TRUE(dimmed) << "case " << i;
     EXPECT_EQ(owner.findChild<TChoiceLightboxForm*>(), nullptr) << "case " << i;
     EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 2) << "case " << i;
-  }
-}
-
-TEST(InitialAssembly, OwnerScreenBoundsFollowsTheWindowElseTheScreen) {
-  QMainWindow owner;
-  owner.setGeometry(50, 40, 640, 480);
-  EXPECT_EQ(OwnerScreenBounds(&owner), owner.frameGeometry());
-  QWidget child(&owner);
-  EXPECT_EQ(OwnerScreenBounds(&child), QGuiApplication::primaryScreen()->availableGeometry());
-  EXPECT_EQ(OwnerScreenBounds(nullptr), QGuiApplication::primaryScreen()->availableGeometry());
-  owner.showMaximized();
-  if (owner.isMaximized()) {
-    EXPECT_EQ(OwnerScreenBounds(&owner), owner.screen()->availableGeometry());
   }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +14,7 @@
 #include "ModalDriver.h"
 #include "ProjectTestKit.h"
 #include "model/UProjectCaps.h"
+#include "platform/FileIdentity.h"
 #include "support/PathSpellings.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -20,13 +23,14 @@
 namespace {
 
 // Whether the dialog has settled: its list of the folder's files shows the
-// proposed file selected, and its name field has the focus, so that a name
-// typed there replaces that selection (its side bar of places keeps a
-// selection of its own).
+// proposed file selected when it is an existing one, and its name field has
+// the focus, so that a name typed there replaces that selection (its side bar
+// of places keeps a selection of its own).
 bool DialogSettled(const QFileDialog& ADialog) {
   const auto* edit = ADialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   const auto* list = ADialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
-  return edit && edit->hasFocus() && list && list->selectionModel() && list->selectionModel()->hasSelection();
+  if (!edit || !edit->hasFocus() || !list || !list->selectionModel()) return false;
+  return !QFileInfo::exists(ADialog.directory().filePath(edit->text())) || list->selectionModel()->hasSelection();
 }
 
 // A file of one spread whose 501st object is past the most a spread keeps.
@@ -48,6 +52,12 @@ void ChooseOver(ModalDriver& modals, const QString& APath) {
     TypeFileName(*dialog, APath);
     static_cast<QDialog*>(dialog)->accept();
   });
+}
+
+// The name a file dialog proposes, once it has settled.
+QString ProposedName(QFileDialog& ADialog) {
+  EXPECT_TRUE(WaitUntil([&ADialog] { return DialogSettled(ADialog); }, 60000));
+  return ADialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
 }
 
 // Opens the file through the open command; what the open showed.
@@ -175,4 +185,39 @@ TEST(PartlyReadProject, EverySpellingOfTheFileAsksBeforeTheSave) {
   w.Project()->SaveToFile(spellings.Others().last());
   EXPECT_TRUE(w.Project()->PartlyReadFile().isEmpty());
   EXPECT_FALSE(SavingOverPartlyReadFile(*w.Project(), file));
+}
+
+// "Salvar como…" after the question proposes a new file beside the one read
+// in part, one that no file has yet: taking the proposal saves there without
+// a question about replacing a file, and the files already there stay as
+// they were.
+TEST(PartlyReadProject, SaveAsAfterTheQuestionProposesANewFileBesideIt) {
+  TestEnv env;
+  ASSERT_TRUE(QDir().mkpath(env.Path(QStringLiteral("projetos"))));
+  const QString file = WriteCrowdedFile(env.Path(QStringLiteral("projetos/cheio.vyxa")));
+  const QString copy = env.Path(QStringLiteral("projetos/cheio (cópia).vyxa"));
+  ASSERT_TRUE(WriteTestFile(copy, "outro projeto"));
+  const QByteArray whole = FileBytes(file);
+  ModalDriver modals;
+  TFrmMain w;
+  Open(w, modals, file);
+  w.Project()->SetModified(true);
+  modals.Click(QStringLiteral("Salvar como…"));
+  QString proposed, folder;
+  modals.Then([&](QWidget& modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    ASSERT_NE(dialog, nullptr) << DescribeWindow(modal).toStdString();
+    proposed = ProposedName(*dialog);
+    folder = dialog->directory().absolutePath();
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  EXPECT_TRUE(w.SaveProjectInternal(false));
+  EXPECT_TRUE(modals.Done());
+  EXPECT_EQ(modals.Unexpected(), 0);
+  EXPECT_EQ(proposed, QStringLiteral("cheio (cópia 2).vyxa"));
+  EXPECT_TRUE(SamePath(folder, env.Path(QStringLiteral("projetos")))) << folder.toStdString();
+  EXPECT_TRUE(SamePath(w.Project()->FileName(), env.Path(QStringLiteral("projetos/cheio (cópia 2).vyxa"))))
+      << w.Project()->FileName().toStdString();
+  EXPECT_EQ(FileBytes(file), whole);
+  EXPECT_EQ(FileBytes(copy), QByteArray("outro projeto"));
 }

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
+#include <QMoveEvent>
+#include <optional>
 
 #include "ProjectTestKit.h"
 #include "canvas/UPhotoFraming.h"
@@ -23,8 +23,10 @@
 #include "photos/UVYXPhotoThumbs.h"
 #include "platform/LocaleFormat.h"
 #include "platform/MenuItems.h"
+#include "platform/Monitors.h"
 #include "support/PanelControls.h"
 #include "ui/UVYXContextMenu.h"
+#include "ui/UVYXScreenFit.h"
 
 struct TFrmMainTestAccess {
   static TSpreadEditState& Edit(TFrmMain& w) { return w.FSession.Edit(); }
@@ -174,8 +176,9 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   EXPECT_EQ(Caption(popup, "FFramingStraightenLabel")->text(), QStringLiteral("Horizonte: -2,5°"));
   const QPoint under = album.canvas->mapToGlobal(QPoint(album.Centre(0).x(), album.Rect(0).Bottom));
   const int top = album.canvas->mapToGlobal(QPoint(0, album.Rect(0).Top)).y();
-  const QScreen* screen = QGuiApplication::screenAt(under) ? QGuiApplication::screenAt(under) : album.canvas->screen();
-  EXPECT_EQ(popup->pos(), FramingWindowPos(under, top, popup->frameGeometry().size(), screen->availableGeometry()));
+  // Placed with the frame it will have (a usual title bar until it is known).
+  const QRect whole = popup->geometry().marginsAdded(VYXAssumedFrame());
+  EXPECT_EQ(whole.topLeft(), FramingWindowPos(under, top, whole.size(), WorkAreaNearest(under)));
   EXPECT_EQ(album.Steps(), 0u) << "opening the window changes nothing";
   EXPECT_FALSE(album.w.Session().Undo().PendingSlotEditOpen());
 
@@ -184,6 +187,38 @@ TEST(PhotoFramingWindow, DoubleClickOpensTheWindowOnlyForAnEditablePhotoFrame) {
   EXPECT_FALSE(album.WindowShown());
   EXPECT_EQ(album.w.Session().FramingDrags().Slot(), -1);
   EXPECT_FALSE(album.PhotoEditMode());
+}
+
+// Near the work area's bottom the window opens above the photo frame, its own
+// frame included, rather than reaching under the panel, and stays inside the
+// area once the window manager reports that frame.
+TEST(PhotoFramingWindow, OpensInsideTheWorkAreaWithItsFrame) {
+  TFramingAlbum album;
+  const QPoint under = album.canvas->mapToGlobal(QPoint(album.Centre(0).x(), album.Rect(0).Bottom));
+  const int top = album.canvas->mapToGlobal(QPoint(0, album.Rect(0).Top)).y();
+  // Room under the photo frame for the window's client area, not for its title bar.
+  const QRect area(0, 0, 1920, under.y() + 8 + 146 + 12);
+  std::optional<QMargins> frame;  // not known at the first show
+  struct TDesk {
+    TDesk(const QRect& AArea, std::optional<QMargins>& AFrame) {
+      SetWorkAreaProvider([AArea](const QPoint&) { return AArea; });
+      VYXSetFrameProvider([&AFrame](const QWidget&) { return AFrame; });
+    }
+    ~TDesk() {
+      VYXSetFrameProvider({});
+      UseTestDesk();
+    }
+  } desk(area, frame);
+  album.w.CanvasDblClick(album.Centre(0));
+  ASSERT_TRUE(album.WindowShown());
+  TFramingWindow& popup = *album.w.FramingPopup();
+  const QRect opened = popup.geometry().marginsAdded(VYXAssumedFrame());
+  EXPECT_TRUE(area.contains(opened)) << opened.y() << " + " << opened.height() << " under " << area.bottom();
+  EXPECT_LT(opened.bottom(), top) << "above the photo frame";
+  frame = QMargins(4, 26, 4, 4);
+  QMoveEvent moved(popup.pos(), popup.pos());  // as the window manager's move reports it
+  QApplication::sendEvent(&popup, &moved);
+  EXPECT_TRUE(area.contains(popup.geometry().marginsAdded(*frame)));
 }
 
 TEST(PhotoFramingWindow, WindowSliderDragsAreOneStepEachAndConcluirAddsNone) {

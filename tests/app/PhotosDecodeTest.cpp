@@ -17,9 +17,10 @@
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
-// Reaches the window's canvas proxies.
+// Reaches the window's canvas proxies and its decoder.
 struct TFrmMainTestAccess {
   static bool HasCanvasProxy(const TFrmMain& w, int AIndex) { return w.FSession.Proxies().CachedWorkBitmapOnly(AIndex) != nullptr; }
+  static std::unique_ptr<TProxyWorker> NewProxyWorker(TFrmMain& w, int AThreads) { return w.NewProxyWorker(AThreads); }
 };
 
 namespace {
@@ -75,30 +76,43 @@ TEST(PhotosDecode, ThumbnailsArriveForTheCurrentProjectOnly) {
   EXPECT_EQ(w.Session().OrganizerThumbnail(0), nullptr);
 }
 
+// The column's thumbnails wait for the shown spread's photos however fast the
+// decoder runs: with the window's own decoder, and with one that has run dry
+// by the time the window looks (it decodes each job before the request
+// returns, while the results still wait in the event queue).
 TEST(PhotosDecode, TheShownSpreadsPhotosDecodeBeforeTheColumnsThumbnails) {
-  TestEnv env;
-  TFrmMain w;
-  auto project = NewProject(QStringLiteral("Álbum"));
-  for (int i = 0; i < 3; ++i) project->PhotoFiles() << SavePhoto(env, QStringLiteral("f%1.jpg").arg(i), 3000, 2000);
-  for (int photo : {0, 1}) {
-    auto slot = std::make_unique<TPhotoSlot>();
-    slot->PhotoIndex = photo;
-    project->Spreads()[0]->Slots().push_back(std::move(slot));
-  }
-  w.SetProject(std::move(project));
-  auto* column = w.findChild<TVYXPhotoThumbs*>();
-  ASSERT_NE(column, nullptr);
-  EXPECT_TRUE(column->LoadersHeld());
-  EXPECT_EQ(column->StartedLoaders(), 0);
-  ASSERT_TRUE(WaitUntil([&] { return !column->LoadersHeld(); }, 20000));
-  // The notice comes after the proxies' results.
-  EXPECT_TRUE(TFrmMainTestAccess::HasCanvasProxy(w, 0) && TFrmMainTestAccess::HasCanvasProxy(w, 1));
-  EXPECT_GT(column->StartedLoaders(), 0);
-  ASSERT_TRUE(WaitUntil([&] { return column->Item(2).State == mtsDone; }, 20000));
+  for (const bool runsDry : {false, true}) {
+    SCOPED_TRACE(runsDry ? "a decoder run dry" : "the window's decoder");
+    TestEnv env;
+    TFrmMain w;
+    if (runsDry) {
+      w.Session().SetProxyWorker(TFrmMainTestAccess::NewProxyWorker(w, 0));
+    }
+    auto project = NewProject(QStringLiteral("Álbum"));
+    for (int i = 0; i < 3; ++i) project->PhotoFiles() << SavePhoto(env, QStringLiteral("f%1.jpg").arg(i), 3000, 2000);
+    for (int photo : {0, 1}) {
+      auto slot = std::make_unique<TPhotoSlot>();
+      slot->PhotoIndex = photo;
+      project->Spreads()[0]->Slots().push_back(std::move(slot));
+    }
+    w.SetProject(std::move(project));
+    auto* column = w.findChild<TVYXPhotoThumbs*>();
+    ASSERT_NE(column, nullptr);
+    if (runsDry) {
+      ASSERT_EQ(w.Session().ProxyWorker()->BusyCount(), 0);
+    }
+    EXPECT_TRUE(column->LoadersHeld());
+    EXPECT_EQ(column->StartedLoaders(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !column->LoadersHeld(); }, 20000));
+    // The notice comes after the proxies' results.
+    EXPECT_TRUE(TFrmMainTestAccess::HasCanvasProxy(w, 0) && TFrmMainTestAccess::HasCanvasProxy(w, 1));
+    EXPECT_GT(column->StartedLoaders(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return column->Item(2).State == mtsDone; }, 20000));
 
-  // A spread without photos to decode holds nothing.
-  OpenPhotos(w, w.Project()->PhotoFiles());
-  EXPECT_FALSE(column->LoadersHeld());
+    // A spread without photos to decode holds nothing.
+    OpenPhotos(w, w.Project()->PhotoFiles());
+    EXPECT_FALSE(column->LoadersHeld());
+  }
 }
 
 TEST(PhotosDecode, OrganizerCommandMessagesAndModifiedState) {

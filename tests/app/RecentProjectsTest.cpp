@@ -12,7 +12,9 @@
 #include "model/URecentProjects.h"
 #include "panels/UStartScreen.h"
 #include "platform/IniFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
+#include "support/PartialNames.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "ui/UVYXContextMenu.h"
@@ -137,23 +139,34 @@ TEST(RecentProjects, TheCardMenuRemovesAnEntry) {
   EXPECT_EQ(Cards(w).size(), 1);
 }
 
-TEST(RecentProjects, StartUpRemovesOldPartialCopiesOfOwnFilesOnly) {
+// Left over: copies of the earlier form an hour old, and copies whose writer
+// is gone (a killed save), however young, a shortened one too; a copy that a
+// running instance writes stays.
+TEST(RecentProjects, StartUpRemovesLeftoverPartialCopiesOfOwnFilesOnly) {
   TestEnv env;
   const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600);
   const QString project = env.Path("projetos/Casamento.vyxa");
-  ASSERT_TRUE(WriteTestFile(project, "[Project]\r\n"));
-  WriteRecentIni(("[Recent]\r\nCount=1\r\nFile0=" + project + "\r\n").toUtf8());
+  const QString longProject = env.Path("projetos/") + QString(245, u'a') + ".vyxa";
+  for (const QString& path : {project, longProject}) ASSERT_TRUE(WriteTestFile(path, "[Project]\r\n"));
+  WriteRecentIni(("[Recent]\r\nCount=2\r\nFile0=" + project + "\r\nFile1=" + longProject + "\r\n").toUtf8());
   const QString data = VYXDataDir();
-  const QStringList removed{project + ".kelvora-parcial.Ab12Cd", data + "globaltags.ini.kelvora-parcial.Qw34Er",
-                            data + "TemplatesUser/u_1.json.kelvora-parcial"};
-  // Young, another project's, not the program's own file, or a user's name.
-  const QStringList kept{project + ".kelvora-parcial.young1", env.Path("projetos/Outro.vyxa.kelvora-parcial.Ab12Cd"),
-                         data + "foto.jpg.kelvora-parcial.Ab12Cd", project + ".backup", project + ".Ab12Cd"};
-  for (const QString& path : removed + kept)
-    ASSERT_TRUE(WriteTestFile(path, "partial", path.endsWith("young1") ? QDateTime() : old));
+  const qint64 ended = EndedProcessId();
+  const auto killed = [&](const QString& file) { return AsWrittenBy(PartialFileName(file), ended, "1"); };
+  const QStringList removedOld{project + ".kelvora-parcial.Ab12Cd", data + "globaltags.ini.kelvora-parcial.Qw34Er",
+                               data + "TemplatesUser/u_1.json.kelvora-parcial"};
+  const QStringList removedYoung{killed(project), killed(data + "globaltags.ini"), killed(longProject)};
+  // Young, another project's, not the program's own file, a user's name, or
+  // being written by this instance.
+  const QStringList keptYoung{project + ".kelvora-parcial.young1", killed(data + "foto.jpg"), PartialFileName(project)};
+  const QStringList kept = keptYoung + QStringList{env.Path("projetos/Outro.vyxa.kelvora-parcial.Ab12Cd"),
+                                                   data + "foto.jpg.kelvora-parcial.Ab12Cd", project + ".backup",
+                                                   project + ".Ab12Cd"};
+  for (const QString& path : removedOld + kept)
+    ASSERT_TRUE(WriteTestFile(path, "partial", keptYoung.contains(path) ? QDateTime() : old));
+  for (const QString& path : removedYoung) ASSERT_TRUE(WriteTestFile(path, "partial"));
 
   TFrmMain w;
-  for (const QString& path : removed) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+  for (const QString& path : removedOld + removedYoung) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
   for (const QString& path : kept) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-  EXPECT_TRUE(QFileInfo::exists(project));
+  EXPECT_TRUE(QFileInfo::exists(project) && QFileInfo::exists(longProject));
 }

@@ -14,7 +14,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "TextFit.h"
 #include "model/UAlbumFormats.h"
@@ -504,15 +509,21 @@ TEST(TextFit, MessageBoxesAndPromptsWithTheirLongestTexts) {
 
 namespace {
 
+// A screen whose work area is AArea while the object lives.
+class FakeWorkArea {
+ public:
+  explicit FakeWorkArea(const QRect& AArea) { SetWorkAreaProvider([AArea](const QPoint&) { return AArea; }); }
+  ~FakeWorkArea() { UseTestDesk(); }
+  FakeWorkArea(const FakeWorkArea&) = delete;
+  FakeWorkArea& operator=(const FakeWorkArea&) = delete;
+};
+
 // The commonest laptop screen, 1366 x 768, less a 40-pixel panel: the work
 // area every window opens in while the object lives.
-class LaptopScreen {
+class LaptopScreen : public FakeWorkArea {
  public:
   static QRect Area() { return QRect(0, 0, 1366, 728); }
-  LaptopScreen() { SetWorkAreaProvider([](const QPoint&) { return Area(); }); }
-  ~LaptopScreen() { UseTestDesk(); }
-  LaptopScreen(const LaptopScreen&) = delete;
-  LaptopScreen& operator=(const LaptopScreen&) = delete;
+  LaptopScreen() : FakeWorkArea(Area()) {}
 };
 
 // The window's own buttons, found by caption: outside every scroll area and
@@ -568,14 +579,15 @@ namespace {
 
 using TWindowVisit = std::function<void(QWidget& AWindow, const QString& AName, const QStringList& AButtons)>;
 
-// Each window the laptop tests open, built as the program builds it, with its
-// name and the buttons of its own that must stay on the screen.
-void ForEachLaptopWindow(TestEnv& AEnv, const TWindowVisit& AVisit) {
+// Each window the laptop tests open, built as the program builds it (opened
+// by AOpener), with its name and the buttons of its own that must stay on the
+// screen.
+void ForEachLaptopWindow(TestEnv& AEnv, const TWindowVisit& AVisit, QWidget* AOpener = nullptr) {
   auto project = LongProject(AEnv);
-  TPhotoOrganizerForm organizer(nullptr, project.get(), TOrgThumbEvent(), TOrgThumbRequest(), 4);
+  TPhotoOrganizerForm organizer(AOpener, project.get(), TOrgThumbEvent(), TOrgThumbRequest(), 4);
   AVisit(organizer, QStringLiteral("organizer"), {QStringLiteral("Concluir"), QStringLiteral("Cancelar")});
 
-  TPhotoEditorForm editor;
+  TPhotoEditorForm editor(AOpener);
   ASSERT_TRUE(editor.Setup(*project, project->PhotoFiles()[0]));
   AVisit(editor, QStringLiteral("photo editor"), {QStringLiteral("Concluir"), QStringLiteral("Cancelar")});
 
@@ -586,7 +598,7 @@ void ForEachLaptopWindow(TestEnv& AEnv, const TWindowVisit& AVisit) {
   text->Kind = cokText;
   text->Text = QStringLiteral("Ana & Pedro");
   cover.Objects().push_back(std::move(text));
-  TCoverEditorForm designer(nullptr, project.get());
+  TCoverEditorForm designer(AOpener, project.get());
   for (int sel : {-1, 0}) {
     designer.SelectObject(sel);
     AVisit(designer, QStringLiteral("cover designer, object %1").arg(sel),
@@ -595,9 +607,14 @@ void ForEachLaptopWindow(TestEnv& AEnv, const TWindowVisit& AVisit) {
 
   TExportOptions defaults;
   defaults.Folder = AEnv.Root();
-  TExportJpgForm options(nullptr, 30, 4, true, false);
+  TExportJpgForm options(AOpener, 30, 4, true, false);
   options.BuildUI(defaults);
   AVisit(options, QStringLiteral("export options"), {QStringLiteral("Exportar"), QStringLiteral("Cancelar")});
+  const std::unique_ptr<TExportProgressForm> progress(TExportProgressForm::CreateForExport(AOpener, 21));
+  AVisit(*progress, QStringLiteral("export progress"), {QStringLiteral("Cancelar")});
+
+  TVYXColorDialog colour(AOpener, 0x336699, QStringLiteral("Cor de fundo"), &project->Colors());
+  AVisit(colour, QStringLiteral("colour picker"), {QStringLiteral("OK"), QStringLiteral("Cancelar")});
 
   TPreflightResult report;
   for (int i = 0; i < 40; ++i) {
@@ -608,17 +625,17 @@ void ForEachLaptopWindow(TestEnv& AEnv, const TWindowVisit& AVisit) {
     report.Items.push_back(item);
   }
   report.WarnCount = 40;
-  TPreflightForm preflight(nullptr);
+  TPreflightForm preflight(AOpener);
   preflight.Build(report, pdExportWarn);
   AVisit(preflight, QStringLiteral("preflight report"),
          {QStringLiteral("Voltar ao álbum"), QStringLiteral("Exportar mesmo assim")});
 
   for (const TVYXProfile profile : {mpStudio, mpLayouter}) {
     ASSERT_TRUE(SetVYXProfile(profile));
-    TFrmNewProject created;
+    TFrmNewProject created(AOpener);
     AVisit(created, QStringLiteral("new project, profile %1").arg(int(profile)),
            {QStringLiteral("Criar"), QStringLiteral("Cancelar")});
-    TIdentityForm identity;
+    TIdentityForm identity(AOpener);
     identity.BuildUI();
     AVisit(identity, QStringLiteral("identity, profile %1").arg(int(profile)), {QStringLiteral("Fechar")});
   }
@@ -673,4 +690,71 @@ TEST(TextFit, EveryWindowStaysInsideTheWorkAreaOnceItsFrameIsReported) {
       VYXSetFrameProvider({});
     }
   });
+}
+
+namespace {
+
+// Where a window of outer (frame included) size AWhole opens over AOpener in
+// AArea: centred on the opener, moved as little as takes it into the area
+// (at the area's left or top when it is larger).
+QPoint CentredWithinArea(const QRect& AOpener, const QRect& AArea, const QSize& AWhole) {
+  const auto axis = [](int AOpenerStart, int AOpenerSize, int AAreaStart, int AAreaSize, int ASize) {
+    const int centred = AOpenerStart + (AOpenerSize - ASize) / 2;
+    return std::max(AAreaStart, std::min(centred, AAreaStart + AAreaSize - ASize));
+  };
+  return {axis(AOpener.x(), AOpener.width(), AArea.x(), AArea.width(), AWhole.width()),
+          axis(AOpener.y(), AOpener.height(), AArea.y(), AArea.height(), AWhole.height())};
+}
+
+}  // namespace
+
+// Every window opens centred on the window that opened it, frame included, as
+// far as the work area allows: on a laptop and on a full HD screen, with the
+// frame counted before the window manager reports it and inside the area once
+// reported. The opener lies off the area's centre, so that a window left at
+// the screen's corner or centred on the screen is told apart.
+TEST(TextFit, EveryWindowOpensCentredOnItsOpenerInsideTheWorkArea) {
+  TestEnv env;
+  struct TDesk {
+    QRect Area, Opener;
+  };
+  const TDesk desks[] = {{QRect(0, 0, 1366, 728), QRect(420, 150, 900, 560)},
+                         {QRect(0, 0, 1920, 1080), QRect(760, 260, 1100, 780)}};
+  // As high as the frame counted before it is known, 4 px off it on each side.
+  const QMargins drawn(4, 26, 4, 4);
+  for (const TDesk& desk : desks) {
+    const FakeWorkArea screen(desk.Area);
+    QWidget opener;
+    opener.setGeometry(desk.Opener);
+    std::vector<QPointer<QWidget>> opened;  // a window visited again has opened already
+    ForEachLaptopWindow(
+        env,
+        [&](QWidget& AWindow, const QString& AName, const QStringList&) {
+          if (std::find(opened.begin(), opened.end(), &AWindow) != opened.end()) return;
+          opened.emplace_back(&AWindow);
+          const QString name = AName + QStringLiteral(" on %1 x %2").arg(desk.Area.width()).arg(desk.Area.height());
+          const bool framed = !AWindow.windowFlags().testFlag(Qt::FramelessWindowHint);
+          const QMargins counted = framed ? VYXAssumedFrame() : QMargins();
+          const QMargins reported = framed ? drawn : QMargins();
+          std::optional<QMargins> frame;  // not known at the first show
+          VYXSetFrameProvider([&frame](const QWidget&) { return frame; });
+          AWindow.show();
+          QApplication::processEvents();
+          const QRect first = AWindow.geometry().marginsAdded(counted);
+          EXPECT_EQ(first.topLeft(), CentredWithinArea(desk.Opener, desk.Area, first.size())) << name.toStdString();
+          frame = reported;
+          QMoveEvent moved(AWindow.pos(), AWindow.pos());  // as the window manager's move reports it
+          QApplication::sendEvent(&AWindow, &moved);
+          QApplication::processEvents();
+          const QRect shown = AWindow.geometry().marginsAdded(reported);
+          EXPECT_TRUE(desk.Area.contains(shown)) << name.toStdString() << " reaches outside the work area";
+          const QPoint want = CentredWithinArea(desk.Opener, desk.Area, shown.size());
+          EXPECT_LE((shown.topLeft() - want).manhattanLength(), 8)
+              << name.toStdString() << " at " << shown.x() << "," << shown.y() << ", not " << want.x() << ","
+              << want.y();
+          AWindow.hide();
+          VYXSetFrameProvider({});
+        },
+        &opener);
+  }
 }

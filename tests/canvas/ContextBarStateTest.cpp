@@ -21,6 +21,18 @@ std::unique_ptr<TAlbumProject> Project() {
   return project;
 }
 
+// These frames selected (AActive the active one) and this object, on spread
+// ASpread or on the cover.
+TSpreadEditState Selection(const TIntArray& ASelected, int AActive, int AObject, int ASpread, bool ACover) {
+  TSpreadEditState state;
+  state.SelectedSlots = ASelected;
+  state.SelectedSlotIndex = AActive;
+  state.SelectedGradient = AObject;
+  state.CurrentSpread = ASpread;
+  state.ViewingCover = ACover;
+  return state;
+}
+
 std::vector<TContextBarItem> Visible(const TContextBarLayout& layout) {
   std::vector<TContextBarItem> items;
   for (int i = 0; i < cbiCount; ++i)
@@ -52,13 +64,8 @@ TEST(ContextBar, StateFollowsTheSelection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TSpreadEditState state;
-    state.SelectedSlots = c.selected;
-    state.SelectedSlotIndex = c.active;
-    state.SelectedGradient = c.object;
-    state.CurrentSpread = c.spread;
-    state.ViewingCover = c.cover;
-    const TContextBarState st = ComputeContextBarState(project.get(), state);
+    const TContextBarState st =
+        ComputeContextBarState(project.get(), Selection(c.selected, c.active, c.object, c.spread, c.cover));
     EXPECT_EQ(st.HasProject, c.hasProject);
     EXPECT_EQ(st.Kind, c.kind);
     EXPECT_EQ(st.SlotHasPhoto, c.hasPhoto);
@@ -67,6 +74,34 @@ TEST(ContextBar, StateFollowsTheSelection) {
   EXPECT_FALSE(ComputeContextBarState(nullptr, TSpreadEditState()).HasProject);
   project->Spreads()[0]->Ready = true;
   EXPECT_FALSE(ComputeContextBarState(project.get(), TSpreadEditState()).CanEdit);
+}
+
+// "Duplicar" acts on the active frame of an editable spread, and never while
+// an object is selected, even with a frame still active behind it.
+TEST(ContextBar, DuplicarActsOnlyOnTheActiveFrame) {
+  const auto project = Project();
+  struct Case {
+    const char* name;
+    TIntArray selected;
+    int active, object;
+    bool cover, ready, can;
+  };
+  const Case cases[] = {
+      {"nothing", {}, -1, -1, false, false, false},
+      {"one frame", {1}, 1, -1, false, false, true},
+      {"several frames", {0, 1}, 1, -1, false, false, true},
+      {"a stale active index", {}, 5, -1, false, false, false},
+      {"an object", {}, -1, 0, false, false, false},
+      {"an object over the active frame", {0}, 0, 0, false, false, false},
+      {"the cover", {0}, 0, -1, true, false, false},
+      {"a spread marked ready", {0}, 0, -1, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    project->Spreads()[0]->Ready = c.ready;
+    EXPECT_EQ(CanDuplicateFrame(project.get(), Selection(c.selected, c.active, c.object, 0, c.cover)), c.can);
+  }
+  EXPECT_FALSE(CanDuplicateFrame(nullptr, TSpreadEditState()));
 }
 
 TEST(ContextBar, ButtonsShownForEachKind) {

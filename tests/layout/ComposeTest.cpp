@@ -275,6 +275,44 @@ TEST_F(PlannerTest, InexactNativeNeedsFivePercentMargin) {
   }
 }
 
+// While the best layout prints a photo badly, every synthesised candidate is
+// tried: the first one cuts the panorama, or the group at the ends of a
+// landscape, as the library's square frame does, and the second one, which
+// keeps it whole, must win.
+TEST_F(PlannerTest, ALaterSynthesisedCandidateWinsWhileTheBestPrintsAPhotoBadly) {
+  TPhotoFaceInfo group = PhotoWithFace(1.5, 1, 0.03, 0.25, 0.1, 0.2);
+  group.Faces.push_back(group.Faces.front());
+  group.Faces.back().X = 0.87;
+  struct Row {
+    const char* what;
+    double photo;
+    bool faces;
+    TSynthSlotRec keeps;  // the frame that keeps the photo whole
+  };
+  const Row rows[] = {{"panorama", 3.0, false, SlotOfAspect(3.0, 0.05, 0.2, 0.6)},
+                      {"group", 1.5, true, SlotOfAspect(1.5, 0.2, 0.1, 0.8)}};
+  auto lib = MakeLibrary({{SlotOfAspect(1.0, 0.05, 0.05, 0.8)}});
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetSynthCandidateSource([&](const TSetSignature&, double, double) {
+      TSynthCandidateArray cands;
+      cands.push_back(Challenger({SlotOfAspect(1.0, 0.3, 0.05, 0.8)}));
+      cands.push_back(Challenger({r.keeps}));
+      return cands;
+    });
+    TComposeRequest request = MakeRequest(lib.get(), {r.photo}, 1);
+    TFaceSwitchesGuard faces(r.faces, r.faces);
+    if (r.faces) request.PhotoFaces = {group};
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].Origin, loSynth);
+    EXPECT_EQ(plan[0].SynthSlots.size(), 1u);
+    if (plan[0].SynthSlots.size() != 1u) continue;
+    EXPECT_NEAR(plan[0].SynthSlots[0].X, r.keeps.X, 1e-12);
+    EXPECT_NEAR(plan[0].SynthSlots[0].Width, r.keeps.Width, 1e-12);
+  }
+}
+
 TEST_F(PlannerTest, EmptySlotsAndSynthesisSwitch) {
   // Three slots for one photo: never exact, empty-slot factor 1/(1 + 0.55 x 2).
   auto three = MakeLibrary({Columns(3)});

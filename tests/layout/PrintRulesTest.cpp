@@ -6,6 +6,7 @@
 #include "PrintedAlbum.h"
 
 #include <QCryptographicHash>
+#include <functional>
 #include <random>
 
 using namespace compose_fixture;
@@ -230,6 +231,25 @@ TPhotoFaceInfo GroupAtTheEnds(double ratio) {
   return info;
 }
 
+// Plans each set of photos on one spread of the shipped templates, without
+// and with faces (two people at the ends of a panorama, one at the left edge
+// of every other photo), and checks the plan.
+void PlanEachPanoramaSpread(const std::vector<std::vector<double>>& sets,
+                            const std::function<void(const TLayoutPlan&, const TComposeRequest&)>& check) {
+  for (const std::vector<double>& ratios : sets) {
+    for (const bool faces : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ratios.size() << (faces ? " fotos, com rostos" : " fotos"));
+      TComposeRequest request = SpreadRequest(ratios);
+      TFaceSwitchesGuard faceSwitches(faces, faces);
+      if (faces)
+        for (double ratio : ratios)
+          request.PhotoFaces.push_back(printed_album::IsPanorama(ratio) ? GroupAtTheEnds(ratio)
+                                                                        : EdgeFace(ratio, true));
+      check(ComposeLayout(request, nullptr), request);
+    }
+  }
+}
+
 }  // namespace
 
 // At each density, a panorama among landscapes: the library offers frames of
@@ -296,25 +316,17 @@ TEST_F(PlannerTest, PanoramaGuardJudgesTheChosenFrames) {
 // other photos keep frames of a usable size (at 10 and 12 photos the old band
 // across the spread left them 3 to 4 cm stamps).
 TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
-  const std::vector<double> sets[] = {{L, N, L, P, L},
-                                      {L, P, N, L, L, P, L, L},
-                                      {L, P, N, L, Q, L, P, L, W, L},
-                                      {L, P, L, N, L, Q, P, L, L, W, P, L}};
-  for (const std::vector<double>& ratios : sets) {
-    for (const bool faces : {false, true}) {
-      SCOPED_TRACE(testing::Message() << ratios.size() << (faces ? " fotos, com rostos" : " fotos"));
-      TComposeRequest request = SpreadRequest(ratios);
-      TFaceSwitchesGuard faceSwitches(faces, faces);
-      if (faces)
-        for (double ratio : ratios) request.PhotoFaces.push_back(ratio == N ? GroupAtTheEnds(N) : EdgeFace(ratio, true));
-      const TLayoutPlan plan = ComposeLayout(request, nullptr);
-      ExpectPrintsRight(plan, request, 0.4, "faixa");
-      const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
-      EXPECT_GE(f.PanoramaMinKept, 0.6);
-      EXPECT_EQ(f.FacesHurtAll, 0);
-      EXPECT_GE(f.MinFrameSideCm, 5);
-    }
-  }
+  const std::vector<std::vector<double>> sets = {{L, N, L, P, L},
+                                                 {L, P, N, L, L, P, L, L},
+                                                 {L, P, N, L, Q, L, P, L, W, L},
+                                                 {L, P, L, N, L, Q, P, L, L, W, P, L}};
+  PlanEachPanoramaSpread(sets, [](const TLayoutPlan& plan, const TComposeRequest& request) {
+    ExpectPrintsRight(plan, request, 0.4, "faixa");
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    EXPECT_GE(f.PanoramaMinKept, 0.6);
+    EXPECT_EQ(f.FacesHurtAll, 0);
+    EXPECT_GE(f.MinFrameSideCm, 5);
+  });
 }
 
 // The generated albums of the print-rules benchmark at ten and twelve photos
@@ -348,4 +360,19 @@ TEST_F(PlannerTest, LargeAlbumKeepsEveryPhotoOutOfStrips) {
     const TComposeRequest request = printed_album::AlbumRequest(album, &Native(), perSpread, kSpreadW, kSpreadH);
     ExpectPrintsRight(ComposeLayout(request, nullptr), request, 0.4, "álbum de 600");
   }
+}
+
+// Dense spreads of a panorama among tall phone portraits (1:2 and 9:16),
+// which only the narrow cells of a band over a single row of stamps would
+// take whole: a band that cuts no photo still may not win at any price, and
+// every frame keeps a side a printed album can use.
+TEST_F(PlannerTest, DenseSpreadWithAPanoramaKeepsItsFramesUsable) {
+  constexpr double T = 0.5, S = 9.0 / 16.0, B = 2.4;  // 1:2, 9:16, a 2.4:1 panorama
+  const std::vector<std::vector<double>> sets = {{L, T, Q, T, S, T, B, T, Q, T, T},
+                                                 {L, L, T, T, B, L, T, T, T, S, S, S},
+                                                 {S, T, T, S, T, T, Q, B, T, L, T, S}};
+  PlanEachPanoramaSpread(sets, [](const TLayoutPlan& plan, const TComposeRequest& request) {
+    ASSERT_TRUE(PlanCoversExactly(plan, int(request.PhotoRatios.size())));
+    EXPECT_GE(printed_album::MeasurePlan(plan, request).MinFrameSideCm, 5);
+  });
 }

@@ -89,6 +89,13 @@ TEST(ObjectLineCodec, NewlineEscape) {
                        QChar(0xDC00) + QString::fromUtf16(u"\U0001F600\uFEFF\u2028\t\u0001");
   EXPECT_EQ(EscNL(held), QString::fromUtf16(u"a\\u0000\\uD800b\\\\u0041\\uDC00\U0001F600\uFEFF\u2028\t\u0001"));
   EXPECT_EQ(UnescNL(EscNL(held)), held);
+  // Each escaped character read back at the very end of a text, alone and
+  // after others.
+  const QString lasts[] = {QString(QChar(0)), QString(QChar(0xD83D)), QString(QChar(0xDC00)), QStringLiteral("\\"),
+                           QStringLiteral("\n")};
+  for (const QString& last : lasts)
+    for (const QString& text : {last, QStringLiteral("fim") + last, last + last})
+      EXPECT_EQ(UnescNL(EscNL(text)), text) << EscNL(text).toStdString();
   // A "\u" without four hexadecimal digits reads as before: the letter.
   EXPECT_EQ(UnescNL("\\u00"), "u00");
   EXPECT_EQ(UnescNL("\\u004g"), "u004g");

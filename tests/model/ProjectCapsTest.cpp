@@ -90,6 +90,59 @@ TEST(ProjectCaps, TheFileReadInPartIsRememberedUntilItIsSavedOver) {
   EXPECT_EQ(reread->Spreads().size(), 1000u);
 }
 
+// A save that the reader would take back only in part is refused with the
+// limit it passes, and the file saved before stays byte for byte; at every
+// limit at once the save goes through and reads back whole.
+TEST(ProjectCaps, ASavePastALimitIsRefusedAndTheOldFileStays) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("album.vyxa"));
+  const auto fill = [](TAlbumSpread& s, int frames, int objects) {
+    for (int i = 0; i < frames; ++i) s.Slots().push_back(std::make_unique<TPhotoSlot>());
+    for (int i = 0; i < objects; ++i) s.Objects().push_back(std::make_unique<TSpreadObject>());
+  };
+  const QString notSaved = QStringLiteral(" O projeto não foi salvo e o arquivo não foi alterado.");
+  const struct {
+    const char* name;
+    int spreads, frames, objects, coverObjects;  // frames on every spread, objects on the first
+    const char* limit;                           // null: saved
+  } cases[] = {
+      {"at every limit", 199, 500, 500, 500, nullptr},
+      {"at the spreads' limit", 1000, 0, 0, 0, nullptr},
+      {"objects on a spread", 1, 0, 501, 0, "Uma lâmina comporta no máximo 500 objetos."},
+      {"frames on a spread", 1, 501, 0, 0, "Uma lâmina comporta no máximo 500 quadros."},
+      {"spreads", 1001, 0, 0, 0, "Um álbum comporta no máximo 1.000 lâminas."},
+      {"frames and objects of the album", 201, 498, 0, 0,
+       "Um álbum comporta no máximo 100.000 quadros e objetos, somadas todas as lâminas."},
+      {"cover objects", 1, 0, 0, 501, "A capa comporta no máximo 500 objetos."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAlbumProject p;
+    p.SaveToFile(file);
+    const QByteArray before = ReadTestFile(file);
+    p.SetSpreadCount(c.spreads);
+    for (const auto& spread : p.Spreads()) fill(*spread, c.frames, spread == p.Spreads().front() ? c.objects : 0);
+    for (int i = 0; i < c.coverObjects; ++i) p.Cover().Objects().push_back(std::make_unique<TCoverObject>());
+    p.SetModified(true);
+    if (c.limit) {
+      try {
+        p.SaveToFile(file);
+        ADD_FAILURE() << "the save reported success";
+      } catch (const EProjectFile& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(c.limit) + notSaved);
+      }
+      EXPECT_EQ(ReadTestFile(file), before);
+      EXPECT_TRUE(p.Modified());
+      continue;
+    }
+    p.SaveToFile(file);
+    const auto reread = TAlbumProject::LoadFromFile(file);
+    EXPECT_FALSE(reread->UnreadContent().Any());
+    EXPECT_EQ(AlbumFramesAndObjects(*reread), AlbumFramesAndObjects(p));
+    EXPECT_EQ(reread->Cover().Objects().size(), p.Cover().Objects().size());
+  }
+}
+
 // Only growth past a limit is refused, so an album that is somehow past one
 // can still be trimmed.
 TEST(ProjectCaps, OnlyACountGrowingPastItsLimitIsRefused) {

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -708,6 +709,41 @@ TEST(ProjectFile, FailedSaveKeepsTheOldFileAndReportsIt) {
   EXPECT_EQ(ReadTestFile(path), before);
   EXPECT_TRUE(p->Modified());
   EXPECT_EQ(QDir(env.Root()).entryList(QDir::Files), QStringList({"album.vyxa"}));
+}
+
+// A project saves under every name the folder takes, new and over the file it
+// saved there before, and opens again, leaving nothing beside it. A name past
+// the folder's limit is refused in Portuguese.
+TEST(ProjectFile, SavesUnderEveryNameTheFolderTakes) {
+  TestEnv env;
+  const QString dir = env.Path("nomes");
+  auto p = SmallProject();
+  for (const char* piece : {"a", "ã"}) {
+    for (qsizetype bytes = 240; bytes <= 255; ++bytes) {
+      const QString name = FileNameOfBytes(bytes, piece, QStringLiteral(".vyxa"));
+      const QString path = dir + u'/' + name;
+      for (const QString& albumName : {QStringLiteral("Primeiro"), QStringLiteral("Segundo")}) {
+        p->SetName(albumName);
+        try {
+          p->SaveToFile(path);
+        } catch (const EProjectFile& e) {
+          ADD_FAILURE() << bytes << ' ' << piece << ": " << e.what();
+        }
+        EXPECT_EQ(TAlbumProject::LoadFromFile(path)->Name(), albumName);
+      }
+      EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+      ASSERT_TRUE(QFile::remove(path));
+    }
+  }
+  const QString tooLong = dir + u'/' + FileNameOfBytes(256, "ã", QStringLiteral(".vyxa"));
+  try {
+    p->SaveToFile(tooLong);
+    ADD_FAILURE() << "the save reported success";
+  } catch (const EProjectFile& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível gravar o arquivo \"") + tooLong +
+                               QStringLiteral("\": nome de arquivo longo demais"));
+  }
+  EXPECT_TRUE(QDir(dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(ProjectFile, SaveWhereTheFolderCannotExistFailsCleanly) {

@@ -393,24 +393,38 @@ void SetEveryText(TAlbumProject& p, const std::function<QString(TFieldTextForm)>
 }  // namespace
 
 // Whatever a text holds, the saved file opens again and gives back what each
-// field keeps; a text without such characters is written as before.
+// field keeps; a text without such characters is written as before. Among
+// them a text whose only such character is a NUL (no line break beside it)
+// and texts that end with an escaped character.
 TEST(ProjectRoundTrip, AwkwardCharactersInEveryTextComeBackAsKept) {
-  TestEnv env;
-  auto written = BusyProject();
-  SetEveryText(*written, [](TFieldTextForm) { return AwkwardText(); });
-  auto expected = BusyProject();
-  SetEveryText(*expected, [](TFieldTextForm form) { return KeptText(AwkwardText(), form); });
-  // Each project made its own tag ids: the expected one takes the written ones.
-  for (size_t i = 0; i < written->PhotoTags().size(); ++i) expected->PhotoTags()[i]->Id = written->PhotoTags()[i]->Id;
-  for (size_t i = 0; i < written->PhotoClassifications().size(); ++i)
-    expected->PhotoClassifications()[i]->TagId = written->PhotoClassifications()[i]->TagId;
+  const QString nul(QChar(0));
+  const std::pair<const char*, QString> texts[] = {
+      {"every kind", AwkwardText()},
+      {"a NUL alone", QStringLiteral("Ana") + nul + QStringLiteral("Maria")},
+      {"ending with NUL", QStringLiteral("fim") + nul},
+      {"ending with a lone high surrogate", QStringLiteral("fim") + QChar(0xD83D)},
+      {"ending with a lone low surrogate", QStringLiteral("fim") + QChar(0xDC00)},
+  };
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    TestEnv env;
+    auto written = BusyProject();
+    SetEveryText(*written, [&](TFieldTextForm) { return text; });
+    auto expected = BusyProject();
+    SetEveryText(*expected, [&](TFieldTextForm form) { return KeptText(text, form); });
+    // Each project made its own tag ids: the expected one takes the written ones.
+    for (size_t i = 0; i < written->PhotoTags().size(); ++i)
+      expected->PhotoTags()[i]->Id = written->PhotoTags()[i]->Id;
+    for (size_t i = 0; i < written->PhotoClassifications().size(); ++i)
+      expected->PhotoClassifications()[i]->TagId = written->PhotoClassifications()[i]->TagId;
 
-  const QString path = env.Path("estranho.vyxa");
-  written->SaveToFile(path);
-  EXPECT_FALSE(ReadTestFile(path).contains('\0'));
-  auto loaded = TAlbumProject::LoadFromFile(path);
-  ExpectSameProject(*expected, *loaded);
-  // What was read back is saved again unchanged.
-  loaded->SaveToFile(env.Path("de novo.vyxa"));
-  EXPECT_EQ(FirstDifferentLine(ReadTestFile(path), ReadTestFile(env.Path("de novo.vyxa"))), "");
+    const QString path = env.Path("estranho.vyxa");
+    written->SaveToFile(path);
+    EXPECT_FALSE(ReadTestFile(path).contains('\0'));
+    auto loaded = TAlbumProject::LoadFromFile(path);
+    ExpectSameProject(*expected, *loaded);
+    // What was read back is saved again unchanged.
+    loaded->SaveToFile(env.Path("de novo.vyxa"));
+    EXPECT_EQ(FirstDifferentLine(ReadTestFile(path), ReadTestFile(env.Path("de novo.vyxa"))), "");
+  }
 }

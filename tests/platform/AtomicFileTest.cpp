@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "platform/AtomicFile.h"
+#include "support/PartialNames.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -14,10 +23,11 @@ const QDateTime kTwoHoursAgo = QDateTime::currentDateTimeUtc().addSecs(-2 * 3600
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-// A partial copy named as the program's own temporary files are named (the
-// partial name plus ".XXXXXX"), made by the same machinery and left behind.
+// A partial copy of the earlier form (no writer named) as the save file's
+// machinery names its temporary files (the partial name plus ".XXXXXX"),
+// left behind.
 QString RealPartialCopy(const QString& fileName, const QDateTime& modified) {
-  QTemporaryFile copy(PartialFileName(fileName));
+  QTemporaryFile copy(fileName + QLatin1StringView(kPartialFileMarker));
   copy.setAutoRemove(false);
   if (!copy.open()) return {};
   copy.write("partial");
@@ -26,7 +36,80 @@ QString RealPartialCopy(const QString& fileName, const QDateTime& modified) {
   return QFileInfo(copy.fileName()).fileName();
 }
 
+constexpr char kWriterTarget[] = "KELVORA_PARTIAL_WRITER_TARGET";
+
 }  // namespace
+
+// Run in a child process by the test below: another instance of the program
+// in the middle of an export, which has written a spread's rendering under a
+// partial name of its own and waits to be killed.
+TEST(PartialCopyWriterChild, WritesAPartialFileAndWaits) {
+  const QString target = qEnvironmentVariable(kWriterTarget);
+  if (target.isEmpty()) GTEST_SKIP() << "run by PartialCopies.ALeftoverGoesOnceItsWriterIsGone in a child process";
+  const QString partial = PartialFileName(target);
+  ASSERT_TRUE(WriteFileAtomically(partial, "rendering"));
+  std::printf("PARTIAL %s\n", partial.toUtf8().constData());
+  std::fflush(stdout);
+  char c;
+  while (::read(STDIN_FILENO, &c, 1) > 0) {
+  }
+}
+
+// A partial file stays while its writer runs, this process or another, or
+// while someone holds it locked (as a writer on another machine of a share
+// does); once nobody writes it, the next sweep takes it, however young. One of
+// the earlier form names no writer and keeps to the age rule.
+TEST(PartialCopies, ALeftoverGoesOnceItsWriterIsGone) {
+  TestEnv env;
+  const QString dir = env.Path("projetos");
+  const QString album = dir + "/Álbum [1].vyxa";
+  ASSERT_TRUE(WriteTestFile(album, "good"));
+  QProcess other;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QString::fromLatin1(kWriterTarget), album);
+  other.setProcessEnvironment(environment);
+  other.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=PartialCopyWriterChild.WritesAPartialFileAndWaits")});
+  ASSERT_TRUE(other.waitForStarted());
+  QByteArray output;
+  const QRegularExpression said(QStringLiteral("PARTIAL ([^\\n]+)\\n"));
+  ASSERT_TRUE(WaitUntil([&] {
+    output += other.readAllStandardOutput();
+    return said.match(QString::fromUtf8(output)).hasMatch() || other.state() == QProcess::NotRunning;
+  }));
+  const QString byOther = QFileInfo(said.match(QString::fromUtf8(output)).captured(1)).fileName();
+  ASSERT_TRUE(IsPartialCopyName(byOther, "Álbum [1].vyxa")) << output.constData();
+  ASSERT_TRUE(QFileInfo::exists(dir + "/" + byOther));
+
+  const QString own = QFileInfo(PartialFileName(album)).fileName();  // a write of this process
+  const QString start = WriterStartIn(own);
+  ASSERT_FALSE(start.isEmpty()) << own.toStdString();
+  const qint64 ended = EndedProcessId();
+  const QString killed = AsWrittenBy(own, ended, start);
+  const QString earlierWithThisId = AsWrittenBy(own, ::getpid(), start + "1");
+  const QString killedOnAFatDrive = AsWrittenBy(own, ended, "7") + ".aB3xYz";
+  const QString lockedByAnother = AsWrittenBy(own, ended, "8");
+  const QString earlierForm = "Álbum [1].vyxa.kelvora-parcial";
+  for (const QString& name : {own, killed, earlierWithThisId, killedOnAFatDrive, lockedByAnother, earlierForm})
+    ASSERT_TRUE(WriteTestFile(dir + "/" + name, "partial"));
+  const int lock = ::open(QFile::encodeName(dir + "/" + lockedByAnother).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+  EXPECT_EQ(RemoveStalePartialCopies(album), 3);
+  QStringList left{QFileInfo(album).fileName(), byOther, own, lockedByAnother, earlierForm};
+  left.sort();
+  EXPECT_EQ(FilesIn(dir), left);
+
+  // The other instance is killed mid-export; the lock is let go.
+  other.kill();
+  ASSERT_TRUE(other.waitForFinished());
+  ::close(lock);
+  EXPECT_EQ(RemoveStalePartialCopies(album), 2);
+  left.removeOne(byOther);
+  left.removeOne(lockedByAnother);
+  EXPECT_EQ(FilesIn(dir), left);
+  EXPECT_EQ(ReadTestFile(album), "good");
+}
 
 TEST(PartialCopies, OnlyOldCopiesOfTheFileItselfAreRemoved) {
   TestEnv env;

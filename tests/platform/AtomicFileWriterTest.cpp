@@ -6,9 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <array>
+#include <barrier>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 QStringList FilesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
@@ -72,6 +77,7 @@ TEST(AtomicFileWriter, FailuresNameTheirCause) {
       {EACCES, "sem permissão de escrita"}, {EPERM, "sem permissão de escrita"},
       {EROFS, "somente leitura"},        {ENOENT, "caminho inexistente"},
       {ENOTDIR, "caminho inexistente"},  {EFBIG, "arquivo grande demais para este disco"},
+      {ENAMETOOLONG, "nome de arquivo longo demais"},
       {EIO, ""},                         {0, ""},
   };
   for (const TCase& c : cases) EXPECT_EQ(WriteErrorCause(c.Code), QString::fromUtf8(c.Cause)) << c.Code;
@@ -130,6 +136,46 @@ TEST(AtomicFileWriter, AnAppendThatFillsTheDiskFailsTheWriter) {
   EXPECT_EQ(FilesIn(env.Path("x")), QStringList{QStringLiteral("álbum.pdf")});
 }
 
+// A file made read-only (no write bit for anyone) is not replaced, directly
+// or through a link: the save fails naming the file, and the file keeps its
+// bytes and its mode, with nothing left beside it. The refusal goes by the
+// file's mode, so it holds for a user the system lets write anyway (root).
+TEST(AtomicFileWriter, AReadOnlyFileIsNotReplaced) {
+  TestEnv env;
+  struct TCase {
+    mode_t Mode;
+    bool ThroughLink;
+  } cases[] = {{0444, false}, {0400, false}, {0440, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << c.Mode << (c.ThroughLink ? " through a link" : ""));
+    const QString dir = env.Path(QStringLiteral("pasta %1%2").arg(c.Mode, 0, 8).arg(c.ThroughLink ? "l" : ""));
+    const QString file = dir + QStringLiteral("/álbum.vyxa");
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_TRUE(WriteTestFile(file, "old"));
+    ASSERT_EQ(::chmod(name.constData(), c.Mode), 0);
+    const QString saved = c.ThroughLink ? dir + QStringLiteral("/atalho.vyxa") : file;
+    if (c.ThroughLink) {
+      ASSERT_TRUE(QFile::link(file, saved));
+    }
+    const QString message =
+        QStringLiteral("Não foi possível gravar o arquivo \"") + saved + QStringLiteral("\": sem permissão de escrita");
+    {
+      TAtomicFileWriter writer(saved);
+      EXPECT_FALSE(writer.Open() && writer.Write("new", 3) && writer.Commit());
+      EXPECT_EQ(writer.Error(), message);
+    }
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(saved, "new", &error));
+    EXPECT_EQ(error, message);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.Mode);
+    EXPECT_EQ(FilesIn(dir).size(), c.ThroughLink ? 2 : 1) << FilesIn(dir).join(u' ').toStdString();
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);  // readable again for the check of the bytes
+    EXPECT_EQ(ReadTestFile(file), "old");
+  }
+}
+
 // A replaced file keeps its permission bits, read-only ones included: the
 // mode is the one the file has when the writer commits, so the file is made
 // read-only only after the writer opened it (the open refuses a file the user
@@ -181,4 +227,82 @@ TEST(AtomicFileWriter, ARefusedModeChangeIsLoggedAndTheWriteGoesOn) {
   ASSERT_EQ(log.Lines().size(), 1);
   EXPECT_TRUE(log.Lines()[0].contains(QStringLiteral("modo do arquivo não mantido (640) | ") + path))
       << log.Lines()[0].toStdString();
+}
+
+// Saves of one file at the same instant: whatever is on disk afterwards is the
+// whole of one save that said it succeeded, and a save that said it failed
+// says that another took its place, and does not have its bytes there. Many
+// rounds, so that the saves interleave in every order at some point.
+TEST(AtomicFileWriter, RacingSavesEachReportWhatBecameOfTheirBytes) {
+  TestEnv env;
+  const QString dir = env.Path(QStringLiteral("pasta"));
+  const QString file = dir + QStringLiteral("/Álbum.vyxa");
+  ASSERT_TRUE(WriteTestFile(file, "old"));
+  const QString replaced =
+      QStringLiteral("Não foi possível gravar o arquivo \"") + file +
+      QStringLiteral("\": outra gravação do mesmo arquivo, feita ao mesmo tempo, tomou o lugar desta");
+  constexpr int kWriters = 4;
+  for (int round = 0; round < 500 && !HasFailure(); ++round) {
+    std::array<QByteArray, kWriters> bytes;
+    std::array<bool, kWriters> saved{};
+    std::array<QString, kWriters> errors;
+    for (int i = 0; i < kWriters; ++i) bytes[i] = QByteArray(512 + i, char('a' + i)) + QByteArray::number(round);
+    std::barrier start(kWriters);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+      writers.emplace_back([&, i] {
+        start.arrive_and_wait();
+        saved[i] = WriteFileAtomically(file, bytes[i], &errors[i]);
+      });
+    for (std::thread& t : writers) t.join();
+    const QByteArray onDisk = ReadTestFile(file);
+    const auto winner = std::find(bytes.begin(), bytes.end(), onDisk);
+    ASSERT_NE(winner, bytes.end()) << "round " << round << ": the bytes of no single save";
+    EXPECT_TRUE(saved[winner - bytes.begin()])
+        << "round " << round << ": on disk, yet reported " << errors[winner - bytes.begin()].toStdString();
+    for (int i = 0; i < kWriters; ++i) {
+      if (!saved[i]) {
+        EXPECT_EQ(errors[i], replaced) << "round " << round;
+      }
+    }
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Álbum.vyxa")}) << "round " << round;
+  }
+}
+
+// Every name the folder takes can be written, new and over a file written
+// before, through a partial name that keeps room for the ".XXXXXX" of a
+// temporary file and is known as the file's own partial copy (and as no other
+// file's); nothing is left beside the file. One byte more is refused, in
+// Portuguese, before anything is written.
+TEST(AtomicFileWriter, EveryNameTheFolderTakesCanBeWritten) {
+  TestEnv env;
+  const QString dir = env.Path(QStringLiteral("nomes"));
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const long limit = ::pathconf(QFile::encodeName(dir).constData(), _PC_NAME_MAX);
+  ASSERT_EQ(limit, 255) << "the file systems the tests run on";
+  for (const char* piece : {"a", "á", "€", "😀"}) {
+    for (qsizetype bytes = 240; bytes <= limit; ++bytes) {
+      const QString name = FileNameOfBytes(bytes, piece, QStringLiteral(".vyxa"));
+      ASSERT_EQ(name.toUtf8().size(), bytes);
+      const QString path = dir + u'/' + name;
+      const QString partial = QFileInfo(PartialFileName(path)).fileName();
+      EXPECT_LE(partial.toUtf8().size() + 7, limit) << bytes << ' ' << piece;
+      EXPECT_TRUE(IsPartialCopyName(partial, name) && IsPartialCopyName(partial + QStringLiteral(".aB3xYz"), name))
+          << partial.toStdString();
+      EXPECT_FALSE(IsPartialCopyName(partial, name.chopped(5) + QStringLiteral(".vyxb"))) << partial.toStdString();
+      for (const QByteArray& content : {QByteArray("first"), QByteArray("second")}) {
+        QString error;
+        EXPECT_TRUE(WriteFileAtomically(path, content, &error)) << bytes << ' ' << piece << ' ' << error.toStdString();
+        EXPECT_EQ(ReadTestFile(path), content);
+      }
+      EXPECT_EQ(FilesIn(dir), QStringList{name});
+      ASSERT_TRUE(QFile::remove(path));
+    }
+  }
+  const QString tooLong = dir + u'/' + FileNameOfBytes(limit + 1, "á", QStringLiteral(".vyxa"));
+  TAtomicFileWriter writer(tooLong);
+  EXPECT_FALSE(writer.Open());
+  EXPECT_EQ(writer.Error(), QStringLiteral("Não foi possível gravar o arquivo \"") + tooLong +
+                                QStringLiteral("\": nome de arquivo longo demais"));
+  EXPECT_TRUE(FilesIn(dir).isEmpty());
 }

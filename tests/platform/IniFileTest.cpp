@@ -102,11 +102,14 @@ TEST(IniFile, ValuesNeverBreakTheirLine) {
   TMemIniFile ini;
   ini.WriteString("S", "K", "one\r\ntwo\nthree\rfour");
   ini.WriteString("S", "Next", "=[x]=");
+  ini.WriteString("S", "Nul", QStringLiteral("Ana") + QChar(0) + QStringLiteral("Maria"));  // no break beside it
+  EXPECT_FALSE(ini.ToBytes().contains('\0'));
   TMemIniFile back;
   back.SetBytes(ini.ToBytes());
   EXPECT_EQ(back.ReadString("S", "K", ""), "one two three four");
   EXPECT_EQ(back.ReadString("S", "Next", ""), "=[x]=");
-  EXPECT_EQ(back.ReadSection("S").size(), 2);
+  EXPECT_EQ(back.ReadString("S", "Nul", ""), "Ana Maria");
+  EXPECT_EQ(back.ReadSection("S").size(), 3);
 }
 
 TEST(IniFile, TypedReadsTakeDefaults) {

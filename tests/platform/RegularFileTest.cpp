@@ -26,7 +26,8 @@ TEST(RegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
     QString Path;
     TOpenFileResult Expected;
   } cases[] = {{regular, ofrOk},         {link, ofrOk},          {fifo, ofrNotRegular},
-               {folder, ofrNotRegular}, {env.Path("none.jpg"), ofrMissing}, {QString(), ofrMissing}};
+               {folder, ofrNotRegular}, {env.Path("none.jpg"), ofrMissing}, {QString(), ofrMissing},
+               {env.Path(QString(256, u'a')), ofrMissing}};
   for (const auto& c : cases) {
     QFile f;
     EXPECT_EQ(OpenRegularFile(c.Path, f), c.Expected) << c.Path.toStdString();

@@ -1,7 +1,9 @@
 #include "model/UAlbumProject.h"
+#include "platform/AtomicFile.h"
 #include "render/UAlbumExport.h"
 #include "render/UColorManagement.h"
 #include "support/FileSizeLimit.h"
+#include "support/PartialNames.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -178,7 +180,7 @@ TEST(AlbumExport, SpreadModeWritesTheCoverFirstThenEachSpreadAndThePdf) {
   EXPECT_EQ(steps, (QStringList{"Renderizando capa...", "Gravando JPG da capa...", "Renderizando lâmina...",
                                 "Gravando JPG...", "Renderizando lâmina...", "Gravando JPG...",
                                 "Montando o PDF do álbum..."}));
-  EXPECT_EQ(status, (QStringList{"Exportando capa...", "Exportando 2 de 3...", "Exportando 3 de 3...",
+  EXPECT_EQ(status, (QStringList{"Exportando capa...", "Exportando 1 de 2...", "Exportando 2 de 2...",
                                  "Montando PDF..."}));
 
   ExpectPrintJpeg(out + "/Álbum 00 Capa.jpg", {400, 300});
@@ -399,6 +401,48 @@ void WriteAged(const QString& folder, const QStringList& names, int ageSeconds) 
 
 }  // namespace
 
+// Every name the folder takes is exported, spread, page, cover and PDF names
+// alike (the spreads go through hidden renderings and every file through a
+// partial name, all kept within the limit), and nothing is left beside them.
+// A name one byte longer stops the run with a Portuguese cause and leaves
+// nothing, whether it is written directly (the cover) or renamed into place
+// (a spread).
+TEST(AlbumExport, EveryNameTheFolderTakesIsExported) {
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  for (const TExportMode mode : {emSpreads, emPages}) {
+    // The run's longest name: a page's, or the cover's in spread mode.
+    const QString tail = mode == emPages ? QStringLiteral(" Página 01.jpg") : QStringLiteral(" 00 Capa.jpg");
+    for (const qsizetype longest : {240, 247, 255}) {
+      SCOPED_TRACE(longest);
+      const QString out = env.Path(QStringLiteral("nomes %1 %2").arg(int(mode)).arg(longest));
+      ASSERT_TRUE(QDir().mkpath(out));
+      TExportOptions o = Options(out, mode, true, true);
+      o.BaseName = FileNameOfBytes(longest, "ã", tail).chopped(tail.size());
+      const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover);
+      ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
+      QStringList expected{o.BaseName + " 00 Capa.jpg", o.BaseName + ".pdf"};
+      if (mode == emPages)
+        for (int page = 1; page <= 4; ++page) expected << o.BaseName + QStringLiteral(" Página 0%1.jpg").arg(page);
+      else
+        expected << o.BaseName + " 01-02.jpg" << o.BaseName + " 03-04.jpg";
+      expected.sort();
+      EXPECT_EQ(Files(out), expected);
+      EXPECT_EQ((o.BaseName + tail).toUtf8().size(), longest);
+    }
+  }
+  for (const bool cover : {true, false}) {
+    const QString tail = cover ? QStringLiteral(" 00 Capa.jpg") : QStringLiteral(" 01-02.jpg");
+    const QString out = env.Path(QStringLiteral("longo demais %1").arg(cover));
+    ASSERT_TRUE(QDir().mkpath(out));
+    TExportOptions o = Options(out, emSpreads, cover, true);
+    o.BaseName = FileNameOfBytes(256, "ã", tail).chopped(tail.size());
+    const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover);
+    EXPECT_EQ(r.Fail, "Falha ao gravar " + out + "/" + o.BaseName + tail + ": nome de arquivo longo demais");
+    EXPECT_TRUE(Files(out).isEmpty()) << Files(out).join(u'|').toStdString();
+  }
+}
+
 // Only the program's own partial files go (they carry its marker); a user's
 // file is never taken for one, whatever its name or age.
 TEST(AlbumExport, LeftoversOfKilledExportsGoAtTheNextExportIntoTheFolder) {
@@ -438,13 +482,20 @@ TEST(AlbumExport, LeftoversOfKilledExportsGoAtTheNextExportIntoTheFolder) {
                               ".foto.jpg.kelvora-parcial",
                               ".Outro 01-02.png.kelvora-parcial",
                               "Álbum 2 01-02.jpg.kelvora-parcial.a1B2c3"};
-  WriteAged(out, ours, 0);
+  // Hidden renderings that name their writer go, however young, once it has
+  // ended, and stay while it runs (another export of this name, say).
+  const qint64 ended = EndedProcessId();
+  const auto hidden = [&](const char* name) { return QFileInfo(PartialFileName(out + "/." + name)).fileName(); };
+  const QStringList killed = {AsWrittenBy(hidden("Álbum 05-06.jpg"), ended, "1"),
+                              AsWrittenBy(hidden("Festa 00 Capa.jpg"), ended, "1")};
+  const QStringList running = {hidden("Álbum 07-08.jpg")};
+  WriteAged(out, ours + killed + running, 0);
   WriteAged(out, youngOfOthers, 0);
   WriteAged(out, oldOfOthers, 3700);
   WriteAged(out, others, 10 * 24 * 3600);
   const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, false), {}, FakeCover);
   ASSERT_TRUE(r.Fail.isEmpty()) << r.Fail.toStdString();
-  QStringList expected = others + youngOfOthers + QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"};
+  QStringList expected = others + youngOfOthers + running + QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"};
   expected.sort();
   EXPECT_EQ(Files(out), expected);
 }

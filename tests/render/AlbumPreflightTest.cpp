@@ -532,6 +532,151 @@ TEST(AlbumPreflight, TextsCutByTheSpreadsEdgeOrTheirBoxAreNamed) {
   }
 }
 
+// The trim line and the safe line, for the tables below: 20 mm of bleed (79
+// pixels at the output resolution) and a safe margin of 50 mm (197 pixels),
+// both counted from the print's edge. "Ana & Pedro" at 60 pt is an em of 83
+// pixels, about 550 pixels wide.
+void SetPrintMargins(TAlbumProject& AProject) {
+  AProject.SetBleedHMm(20);
+  AProject.SetBleedVMm(20);
+  AProject.SetSafeMarginMm(50);
+}
+
+// "Ana & Pedro" in DejaVu Sans at 60 pt, in a box at AX, AY of AW x AH turned
+// by ATurn degrees.
+template <typename TText>
+void SetTitle(TText& AText, double AX, double AY, double AW, double AH, double ATurn) {
+  AText.Text = Q("Ana & Pedro");
+  AText.FontName = Q("DejaVu Sans");
+  AText.FontSizePt = 60;
+  AText.X = AX, AText.Y = AY, AText.W = AW, AText.H = AH;
+  AText.RotationDeg = ATurn;
+}
+
+const char* const kCutByTrim = "letras além da linha de corte (serão cortadas no refile).";
+const char* const kOutsideSafe = "letras fora da área segura.";
+
+// A spread's text is named once, by the furthest line its letters cross: the
+// spread's edge (or its own box), the trim line, the safe line. Its box
+// counts for nothing, nor does the fold. The spread is 4000 x 2000 pixels.
+TEST(AlbumPreflight, SpreadTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
+  struct Case {
+    const char* name;
+    double x, y, w;
+    int align;
+    const char* expected;  // what the one finding says of the letters, or nothing
+    double turn = 0;
+    std::uint8_t opacity = 255;
+  };
+  const char* const byEdge = "letras cortadas pela borda da lâmina.";
+  const Case cases[] = {
+      {"inside the safe area, near its line", 0.075, 0.4, 0.3, 0, nullptr},
+      {"between the safe line and the trim at the left", 0.035, 0.4, 0.3, 0, kOutsideSafe},
+      {"in the bleed at the left", 0.01, 0.4, 0.3, 0, kCutByTrim},
+      {"past the left edge", -0.01, 0.4, 0.3, 0, byEdge},
+      {"in the bleed at the right", 0.69, 0.4, 0.3, 2, kCutByTrim},
+      {"between the safe line and the trim at the right", 0.665, 0.4, 0.3, 2, kOutsideSafe},
+      {"in the bleed at the top", 0.3, 0.0125, 0.3, 0, kCutByTrim},
+      {"between the safe line and the trim at the top", 0.3, 0.0625, 0.3, 0, kOutsideSafe},
+      {"in the bleed at the bottom", 0.3, 0.941, 0.3, 0, kCutByTrim},
+      {"between the safe line and the trim at the bottom", 0.3, 0.891, 0.3, 0, kOutsideSafe},
+      {"centred in a box across the whole spread and the fold", 0, 0.4, 1, 1, nullptr},
+      {"turned upright, up into the bleed", 0.4, 0.1275, 0.2, 1, kCutByTrim, 90},
+      {"in the bleed and cut by the box that clips it", 0.01, 0.4, 0.02, 0, "letras cortadas pela caixa do texto.",
+       0, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreflightAlbum a;
+    SetPrintMargins(a.Project);
+    auto text = std::make_unique<TSpreadObject>();
+    text->Kind = sokText;
+    SetTitle(*text, c.x, c.y, c.w, 0.05, c.turn);
+    text->TextAlign = c.align;
+    text->Opacity = c.opacity;
+    a.Project.Spreads()[0]->Objects().push_back(std::move(text));
+    const auto r = a.Run();
+    EXPECT_EQ(Messages(*r), c.expected ? QStringList{Q("Lâmina 01-02 — texto \"Ana & Pedro\": ") + Q(c.expected)}
+                                       : QStringList());
+    for (const TPreflightItem& it : r->Items) {
+      EXPECT_EQ(it.Category, pcLayout);
+      EXPECT_EQ(it.Severity, pfWarn);
+      EXPECT_EQ(it.SpreadIndex, 0);
+    }
+  }
+}
+
+// The cover's texts likewise, drawn as the cover draws them (outline and
+// layer included), against the template's trim and safe guides where it has
+// them, else the project's bleed and safe margin counted from the bleed guide
+// or the board's edge. A text whose box leaves the board keeps only that
+// finding. The board is 2000 x 1000 pixels.
+TEST(AlbumPreflight, CoverTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
+  enum Guides { none, trimAndSafe, bleedOnly };
+  struct Case {
+    const char* name;
+    double x, y, w;
+    TCoverTextAlign align;
+    QString expected;  // the one finding, or nothing
+    Guides guides = none;
+    double turn = 0, outlinePt = 0;
+    bool shadow = false;
+  };
+  const auto named = [](const char* what) { return Q("CAPA — texto \"Ana & Pedro\": ") + Q(what); };
+  const QString byTrim = named(kCutByTrim), outsideSafe = named(kOutsideSafe);
+  const Case cases[] = {
+      {"inside the safe area", 0.15, 0.45, 0.3, ctaLeft, {}},
+      {"between the safe line and the trim", 0.07, 0.45, 0.3, ctaLeft, outsideSafe},
+      {"in the bleed", 0.02, 0.45, 0.3, ctaLeft, byTrim},
+      {"past the edge", -0.01, 0.45, 0.3, ctaLeft, Q("CAPA — objeto 1 ultrapassa a superfície da capa.")},
+      {"letters past the edge of a box on the board", 0.02, 0.45, 0.05, ctaCenter, byTrim},
+      {"in the bleed at the right", 0.68, 0.45, 0.3, ctaRight, byTrim},
+      {"in the bleed at the bottom", 0.3, 0.882, 0.3, ctaLeft, byTrim},
+      {"turned upright, up into the bleed", 0.4, 0.255, 0.2, ctaCenter, byTrim, none, 90},
+      {"its outline in the bleed", 0.0425, 0.45, 0.3, ctaLeft, byTrim, none, 0, 8},
+      {"without the outline, between the safe line and the trim", 0.0425, 0.45, 0.3, ctaLeft, outsideSafe},
+      {"with a shadow, in the bleed", 0.02, 0.45, 0.3, ctaLeft, byTrim, none, 0, 0, true},
+      {"the trim guide further in than the bleed", 0.06, 0.45, 0.3, ctaLeft, byTrim, trimAndSafe},
+      {"the safe guide further in than the safe margin", 0.12, 0.45, 0.3, ctaLeft, outsideSafe, trimAndSafe},
+      {"the bleed guide moves the trim in", 0.06, 0.45, 0.3, ctaLeft, byTrim, bleedOnly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreflightAlbum a;
+    SetPrintMargins(a.Project);
+    TAlbumCover& cover = a.Project.Cover();
+    cover.Enabled = true;
+    cover.Template().BoardWidthCm = 50.8;
+    cover.Template().BoardHeightCm = 25.4;
+    // Guides at 4 cm (157 pixels) and 8 cm (315 pixels) in from the left
+    // edge, and one of another kind nearer to it that bounds nothing.
+    const auto guide = [&](double AAt, TCoverGuideKind AKind) {
+      auto g = std::make_unique<TCoverGuide>();
+      g->PositionCm = AAt;
+      g->Kind = AKind;
+      cover.Template().Guides().push_back(std::move(g));
+    };
+    guide(1, cgkGeneric);
+    if (c.guides == trimAndSafe) guide(4, cgkTrim), guide(8, cgkSafe);
+    if (c.guides == bleedOnly) guide(2, cgkBleed);
+    auto text = std::make_unique<TCoverObject>();
+    text->Kind = cokText;
+    SetTitle(*text, c.x, c.y, c.w, 0.1, c.turn);
+    text->Alignment = c.align;
+    text->TextStrokeEnabled = c.outlinePt > 0;
+    text->TextStrokeWidthPt = c.outlinePt;
+    text->ShadowEnabled = c.shadow;
+    cover.Objects().push_back(std::move(text));
+    const auto r = a.Run({}, true);
+    EXPECT_EQ(Messages(*r), c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
+    for (const TPreflightItem& it : r->Items) {
+      EXPECT_EQ(it.Category, pcLayout);
+      EXPECT_EQ(it.Severity, pfWarn);
+      EXPECT_TRUE(it.IsCover);
+    }
+  }
+}
+
 // Every photo the export would refuse is an error naming its reason, without a
 // colour finding, and shows the spreads where it is placed.
 TEST(AlbumPreflight, UnreadablePhotosAreErrorsPlacedOnTheirSpreads) {

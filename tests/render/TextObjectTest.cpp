@@ -165,6 +165,36 @@ TEST(TextObject, OutlineWidensTheGlyphsUnderTheFill) {
   EXPECT_FALSE(SameLayer(Text(bw, bh, "H", 1, 40, 23), Text(bw, bh, "H", 1, 40, 24), bw, bh));
 }
 
+// The outline is anti-aliased as the glyphs are: each pixel of the layer has
+// the coverage of the glyphs laid over that of the text drawn at every
+// outline offset, so the outline's edge is partly covered, not opaque.
+TEST(TextObject, OutlineEdgesKeepTheirPartialCoverage) {
+  using namespace gradient_object;
+  constexpr int ow = 260, oh = 90;
+  for (const int sw : {1, 4}) {
+    SCOPED_TRACE(sw);
+    const TRGBALayer layer = Text(ow, oh, "Kelvora", 1, 40, sw);
+    ASSERT_TRUE(layer);
+    TTextBlock block;
+    ASSERT_TRUE(PrepareText("Kelvora", kFont, 40, false, false, 1, kUnitCm, kDestPx, block));
+    TTextRaster raster(block, ow, oh);
+    std::vector<std::uint8_t> fill(size_t(ow * oh)), outline(fill.size());
+    raster.Draw(0, 0);
+    raster.ReadCoverage(fill.data());
+    raster.Clear();
+    for (const QPoint o : StrokeOffsets(sw)) raster.Draw(o.x(), o.y());
+    raster.ReadCoverage(outline.data());
+    int edge = 0, worst = 0;
+    for (size_t i = 0; i < fill.size(); ++i) {
+      const int f = fill[i], s = outline[i];
+      edge += f == 0 && s > 0 && s < 255;
+      worst = std::max(worst, std::abs(qAlpha(layer[i]) - (f * 255 + s * (255 - f) + 127) / 255));
+    }
+    EXPECT_GT(edge, 100);
+    EXPECT_LE(worst, 1);
+  }
+}
+
 TEST(TextObject, OutlineMatchesDrawingTheTextAtEveryOffset) {
   using namespace gradient_object;
   // Small sizes come from the glyph cache, large ones are filled as paths.

@@ -198,26 +198,27 @@ TEST(VisibleText, CutsAndRowsAtEveryPlaceAcrossTheEdgesKeepTheBytes) {
 }
 
 // In a font whose glyphs reach far outside their cells (several em above,
-// below, left of their start and right of their advance), a line placed
-// across each edge of the device, left- or right-aligned, paints the bytes of
-// the whole line (each place on a device of its own, so that no other line's
-// ink covers what one leaves out).
+// below, left of their start and right of their advance; furthest, ten em,
+// to the left), a line placed across each edge of the device, left- or
+// right-aligned, paints the bytes of the whole line (each place on a device
+// of its own, so that no other line's ink covers what one leaves out).
 TEST(VisibleText, GlyphsReachingFarOutsideTheirCellsKeepTheBytesAcrossEveryEdge) {
   QFile file(QStringLiteral(KELVORA_TEST_FONTS "/KelvoraReach.ttf"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
   ASSERT_GE(id, 0);
   const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
-  const QString line = Repeated(QStringLiteral("W M a j f aa "), 80);
+  const QString line = Repeated(QStringLiteral("V W M a j f aa "), 80);
   const QSize size(160, 60);
   for (const int px : {9, 16, 24, 40}) {
     const QFont font = gradient_object::TextFont(family, px, false, false);
     ASSERT_EQ(QFontInfo(font).family(), family);
-    const int advance = QFontMetrics(font).horizontalAdvance(line), reach = 7 * px;
-    // Starts before, across and past the left and right edges; baselines
-    // above, across and below the top and bottom edges.
+    const int advance = QFontMetrics(font).horizontalAdvance(line), reach = 7 * px, leftReach = 11 * px;
+    // Starts before, across and past the left and right edges (as far as a
+    // glyph reaches back left); baselines above, across and below the top and
+    // bottom edges.
     std::vector<std::pair<QPoint, bool>> places;  // where, right-aligned
-    for (int x = -reach; x <= size.width() + reach; x += 2) {
+    for (int x = -reach; x <= size.width() + leftReach; x += 2) {
       places.push_back({{x, size.height() / 2}, false});
       places.push_back({{x, size.height() / 2}, true});
     }

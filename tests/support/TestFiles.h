@@ -31,3 +31,14 @@ inline QByteArray PngHeaderBytes(int width, int height) {
   auto be32 = [](int v) { return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v); };
   return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + be32(width) + be32(height) + QByteArray(9, 0);
 }
+
+// A file name of exactly `bytes` UTF-8 bytes ending in `suffix`: `piece` as
+// often as it fits, then "x".
+inline QString FileNameOfBytes(qsizetype bytes, const char* piece, const QString& suffix) {
+  const QString unit = QString::fromUtf8(piece);
+  const qsizetype room = bytes - suffix.toUtf8().size();
+  QString name;
+  while ((name + unit).toUtf8().size() <= room) name += unit;
+  while (name.toUtf8().size() < room) name += u'x';
+  return name + suffix;
+}

@@ -2,7 +2,10 @@
 # Writes KelvoraReach.ttf, the tests' font whose glyphs reach far outside
 # their cells: 1000 units to the em, ascent 800, descent 200; "a" is a plain
 # box, "j" reaches 5 em below the baseline, "f" 5 em above it, "W" 4 em left
-# of its start and "M" 5 em right of its advance. Needs python3-fonttools.
+# of its start, "M" 5 em right of its advance and "V" 10 em left of its start,
+# further than any glyph reaches another way (slant allowance included), so
+# that a margin which misses the reach to the left falls short of it. Needs
+# python3-fonttools.
 # Made for the project's tests; free to use, change and share.
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
@@ -30,11 +33,13 @@ glyphs = {
     "f": (box(100, 0, 300, 5000), 400),
     "W": (box(-4000, 0, 450, 600), 500),
     "M": (box(50, 0, 5500, 600), 500),
+    "V": (box(-10000, 0, 450, 600), 500),
 }
 order = list(glyphs)
 fb = FontBuilder(1000, isTTF=True)
 fb.setupGlyphOrder(order)
-fb.setupCharacterMap({0x20: "space", ord("a"): "a", ord("j"): "j", ord("f"): "f", ord("W"): "W", ord("M"): "M"})
+fb.setupCharacterMap({0x20: "space", ord("a"): "a", ord("j"): "j", ord("f"): "f", ord("W"): "W", ord("M"): "M",
+                      ord("V"): "V"})
 fb.setupGlyf({name: g for name, (g, _) in glyphs.items()})
 metrics = {}
 for name, (g, advance) in glyphs.items():
