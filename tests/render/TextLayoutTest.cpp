@@ -13,6 +13,7 @@
 #include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
 #include "render/UExportRendererCover.h"
+#include "render/UGradientObject.h"
 #include "render/USpreadObjectPaint.h"
 #include "support/TextInk.h"
 
@@ -25,7 +26,6 @@ constexpr int kDpi = 300;
 // Zoom 100 % shows a board 1,400 pixels wide.
 constexpr int kFullZoomPx = 1400;
 constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr double kOutlinePt = 1.5;
 
 const QString kTitle = QStringLiteral("Ana & Pedro  12 de outubro de 2026 — Jardim das Flores");
 const QString kShort = QStringLiteral("Ana & Pedro");
@@ -39,10 +39,19 @@ struct TTextCase {
   TSurface Surface;
   QString Text;
   double Pt;
-  int Align;  // 0 left, 1 centre, 2 right
+  int Align;               // 0 left, 1 centre, 2 right
+  double OutlinePt = 1.5;  // of the outlined surfaces
 };
 
 bool OnCover(TSurface ASurface) { return ASurface >= sfCover; }
+bool Outlined(TSurface ASurface) { return ASurface == sfCoverOutline || ASurface == sfCoverLayerOutline; }
+
+// The outline the print draws, in its pixels: at most 10 drawing the text
+// straight, at most kMaxTextStrokePx through its layer.
+int PrintOutlinePx(const TTextCase& ACase, int APrintW) {
+  const int px = std::max(1, RoundToInt(CoverPtToPx(ACase.OutlinePt, kCoverCm, APrintW)));
+  return std::min(px, ACase.Surface == sfCoverOutline ? 10 : kMaxTextStrokePx);
+}
 
 // The board ABoardW pixels wide with the text drawn black on white, in a box
 // across the board as high as its lines need; AScreen draws it as the screen
@@ -78,8 +87,8 @@ QImage Drawn(const QString& AFont, const TTextCase& ACase, int ABoardW, bool ASc
   o.FontName = AFont;
   o.FontSizePt = ACase.Pt;
   o.Alignment = TCoverTextAlign(ACase.Align);
-  o.TextStrokeEnabled = surface != sfCover;
-  o.TextStrokeWidthPt = kOutlinePt;
+  o.TextStrokeEnabled = Outlined(surface);
+  o.TextStrokeWidthPt = ACase.OutlinePt;
   o.TextStrokeColor = 0;
   if (surface == sfCoverLayerOutline) o.Opacity = 254;
   PaintCoverObject(img, board, cover, o, {}, {}, !AScreen, AScreen ? kDpi : 0);
@@ -110,16 +119,17 @@ TEST(TextLayout, TheScreenShowsThePrintsInkAtEveryZoom) {
       {sfCoverOutline, kTitle, 8, 1},
       {sfCoverOutline, kLines, 14, 2},
       {sfCoverOutline, kShort, 24, 0},
+      {sfCoverOutline, kShort, 14, 2, 4},  // wider than the print draws it
       {sfCoverLayerOutline, kTitle, 14, 1},
       {sfCoverLayerOutline, kShort, 60, 2},
+      {sfCoverLayerOutline, kShort, 14, 0, 7},  // wider than the layer draws it
   };
   const double zooms[] = {0.25, 0.5, 0.8, 1.0, 1.5, 2.0};
   for (const QString font : {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")})
     for (const TTextCase& c : cases) {
       const int printW = CmToPx(OnCover(c.Surface) ? kCoverCm : kSpreadCm, kDpi);
       const QRect print = InkBox(Drawn(font, c, printW, false));
-      const bool outlined = c.Surface == sfCoverOutline || c.Surface == sfCoverLayerOutline;
-      const double outlinePx = RoundToInt(CoverPtToPx(kOutlinePt, kCoverCm, printW));
+      const int outlinePx = Outlined(c.Surface) ? PrintOutlinePx(c, printW) : 0;
       for (const double zoom : zooms) {
         SCOPED_TRACE(testing::Message() << font.toStdString() << ", " << kSurfaceNames[c.Surface] << ", " << c.Pt
                                         << " pt, \"" << c.Text.left(12).toStdString() << "\", align " << c.Align
@@ -127,7 +137,7 @@ TEST(TextLayout, TheScreenShowsThePrintsInkAtEveryZoom) {
         const int screenW = RoundToInt(kFullZoomPx * zoom);
         const double s = double(screenW) / printW;
         // An outline thinner than a pixel on screen is drawn a pixel wide.
-        const double grow = outlined ? std::max(0.0, 1 - s * outlinePx) : 0;
+        const double grow = outlinePx > 0 ? std::max(0.0, 1 - s * outlinePx) : 0;
         ExpectInkFollowsPrint(InkBox(Drawn(font, c, screenW, true)), print, s, grow);
       }
     }
