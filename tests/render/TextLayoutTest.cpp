@@ -19,8 +19,8 @@
 
 namespace {
 
-// The spread and cover widths, printed at 300 dpi; the boards are
-// only as high as the texts need.
+// A 30 x 30 cm album's spread (60.6 cm with its bleed) and a cover board,
+// printed at 300 dpi; the boards are only as high as the texts need.
 constexpr double kSpreadCm = 60.6, kCoverCm = 62.4, kBoardHeightCm = 9;
 constexpr int kDpi = 300;
 // Zoom 100 % shows a board 1,400 pixels wide.
