@@ -10,7 +10,10 @@
 // board painted again for reference. The repaint and the drags also run with
 // the pictures found by the plain text of their paths (the lexical form) in
 // place of the asset bag, which finds them by file; the pictures' paths name
-// files four folders deep. Run by hand:
+// files four folders deep. The whole board and the text's drag run with the
+// texts laid out at the stage's own size (print_dpi 0, as the stage drew them
+// before it followed the print) and as the print at 300 dpi lays them out
+// (print_dpi 300, as the designer draws them). Run by hand:
 //   build/bin/bench_cover_render
 // Counters: ratio = time over the floor's; x_lexical = time over the same
 // work's with the lexical form.
@@ -242,6 +245,7 @@ StageFixture& Stage() {
 // onto the screen. AMoving: the object a gesture changes; ALexical: the
 // pictures found by the text of their paths.
 void RepaintStage(StageFixture& d, TCoverStageCache& ACache, int AMoving = -1, bool ALexical = false) {
+  d.LexicalSources.PrintDpi = d.Sources.PrintDpi;
   ACache.Paint(d.Image, d.Cover, d.View, ALexical ? d.LexicalSources : d.Sources, AMoving);
   QPainter screen(&d.Screen);
   screen.drawImage(0, 0, d.Image);
@@ -255,6 +259,7 @@ double Since(std::chrono::steady_clock::time_point AStart) {
 // pictures, and what a change of the cover still costs).
 void BM_FullStagePaint(benchmark::State& state) {
   StageFixture& d = Stage();
+  d.Sources.PrintDpi = int(state.range(0));
   double total = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -268,6 +273,7 @@ void BM_FullStagePaint(benchmark::State& state) {
 // picture onto the screen, and against the same repaint in the lexical form.
 void BM_StageRepaint(benchmark::State& state) {
   StageFixture& d = Stage();
+  d.Sources.PrintDpi = kDpi;
   TCoverStageCache cache, lexicalCache;
   RepaintStage(d, cache);
   RepaintStage(d, lexicalCache, -1, true);
@@ -327,7 +333,7 @@ void DragAgainstFloor(benchmark::State& state, int AIndex, const std::function<v
     for (int i = 1; i <= kDragSteps; ++i) {
       AStep(object, i);
       d.Image = base;
-      PaintCoverObject(d.Image, board, d.Cover, object, d.Sources.ResolveProxy, {});
+      PaintCoverObject(d.Image, board, d.Cover, object, d.Sources.ResolveProxy, {}, false, d.Sources.PrintDpi);
       QPainter screen(&d.Screen);
       screen.drawImage(0, 0, d.Image);
     }
@@ -347,6 +353,7 @@ void DragAgainstFloor(benchmark::State& state, int AIndex, const std::function<v
 // photos and under the other title, the gradient and the masked picture.
 void BM_TextCornerDrag(benchmark::State& state) {
   StageFixture& d = Stage();
+  d.Sources.PrintDpi = int(state.range(0));
   const TCoverObject& text = *d.Cover.Objects()[8];
   const TCoverBox b0{text.X, text.Y, text.W, text.H};
   const double font0 = text.FontSizePt;
@@ -361,15 +368,16 @@ void BM_TextCornerDrag(benchmark::State& state) {
 // A photo under the texts, the gradient and the masked picture, moved
 // across the board.
 void BM_PhotoDrag(benchmark::State& state) {
+  Stage().Sources.PrintDpi = kDpi;
   const double x0 = Stage().Cover.Objects()[2]->X;
   DragAgainstFloor(state, 2, [&](TCoverObject& APhoto, int AStep) { APhoto.X = x0 + 0.001 * AStep; });
 }
 
 }  // namespace
 
-BENCHMARK(BM_FullStagePaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FullStagePaint)->ArgName("print_dpi")->Arg(0)->Arg(kDpi)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StageRepaint)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_TextCornerDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextCornerDrag)->ArgName("print_dpi")->Arg(0)->Arg(kDpi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhotoDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Floor_DecodeSixEncodeCover)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenderAndSaveCover)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -10,14 +10,18 @@
 // - Shown: PaintObjectText, each line as far as it can show;
 // - Floor: QPainter::drawText of the very parts Shown draws, worked out
 //   beforehand (no looking for the cut).
-// Each reports ms per spread (Floor is the floor of Shown) and whether its
-// pixels equal Whole's (same = 1).
+// Each reports ms per spread (Floor is the floor of Shown), whether its
+// pixels equal Whole's (same = 1) and how many characters can show. Each way lays the texts out at the
+// device's own size (layout 0, how the screen drew them before it followed
+// the print) or as the spread printed at 300 dpi lays them out, scaled to the
+// device (layout 1, how the canvas and the page cards draw them).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
 #include <chrono>
 #include <vector>
 
+#include "render/UExportRenderer.h"
 #include "render/UGradientObject.h"
 #include "render/UGradientObjectText.h"
 #include "render/UVisibleText.h"
@@ -28,6 +32,7 @@ using namespace gradient_object;
 
 constexpr double kSpreadCm = 50, kFontPt = 5;
 constexpr int kObjects = 400, kColumns = 20, kLines = 28;
+constexpr int kPrintDpi = 300;
 
 struct TDevice {
   int W, H;
@@ -62,28 +67,37 @@ std::vector<TObject> Objects(const TDevice& ADevice) {
   return out;
 }
 
+// The width of the board whose layout the texts follow: the device's own
+// (0) or the print's.
+int LayoutWidth(bool APrintLaid) { return APrintLaid ? CmToPx(kSpreadCm, kPrintDpi) : 0; }
+
 // Each object's lines and where they are drawn, as PaintObjectText lays them;
 // AShown keeps of each line only the part that can show.
 struct TPlaced {
   QFont Font;
+  QTransform ToDevice;
   std::vector<std::pair<QPoint, QString>> Lines;
 };
-std::vector<TPlaced> Placed(const TDevice& ADevice, bool AShown) {
+std::vector<TPlaced> Placed(const TDevice& ADevice, bool AShown, int ALayoutWidth) {
   QImage device(ADevice.W, ADevice.H, QImage::Format_RGB32);
   std::vector<TPlaced> out;
   for (const TObject& o : Objects(ADevice)) {
     TTextBlock block;
-    if (!PrepareText(o.Text, QStringLiteral("DejaVu Sans"), kFontPt, false, false, 0, kSpreadCm, ADevice.W, block))
+    if (!PrepareText(o.Text, QStringLiteral("DejaVu Sans"), kFontPt, false, false, 0, kSpreadCm, ADevice.W, block,
+                     ALayoutWidth))
       continue;
     QPainter p(&device);
+    const TTextFrame frame = TextFrame(block.Scale, o.Box);
+    p.setWorldTransform(frame.ToDest);
     p.setFont(block.Font);
     const QFontMetrics fm = p.fontMetrics();
     const int lh = fm.size(Qt::TextSingleLine, QStringLiteral("Ag")).height();
-    const int top = o.Box.top() + int((o.Box.height() - std::int64_t(block.Lines.size()) * lh) / 2);
+    const QRect& box = frame.Box;
+    const int top = box.top() + int((box.height() - std::int64_t(block.Lines.size()) * lh) / 2);
     TVisibleText visible(p);
-    TPlaced placed{block.Font, {}};
+    TPlaced placed{block.Font, frame.ToDest, {}};
     for (qsizetype i = 0; i < block.Lines.size(); ++i) {
-      const QPoint at(o.Box.left(), top + int(i) * lh + fm.ascent());
+      const QPoint at(box.left(), top + int(i) * lh + fm.ascent());
       const QString& line = block.Lines[i];
       if (!AShown)
         placed.Lines.emplace_back(at, line);
@@ -98,26 +112,27 @@ std::vector<TPlaced> Placed(const TDevice& ADevice, bool AShown) {
 void DrawPlaced(QImage& ADevice, const std::vector<TPlaced>& APlaced) {
   for (const TPlaced& o : APlaced) {
     QPainter p(&ADevice);
+    p.setWorldTransform(o.ToDevice);
     p.setFont(o.Font);
     p.setPen(Qt::black);
     for (const auto& [at, line] : o.Lines) p.drawText(at, line);
   }
 }
 
-void DrawShown(QImage& ADevice) {
+void DrawShown(QImage& ADevice, int ALayoutWidth) {
   for (const TObject& o : Objects({ADevice.width(), ADevice.height()}))
     PaintObjectText(ADevice, o.Box, 0, o.Text, QStringLiteral("DejaVu Sans"), kFontPt, clBlack, false, false, 0,
-                    kSpreadCm, ADevice.width());
+                    kSpreadCm, ADevice.width(), ALayoutWidth);
 }
 
 enum TWay { wWhole, wShown, wFloor };
 
 QImage Drawn(const TDevice& ADevice, TWay AWay, const std::vector<TPlaced>& AWhole,
-             const std::vector<TPlaced>& AParts) {
+             const std::vector<TPlaced>& AParts, int ALayoutWidth) {
   QImage device(ADevice.W, ADevice.H, QImage::Format_RGB32);
   device.fill(Qt::white);
   if (AWay == wShown)
-    DrawShown(device);
+    DrawShown(device, ALayoutWidth);
   else
     DrawPlaced(device, AWay == wWhole ? AWhole : AParts);
   return device;
@@ -126,22 +141,29 @@ QImage Drawn(const TDevice& ADevice, TWay AWay, const std::vector<TPlaced>& AWho
 void BM_SpreadTexts(benchmark::State& AState) {
   const TDevice& device = kDevices[AState.range(0)];
   const auto way = TWay(AState.range(1));
-  const std::vector<TPlaced> whole = Placed(device, false), parts = Placed(device, true);
-  const QImage reference = Drawn(device, wWhole, whole, parts);
+  const int layout = LayoutWidth(AState.range(2) != 0);
+  const std::vector<TPlaced> whole = Placed(device, false, layout), parts = Placed(device, true, layout);
+  const QImage reference = Drawn(device, wWhole, whole, parts, layout);
   double ms = 0;
   QImage last;
   for (auto _ : AState) {
     const auto t0 = std::chrono::steady_clock::now();
-    last = Drawn(device, way, whole, parts);
+    last = Drawn(device, way, whole, parts, layout);
     ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
   ms /= double(AState.iterations());
   AState.counters["ms"] = ms;
   AState.counters["same"] = last == reference;
+  // The characters of the parts that can show: more of each line shows when
+  // its glyphs are smaller.
+  double shown = 0;
+  for (const TPlaced& o : parts)
+    for (const auto& line : o.Lines) shown += double(line.second.size());
+  AState.counters["shown_chars"] = shown;
 }
 BENCHMARK(BM_SpreadTexts)
-    ->ArgNames({"device", "way"})
-    ->ArgsProduct({{0, 1}, {wWhole, wShown, wFloor}})
+    ->ArgNames({"device", "way", "layout"})
+    ->ArgsProduct({{0, 1}, {wWhole, wShown, wFloor}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -39,6 +39,8 @@ void TCoverEditorForm::CanvasPaint(QPainter& ACanvas) {
     return ObjMaskLive(O, ABuffers);
   };
   if (FGuideImgChk && FGuideImgChk->Checked()) sources.GuideImage = FProxies.GuideImage();
+  // The texts show the layout of the cover's print.
+  sources.PrintDpi = FProject ? FProject->Dpi() : 0;
   // A gesture or the mask brush changes the selected object only.
   const bool oneObject = FMask.Editing() || FMode == imMove || FMode == imResize || FMode == imRotate;
   FStageCache.Paint(FStageImage, *FWorking, view, sources, oneObject ? FSel : -1);

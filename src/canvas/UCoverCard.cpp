@@ -16,9 +16,9 @@ bool UsableCover(const TAlbumCover* ACover) {
 
 // The cover into ARect; a failure inside the painter keeps what was drawn.
 void PaintCoverInto(QImage& AImage, const QRect& ARect, const TAlbumCover* ACover, const QImage* ABgProxy,
-                    const TCoverProxyEvent& AResolve) {
+                    const TCoverProxyEvent& AResolve, int APrintDpi) {
   try {
-    PaintCoverSurface(AImage, ARect, ACover, ABgProxy, AResolve, {});
+    PaintCoverSurface(AImage, ARect, ACover, ABgProxy, AResolve, {}, false, APrintDpi);
   } catch (...) {
   }
 }
@@ -59,13 +59,14 @@ QRect CoverFitRect(double ABoardW, double ABoardH, int ABoxW, int ABoxH, int AAr
   return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
-QImage BuildCoverThumbnail(const TAlbumCover* ACover, const QImage* ABgProxy, const TCoverProxyEvent& AResolve) {
+QImage BuildCoverThumbnail(const TAlbumCover* ACover, const QImage* ABgProxy, const TCoverProxyEvent& AResolve,
+                           int APrintDpi) {
   QImage img(120, 58, QImage::Format_RGB32);
   img.fill(QColor(0x40, 0x40, 0x40));
   if (UsableCover(ACover)) {
     const QRect r = CoverFitRect(ACover->Template().BoardWidthCm, ACover->Template().BoardHeightCm, 110, 48,
                                  img.width(), img.height());
-    PaintCoverInto(img, r, ACover, ABgProxy, AResolve);
+    PaintCoverInto(img, r, ACover, ABgProxy, AResolve, APrintDpi);
     DrawFrame(img, r, 0x909090);
     return img;
   }
@@ -80,14 +81,14 @@ QImage BuildCoverThumbnail(const TAlbumCover* ACover, const QImage* ABgProxy, co
 }
 
 QImage BuildCoverPreview(const TAlbumCover* ACover, const QImage* ABgProxy, const TCoverProxyEvent& AResolve,
-                         int ACanvasW, int ACanvasH) {
+                         int ACanvasW, int ACanvasH, int APrintDpi) {
   const int w = std::max(ACanvasW, 240), h = std::max(ACanvasH, 160);
   QImage img(w, h, QImage::Format_RGB32);
   img.fill(QColor(0x1B, 0x1B, 0x1D));  // $1D1B1B with red in the low byte
   if (UsableCover(ACover)) {
     const TCoverTemplate& t = ACover->Template();
     const QRect r = CoverFitRect(t.BoardWidthCm, t.BoardHeightCm, w - 100, h - 100, w, h);
-    PaintCoverInto(img, r, ACover, ABgProxy, AResolve);
+    PaintCoverInto(img, r, ACover, ABgProxy, AResolve, APrintDpi);
     DrawFrame(img, r, 0x808080);
     QPainter p(&img);
     p.setPen(QColor(0xC0, 0xC0, 0xC0));

@@ -14,10 +14,12 @@
 QRect CoverFitRect(double ABoardW, double ABoardH, int ABoxW, int ABoxH, int AAreaW, int AAreaH);
 
 // The card picture: the cover inside a 110 x 48 box with a $909090 frame, or
-// "CAPA" / "Duplo clique" / "para criar" when there is no usable cover.
-QImage BuildCoverThumbnail(const TAlbumCover* ACover, const QImage* ABgProxy, const TCoverProxyEvent& AResolve);
+// "CAPA" / "Duplo clique" / "para criar" when there is no usable cover. The
+// texts show the layout of the cover printed at APrintDpi (PaintCoverSurface).
+QImage BuildCoverThumbnail(const TAlbumCover* ACover, const QImage* ABgProxy, const TCoverProxyEvent& AResolve,
+                           int APrintDpi = 0);
 
 // The canvas picture, at least 240 x 160: the cover with a $808080 frame and
 // its caption, or "CAPA" / "Duplo clique para criar" without a usable cover.
 QImage BuildCoverPreview(const TAlbumCover* ACover, const QImage* ABgProxy, const TCoverProxyEvent& AResolve,
-                         int ACanvasW, int ACanvasH);
+                         int ACanvasW, int ACanvasH, int APrintDpi = 0);

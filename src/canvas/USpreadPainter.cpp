@@ -185,7 +185,7 @@ void TSpreadPainter::PaintSpreadObject(QPainter& ACanvas, const TCanvasRect& P, 
   if (Layers && PaintKeptLayer(ACanvas, P, *O, pixels)) return;
   // Only the part of the page the object can touch goes through the sheet.
   const QRect page = P.ToQRect();
-  const QRect area = SpreadObjectArea(page, *O, pixels, Project->SpreadWidthCm(), Project->Dpi());
+  const QRect area = SpreadObjectArea(page, *O, pixels, Project->SpreadWidthCm(), Project->Dpi(), true);
   PaintThroughSheet(ACanvas, area, [&](QImage& ASheet, const QRect& AArea) {
     PaintSpreadObjectPixels(ASheet, page.translated(AArea.topLeft() - area.topLeft()), *O, pixels,
                             Project->SpreadWidthCm(), Project->Dpi(), true);
@@ -237,8 +237,9 @@ QByteArray TSpreadPainter::ObjectKey(const TSpreadObject& O, QSize APage, const 
 QByteArray SpreadObjectLayerKey(const TSpreadObject& O, QSize APage, const TSpreadObjectPixels& APixels,
                                 std::uint64_t AMaskSerial, double ASpreadWidthCm, int ADpi) {
   TLayerKey key;
-  // The print resolution only scales the effects.
-  key.Add(APage.width()).Add(APage.height()).Add(ASpreadWidthCm).Add(O.ShadowEnabled || O.GlowEnabled ? ADpi : 0);
+  // The print resolution scales the effects and lays texts out.
+  const bool printed = O.ShadowEnabled || O.GlowEnabled || O.Kind == sokText;
+  key.Add(APage.width()).Add(APage.height()).Add(ASpreadWidthCm).Add(printed ? ADpi : 0);
   key.Add(int(O.Kind)).Add(O.X).Add(O.Y).Add(O.W).Add(O.H).Add(O.RotationDeg).Add(O.FlipH).Add(O.FlipV);
   key.Add(O.Opacity).Add(O.BlendMode);
   key.Add(O.Color0).Add(O.Alpha0).Add(O.Color1).Add(O.Alpha1).Add(O.GradientAngleDeg);

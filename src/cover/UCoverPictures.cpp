@@ -9,7 +9,7 @@ void TCoverPictures::BuildThumbnail(const TAlbumProject* AProject, const TWorkRu
   if (!AProject) return;
   FProxies.SyncForCard(AProject->Cover(), AProject, ARunner);
   FThumbnail = BuildCoverThumbnail(&AProject->Cover(), FProxies.Background(),
-                                   [this](const QString& APath) { return FProxies.Resolve(APath); });
+                                   [this](const QString& APath) { return FProxies.Resolve(APath); }, AProject->Dpi());
 }
 
 void TCoverPictures::PrepareThumbnail(const TAlbumProject* AProject, const TWorkRunner& ARunner) {
@@ -23,7 +23,8 @@ void TCoverPictures::BuildPreview(const TAlbumProject* AProject, int ACanvasW, i
   if (!AProject) return;
   FProxies.SyncForCard(AProject->Cover(), AProject);
   FPreview = BuildCoverPreview(&AProject->Cover(), FProxies.Background(),
-                               [this](const QString& APath) { return FProxies.Resolve(APath); }, ACanvasW, ACanvasH);
+                               [this](const QString& APath) { return FProxies.Resolve(APath); }, ACanvasW, ACanvasH,
+                               AProject->Dpi());
 }
 
 void TCoverPictures::Clear() {

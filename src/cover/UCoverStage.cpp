@@ -75,7 +75,8 @@ void PaintCoverStage(QImage& AStage, const TAlbumCover& ACover, const TCoverView
                      const TCoverStageSources& ASources) {
   const QRect board = BoardOf(ACover, AView);
   if (!PaintStageGround(AStage, board)) return;
-  PaintCoverSurface(AStage, board, &ACover, ASources.BgProxy, ASources.ResolveProxy, ASources.ResolveLive);
+  PaintCoverSurface(AStage, board, &ACover, ASources.BgProxy, ASources.ResolveProxy, ASources.ResolveLive, false,
+                    ASources.PrintDpi);
   PaintStageTop(AStage, ACover, board, ASources);
 }
 
@@ -89,6 +90,7 @@ TCoverStageCache::TInputs TCoverStageCache::InputsOf(const QImage& AStage, const
   TInputs in;
   in.Stage = AStage.size();
   in.Board = ABoard;
+  in.PrintDpi = ASources.PrintDpi;
   in.Background = PictureKey(ASources.BgProxy);
   in.Guide = PictureKey(ASources.GuideImage);
   for (const auto& o : ACover.Objects()) {
@@ -108,8 +110,8 @@ bool TCoverStageCache::TInputs::LiveBesides(int AObject) const {
 }
 
 bool TCoverStageCache::TInputs::SameBut(const TInputs& B, int AObject) const {
-  if (Stage != B.Stage || Board != B.Board || Background != B.Background || Guide != B.Guide ||
-      Regions != B.Regions || Pictures.size() != B.Pictures.size())
+  if (Stage != B.Stage || Board != B.Board || PrintDpi != B.PrintDpi || Background != B.Background ||
+      Guide != B.Guide || Regions != B.Regions || Pictures.size() != B.Pictures.size())
     return false;
   for (std::size_t i = 0; i < Pictures.size(); ++i)
     if (int(i) != AObject && Pictures[i] != B.Pictures[i]) return false;
@@ -158,7 +160,7 @@ void TCoverStageCache::Paint(QImage& AStage, const TAlbumCover& ACover, const TC
     MakeLayers(AStage, ACover, board, ASources, AMoving, inputs);
   AStage = FUnder;
   PaintCoverObject(AStage, board, ACover, *ACover.Objects()[size_t(AMoving)], ASources.ResolveProxy,
-                   ASources.ResolveLive);
+                   ASources.ResolveLive, false, ASources.PrintDpi);
   {
     QPainter p(&AStage);
     p.drawImage(0, 0, FAbove);
@@ -178,15 +180,19 @@ void TCoverStageCache::PaintFull(QImage& AStage, const TAlbumCover& ACover, cons
       const bool kept = o.Visible && !(ASources.ResolveLive && ASources.ResolveLive(o, live)) &&
                         CoverObjectComposed(o, picture);
       if (!kept) {
-        PaintCoverObject(AStage, ABoard, ACover, o, ASources.ResolveProxy, ASources.ResolveLive);
+        PaintCoverObject(AStage, ABoard, ACover, o, ASources.ResolveProxy, ASources.ResolveLive, false,
+                         ASources.PrintDpi);
         continue;
       }
-      const QByteArray key = CoverObjectLayerKey(o, ACover.Template(), ABoard, AStage.size(), picture);
+      const QByteArray key =
+          CoverObjectLayerKey(o, ACover.Template(), ABoard, AStage.size(), picture, ASources.PrintDpi);
       const TObjectLayer* layer = FObjectLayers.Find(key);
       TObjectLayer made;
       if (!layer) {
         QImage sheet(AStage.size(), AStage.format());
-        RecordObjectLayer([&] { PaintCoverObject(sheet, ABoard, ACover, o, ASources.ResolveProxy, {}); }, made);
+        RecordObjectLayer(
+            [&] { PaintCoverObject(sheet, ABoard, ACover, o, ASources.ResolveProxy, {}, false, ASources.PrintDpi); },
+            made);
         layer = FObjectLayers.Keep(key, std::move(made));
         if (!layer) layer = &made;  // beyond the budget: laid once, not kept
       }
@@ -198,9 +204,10 @@ void TCoverStageCache::PaintFull(QImage& AStage, const TAlbumCover& ACover, cons
 }
 
 QByteArray CoverObjectLayerKey(const TCoverObject& O, const TCoverTemplate& ATemplate, const QRect& ABoard,
-                               QSize AStage, const QImage* APicture) {
+                               QSize AStage, const QImage* APicture, int APrintDpi) {
   TLayerKey key;
   key.Add(AStage.width()).Add(AStage.height()).Add(ABoard).Add(ATemplate.BoardWidthCm).Add(ATemplate.ReferenceDpiX);
+  key.Add(O.Kind == cokText ? APrintDpi : 0);
   key.Add(int(O.Kind)).Add(O.X).Add(O.Y).Add(O.W).Add(O.H).Add(O.RotationDeg).Add(O.Opacity);
   key.Add(O.Zoom).Add(O.OffsetX).Add(O.OffsetY).Add(O.BorderWidthMm).Add(O.BorderColor);
   key.Add(O.Text).Add(O.FontName).Add(DrawnFontFamily(O.FontName)).Add(O.FontSizePt).Add(O.FontColor);
@@ -228,7 +235,8 @@ void TCoverStageCache::MakeLayers(const QImage& AStage, const TAlbumCover& ACove
       layer = &FAbove;
       continue;
     }
-    PaintCoverObject(*layer, ABoard, ACover, *ACover.Objects()[index], ASources.ResolveProxy, ASources.ResolveLive);
+    PaintCoverObject(*layer, ABoard, ACover, *ACover.Objects()[index], ASources.ResolveProxy, ASources.ResolveLive,
+                     false, ASources.PrintDpi);
   }
   FLayersCover = ACover.Clone();
   FLayersInputs = AInputs;

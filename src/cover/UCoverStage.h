@@ -30,6 +30,7 @@ struct TCoverStageSources {
   TCoverProxyEvent ResolveProxy;       // objects' and regions' pictures by path
   TCoverFxLiveEvent ResolveLive;       // an editor's live buffers
   const QImage* GuideImage = nullptr;  // stretched over the board, see-through, when set
+  int PrintDpi = 0;                    // the texts are laid out as the print at this resolution lays them out
 };
 
 // Draws AImage into ADest framed as a photo slot (SlotSourceCrop with the zoom
@@ -40,9 +41,10 @@ void DrawCoverImageInto(QPainter& ACanvas, const QImage* AImage, const QRect& AD
 
 // What the kept layer of cover object O is found by on a stage of AStage
 // pixels showing the board at ABoard: every field that shapes its pixels, the
-// drawn font, the template's size and resolution and its picture's identity.
+// drawn font, the template's size and resolution, its picture's identity and
+// the print resolution its text is laid out for.
 QByteArray CoverObjectLayerKey(const TCoverObject& O, const TCoverTemplate& ATemplate, const QRect& ABoard,
-                               QSize AStage, const QImage* APicture);
+                               QSize AStage, const QImage* APicture, int APrintDpi = 0);
 
 // Paints the whole stage AStage (its size is the view's) for ACover. The
 // guide picture is stretched over the board at CoverGuideImageOpacity above
@@ -83,6 +85,7 @@ class TCoverStageCache {
   struct TInputs {
     QSize Stage;
     QRect Board;
+    int PrintDpi = 0;
     qint64 Background = 0, Guide = 0;
     std::vector<qint64> Pictures, Regions;  // by object and by region
     std::vector<bool> Live;                 // by object

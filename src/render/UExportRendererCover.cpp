@@ -124,7 +124,7 @@ int CoverLayerOutlinePx(const TCoverObject& O, double ABoardWidthCm, int ADestWi
 
 void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, const TCoverObject& O,
                        const TCoverTemplate& tpl, const TCoverProxyEvent& AResolveProxy,
-                       const TCoverFxLiveEvent& AResolveLive, bool AHighQuality) {
+                       const TCoverFxLiveEvent& AResolveLive, bool AHighQuality, int ATextLayoutWidth) {
   const int dw = ADest.width();
   TVYXObjFx fx = CoverObjectFx(O, tpl, dw);
   // The fast form is the screen's.
@@ -144,11 +144,13 @@ void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, con
                             O.GradColor1, O.GradAlpha1, O.Opacity, fx);
       return;  // gradients carry no border
     case cokText: {
-      const int stroke = CoverLayerOutlinePx(O, tpl.BoardWidthCm, dw);
+      // In pixels of the text's layout.
+      const int stroke =
+          CoverLayerOutlinePx(O, tpl.BoardWidthCm, gradient_object::TextLayoutWidth(dw, ATextLayoutWidth));
       const TColor strokeColor = stroke > 0 ? O.TextStrokeColor & 0xFFFFFFu : 0;
       PaintObjectTextFx(ACanvas, od, ADest, O.RotationDeg, O.Text, O.FontName, O.FontSizePt, O.FontColor, O.Bold,
                         O.Italic, O.Alignment, tpl.BoardWidthCm, dw, O.Opacity, mbmNormal, fx, live.Mask,
-                        live.MaskW, live.MaskH, stroke, strokeColor);
+                        live.MaskW, live.MaskH, stroke, strokeColor, ATextLayoutWidth);
       return;
     }
     case cokPhoto:
@@ -164,7 +166,8 @@ void PaintObjectWithFx(QImage& ACanvas, const QRect& ADest, const QRect& od, con
 }
 
 void PaintObjectDirect(QImage& ACanvas, const QRect& ADest, const QRect& od, const TCoverObject& O,
-                       const TCoverTemplate& tpl, const TCoverProxyEvent& AResolveProxy, bool AHighQuality) {
+                       const TCoverTemplate& tpl, const TCoverProxyEvent& AResolveProxy, bool AHighQuality,
+                       int ATextLayoutWidth) {
   const int dw = ADest.width();
   if (O.Kind == cokGradient) {
     // Rotates by itself.
@@ -180,7 +183,7 @@ void PaintObjectDirect(QImage& ACanvas, const QRect& ADest, const QRect& od, con
   const bool usable = g && g->width() >= 1 && g->height() >= 1;
   switch (O.Kind) {
     case cokText:
-      DrawCoverText(&p, od, O, tpl.BoardWidthCm, dw);
+      DrawCoverText(&p, od, O, tpl.BoardWidthCm, dw, ATextLayoutWidth);
       break;
     case cokImage:
       if (usable) {
@@ -293,28 +296,48 @@ QRect DrawnCoverTextInk(const QRect& ABox, const TCoverObject& O, double ABoardW
 }  // namespace
 
 void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O, double ABoardWidthCm,
-                   int ADestWidthPx) {
-  if (!ACanvas || !ACanvas->isActive() || !CoverTextDrawn(O, ABoardWidthCm, ADestWidthPx)) return;
+                   int ADestWidthPx, int ALayoutWidthPx) {
+  const int layoutWidth = gradient_object::TextLayoutWidth(ADestWidthPx, ALayoutWidthPx);
+  if (!ACanvas || !ACanvas->isActive() || !CoverTextDrawn(O, ABoardWidthCm, layoutWidth)) return;
   ACanvas->save();
-  SetCoverTextFont(ACanvas, O, ABoardWidthCm, ADestWidthPx);
+  // The lines are laid out in the layout's pixels and drawn scaled.
+  const double scale = gradient_object::TextLayoutScale(ADestWidthPx, ALayoutWidthPx);
+  const gradient_object::TTextFrame frame = gradient_object::TextFrame(scale, ADest);
+  const QTransform outer = ACanvas->worldTransform();
+  if (!frame.ToDest.isIdentity()) ACanvas->setWorldTransform(frame.ToDest * outer);
+  const QRect& box = frame.Box;
+  SetCoverTextFont(ACanvas, O, ABoardWidthCm, layoutWidth);
   ACanvas->setBrush(Qt::NoBrush);
   const QFontMetrics fm = ACanvas->fontMetrics();
-  const TCoverTextSetting s = CoverTextSetting(fm, ADest, O, ABoardWidthCm, ADestWidthPx);
-  const std::vector<QPoint> offsets = s.Outline > 0 ? gradient_object::StrokeOffsets(s.Outline) : std::vector<QPoint>();
+  const TCoverTextSetting s = CoverTextSetting(fm, box, O, ABoardWidthCm, layoutWidth);
+  // The outline is as wide as the layout's, scaled (at least a pixel): the
+  // glyphs repeated at whole pixels of the destination around their place.
+  const int sw = scale == 1 || s.Outline <= 0 ? s.Outline : std::max(1, RoundToInt(s.Outline * scale));
+  const std::vector<QPoint> offsets = sw > 0 ? gradient_object::StrokeOffsets(sw) : std::vector<QPoint>();
   const QColor fill = ToQColor(O.FontColor), outline = ToQColor(O.TextStrokeColor);
-  // Each line is drawn only as far as it can show, at every outline offset.
-  TVisibleText visible(*ACanvas, s.Outline);
+  // Each line is drawn only as far as it can show, at every outline offset
+  // (in the layout's pixels, as far as sw pixels of the destination reach).
+  TVisibleText visible(*ACanvas, sw > 0 ? int(std::ceil(sw / scale)) : 0);
   for (qsizetype i = 0; i < s.Lines.size(); ++i) {
     const QString& line = s.Lines[i];
     const int baseline = s.Top + int(i) * s.Pitch + fm.ascent();
     if (line.isEmpty() || !visible.RowShows(line, baseline)) continue;
     int advance = -1;
-    const int x = CoverLineLeft(fm, ADest, O.Alignment, line, advance);
+    const int x = CoverLineLeft(fm, box, O.Alignment, line, advance);
     if (!visible.Lay(line, QPoint(x, baseline), advance)) continue;
-    if (s.Outline > 0) {
+    if (sw > 0) {
       ACanvas->setPen(outline);
-      for (const QPoint& d : offsets)
-        if (!d.isNull()) visible.Draw(*ACanvas, QPoint(x + d.x(), baseline + d.y()));
+      for (const QPoint& d : offsets) {
+        if (d.isNull()) continue;
+        if (scale == 1) {
+          visible.Draw(*ACanvas, QPoint(x + d.x(), baseline + d.y()));
+          continue;
+        }
+        // Shifted on the destination, where the glyphs' places are rounded.
+        ACanvas->setWorldTransform(frame.ToDest * QTransform::fromTranslate(d.x(), d.y()) * outer);
+        visible.Draw(*ACanvas, QPoint(x, baseline));
+      }
+      if (scale != 1) ACanvas->setWorldTransform(frame.ToDest * outer);
     }
     ACanvas->setPen(fill);
     visible.Draw(*ACanvas, QPoint(x, baseline));
@@ -367,9 +390,13 @@ std::vector<std::size_t> CoverPaintOrder(const TAlbumCover& ACover) {
   return order;
 }
 
+int CoverTextLayoutWidth(const TCoverTemplate& ATemplate, int APrintDpi) {
+  return APrintDpi > 0 ? CmToPx(ATemplate.BoardWidthCm, APrintDpi) : 0;
+}
+
 void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const TCoverObject& O,
                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
-                      bool AHighQuality) {
+                      bool AHighQuality, int APrintDpi) {
   const int dw = ADest.width();
   if (!O.Visible || dw < 1 || ADest.height() < 1 || ACanvas.isNull()) return;
   const QRect od = FractionRect(ADest, O.X, O.Y, O.W, O.H);
@@ -378,10 +405,11 @@ void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& AC
   // An object an editor is masking live goes through the compositor even
   // before it has a stored mask.
   TCoverFxLiveBuffers live;
+  const int layoutWidth = CoverTextLayoutWidth(tpl, APrintDpi);
   if (CoverObjHasFx(O) || (AResolveLive && AResolveLive(O, live)))
-    PaintObjectWithFx(ACanvas, ADest, od, O, tpl, AResolveProxy, AResolveLive, AHighQuality);
+    PaintObjectWithFx(ACanvas, ADest, od, O, tpl, AResolveProxy, AResolveLive, AHighQuality, layoutWidth);
   else
-    PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality);
+    PaintObjectDirect(ACanvas, ADest, od, O, tpl, AResolveProxy, AHighQuality, layoutWidth);
 }
 
 QRect CoverTextInk(const QRect& ABoard, const TAlbumCover& ACover, const TCoverObject& O) {
@@ -411,8 +439,9 @@ QRect CoverTextInk(const QRect& ABoard, const TAlbumCover& ACover, const TCoverO
 
 void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
                        const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
-                       bool AHighQuality) {
+                       bool AHighQuality, int APrintDpi) {
   if (!ACover || !PaintCoverBackground(ACanvas, ADest, *ACover, ABgProxy, AHighQuality)) return;
   for (const std::size_t index : CoverPaintOrder(*ACover))
-    PaintCoverObject(ACanvas, ADest, *ACover, *ACover->Objects()[index], AResolveProxy, AResolveLive, AHighQuality);
+    PaintCoverObject(ACanvas, ADest, *ACover, *ACover->Objects()[index], AResolveProxy, AResolveLive, AHighQuality,
+                     APrintDpi);
 }

@@ -71,9 +71,11 @@ QFont CoverTextFont(const TCoverObject& O, double ABoardWidthCm, int ADestWidthP
 void SetCoverTextFont(QPainter* ACanvas, const TCoverObject& O, double ABoardWidthCm, int ADestWidthPx);
 // Draws a text object straight onto the painter: lines centred vertically as
 // a block (which may start above a short box), aligned in the box, not
-// clipped, with an outline of 1..10 pixels when the object has one.
+// clipped, with an outline of 1..10 pixels when the object has one. With
+// ALayoutWidthPx > 0 the text and its outline are laid out as on the board
+// drawn that many pixels wide and drawn scaled (UGradientObject.h).
 void DrawCoverText(QPainter* ACanvas, const QRect& ADest, const TCoverObject& O, double ABoardWidthCm,
-                   int ADestWidthPx);
+                   int ADestWidthPx, int ALayoutWidthPx = 0);
 
 // True when the object needs the compositor: shadow, glow, mask or partial opacity.
 bool CoverObjHasFx(const TCoverObject& O);
@@ -91,10 +93,13 @@ bool CoverObjectComposed(const TCoverObject& O, const QImage* APicture);
 // image without a picture shows a labelled grey box. AHighQuality reduces
 // photos and the background by area averaging (export); the fast form takes
 // the nearest pixel and makes large blurs at a reduced resolution (screen,
-// TVYXObjFx::ReducedBlur).
+// TVYXObjFx::ReducedBlur). With APrintDpi > 0 (a screen showing the cover
+// printed at that resolution) texts are laid out as that print lays them out
+// and drawn scaled to ADest (CoverTextLayoutWidth); at 0 (the print itself)
+// at ADest's own size.
 void PaintCoverSurface(QImage& ACanvas, const QRect& ADest, const TAlbumCover* ACover, const QImage* ABgProxy,
                        const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
-                       bool AHighQuality = false);
+                       bool AHighQuality = false, int APrintDpi = 0);
 // The surface in its parts, for painters that keep some of them: the
 // background (false when nothing can be painted), the objects' paint order
 // (by ZOrder, equal values in list order) and one object.
@@ -103,7 +108,10 @@ bool PaintCoverBackground(QImage& ACanvas, const QRect& ADest, const TAlbumCover
 std::vector<std::size_t> CoverPaintOrder(const TAlbumCover& ACover);
 void PaintCoverObject(QImage& ACanvas, const QRect& ADest, const TAlbumCover& ACover, const TCoverObject& AObject,
                       const TCoverProxyEvent& AResolveProxy, const TCoverFxLiveEvent& AResolveLive,
-                      bool AHighQuality = false);
+                      bool AHighQuality = false, int APrintDpi = 0);
+// The width in pixels of the board whose text layout a cover shown for a
+// print at APrintDpi follows: the board's at that resolution, 0 without one.
+int CoverTextLayoutWidth(const TCoverTemplate& ATemplate, int APrintDpi);
 
 // Where the letters of a visible text object reach when PaintCoverObject
 // paints it with no editor's buffers onto a board ABoard of ACover: their ink

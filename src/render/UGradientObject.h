@@ -198,6 +198,12 @@ void PaintObjectImage(QImage& ADest, const QRect& ADestRectPx, const QRect& ACli
 // CR LF, CR or LF; the block is centred vertically and each line aligned by
 // AAlign (0 left, 1 centre, 2 right, other values left). A font that is not
 // installed is drawn with DrawnFontFamily's substitute.
+// With ALayoutWidthPx > 0 a text is laid out as on the board drawn that many
+// pixels wide (its em height, line breaks, advances, line pitch and
+// alignment there) and drawn scaled by ADestWidthPx / ALayoutWidthPx: a
+// screen given the print's width shows the print's layout at its own size,
+// whatever rounding and hinting its smaller em would bring. At 0 (or the
+// destination's own width) the text is laid out at the destination's size.
 constexpr int kMaxTextPixelHeight = 32768;
 // Largest outline of a text layer, in pixels on each side of the glyphs.
 constexpr int kMaxTextStrokePx = 24;
@@ -218,32 +224,35 @@ bool TextPaintedDirectly(const TVYXObjFx& AFx, bool AMasked, std::uint8_t AOpaci
                          int AStrokePx);
 
 // Draws directly when TextPaintedDirectly; otherwise builds the text layer and
-// composes it.
+// composes it. AStrokePx is in pixels of the layout.
 void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& AClipPx, double ARotationDeg,
                        const QString& AText, const QString& AFontName, double AFontSizePt, TColor AFontColor,
                        bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,
                        std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx,
-                       const std::uint8_t* AMask, int AMaskW, int AMaskH, int AStrokePx, TColor AStrokeColor);
+                       const std::uint8_t* AMask, int AMaskW, int AMaskH, int AStrokePx, TColor AStrokeColor,
+                       int ALayoutWidthPx = 0);
 // Draws the text with the canvas's own text drawing (no clip, opacity or
 // stroke); the line height is that of "Ag".
 void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDeg, const QString& AText,
                      const QString& AFontName, double AFontSizePt, TColor AFontColor, bool ABold, bool AItalic,
-                     int AAlign, double AUnitWidthCm, int ADestWidthPx);
+                     int AAlign, double AUnitWidthCm, int ADestWidthPx, int ALayoutWidthPx = 0);
 // Where the letters of a text laid unturned into ADestRectPx reach (their
 // ink, not their cells), as PaintObjectText lays them or, with AComposed, as
 // the layer of PaintObjectTextFx does; empty when it draws nothing.
 QRect ObjectTextInk(const QRect& ADestRectPx, const QString& AText, const QString& AFontName, double AFontSizePt,
-                    bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx, bool AComposed);
+                    bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx, bool AComposed,
+                    int ALayoutWidthPx = 0);
 // The rows of AArea that PaintObjectText can touch drawing the text unturned
 // into ADestRectPx: the cells of its lines widened by several em; empty when
 // it draws nothing.
 QRect ObjectTextRows(const QRect& AArea, const QRect& ADestRectPx, const QString& AText, const QString& AFontName,
-                     double AFontSizePt, bool ABold, bool AItalic, double AUnitWidthCm, int ADestWidthPx);
+                     double AFontSizePt, bool ABold, bool AItalic, double AUnitWidthCm, int ADestWidthPx,
+                     int ALayoutWidthPx = 0);
 // An ow x oh layer of the text in AFontColor with anti-aliased alpha; with
-// AStrokePx > 0 an outline of min(AStrokePx, kMaxTextStrokePx) pixels in
-// AStrokeColor lies under the glyphs. The line height is the font's height
-// plus its leading. Null for a blank text, invalid sizes or a layer beyond
-// kMaxLayerPixels.
+// AStrokePx > 0 an outline of min(AStrokePx, kMaxTextStrokePx) pixels of the
+// layout (scaled with it, at least 1) in AStrokeColor lies under the glyphs.
+// The line height is the font's height plus its leading. Null for a blank
+// text, invalid sizes or a layer beyond kMaxLayerPixels.
 TRGBALayer RenderTextRGBA(int ow, int oh, const QString& AText, const QString& AFontName, double AFontSizePt,
                           TColor AFontColor, bool ABold, bool AItalic, int AAlign, double AUnitWidthCm,
-                          int ADestWidthPx, int AStrokePx, TColor AStrokeColor);
+                          int ADestWidthPx, int AStrokePx, TColor AStrokeColor, int ALayoutWidthPx = 0);

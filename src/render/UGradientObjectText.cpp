@@ -18,17 +18,39 @@ using namespace gradient_object;
 
 bool gradient_object::PrepareText(const QString& AText, const QString& AFontName, double AFontSizePt, bool ABold,
                                   bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,
-                                  TTextBlock& ABlock) {
+                                  TTextBlock& ABlock, int ALayoutWidthPx) {
   const QStringList lines = TextLines(AText);
   if (Trim(lines.join(QString())).isEmpty()) return false;
   if (!(AUnitWidthCm > 0) || ADestWidthPx <= 0 || !(AFontSizePt > 0)) return false;
-  const double hpx = ADestWidthPx * ((AFontSizePt / 72 * 2.54) / AUnitWidthCm);
+  const int layoutWidth = TextLayoutWidth(ADestWidthPx, ALayoutWidthPx);
+  const double hpx = layoutWidth * ((AFontSizePt / 72 * 2.54) / AUnitWidthCm);
   if (!(hpx <= kMaxTextPixelHeight)) return false;
   ABlock.Hpx = std::max(1, RoundToInt(hpx));
   ABlock.Lines = lines;
   ABlock.Align = AAlign;
   ABlock.Font = TextFont(AFontName, ABlock.Hpx, ABold, AItalic);
+  ABlock.Scale = TextLayoutScale(ADestWidthPx, ALayoutWidthPx);
   return true;
+}
+
+int gradient_object::TextLayoutWidth(int ADestWidthPx, int ALayoutWidthPx) {
+  return ALayoutWidthPx > 0 && ADestWidthPx > 0 ? ALayoutWidthPx : ADestWidthPx;
+}
+
+double gradient_object::TextLayoutScale(int ADestWidthPx, int ALayoutWidthPx) {
+  const int layoutWidth = TextLayoutWidth(ADestWidthPx, ALayoutWidthPx);
+  return layoutWidth == ADestWidthPx ? 1.0 : double(ADestWidthPx) / layoutWidth;
+}
+
+TTextFrame gradient_object::TextFrame(double AScale, const QRect& ADestBox) {
+  const double s = AScale;
+  if (s == 1) return {ADestBox, QTransform()};
+  // Sides held far below the int range, so that laying lines out in them
+  // cannot overflow.
+  constexpr double kMaxSide = 1 << 28;
+  const auto side = [s, kMaxSide](int ALength) { return RoundToInt(std::min(ALength / s, kMaxSide)); };
+  return {QRect(0, 0, side(ADestBox.width()), side(ADestBox.height())),
+          QTransform(s, 0, 0, s, ADestBox.left(), ADestBox.top())};
 }
 
 QFont gradient_object::TextFont(const QString& AFontName, int APixelHeight, bool ABold, bool AItalic) {
@@ -156,11 +178,14 @@ void gradient_object::TTextRaster::Clear() {
 void gradient_object::TTextRaster::Draw(int ox, int oy) {
   if (FImage.isNull()) return;
   QPainter p(&FImage);
+  const TTextFrame frame = TextFrame(FBlock.Scale, QRect(ox, oy, FImage.width(), FImage.height()));
+  if (!frame.ToDest.isIdentity()) p.setWorldTransform(frame.ToDest);
   p.setFont(FBlock.Font);
   p.setPen(Qt::white);
   const QFontMetrics fm = p.fontMetrics();
   const int lh = fm.height() + fm.leading();
-  DrawLines(p, FBlock, ox, oy + LinesTop(FImage.height(), FBlock.Lines.size(), lh), FImage.width(), lh);
+  const QRect& box = frame.Box;
+  DrawLines(p, FBlock, box.left(), box.top() + LinesTop(box.height(), FBlock.Lines.size(), lh), box.width(), lh);
 }  // the painter ends here, so the pixels are complete when read
 
 void gradient_object::TTextRaster::ReadCoverage(std::uint8_t* AOut) const {
@@ -215,9 +240,10 @@ void gradient_object::AccumulateStroke(const std::uint8_t* AFill, int w, int h, 
 
 TRGBALayer RenderTextRGBA(int ow, int oh, const QString& AText, const QString& AFontName, double AFontSizePt,
                           TColor AFontColor, bool ABold, bool AItalic, int AAlign, double AUnitWidthCm,
-                          int ADestWidthPx, int AStrokePx, TColor AStrokeColor) {
+                          int ADestWidthPx, int AStrokePx, TColor AStrokeColor, int ALayoutWidthPx) {
   TTextBlock block;
-  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block))
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block,
+                   ALayoutWidthPx))
     return nullptr;
   TRGBALayer layer = AllocPlane<QRgb>(ow, oh);
   TMaskPlane fill = AllocPlane<std::uint8_t>(ow, oh);
@@ -234,7 +260,10 @@ TRGBALayer RenderTextRGBA(int ow, int oh, const QString& AText, const QString& A
   }
   TMaskPlane stroke = AllocPlane<std::uint8_t>(ow, oh);
   if (!stroke) return nullptr;
-  AccumulateStroke(fill.get(), ow, oh, std::min(AStrokePx, kMaxTextStrokePx), stroke.get());
+  // The outline is as wide as the layout's, scaled.
+  int sw = std::min(AStrokePx, kMaxTextStrokePx);
+  if (block.Scale != 1) sw = std::max(1, RoundToInt(sw * block.Scale));
+  AccumulateStroke(fill.get(), ow, oh, sw, stroke.get());
   const QRgb strokeRgb = PlainRgb(AStrokeColor) & 0x00FFFFFFu;
   // The glyphs are laid over the outline; where neither covers, the word is 0.
   for (std::int64_t i = 0; i < n; ++i) {
@@ -246,33 +275,40 @@ TRGBALayer RenderTextRGBA(int ow, int oh, const QString& AText, const QString& A
 
 void PaintObjectText(QImage& ADest, const QRect& ADestRectPx, double ARotationDeg, const QString& AText,
                      const QString& AFontName, double AFontSizePt, TColor AFontColor, bool ABold, bool AItalic,
-                     int AAlign, double AUnitWidthCm, int ADestWidthPx) {
+                     int AAlign, double AUnitWidthCm, int ADestWidthPx, int ALayoutWidthPx) {
   if (ADest.isNull()) return;
   TTextBlock block;
-  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block))
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block,
+                   ALayoutWidthPx))
     return;
   TCanvasFormat format(ADest);
   QPainter p(&ADest);
   if (!p.isActive()) return;
   const TRotState rot = std::fabs(ARotationDeg) > 0.05 ? PushRotation(&p, ADestRectPx, ARotationDeg) : TRotState();
+  const TTextFrame frame = TextFrame(block.Scale, ADestRectPx);
+  if (!frame.ToDest.isIdentity()) p.setWorldTransform(frame.ToDest, true);
   p.setFont(block.Font);
   p.setPen(ToQColor(AFontColor));
   const int lh = DirectLineHeight(p.fontMetrics());
-  DrawLines(p, block, ADestRectPx.left(),
-            ADestRectPx.top() + LinesTop(ADestRectPx.height(), block.Lines.size(), lh), ADestRectPx.width(), lh);
+  const QRect& box = frame.Box;
+  DrawLines(p, block, box.left(), box.top() + LinesTop(box.height(), block.Lines.size(), lh), box.width(), lh);
   PopRotation(rot);
 }
 
 QRect ObjectTextInk(const QRect& ADestRectPx, const QString& AText, const QString& AFontName, double AFontSizePt,
-                    bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx, bool AComposed) {
+                    bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx, bool AComposed,
+                    int ALayoutWidthPx) {
   TTextBlock block;
-  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block))
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, AAlign, AUnitWidthCm, ADestWidthPx, block,
+                   ALayoutWidthPx))
     return {};
   // Measured on an image, as both painters measure.
   const QImage probe(1, 1, QImage::Format_RGB32);
   const QFontMetrics fm(block.Font, &probe);
   const int lh = AComposed ? fm.height() + fm.leading() : DirectLineHeight(fm);
-  const int top = ADestRectPx.top() + LinesTop(ADestRectPx.height(), block.Lines.size(), lh);
+  const TTextFrame frame = TextFrame(block.Scale, ADestRectPx);
+  const QRect& box = frame.Box;
+  const int top = box.top() + LinesTop(box.height(), block.Lines.size(), lh);
   // As DrawLines places them: only centred and right-aligned lines are measured.
   const bool measured = block.Align == 1 || block.Align == 2;
   QRect ink;
@@ -280,27 +316,40 @@ QRect ObjectTextInk(const QRect& ADestRectPx, const QString& AText, const QStrin
     const QString& line = block.Lines[i];
     if (line.isEmpty()) continue;
     const int advance = measured ? fm.horizontalAdvance(line) : 0;
-    const QPoint at(ADestRectPx.left() + AlignedLeft(block.Align, ADestRectPx.width(), advance),
-                    top + int(i) * lh + fm.ascent());
+    const QPoint at(box.left() + AlignedLeft(block.Align, box.width(), advance), top + int(i) * lh + fm.ascent());
     ink |= fm.tightBoundingRect(line).translated(at);
   }
-  return ink;
+  if (ink.isEmpty() || frame.ToDest.isIdentity()) return ink;
+  return frame.ToDest.mapRect(QRectF(ink)).toAlignedRect();
 }
 
 QRect ObjectTextRows(const QRect& AArea, const QRect& ADestRectPx, const QString& AText, const QString& AFontName,
-                     double AFontSizePt, bool ABold, bool AItalic, double AUnitWidthCm, int ADestWidthPx) {
+                     double AFontSizePt, bool ABold, bool AItalic, double AUnitWidthCm, int ADestWidthPx,
+                     int ALayoutWidthPx) {
   TTextBlock block;
-  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, 0, AUnitWidthCm, ADestWidthPx, block)) return {};
+  if (!PrepareText(AText, AFontName, AFontSizePt, ABold, AItalic, 0, AUnitWidthCm, ADestWidthPx, block,
+                   ALayoutWidthPx))
+    return {};
   // Measured on an image, as PaintObjectText measures.
   const QImage probe(1, 1, QImage::Format_RGB32);
   const QFontMetrics fm(block.Font, &probe);
   const int lh = DirectLineHeight(fm);
-  const std::int64_t top = ADestRectPx.top() + std::int64_t(LinesTop(ADestRectPx.height(), block.Lines.size(), lh));
-  // Glyphs stay well within this of their lines' cells.
-  const std::int64_t margin = 4 * std::int64_t(fm.height()) + 8;
-  const std::int64_t first = std::max<std::int64_t>(top - margin, AArea.top());
-  const std::int64_t end = std::min<std::int64_t>(top + std::int64_t(block.Lines.size()) * lh + margin,
-                                                  std::int64_t(AArea.top()) + AArea.height());
+  const TTextFrame frame = TextFrame(block.Scale, ADestRectPx);
+  const std::int64_t top = frame.Box.top() + std::int64_t(LinesTop(frame.Box.height(), block.Lines.size(), lh));
+  // Glyphs stay well within this of their lines' cells: four em of the
+  // layout and 8 pixels of the destination.
+  const std::int64_t em4 = 4 * std::int64_t(fm.height()), slack = 8;
+  std::int64_t from = top - em4, to = top + std::int64_t(block.Lines.size()) * lh + em4;
+  if (!frame.ToDest.isIdentity()) {
+    // The layout's rows onto the destination's, widened to whole rows.
+    const double s = block.Scale, y0 = ADestRectPx.top();
+    from = std::int64_t(std::floor(std::max(y0 + s * double(from), -1e15)));
+    to = std::int64_t(std::ceil(std::min(y0 + s * double(to), 1e15)));
+  }
+  from -= slack;
+  to += slack;
+  const std::int64_t first = std::max<std::int64_t>(from, AArea.top());
+  const std::int64_t end = std::min<std::int64_t>(to, std::int64_t(AArea.top()) + AArea.height());
   if (first >= end) return {};
   return QRect(AArea.left(), int(first), AArea.width(), int(end - first));
 }
@@ -314,10 +363,11 @@ void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& ACl
                        const QString& AText, const QString& AFontName, double AFontSizePt, TColor AFontColor,
                        bool ABold, bool AItalic, int AAlign, double AUnitWidthCm, int ADestWidthPx,
                        std::uint8_t AOpacity, TVYXBlendMode ABlend, const TVYXObjFx& AFx,
-                       const std::uint8_t* AMask, int AMaskW, int AMaskH, int AStrokePx, TColor AStrokeColor) {
+                       const std::uint8_t* AMask, int AMaskW, int AMaskH, int AStrokePx, TColor AStrokeColor,
+                       int ALayoutWidthPx) {
   if (TextPaintedDirectly(AFx, AMask != nullptr, AOpacity, ABlend, AStrokePx)) {
     PaintObjectText(ADest, ADestRectPx, ARotationDeg, AText, AFontName, AFontSizePt, AFontColor, ABold, AItalic,
-                    AAlign, AUnitWidthCm, ADestWidthPx);
+                    AAlign, AUnitWidthCm, ADestWidthPx, ALayoutWidthPx);
     return;
   }
   // Made no larger than the compositor makes the object (see LayerScale): the
@@ -325,9 +375,11 @@ void PaintObjectTextFx(QImage& ADest, const QRect& ADestRectPx, const QRect& ACl
   const double scale = LayerScale(ADestRectPx.width(), ADestRectPx.height(), AClipPx);
   const int ow = ScaledSide(ADestRectPx.width(), scale), oh = ScaledSide(ADestRectPx.height(), scale);
   const int destWidth = scale < 1 ? ScaledSide(ADestWidthPx, scale) : ADestWidthPx;
-  const int stroke = scale < 1 && AStrokePx > 0 ? ScaledSide(AStrokePx, scale) : AStrokePx;
+  // A text with a layout of its own keeps it, and its outline, at any scale.
+  const int stroke =
+      ALayoutWidthPx <= 0 && scale < 1 && AStrokePx > 0 ? ScaledSide(AStrokePx, scale) : AStrokePx;
   const TRGBALayer layer = RenderTextRGBA(ow, oh, AText, AFontName, AFontSizePt, AFontColor, ABold, AItalic, AAlign,
-                                          AUnitWidthCm, destWidth, stroke, AStrokeColor);
+                                          AUnitWidthCm, destWidth, stroke, AStrokeColor, ALayoutWidthPx);
   if (!layer) return;
   ComposeObjectLayer(ADest, ADestRectPx, AClipPx, ARotationDeg, false, false, layer.get(), ow, oh, AMask, AMaskW,
                      AMaskH, AOpacity, ABlend, AFx);

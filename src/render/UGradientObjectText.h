@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
+#include <QTransform>
 #include <cstdint>
 #include <vector>
 
@@ -14,19 +16,41 @@
 namespace gradient_object {
 
 // A text ready to draw: its lines (CR LF and CR read as LF, a final LF adds
-// no line), the font at its pixel height and the alignment.
+// no line), the font at its pixel height and the alignment. The lines are
+// laid out in the pixels of the board at the width the layout was asked for
+// and drawn scaled by Scale, the destination's pixels per pixel of the layout
+// (1 when the layout is the destination's own).
 struct TTextBlock {
   QStringList Lines;
   QFont Font;
   int Hpx = 0;
   int Align = 0;
+  double Scale = 1;
 };
 
 // False when nothing is to be drawn: blank text (line breaks and code units
 // up to U+0020 only), a size, board width or destination width <= 0, or a
-// pixel height beyond kMaxTextPixelHeight.
+// pixel height beyond kMaxTextPixelHeight. The font's pixel height is that of
+// the board ALayoutWidthPx wide (the destination's own when 0 or less).
 bool PrepareText(const QString& AText, const QString& AFontName, double AFontSizePt, bool ABold, bool AItalic,
-                 int AAlign, double AUnitWidthCm, int ADestWidthPx, TTextBlock& ABlock);
+                 int AAlign, double AUnitWidthCm, int ADestWidthPx, TTextBlock& ABlock, int ALayoutWidthPx = 0);
+
+// The width of the board a text is laid out on for a destination
+// ADestWidthPx wide asked to follow ALayoutWidthPx: that, or the
+// destination's own when it is 0 or less or the destination has no width.
+int TextLayoutWidth(int ADestWidthPx, int ALayoutWidthPx);
+// The destination's pixels per pixel of that layout.
+double TextLayoutScale(int ADestWidthPx, int ALayoutWidthPx);
+
+// Where the lines of a text laid out at AScale (TTextBlock::Scale) and drawn
+// into ADestBox are placed: that box in the pixels of the layout, anchored
+// at its top left, and the mapping from those pixels onto the destination
+// (the identity, with the box itself, at scale 1).
+struct TTextFrame {
+  QRect Box;
+  QTransform ToDest;
+};
+TTextFrame TextFrame(double AScale, const QRect& ADestBox);
 
 // The font a text is drawn with at a pixel height: the family DrawnFontFamily
 // gives for AFontName, grey-scale anti-aliased.

@@ -31,14 +31,19 @@ bool SpreadObjectComposed(const TSpreadObject& AObj, const TSpreadObjectPixels& 
   return !TextPaintedDirectly(fx, APixels.Mask != nullptr, AObj.Opacity, BlendModeOf(AObj.BlendMode), 0);
 }
 
+int SpreadTextLayoutWidth(double ASpreadWidthCm, int ADpi, bool AForScreen) {
+  return AForScreen ? CmToPx(ASpreadWidthCm, ADpi) : 0;
+}
+
 QRect SpreadObjectArea(const QRect& APage, const TSpreadObject& AObj, const TSpreadObjectPixels& APixels,
-                       double ASpreadWidthCm, int ADpi) {
+                       double ASpreadWidthCm, int ADpi, bool AForScreen) {
   // PaintObjectText turns a text by more than 0.05 degrees.
   if (AObj.Kind != sokText || !AObj.Visible || std::fabs(AObj.RotationDeg) > 0.05 ||
       SpreadObjectComposed(AObj, APixels, APage.width(), ASpreadWidthCm, ADpi))
     return APage;
   return ObjectTextRows(APage, FractionRect(APage, AObj.X, AObj.Y, AObj.W, AObj.H), AObj.Text, AObj.FontName,
-                        AObj.FontSizePt, AObj.Bold, AObj.Italic, ASpreadWidthCm, APage.width());
+                        AObj.FontSizePt, AObj.Bold, AObj.Italic, ASpreadWidthCm, APage.width(),
+                        SpreadTextLayoutWidth(ASpreadWidthCm, ADpi, AForScreen));
 }
 
 bool PaintSpreadObjectPixels(QImage& ABmp, const QRect& APage, const TSpreadObject& AObj,
@@ -71,10 +76,11 @@ bool PaintSpreadObjectPixels(QImage& ABmp, const QRect& APage, const TSpreadObje
     case sokText: {
       // The point size is relative to the spread's width, so text keeps its
       // proportion at every page size; spread texts carry no outline.
+      const int layoutWidth = SpreadTextLayoutWidth(ASpreadWidthCm, ADpi, AForScreen);
       const auto paint = [&](QImage& canvas, const QRect& textBox, const QRect& clip) {
         PaintObjectTextFx(canvas, textBox, clip, AObj.RotationDeg, AObj.Text, AObj.FontName, AObj.FontSizePt,
                           AObj.FontColor, AObj.Bold, AObj.Italic, AObj.TextAlign, ASpreadWidthCm, pw, AObj.Opacity,
-                          blend, fx, APixels.Mask, APixels.MaskW, APixels.MaskH, 0, 0);
+                          blend, fx, APixels.Mask, APixels.MaskW, APixels.MaskH, 0, 0, layoutWidth);
       };
       const QRect page = APage.intersected(ABmp.rect());
       if (page == ABmp.rect()) {

@@ -34,17 +34,24 @@ TVYXObjFx SpreadObjectFx(const TSpreadObject& AObj, int APageWidth, double ASpre
 bool SpreadObjectComposed(const TSpreadObject& AObj, const TSpreadObjectPixels& APixels, int APageWidth,
                           double ASpreadWidthCm, int ADpi);
 
+// The width in pixels of the board whose text layout a page of a spread
+// ASpreadWidthCm wide printed at ADpi shows: the print's on screen
+// (AForScreen), so that the screen shows the print's lines at its own size;
+// 0 for the print itself, which lays texts out at its own size.
+int SpreadTextLayoutWidth(double ASpreadWidthCm, int ADpi, bool AForScreen);
+
 // The part of APage that PaintSpreadObjectPixels can touch painting the
-// object: the rows of an unturned text the canvas's text drawing paints
-// (ObjectTextRows), else the whole page.
+// object with the same AForScreen: the rows of an unturned text the canvas's
+// text drawing paints (ObjectTextRows), else the whole page.
 QRect SpreadObjectArea(const QRect& APage, const TSpreadObject& AObj, const TSpreadObjectPixels& APixels,
-                       double ASpreadWidthCm, int ADpi);
+                       double ASpreadWidthCm, int ADpi, bool AForScreen = false);
 
 // Paints the object into APage of ABmp (nothing outside APage is touched; no
 // painter may be active on ABmp). Invisible objects and pages below 1 pixel
 // paint nothing. False, with nothing painted, for an image object with neither
 // a picture nor a layer. AForScreen lets large blurs be made at a reduced
-// resolution (TVYXObjFx::ReducedBlur); the print leaves it unset.
+// resolution (TVYXObjFx::ReducedBlur) and lays texts out as the print does
+// (SpreadTextLayoutWidth); the print leaves it unset.
 bool PaintSpreadObjectPixels(QImage& ABmp, const QRect& APage, const TSpreadObject& AObj,
                              const TSpreadObjectPixels& APixels, double ASpreadWidthCm, int ADpi,
                              bool AForScreen = false);

@@ -309,4 +309,10 @@ TEST(ObjectLayers, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
     c.Change(changed);
     EXPECT_NE(key(changed), key(base));
   }
+  // A text is laid out as the print lays it out, effects or not.
+  TInputs text = base;
+  text.O.ShadowEnabled = false;
+  TInputs reprinted = text;
+  reprinted.Dpi = 150;
+  EXPECT_NE(key(reprinted), key(text)) << "print resolution of a text without effects";
 }

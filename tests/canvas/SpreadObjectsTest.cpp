@@ -11,13 +11,17 @@
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/USpreadObjectCache.h"
 #include "canvas/USpreadObjectList.h"
+#include "canvas/UPageThumbnails.h"
 #include "canvas/USpreadPainter.h"
 #include "model/UAlbumProject.h"
 #include "platform/Colors.h"
+#include "platform/Rounding.h"
 #include "render/UExportRenderer.h"
+#include "render/UObjectLayer.h"
 #include "render/USpreadObjectPaint.h"
 #include "support/TestEnv.h"
 #include "support/TestImages.h"
+#include "support/TextInk.h"
 
 namespace {
 
@@ -296,6 +300,70 @@ TEST(SpreadObjectPaint, CanvasKeepsToThePrintWithBlursFarLargerThanTheObjects) {
       EXPECT_TRUE(canvas != printed) << "the canvas made its blurs at full resolution";
       EXPECT_LE(LargestChannelDifference(canvas, printed), 2);
     }
+}
+
+// The canvas, drawing a text straight or laying its kept layer, and the page
+// cards show a text's lines as the print lays them out, scaled: on a 60.6 cm
+// spread printed at 300 dpi, a title across the spread and a see-through
+// block of lines, each in its half of the spread.
+TEST(SpreadObjectPaint, CanvasAndPageCardsShowTextsAsThePrintLaysThemOut) {
+  TAlbumProject project;
+  TAlbumSpread& spread = PaleSpread(project);
+  project.SetSpreadWidthCm(60.6);
+  project.SetSpreadHeightCm(12);
+  project.SetDpi(300);
+  spread.LeftBackgroundColor = spread.RightBackgroundColor = 0xFFFFFF;
+  TSpreadObject& title = AddObject(spread, sokText, 0, 0.05, 1, 0.4, 0);
+  title.Text = QStringLiteral("Ana & Pedro  12 de outubro de 2026 — Jardim das Flores");
+  title.FontName = QStringLiteral("DejaVu Sans");
+  title.FontSizePt = 36;
+  title.TextAlign = 1;
+  title.FontColor = 0x0000FF;  // red
+  TSpreadObject& lines = AddObject(spread, sokText, 0.1, 0.55, 0.8, 0.4, 1);
+  lines.Text = QStringLiteral("Ana & Pedro\n12 de outubro de 2026");
+  lines.FontName = QStringLiteral("Liberation Sans");
+  lines.FontSizePt = 28;
+  lines.TextAlign = 2;
+  lines.FontColor = 0x0000FF;
+  lines.Opacity = 200;  // through its layer
+
+  const TSpreadRender print = RenderSpread(&project, 0, project.Dpi());
+  ASSERT_TRUE(print.Ok) << print.ErrorMsg.toStdString();
+  const int printW = print.Bitmap.width();
+  const auto [printTop, printBottom] = BoardHalves(print.Bitmap.rect());
+  const QRect printInk[] = {InkBoxWhere(print.Bitmap, printTop, RedInk),
+                            InkBoxWhere(print.Bitmap, printBottom, RedInk)};
+
+  TSpreadObjectCache cache;
+  cache.Rebuild(&project);
+  TObjectLayerCache layers;
+  TSpreadPainter painter;
+  painter.Project = &project;
+  painter.Objects = &cache;
+  painter.Layers = &layers;
+  // Canvases of several widths, then a page card.
+  for (const int width : {1007, 1400, 2003, 124}) {
+    SCOPED_TRACE(testing::Message() << "spread " << width << " pixels wide");
+    const QSize size(width, RoundToInt(width * 12 / 60.6));
+    const QRect page(QPoint(30, 20), size);
+    QImage canvas(size + QSize(60, 40), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+      QPainter p(&canvas);
+      if (width < 200) {
+        DrawSpreadPreview(p, page, &project, 0, {}, {}, nullptr, painter.ObjectPainter());
+      } else {
+        p.fillRect(page, Qt::white);
+        const TCanvasRect at{page.left(), page.top(), page.left() + size.width(), page.top() + size.height()};
+        for (const auto& o : spread.Objects()) painter.PaintSpreadObject(p, at, o.get());
+      }
+    }
+    const auto [top, bottom] = BoardHalves(page);
+    const double s = double(width) / printW;
+    ExpectInkFollowsPrint(InkBoxWhere(canvas, top, RedInk).translated(-page.topLeft()), printInk[0], s);
+    ExpectInkFollowsPrint(InkBoxWhere(canvas, bottom, RedInk).translated(-page.topLeft()), printInk[1], s);
+  }
+  EXPECT_GT(layers.Made(), 0) << "the see-through text was laid from its kept layer";
 }
 
 TEST(SpreadObjectPaint, AMissingPictureShowsTheDashedOutlineOfItsBox) {

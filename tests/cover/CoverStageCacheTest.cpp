@@ -268,6 +268,7 @@ TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
     QRect Board{10, 20, 600, 300};
     QSize Stage{kW, kH};
     const QImage* Picture = nullptr;
+    int PrintDpi = 300;
   };
   TInputs base;
   base.O.ShadowEnabled = true;  // a photo with an effect
@@ -308,7 +309,7 @@ TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
     TCoverTemplate tpl;
     tpl.BoardWidthCm = I.BoardWidthCm;
     tpl.ReferenceDpiX = I.ReferenceDpi;
-    return CoverObjectLayerKey(I.O, tpl, I.Board, I.Stage, I.Picture);
+    return CoverObjectLayerKey(I.O, tpl, I.Board, I.Stage, I.Picture, I.PrintDpi);
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.Name);
@@ -316,4 +317,10 @@ TEST(CoverStageCache, TheLayerKeyChangesWithEveryFieldThatShapesTheObject) {
     c.Change(changed);
     EXPECT_NE(key(changed), key(base));
   }
+  // A text is laid out as the print at its resolution lays it out.
+  TInputs text = base;
+  text.O.Kind = cokText;
+  TInputs reprinted = text;
+  reprinted.PrintDpi = 150;
+  EXPECT_NE(key(reprinted), key(text)) << "print resolution of a text";
 }

@@ -6,8 +6,13 @@
 #include <QPainter>
 #include <cmath>
 
+#include "canvas/UCoverCard.h"
+#include "cover/UCoverPictures.h"
 #include "cover/UCoverStage.h"
 #include "model/UAlbumCover.h"
+#include "model/UAlbumProject.h"
+#include "render/UExportRendererCover.h"
+#include "support/TextInk.h"
 
 namespace {
 
@@ -146,6 +151,75 @@ TEST(CoverStage, ImageIntoAFrameIsCroppedLikeASlot) {
   DrawCoverImageInto(p, &img, QRect(0, 0, 0, 50), 1, 0, 0);
   p.end();
   EXPECT_EQ(Px(out, 25, 25), 0xFF0000u);
+}
+
+// The stage (painting the whole cover, laying a kept layer, or one object
+// moved between the kept pictures under and above it), the canvas's preview
+// and the pages strip's card show the cover's texts as its print at the
+// project's resolution lays them out, scaled: a title across the board and a
+// see-through block of lines, each in its half of the board.
+TEST(CoverStage, TheStageAndTheCoverPicturesShowTextsAsThePrintLaysThemOut) {
+  TAlbumProject project;
+  project.SetDpi(300);
+  TAlbumCover& cover = project.Cover();
+  cover.Enabled = true;
+  cover.Template().BoardWidthCm = 62.4;
+  cover.Template().BoardHeightCm = 12;
+  cover.Background().BaseColor = 0xFFFFFF;
+  const auto text = [&](double AY, const QString& AText, const QString& AFont, double APt, TCoverTextAlign AAlign) {
+    auto o = std::make_unique<TCoverObject>();
+    o->Kind = cokText;
+    o->X = 0.02, o->Y = AY, o->W = 0.96, o->H = 0.4;
+    o->Text = AText;
+    o->FontName = AFont;
+    o->FontSizePt = APt;
+    o->Alignment = AAlign;
+    o->FontColor = 0x0000FF;  // red
+    o->ZOrder = int(cover.Objects().size());
+    cover.Objects().push_back(std::move(o));
+    return cover.Objects().back().get();
+  };
+  text(0.05, QStringLiteral("Ana & Pedro  12 de outubro de 2026 — Jardim das Flores"), QStringLiteral("DejaVu Sans"),
+       36, ctaCenter);
+  text(0.55, QStringLiteral("Ana & Pedro\n12 de outubro de 2026"), QStringLiteral("Liberation Sans"), 28, ctaRight)
+      ->Opacity = 200;  // through its kept layer
+
+  const TSpreadRender print = RenderCover(&project, project.Dpi());
+  ASSERT_TRUE(print.Ok) << print.ErrorMsg.toStdString();
+  const auto [printTop, printBottom] = BoardHalves(print.Bitmap.rect());
+  const QRect printInk[] = {InkBoxWhere(print.Bitmap, printTop, RedInk),
+                            InkBoxWhere(print.Bitmap, printBottom, RedInk)};
+  const auto expectPrinted = [&](const QImage& APicture, const QRect& ABoard) {
+    const auto [top, bottom] = BoardHalves(ABoard);
+    const double s = double(ABoard.width()) / print.Bitmap.width();
+    ExpectInkFollowsPrint(InkBoxWhere(APicture, top, RedInk).translated(-ABoard.topLeft()), printInk[0], s);
+    ExpectInkFollowsPrint(InkBoxWhere(APicture, bottom, RedInk).translated(-ABoard.topLeft()), printInk[1], s);
+  };
+
+  TCoverStageSources sources;
+  sources.PrintDpi = project.Dpi();
+  for (const double zoom : {0.45, 1.0}) {
+    const TCoverView view{kW, kH, zoom, 0, 0};
+    const TCoverPxRect b = CoverBoardRect(cover, view);
+    const QRect board(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top);
+    for (const int moving : {-1, 0, 1}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", moving object " << moving);
+      TCoverStageCache cache;
+      QImage stage(kW, kH, QImage::Format_ARGB32_Premultiplied);
+      cache.Paint(stage, cover, view, sources, moving);
+      EXPECT_EQ(cache.LayeredPaints(), moving < 0 ? 0 : 1);
+      expectPrinted(stage, board);
+    }
+  }
+
+  TCoverPictures pictures;
+  pictures.BuildPreview(&project, 1300, 420);
+  const QImage& preview = pictures.Preview();
+  SCOPED_TRACE("the canvas's preview and the card");
+  expectPrinted(preview, CoverFitRect(62.4, 12, preview.width() - 100, preview.height() - 100, preview.width(),
+                                      preview.height()));
+  pictures.BuildThumbnail(&project);
+  expectPrinted(pictures.Thumbnail(), CoverFitRect(62.4, 12, 110, 48, 120, 58));
 }
 
 }  // namespace

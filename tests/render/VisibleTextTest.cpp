@@ -325,7 +325,7 @@ TEST(VisibleText, ATextPaintedOnTheRowsOfItsLinesLeavesThePageAsOnTheWholePage) 
     o.X = c.X, o.Y = c.Y, o.W = c.W, o.H = c.H, o.RotationDeg = c.Deg;
     o.Text = c.Text, o.FontName = kFont, o.FontSizePt = c.Pt, o.TextAlign = c.Align, o.FontColor = 0x3050C0;
     o.ShadowEnabled = c.Shadow;
-    const QRect area = SpreadObjectArea(page, o, {}, 50, 300);
+    const QRect area = SpreadObjectArea(page, o, {}, 50, 300, true);
     const std::string what = c.Text.left(12).toStdString() + " at " + std::to_string(c.Y);
     EXPECT_EQ(area == page, c.WholePage) << what;
     const auto throughSheet = [&](const QRect& ASheetArea) {
