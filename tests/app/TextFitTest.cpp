@@ -47,6 +47,7 @@
 #include "photos/UPhotoEditor.h"
 #include "photos/UPhotoOrganizer.h"
 #include "photos/UPhotoViewer.h"
+#include "support/CoverTitle.h"
 #include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UProgressOverlay.h"
@@ -591,13 +592,7 @@ void ForEachLaptopWindow(TestEnv& AEnv, const TWindowVisit& AVisit, QWidget* AOp
   ASSERT_TRUE(editor.Setup(*project, project->PhotoFiles()[0]));
   AVisit(editor, QStringLiteral("photo editor"), {QStringLiteral("Concluir"), QStringLiteral("Cancelar")});
 
-  TAlbumCover& cover = project->Cover();
-  cover.Template().BoardWidthCm = 62;
-  cover.Template().BoardHeightCm = 32;
-  auto text = std::make_unique<TCoverObject>();
-  text->Kind = cokText;
-  text->Text = QStringLiteral("Ana & Pedro");
-  cover.Objects().push_back(std::move(text));
+  AddCoverTitle(project->Cover());
   TCoverEditorForm designer(AOpener, project.get());
   for (int sel : {-1, 0}) {
     designer.SelectObject(sel);
@@ -682,8 +677,9 @@ TEST(TextFit, EveryWindowStaysInsideTheWorkAreaOnceItsFrameIsReported) {
       QApplication::processEvents();
       EXPECT_TRUE(LaptopScreen::Area().contains(AWindow.geometry().marginsAdded(reported)))
           << name.toStdString() << " reaches outside the work area";
-      if (LaptopScreen::Area().contains(opened.marginsAdded(reported)))
+      if (LaptopScreen::Area().contains(opened.marginsAdded(reported))) {
         EXPECT_EQ(AWindow.geometry(), opened) << name.toStdString() << " moved although it fitted";
+      }
       const QStringList offenders = ButtonsOffScreen(AWindow, AButtons, name);
       EXPECT_TRUE(offenders.isEmpty()) << offenders.join(u'\n').toStdString();
       AWindow.hide();

@@ -26,6 +26,7 @@
 #include "photos/UGlobalTagsDialog.h"
 #include "photos/UPhotoEditor.h"
 #include "photos/UPhotoOrganizer.h"
+#include "support/CoverTitle.h"
 #include "support/PanelControls.h"
 #include "support/TestEnv.h"
 #include "ui/UCoverGabaritoDialog.h"
@@ -231,13 +232,7 @@ TEST(ValueWheelWindows, NoValueControlOfAnyWindowChangesUnderTheWheelWithoutTheF
   TestEnv env;
   auto project = NewProject(QStringLiteral("Roda"), 4);
   project->PhotoFiles() << SmallPhoto(env);
-  TAlbumCover& cover = project->Cover();
-  cover.Template().BoardWidthCm = 62;
-  cover.Template().BoardHeightCm = 32;
-  auto text = std::make_unique<TCoverObject>();
-  text->Kind = cokText;
-  text->Text = QStringLiteral("Ana & Pedro");
-  cover.Objects().push_back(std::move(text));
+  AddCoverTitle(project->Cover());
   TCoverEditorForm designer(nullptr, project.get());
   designer.SelectObject(0);
   EXPECT_WHEEL_CHANGES_NOTHING(designer, QStringLiteral("cover designer"));

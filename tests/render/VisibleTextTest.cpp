@@ -110,7 +110,9 @@ QImage Drawn(const TDevice& ADevice, const QFont& AFont, double ADeg, const std:
       AVisible->Left += !shows;
       AVisible->Cut += shows && part.size() < line.size();
       AVisible->Complex += !lines[i].Simple && part != line;
-      if (part != line) EXPECT_TRUE(part.isEmpty() || part.endsWith(u' '));
+      if (part != line) {
+        EXPECT_TRUE(part.isEmpty() || part.endsWith(u' '));
+      }
       if (shows) visible.Draw(p, at);
     }
   PopRotation(turn);
