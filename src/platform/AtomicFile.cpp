@@ -414,6 +414,7 @@ bool TAtomicFileWriter::Commit() {
     ::unlink(partial.constData());
     return FailWithCode(renameCode, QString::fromLocal8Bit(std::strerror(renameCode)));
   }
+  if (TestHookAfterRename) TestHookAfterRename(FWrittenPath);
   if (ReplacedAtOnce(FLock, FWrittenPath))
     return Fail(QStringLiteral("outra gravação do mesmo arquivo, feita ao mesmo tempo, tomou o lugar desta"));
   ReleaseLock();

@@ -115,6 +115,11 @@ class TAtomicFileWriter {
   // Its cause alone ("disco cheio", ...).
   QString Cause() const { return FCause; }
 
+  // Tests only, empty in the program: called with the file's name once a
+  // commit has renamed its bytes into place, before it checks that they are
+  // still there, so that a test can put another save in between.
+  static inline std::function<void(const QString& fileName)> TestHookAfterRename;
+
  private:
   bool Fail(const QString& why);
   // Fails with the cause of the system error `code`, or `fallback` when it has no text of its own.

@@ -54,6 +54,16 @@ void ChooseOver(ModalDriver& modals, const QString& APath) {
   });
 }
 
+// On the next message: the file dialog's own question whether to replace the
+// file chosen, answered yes.
+void ConfirmReplace(ModalDriver& modals) {
+  modals.Then([](QWidget& modal) {
+    auto* box = qobject_cast<QMessageBox*>(&modal);
+    ASSERT_NE(box, nullptr) << DescribeWindow(modal).toStdString();
+    box->button(QMessageBox::Yes)->click();
+  });
+}
+
 // The name a file dialog proposes, once it has settled.
 QString ProposedName(QFileDialog& ADialog) {
   EXPECT_TRUE(WaitUntil([&ADialog] { return DialogSettled(ADialog); }, 60000));
@@ -119,11 +129,7 @@ TEST(PartlyReadProject, OpensWithOneMessageAndAsksBeforeASaveOverTheFile) {
   EXPECT_TRUE(w.SaveProjectInternal(false));
   EXPECT_EQ(modals.Seen().size(), answered);
   ChooseOver(modals, file);
-  modals.Then([](QWidget& modal) {  // the file dialog's own question: replace it
-    auto* box = qobject_cast<QMessageBox*>(&modal);
-    ASSERT_NE(box, nullptr) << DescribeWindow(modal).toStdString();
-    box->button(QMessageBox::Yes)->click();
-  });
+  ConfirmReplace(modals);
   modals.Click(QStringLiteral("Cancelar"));
   EXPECT_FALSE(w.SaveProjectInternal(true));
   EXPECT_TRUE(modals.Done());
@@ -188,36 +194,46 @@ TEST(PartlyReadProject, EverySpellingOfTheFileAsksBeforeTheSave) {
 }
 
 // "Salvar como…" after the question proposes a new file beside the one read
-// in part, one that no file has yet: taking the proposal saves there without
-// a question about replacing a file, and the files already there stay as
-// they were.
+// in part, one that no file has yet, also when the project was saved into
+// another folder since: taking the proposal saves there without a question
+// about replacing a file, and the files already there stay as they were.
 TEST(PartlyReadProject, SaveAsAfterTheQuestionProposesANewFileBesideIt) {
-  TestEnv env;
-  ASSERT_TRUE(QDir().mkpath(env.Path(QStringLiteral("projetos"))));
-  const QString file = WriteCrowdedFile(env.Path(QStringLiteral("projetos/cheio.vyxa")));
-  const QString copy = env.Path(QStringLiteral("projetos/cheio (cópia).vyxa"));
-  ASSERT_TRUE(WriteTestFile(copy, "outro projeto"));
-  const QByteArray whole = FileBytes(file);
-  ModalDriver modals;
-  TFrmMain w;
-  Open(w, modals, file);
-  w.Project()->SetModified(true);
-  modals.Click(QStringLiteral("Salvar como…"));
-  QString proposed, folder;
-  modals.Then([&](QWidget& modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(&modal);
-    ASSERT_NE(dialog, nullptr) << DescribeWindow(modal).toStdString();
-    proposed = ProposedName(*dialog);
-    folder = dialog->directory().absolutePath();
-    static_cast<QDialog*>(dialog)->accept();
-  });
-  EXPECT_TRUE(w.SaveProjectInternal(false));
-  EXPECT_TRUE(modals.Done());
-  EXPECT_EQ(modals.Unexpected(), 0);
-  EXPECT_EQ(proposed, QStringLiteral("cheio (cópia 2).vyxa"));
-  EXPECT_TRUE(SamePath(folder, env.Path(QStringLiteral("projetos")))) << folder.toStdString();
-  EXPECT_TRUE(SamePath(w.Project()->FileName(), env.Path(QStringLiteral("projetos/cheio (cópia 2).vyxa"))))
-      << w.Project()->FileName().toStdString();
-  EXPECT_EQ(FileBytes(file), whole);
-  EXPECT_EQ(FileBytes(copy), QByteArray("outro projeto"));
+  for (const bool savedElsewhere : {false, true}) {
+    SCOPED_TRACE(savedElsewhere ? "saved into another folder first" : "as opened");
+    TestEnv env;
+    for (const char* folder : {"projetos", "outra"}) ASSERT_TRUE(QDir().mkpath(env.Path(QString::fromUtf8(folder))));
+    const QString file = WriteCrowdedFile(env.Path(QStringLiteral("projetos/cheio.vyxa")));
+    const QString copy = env.Path(QStringLiteral("projetos/cheio (cópia).vyxa"));
+    ASSERT_TRUE(WriteTestFile(copy, "outro projeto"));
+    const QByteArray whole = FileBytes(file);
+    ModalDriver modals;
+    TFrmMain w;
+    Open(w, modals, file);
+    w.Project()->SetModified(true);
+    if (savedElsewhere) {
+      ChooseOver(modals, env.Path(QStringLiteral("outra/novo.vyxa")));
+      ASSERT_TRUE(w.SaveProjectInternal(true));
+      // Then saved as over the file read in part.
+      ChooseOver(modals, file);
+      ConfirmReplace(modals);
+    }
+    modals.Click(QStringLiteral("Salvar como…"));
+    QString proposed, folder;
+    modals.Then([&](QWidget& modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(&modal);
+      ASSERT_NE(dialog, nullptr) << DescribeWindow(modal).toStdString();
+      proposed = ProposedName(*dialog);
+      folder = dialog->directory().absolutePath();
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_TRUE(w.SaveProjectInternal(savedElsewhere));
+    EXPECT_TRUE(modals.Done());
+    EXPECT_EQ(modals.Unexpected(), 0);
+    EXPECT_EQ(proposed, QStringLiteral("cheio (cópia 2).vyxa"));
+    EXPECT_TRUE(SamePath(folder, env.Path(QStringLiteral("projetos")))) << folder.toStdString();
+    EXPECT_TRUE(SamePath(w.Project()->FileName(), env.Path(QStringLiteral("projetos/cheio (cópia 2).vyxa"))))
+        << w.Project()->FileName().toStdString();
+    EXPECT_EQ(FileBytes(file), whole);
+    EXPECT_EQ(FileBytes(copy), QByteArray("outro projeto"));
+  }
 }

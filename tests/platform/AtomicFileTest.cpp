@@ -169,18 +169,26 @@ TEST(PartialCopies, AnAtomicWriteClearsItsOwnLeftoversFirst) {
   EXPECT_EQ(ReadTestFile(file), "[Recent]\r\n");
 }
 
+// Only partial copies of the sweep's own files go; a shortened partial name,
+// which does not tell its file, goes once its writer is gone and stays while
+// it writes.
 TEST(PartialCopies, AFolderSweepTakesOnlyCopiesOfOwnFiles) {
   TestEnv env;
   const QString data = env.Path("dados");
   for (const char* name : {"recent.ini.kelvora-parcial.Ab12Cd", "Templates/template_0003.json.kelvora-parcial",
                            "foto.jpg.kelvora-parcial.Zx56Cv", "recent.ini.backup", "notas"})
     ASSERT_TRUE(WriteTestFile(data + "/" + name, "x", kTwoHoursAgo));
+  const QString running = QFileInfo(PartialFileName(data + "/Templates/" + QString(240, u'm') + ".json")).fileName();
+  ASSERT_TRUE(running.contains(u'~')) << running.toStdString();
+  const QString killed = AsWrittenBy(running, EndedProcessId(), WriterStartIn(running));
+  for (const QString& name : {running, killed}) ASSERT_TRUE(WriteTestFile(data + "/Templates/" + name, "x"));
   const auto own = [](const QString& name) { return name.endsWith(".ini") || name.endsWith(".json"); };
 
   EXPECT_EQ(RemoveStalePartialCopiesIn(data, own, false), 1);
   EXPECT_TRUE(QFileInfo::exists(data + "/Templates/template_0003.json.kelvora-parcial"));
-  EXPECT_EQ(RemoveStalePartialCopiesIn(data, own, true), 1);
+  EXPECT_EQ(RemoveStalePartialCopiesIn(data, own, true), 2);
   EXPECT_EQ(FilesIn(data), (QStringList{"foto.jpg.kelvora-parcial.Zx56Cv", "notas", "recent.ini.backup"}));
+  EXPECT_EQ(FilesIn(data + "/Templates"), QStringList{running});
   EXPECT_EQ(RemoveStalePartialCopiesIn(env.Path("ausente"), own, true), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <array>
 #include <barrier>
 #include <cerrno>
@@ -17,6 +18,12 @@
 
 namespace {
 QStringList FilesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+
+// The failure of a save whose bytes another save of the file replaced at once.
+QString ReplacedAtOnceError(const QString& file) {
+  return QStringLiteral("Não foi possível gravar o arquivo \"") + file +
+         QStringLiteral("\": outra gravação do mesmo arquivo, feita ao mesmo tempo, tomou o lugar desta");
+}
 }  // namespace
 
 TEST(AtomicFileWriter, StreamsIntoPlaceOnlyOnCommit) {
@@ -238,9 +245,7 @@ TEST(AtomicFileWriter, RacingSavesEachReportWhatBecameOfTheirBytes) {
   const QString dir = env.Path(QStringLiteral("pasta"));
   const QString file = dir + QStringLiteral("/Álbum.vyxa");
   ASSERT_TRUE(WriteTestFile(file, "old"));
-  const QString replaced =
-      QStringLiteral("Não foi possível gravar o arquivo \"") + file +
-      QStringLiteral("\": outra gravação do mesmo arquivo, feita ao mesmo tempo, tomou o lugar desta");
+  const QString replaced = ReplacedAtOnceError(file);
   constexpr int kWriters = 4;
   for (int round = 0; round < 500 && !HasFailure(); ++round) {
     std::array<QByteArray, kWriters> bytes;
@@ -267,6 +272,30 @@ TEST(AtomicFileWriter, RacingSavesEachReportWhatBecameOfTheirBytes) {
     }
     EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Álbum.vyxa")}) << "round " << round;
   }
+}
+
+// Another save of the file renames its bytes over this one's between this
+// one's rename and its check: this save fails saying so, the other succeeds,
+// and the file holds the other's bytes with nothing left beside it.
+TEST(AtomicFileWriter, ASaveReplacedRightAfterItsRenameFails) {
+  TestEnv env;
+  const QString dir = env.Path(QStringLiteral("pasta"));
+  const QString file = dir + QStringLiteral("/Álbum.vyxa");
+  ASSERT_TRUE(WriteTestFile(file, "old"));
+  bool otherSaved = false;
+  QString otherError;
+  int renames = 0;
+  const auto reset = qScopeGuard([] { TAtomicFileWriter::TestHookAfterRename = nullptr; });
+  TAtomicFileWriter::TestHookAfterRename = [&](const QString& renamed) {
+    if (++renames == 1) otherSaved = WriteFileAtomically(renamed, "other", &otherError);
+  };
+  QString error;
+  EXPECT_FALSE(WriteFileAtomically(file, "own", &error));
+  EXPECT_EQ(renames, 2);
+  EXPECT_EQ(error, ReplacedAtOnceError(file));
+  EXPECT_TRUE(otherSaved) << otherError.toStdString();
+  EXPECT_EQ(ReadTestFile(file), "other");
+  EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Álbum.vyxa")});
 }
 
 // Every name the folder takes can be written, new and over a file written

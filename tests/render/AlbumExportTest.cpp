@@ -483,12 +483,16 @@ TEST(AlbumExport, LeftoversOfKilledExportsGoAtTheNextExportIntoTheFolder) {
                               ".Outro 01-02.png.kelvora-parcial",
                               "Álbum 2 01-02.jpg.kelvora-parcial.a1B2c3"};
   // Hidden renderings that name their writer go, however young, once it has
-  // ended, and stay while it runs (another export of this name, say).
+  // ended, and stay while it runs (another export of this name, say); so do
+  // those of a long name, shortened, which do not tell whose they are.
   const qint64 ended = EndedProcessId();
-  const auto hidden = [&](const char* name) { return QFileInfo(PartialFileName(out + "/." + name)).fileName(); };
+  const auto hidden = [&](const QString& name) { return QFileInfo(PartialFileName(out + "/." + name)).fileName(); };
+  const QString longName = QString(240, u'v') + " 01-02.jpg";
   const QStringList killed = {AsWrittenBy(hidden("Álbum 05-06.jpg"), ended, "1"),
-                              AsWrittenBy(hidden("Festa 00 Capa.jpg"), ended, "1")};
-  const QStringList running = {hidden("Álbum 07-08.jpg")};
+                              AsWrittenBy(hidden("Festa 00 Capa.jpg"), ended, "1"),
+                              AsWrittenBy(hidden(longName), ended, "1")};
+  const QStringList running = {hidden("Álbum 07-08.jpg"), hidden(longName)};
+  ASSERT_TRUE(running.last().contains(u'~')) << running.last().toStdString();
   WriteAged(out, ours + killed + running, 0);
   WriteAged(out, youngOfOthers, 0);
   WriteAged(out, oldOfOthers, 3700);
