@@ -299,8 +299,9 @@ TEST(VisibleText, TextObjectsOnASmallDeviceMatchTheCornerOfALargeOne) {
 // A text the canvas draws unturned onto a sheet of only the rows its lines can
 // touch leaves the page as a sheet of the whole page does, as the canvas
 // paints through a sheet: copied, painted, laid back. Texts of each alignment,
-// long and short, near the page's edges and beyond them, small and large;
-// a turned one and one with a shadow keep the whole page.
+// long and short, near the page's edges and beyond them, small and large, a
+// short one in a box far taller than it; a turned one and one with a shadow
+// keep the whole page.
 TEST(VisibleText, ATextPaintedOnTheRowsOfItsLinesLeavesThePageAsOnTheWholePage) {
   const QString longText = Repeated(QStringLiteral("Lâmina 1, AVATAR To Wa; ação às 9h. "), 300) +
                            QStringLiteral("\nCurta\n\n\tTabulada ") + Repeated(QStringLiteral("pão ç "), 80);
@@ -318,6 +319,9 @@ TEST(VisibleText, ATextPaintedOnTheRowsOfItsLinesLeavesThePageAsOnTheWholePage) 
       {longText, 0.3, 0.93, 0.2, 0.1, 7, 0, 2, false, false},
       {QStringLiteral("Ǻlbum Kelvora\nÁgua"), 0.2, 0.5, 0.3, 0.2, 40, 0, 0, false, false},
       {QStringLiteral("Fora"), 0.2, 1.3, 0.3, 0.1, 20, 0, 0, false, false},
+      // One line centred in a box some seventy lines tall, laid out at the
+      // print's size, nine times the page's.
+      {QStringLiteral("Ǻlbum Água"), 0.3, 0.05, 0.3, 0.9, 9, 0, 1, false, false},
       {longText, 0.1, 0.4, 0.3, 0.1, 6, 20, 0, false, true},
       {longText, 0.1, 0.4, 0.3, 0.1, 6, 0, 0, true, true},
   };
