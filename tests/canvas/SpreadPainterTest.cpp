@@ -1,5 +1,5 @@
 // Painting a spread into a bitmap: workspace, page frame and overlays, photo
-// slots, selection feedback and the paint's guard.
+// slots, texts, selection feedback and the paint's guard.
 #include <gtest/gtest.h>
 
 #include <QPainter>
