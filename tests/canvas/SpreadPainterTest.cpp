@@ -1,5 +1,5 @@
 // Painting a spread into a bitmap: workspace, page frame and overlays, photo
-// slots, selection feedback and the paint's guard.
+// slots, texts, selection feedback and the paint's guard.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -13,6 +13,7 @@
 #include "model/UAlbumProject.h"
 #include "model/UPhotoAdjustments.h"
 #include "platform/Colors.h"
+#include "render/USpreadObjectPaint.h"
 #include "support/SpreadFrames.h"
 
 namespace {
@@ -289,6 +290,37 @@ TEST(SpreadPainter, SelectionFeedback) {
   f.Paint();
   EXPECT_EQ(f.State.SelectedGradient, -1);
   EXPECT_EQ(f.Resets, 1);
+}
+
+// The canvas paints a text through a sheet of only the rows its lines can
+// touch, and lays it out as the print does, so those rows are the print's
+// layout's. A block of many small lines, which the screen's own layout (its
+// em rounded down) would make shorter by the first and last lines, shows
+// every line on a zoomed page, as painting it over the whole page does.
+TEST(SpreadPainter, ATextOfManySmallLinesShowsEveryLine) {
+  TFixture f;
+  const struct {
+    int PageW, Lines;
+    double Pt;
+  } cases[] = {{2000, 118, 4.5}, {2400, 177, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Lines << " lines at " << c.Pt << " pt on a page " << c.PageW << " wide");
+    const TCanvasRect page{10, 10, 10 + c.PageW, 10 + c.PageW / 2};
+    TSpreadObject o;
+    o.Kind = sokText;
+    o.X = 0.1, o.Y = 0, o.W = 0.3, o.H = 1;
+    for (int i = 1; i <= c.Lines; ++i) o.Text += QStringLiteral("Linha %1 do texto\n").arg(i);
+    o.FontName = QStringLiteral("DejaVu Sans"), o.FontSizePt = c.Pt, o.FontColor = 0x202020;
+    const QImage blank = Flat(page.Right + 10, page.Bottom + 10, Qt::white);
+    QImage painted = blank;
+    QPainter p(&painted);
+    f.Painter().PaintSpreadObject(p, page, &o);
+    p.end();
+    QImage whole = blank;
+    PaintSpreadObjectPixels(whole, page.ToQRect(), o, {}, f.Project.SpreadWidthCm(), f.Project.Dpi(), true);
+    ASSERT_NE(whole, blank);
+    EXPECT_EQ(painted, whole);
+  }
 }
 
 TEST(SpreadPainter, AnExceptionInsideASlotEndsThePaintCleanly) {

@@ -567,6 +567,7 @@ TEST(AlbumPreflight, SpreadTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
     const char* expected;  // what the one finding says of the letters, or nothing
     double turn = 0;
     std::uint8_t opacity = 255;
+    double bleedHMm = 20, bleedVMm = 20;  // the trim line at the sides, and at the top and bottom
   };
   const char* const byEdge = "letras cortadas pela borda da lâmina.";
   const Case cases[] = {
@@ -582,6 +583,10 @@ TEST(AlbumPreflight, SpreadTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
       {"between the safe line and the trim at the bottom", 0.3, 0.891, 0.3, 0, kOutsideSafe},
       {"centred in a box across the whole spread and the fold", 0, 0.4, 1, 1, nullptr},
       {"turned upright, up into the bleed", 0.4, 0.1275, 0.2, 1, kCutByTrim, 90},
+      // Left-aligned in a box 1600 pixels wide: turned upright its letters
+      // run down from 800 pixels above the box's middle, none below it.
+      {"left-aligned in a wide box turned upright, its start up into the bleed", 0.2, 0.395, 0.4, 0, kCutByTrim, 90},
+      {"in the side bleed, wider than the bleed at the top and bottom", 0.01, 0.4, 0.3, 0, kCutByTrim, 0, 255, 20, 5},
       {"in the bleed and cut by the box that clips it", 0.01, 0.4, 0.02, 0, "letras cortadas pela caixa do texto.",
        0, 200},
   };
@@ -589,6 +594,8 @@ TEST(AlbumPreflight, SpreadTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
     SCOPED_TRACE(c.name);
     PreflightAlbum a;
     SetPrintMargins(a.Project);
+    a.Project.SetBleedHMm(c.bleedHMm);
+    a.Project.SetBleedVMm(c.bleedVMm);
     auto text = std::make_unique<TSpreadObject>();
     text->Kind = sokText;
     SetTitle(*text, c.x, c.y, c.w, 0.05, c.turn);
@@ -612,7 +619,7 @@ TEST(AlbumPreflight, SpreadTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
 // or the board's edge. A text whose box leaves the board keeps only that
 // finding. The board is 2000 x 1000 pixels.
 TEST(AlbumPreflight, CoverTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
-  enum Guides { none, trimAndSafe, bleedOnly };
+  enum Guides { none, trimAndSafe, bleedOnly, twoTrims };
   struct Case {
     const char* name;
     double x, y, w;
@@ -639,6 +646,7 @@ TEST(AlbumPreflight, CoverTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
       {"the trim guide further in than the bleed", 0.06, 0.45, 0.3, ctaLeft, byTrim, trimAndSafe},
       {"the safe guide further in than the safe margin", 0.12, 0.45, 0.3, ctaLeft, outsideSafe, trimAndSafe},
       {"the bleed guide moves the trim in", 0.06, 0.45, 0.3, ctaLeft, byTrim, bleedOnly},
+      {"between two trim guides, inside the one nearer the edge", 0.05, 0.45, 0.3, ctaLeft, outsideSafe, twoTrims},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -648,8 +656,9 @@ TEST(AlbumPreflight, CoverTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
     cover.Enabled = true;
     cover.Template().BoardWidthCm = 50.8;
     cover.Template().BoardHeightCm = 25.4;
-    // Guides at 4 cm (157 pixels) and 8 cm (315 pixels) in from the left
-    // edge, and one of another kind nearer to it that bounds nothing.
+    // Guides at 2 cm (79 pixels), 4 cm (157 pixels) and 8 cm (315 pixels)
+    // in from the left edge, and one of another kind nearer to it that
+    // bounds nothing.
     const auto guide = [&](double AAt, TCoverGuideKind AKind) {
       auto g = std::make_unique<TCoverGuide>();
       g->PositionCm = AAt;
@@ -659,6 +668,7 @@ TEST(AlbumPreflight, CoverTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
     guide(1, cgkGeneric);
     if (c.guides == trimAndSafe) guide(4, cgkTrim), guide(8, cgkSafe);
     if (c.guides == bleedOnly) guide(2, cgkBleed);
+    if (c.guides == twoTrims) guide(4, cgkTrim), guide(2, cgkTrim);
     auto text = std::make_unique<TCoverObject>();
     text->Kind = cokText;
     SetTitle(*text, c.x, c.y, c.w, 0.1, c.turn);

@@ -142,3 +142,30 @@ TEST(TextLayout, TheScreenShowsThePrintsInkAtEveryZoom) {
       }
     }
 }
+
+// A text layer holds no more than sixteen times the pixels of its view (or
+// 4,000,000 when that is more): an outlined text in a box 4,000 pixels square
+// on a 600 x 400 view is made at half size and shown scaled up. Laid out as
+// the print lays it out (here a board as wide on screen as in print, whose
+// page is large enough for the whole layer), the reduced layer keeps the
+// print's outline: each edge of its ink within a pixel of that layer (two of
+// the view) of the print's.
+TEST(TextLayout, AnOutlinedTextReducedToItsViewKeepsThePrintsOutline) {
+  constexpr double kBoardCm = 40, kPt = 24;
+  constexpr int kBoardW = 4000, kOutlinePx = 12;
+  const QRect box(-1700, -1800, 4000, 4000);
+  const auto inkOn = [&](QSize AView, int ALayoutW) {
+    QImage img = Canvas(AView.width(), AView.height(), kWhite);
+    PaintObjectTextFx(img, box, img.rect(), 0, kShort, QStringLiteral("DejaVu Sans"), kPt, 0, false, false, 1,
+                      kBoardCm, kBoardW, 255, mbmNormal, TVYXObjFx(), nullptr, 0, 0, kOutlinePx,
+                      RGBToColor(200, 0, 0), ALayoutW);
+    return InkBox(img);
+  };
+  const QRect print = inkOn({1200, 1000}, 0), screen = inkOn({600, 400}, kBoardW);
+  ASSERT_FALSE(print.isEmpty());
+  ASSERT_FALSE(screen.isEmpty());
+  EXPECT_NEAR(screen.left(), print.left(), 2);
+  EXPECT_NEAR(screen.right(), print.right(), 2);
+  EXPECT_NEAR(screen.top(), print.top(), 2);
+  EXPECT_NEAR(screen.bottom(), print.bottom(), 2);
+}

@@ -296,11 +296,50 @@ TEST(VisibleText, TextObjectsOnASmallDeviceMatchTheCornerOfALargeOne) {
       }
 }
 
+// A cover card shows a 62.4 cm board 124 pixels wide, its texts laid out as
+// the print at 300 dpi lays them out (7,370 pixels wide) and drawn scaled, so
+// that a small text's outline, a pixel wide on the card, repeats its letters
+// some sixty pixels of that layout away. A left-aligned outlined text whose
+// lines run out past the view's right edge, or lie just below its bottom
+// edge, shows in a small view as in the corner of a view holding it whole.
+TEST(VisibleText, AnOutlinedCoverTextLaidOutAtThePrintsSizeMatchesTheCornerOfALargeView) {
+  constexpr double kBoardCm = 62.4;
+  constexpr int kCardW = 124, kLayoutW = 7370;
+  const QSize small(40, 20), large(400, 60);
+  TCoverObject o;
+  o.Kind = cokText;
+  o.Text = Repeated(QStringLiteral("Wa W ç "), 300);
+  o.FontName = kFont, o.FontColor = RGBToColor(20, 30, 200), o.Alignment = ctaLeft;
+  o.TextStrokeEnabled = true, o.TextStrokeWidthPt = 1.5, o.TextStrokeColor = RGBToColor(240, 20, 20);
+  for (const double pt : {2.0, 3.0}) {
+    o.FontSizePt = pt;
+    // Lines starting 1 to 4 pixels left of the right edge; boxes whose line
+    // lies from a few pixels above the bottom edge to a pixel or two below.
+    std::vector<QRect> boxes;
+    for (int k = 1; k <= 4; ++k) boxes.emplace_back(small.width() - k, 0, 300, small.height());
+    for (int top = small.height() - 10; top <= small.height() - 6; ++top)
+      for (int h = 20; h <= 24; ++h) boxes.emplace_back(0, top, 300, h);
+    for (const QRect& box : boxes) {
+      const auto drawn = [&](QSize AView) {
+        QImage view = Canvas(AView.width(), AView.height(), 0xFFFFFFFF);
+        QPainter p(&view);
+        DrawCoverText(&p, box, o, kBoardCm, kCardW, kLayoutW);
+        return view;
+      };
+      const QImage whole = drawn(large);
+      ASSERT_NE(whole, Canvas(large.width(), large.height(), 0xFFFFFFFF));
+      EXPECT_EQ(DifferentPixels(drawn(small), whole.copy(QRect(QPoint(0, 0), small))), 0)
+          << pt << " pt in the box at (" << box.x() << ", " << box.y() << ") " << box.height() << " high";
+    }
+  }
+}
+
 // A text the canvas draws unturned onto a sheet of only the rows its lines can
 // touch leaves the page as a sheet of the whole page does, as the canvas
 // paints through a sheet: copied, painted, laid back. Texts of each alignment,
-// long and short, near the page's edges and beyond them, small and large;
-// a turned one and one with a shadow keep the whole page.
+// long and short, near the page's edges and beyond them, small and large, a
+// short one in a box far taller than it; a turned one and one with a shadow
+// keep the whole page.
 TEST(VisibleText, ATextPaintedOnTheRowsOfItsLinesLeavesThePageAsOnTheWholePage) {
   const QString longText = Repeated(QStringLiteral("Lâmina 1, AVATAR To Wa; ação às 9h. "), 300) +
                            QStringLiteral("\nCurta\n\n\tTabulada ") + Repeated(QStringLiteral("pão ç "), 80);
@@ -318,6 +357,9 @@ TEST(VisibleText, ATextPaintedOnTheRowsOfItsLinesLeavesThePageAsOnTheWholePage) 
       {longText, 0.3, 0.93, 0.2, 0.1, 7, 0, 2, false, false},
       {QStringLiteral("Ǻlbum Kelvora\nÁgua"), 0.2, 0.5, 0.3, 0.2, 40, 0, 0, false, false},
       {QStringLiteral("Fora"), 0.2, 1.3, 0.3, 0.1, 20, 0, 0, false, false},
+      // One line centred in a box some seventy lines tall, laid out at the
+      // print's size, nine times the page's.
+      {QStringLiteral("Ǻlbum Água"), 0.3, 0.05, 0.3, 0.9, 9, 0, 1, false, false},
       {longText, 0.1, 0.4, 0.3, 0.1, 6, 20, 0, false, true},
       {longText, 0.1, 0.4, 0.3, 0.1, 6, 0, 0, true, true},
   };
