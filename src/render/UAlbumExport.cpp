@@ -201,8 +201,8 @@ void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffer
     AJob.Rendered = true;
     AJob.ColorNotes = spread.ColorNotes;
     if (AStop) return;
-    // The pages are written straight from the spread's pixels.
     const QStringList files = SpreadFiles(O, index);
+    // The pages are written straight from the spread's pixels.
     if (O.Mode == emPages) {
       if (!WriteTemp(PageView(spread.Bitmap, false), files[0], ptLeftSide, AJob)) return;
       WriteTemp(PageView(spread.Bitmap, true), files[1], ptRightSide, AJob);
