@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/DiagnosticLog.h"
+#include "platform/FileNameLimit.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -106,12 +107,9 @@ QString NameHash(const QString& name) {
 // `name` in at most `room` bytes: its first bytes, "~" and its hash; `name`
 // itself when it fits, or when not even the hash does.
 QString ShortenedName(const QString& name, qsizetype room) {
-  const QByteArray bytes = name.toUtf8();
   const qsizetype headRoom = room - 1 - kNameHashLength;
-  if (bytes.size() <= room || headRoom < 1) return name;
-  qsizetype cut = headRoom;
-  while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-  return QString::fromUtf8(bytes.left(cut)) + u'~' + NameHash(name);
+  if (name.toUtf8().size() <= room || headRoom < 1) return name;
+  return Utf8Head(name, headRoom) + u'~' + NameHash(name);
 }
 
 // True when `stem` has the form of a shortened name.
@@ -186,9 +184,6 @@ QString LinkTarget(const QString& fileName) {
   return file.isSymLink() ? fileName : file.filePath();
 }
 
-// The longest file name, in bytes, that `folder` takes; -1 when unknown.
-long NameLimit(const QString& folder) { return ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX); }
-
 // Lists regular files only (no links, so nothing outside the folder is removed).
 int RemoveMatching(const QString& folder, bool recursive, std::chrono::seconds minAge,
                    const std::function<bool(const TPartialCopy& copy)>& wanted) {
@@ -242,7 +237,7 @@ QString PartialFileName(const QString& fileName) {
                          QStringLiteral(".%1-%2-%3").arg(self.Pid).arg(self.Start).arg(++writes);
   const QFileInfo file(fileName);
   const QString name = file.fileName();
-  const long limit = NameLimit(file.absolutePath());
+  const long limit = FileNameLimit(file.absolutePath());
   const qsizetype room =
       std::min(limit > 0 ? limit : kPortableNameBytes, kPortableNameBytes) - kTemporarySuffixBytes - suffix.size();
   return fileName.chopped(name.size()) + ShortenedName(name, room) + suffix;
@@ -265,6 +260,23 @@ int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(c
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return 0;
   return RemoveMatching(folder, recursive, minAge,
                         [&](const TPartialCopy& copy) { return copy.Shortened || isOwnFile(copy.Target); });
+}
+
+bool IsWriteProtected(const QString& fileName) {
+  // The bits decide as well as the system's answer: a file made read-only
+  // stays so for a user the system lets write anyway (root).
+  const QFileInfo existing(LinkTarget(fileName));
+  const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  return existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite));
+}
+
+void KeepModeOf(const QString& fileName, const std::function<int(unsigned mode)>& change) {
+  struct stat target {};
+  if (::stat(QFile::encodeName(fileName).constData(), &target) != 0 || !S_ISREG(target.st_mode)) return;
+  const unsigned mode = target.st_mode & 07777;
+  if (const int code = change(mode); code != 0)
+    TDiagnosticLog::Note(QStringLiteral("Gravação | modo do arquivo não mantido (%1) | %2 | %3")
+                             .arg(QString::number(mode, 8), fileName, QString::fromLocal8Bit(std::strerror(code))));
 }
 
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
@@ -306,16 +318,8 @@ bool TAtomicFileWriter::Open() {
   // A link is written through: the file it leads to is replaced.
   FWrittenPath = LinkTarget(FFileName);
   RemoveStalePartialCopies(FWrittenPath);
-  // A file this user may not write is refused, and so is one made read-only
-  // (no write bit for anyone) where the system would let the user write it
-  // anyway (root).
-  const QFileInfo existing(FWrittenPath);
-  const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-  if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
-    return FailWithCode(EACCES, {});
-  if (const long limit = NameLimit(existing.absolutePath());
-      limit > 0 && QFile::encodeName(existing.fileName()).size() > limit)
-    return FailWithCode(ENAMETOOLONG, {});
+  if (IsWriteProtected(FWrittenPath)) return FailWithCode(EACCES, {});
+  if (IsNameTooLong(FWrittenPath)) return FailWithCode(ENAMETOOLONG, {});
   delete FFile;
   // The bytes go to a partial file of this write's own first, so that whatever
   // an interruption leaves behind carries the marker and names its writer.
@@ -384,18 +388,7 @@ qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
 
 bool TAtomicFileWriter::Commit() {
   if (FFailed || !FFile) return false;
-  // The new file takes the permission bits of the one it replaces: the
-  // temporary file was made writable for its owner, and a read-only file must
-  // stay read-only even for a user who may write it anyway (root).
-  // A file system that refuses the change (some shares do) costs the mode,
-  // not the save.
-  struct stat target {};
-  if (::stat(QFile::encodeName(FFileName).constData(), &target) == 0 && S_ISREG(target.st_mode)) {
-    if (const int code = FChangeMode(FFile->handle(), target.st_mode & 07777); code != 0)
-      TDiagnosticLog::Note(QStringLiteral("Gravação | modo do arquivo não mantido (%1) | %2 | %3")
-                               .arg(QString::number(target.st_mode & 07777, 8), FFileName,
-                                    QString::fromLocal8Bit(std::strerror(code))));
-  }
+  KeepModeOf(FFileName, [this](unsigned mode) { return FChangeMode(FFile->handle(), mode); });
   // The data reach the disk before the temporary file takes the target's name.
   if (::fsync(FFile->handle()) != 0) {
     const int code = errno;

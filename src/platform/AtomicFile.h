@@ -27,6 +27,21 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
 // longo demais"; empty for any other code.
 QString WriteErrorCause(int code);
 
+// True when a write to `fileName` must leave the file there (the end of its
+// links) alone: one this user may not write, or one made read-only (no write
+// bit for anyone), which is refused also where the system would let the user
+// write it anyway (root). False when there is no file. A refused write's
+// cause is WriteErrorCause(EACCES).
+bool IsWriteProtected(const QString& fileName);
+
+// Gives the new file about to take the place of `fileName` the permission
+// bits of the file there (through its links), where that is a regular file:
+// `change` sets them and returns 0 or an error code. A read-only file stays
+// read-only, even for a user who may write it anyway (root). A refusal (some
+// shares refuse) is noted in the diagnostic log and costs the mode, not the
+// write.
+void KeepModeOf(const QString& fileName, const std::function<int(unsigned mode)>& change);
+
 // The program's partial files carry its own marker, a form no user file takes.
 // A file being written is first "<name>.kelvora-parcial.<pid>-<start>-<n>"
 // (an export's hidden rendering is ".<name>.kelvora-parcial.<pid>-<start>-<n>"):

@@ -16,7 +16,10 @@
 #include <new>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "platform/AtomicFile.h"
+#include "platform/FileNameLimit.h"
 #include "platform/PascalText.h"
 #include "platform/SystemMemory.h"
 #include "render/UColorManagement.h"
@@ -36,6 +39,48 @@ constexpr std::chrono::milliseconds kWorkingInterval{100};
 template <typename F, typename... A>
 void Notify(const F& AFn, A&&... args) {
   if (AFn) AFn(std::forward<A>(args)...);
+}
+
+// The failure text of a file not written, with its cause when there is one.
+QString WriteFailure(const QString& APath, const QString& ACause) {
+  return QStringLiteral("Falha ao gravar ") + APath + (ACause.isEmpty() ? QString() : QStringLiteral(": ") + ACause);
+}
+
+const QString Jpg = QStringLiteral(".jpg");
+
+// The files of spread AIndex: the spread, or its left and right pages.
+QStringList SpreadFiles(const TExportOptions& O, int AIndex) {
+  if (O.Mode != emPages) return {SpreadFileName(O.BaseName, AIndex, Jpg)};
+  int first = 0, last = 0;
+  SpreadPageNumbers(AIndex, first, last);
+  return {PageFileName(O.BaseName, first, Jpg), PageFileName(O.BaseName, last, Jpg)};
+}
+
+// Every file a run writes, in writing order: the cover, the spreads or their
+// pages, the PDF.
+QStringList RunFiles(const TExportOptions& O, const QString& AFolder) {
+  QStringList names;
+  if (O.IncludeCover) names << CoverFileName(O.BaseName, Jpg);
+  for (const int index : O.Spreads) names << SpreadFiles(O, index);
+  if (O.MakePdf) names << O.BaseName + QStringLiteral(".pdf");
+  for (QString& name : names) name.prepend(AFolder);
+  return names;
+}
+
+// Why a run must not start: its longest name, when the folder cannot take
+// it, else the first of its files that must not be replaced (read-only);
+// empty when none. Looked at before anything is rendered or written, so that
+// a refused run leaves the folder as it was. The hidden renderings and the
+// partial files are kept within the folder's limit by their own names.
+QString RunRefusal(const TExportOptions& O, const QString& AFolder) {
+  const QStringList files = RunFiles(O, AFolder);
+  const auto longest = std::max_element(files.begin(), files.end(), [](const QString& a, const QString& b) {
+    return QFile::encodeName(a).size() < QFile::encodeName(b).size();
+  });
+  if (longest != files.end() && IsNameTooLong(*longest)) return WriteFailure(*longest, WriteErrorCause(ENAMETOOLONG));
+  for (const QString& file : files)
+    if (IsWriteProtected(file)) return WriteFailure(file, WriteErrorCause(EACCES));
+  return {};
 }
 
 // One spread as a worker leaves it: its files written under temporary names
@@ -78,7 +123,7 @@ class TExportRun {
     const QString path = Folder + AName;
     QString cause;
     if (!SaveBitmapAsJpeg(ABmp, path, O.Quality, O.Dpi, &cause)) {
-      R.Fail = QStringLiteral("Falha ao gravar ") + path + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
+      R.Fail = WriteFailure(path, cause);
       return false;
     }
     ++R.Done;
@@ -111,7 +156,7 @@ void TExportRun::Cover(const TCoverRenderer& ARender) {
   AccColor(R.Colors, cover.ColorNotes);
   if (CancelNow()) return;
   Notify(E.Step, QStringLiteral("Gravando JPG da capa..."));
-  if (!Write(cover.Bitmap, CoverFileName(O.BaseName, QStringLiteral(".jpg")), ptNone)) return;
+  if (!Write(cover.Bitmap, CoverFileName(O.BaseName, Jpg), ptNone)) return;
   cover.Bitmap = QImage();
   ++R.UnitsDone;
   Notify(E.CompleteUnit, R.UnitsDone);
@@ -131,7 +176,7 @@ bool TExportRun::WriteTemp(const QImage& ABmp, const QString& AName, TPdfTrim AT
   file.Temp = PartialFileName(Folder + u'.' + AName);
   QString cause;
   if (!SaveBitmapAsJpeg(ABmp, file.Temp, O.Quality, O.Dpi, &cause)) {
-    AJob.Fail = QStringLiteral("Falha ao gravar ") + file.Final + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
+    AJob.Fail = WriteFailure(file.Final, cause);
     return false;
   }
   file.W = ABmp.width();
@@ -156,17 +201,13 @@ void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffer
     AJob.Rendered = true;
     AJob.ColorNotes = spread.ColorNotes;
     if (AStop) return;
+    const QStringList files = SpreadFiles(O, index);
     // The pages are written straight from the spread's pixels.
     if (O.Mode == emPages) {
-      int first = 0, last = 0;
-      SpreadPageNumbers(index, first, last);
-      if (!WriteTemp(PageView(spread.Bitmap, false), PageFileName(O.BaseName, first, QStringLiteral(".jpg")),
-                     ptLeftSide, AJob))
-        return;
-      WriteTemp(PageView(spread.Bitmap, true), PageFileName(O.BaseName, last, QStringLiteral(".jpg")), ptRightSide,
-                AJob);
+      if (!WriteTemp(PageView(spread.Bitmap, false), files[0], ptLeftSide, AJob)) return;
+      WriteTemp(PageView(spread.Bitmap, true), files[1], ptRightSide, AJob);
     } else {
-      WriteTemp(spread.Bitmap, SpreadFileName(O.BaseName, index, QStringLiteral(".jpg")), ptBothSides, AJob);
+      WriteTemp(spread.Bitmap, files[0], ptBothSides, AJob);
     }
   } catch (const std::bad_alloc&) {
     AJob.Fail = OutOfMemory;
@@ -178,13 +219,20 @@ void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffer
 }
 
 // Gives a job's files their final names in writing order; false with Fail
-// set at the first one that cannot take it.
+// set at the first one that cannot take it. As with the file writer, a file
+// made read-only since the run began is not replaced, and a replaced file
+// keeps its mode.
 bool TExportRun::Commit(TSpreadJob& AJob) {
   for (TSpreadJob::TFile& f : AJob.Files) {
-    if (std::rename(QFile::encodeName(f.Temp).constData(), QFile::encodeName(f.Final).constData()) != 0) {
-      const QString cause = WriteErrorCause(errno);
-      R.Fail =
-          QStringLiteral("Falha ao gravar ") + f.Final + (cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
+    if (IsWriteProtected(f.Final)) {
+      R.Fail = WriteFailure(f.Final, WriteErrorCause(EACCES));
+      return false;
+    }
+    const QByteArray temp = QFile::encodeName(f.Temp);
+    KeepModeOf(f.Final, [&temp](unsigned mode) { return ::chmod(temp.constData(), mode_t(mode)) == 0 ? 0 : errno; });
+    if (std::rename(temp.constData(), QFile::encodeName(f.Final).constData()) != 0) {
+      const int code = errno;
+      R.Fail = WriteFailure(f.Final, WriteErrorCause(code));
       return false;
     }
     f.Temp.clear();
@@ -388,6 +436,8 @@ TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportO
                                    const TSpreadRenderer& ARenderSpread) {
   KeepFreedMemoryForReuse();  // what one photo's decode frees serves the next
   TExportRun run(AProject, AOptions, AEvents, ARenderSpread);
+  run.R.Fail = RunRefusal(AOptions, WithTrailingSlash(AOptions.Folder));
+  if (!run.R.Fail.isEmpty()) return std::move(run.R);
   RemoveExportLeftovers(AOptions);
   try {
     if (AOptions.IncludeCover) run.Cover(ARenderCover);

@@ -103,7 +103,11 @@ struct TAlbumExportOutcome {
 // by worker threads ahead of the calling thread, which alone calls the events;
 // files take their final names in spread order. Unless the options fix it,
 // the number of workers comes from the memory a spread's render takes and
-// ExportMemoryBudget, and is logged. Cancelling is looked at
+// ExportMemoryBudget, and is logged. Before anything is rendered or written
+// the run is refused, with Fail naming the file, when the longest of its
+// names is longer than the folder takes or when a file it would replace must
+// not be replaced (IsWriteProtected); a replaced file keeps its mode.
+// Cancelling is looked at
 // before and after each unit's render; a cancelled unit writes nothing. Files
 // written before a failure stay. Never throws.
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,

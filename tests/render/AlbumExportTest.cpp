@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 #include "render/UAlbumExport.h"
 #include "render/UColorManagement.h"
+#include "AlbumExportKit.h"
 #include "support/FileSizeLimit.h"
 #include "support/PartialNames.h"
 #include "support/TestEnv.h"
@@ -26,58 +27,6 @@
 #include <mutex>
 
 namespace {
-
-// A project of two spreads of 5.08 x 2.54 cm (600 x 300 pixels at 300 dpi)
-// with 3 mm of horizontal and 2 mm of vertical bleed; each spread shows one
-// untagged PNG made here.
-std::unique_ptr<TAlbumProject> TwoSpreads(const TestEnv& env) {
-  auto p = std::make_unique<TAlbumProject>();
-  p->SetName(QStringLiteral("Casamento"));
-  p->SetSpreadCount(2);
-  p->SetSpreadWidthCm(5.08);
-  p->SetSpreadHeightCm(2.54);
-  p->SetBleedHMm(3);
-  p->SetBleedVMm(2);
-  p->SetDpi(300);
-  for (int i = 0; i < 2; ++i) {
-    QImage photo(30, 20, QImage::Format_RGB32);
-    photo.fill(i == 0 ? qRgb(200, 40, 40) : qRgb(40, 40, 200));
-    const QString path = env.Path(QStringLiteral("foto %1.png").arg(i + 1));
-    EXPECT_TRUE(photo.save(path, "PNG"));
-    p->PhotoFiles().append(path);
-    auto slot = std::make_unique<TPhotoSlot>();
-    slot->X = 0.1, slot->Y = 0.1, slot->Width = 0.3, slot->Height = 0.5;
-    slot->PhotoIndex = i;
-    p->Spreads()[i]->Slots().push_back(std::move(slot));
-  }
-  return p;
-}
-
-TExportOptions Options(const QString& folder, TExportMode mode, bool cover, bool pdf) {
-  TExportOptions o;
-  o.Folder = folder;
-  o.BaseName = QStringLiteral("Álbum");
-  o.Mode = mode;
-  o.Dpi = 300;
-  o.Quality = 90;
-  o.IncludeCover = cover;
-  o.MakePdf = pdf;
-  o.Spreads = {0, 1};
-  return o;
-}
-
-// A cover of 400 x 300 pixels whose one photo was converted.
-TSpreadRender FakeCover(const TAlbumProject&, int) {
-  TSpreadRender r;
-  r.Bitmap = QImage(400, 300, QImage::Format_RGB32);
-  r.Bitmap.fill(qRgb(10, 120, 10));
-  r.Ok = true;
-  r.ColorNotes = QStringLiteral("  Capa  ICC \"Adobe RGB\" convertido para sRGB\r\n");
-  return r;
-}
-
-// Every file of the folder, hidden ones included.
-QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 // Pixel size, resolution and embedded profile of a written JPEG.
 void ExpectPrintJpeg(const QString& path, QSize size) {
@@ -404,9 +353,7 @@ void WriteAged(const QString& folder, const QStringList& names, int ageSeconds) 
 // Every name the folder takes is exported, spread, page, cover and PDF names
 // alike (the spreads go through hidden renderings and every file through a
 // partial name, all kept within the limit), and nothing is left beside them.
-// A name one byte longer stops the run with a Portuguese cause and leaves
-// nothing, whether it is written directly (the cover) or renamed into place
-// (a spread).
+// (A name one byte longer: AlbumExportGuardsTest.)
 TEST(AlbumExport, EveryNameTheFolderTakesIsExported) {
   TestEnv env;
   auto p = TwoSpreads(env);
@@ -430,16 +377,6 @@ TEST(AlbumExport, EveryNameTheFolderTakesIsExported) {
       EXPECT_EQ(Files(out), expected);
       EXPECT_EQ((o.BaseName + tail).toUtf8().size(), longest);
     }
-  }
-  for (const bool cover : {true, false}) {
-    const QString tail = cover ? QStringLiteral(" 00 Capa.jpg") : QStringLiteral(" 01-02.jpg");
-    const QString out = env.Path(QStringLiteral("longo demais %1").arg(cover));
-    ASSERT_TRUE(QDir().mkpath(out));
-    TExportOptions o = Options(out, emSpreads, cover, true);
-    o.BaseName = FileNameOfBytes(256, "ã", tail).chopped(tail.size());
-    const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover);
-    EXPECT_EQ(r.Fail, "Falha ao gravar " + out + "/" + o.BaseName + tail + ": nome de arquivo longo demais");
-    EXPECT_TRUE(Files(out).isEmpty()) << Files(out).join(u'|').toStdString();
   }
 }
 
