@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -143,7 +144,10 @@ void TPagesStrip::resizeEvent(QResizeEvent* AEvent) {
 }
 
 void TPagesStrip::LayoutParts() {
-  FPages->setGeometry(145, 0, std::max(0, width() - 145), height());
+  FAddPageBtn->move(70 + FStatusWidening, 4);
+  FRemovePageBtn->move(102 + FStatusWidening, 4);
+  const int left = PagesBoxHome + FStatusWidening;
+  FPages->setGeometry(left, 0, std::max(0, width() - left), height());
   SetScrollContentWidth(FPages, FPages->widget()->width());
 }
 
@@ -153,14 +157,27 @@ void TPagesStrip::SetStatusText(const QString& AText) { FStatus->setText(AText);
 
 void TPagesStrip::LayoutStatusLine() {
   QRect r = PagesStatusHome;
-  if (FStatus->fontMetrics().horizontalAdvance(FStatus->text()) > r.width()) {
+  int widening = 0;
+  // The text's advance in fractions of a pixel, which its elision measures.
+  const int need = int(std::ceil(QFontMetricsF(FStatus->font()).horizontalAdvance(FStatus->text())));
+  if (need > r.width()) {
+    // The room right of the last card, with the box in its own place.
     const QWidget* tiles = FPages->widget();
-    int left = FPages->x();
+    int left = PagesBoxHome;
     if (tiles && !tiles->childrenRect().isNull())
-      left = std::max(left, FPages->x() + tiles->mapTo(FPages, tiles->childrenRect().topRight()).x() + 1);
+      left = std::max(left, PagesBoxHome + tiles->mapTo(FPages, tiles->childrenRect().topRight()).x() + 1);
     left += 8;
     const int room = width() - left - 12;
-    if (room > r.width()) r = QRect(left, r.top(), room, r.height());
+    if (room >= need)
+      r = QRect(left, r.top(), room, r.height());
+    else
+      widening = std::clamp(need - r.width(), 0, std::max(0, width() - PagesBoxHome - PagesBoxLeastWidth));
+  }
+  r.setWidth(r.width() + widening);
+  if (widening != FStatusWidening) {
+    FStatusWidening = widening;
+    LayoutParts();
+    SyncScrollBar();
   }
   if (FStatus->geometry() != r) FStatus->setGeometry(r);
   FStatus->raise();

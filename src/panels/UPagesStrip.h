@@ -47,6 +47,10 @@ inline const char* const PageDragMimeType = "application/x-kelvora-page-index";
 // The status line's own place at the top left of the strip, and its heading.
 inline const QRect PagesStatusHome(12, 8, 55, 20);
 inline const QString PagesStatusHeading = QStringLiteral("PÁGINAS");
+// The left of the cards' box, and the least width a widened status line
+// leaves it.
+constexpr int PagesBoxHome = 145;
+constexpr int PagesBoxLeastWidth = 276;
 
 // What the strip shows.
 struct TPagesStripModel {
@@ -91,7 +95,10 @@ class TPagesStrip : public QWidget {
   // Puts the heading back (a cancel that has no message of its own).
   void ClearStatusText() { SetStatusText(PagesStatusHeading); }
   // Gives a text wider than the status line's home the room right of the
-  // last card, and raises the line over the box.
+  // last card when that holds all of it; else widens the line's corner as far
+  // as the text needs, moving the "+" and "-" buttons and the cards' box
+  // right while the box keeps PagesBoxLeastWidth (the text is elided, whole
+  // in its tooltip, only beyond that). Raises the line over the box.
   void LayoutStatusLine();
 
   // Shows the model: a card per spread (cards beyond the new count are freed
@@ -133,8 +140,9 @@ class TPagesStrip : public QWidget {
   // Scrolls so that the card of AIndex is near the middle.
   void CenterOnCard(int AIndex);
   void SyncScrollBar();
-  // Places the box right of the left column over the strip's height (the
-  // resize does it too; a hidden strip gets its resize only when shown).
+  // Places the buttons and the box right of the left column over the strip's
+  // height (the resize does it too; a hidden strip gets its resize only when
+  // shown).
   void LayoutParts();
 
   // The card of a spread, -1 the cover card; null when there is none.
@@ -231,6 +239,7 @@ class TPagesStrip : public QWidget {
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;
   QLabel* FStatus = nullptr;
+  int FStatusWidening = 0;  // how far the status line's corner is widened
   TVYXButton* FAddPageBtn = nullptr;
   TVYXButton* FRemovePageBtn = nullptr;
   TVYXContextMenu* FPageReadyPopup = nullptr;

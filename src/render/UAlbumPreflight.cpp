@@ -46,11 +46,18 @@ int FracPx(int AFull, double AStart, double ALen) {
 // The first characters of a text, on one line, that name it in a finding.
 QString TextExcerpt(const QString& AText) { return Trim(AText.simplified().left(30)); }
 
-// What letters reaching beyond the trim line or the safe line are told.
-QString BeyondLineText(TTextReach AReach) {
-  return AReach == trBeyondSafe ? QStringLiteral("letras fora da área segura.")
-                                : QStringLiteral("letras além da linha de corte (serão cortadas no refile).");
+// What letters reaching beyond the edge of ASurface ("lâmina", "capa"), the
+// trim line or the safe line are told.
+QString BeyondLineText(TTextReach AReach, const QString& ASurface) {
+  switch (AReach) {
+    case trBeyondEdge: return QStringLiteral("letras cortadas pela borda da %1.").arg(ASurface);
+    case trBeyondTrim: return QStringLiteral("letras além da linha de corte (serão cortadas no refile).");
+    default: return QStringLiteral("letras fora da área segura.");
+  }
 }
+
+// What a text whose letters a photo painted above it hides is told.
+QString HiddenByPhotoText() { return QStringLiteral("coberto por uma foto."); }
 
 // Whether a box of these pixel sides is beyond what the export can allocate.
 bool BeyondExport(int AW, int AH) { return double(AW) * AH > double(MaxSpreadPixels); }
@@ -86,7 +93,7 @@ class TPreflightRun {
   // Image objects and masks of a spread, as the export will load them.
   void CheckSpreadObjects(int ASpread);
   // Texts whose letters the spread's edge, their own box or the trim cut, or
-  // that leave the safe area.
+  // that leave the safe area; texts a photo painted above them covers.
   void CheckSpreadTexts(int ASpread);
   void CheckUsage();
   void CheckRepetition();
@@ -199,22 +206,18 @@ void TPreflightRun::CheckSpreadTexts(int ASpread) {
   const TAlbumSpread& spread = *P.Spreads()[ASpread];
   const double w = P.SpreadWidthCm(), h = P.SpreadHeightCm();
   const TPrintLines lines = PrintLines(CmToPx(w, R.OutputDpi), CmToPx(h, R.OutputDpi), w, h, SpreadPrintMargins(P));
-  // One finding a text: the spread's edge, then its own box, then the trim
-  // line, then the safe line.
+  // One finding a text for its cut letters: the spread's edge, then its own
+  // box, then the trim line, then the safe line.
   for (const TTextInk& ink : SpreadTextInks(spread, w, h, R.OutputDpi)) {
     const TTextReach reach = TextReach(ink.Reach, lines);
-    QString what;
-    if (reach == trBeyondEdge)
-      what = QStringLiteral("letras cortadas pela borda da lâmina.");
-    else if (ink.ByBox)
-      what = QStringLiteral("letras cortadas pela caixa do texto.");
-    else if (reach != trInside)
-      what = BeyondLineText(reach);
-    else
-      continue;
     const QString& text = spread.Objects()[size_t(ink.Object)]->Text;
-    Add(pfWarn, pcLayout,
-        QStringLiteral("Lâmina %1 — texto \"%2\": ").arg(SpreadLabel(ASpread), TextExcerpt(text)) + what, ASpread);
+    const QString head = QStringLiteral("Lâmina %1 — texto \"%2\": ").arg(SpreadLabel(ASpread), TextExcerpt(text));
+    if (ink.ByBox && reach != trBeyondEdge)
+      Add(pfWarn, pcLayout, head + QStringLiteral("letras cortadas pela caixa do texto."), ASpread);
+    else if (reach != trInside)
+      Add(pfWarn, pcLayout, head + BeyondLineText(reach, QStringLiteral("lâmina")), ASpread);
+    if (SpreadPhotoHidesText(P, spread, ink.Object, lines.Surface, ink.Reach))
+      Add(pfWarn, pcLayout, head + HiddenByPhotoText(), ASpread);
   }
 }
 
@@ -477,13 +480,14 @@ void TPreflightRun::CheckCover() {
             QStringLiteral("CAPA — texto \"%1\": a fonte \"%2\" não está instalada; será substituída na exportação.")
                 .arg(Trim(o.Text.left(30)), font),
             -1, -1, {}, 0, true);
-      // A text whose box leaves the board has its finding already. Letters
-      // beyond the board's edge are beyond its trim line too.
-      const TTextReach reach = outside ? trInside : TextReach(CoverTextInk(board.Surface, cover, o), board);
+      // A text whose box leaves the board has its finding already.
+      const QRect ink = CoverTextInk(board.Surface, cover, o);
+      const TTextReach reach = outside ? trInside : TextReach(ink, board);
+      const QString head = QStringLiteral("CAPA — texto \"%1\": ").arg(TextExcerpt(o.Text));
       if (reach != trInside)
-        Add(pfWarn, pcLayout,
-            QStringLiteral("CAPA — texto \"%1\": ").arg(TextExcerpt(o.Text)) + BeyondLineText(reach), -1, -1, {}, 0,
-            true);
+        Add(pfWarn, pcLayout, head + BeyondLineText(reach, QStringLiteral("capa")), -1, -1, {}, 0, true);
+      if (CoverPhotoHidesText(cover, i, board.Surface, ink))
+        Add(pfWarn, pcLayout, head + HiddenByPhotoText(), -1, -1, {}, 0, true);
       continue;
     }
     if (o.FilePath.isEmpty()) continue;

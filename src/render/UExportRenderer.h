@@ -52,6 +52,9 @@ QRect SlotSourceCrop(int ASrcW, int ASrcH, int ADestW, int ADestH, double AZoom,
 // absurd geometry are held within +-2^29 so that sizes cannot overflow.
 QRect FractionRect(const QRect& P, double x, double y, double w, double h);
 
+// Whether a frame shows a photo of the project (an index into its photos).
+bool SlotShowsPhoto(const TAlbumProject& project, const TPhotoSlot& slot);
+
 // A new image: the source turned clockwise by quarter turns (any integer;
 // -1 = 3). Empty for a null or empty source, a copy for 0 turns.
 QImage RotateBitmapCW(const QImage& ASrc, int AQuarterTurns);

@@ -110,14 +110,14 @@ QRect FractionRect(const QRect& P, double x, double y, double w, double h) {
   return QRect(l, t, r - l, b - t);
 }
 
+bool SlotShowsPhoto(const TAlbumProject& project, const TPhotoSlot& slot) {
+  return slot.PhotoIndex >= 0 && slot.PhotoIndex < project.PhotoFiles().size();
+}
+
 namespace {
 
 QString Located(int spread, int slot, const QString& text) {
   return QStringLiteral("Lâmina %1, quadro %2: %3").arg(spread + 1).arg(slot + 1).arg(text);
-}
-
-bool SlotShowsPhoto(const TAlbumProject& project, const TPhotoSlot& slot) {
-  return slot.PhotoIndex >= 0 && slot.PhotoIndex < project.PhotoFiles().size();
 }
 
 TPhotoFraming SlotFraming(const TPhotoSlot& slot) {

@@ -1,9 +1,13 @@
 #include "render/UTextCuts.h"
 
+#include <QPolygonF>
+#include <QTransform>
+#include <cmath>
 #include <cstdint>
 
 #include "model/UAlbumProject.h"
 #include "render/UExportRenderer.h"
+#include "render/UExportRendererCover.h"
 #include "render/UExportRendererRotation.h"
 #include "render/UGradientObject.h"
 #include "render/USpreadObjectPaint.h"
@@ -56,4 +60,48 @@ TTextReach TextReach(const QRect& AReach, const TPrintLines& ALines) {
   if (!Holds(ALines.Trim, AReach)) return trBeyondTrim;
   if (!Holds(ALines.Safe, AReach)) return trBeyondSafe;
   return trInside;
+}
+
+bool PhotoHidesInk(const QRect& ABox, double ADeg, const QRect& AInk) {
+  if (ABox.isEmpty() || AInk.isEmpty()) return false;
+  if (!(std::fabs(ADeg) > 0.05)) return ABox.intersects(AInk);
+  const QPointF centre = QRectF(ABox).center();
+  const QPolygonF photo = QTransform()
+                              .translate(centre.x(), centre.y())
+                              .rotate(ReducedDegrees(ADeg))
+                              .translate(-centre.x(), -centre.y())
+                              .map(QPolygonF(QRectF(ABox)));
+  const QRectF overlap = photo.intersected(QPolygonF(QRectF(AInk))).boundingRect();
+  return overlap.width() >= 1 && overlap.height() >= 1;
+}
+
+bool SpreadPhotoHidesText(const TAlbumProject& AProject, const TAlbumSpread& ASpread, int AObject, const QRect& APage,
+                          const QRect& AInk) {
+  bool above = false;
+  for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&ASpread)) {
+    if (item.IsObject) {
+      above = above || item.Index == AObject;
+      continue;
+    }
+    const TPhotoSlot& slot = *ASpread.Slots()[size_t(item.Index)];
+    if (above && SlotShowsPhoto(AProject, slot) &&
+        PhotoHidesInk(FractionRect(APage, slot.X, slot.Y, slot.Width, slot.Height), slot.RotationDeg, AInk))
+      return true;
+  }
+  return false;
+}
+
+bool CoverPhotoHidesText(const TAlbumCover& ACover, int AObject, const QRect& ABoard, const QRect& AInk) {
+  bool above = false;
+  for (const std::size_t index : CoverPaintOrder(ACover)) {
+    const TCoverObject& o = *ACover.Objects()[index];
+    if (int(index) == AObject) {
+      above = true;
+      continue;
+    }
+    if (above && o.Visible && o.Kind == cokPhoto && !o.FilePath.isEmpty() &&
+        PhotoHidesInk(FractionRect(ABoard, o.X, o.Y, o.W, o.H), o.RotationDeg, AInk))
+      return true;
+  }
+  return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Where the letters of texts reach on the print, and which of its lines they
-// cross: the edge of the surface, the trim line, the safe line; and, for a
-// text drawn through a layer of its box's size, its own box.
+// cross: the edge of the surface, the trim line, the safe line; for a text
+// drawn through a layer of its box's size, its own box; and whether a photo
+// painted above a text hides some of them.
 
 #include <QRect>
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 #include "model/UPrintMargins.h"
 
+class TAlbumCover;
+class TAlbumProject;
 class TAlbumSpread;
 
 struct TTextInk {
@@ -33,3 +36,18 @@ TPrintLines PrintLines(int AWidthPx, int AHeightPx, double AWidthCm, double AHei
 // for an empty AReach (no letters).
 enum TTextReach : std::uint8_t { trInside = 0, trBeyondSafe = 1, trBeyondTrim = 2, trBeyondEdge = 3 };
 TTextReach TextReach(const QRect& AReach, const TPrintLines& ALines);
+
+// Whether a photo painted into ABox, turned by ADeg degrees about the box's
+// centre as the export turns it, covers some of the letters reaching AInk
+// (more than a shared edge).
+bool PhotoHidesInk(const QRect& ABox, double ADeg, const QRect& AInk);
+
+// Whether a frame of ASpread (a spread of AProject printed as APage) that
+// shows a photo and is painted after the object AObject hides some of the
+// letters reaching AInk.
+bool SpreadPhotoHidesText(const TAlbumProject& AProject, const TAlbumSpread& ASpread, int AObject, const QRect& APage,
+                          const QRect& AInk);
+
+// The same on the cover printed as ABoard: a visible photo of ACover with a
+// file, painted after the object AObject.
+bool CoverPhotoHidesText(const TAlbumCover& ACover, int AObject, const QRect& ABoard, const QRect& AInk);

@@ -134,15 +134,19 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
     EXPECT_FITS(w, QStringLiteral("start screen") + at);
     w.SetProject(LongProject(env));
     EXPECT_FITS(w, QStringLiteral("workspace") + at);
-    // A command's result gets the strip's room, not the heading's corner.
-    auto* status = w.findChild<TVYXElidedLabel*>(QStringLiteral("FStatus"));
-    ASSERT_NE(status, nullptr);
-    for (const QString& text : {QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas"),
-                                QStringLiteral("Exportação cancelada: 12 de 61 item(ns).")}) {
-      status->setText(text);
-      EXPECT_FITS(w, QStringLiteral("workspace") + at);
-      // On the smallest screen the longest line is elided, whole in its tooltip.
-      if (size.width() >= 1400) {
+    // A command's result is read whole, beside a few cards or with the strip
+    // full of them.
+    for (const int spreads : {6, 20}) {
+      w.Project()->SetSpreadCount(spreads);
+      w.BuildPages();
+      auto* status = w.findChild<TVYXElidedLabel*>(QStringLiteral("FStatus"));
+      ASSERT_NE(status, nullptr);
+      for (const QString& text : {QStringLiteral("Montagem Guiada desligada"),
+                                  QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas"),
+                                  QStringLiteral("Exportação cancelada: 12 de 61 item(ns).")}) {
+        SCOPED_TRACE(text.toStdString() + " " + std::to_string(spreads));
+        status->setText(text);
+        EXPECT_FITS(w, QStringLiteral("workspace") + at);
         EXPECT_EQ(status->ShownText(), text);
       }
     }

@@ -18,6 +18,7 @@
 #include "support/TestEnv.h"
 #include "ui/UVYXContextMenu.h"
 #include "ui/UVYXPanels.h"
+#include "ui/UVYXWindowLook.h"
 #include "ui/UiTestKit.h"
 
 namespace {
@@ -92,6 +93,53 @@ TEST(PagesStripWidget, CardsCaptionsAndTheMarkedCard) {
     f.strip.HighlightCurrentPage(1, true);
     EXPECT_TRUE(f.strip.Card(-1)->InnerBevel());
     EXPECT_FALSE(f.strip.Card(1)->InnerBevel());
+  }
+}
+
+// The status line keeps its corner while its text fits there. A longer text
+// goes right of the last card when the cards leave room for all of it; else
+// the corner widens to the text, the buttons and the cards' box moving right,
+// and the text is elided (whole in its tooltip) only where that would leave
+// the box too narrow.
+TEST(PagesStripWidget, TheStatusLineShowsItsWholeTextWhereTheStripHasRoom) {
+  const QString text = QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas");
+  struct Case {
+    const char* name;
+    int width, spreads;
+    QString text;
+    bool besideTheCards, whole;
+  };
+  const Case cases[] = {
+      {"the heading", 1366, 20, PagesStatusHeading, false, true},
+      {"beside a few cards", 1366, 3, text, true, true},
+      {"the strip full of cards", 1366, 20, text, false, true},
+      {"the strip full of cards, wide", 1920, 20, QStringLiteral("Montagem Guiada desligada"), false, true},
+      {"a strip too narrow", 600, 20, text, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StripFixture f(std::vector<int>(size_t(c.spreads), 0));
+    f.strip.resize(c.width, 110);
+    f.strip.SetStatusText(c.text);
+    f.strip.LayoutStatusLine();
+    auto* status = PanelControl<TVYXElidedLabel>(&f.strip, "FStatus");
+    const QRect add = PanelControl<QWidget>(&f.strip, "FAddPageBtn")->geometry();
+    const QRect remove = PanelControl<QWidget>(&f.strip, "FRemovePageBtn")->geometry();
+    const QRect box = PanelControl<QWidget>(&f.strip, "FPages")->geometry();
+    status->grab();  // an elided text puts itself in the tooltip as it is painted
+    EXPECT_EQ(status->ShownText() == c.text, c.whole);
+    if (!c.whole) {
+      EXPECT_EQ(status->toolTip(), c.text);
+    }
+    if (c.besideTheCards) {
+      EXPECT_GT(status->x(), f.strip.Card(c.spreads - 1)->mapTo(&f.strip, QPoint(128, 0)).x());
+    }
+    // The buttons and the box in their own places unless the corner widened.
+    const int widened = c.besideTheCards ? 0 : status->width() - PagesStatusHome.width();
+    EXPECT_EQ(add.topLeft(), QPoint(70 + widened, 4));
+    EXPECT_EQ(remove.topLeft(), QPoint(102 + widened, 4));
+    EXPECT_EQ(box.left(), PagesBoxHome + widened);
+    EXPECT_GE(box.width(), PagesBoxLeastWidth);
   }
 }
 

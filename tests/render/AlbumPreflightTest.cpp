@@ -321,6 +321,8 @@ TEST(AlbumPreflight, CoverBoardAssetsAndFonts) {
                 Q("CAPA — objeto 3 ultrapassa a superfície da capa."),
                 Q("CAPA — texto \"Ana & João — casamento em Li\": a fonte \"Fonte Rara\" não está instalada; será "
                   "substituída na exportação."),
+                // The last photo lies over the text's box, painted after it.
+                Q("CAPA — texto \"Ana & João — casamento em Lisb\": coberto por uma foto."),
             }));
   EXPECT_EQ(askedFonts, (QStringList{Q("Fonte Rara"), Q("Instalada")}));
   for (const TPreflightItem& it : r->Items) {
@@ -542,17 +544,6 @@ void SetPrintMargins(TAlbumProject& AProject) {
   AProject.SetSafeMarginMm(50);
 }
 
-// "Ana & Pedro" in DejaVu Sans at 60 pt, in a box at AX, AY of AW x AH turned
-// by ATurn degrees.
-template <typename TText>
-void SetTitle(TText& AText, double AX, double AY, double AW, double AH, double ATurn) {
-  AText.Text = Q("Ana & Pedro");
-  AText.FontName = Q("DejaVu Sans");
-  AText.FontSizePt = 60;
-  AText.X = AX, AText.Y = AY, AText.W = AW, AText.H = AH;
-  AText.RotationDeg = ATurn;
-}
-
 const char* const kCutByTrim = "letras além da linha de corte (serão cortadas no refile).";
 const char* const kOutsideSafe = "letras fora da área segura.";
 
@@ -616,8 +607,9 @@ TEST(AlbumPreflight, SpreadTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
 // The cover's texts likewise, drawn as the cover draws them (outline and
 // layer included), against the template's trim and safe guides where it has
 // them, else the project's bleed and safe margin counted from the bleed guide
-// or the board's edge. A text whose box leaves the board keeps only that
-// finding. The board is 2000 x 1000 pixels.
+// or the board's edge; letters past the board's edge are named as cut by it.
+// A text whose box leaves the board keeps only that finding. The board is
+// 2000 x 1000 pixels.
 TEST(AlbumPreflight, CoverTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
   enum Guides { none, trimAndSafe, bleedOnly, twoTrims };
   struct Case {
@@ -636,7 +628,8 @@ TEST(AlbumPreflight, CoverTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
       {"between the safe line and the trim", 0.07, 0.45, 0.3, ctaLeft, outsideSafe},
       {"in the bleed", 0.02, 0.45, 0.3, ctaLeft, byTrim},
       {"past the edge", -0.01, 0.45, 0.3, ctaLeft, Q("CAPA — objeto 1 ultrapassa a superfície da capa.")},
-      {"letters past the edge of a box on the board", 0.02, 0.45, 0.05, ctaCenter, byTrim},
+      {"letters past the edge of a box on the board", 0.02, 0.45, 0.05, ctaCenter,
+       named("letras cortadas pela borda da capa.")},
       {"in the bleed at the right", 0.68, 0.45, 0.3, ctaRight, byTrim},
       {"in the bleed at the bottom", 0.3, 0.882, 0.3, ctaLeft, byTrim},
       {"turned upright, up into the bleed", 0.4, 0.255, 0.2, ctaCenter, byTrim, none, 90},

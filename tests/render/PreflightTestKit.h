@@ -77,3 +77,14 @@ inline QStringList Messages(const TPreflightResult& R, int ACategory = -1) {
     if (ACategory < 0 || it.Category == ACategory) out.append(it.Msg);
   return out;
 }
+
+// "Ana & Pedro" in DejaVu Sans at 60 pt, in a box at AX, AY of AW x AH turned
+// by ATurn degrees.
+template <typename TText>
+void SetTitle(TText& AText, double AX, double AY, double AW, double AH, double ATurn) {
+  AText.Text = QStringLiteral("Ana & Pedro");
+  AText.FontName = QStringLiteral("DejaVu Sans");
+  AText.FontSizePt = 60;
+  AText.X = AX, AText.Y = AY, AText.W = AW, AText.H = AH;
+  AText.RotationDeg = ATurn;
+}
