@@ -110,8 +110,8 @@ TCanvasGestures TCanvasPointer::Gestures() {
   h.ObjectMoved = [this] { W.UpdateGradientPanel(); };
   h.BeginObjectEdit = [this] { W.FSession.BeginObjectsEdit(); };
   h.CommitObjectEdit = [this] {
-    W.FSession.CommitObjectsEdit();
-    W.ApplyRefresh(TEditRefresh::Objects(W.FSession.Edit().CurrentSpread));
+    // A press that only selected the object leaves the project as it was.
+    if (W.FSession.CommitObjectsEdit()) W.ApplyRefresh(TEditRefresh::Objects(W.FSession.Edit().CurrentSpread));
   };
   h.ObjectDeselected = [this] {
     if (W.FRightParts.ObjectPanel) W.FRightParts.ObjectPanel->hide();

@@ -65,6 +65,7 @@ void TFrmMain::DetectGuideRegions(bool ADetectDark) {
                                                int(regions.size()), int(spread.Objects().size()));
   if (!refusal.isEmpty()) return ApplyRefresh(TEditRefresh::Refused(refusal));
   DiscardUndoHistory();  // a detection cannot be undone
+  const int framesBefore = int(spread.Slots().size());
   spread.Slots().clear();
   for (const QRectF& r : regions) {
     auto slot = std::make_unique<TPhotoSlot>();
@@ -75,6 +76,7 @@ void TFrmMain::DetectGuideRegions(bool ADetectDark) {
     slot->PhotoIndex = -1;
     spread.Slots().push_back(std::move(slot));
   }
+  KeepObjectsAboveNewFrames(spread, framesBefore);
   FSession.Edit().ClearSlotSelection();
   ApplyRefresh(TEditRefresh::SlotEdit(FSession.Edit().CurrentSpread, true, true));
   VYXInfo(QStringLiteral("%1 quadro(s) detectado(s).").arg(regions.size()), QStringLiteral("Informação"));

@@ -75,7 +75,9 @@ int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates
   }
 
   const int spreadCount = int(AProject->Spreads().size());
+  std::vector<int> framesBefore(size_t(spreadCount), 0);
   for (int s = 0; s < spreadCount; ++s) {
+    framesBefore[size_t(s)] = int(AProject->Spreads()[size_t(s)]->Slots().size());
     AProject->Spreads()[size_t(s)]->Slots().clear();
     if (ASpreadCleared) ASpreadCleared(s);
   }
@@ -89,5 +91,8 @@ int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates
   if (placed != expected)
     throw ELayoutCommit(QStringLiteral("commit editorial incompleto: %1 de %2 fotos").arg(placed).arg(expected));
   if (const QString refusal = AlbumContentRefusal(*AProject); !refusal.isEmpty()) throw ELayoutCommit(refusal);
+  // Last, once nothing can fail: the rollback puts back frames only.
+  for (int s = 0; s < spreadCount; ++s)
+    KeepObjectsAboveNewFrames(*AProject->Spreads()[size_t(s)], framesBefore[size_t(s)]);
   return placed;
 }

@@ -286,8 +286,10 @@ void TCanvasGestures::Move(const TPointerEvent& AEvent) {
   TAlbumSpread* spread = Spread();
   if (State->GradDragKind != 0 && spread && State->SelectedGradient >= 0 &&
       State->SelectedGradient < int(spread->Objects().size())) {
-    if (const auto box = ObjectDragBox(*State, pt, Page, AEvent.Mods & Qt::ShiftModifier)) {
-      TSpreadObject& o = *spread->Objects()[size_t(State->SelectedGradient)];
+    TSpreadObject& o = *spread->Objects()[size_t(State->SelectedGradient)];
+    const auto box = ObjectDragBox(*State, pt, Page, AEvent.Mods & Qt::ShiftModifier);
+    // A pointer that has not moved the box (a click's jitter) changes nothing.
+    if (box && (box->X != o.X || box->Y != o.Y || box->W != o.W || box->H != o.H)) {
       o.X = box->X;
       o.Y = box->Y;
       o.W = box->W;

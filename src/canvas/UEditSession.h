@@ -225,9 +225,9 @@ class TEditSession {
   // The object under a point of the current spread drawn on APage, or -1.
   int TopmostObjectAt(const TCanvasRect& APage, int X, int Y) const;
   // An objects edit of the current spread: Begin keeps its object list as it
-  // is, Commit records one objects step when the list changed.
+  // is, Commit records one objects step when the list changed (true then).
   void BeginObjectsEdit();
-  void CommitObjectsEdit();
+  bool CommitObjectsEdit();
   // Called as an objects edit begins, before the list is kept: an open run
   // of effects changes is closed there as its own step.
   void SetObjectsEditOpening(std::function<void()> AHandler) { FObjectsEditOpening = std::move(AHandler); }

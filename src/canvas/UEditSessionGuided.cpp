@@ -213,6 +213,7 @@ TGuidedResult TEditSession::RecomposeGuidedSpread(int ASpreadIndex, const TIntAr
     return r;
   }
   if (UndonePastLimits(*FProject, {{&spread, &before}}, r)) return r;
+  KeepObjectsAboveNewFrames(spread, int(before.size()));
   RestoreGuidedInstanceRotations(FProject.get(), ASpreadIndex, before);
   DiscardUndoHistory();
   Observe([&] {
@@ -355,6 +356,7 @@ TGuidedResult TEditSession::GuidedNewSuggestion() {
   MaterializeSpreadFromPlan(FProject.get(), &FTemplates, current, FGuidedAlt.Current(), FGuidedAlt.Photos(),
                             FGuidedAlt.Ratios());
   if (UndonePastLimits(*FProject, {{FProject->Spreads()[size_t(current)].get(), &before}}, r)) return r;
+  KeepObjectsAboveNewFrames(*FProject->Spreads()[size_t(current)], int(before.size()));
   DiscardUndoHistory();
   RestoreGuidedInstanceRotations(FProject.get(), current, before);
   return Changed(FEdit, current, QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")

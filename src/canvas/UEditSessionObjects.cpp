@@ -52,10 +52,10 @@ void TEditSession::BeginObjectsEdit() {
   FObjectRuns.Before = spread ? SerializeSpreadObjects(*spread) : QString();
 }
 
-void TEditSession::CommitObjectsEdit() {
+bool TEditSession::CommitObjectsEdit() {
   const TAlbumSpread* spread = FEdit.CurrentSpreadOf(FProject.get());
-  if (!spread) return;
-  FUndo.PushSpreadObjectsStep(FEdit.CurrentSpread, FObjectRuns.Before, SerializeSpreadObjects(*spread));
+  if (!spread) return false;
+  return FUndo.PushSpreadObjectsStep(FEdit.CurrentSpread, FObjectRuns.Before, SerializeSpreadObjects(*spread));
 }
 
 bool TEditSession::CloseObjectTextRun() {

@@ -35,6 +35,14 @@ std::vector<std::unique_ptr<TPhotoSlot>> FramesOfTemplate(const TAlbumTemplate& 
   return frames;
 }
 
+// Puts new frames in place of the spread's; what lay above the old frames
+// stays above the new ones.
+void ReplaceFrames(TAlbumSpread& ASpread, std::vector<std::unique_ptr<TPhotoSlot>> AFrames) {
+  const int before = int(ASpread.Slots().size());
+  ASpread.Slots() = std::move(AFrames);
+  KeepObjectsAboveNewFrames(ASpread, before);
+}
+
 }  // namespace
 
 int TemplateIndexForSlots(const std::vector<std::unique_ptr<TPhotoSlot>>* ASlots, const TTemplateLibrary& ALibrary) {
@@ -78,8 +86,8 @@ bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALib
   if (ATemplateIndex < 0 || ATemplateIndex >= ALibrary.Count()) return false;
   if (ASpreadIndex < 0 || ASpreadIndex >= int(AProject.Spreads().size())) return false;
   if (!TemplateApplyRefusal(AProject, *ALibrary.Items[size_t(ATemplateIndex)], ASpreadIndex).isEmpty()) return false;
-  AProject.Spreads()[size_t(ASpreadIndex)]->Slots() =
-      FramesOfTemplate(*ALibrary.Items[size_t(ATemplateIndex)], APhotoIndexes, false);
+  ReplaceFrames(*AProject.Spreads()[size_t(ASpreadIndex)],
+                FramesOfTemplate(*ALibrary.Items[size_t(ATemplateIndex)], APhotoIndexes, false));
   if (EditorialProfileEnabled) EditorialProfileNoteTemplateApplied(ASpreadIndex);
   return true;
 }
@@ -88,5 +96,5 @@ void ApplyTemplateMirrored(TAlbumSpread& ASpread, const TAlbumTemplate& ATemplat
   std::vector<int> photos;
   for (const auto& frame : ASpread.Slots())
     if (frame->PhotoIndex >= 0) photos.push_back(frame->PhotoIndex);
-  ASpread.Slots() = FramesOfTemplate(ATemplate, photos, true);
+  ReplaceFrames(ASpread, FramesOfTemplate(ATemplate, photos, true));
 }

@@ -36,7 +36,8 @@ QString TemplateApplyRefusal(const TAlbumProject& AProject, const TAlbumTemplate
 // Replaces the frames of spread ASpreadIndex by new frames with the geometry of
 // template ATemplateIndex, frame i holding APhotoIndexes[i] when there is one.
 // Frames beyond the photos stay empty; photos beyond the template's frames
-// leave the spread. Every other setting of a frame is a new frame's. Notes the
+// leave the spread. Every other setting of a frame is a new frame's. Objects
+// that lay above every old frame stay above the new ones (KeepObjectsAboveNewFrames). Notes the
 // change for preference learning when it is on. False, with nothing changed,
 // for an unknown template or spread, or past the album's limits.
 bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALibrary, int ATemplateIndex,
@@ -44,6 +45,6 @@ bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALib
 
 // Replaces the spread's frames by new frames with the template's geometry
 // mirrored left to right (X becomes 1 - (X + Width)); the photos of the old
-// frames fill the new ones in frame order. Records nothing for preference
-// learning.
+// frames fill the new ones in frame order, and objects stay above them as
+// ApplyTemplateToSpread keeps them. Records nothing for preference learning.
 void ApplyTemplateMirrored(TAlbumSpread& ASpread, const TAlbumTemplate& ATemplate);

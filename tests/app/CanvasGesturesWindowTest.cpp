@@ -154,9 +154,32 @@ TEST(CanvasGesturesWindow, AnObjectOnTopIsPressedSelectedAndDraggedAsOneObjectsS
   const QPoint centre((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
   const size_t steps = f.W.UndoStack().size();
   const double x0 = o.X;
+  f.W.Project()->SetModified(false);
   DragOn(f.Canvas, centre, centre + QPoint(30, 0));
   EXPECT_EQ(f.W.SelectedGradient(), 0);
   EXPECT_NEAR(o.X, x0 + 30.0 / f.W.CanvasPageRect().Width(), 1e-9);
+  EXPECT_TRUE(f.W.Project()->Modified());
   ASSERT_EQ(f.W.UndoStack().size(), steps + 1);
   EXPECT_EQ(f.W.UndoStack().back()->Kind, uskSpreadObjects);
+}
+
+TEST(CanvasGesturesWindow, AClickThatOnlySelectsATextLeavesTheProjectUnmodified) {
+  Window f;
+  auto text = std::make_unique<TSpreadObject>();
+  text->Kind = sokText;
+  text->Text = QStringLiteral("Título");
+  text->ZOrder = 100;
+  f.W.Project()->Spreads()[0]->Objects().push_back(std::move(text));
+  const TSpreadObject& o = *f.W.Project()->Spreads()[0]->Objects()[0];
+  const TCanvasRect box = GradientCanvasRect(f.W.CanvasPageRect(), o);
+  const QPoint centre((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+  const QString before = f.W.Project()->Spreads()[0]->Objects()[0]->ToLine();
+  const size_t steps = f.W.UndoStack().size();
+  f.W.Project()->SetModified(false);
+  // A move that stays on the pressed pixel, as a mouse reports one.
+  DragOn(f.Canvas, centre, centre);
+  EXPECT_EQ(f.W.SelectedGradient(), 0);
+  EXPECT_EQ(o.ToLine(), before);
+  EXPECT_EQ(f.W.UndoStack().size(), steps);
+  EXPECT_FALSE(f.W.Project()->Modified());
 }

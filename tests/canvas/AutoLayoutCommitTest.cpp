@@ -7,6 +7,7 @@
 
 #include "canvas/UAutoLayoutCommit.h"
 #include "model/UTemplateLibrary.h"
+#include "support/SpreadFrames.h"
 
 namespace {
 
@@ -216,6 +217,7 @@ TEST(AutoLayoutCommit, AFailedCommitIsRolledBackCompletely) {
     SCOPED_TRACE(c.name);
     auto p = Album(2, photos);
     FillWithFrames(*p);
+    AddTextObject(*p->Spreads()[0], 1);  // above both frames: the plan's three would raise it
     p->SetModified(false);
     TSlotSelection selection{{1, 0}, 0};
     const TLayoutCommitSnapshot snapshot = SnapshotForLayoutCommit(p.get(), selection);
@@ -243,5 +245,38 @@ TEST(AutoLayoutCommit, AFailedCommitIsRolledBackCompletely) {
       ASSERT_EQ(after[s].size(), before[s].size());
       for (size_t k = 0; k < before[s].size(); ++k) EXPECT_TRUE(GeomEqual(after[s][k], before[s][k])) << s << "/" << k;
     }
+    EXPECT_EQ(p->Spreads()[0]->Objects()[0]->ZOrder, 1);
   }
+}
+
+TEST(AutoLayoutCommit, TitlesStayAboveTheFramesTheLayoutBrings) {
+  const auto lib = Library();
+  auto p = Album(3, {"c.jpg", "a.jpg", "b.jpg", "e.jpg", "d.jpg"});
+  // Spread 0 has no frames yet; spread 1 two, a title above them and a text between them.
+  TAlbumSpread& first = *p->Spreads()[0];
+  TAlbumSpread& second = *p->Spreads()[1];
+  TAlbumSpread& unplanned = *p->Spreads()[2];
+  AddTextObject(first, 0);
+  AddTextObject(first, 0);
+  AddFrame(second, 0, 0, 0.5, 1, 0);
+  AddFrame(second, 0.5, 0, 0.5, 1, 1);
+  AddTextObject(second, 1);
+  AddTextObject(second, 0.5);
+  AddTextObject(unplanned, 0);
+  TSlotSelection selection;
+  const TLayoutPlan plan = {LibraryPlan(0, {{0, 0}, {1, 1}}), LibraryPlan(1, {{0, 2}, {1, 3}, {2, 4}})};
+  ASSERT_EQ(CommitLayoutPlan(p.get(), lib.get(), Sequence({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}), plan,
+                             std::vector<double>(5, 1.0), KeyOf, selection, nullptr),
+            5);
+  ASSERT_EQ(first.Slots().size(), 2u);
+  ASSERT_EQ(second.Slots().size(), 3u);
+  // The titles lie above every new frame, in their list order on equal Z.
+  EXPECT_EQ(first.Objects()[0]->ZOrder, 2);
+  EXPECT_EQ(first.Objects()[1]->ZOrder, 2);
+  EXPECT_EQ(FramesBelowObject(first, 0), 2);
+  EXPECT_EQ(FramesBelowObject(second, 0), 3);
+  // The text between frames 0 and 1 stays there; a spread left without frames keeps its Z.
+  EXPECT_EQ(second.Objects()[1]->ZOrder, 0.5);
+  EXPECT_EQ(FramesBelowObject(second, 1), 1);
+  EXPECT_EQ(unplanned.Objects()[0]->ZOrder, 0);
 }

@@ -299,6 +299,16 @@ TEST(EditSessionGuided, ARecompositionEmptiesTheHistoryAndEmptyingTheCurrentSpre
   EXPECT_TRUE(g.S.Undo().RedoStack().empty());
 }
 
+TEST(EditSessionGuided, ATitleAboveTheFramesStaysAboveARecomposition) {
+  TGuidedSession g;
+  AddTextObject(g.Spread(0), 1);    // above both frames
+  AddTextObject(g.Spread(0), 0.5);  // between them
+  ASSERT_TRUE(g.S.RecomposeGuidedSpread(0, {0, 1, 3, 4}).Done);
+  ASSERT_EQ(g.Spread(0).Slots().size(), 4u);
+  EXPECT_EQ(FramesBelowObject(g.Spread(0), 0), 4);
+  EXPECT_EQ(FramesBelowObject(g.Spread(0), 1), 1);
+}
+
 TEST(EditSessionGuided, AMovedPhotoIsOneStepOverBothSpreadsThatUndoTakesBack) {
   TGuidedSession g;
   g.Spread(0).Slots()[1]->PhotoRotationDeg = 90;

@@ -9,12 +9,14 @@
 #include "canvas/USpreadEditState.h"
 #include "canvas/URulerTicks.h"
 #include "canvas/USpreadPainter.h"
+#include "canvas/UTemplateApply.h"
 #include "platform/Rounding.h"
 #include "model/UAlbumProject.h"
 #include "model/UPhotoAdjustments.h"
 #include "platform/Colors.h"
 #include "render/USpreadObjectPaint.h"
 #include "support/SpreadFrames.h"
+#include "support/TextInk.h"
 
 namespace {
 
@@ -224,6 +226,31 @@ TEST(SpreadPainter, SlotsWithoutAPictureToShowStayGrey) {
   EXPECT_EQ(centre(img, adjusted), 0x555555u);
   EXPECT_EQ(centre(img, outside), 0x555555u);
   EXPECT_EQ(centre(img, undecoded), 0x555555u);
+}
+
+TEST(SpreadPainter, ATitleStaysOverThePhotosATemplateBrings) {
+  TFixture f;
+  for (const int photo : {0, 1}) f.Proxies[photo] = Flat(40, 40, QColor(0, 0, 255));
+  // A red title on the left page of a spread without frames, typed first (Z 0).
+  TSpreadObject& title = AddTextObject(f.Spread(), 0);
+  title.Text = QStringLiteral("MMMM");
+  title.FontName = QStringLiteral("DejaVu Sans");
+  title.FontSizePt = 40;
+  title.FontColor = RGBToColor(255, 0, 0);
+  title.X = 0.1, title.Y = 0.3, title.W = 0.3, title.H = 0.3;
+  // The template's second frame (painted after the first) covers the whole left page.
+  TTemplateLibrary library;
+  auto tpl = std::make_unique<TAlbumTemplate>();
+  tpl->AddSlot(0.55, 0.1, 0.4, 0.8);
+  tpl->AddSlot(0, 0, 0.5, 1);
+  library.Items.push_back(std::move(tpl));
+  ASSERT_TRUE(ApplyTemplateToSpread(f.Project, library, 0, 0, std::vector<int>{0, 1}));
+
+  const QImage img = f.Paint();
+  const TCanvasRect box = GradientCanvasRect(Page, title);
+  const QRect area(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top);
+  EXPECT_FALSE(InkBoxWhere(img, area, RedInk).isEmpty()) << "the title is painted over the photo";
+  EXPECT_EQ(At(img, box.Left - 5, box.Top - 5), 0xFF0000u) << "the photo fills the left page";
 }
 
 TEST(SpreadPainter, EmptySlotShowsTheGuideThroughItsOutline) {

@@ -5,6 +5,7 @@
 
 #include "canvas/UTemplateApply.h"
 #include "layout/UEditorialProfile.h"
+#include "support/SpreadFrames.h"
 
 namespace {
 
@@ -96,4 +97,36 @@ TEST(TemplateApply, NotedForPreferenceLearningOnlyWhenItIsOn) {
     EditorialProfileEnabled = false;
   }
   EditorialProfileResetSession();
+}
+
+TEST(TemplateApply, ObjectsAboveTheOldFramesStayAboveTheNewOnes) {
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as it is");
+    TTwoSpreads album;
+    const auto apply = [&](int ASpread) {
+      TAlbumSpread& spread = *album.project.Spreads()[size_t(ASpread)];
+      if (mirrored)
+        ApplyTemplateMirrored(spread, *album.library.Items[0]);
+      else
+        ASSERT_TRUE(ApplyTemplateToSpread(album.project, album.library, 0, ASpread, std::vector<int>{0, 1}));
+      ASSERT_EQ(spread.Slots().size(), 4u);
+    };
+    // A frameless spread's titles, typed before any frame (Z 0, the second over the first).
+    TAlbumSpread& frameless = *album.project.Spreads()[0];
+    AddTextObject(frameless, 0);
+    AddTextObject(frameless, 0.4);
+    apply(0);
+    EXPECT_EQ(FramesBelowObject(frameless, 0), 4);
+    EXPECT_EQ(FramesBelowObject(frameless, 1), 4);
+    EXPECT_LT(frameless.Objects()[0]->ZOrder, frameless.Objects()[1]->ZOrder);
+
+    // Three frames: a text on the last frame's Z (above all), one between frames 0 and 1.
+    TAlbumSpread& framed = *album.project.Spreads()[1];
+    AddTextObject(framed, 2);
+    AddTextObject(framed, 0.5);
+    apply(1);
+    EXPECT_EQ(FramesBelowObject(framed, 0), 4);
+    EXPECT_EQ(framed.Objects()[1]->ZOrder, 0.5);
+    EXPECT_EQ(FramesBelowObject(framed, 1), 1);
+  }
 }

@@ -36,3 +36,23 @@ inline bool SameFrames(const TSpreadSlotSnapshotArray& A, const TSpreadSlotSnaps
   }
   return true;
 }
+
+// Appends a text object of Z order AZ.
+inline TSpreadObject& AddTextObject(TAlbumSpread& ASpread, double AZ) {
+  auto& text = *ASpread.Objects().emplace_back(std::make_unique<TSpreadObject>());
+  text.Kind = sokText;
+  text.Text = QStringLiteral("Título");
+  text.ZOrder = AZ;
+  return text;
+}
+
+// How many of the spread's frames are painted before object AObject (all of
+// them: the object lies above every frame).
+inline int FramesBelowObject(const TAlbumSpread& ASpread, int AObject) {
+  int frames = 0;
+  for (const TSpreadDrawItem& item : BuildSpreadDrawOrder(&ASpread)) {
+    if (item.IsObject && item.Index == AObject) return frames;
+    if (!item.IsObject) ++frames;
+  }
+  return -1;
+}
