@@ -108,18 +108,6 @@ TEST(SpinEdit, KeysAndArrowsStepFromTheTextAsTyped) {
       {9, "12", 1, {13}},   {9, " 12 ", -1, {11}}, {9, "150", 1, {100}}, {9, "-7", 1, {1}},
       {9, "abc", 1, {10}},  {9, "", -1, {8}},      {100, nullptr, 1, {}}, {100, "7", 1, {8}},
   };
-  const struct {
-    double Start;
-    const char* Typed;
-    int Dir;
-    double Want;
-    const char* Shown;
-  } decimals[] = {
-      {9, "12,5", 1, 13.5, "13,5"},
-      {9, "12.5", -1, 11.5, "11,5"},
-      {9, "1.234,5", 1, 10, "10,0"},      // unreadable: from the value
-      {2.345, nullptr, 1, 3.345, "3,3"},  // the value, not the rounded text
-  };
   for (const auto& g : gestures) {
     TVYXSpinEdit s;
     s.resize(90, 28);
@@ -136,7 +124,7 @@ TEST(SpinEdit, KeysAndArrowsStepFromTheTextAsTyped) {
     }
     TVYXFloatSpinEdit d;
     d.resize(90, 28);
-    for (const auto& c : decimals) {
+    for (const auto& c : TypedDecimalSteps) {
       d.SetValue(c.Start);
       if (c.Typed) d.InnerEdit()->setText(QString::fromLatin1(c.Typed));
       g.Step(d, c.Dir);
