@@ -15,6 +15,7 @@
 #include "canvas/UCanvasGeometry.h"
 #include "canvas/UContextBarState.h"
 #include "canvas/UEditRefresh.h"
+#include "canvas/UEditSessionOutcomes.h"
 #include "canvas/UFaceBatch.h"
 #include "canvas/UFramePictureCache.h"
 #include "render/UObjectLayer.h"
@@ -145,14 +146,7 @@ class TEditSession {
 
  // --- editing commands: each returns what the window shows again ---------------
   // -- frames (UEditSessionFrames.cpp)
-  // What a frame command reports besides the refresh: the pages strip's status
-  // line, and in guided mode the photos the current spread is recomposed with.
-  struct TFramesOutcome {
-    TEditRefresh Refresh = TEditRefresh::None();
-    QString Status;  // empty: the status line stays
-    bool Recompose = false;
-    TIntArray RecomposePhotos;
-  };
+  using TFramesOutcome = TEditFramesOutcome;
   // The current spread for a frame command, else null with ARefusal saying
   // why (Protected for a spread marked ready, else None).
   TAlbumSpread* EditableCurrentSpread(TEditRefresh& ARefusal);
@@ -321,13 +315,7 @@ class TEditSession {
   double MaskObjectPrintPx(const TSpreadObject& AObject) const;
   double MaskBrushCanvasRadius(const TCanvasRect& APage, const TSpreadObject* AObject) const;
 
-  // An element inserted from the library: what the window shows again, or the
-  // notice (Info) or the error (Error) it shows instead.
-  struct TElementInsert {
-    TEditRefresh Refresh = TEditRefresh::None();
-    QString Info;
-    QString Error;
-  };
+  using TElementInsert = TEditElementInsert;
   // Inserts element AId into the current spread as an image object, one
   // objects step, always through a private copy for the project so later
   // changes of the library never reach the spread.
@@ -481,14 +469,7 @@ class TEditSession {
   // APayloadPhoto is the photo a strip drag's payload names (-1 none),
   // AGuidedSlot a guided frame drag; the frame under the point is the hover.
   bool PhotoDragOver(int APayloadPhoto, bool AGuidedSlot, bool ALeave, const TCanvasRect& APage, QPoint APt);
-  // A change to a frame's photo: its refresh, or in guided mode the photos the
-  // current spread is recomposed with; a line for the diagnostic log.
-  struct TFramePhotoChange {
-    TEditRefresh Refresh = TEditRefresh::None();
-    std::optional<TIntArray> Recompose;
-    bool Applied = false;
-    QStringList Log;
-  };
+  using TFramePhotoChange = TEditFramePhotoChange;
   // Puts the photo file (imported when it is no project photo) into the frame
   // under APt of the current spread.
   TFramePhotoChange AssignDraggedPhoto(const QString& AFileName, QPoint APt, const TCanvasRect& APage);
@@ -502,11 +483,7 @@ class TEditSession {
   // The move of the photo to the background as one step: begun (the frame
   // removed, or the photos to recompose with in guided mode), then finished
   // with the picture set.
-  struct TSlotToBackgroundRun {
-    std::unique_ptr<TUndoStep> Step;
-    std::size_t StepsBefore = 0;
-    std::optional<TIntArray> Recompose;
-  };
+  using TSlotToBackgroundRun = TEditSlotToBackgroundRun;
   TSlotToBackgroundRun BeginSlotToBackground();
   TEditRefresh FinishSlotToBackground(TSlotToBackgroundRun ARun, const QString& APath, int AScope);
   // "Adicionar foto": the selected photo goes into the active frame when that
@@ -537,18 +514,7 @@ class TEditSession {
   // Moves spread S to T (the card drag) and shows T; not undoable, so the
   // history is emptied.
   TEditRefresh CompletePageReorder(int S, int T);
-  // What a guided command did: the refresh, whether it changed the album, a
-  // warning ("Aviso") or a notice ("Informação") to show, the pages strip's
-  // new status line (empty: as it is), and whether the new-suggestion
-  // command's availability is shown again.
-  struct TGuidedResult {
-    TEditRefresh Refresh = TEditRefresh::None();
-    bool Done = false;
-    QString Warning;
-    QString Info;
-    QString Status;
-    bool SuggestAvailability = false;
-  };
+  using TGuidedResult = TEditGuidedResult;
   // The current spread's photos in frame order (empty frames skipped, repeats kept).
   TIntArray CurrentSpreadPhotoIndices() const;
   // A new suggestion may be asked for the current spread.

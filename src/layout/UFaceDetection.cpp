@@ -123,12 +123,8 @@ bool TFaceDetector::InitializeSession(QStringList* diagnostics) {
   };
 
   if (OrtStatus* s = FOrt.CreateEnv(ORT_LOGGING_LEVEL_WARNING, "vyx_face", &FEnv)) return Fail("CreateEnv", s);
-  if (!FOrt.CreateSessionOptions) return missing("CreateSessionOptions");
-  if (OrtStatus* s = FOrt.CreateSessionOptions(&FSessOpts)) return Fail("CreateSessionOptions", s);
-  if (FOrt.SetIntraOpNumThreads)
-    if (OrtStatus* s = FOrt.SetIntraOpNumThreads(FSessOpts, FIntraOpThreads)) return Fail("SetIntraOpNumThreads", s);
-  if (FOrt.SetGraphOptLevel)
-    if (OrtStatus* s = FOrt.SetGraphOptLevel(FSessOpts, ORT_ENABLE_ALL)) return Fail("SetGraphOptLevel", s);
+  FLastError = FOrt.MakeSessionOptions(FIntraOpThreads, FSessOpts);
+  if (!FLastError.isEmpty()) return false;
   if (OrtStatus* s = FOrt.CreateSessionFromArray(FEnv, FModelBytes.constData(), std::size_t(FModelBytes.size()),
                                                  FSessOpts, &FSession))
     return Fail("CreateSession", s);

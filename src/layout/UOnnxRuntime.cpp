@@ -189,3 +189,17 @@ QString TOrtLib::CheckStatus(OrtStatus* status) {
   if (ReleaseStatus) ReleaseStatus(status);
   return message;
 }
+
+QString TOrtLib::MakeSessionOptions(std::int32_t AIntraOpThreads, OrtSessionOptions*& AOptions) {
+  // Entries that may be missing from the table are tested before each call.
+  const auto failed = [this](const char* step, OrtStatus* status) {
+    return QString::fromLatin1(step) + QStringLiteral(": ") + CheckStatus(status);
+  };
+  if (!CreateSessionOptions) return QStringLiteral("CreateSessionOptions: função ausente no ONNX Runtime");
+  if (OrtStatus* s = CreateSessionOptions(&AOptions)) return failed("CreateSessionOptions", s);
+  if (SetIntraOpNumThreads)
+    if (OrtStatus* s = SetIntraOpNumThreads(AOptions, AIntraOpThreads)) return failed("SetIntraOpNumThreads", s);
+  if (SetGraphOptLevel)
+    if (OrtStatus* s = SetGraphOptLevel(AOptions, ORT_ENABLE_ALL)) return failed("SetGraphOptLevel", s);
+  return QString();
+}

@@ -133,6 +133,13 @@ class TOrtLib {
   // released.
   QString CheckStatus(OrtStatus* status);
 
+  // New session options as the program runs its sessions: AIntraOpThreads
+  // threads within an operator (0: the runtime's choice, a thread per core)
+  // and every graph optimisation. '' on success; otherwise the failing step
+  // and its message. The options made before a failure are left in AOptions
+  // for the caller to release.
+  QString MakeSessionOptions(std::int32_t AIntraOpThreads, OrtSessionOptions*& AOptions);
+
  private:
   void FailUnload(const QString& error);
 

@@ -65,8 +65,8 @@ bool TVYXSpinFrame::eventFilter(QObject* o, QEvent* e) {
       case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (VYXIsEnterKey(key)) CommitText();
-        else if (key == Qt::Key_Up) StepBy(1);
-        else if (key == Qt::Key_Down) StepBy(-1);
+        else if (key == Qt::Key_Up) StepFromText(1);
+        else if (key == Qt::Key_Down) StepFromText(-1);
         else break;
         return true;
       }
@@ -91,7 +91,7 @@ void TVYXSpinFrame::mousePressEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   if (e->button() != Qt::LeftButton || p.x() < width() - ArrowW()) return;
   if (FEdit->focusPolicy() != Qt::NoFocus) FEdit->setFocus(Qt::MouseFocusReason);
-  StepBy(p.y() < height() / 2 ? 1 : -1);
+  StepFromText(p.y() < height() / 2 ? 1 : -1);
 }
 
 void TVYXSpinFrame::mouseMoveEvent(QMouseEvent* e) {

@@ -3,8 +3,9 @@
 // with an up/down arrow column. The value changes by typing and committing
 // (Enter or leaving the field), Up/Down, the arrows and the wheel, and always
 // stays within MinValue..MaxValue. Unreadable text puts the current value back.
-// The wheel steps a field only while it has the focus, and from the text as
-// typed; over a field without the focus it scrolls what holds the field.
+// Up/Down, the arrows and the wheel step from the text as typed; the wheel
+// steps a field only while it has the focus, and over a field without the
+// focus it scrolls what holds the field.
 
 #include <QWidget>
 
@@ -32,13 +33,11 @@ class TVYXSpinFrame : public QWidget {
 
  protected:
   explicit TVYXSpinFrame(QWidget* AParent);
-  // One step up (+1) or down (-1) from the current value.
-  virtual void StepBy(int ADir) = 0;
   // Reads the inner text back into the value.
   virtual void CommitText() = 0;
-  // One wheel step from the text as typed: a readable text counts as it would
-  // once committed (brought within the bounds); an unreadable one steps from
-  // the current value.
+  // One step up (+1) or down (-1) of the wheel, the keys or the arrows, from
+  // the text as typed: a readable text counts as it would once committed
+  // (brought within the bounds); an unreadable one steps from the current value.
   virtual void StepFromText(int ADir) = 0;
   void Changed() {
     if (OnChange) OnChange(*this);
@@ -81,7 +80,6 @@ class TVYXSpinEdit : public TVYXSpinFrame {
   void Step(int ADelta) { SetValue(FValue + ADelta); }
 
  protected:
-  void StepBy(int ADir) override { Step(ADir * FIncrement); }
   void CommitText() override;
   void StepFromText(int ADir) override;
 
@@ -112,7 +110,6 @@ class TVYXFloatSpinEdit : public TVYXSpinFrame {
   QString Fmt(double V) const;
 
  protected:
-  void StepBy(int ADir) override { Step(ADir); }
   void CommitText() override;
   void StepFromText(int ADir) override;
 

@@ -2,7 +2,7 @@
 // focus it scrolls what holds them and changes nothing (the right panel over
 // a text's size, every window's number fields, sliders and choices); with the
 // focus a number field steps from the text as typed (the text's size, the
-// new-project dialog's spread count).
+// new-project dialog's spread count), as Up and its arrows do.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -189,6 +189,32 @@ TEST(ValueWheelWindows, TheFocusedTextSizeStepsFromTheTypedSizeInOneUndoStep) {
   EXPECT_EQ(size->InnerEdit()->text(), QStringLiteral("13"));
   EXPECT_EQ(album.w.UndoStack().size(), steps + 1);
   EXPECT_EQ(album.PanelBar()->value(), scrolled);
+}
+
+// Up and the arrows step from the typed size as the wheel does, each one step.
+TEST(ValueWheelWindows, KeysAndArrowsStepTheTextSizeFromTheTypedSizeInOneUndoStep) {
+  TTextWindow album;
+  TVYXSpinEdit* size = album.Size();
+  album.w.findChild<QScrollArea*>(QStringLiteral("FRightScroll"))->ensureWidgetVisible(size);
+  size->InnerEdit()->setFocus();
+  const QPoint downArrow(size->width() - 4, size->height() - 5);
+  const struct {
+    const char* Typed;
+    std::function<void()> Step;
+    int Want;
+  } cases[] = {
+      {"12", [&] { QTest::keyClick(size->InnerEdit(), Qt::Key_Up); }, 13},
+      {"20", [&] { QTest::mouseClick(size, Qt::LeftButton, {}, downArrow); }, 19},
+  };
+  for (const auto& c : cases) {
+    size->InnerEdit()->selectAll();
+    QTest::keyClicks(size->InnerEdit(), QString::fromLatin1(c.Typed));
+    const size_t steps = album.w.UndoStack().size();
+    c.Step();
+    EXPECT_EQ(album.Text().FontSizePt, c.Want) << c.Typed;
+    EXPECT_EQ(size->InnerEdit()->text(), QString::number(c.Want)) << c.Typed;
+    EXPECT_EQ(album.w.UndoStack().size(), steps + 1) << c.Typed;
+  }
 }
 
 TEST(ValueWheelWindows, TheNewProjectSpreadCountStepsFromTheTypedCountOnlyWithTheFocus) {

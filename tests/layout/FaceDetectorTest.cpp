@@ -295,8 +295,11 @@ TEST(FaceDetector, InitialisationErrors) {
   EXPECT_EQ(noRuntime.LastError(),
             QStringLiteral("Biblioteca ONNX Runtime não encontrada: ") + env.Path("runtime/libonnxruntime.so.1"));
 
+  // Past this point the runtime is loaded, and runs on one thread as the
+  // program runs it: a pool of threads per core would outlive its unloading.
   if (runtime.isEmpty()) GTEST_SKIP() << "ONNX Runtime missing beside the test executable";
   TFaceDetector badModel(garbage, runtime);
+  badModel.SetIntraOpThreads(1);
   EXPECT_FALSE(badModel.Initialize(nullptr));
   EXPECT_TRUE(badModel.LastError().startsWith(QStringLiteral("CreateSession: "))) << badModel.LastError().toStdString();
   EXPECT_GT(badModel.LastError().size(), 20);
@@ -307,6 +310,7 @@ TEST(FaceDetector, InitialisationErrors) {
   // The runtime unloads and loads again for a new detector.
   if (model.isEmpty()) GTEST_SKIP() << "YuNet model missing beside the test executable";
   TFaceDetector again(model, runtime);
+  again.SetIntraOpThreads(1);
   EXPECT_TRUE(again.Initialize(nullptr)) << again.LastError().toStdString();
 }
 

@@ -135,11 +135,13 @@ TEST(OnnxRuntime, RealRuntimeLoadsUnloadsAndReloads) {
   EXPECT_FALSE(ort.Loaded());
   ASSERT_TRUE(ort.Load(runtime)) << ort.LastError().toStdString();
 
-  // A real failure comes back as the runtime's text.
+  // A real failure comes back as the runtime's text. The session runs on one
+  // thread as the program's do: a pool of threads per core would outlive the
+  // runtime's unloading.
   OrtEnv* env = nullptr;
   ASSERT_EQ(ort.CheckStatus(ort.CreateEnv(ORT_LOGGING_LEVEL_WARNING, "vyx_face", &env)), QString());
   OrtSessionOptions* options = nullptr;
-  ASSERT_EQ(ort.CheckStatus(ort.CreateSessionOptions(&options)), QString());
+  ASSERT_EQ(ort.MakeSessionOptions(1, options), QString());
   OrtSession* session = nullptr;
   const char garbage[] = "not a model";
   const QString error = ort.CheckStatus(ort.CreateSessionFromArray(env, garbage, sizeof garbage, options, &session));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "UiTestKit.h"
 #include "platform/LocaleFormat.h"
@@ -73,15 +76,63 @@ TEST(SpinEdit, ArrowsAndKeys) {
   SendKey(s.InnerEdit(), Qt::Key_Down);
   EXPECT_EQ(s.Value(), 45);
 
-  // At the maximum nothing fires, but stale typed text is put back.
+  // At the maximum nothing fires.
   s.SetValue(100);
   int changes = 0;
   s.OnChange = [&](QWidget&) { ++changes; };
-  s.InnerEdit()->setText(QStringLiteral("7"));
   SendKey(s.InnerEdit(), Qt::Key_Up);
   ClickAt(&s, QPoint(x, 5));
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(s.InnerEdit()->text(), QStringLiteral("100"));
+}
+
+// Up/Down and the arrows step as the wheel does, from the text as typed and
+// not yet committed: brought within the bounds, from the value when it does not
+// read, and in a decimal field from the value itself while the text still
+// shows it (its hidden decimals survive).
+TEST(SpinEdit, KeysAndArrowsStepFromTheTextAsTyped) {
+  CommaLocale comma;
+  const struct {
+    const char* Name;
+    std::function<void(TVYXSpinFrame&, int)> Step;
+  } gestures[] = {
+      {"keys", [](TVYXSpinFrame& f, int dir) { SendKey(f.InnerEdit(), dir > 0 ? Qt::Key_Up : Qt::Key_Down); }},
+      {"arrows", [](TVYXSpinFrame& f, int dir) { ClickAt(&f, QPoint(f.width() - 4, dir > 0 ? 5 : 20)); }},
+  };
+  const struct {
+    int Start;
+    const char* Typed;  // null: the text left as it shows the value
+    int Dir;
+    std::vector<int> Fired;
+  } whole[] = {
+      {9, "12", 1, {13}},   {9, " 12 ", -1, {11}}, {9, "150", 1, {100}}, {9, "-7", 1, {1}},
+      {9, "abc", 1, {10}},  {9, "", -1, {8}},      {100, nullptr, 1, {}}, {100, "7", 1, {8}},
+  };
+  for (const auto& g : gestures) {
+    TVYXSpinEdit s;
+    s.resize(90, 28);
+    std::vector<int> fired;
+    s.OnChange = [&](QWidget&) { fired.push_back(s.Value()); };
+    for (const auto& c : whole) {
+      s.SetValue(c.Start);
+      if (c.Typed) s.InnerEdit()->setText(QString::fromLatin1(c.Typed));
+      fired.clear();
+      g.Step(s, c.Dir);
+      const std::string name = std::string(g.Name) + " after " + (c.Typed ? c.Typed : "(untouched)");
+      EXPECT_EQ(fired, c.Fired) << name;
+      EXPECT_EQ(s.InnerEdit()->text(), QString::number(c.Fired.empty() ? c.Start : c.Fired.back())) << name;
+    }
+    TVYXFloatSpinEdit d;
+    d.resize(90, 28);
+    for (const auto& c : TypedDecimalSteps) {
+      d.SetValue(c.Start);
+      if (c.Typed) d.InnerEdit()->setText(QString::fromLatin1(c.Typed));
+      g.Step(d, c.Dir);
+      const std::string name = std::string(g.Name) + " after " + (c.Typed ? c.Typed : "(untouched)");
+      EXPECT_DOUBLE_EQ(d.Value(), c.Want) << name;
+      EXPECT_EQ(d.InnerEdit()->text(), QString::fromLatin1(c.Shown)) << name;
+    }
+  }
 }
 
 TEST(FloatSpinEdit, CommaLocaleAcceptsBothMarks) {

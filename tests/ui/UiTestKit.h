@@ -80,6 +80,23 @@ struct CommaLocale {
   CommaLocale& operator=(const CommaLocale&) = delete;
 };
 
+// One step up (+1) or down (-1) of a decimal field from the text typed in a
+// comma locale, as the wheel, the keys and the arrows take it: the value the
+// field then holds and the text it shows.
+struct TypedDecimalStep {
+  double Start;
+  const char* Typed;  // null: the text left as it shows the value
+  int Dir;
+  double Want;
+  const char* Shown;
+};
+inline const TypedDecimalStep TypedDecimalSteps[] = {
+    {9, "12,5", 1, 13.5, "13,5"},
+    {9, "12.5", -1, 11.5, "11,5"},
+    {9, "1.234,5", 1, 10, "10,0"},      // unreadable: from the value
+    {2.345, nullptr, 1, 3.345, "3,3"},  // the value, not the rounded text
+};
+
 // The colour of one pixel of the widget as painted.
 inline TColor PixelAt(QWidget* w, int x, int y) {
   return FromQColor(w->grab().toImage().pixelColor(x, y));

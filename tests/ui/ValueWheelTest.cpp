@@ -216,23 +216,11 @@ TEST(ValueWheel, AFocusedNumberFieldStepsFromTheTextAsTyped) {
 
   auto* decimal = desk.box->widget()->findChild<TVYXFloatSpinEdit*>();
   desk.Bring(decimal);
-  const struct {
-    double Start;
-    const char* Typed;
-    int Delta;
-    double Want;
-    const char* Shown;
-  } decimals[] = {
-      {9, "12,5", 120, 13.5, "13,5"},
-      {9, "12.5", -120, 11.5, "11,5"},
-      {9, "1.234,5", 120, 10, "10,0"},       // unreadable: from the value
-      {2.345, nullptr, 120, 3.345, "3,3"},   // the value, not the rounded text
-  };
-  for (const auto& c : decimals) {
+  for (const auto& c : TypedDecimalSteps) {
     decimal->SetValue(c.Start);
     decimal->InnerEdit()->setFocus();
     if (c.Typed) TypeOver(decimal, c.Typed);
-    UserWheel(decimal, c.Delta);
+    UserWheel(decimal, c.Dir * 120);
     EXPECT_DOUBLE_EQ(decimal->Value(), c.Want) << (c.Typed ? c.Typed : "(untouched)");
     EXPECT_EQ(decimal->InnerEdit()->text(), QString::fromLatin1(c.Shown)) << (c.Typed ? c.Typed : "(untouched)");
   }
