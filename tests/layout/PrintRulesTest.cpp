@@ -176,7 +176,8 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
   const QByteArray diagHash =
       QCryptographicHash::hash(diag.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
   // Recorded from the planner before the rules were added; the log since
-  // also names the candidates that would cut a 16:9 photo to a strip.
+  // also names the candidates that would cut a 16:9 photo to a strip (with
+  // the depth of the cut) or leave a frame empty.
   EXPECT_EQ(Describe(plan),
             QStringLiteral(
                 "30 0 | 0/0/1/1/0/0 1/1/0/0/0/0 3/2/1/1.0000477652563904/0/0 4/3/0/0/0/0 2/4/1/1.0000000000000002/-1/0\n"
@@ -186,7 +187,7 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
                 "35 0 | 1/15/0/0/0/0 0/16/1/1/0/0 2/17/0/0/0/0 3/18/1/1.0000499999999999/0/0 4/19/0/0/0/0\n"
                 "30 0 | 0/20/1/1/0/0 2/21/0/0/0/0 3/22/1/1/-1/0 4/23/0/0/0/0 1/24/1/1/0/0\n"
                 "31 0 | 2/25/0/0/0/0 3/26/1/1.0000125000000002/1/0 0/27/0/0/0/0 4/28/1/1/0/0 1/29/0/0/0/0\n"));
-  EXPECT_EQ(diagHash, QByteArray("d52427de972ce8943eaca3ea5c3fd965629807ae"));
+  EXPECT_EQ(diagHash, QByteArray("644b672a76d63d70233445c98f0820a0cf032fa8"));
 }
 
 // About twenty photos of every shape, faces given, at the densities of an
