@@ -380,8 +380,8 @@ TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
 // The generated albums of the print-rules benchmark at ten and twelve photos
 // a spread, where the library's panorama frames (in layouts of one to three
 // photos) do not apply: every panorama keeps 60 % of its picture, at most 3 %
-// of the faces on all the photos are cut or cropped out, and no face prints
-// on the fold of a panorama band.
+// of the faces on all the photos are cut or cropped out, no face prints on
+// the fold of a panorama band, and every frame keeps a side of 5 cm.
 TEST_F(PlannerTest, DenseAlbumsKeepPanoramasAndFaces) {
   TFaceSwitchesGuard faces(true, true);
   for (const auto& [photos, perSpread] : {std::pair{60, 10}, std::pair{60, 12}, std::pair{600, 12}}) {
@@ -395,6 +395,7 @@ TEST_F(PlannerTest, DenseAlbumsKeepPanoramasAndFaces) {
     EXPECT_GE(f.PanoramaMinKept, 0.6) << f.PanoramasCut << " of " << f.Panoramas << " panoramas cut";
     EXPECT_LE(f.FacesHurtAll * 100, f.FacesAll * 3) << f.FacesHurtAll << " of " << f.FacesAll << " faces hurt";
     EXPECT_EQ(f.FacesNearFoldInBands, 0);
+    EXPECT_GE(f.MinFrameSideCm, 5);
   }
 }
 
@@ -425,4 +426,103 @@ TEST_F(PlannerTest, DenseSpreadWithAPanoramaKeepsItsFramesUsable) {
     ASSERT_TRUE(PlanCoversExactly(plan, int(request.PhotoRatios.size())));
     EXPECT_GE(printed_album::MeasurePlan(plan, request).MinFrameSideCm, 5);
   });
+}
+
+// One to three photos a spread, a face at the middle of the photo a library
+// layout across the spread would take: a photo wider than that frame moves
+// sideways in it until the face prints 0.02 of the spread's width off the
+// fold; a 3:1 panorama beside a landscape, which the band across the spread
+// shows whole, loses it to a layout of two frames on the pages. Nothing else
+// is given up for it.
+TEST_F(PlannerTest, FramesAcrossTheFoldKeepFacesOffIt) {
+  constexpr double Wide = 5;  // wider than every frame across the spread
+  struct Row {
+    const char* what;
+    std::vector<double> ratios;  // the first photo has the face
+    bool shifted;                // it keeps a frame across the fold, moved sideways
+  };
+  const Row rows[] = {
+      {"5:1 sozinha", {Wide}, true},
+      {"3:1 sozinha", {N}, true},
+      {"5:1 e uma paisagem", {Wide, L}, true},
+      {"3:1 e uma paisagem", {N, L}, false},
+      {"5:1 e duas paisagens", {Wide, L, L}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TComposeRequest request = SpreadRequest(row.ratios);
+    for (const double ratio : row.ratios) request.PhotoFaces.push_back(TPhotoFaceInfo{});
+    request.PhotoFaces[0] = PhotoWithFace(row.ratios[0], 1, 0.485, 0.3, 0.03, 0.2);
+    request.PhotoFaces[0].OrientedRatio = row.ratios[0];
+    TFaceSwitchesGuard faceSwitches(true, true);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_TRUE(PlanCoversExactly(plan, int(row.ratios.size())));
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    EXPECT_EQ(f.FacesNearFold, 0);
+    EXPECT_EQ(f.FacesHurtAll, 0);
+    EXPECT_GE(f.PanoramaMinKept, 0.6);
+    TSynthSlotArr rects;
+    ASSERT_TRUE(PlanLayoutRects(plan[0], request.Templates, rects));
+    const TSlotAssignment& a = plan[0].Assignments[0];
+    EXPECT_EQ(FrameCrossesFold(rects[size_t(a.SlotIndex)]) && a.CropSet && a.CropOffX != 0, row.shifted);
+  }
+}
+
+// Two photos a spread, one of them a panorama: where a layout of two frames
+// prints both as well, it takes the spread, not a layout of a band across
+// the spread over two frames that would leave one of them empty; where
+// every layout of two frames cuts one of them, the band layout keeps them
+// and its empty frame is left for the command to remove.
+TEST_F(PlannerTest, TwoPhotosFillEveryFrameTheyCan) {
+  const struct {
+    std::vector<double> ratios;
+    int emptyFrames;
+  } rows[] = {{{N, L}, 0}, {{L, N}, 0}, {{W, N}, 0}, {{N, P}, 1}, {{N, Q}, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.ratios[0] << " " << row.ratios[1]);
+    const TComposeRequest request = SpreadRequest(row.ratios);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_TRUE(PlanCoversExactly(plan, 2));
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    EXPECT_EQ(f.EmptyFrames, row.emptyFrames);
+    EXPECT_GE(f.PanoramaMinKept, 0.6);
+    EXPECT_GE(f.MinKept, 0.4);
+  }
+  // Two landscapes: three landscape frames score better than two square
+  // ones, but the layout of two frames prints them as well and fills them.
+  LayoutSwitches.LayoutSynthEnabled = false;
+  const auto lib = MakeLibrary({{SlotOfAspect(Q, 0.05, 0.1, 0.8), SlotOfAspect(Q, 0.55, 0.1, 0.8)},
+                                {SlotOfAspect(L, 0.05, 0.1, 0.4), SlotOfAspect(L, 0.55, 0.1, 0.4),
+                                 SlotOfAspect(L, 0.55, 0.55, 0.4)}});
+  const TLayoutPlan plan = ComposeLayout(SpreadRequest({L, L}, lib.get()), nullptr);
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_EQ(plan[0].TemplateIndex, 0);
+}
+
+// Where every layout cuts a photo under the strip floor, the one that cuts
+// least wins: of two layouts that both cut a 5:1 panorama under 40 % of its
+// picture, the one that keeps 38 % of it wins over the one that keeps 30 %
+// and scores better. The same on the eleven photos of an album's spread,
+// shipped templates and synthesised layouts: its worst photo keeps 38.9 %,
+// the most any candidate keeps of it, and every frame keeps a usable side.
+TEST_F(PlannerTest, TheLeastBreachOfTheStripFloorWins) {
+  {
+    LayoutSwitches.LayoutSynthEnabled = false;
+    const auto lib = MakeLibrary({{SlotOfAspect(L, 0.05, 0.1, 0.8), SlotOfAspect(1.2, 0.55, 0.1, 0.8)},
+                                  {SlotOfAspect(Q, 0.05, 0.1, 0.8), SlotOfAspect(1.9, 0.55, 0.1, 0.6)}});
+    const TComposeRequest request = SpreadRequest({L, 5.0}, lib.get());
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_TRUE(PlanCoversExactly(plan, 2));
+    EXPECT_EQ(plan[0].TemplateIndex, 1);
+    EXPECT_NEAR(printed_album::MeasurePlan(plan, request).MinKept, 1.9 / 5, 1e-9);
+  }
+  LayoutSwitches.LayoutSynthEnabled = true;
+  constexpr double S = 9.0 / 16.0, T = 0.5;
+  const TComposeRequest request = SpreadRequest({S, S, L, S, N, L, L, S, S, T, S});
+  const TLayoutPlan plan = ComposeLayout(request, nullptr);
+  ASSERT_TRUE(PlanCoversExactly(plan, 11));
+  const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+  EXPECT_NEAR(f.MinKept, 0.389, 0.001);
+  EXPECT_GE(f.MinFrameSideCm, 5);
+  EXPECT_EQ(f.EmptyFrames, 0);
 }
