@@ -57,10 +57,10 @@ void RollbackLayoutCommit(TAlbumProject* AProject, int ACurrentSpread, const TLa
 // The commit of a plan placing every photo of the sequence: sorts the photo
 // list, finds each sequence photo in it, empties every spread (reporting each
 // one to ASpreadCleared), clears the selection and materialises the planned
-// spreads, without the frames a plan leaves empty. Returns the photos placed. Throws ELayoutCommit when a sequence
-// photo is not in the list, fewer or more photos than the sequence holds
-// were placed or the album would pass one of its limits; the project is then
-// in between and must be rolled back.
+// spreads, without the frames a plan leaves empty. Returns the photos placed.
+// Throws ELayoutCommit when a sequence photo is not in the list, fewer or
+// more photos than the sequence holds were placed or the album would pass
+// one of its limits; the project is then in between and must be rolled back.
 int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, const TEditorialSequence& ASeq,
                      const TLayoutPlan& APlan, std::span<const double> ARatios, const TChronologyKeyOf& AKeyOf,
                      TSlotSelection& ASelection, const std::function<void(int ASpreadIndex)>& ASpreadCleared);

@@ -72,7 +72,6 @@ bool PlanLayoutRects(const TSpreadPlan& plan, const TTemplateLibrary* templates,
   return true;
 }
 
-
 QString PlanFP(const TSpreadPlan& plan, const TTemplateLibrary* templates) {
   TSynthSlotArr rects;
   if (!PlanLayoutRects(plan, templates, rects)) return {};

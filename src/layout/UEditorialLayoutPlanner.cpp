@@ -275,7 +275,7 @@ void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t in
   const TIntArr& perm = Perm;
   double sum = 0;
   GuardedAssignment(shape, fill, filledRects, k, Matrix, Perm, sum);
-  // A frame left empty or too small for print weighs above any photo.
+  // What the photos break first, then frames too small for print, then frames left empty.
   const std::int64_t hurt =
       CandidateHurt(PenaltyOfAssignment(k, PrintPenalties, Perm),
                     LayoutFaults(filledRects, slotCount - k, In.SpreadWidthCm, In.SpreadHeightCm));
