@@ -330,11 +330,13 @@ TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
   });
 }
 
-// A panorama with people at its middle, where a band across the spread takes
-// it: a panorama wider than the band moves sideways in it until every face
-// prints 0.02 of the spread's width off the fold; one the band shows whole,
-// which cannot move, goes to a band on one page instead. The faces stay whole.
-TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
+// A panorama with people at its middle, where a frame across the spread takes
+// it (a band made for it among many photos, a library layout among one to
+// three): a panorama wider than the frame moves sideways in it until every
+// face prints 0.02 of the spread's width off the fold; one the frame shows
+// whole, which cannot move, goes to a band on one page or a layout of frames
+// on the pages instead. The faces stay whole, the panorama keeps 60 %.
+TEST_F(PlannerTest, FramesAcrossTheFoldKeepFacesOffIt) {
   const TPhotoFaceInfo atTheMiddle = PhotoWithFace(N, 1, 0.485, 0.3, 0.03, 0.2);
   TPhotoFaceInfo eitherSide = PhotoWithFace(N, 1, 0.46, 0.3, 0.03, 0.2);
   eitherSide.Faces.push_back(eitherSide.Faces.front());
@@ -344,7 +346,7 @@ TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
     const char* what;
     std::vector<double> ratios;
     const TPhotoFaceInfo& faces;
-    bool acrossFold;  // the panorama keeps a band across the spread
+    bool acrossFold;  // the panorama keeps a frame across the spread
   };
   const Row rows[] = {
       {"5:1 entre quatro", {L, Wide, L, P, L}, atTheMiddle, true},
@@ -352,6 +354,11 @@ TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
       {"5:1 entre nove, rostos dos dois lados", {L, P, Wide, L, Q, L, P, L, W, L}, eitherSide, true},
       {"3:1 entre sete", {P, P, P, Q, N, L, 4.0 / 3.0, L}, atTheMiddle, false},
       {"3:1 entre cinco, rostos dos dois lados", {P, P, P, N, L, L}, eitherSide, false},
+      {"5:1 sozinha", {Wide}, atTheMiddle, true},
+      {"3:1 sozinha", {N}, atTheMiddle, true},
+      {"5:1 e uma paisagem", {Wide, L}, atTheMiddle, true},
+      {"3:1 e uma paisagem", {N, L}, atTheMiddle, false},
+      {"5:1 e duas paisagens", {Wide, L, L}, atTheMiddle, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -426,46 +433,6 @@ TEST_F(PlannerTest, DenseSpreadWithAPanoramaKeepsItsFramesUsable) {
     ASSERT_TRUE(PlanCoversExactly(plan, int(request.PhotoRatios.size())));
     EXPECT_GE(printed_album::MeasurePlan(plan, request).MinFrameSideCm, 5);
   });
-}
-
-// One to three photos a spread, a face at the middle of the photo a library
-// layout across the spread would take: a photo wider than that frame moves
-// sideways in it until the face prints 0.02 of the spread's width off the
-// fold; a 3:1 panorama beside a landscape, which the band across the spread
-// shows whole, loses it to a layout of two frames on the pages. Nothing else
-// is given up for it.
-TEST_F(PlannerTest, FramesAcrossTheFoldKeepFacesOffIt) {
-  constexpr double Wide = 5;  // wider than every frame across the spread
-  struct Row {
-    const char* what;
-    std::vector<double> ratios;  // the first photo has the face
-    bool shifted;                // it keeps a frame across the fold, moved sideways
-  };
-  const Row rows[] = {
-      {"5:1 sozinha", {Wide}, true},
-      {"3:1 sozinha", {N}, true},
-      {"5:1 e uma paisagem", {Wide, L}, true},
-      {"3:1 e uma paisagem", {N, L}, false},
-      {"5:1 e duas paisagens", {Wide, L, L}, true},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    TComposeRequest request = SpreadRequest(row.ratios);
-    for (const double ratio : row.ratios) request.PhotoFaces.push_back(TPhotoFaceInfo{});
-    request.PhotoFaces[0] = PhotoWithFace(row.ratios[0], 1, 0.485, 0.3, 0.03, 0.2);
-    request.PhotoFaces[0].OrientedRatio = row.ratios[0];
-    TFaceSwitchesGuard faceSwitches(true, true);
-    const TLayoutPlan plan = ComposeLayout(request, nullptr);
-    ASSERT_TRUE(PlanCoversExactly(plan, int(row.ratios.size())));
-    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
-    EXPECT_EQ(f.FacesNearFold, 0);
-    EXPECT_EQ(f.FacesHurtAll, 0);
-    EXPECT_GE(f.PanoramaMinKept, 0.6);
-    TSynthSlotArr rects;
-    ASSERT_TRUE(PlanLayoutRects(plan[0], request.Templates, rects));
-    const TSlotAssignment& a = plan[0].Assignments[0];
-    EXPECT_EQ(FrameCrossesFold(rects[size_t(a.SlotIndex)]) && a.CropSet && a.CropOffX != 0, row.shifted);
-  }
 }
 
 // Two photos a spread, one of them a panorama: where a layout of two frames
