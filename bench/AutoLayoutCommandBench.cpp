@@ -1,7 +1,7 @@
 // "Montagem automática" through the real window, run by hand:
 //   build/bin/bench_auto_layout_command
 // 600 photos (JPEG headers with an EXIF block, file times in another order
-// than their names, two thirds of them tagged) laid out at 1, 3, 5, 8, 10 and 12
+// than their names, two thirds of them tagged) laid out at 1, 2, 3, 5, 8, 10 and 12
 // photos per spread over as many spreads as that takes, with the templates
 // installed beside the executable (as a new user has them), or grids of 1 to
 // 12 frames when there are none. Counters: ms = the main thread's CPU time of the
@@ -167,6 +167,7 @@ void BM_AutoLayoutCommand600Photos(benchmark::State& s) {
 
 BENCHMARK(BM_AutoLayoutCommand600Photos)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(3)
     ->Arg(5)
     ->Arg(8)

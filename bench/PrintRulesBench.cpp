@@ -3,7 +3,7 @@
 // portraits, portraits stored turned, squares, 4:3, 16:9, 3:1 panoramas; about
 // half with faces) laid out with the shipped native templates on a 60 x 30 cm
 // spread at a fixed number of photos a spread, faces on. Counters: frames
-// across the fold (spanning less than 0.9 of the spread), frames with an edge
+// the layouts leave without a photo, frames across the fold (spanning less than 0.9 of the spread), frames with an edge
 // within 0.02 of the fold, frames the preflight warns about, the smallest
 // share of a photo its frame keeps, the shorter side of the narrowest frame,
 // panoramas in upright frames (and those of them a landscape frame of the
@@ -35,6 +35,7 @@ void BM_PrintRules(benchmark::State& state) {
   }
   const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
   state.counters["placed"] = PlanPlacedCount(plan);
+  state.counters["empty_frames"] = f.EmptyFrames;
   state.counters["fold_cross"] = f.FoldCrossing;
   state.counters["fold_edge"] = f.FoldEdges;
   state.counters["fold_warn"] = f.FoldSlivers;
@@ -65,6 +66,7 @@ BENCHMARK(BM_PrintRules)
     ->Args({60, 10})
     ->Args({60, 12})
     ->Args({600, 1})
+    ->Args({600, 2})
     ->Args({600, 3})
     ->Args({600, 5})
     ->Args({600, 8})

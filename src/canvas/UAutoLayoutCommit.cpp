@@ -85,8 +85,11 @@ int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates
   ASelection.Active = -1;
 
   int placed = 0;
-  for (int s = 0; s < int(APlan.size()) && s < spreadCount; ++s)
+  for (int s = 0; s < int(APlan.size()) && s < spreadCount; ++s) {
     placed += MaterializeSpreadFromPlan(AProject, ATemplates, s, APlan[size_t(s)], photoIdx, ARatios);
+    // A frame the plan gave no photo is not laid out.
+    std::erase_if(AProject->Spreads()[size_t(s)]->Slots(), [](const auto& slot) { return slot->PhotoIndex < 0; });
+  }
   const int expected = int(ASeq.size());
   if (placed != expected)
     throw ELayoutCommit(QStringLiteral("commit editorial incompleto: %1 de %2 fotos").arg(placed).arg(expected));

@@ -57,11 +57,12 @@ void RollbackLayoutCommit(TAlbumProject* AProject, int ACurrentSpread, const TLa
 // The commit of a plan placing every photo of the sequence: sorts the photo
 // list, finds each sequence photo in it, empties every spread (reporting each
 // one to ASpreadCleared), clears the selection and materialises the planned
-// spreads; objects that lay above every old frame of a spread stay above its
-// new frames (KeepObjectsAboveNewFrames). Returns the photos placed. Throws ELayoutCommit when a sequence
-// photo is not in the list, fewer or more photos than the sequence holds
-// were placed or the album would pass one of its limits; the project is then
-// in between and must be rolled back.
+// spreads, without the frames a plan leaves empty; objects that lay above
+// every old frame of a spread stay above its new frames
+// (KeepObjectsAboveNewFrames). Returns the photos placed. Throws ELayoutCommit
+// when a sequence photo is not in the list, fewer or more photos than the
+// sequence holds were placed or the album would pass one of its limits; the
+// project is then in between and must be rolled back.
 int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, const TEditorialSequence& ASeq,
                      const TLayoutPlan& APlan, std::span<const double> ARatios, const TChronologyKeyOf& AKeyOf,
                      TSlotSelection& ASelection, const std::function<void(int ASpreadIndex)>& ASpreadCleared);

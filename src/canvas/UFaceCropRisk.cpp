@@ -55,7 +55,9 @@ void CollectCropRisk(const TLayoutPlan& APlan, const TCropRiskInput& AInput, TIn
   const int seqLen = AInput.Ratios ? int(AInput.Ratios->size()) : 0;
   std::vector<bool> flagged(size_t(seqLen), false);
   int histogram[5] = {0, 0, 0, 0, 0};  // <5 %, 5-10 %, 10-15 %, 15-25 %, >=25 %
-  for (const TSpreadPlan& spread : APlan)
+  TSynthSlotArr frames;
+  for (const TSpreadPlan& spread : APlan) {
+    PlanLayoutRects(spread, AInput.Templates, frames);
     for (const TSlotAssignment& a : spread.Assignments) {
       const int i = a.SeqIndex;
       if (i < 0 || i >= seqLen) continue;
@@ -65,10 +67,12 @@ void CollectCropRisk(const TLayoutPlan& APlan, const TCropRiskInput& AInput, TIn
       const double photoAspect = (*AInput.Ratios)[size_t(i)];
       const double cut = CoverCropFraction(photoAspect, slotAspect);
       ++histogram[cut < 0.05 ? 0 : cut < 0.10 ? 1 : cut < 0.15 ? 2 : cut < 0.25 ? 3 : 4];
-      // A panorama band keeps the faces off the fold that its frame crosses,
-      // whatever the frame cuts.
-      if (CropPairAtRisk(photoAspect, slotAspect) || BandFrameAcrossFold(spread, a.SlotIndex)) flagged[size_t(i)] = true;
+      // A frame across the fold keeps the faces off the fold, whatever it cuts.
+      const bool acrossFold = a.SlotIndex >= 0 && a.SlotIndex < int(frames.size()) &&
+                              FrameCrossesFold(frames[size_t(a.SlotIndex)]);
+      if (CropPairAtRisk(photoAspect, slotAspect) || acrossFold) flagged[size_t(i)] = true;
     }
+  }
   for (int i = 0; i < seqLen; ++i)
     if (flagged[size_t(i)]) ARisk.push_back(i);
   ALogLine = QString::asprintf(

@@ -48,6 +48,6 @@ struct TCropRiskInput {
 };
 
 // The sequence indices whose planned slot would crop too much of the photo,
-// or is a frame across the fold of a panorama band, ascending and each once, into ARisk; ALogLine receives the histogram line of
-// the diagnostic log.
+// or is a frame across the fold, ascending and each once, into ARisk;
+// ALogLine receives the histogram line of the diagnostic log.
 void CollectCropRisk(const TLayoutPlan& APlan, const TCropRiskInput& AInput, TIntArray& ARisk, QString& ALogLine);

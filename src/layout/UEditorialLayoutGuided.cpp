@@ -1,6 +1,5 @@
 #include "layout/UEditorialLayoutPlan.h"
 #include "layout/UEditorialLayoutPlanner.h"
-#include "layout/ULayoutSynth.h"
 
 #include "model/UTemplateLibrary.h"
 #include "platform/Rounding.h"
@@ -71,11 +70,6 @@ bool PlanLayoutRects(const TSpreadPlan& plan, const TTemplateLibrary* templates,
   if (!templates || plan.TemplateIndex < 0 || plan.TemplateIndex >= templates->Count()) return false;
   rects = TemplateRects(*templates->Items[size_t(plan.TemplateIndex)]);
   return true;
-}
-
-bool BandFrameAcrossFold(const TSpreadPlan& plan, std::int32_t slot) {
-  return plan.Origin == loSynth && plan.SynthFamily == QLatin1String(PANORAMA_BAND_FAMILY) && slot >= 0 &&
-         slot < std::int32_t(plan.SynthSlots.size()) && FrameCrossesFold(plan.SynthSlots[size_t(slot)]);
 }
 
 QString PlanFP(const TSpreadPlan& plan, const TTemplateLibrary* templates) {

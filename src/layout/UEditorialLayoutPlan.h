@@ -178,9 +178,6 @@ TLayoutPlan ComposeGuidedAlternatives(std::span<const double> ratios, std::span<
 bool PlanLayoutRects(const TSpreadPlan& plan, const TTemplateLibrary* templates, TSynthSlotArr& rects);
 // Whether a frame (fractions of the spread) crosses the fold.
 inline bool FrameCrossesFold(const TSynthSlotRec& frame) { return frame.X < 0.5 && frame.X + frame.Width > 0.5; }
-// Whether slot `slot` of a planned spread is a frame across the fold of a
-// panorama band layout, whose photo's faces the band keeps off the fold.
-bool BandFrameAcrossFold(const TSpreadPlan& plan, std::int32_t slot);
 // Geometry fingerprint of a plan: one "x,y,w,h,filled" line per slot in
 // thousandths, sorted, each ended by CR LF. Empty for a library plan whose
 // template index is outside the library.

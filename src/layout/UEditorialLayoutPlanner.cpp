@@ -85,8 +85,7 @@ void TSpreadPlanner::MarkPrintGuard(const TLayoutShape& shape, const TIntArr& fi
 }
 
 // Whether photo p, framed as the plan would frame it in a frame across the
-// fold of a panorama band, shows a face on the fold that no sideways move
-// keeps off it.
+// fold, shows a face on the fold that no sideways move keeps off it.
 bool TSpreadPlanner::FacesStayOnFold(std::int32_t p, const TSynthSlotRec& frame, double aspect) const {
   if (!FacesOf(p) || !FrameCrossesFold(frame)) return false;
   TSlotAssignment a;
@@ -96,16 +95,15 @@ bool TSpreadPlanner::FacesStayOnFold(std::int32_t p, const TSynthSlotRec& frame,
 }
 
 // The guarded assignment of the first k photos to the chosen slots (`rects`:
-// their rectangles, read for panorama bands only) on a k x k score matrix;
-// PrintPenalties then holds what each pairing breaks. When the assignment
-// puts a photo whose faces stay on a band's fold across it, every such
-// pairing counts as hurting faces and the assignment is searched again; where
-// it puts none there, it is the best under those costs as well.
+// their rectangles) on a k x k score matrix; PrintPenalties then holds what
+// each pairing breaks. When the assignment puts a photo whose faces stay on
+// the fold into a frame across it, every such pairing counts as hurting
+// faces and the assignment is searched again; where it puts none there, it
+// is the best under those costs as well.
 void TSpreadPlanner::GuardedAssignment(const TLayoutShape& shape, const TIntArr& fill, const TSynthSlotArr& rects,
                                        std::int32_t k, std::span<const double> cells, TIntArr& perm, double& sum) {
   MarkPrintGuard(shape, fill, k);
   GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
-  if (!FoldBands) return;
   const auto aspectOf = [&](std::int32_t q) { return shape.Aspect[size_t(fill[size_t(q)])]; };
   bool chosenOnFold = false;
   for (std::int32_t p = 0; p < k && !chosenOnFold; ++p) {
@@ -128,14 +126,14 @@ void TSpreadPlanner::FrameFaces(TSlotAssignment& a, double aspect) const {
     FillSlotCropFromFaces(a, (*In.Faces)[size_t(a.SeqIndex)], aspect);
 }
 
-// Whether the faces of photo p, framed by `a` in a frame across the fold of
-// a panorama band, stay FOLD_CLEAR of the spread's width away from it; the
-// framing moves sideways where face-aware framing is on and the photo has
-// room. True for any other frame and for a photo whose faces are not weighed.
+// Whether the faces of photo p, framed by `a` in a frame across the fold,
+// stay FOLD_CLEAR of the spread's width away from it; the framing moves
+// sideways where face-aware framing is on and the photo has room. True for
+// any other frame and for a photo whose faces are not weighed.
 bool TSpreadPlanner::KeepFacesOffFold(std::int32_t p, const TSynthSlotRec& frame, double aspect,
                                       TSlotAssignment& a) const {
   const TFaceInfoArray* faces = FacesOf(p);
-  if (!FoldBands || !faces || !FrameCrossesFold(frame)) return true;
+  if (!faces || !FrameCrossesFold(frame)) return true;
   const double zoom = a.CropSet ? a.CropZoom : 1, offY = a.CropSet ? a.CropOffY : 0;
   double offX = a.CropSet ? a.CropOffX : 0;
   const double before = offX;
@@ -277,7 +275,10 @@ void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t in
   const TIntArr& perm = Perm;
   double sum = 0;
   GuardedAssignment(shape, fill, filledRects, k, Matrix, Perm, sum);
-  const std::int32_t hurt = PenaltyOfAssignment(k, PrintPenalties, Perm);
+  // What the photos break first, then frames too small for print, then frames left empty.
+  const std::int64_t hurt =
+      CandidateHurt(PenaltyOfAssignment(k, PrintPenalties, Perm),
+                    LayoutFaults(filledRects, slotCount - k, In.SpreadWidthCm, In.SpreadHeightCm));
   const double avgAssign = sum / k;
   double tScore = 0;
   const double selKey = keyOf(avgAssign, tScore);
@@ -290,7 +291,7 @@ void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t in
         qUtf8Printable(SignatureLabel(photoSig)), qUtf8Printable(SignatureLabel(tplSig)), int(sigDist),
         BoolText(exact), selKey));
   if (In.Diag && hurt > 0)
-    Diag(QString::asprintf("    [impressão] \"%s\"  penalidade=%d", qUtf8Printable(tpl.Name), int(hurt)));
+    Diag(QString::asprintf("    [impressão] \"%s\"  penalidade=%lld", qUtf8Printable(tpl.Name), qlonglong(hurt)));
 
   if (In.Collector && !Suppress) {
     TCandEval eval;
@@ -393,8 +394,7 @@ TIntArr TSpreadPlanner::FaceAwarePerm(const TAlbumTemplate& tpl, const TLayoutSh
   for (const std::vector<double>& row : mf) cells.insert(cells.end(), row.begin(), row.end());
   TIntArr perm;
   double sum = 0;
-  GuardedAssignment(shape, Best.Fill, FoldBands ? C15FilledRects(&tpl, Best.Fill) : TSynthSlotArr{}, k, cells, perm,
-                    sum);
+  GuardedAssignment(shape, Best.Fill, C15FilledRects(&tpl, Best.Fill), k, cells, perm, sum);
   if (perm == Best.Perm) return {};
   if (In.Diag) {
     Diag(QString::asprintf("  [C14.2] permutação face-aware MUDOU (template \"%s\" inalterado)",
@@ -454,14 +454,12 @@ void TSpreadPlanner::MakePlan(const TAlbumTemplate& tpl, TSpreadPlan& plan) {
           shape.Aspect[size_t(j)], shape.Prominence[size_t(j)], geom, ef, geom * ef));
     }
     FrameFaces(a, shape.Aspect[size_t(j)]);
-    if (FoldBands) {
-      const TTemplateSlot& slot = *tpl.Slots[size_t(j)];
-      const double before = a.CropOffX;
-      KeepFacesOffFold(p, {slot.X, slot.Y, slot.Width, slot.Height}, shape.Aspect[size_t(j)], a);
-      if (In.Diag && a.CropOffX != before)
-        Diag(QString::asprintf("    [dobra] foto seq#%d  deslocamento %.3f -> %.3f: rostos longe da dobra",
-                               int(a.SeqIndex), before, a.CropOffX));
-    }
+    const TTemplateSlot& slot = *tpl.Slots[size_t(j)];
+    const double before = a.CropOffX;
+    KeepFacesOffFold(p, {slot.X, slot.Y, slot.Width, slot.Height}, shape.Aspect[size_t(j)], a);
+    if (In.Diag && a.CropOffX != before)
+      Diag(QString::asprintf("    [dobra] foto seq#%d  deslocamento %.3f -> %.3f: rostos longe da dobra",
+                             int(a.SeqIndex), before, a.CropOffX));
     plan.Assignments.push_back(a);
   }
 }

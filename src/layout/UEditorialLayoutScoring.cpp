@@ -322,6 +322,12 @@ double KeptShare(double photoRatio, double frameAspect) {
   return std::min(photoRatio, frameAspect) / std::max(photoRatio, frameAspect);
 }
 
+std::int32_t StripDepth(double kept) {
+  if (!(kept < PHOTO_KEPT_FLOOR)) return 0;
+  // A whole number of points, less a rounding error, stays that number.
+  return std::max(std::int32_t(1), std::int32_t(std::ceil((PHOTO_KEPT_FLOOR - kept) * 100 - 1e-9)));
+}
+
 bool FacesFitFrame(const TFaceInfoArray& faces, double photoRatio, double frameAspect) {
   if (faces.empty() || !(photoRatio > 0 && frameAspect > 0)) return true;
   double left = 1, top = 1, right = 0, bottom = 0;
@@ -341,10 +347,26 @@ std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double
   const bool panorama = IsPanoramaRatio(photoRatio);
   std::int32_t penalty = 0;
   if (panorama && IsUprightSlot(frameAspect)) penalty += PENALTY_PANORAMA_UPRIGHT;
-  if (kept < PHOTO_KEPT_FLOOR) penalty += PENALTY_STRIP;
+  penalty += PENALTY_STRIP * StripDepth(kept);
   if (panorama && kept < PANORAMA_KEPT_FLOOR) penalty += PENALTY_PANORAMA_CUT;
   if (faces && (facesOnFold || !FacesFitFrame(*faces, photoRatio, frameAspect))) penalty += PENALTY_FACES_CUT;
   return penalty;
+}
+
+TLayoutFaults LayoutFaults(const TSynthSlotArr& filled, std::int32_t emptyFrames, double spreadWidthCm,
+                           double spreadHeightCm) {
+  TLayoutFaults faults;
+  faults.EmptyFrames = std::max(emptyFrames, std::int32_t(0));
+  const double floorCm = FRAME_SIDE_FLOOR * spreadWidthCm;
+  for (const TSynthSlotRec& r : filled)
+    faults.SmallFrames += std::min(r.Width * spreadWidthCm, r.Height * spreadHeightCm) < floorCm - 1e-9;
+  return faults;
+}
+
+std::int64_t CandidateHurt(std::int32_t photos, const TLayoutFaults& layout) {
+  const auto count = [](std::int32_t n) { return std::int64_t(std::clamp(n, std::int32_t(0), std::int32_t(1023))); };
+  return (std::int64_t(std::max(photos, std::int32_t(0))) << 20) + (count(layout.SmallFrames) << 10) +
+         count(layout.EmptyFrames);
 }
 
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

@@ -111,17 +111,22 @@ std::int32_t PenaltyOfAssignment(std::int32_t k, const TIntArr& penalties, const
 // an upright frame (aspect < 1) and keeps at least PANORAMA_KEPT_FLOOR of its
 // picture, any photo at least PHOTO_KEPT_FLOOR, and a photo's faces all fit.
 // Each broken rule costs its penalty, the first ones far more than the last:
-// no number of smaller costs outweighs a larger one.
+// no number of smaller costs outweighs a larger one. A photo under
+// PHOTO_KEPT_FLOOR costs PENALTY_STRIP for every point of its area it lies
+// under it, started points counted, so that the least breach costs least.
 inline constexpr double PANORAMA_KEPT_FLOOR = 0.6;
 inline constexpr double PHOTO_KEPT_FLOOR = 0.4;
-inline constexpr std::int32_t PENALTY_PANORAMA_UPRIGHT = 64 * 64 * 64;
-inline constexpr std::int32_t PENALTY_STRIP = 64 * 64;        // any photo below PHOTO_KEPT_FLOOR
+inline constexpr std::int32_t PENALTY_PANORAMA_UPRIGHT = 64 * 64 * 64 * 64;
+inline constexpr std::int32_t PENALTY_STRIP = 64 * 64;        // per point under PHOTO_KEPT_FLOOR
 inline constexpr std::int32_t PENALTY_PANORAMA_CUT = 64;      // a panorama below PANORAMA_KEPT_FLOOR
 inline constexpr std::int32_t PENALTY_FACES_CUT = 1;
 inline bool IsPanoramaRatio(double photoRatio) { return photoRatio >= 2; }
 inline bool IsUprightSlot(double slotAspect) { return slotAspect < 1; }
 // Share of the picture a frame of that aspect shows when the photo fills it.
 double KeptShare(double photoRatio, double frameAspect);
+// Points of the photo's area (started ones) a share lies under
+// PHOTO_KEPT_FLOOR; 0 at or above it.
+std::int32_t StripDepth(double kept);
 // Whether the box around all faces fits the largest part of the photo a frame
 // of that aspect shows (true without faces).
 bool FacesFitFrame(const TFaceInfoArray& faces, double photoRatio, double frameAspect);
@@ -130,6 +135,23 @@ bool FacesFitFrame(const TFaceInfoArray& faces, double photoRatio, double frameA
 // cannot keep them off the fold (`facesOnFold`).
 std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double frameAspect,
                           bool facesOnFold = false);
+
+// What a layout breaks as a whole: a filled frame with a side under
+// FRAME_SIDE_FLOOR of the spread's width (5 cm on a 60 cm spread), and a
+// frame it leaves without a photo (which the automatic layout then removes).
+inline constexpr double FRAME_SIDE_FLOOR = 5.0 / 60.0;
+struct TLayoutFaults {
+  std::int32_t SmallFrames = 0;
+  std::int32_t EmptyFrames = 0;
+};
+// The faults of a layout's filled frames (`filled`, fractions of the spread)
+// with `emptyFrames` frames left without a photo.
+TLayoutFaults LayoutFaults(const TSynthSlotArr& filled, std::int32_t emptyFrames, double spreadWidthCm,
+                           double spreadHeightCm);
+// What a candidate breaks, in one number that orders candidates: first what
+// its photos break (their print penalties together), then its small frames,
+// then its empty frames; 0 for none.
+std::int64_t CandidateHurt(std::int32_t photos, const TLayoutFaults& layout);
 
 // How well a template's slot count suits this spread, by DensityPolicy; in (0, 1].
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

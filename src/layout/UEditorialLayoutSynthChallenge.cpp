@@ -59,7 +59,7 @@ bool TSpreadPlanner::SynthCompetes(const TSynthCandidate& cand, bool requireExac
 // every candidate that competes is tried and the best of them is kept.
 // Returns the candidate that became the best one, or -1.
 std::int32_t TSpreadPlanner::ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact,
-                                                     std::int32_t hurt) {
+                                                     std::int64_t hurt) {
   std::int32_t winner = -1;
   Suppress = true;
   for (size_t i = 0; i < cands.size() && (i == 0 || hurt > 0); ++i) {
@@ -113,8 +113,8 @@ void TSpreadPlanner::TrySynth(std::int32_t kS, bool requireExact, double minGain
     TakeSynthWinner(cands[size_t(winner)]);
     if (In.Diag) {
       if (Best.Hurt < saved.Hurt)
-        Diag(QString::asprintf("  [synth %s] VENCE  penalidade de impressão %d < nativo %d", tag, int(Best.Hurt),
-                               int(saved.Hurt)));
+        Diag(QString::asprintf("  [synth %s] VENCE  penalidade de impressão %lld < nativo %lld", tag,
+                               qlonglong(Best.Hurt), qlonglong(saved.Hurt)));
       else if (minGain > 0)
         Diag(QString::asprintf("  [synth %s] VENCE o desafio  avgAssign %.4f >= nativo %.4f + %.2f", tag,
                                Best.AvgAssign, saved.AvgAssign, minGain));
@@ -145,10 +145,8 @@ void TSpreadPlanner::TakeSynthWinner(TSynthCandidate& chosen) {
 // it wins only so, whatever its quality tier, and while it keeps at least
 // PANORAMA_BAND_MIN_SCORE_SHARE of the best one's score (its other frames
 // must not shrink to stamps). Of the bands that do, the one with the least
-// penalty, then the largest selection key, is kept. A band's frame across
-// the fold keeps the faces it shows off the fold: its photo moves sideways
-// where it has room, and a photo whose faces stay on the fold counts as hurt
-// there, so that the guard sends it elsewhere or another layout wins.
+// penalty, then the largest selection key, is kept. Its frame across the
+// fold keeps faces off the fold as every such frame does (ConsiderTemplate).
 void TSpreadPlanner::TryPanoramaBands() {
   if (Best.Ti == -1 || Best.Hurt == 0) return;
   bool panorama = false;
@@ -160,7 +158,6 @@ void TSpreadPlanner::TryPanoramaBands() {
   TBestState banded = saved;
   std::int32_t winner = -1;
   Suppress = true;
-  FoldBands = true;
   for (size_t i = 0; i < cands.size(); ++i) {
     Best = saved;
     ConsiderTemplate(*cands[i].Template, SYNTH_TI);
@@ -173,14 +170,14 @@ void TSpreadPlanner::TryPanoramaBands() {
     }
   }
   Suppress = false;
-  FoldBands = winner >= 0;
   Best = banded;
   if (winner >= 0) {
     TakeSynthWinner(cands[size_t(winner)]);
     if (In.Diag)
-      Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %d < %d  (var=%d)  "
+      Diag(QString::asprintf("  [synth panorâmica] VENCE  penalidade de impressão %lld < %lld  (var=%d)  "
                              "tScore %.4f / %.4f",
-                             int(Best.Hurt), int(saved.Hurt), int(Synth.Variant), Best.TScore, saved.TScore));
+                             qlonglong(Best.Hurt), qlonglong(saved.Hurt), int(Synth.Variant), Best.TScore,
+                             saved.TScore));
   }
   FreeSynthCandidates(cands);
 }

@@ -22,7 +22,7 @@ struct TBestState {
   std::int32_t SigDist = -1;
   bool SigExact = false;
   double AvgAssign = 0;
-  std::int32_t Hurt = 0;  // print penalty of its assignment
+  std::int64_t Hurt = 0;  // print penalty of its layout and its assignment
   TIntArr Perm;
   TIntArr Fill;
   std::int32_t K = 0;
@@ -60,7 +60,6 @@ class TSpreadPlanner {
   std::vector<TC15Tie> TiePool;
   TSynthWinner Synth;
   bool Suppress = false;  // no collecting and no tie pooling (synthesis challenge)
-  bool FoldBands = false;  // panorama bands: their frames across the fold keep faces off it
   TLayoutShape SynthShape;     // the shape of the synthesised layout last considered
   std::vector<double> Matrix;  // photo x chosen slot scores of the candidate being considered
   TIntArr Perm;                // its best assignment
@@ -93,7 +92,7 @@ class TSpreadPlanner {
   TSynthCandidateArray Candidates(std::int32_t kS, TSetSignature& target) const;
   void ChallengeWithSynthesis();
   static bool SynthCompetes(const TSynthCandidate& cand, bool requireExact);
-  std::int32_t ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact, std::int32_t hurt);
+  std::int32_t ConsiderSynthCandidates(const TSynthCandidateArray& cands, bool requireExact, std::int64_t hurt);
   void TrySynth(std::int32_t kS, bool requireExact, double minGain, double relMargin, const char* tag);
   void TakeSynthWinner(TSynthCandidate& chosen);
   void TryPanoramaBands();

@@ -280,3 +280,44 @@ TEST(AutoLayoutCommit, TitlesStayAboveTheFramesTheLayoutBrings) {
   EXPECT_EQ(FramesBelowObject(second, 1), 1);
   EXPECT_EQ(unplanned.Objects()[0]->ZOrder, 0);
 }
+
+// A panorama and a portrait laid out on one spread where only a layout of a
+// band across the spread over two frames keeps them both (the layout of two
+// frames keeps half of the panorama): the planned layout leaves one frame
+// without a photo, and the commit lays out the two frames it fills.
+TEST(AutoLayoutCommit, AFrameThePlanLeavesEmptyIsNotLaidOut) {
+  TTemplateLibrary lib;
+  auto band = std::make_unique<TAlbumTemplate>();
+  band->AddSlot(0.02, 0.04, 0.96, 0.45);
+  band->AddSlot(0.08, 0.51, 0.34, 0.45);
+  band->AddSlot(0.58, 0.51, 0.34, 0.45);
+  lib.Items.push_back(std::move(band));
+  auto pair = std::make_unique<TAlbumTemplate>();
+  pair->AddSlot(0.05, 0.1, 0.4, 0.5333);  // 3:2
+  pair->AddSlot(0.6, 0.1, 0.3, 0.8);   // 3:4
+  lib.Items.push_back(std::move(pair));
+
+  TComposeRequest request;
+  request.Seq = Sequence({"a.jpg", "b.jpg"});
+  request.PhotoRatios = {3.0, 2.0 / 3.0};
+  request.Templates = &lib;
+  request.SpreadCount = 1;
+  request.SpreadWidthCm = 60;
+  request.SpreadHeightCm = 30;
+  request.MaxPerSpread = 2;
+  const TEditorialLayoutSwitches saved = LayoutSwitches;
+  LayoutSwitches.LayoutSynthEnabled = false;
+  const TLayoutPlan plan = ComposeLayout(request, nullptr);
+  LayoutSwitches = saved;
+  ASSERT_EQ(plan.size(), 1u);
+  ASSERT_EQ(plan[0].TemplateIndex, 0);
+
+  auto p = Album(1, {"a.jpg", "b.jpg"});
+  TSlotSelection selection;
+  EXPECT_EQ(CommitLayoutPlan(p.get(), &lib, request.Seq, plan, request.PhotoRatios, KeyOf, selection, nullptr), 2);
+  const auto& frames = p->Spreads()[0]->Slots();
+  ASSERT_EQ(frames.size(), 2u);
+  for (const auto& frame : frames) EXPECT_GE(frame->PhotoIndex, 0);
+  EXPECT_EQ(frames[0]->Width, 0.96);  // the panorama keeps the band
+  EXPECT_EQ(frames[0]->PhotoIndex, 0);
+}

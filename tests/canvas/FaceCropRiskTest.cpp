@@ -8,23 +8,24 @@
 
 namespace {
 
-// A synthesised spread on a 1 x 1 cm spread: slot k has aspect ASlotAspects[k].
+// A synthesised spread on a 1 x 1 cm spread: slot k has aspect ASlotAspects[k]
+// and lies on the left page.
 TSpreadPlan SynthSpread(const std::vector<double>& ASlotAspects, int AFirstSeq) {
   TSpreadPlan plan;
   plan.Origin = loSynth;
   plan.TemplateIndex = SYNTH_TI;
   for (size_t k = 0; k < ASlotAspects.size(); ++k) {
-    plan.SynthSlots.push_back({0, 0, ASlotAspects[k], 1});
+    plan.SynthSlots.push_back({0, 0, ASlotAspects[k] / 10, 0.1});
     plan.Assignments.push_back({int(k), AFirstSeq + int(k)});
   }
   return plan;
 }
 
 TIntArray RiskOf(const TLayoutPlan& plan, const std::vector<double>& ratios, const std::vector<bool>& attempted,
-                 QString* line = nullptr) {
+                 QString* line = nullptr, const TTemplateLibrary* templates = nullptr) {
   TIntArray risk;
   QString log;
-  CollectCropRisk(plan, {&ratios, &attempted, nullptr, 1, 1}, risk, log);
+  CollectCropRisk(plan, {&ratios, &attempted, templates, 1, 1}, risk, log);
   if (line) *line = log;
   return risk;
 }
@@ -60,10 +61,18 @@ TEST(FaceCropRisk, ThresholdsByOrientationAndSlotShape) {
   }
 }
 
-// A photo that its frame across the fold of a panorama band shows whole is
-// judged for faces all the same: the band keeps them off the fold. Not in a
-// band on one page, nor across the fold of another layout.
-TEST(FaceCropRisk, PanoramaBandAcrossTheFold) {
+// A photo that its frame across the fold shows whole is judged for faces all
+// the same: every frame across the fold keeps them off it, whatever layout
+// it belongs to. Not a frame on one page.
+TEST(FaceCropRisk, FrameAcrossTheFold) {
+  TTemplateLibrary library;
+  auto tpl = std::make_unique<TAlbumTemplate>();
+  tpl->AddSlot(0.025, 0.5, 0.2, 0.2);
+  tpl->AddSlot(0.02, 0.18, 0.96, 0.64);
+  library.Items.push_back(std::move(tpl));
+  TSpreadPlan native;
+  native.TemplateIndex = 0;
+  native.Assignments = {{0, 0}, {1, 1}};
   struct Case {
     const char* name;
     const char* family;
@@ -72,18 +81,23 @@ TEST(FaceCropRisk, PanoramaBandAcrossTheFold) {
   } cases[] = {
       {"band across the spread", PANORAMA_BAND_FAMILY, {0.025, 0.05, 0.95, 0.3}, true},
       {"band on the left page", PANORAMA_BAND_FAMILY, {0.025, 0.05, 0.455, 0.15}, false},
-      {"another family across the spread", "band", {0.025, 0.05, 0.95, 0.3}, false},
+      {"another family across the spread", "band", {0.025, 0.05, 0.95, 0.3}, true},
+      {"a frame on the right page", "grid", {0.52, 0.05, 0.455, 0.3}, false},
+      {"a library layout across the spread", nullptr, {0.02, 0.18, 0.96, 0.64}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TSpreadPlan plan = SynthSpread({}, 0);
-    plan.SynthFamily = QString::fromLatin1(c.family);
-    plan.SynthSlots = {{0.025, 0.5, 0.2, 0.2}, c.frame};
-    plan.Assignments = {{0, 0}, {1, 1}};
+    TSpreadPlan plan = native;
+    if (c.family) {
+      plan = SynthSpread({}, 0);
+      plan.SynthFamily = QString::fromLatin1(c.family);
+      plan.SynthSlots = {{0.025, 0.5, 0.2, 0.2}, c.frame};
+      plan.Assignments = {{0, 0}, {1, 1}};
+    }
     // The photos fill their frames: nothing cut.
     const std::vector<double> ratios{1, c.frame.Width / c.frame.Height};
-    EXPECT_EQ(RiskOf({plan}, ratios, {false, false}), c.atRisk ? TIntArray{1} : TIntArray{});
-    EXPECT_EQ(RiskOf({plan}, ratios, {false, true}), TIntArray{});  // analysed before
+    EXPECT_EQ(RiskOf({plan}, ratios, {false, false}, nullptr, &library), c.atRisk ? TIntArray{1} : TIntArray{});
+    EXPECT_EQ(RiskOf({plan}, ratios, {false, true}, nullptr, &library), TIntArray{});  // analysed before
   }
 }
 

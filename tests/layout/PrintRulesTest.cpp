@@ -176,7 +176,8 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
   const QByteArray diagHash =
       QCryptographicHash::hash(diag.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
   // Recorded from the planner before the rules were added; the log since
-  // also names the candidates that would cut a 16:9 photo to a strip.
+  // also names the candidates that would cut a 16:9 photo to a strip (with
+  // the depth of the cut) or leave a frame empty.
   EXPECT_EQ(Describe(plan),
             QStringLiteral(
                 "30 0 | 0/0/1/1/0/0 1/1/0/0/0/0 3/2/1/1.0000477652563904/0/0 4/3/0/0/0/0 2/4/1/1.0000000000000002/-1/0\n"
@@ -186,7 +187,7 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
                 "35 0 | 1/15/0/0/0/0 0/16/1/1/0/0 2/17/0/0/0/0 3/18/1/1.0000499999999999/0/0 4/19/0/0/0/0\n"
                 "30 0 | 0/20/1/1/0/0 2/21/0/0/0/0 3/22/1/1/-1/0 4/23/0/0/0/0 1/24/1/1/0/0\n"
                 "31 0 | 2/25/0/0/0/0 3/26/1/1.0000125000000002/1/0 0/27/0/0/0/0 4/28/1/1/0/0 1/29/0/0/0/0\n"));
-  EXPECT_EQ(diagHash, QByteArray("d52427de972ce8943eaca3ea5c3fd965629807ae"));
+  EXPECT_EQ(diagHash, QByteArray("644b672a76d63d70233445c98f0820a0cf032fa8"));
 }
 
 // About twenty photos of every shape, faces given, at the densities of an
@@ -329,11 +330,13 @@ TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
   });
 }
 
-// A panorama with people at its middle, where a band across the spread takes
-// it: a panorama wider than the band moves sideways in it until every face
-// prints 0.02 of the spread's width off the fold; one the band shows whole,
-// which cannot move, goes to a band on one page instead. The faces stay whole.
-TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
+// A panorama with people at its middle, where a frame across the spread takes
+// it (a band made for it among many photos, a library layout among one to
+// three): a panorama wider than the frame moves sideways in it until every
+// face prints 0.02 of the spread's width off the fold; one the frame shows
+// whole, which cannot move, goes to a band on one page or a layout of frames
+// on the pages instead. The faces stay whole, the panorama keeps 60 %.
+TEST_F(PlannerTest, FramesAcrossTheFoldKeepFacesOffIt) {
   const TPhotoFaceInfo atTheMiddle = PhotoWithFace(N, 1, 0.485, 0.3, 0.03, 0.2);
   TPhotoFaceInfo eitherSide = PhotoWithFace(N, 1, 0.46, 0.3, 0.03, 0.2);
   eitherSide.Faces.push_back(eitherSide.Faces.front());
@@ -343,7 +346,7 @@ TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
     const char* what;
     std::vector<double> ratios;
     const TPhotoFaceInfo& faces;
-    bool acrossFold;  // the panorama keeps a band across the spread
+    bool acrossFold;  // the panorama keeps a frame across the spread
   };
   const Row rows[] = {
       {"5:1 entre quatro", {L, Wide, L, P, L}, atTheMiddle, true},
@@ -351,6 +354,11 @@ TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
       {"5:1 entre nove, rostos dos dois lados", {L, P, Wide, L, Q, L, P, L, W, L}, eitherSide, true},
       {"3:1 entre sete", {P, P, P, Q, N, L, 4.0 / 3.0, L}, atTheMiddle, false},
       {"3:1 entre cinco, rostos dos dois lados", {P, P, P, N, L, L}, eitherSide, false},
+      {"5:1 sozinha", {Wide}, atTheMiddle, true},
+      {"3:1 sozinha", {N}, atTheMiddle, true},
+      {"5:1 e uma paisagem", {Wide, L}, atTheMiddle, true},
+      {"3:1 e uma paisagem", {N, L}, atTheMiddle, false},
+      {"5:1 e duas paisagens", {Wide, L, L}, atTheMiddle, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -379,8 +387,8 @@ TEST_F(PlannerTest, PanoramaBandKeepsFacesOffTheFold) {
 // The generated albums of the print-rules benchmark at ten and twelve photos
 // a spread, where the library's panorama frames (in layouts of one to three
 // photos) do not apply: every panorama keeps 60 % of its picture, at most 3 %
-// of the faces on all the photos are cut or cropped out, and no face prints
-// on the fold of a panorama band.
+// of the faces on all the photos are cut or cropped out, no face prints on
+// the fold of a panorama band, and every frame keeps a side of 5 cm.
 TEST_F(PlannerTest, DenseAlbumsKeepPanoramasAndFaces) {
   TFaceSwitchesGuard faces(true, true);
   for (const auto& [photos, perSpread] : {std::pair{60, 10}, std::pair{60, 12}, std::pair{600, 12}}) {
@@ -394,6 +402,7 @@ TEST_F(PlannerTest, DenseAlbumsKeepPanoramasAndFaces) {
     EXPECT_GE(f.PanoramaMinKept, 0.6) << f.PanoramasCut << " of " << f.Panoramas << " panoramas cut";
     EXPECT_LE(f.FacesHurtAll * 100, f.FacesAll * 3) << f.FacesHurtAll << " of " << f.FacesAll << " faces hurt";
     EXPECT_EQ(f.FacesNearFoldInBands, 0);
+    EXPECT_GE(f.MinFrameSideCm, 5);
   }
 }
 
@@ -424,4 +433,63 @@ TEST_F(PlannerTest, DenseSpreadWithAPanoramaKeepsItsFramesUsable) {
     ASSERT_TRUE(PlanCoversExactly(plan, int(request.PhotoRatios.size())));
     EXPECT_GE(printed_album::MeasurePlan(plan, request).MinFrameSideCm, 5);
   });
+}
+
+// Two photos a spread, one of them a panorama: where a layout of two frames
+// prints both as well, it takes the spread, not a layout of a band across
+// the spread over two frames that would leave one of them empty; where
+// every layout of two frames cuts one of them, the band layout keeps them
+// and its empty frame is left for the command to remove.
+TEST_F(PlannerTest, TwoPhotosFillEveryFrameTheyCan) {
+  const struct {
+    std::vector<double> ratios;
+    int emptyFrames;
+  } rows[] = {{{N, L}, 0}, {{L, N}, 0}, {{W, N}, 0}, {{N, P}, 1}, {{N, Q}, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.ratios[0] << " " << row.ratios[1]);
+    const TComposeRequest request = SpreadRequest(row.ratios);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_TRUE(PlanCoversExactly(plan, 2));
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    EXPECT_EQ(f.EmptyFrames, row.emptyFrames);
+    EXPECT_GE(f.PanoramaMinKept, 0.6);
+    EXPECT_GE(f.MinKept, 0.4);
+  }
+  // Two landscapes: three landscape frames score better than two square
+  // ones, but the layout of two frames prints them as well and fills them.
+  LayoutSwitches.LayoutSynthEnabled = false;
+  const auto lib = MakeLibrary({{SlotOfAspect(Q, 0.05, 0.1, 0.8), SlotOfAspect(Q, 0.55, 0.1, 0.8)},
+                                {SlotOfAspect(L, 0.05, 0.1, 0.4), SlotOfAspect(L, 0.55, 0.1, 0.4),
+                                 SlotOfAspect(L, 0.55, 0.55, 0.4)}});
+  const TLayoutPlan plan = ComposeLayout(SpreadRequest({L, L}, lib.get()), nullptr);
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_EQ(plan[0].TemplateIndex, 0);
+}
+
+// Where every layout cuts a photo under the strip floor, the one that cuts
+// least wins: of two layouts that both cut a 5:1 panorama under 40 % of its
+// picture, the one that keeps 38 % of it wins over the one that keeps 30 %
+// and scores better. The same on the eleven photos of an album's spread,
+// shipped templates and synthesised layouts: its worst photo keeps 38.9 %,
+// the most any candidate keeps of it, and every frame keeps a usable side.
+TEST_F(PlannerTest, TheLeastBreachOfTheStripFloorWins) {
+  {
+    LayoutSwitches.LayoutSynthEnabled = false;
+    const auto lib = MakeLibrary({{SlotOfAspect(L, 0.05, 0.1, 0.8), SlotOfAspect(1.2, 0.55, 0.1, 0.8)},
+                                  {SlotOfAspect(Q, 0.05, 0.1, 0.8), SlotOfAspect(1.9, 0.55, 0.1, 0.6)}});
+    const TComposeRequest request = SpreadRequest({L, 5.0}, lib.get());
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_TRUE(PlanCoversExactly(plan, 2));
+    EXPECT_EQ(plan[0].TemplateIndex, 1);
+    EXPECT_NEAR(printed_album::MeasurePlan(plan, request).MinKept, 1.9 / 5, 1e-9);
+  }
+  LayoutSwitches.LayoutSynthEnabled = true;
+  constexpr double S = 9.0 / 16.0, T = 0.5;
+  const TComposeRequest request = SpreadRequest({S, S, L, S, N, L, L, S, S, T, S});
+  const TLayoutPlan plan = ComposeLayout(request, nullptr);
+  ASSERT_TRUE(PlanCoversExactly(plan, 11));
+  const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+  EXPECT_NEAR(f.MinKept, 0.389, 0.001);
+  EXPECT_GE(f.MinFrameSideCm, 5);
+  EXPECT_EQ(f.EmptyFrames, 0);
 }

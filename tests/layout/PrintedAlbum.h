@@ -127,6 +127,7 @@ inline double FaceFoldDistance(const TSynthSlotRec& frame, const TCropRectF& sho
 
 struct TPrintFigures {
   int Frames = 0;
+  int EmptyFrames = 0;   // frames of the layouts without a photo
   int FoldCrossing = 0;  // frames across the fold spanning less than 0.9 of the spread
   int FoldEdges = 0;     // frames with an edge within 0.02 of the fold
   int FoldSlivers = 0;   // frames the preflight warns about
@@ -157,6 +158,7 @@ inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest&
     TSynthSlotArr rects;
     if (!PlanLayoutRects(sp, request.Templates, rects)) continue;
     f.SynthSpreads += sp.Origin == loSynth;
+    f.EmptyFrames += int(rects.size()) - int(sp.Assignments.size());
     if (const QString fp = PlanFP(sp, request.Templates); !layouts.contains(fp)) layouts.append(fp);
     auto aspectOf = [&](int slot) {
       const TSynthSlotRec& r = rects[size_t(slot)];
