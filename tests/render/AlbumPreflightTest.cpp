@@ -511,6 +511,8 @@ TEST(AlbumPreflight, TextsCutByTheSpreadsEdgeOrTheirBoxAreNamed) {
       {"cut by the box that clips it", shortName, 60, 0.4, 0.4, 0.05, 0.2, 1, 200,
        {Q("Lâmina 01-02 — texto \"Ana & Pedro\": letras cortadas pela caixa do texto.")}},
       {"wider than a box that does not clip it", shortName, 60, 0.4, 0.4, 0.05, 0.2, 1, 255, {}},
+      {"cut by the box that clips it and by the left edge the box crosses", shortName, 60, -0.02, 0.4, 0.04, 0.2, 1,
+       200, {Q("Lâmina 01-02 — texto \"Ana & Pedro\": letras cortadas pela borda da lâmina.")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
