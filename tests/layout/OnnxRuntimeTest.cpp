@@ -17,6 +17,16 @@ struct StubStatus {
   const char* Message;
 };
 
+// A counter the status stub exports, looked up without holding the library.
+using TStubCount = int (*)();
+TStubCount StubCount(const char* AName) {
+  void* stub = dlopen(KELVORA_ORT_STUB_STATUS, RTLD_NOW | RTLD_NOLOAD);
+  if (!stub) return nullptr;
+  const auto count = reinterpret_cast<TStubCount>(dlsym(stub, AName));
+  dlclose(stub);
+  return count;
+}
+
 }  // namespace
 
 TEST(OnnxRuntime, MissingPathFailsWithoutSearching) {
@@ -75,11 +85,7 @@ TEST(OnnxRuntime, StatusTextsReleaseEachFailureOnce) {
   TOrtLib ort;
   ASSERT_TRUE(ort.Load(QStringLiteral(KELVORA_ORT_STUB_STATUS))) << ort.LastError().toStdString();
   EXPECT_TRUE(ort.LastError().isEmpty());
-  // Looked up without holding the library beyond this test.
-  void* stub = dlopen(KELVORA_ORT_STUB_STATUS, RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(stub, nullptr);
-  const auto released = reinterpret_cast<int (*)()>(dlsym(stub, "OrtStubReleasedCount"));
-  dlclose(stub);
+  const TStubCount released = StubCount("OrtStubReleasedCount");
   ASSERT_NE(released, nullptr);
   const int before = released();
 
@@ -94,6 +100,21 @@ TEST(OnnxRuntime, StatusTextsReleaseEachFailureOnce) {
   EXPECT_EQ(ort.CheckStatus(reinterpret_cast<OrtStatus*>(&silent)),
             QStringLiteral("ONNX Runtime: erro não especificado"));
   EXPECT_EQ(released(), before + 2);
+}
+
+// The thread count asked for reaches the runtime: left at its default, every
+// session would start a pool of threads per core.
+TEST(OnnxRuntime, SessionOptionsCarryTheThreadCountAskedFor) {
+  TOrtLib ort;
+  ASSERT_TRUE(ort.Load(QStringLiteral(KELVORA_ORT_STUB_STATUS))) << ort.LastError().toStdString();
+  const TStubCount threads = StubCount("OrtStubIntraOpThreads");
+  ASSERT_NE(threads, nullptr);
+  for (const int count : {1, 3}) {
+    OrtSessionOptions* options = nullptr;
+    EXPECT_EQ(ort.MakeSessionOptions(count, options), QString());
+    EXPECT_NE(options, nullptr);
+    EXPECT_EQ(threads(), count);
+  }
 }
 
 TEST(OnnxRuntime, BindingsOfOneLibraryShareItUntilTheLastLetsGo) {

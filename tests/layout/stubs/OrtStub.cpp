@@ -2,12 +2,14 @@
 //   ORT_STUB_OLD         GetApi(20) answers null; the library reports 1.14.0
 //   ORT_STUB_INCOMPLETE  a table without Run
 //   ORT_STUB_STATUS      a table with every required entry; statuses carry
-//                        their own message and their releases are counted
+//                        their own message and their releases are counted;
+//                        session options record the thread count they are set
 #include <cstdint>
 
 namespace {
 
 int gReleased = 0;
+int gIntraOpThreads = -1;
 
 #if defined(ORT_STUB_OLD)
 const void* GetApi(std::uint32_t) { return nullptr; }
@@ -19,6 +21,15 @@ struct StubStatus {
 const char* StubMessage(const void* status) { return static_cast<const StubStatus*>(status)->Message; }
 void StubRelease(void*) { ++gReleased; }
 void* StubFails() { return nullptr; }
+void* StubCreateOptions(void** options) {
+  static int made;
+  *options = &made;
+  return nullptr;
+}
+void* StubSetThreads(void*, int threads) {
+  gIntraOpThreads = threads;
+  return nullptr;
+}
 
 void* gTable[400];
 
@@ -30,6 +41,8 @@ const void* GetApi(std::uint32_t version) {
   gTable[8] = reinterpret_cast<void*>(&StubFails);     // CreateSessionFromArray
   gTable[49] = reinterpret_cast<void*>(&StubFails);    // CreateTensorWithDataAsOrtValue
   gTable[51] = reinterpret_cast<void*>(&StubFails);    // GetTensorMutableData
+  gTable[10] = reinterpret_cast<void*>(&StubCreateOptions);  // CreateSessionOptions
+  gTable[24] = reinterpret_cast<void*>(&StubSetThreads);     // SetIntraOpNumThreads
 #if !defined(ORT_STUB_INCOMPLETE)
   gTable[9] = reinterpret_cast<void*>(&StubFails);  // Run
 #endif
@@ -50,4 +63,5 @@ const ApiBase gBase{&GetApi, &Version};
 extern "C" {
 __attribute__((visibility("default"))) const ApiBase* OrtGetApiBase() { return &gBase; }
 __attribute__((visibility("default"))) int OrtStubReleasedCount() { return gReleased; }
+__attribute__((visibility("default"))) int OrtStubIntraOpThreads() { return gIntraOpThreads; }
 }
