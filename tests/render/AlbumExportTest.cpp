@@ -98,8 +98,10 @@ TEST(AlbumExport, DefaultBaseNameIsASafeFileName) {
                {" /Festa/ ", "-Festa-"},
                {".", "Album"},
                {"..", "Album"},
+               {" ... ", "Album"},
                {"   ", "Album"},
-               {"...", "..."}};
+               {"...", "Album"},
+               {"..a", "..a"}};
   for (const auto& c : cases)
     EXPECT_EQ(DefaultExportBaseName(QString::fromUtf8(c.name)), QString::fromUtf8(c.base)) << c.name;
 }
