@@ -348,7 +348,8 @@ bool TAtomicFileWriter::Open() {
   FFile = new QSaveFile(FPartialPath);
   // Unbuffered, so that every short write is seen here and not lost in a flush.
   errno = 0;
-  if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return FailWithCode(errno, QStringLiteral("o arquivo temporário não pôde ser criado"));
+  if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return FailWithCode(errno, QStringLiteral("o arquivo temporário não pôde ser criado"));
   // Locked until it is in place, through a handle of its own (the save file
   // closes its handle when it names the file). A file system without locks
   // costs the lock, not the write.

@@ -68,7 +68,9 @@ struct TRunFile {
 // then renamed), the PDF.
 std::vector<TRunFile> RunFiles(const TExportOptions& O, const QString& AFolder) {
   std::vector<TRunFile> files;
-  const auto direct = [&](const QString& AName) { files.push_back({AFolder + AName, WritePathBytes(AFolder + AName)}); };
+  const auto direct = [&](const QString& AName) {
+    files.push_back({AFolder + AName, WritePathBytes(AFolder + AName)});
+  };
   if (O.IncludeCover) direct(CoverFileName(O.BaseName, Jpg));
   for (const int index : O.Spreads)
     for (const QString& name : SpreadFiles(O, index))
@@ -94,7 +96,8 @@ QString RunRefusal(const TExportOptions& O, const QString& AFolder) {
   if (longest != files.end() && IsNameTooLong(longest->Path))
     return WriteFailure(longest->Path, WriteErrorCause(ENAMETOOLONG));
   for (const TRunFile& file : files) {
-    if (IsPathTooLong(file.WritePathBytes, AFolder)) return WriteFailure(file.Path, QStringLiteral("caminho longo demais"));
+    if (IsPathTooLong(file.WritePathBytes, AFolder))
+      return WriteFailure(file.Path, QStringLiteral("caminho longo demais"));
     if (const QString refusal = ReplaceRefusal(file.Path); !refusal.isEmpty()) return WriteFailure(file.Path, refusal);
   }
   return {};
@@ -445,7 +448,8 @@ QString DefaultExportBaseName(const QString& AProjectName) {
 
 QString ExportBaseNameProblem(const QString& ABaseName) {
   if (ABaseName.isEmpty()) return QStringLiteral("Informe o nome base.");
-  if (ABaseName.contains(u'/') || ABaseName.contains(u'\\')) return QStringLiteral("O nome base não pode conter / ou \\.");
+  if (ABaseName.contains(u'/') || ABaseName.contains(u'\\'))
+    return QStringLiteral("O nome base não pode conter / ou \\.");
   if (std::all_of(ABaseName.begin(), ABaseName.end(), [](QChar c) { return c == u'.'; }))
     return QStringLiteral("O nome base não pode ser formado só de pontos.");
   return {};

@@ -252,8 +252,8 @@ TEST(AtomicFileWriter, AFileMadeReadOnlyDuringTheWriteStaysAsItWas) {
     ASSERT_TRUE(writer.Write("new bytes", 9));
     if (c.When == wAfterWrite) mark();
     EXPECT_FALSE(writer.Commit());
-    EXPECT_EQ(writer.Error(),
-              QStringLiteral("Não foi possível gravar o arquivo \"") + path + QStringLiteral("\": sem permissão de escrita"));
+    EXPECT_EQ(writer.Error(), QStringLiteral("Não foi possível gravar o arquivo \"") + path +
+                                  QStringLiteral("\": sem permissão de escrita"));
     struct stat after {};
     ASSERT_EQ(::stat(name.constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -276,7 +276,8 @@ TEST(AtomicFileWriter, NoFileInTheTargetsPlaceIsRefusedByName) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   ASSERT_TRUE(WriteTestFile(later, "old"));
   const auto error = [](const QString& path, const char* cause) {
-    return QStringLiteral("Não foi possível gravar o arquivo \"") + path + QStringLiteral("\": ") + QString::fromUtf8(cause);
+    return QStringLiteral("Não foi possível gravar o arquivo \"") + path + QStringLiteral("\": ") +
+           QString::fromUtf8(cause);
   };
   for (const auto& [path, cause] : {std::pair{folder, "é uma pasta"}, std::pair{fifo, "não é um arquivo comum"}}) {
     TAtomicFileWriter writer(path);

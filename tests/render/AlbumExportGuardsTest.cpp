@@ -195,7 +195,8 @@ TEST(AlbumExportGuards, ABaseNameThatIsNoNameWritesNothingAnywhere) {
           EXPECT_EQ(r.Fail, QString::fromUtf8(n.Fail));
           EXPECT_EQ(r.Done, 0);
           EXPECT_EQ(Entries(out), QStringList()) << Entries(out).join(u'|').toStdString();
-          EXPECT_EQ(Entries(above), QStringList{QStringLiteral("escolhida")}) << Entries(above).join(u'|').toStdString();
+          EXPECT_EQ(Entries(above), QStringList{QStringLiteral("escolhida")})
+              << Entries(above).join(u'|').toStdString();
         }
 }
 

@@ -282,8 +282,8 @@ TEST(AlbumExport, FailuresStopTheRunAndKeepWhatWasWritten) {
       return RenderSpread(&AProject, AIndex, ADpi, ABuffers);
     };
     const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, true), {}, FakeCover, render);
-    EXPECT_EQ(r.Fail, "Os JPGs foram exportados, mas a montagem do PDF falhou:\r\nNão foi possível gravar o arquivo \"" +
-                          out + "/Álbum.pdf\": é uma pasta");
+    EXPECT_EQ(r.Fail, "Os JPGs foram exportados, mas a montagem do PDF falhou:\r\n"
+                      "Não foi possível gravar o arquivo \"" + out + "/Álbum.pdf\": é uma pasta");
     EXPECT_EQ(r.Done, 2);
     EXPECT_EQ(Files(out), (QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"}));
     EXPECT_EQ(ExportFailedText(r), "Exportação interrompida — NÃO concluída.\r\n\r\n" + r.Fail);
