@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/PascalText.h"
+#include "render/UAlbumExport.h"
 #include "render/UColorManagement.h"
 #include "app/UExportDialog.h"
 #include "ui/UVYXControlsBase.h"
@@ -268,13 +269,9 @@ void TExportJpgForm::OkClick() {
     VYXWarning(QStringLiteral("Escolha a pasta de destino."), title);
     return;
   }
-  if (base.isEmpty()) {
-    VYXWarning(QStringLiteral("Informe o nome base."), title);
-    return;
-  }
-  // The base name becomes part of every file name: it must stay a name.
-  if (base.contains(u'/') || base.contains(u'\\') || base == QLatin1String(".") || base == QLatin1String("..")) {
-    VYXWarning(QStringLiteral("O nome base não pode conter / ou \\."), title);
+  // The base name begins every file name: it must stay a name of the folder.
+  if (const QString problem = ExportBaseNameProblem(base); !problem.isEmpty()) {
+    VYXWarning(problem, title);
     return;
   }
   if (FScopeSelect->isChecked() && FPicked.isEmpty() && !CoverIncluded()) {

@@ -215,32 +215,35 @@ bool IsOlderThan(const QFileInfo& file, std::chrono::seconds minAge) {
   return modified.isValid() && modified.secsTo(QDateTime::currentDateTimeUtc()) >= minAge.count();
 }
 
-QString WriteErrorCause(int code) {
-  switch (code) {
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("disco cheio");
-    case EFBIG: return QStringLiteral("arquivo grande demais para este disco");
-    case EACCES:
-    case EPERM: return QStringLiteral("sem permissão de escrita");
-    case EROFS: return QStringLiteral("somente leitura");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("caminho inexistente");
-    case ENAMETOOLONG: return QStringLiteral("nome de arquivo longo demais");
-    default: return {};
-  }
-}
+namespace {
 
-QString PartialFileName(const QString& fileName) {
-  static std::atomic<quint64> writes{0};
+// The partial file of `fileName` for write number `write`.
+QString PartialFileNameOf(const QString& fileName, quint64 write) {
   const TWriter& self = ThisProcess();
-  const QString suffix = QLatin1StringView(kPartialFileMarker) +
-                         QStringLiteral(".%1-%2-%3").arg(self.Pid).arg(self.Start).arg(++writes);
+  const QString suffix =
+      QLatin1StringView(kPartialFileMarker) + QStringLiteral(".%1-%2-%3").arg(self.Pid).arg(self.Start).arg(write);
   const QFileInfo file(fileName);
   const QString name = file.fileName();
   const long limit = FileNameLimit(file.absolutePath());
   const qsizetype room =
       std::min(limit > 0 ? limit : kPortableNameBytes, kPortableNameBytes) - kTemporarySuffixBytes - suffix.size();
   return fileName.chopped(name.size()) + ShortenedName(name, room) + suffix;
+}
+
+}  // namespace
+
+QString PartialFileName(const QString& fileName) {
+  static std::atomic<quint64> writes{0};
+  return PartialFileNameOf(fileName, ++writes);
+}
+
+QString WidestPartialFileName(const QString& fileName) {
+  return PartialFileNameOf(fileName, std::numeric_limits<quint64>::max());
+}
+
+qsizetype WritePathBytes(const QString& fileName) {
+  const QString partial = WidestPartialFileName(QFileInfo(LinkTarget(fileName)).absoluteFilePath());
+  return QFile::encodeName(partial).size() + kTemporarySuffixBytes;
 }
 
 bool IsPartialCopyName(const QString& name, const QString& target) { return TPartialCopy(name).IsCopyOf(target); }
@@ -262,12 +265,30 @@ int RemoveStalePartialCopiesIn(const QString& folder, const std::function<bool(c
                         [&](const TPartialCopy& copy) { return copy.Shortened || isOwnFile(copy.Target); });
 }
 
+bool StickyFolderForbids(bool folderSticky, unsigned user, unsigned fileOwner, unsigned folderOwner) {
+  return folderSticky && user != 0 && user != fileOwner && user != folderOwner;
+}
+
 bool IsWriteProtected(const QString& fileName) {
   // The bits decide as well as the system's answer: a file made read-only
   // stays so for a user the system lets write anyway (root).
   const QFileInfo existing(LinkTarget(fileName));
+  if (!existing.exists()) return false;
   const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-  return existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite));
+  if (!existing.isWritable() || !(existing.permissions() & anyWrite)) return true;
+  // The system's answer is about writing the file; replacing it is the folder's.
+  struct stat file {}, folder {};
+  return ::stat(QFile::encodeName(existing.filePath()).constData(), &file) == 0 &&
+         ::stat(QFile::encodeName(existing.absolutePath()).constData(), &folder) == 0 &&
+         StickyFolderForbids(folder.st_mode & S_ISVTX, ::geteuid(), file.st_uid, folder.st_uid);
+}
+
+QString ReplaceRefusal(const QString& fileName) {
+  struct stat target {};
+  if (::stat(QFile::encodeName(LinkTarget(fileName)).constData(), &target) != 0) return {};
+  if (S_ISDIR(target.st_mode)) return WriteErrorCause(EISDIR);
+  if (!S_ISREG(target.st_mode)) return QStringLiteral("não é um arquivo comum");
+  return IsWriteProtected(fileName) ? WriteErrorCause(EACCES) : QString();
 }
 
 void KeepModeOf(const QString& fileName, const std::function<int(unsigned mode)>& change) {
@@ -318,7 +339,7 @@ bool TAtomicFileWriter::Open() {
   // A link is written through: the file it leads to is replaced.
   FWrittenPath = LinkTarget(FFileName);
   RemoveStalePartialCopies(FWrittenPath);
-  if (IsWriteProtected(FWrittenPath)) return FailWithCode(EACCES, {});
+  if (const QString refusal = ReplaceRefusal(FWrittenPath); !refusal.isEmpty()) return Fail(refusal);
   if (IsNameTooLong(FWrittenPath)) return FailWithCode(ENAMETOOLONG, {});
   delete FFile;
   // The bytes go to a partial file of this write's own first, so that whatever
@@ -327,7 +348,8 @@ bool TAtomicFileWriter::Open() {
   FFile = new QSaveFile(FPartialPath);
   // Unbuffered, so that every short write is seen here and not lost in a flush.
   errno = 0;
-  if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return FailWithCode(errno, FFile->errorString());
+  if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return FailWithCode(errno, QStringLiteral("o arquivo temporário não pôde ser criado"));
   // Locked until it is in place, through a handle of its own (the save file
   // closes its handle when it names the file). A file system without locks
   // costs the lock, not the write.
@@ -345,8 +367,8 @@ bool TAtomicFileWriter::Write(const char* data, qint64 size) {
     const qint64 n = FFile->write(data + done, size - done);
     if (n <= 0) {
       const int code = errno;
-      const QString why = FFile->errorString();
-      return FailWithCode(code, why.isEmpty() ? QStringLiteral("disco cheio") : why);
+      // A short write the system gave no cause for: the disk is full.
+      return FailWithCode(code, QStringLiteral("disco cheio"));
     }
     done += n;
   }
@@ -371,7 +393,7 @@ qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
       if (n == 0) break;  // the source ended
       const int code = errno;
       if (code == ENOSPC || code == EDQUOT || code == EFBIG || code == EROFS) {
-        FailWithCode(code, QString::fromLocal8Bit(std::strerror(code)));
+        FailWithCode(code, {});
         return done;
       }
       kernelCopy = false;  // not between these file systems: through a buffer
@@ -388,24 +410,24 @@ qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
 
 bool TAtomicFileWriter::Commit() {
   if (FFailed || !FFile) return false;
-  KeepModeOf(FFileName, [this](unsigned mode) { return FChangeMode(FFile->handle(), mode); });
   // The data reach the disk before the temporary file takes the target's name.
-  if (::fsync(FFile->handle()) != 0) {
-    const int code = errno;
-    return FailWithCode(code, QString::fromLocal8Bit(std::strerror(code)));
-  }
+  if (::fsync(FFile->handle()) != 0) return FailWithCode(errno, {});
+  if (TestHookAfterSync) TestHookAfterSync(FWrittenPath);
+  // The target as it is now, after what may have been a long write: a mark
+  // the user set meanwhile is kept, and so is the file.
+  if (const QString refusal = ReplaceRefusal(FWrittenPath); !refusal.isEmpty()) return Fail(refusal);
+  KeepModeOf(FWrittenPath, [this](unsigned mode) { return FChangeMode(FFile->handle(), mode); });
   errno = 0;
   const bool ok = FFile->commit();
   const int code = errno;
-  const QString why = FFile->errorString();
   delete FFile;
   FFile = nullptr;
-  if (!ok) return FailWithCode(code, why);
+  if (!ok) return FailWithCode(code, QStringLiteral("a gravação não pôde ser concluída"));
   const QByteArray partial = QFile::encodeName(FPartialPath);
   if (std::rename(partial.constData(), QFile::encodeName(FWrittenPath).constData()) != 0) {
     const int renameCode = errno;
     ::unlink(partial.constData());
-    return FailWithCode(renameCode, QString::fromLocal8Bit(std::strerror(renameCode)));
+    return FailWithCode(renameCode, {});
   }
   if (TestHookAfterRename) TestHookAfterRename(FWrittenPath);
   if (ReplacedAtOnce(FLock, FWrittenPath))

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ErrorCause.h"
+
 class QFileInfo;
 class QSaveFile;
 
@@ -21,18 +23,24 @@ class QSaveFile;
 // committed.
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
-// The cause of a failed write in Portuguese, from the system's error code:
-// "disco cheio", "sem permissão de escrita", "somente leitura", "caminho
-// inexistente", "arquivo grande demais para este disco", "nome de arquivo
-// longo demais"; empty for any other code.
-QString WriteErrorCause(int code);
-
 // True when a write to `fileName` must leave the file there (the end of its
-// links) alone: one this user may not write, or one made read-only (no write
+// links) alone: one this user may not write, one made read-only (no write
 // bit for anyone), which is refused also where the system would let the user
-// write it anyway (root). False when there is no file. A refused write's
-// cause is WriteErrorCause(EACCES).
+// write it anyway (root), or one the sticky bit of its folder keeps this user
+// from replacing (StickyFolderForbids). False when there is no file. A
+// refused write's cause is WriteErrorCause(EACCES).
 bool IsWriteProtected(const QString& fileName);
+
+// True when a folder's sticky bit keeps `user` from replacing or removing a
+// file in it: the folder has the bit and the user owns neither the file nor
+// the folder and is not root.
+bool StickyFolderForbids(bool folderSticky, unsigned user, unsigned fileOwner, unsigned folderOwner);
+
+// Why a write must not replace what is at `fileName` (the end of its links),
+// as a cause in Portuguese: "é uma pasta", "não é um arquivo comum" (a FIFO,
+// device or socket), "sem permissão de escrita" (IsWriteProtected); empty
+// when there is nothing there or a regular file the write may replace.
+QString ReplaceRefusal(const QString& fileName);
 
 // Gives the new file about to take the place of `fileName` the permission
 // bits of the file there (through its links), where that is a regular file:
@@ -67,6 +75,14 @@ inline constexpr char kPartialFileMarker[] = ".kelvora-parcial";
 // A partial file of its own for one write to `fileName`, beside it: each call
 // gives another name.
 QString PartialFileName(const QString& fileName);
+
+// The most bytes the path of a file that a write of `fileName` goes through
+// takes (its partial file, with the temporary suffix some file systems add,
+// the write's number counted at its widest), the path made absolute.
+qsizetype WritePathBytes(const QString& fileName);
+
+// PartialFileName at its longest: with the write's number at its widest.
+QString WidestPartialFileName(const QString& fileName);
 
 // True when the file was last written at least `minAge` ago.
 bool IsOlderThan(const QFileInfo& file, std::chrono::seconds minAge);
@@ -110,7 +126,8 @@ class TAtomicFileWriter {
   TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
 
   // Creates the folder when missing and the temporary file. A name longer
-  // than the folder takes fails here.
+  // than the folder takes, and a target that must not be replaced
+  // (ReplaceRefusal), fail here.
   bool Open();
   // Writes all `size` bytes or fails; after a failure the writer stays failed.
   bool Write(const char* data, qint64 size);
@@ -121,7 +138,10 @@ class TAtomicFileWriter {
   // names the source's fault), or when the write fails (the writer fails).
   qint64 Append(int source, qint64 from, qint64 size);
   // False, with the cause, also when another write of the file replaced this
-  // one's bytes at once.
+  // one's bytes at once. The target is looked at again right before it is
+  // replaced: one that must not be any more (ReplaceRefusal: made read-only,
+  // or a folder put in its place, while the bytes were written) stays as it
+  // is and the commit fails; else the new file takes the mode it has then.
   bool Commit();
   // Drops what was written.
   void Cancel();
@@ -134,6 +154,10 @@ class TAtomicFileWriter {
   // commit has renamed its bytes into place, before it checks that they are
   // still there, so that a test can put another save in between.
   static inline std::function<void(const QString& fileName)> TestHookAfterRename;
+  // Tests only, empty in the program: called with the file's name once a
+  // commit has brought the bytes to the disk, before it looks at the target
+  // a last time.
+  static inline std::function<void(const QString& fileName)> TestHookAfterSync;
 
  private:
   bool Fail(const QString& why);

@@ -4,10 +4,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <unistd.h>
 
 long FileNameLimit(const QString& folder) {
   return ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+}
+
+bool IsPathTooLong(qsizetype pathBytes, const QString& folder) {
+  const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_PATH_MAX);
+  return pathBytes + 1 > (limit > 0 ? limit : PATH_MAX);
 }
 
 bool IsNameTooLong(const QString& fileName) {

@@ -1,7 +1,8 @@
 #include "platform/RegularFile.h"
 
+#include "platform/ErrorCause.h"
+
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +19,7 @@ TOpenFileResult OpenRegularFile(const QString& path, QFile& file, QString* error
     const int err = errno;
     // A name longer than its folder takes names no file either.
     if (err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG) return ofrMissing;
-    if (error) *error = QString::fromLocal8Bit(std::strerror(err));
+    if (error) *error = ReadErrorCause(err);
     return ofrFailed;
   }
   struct stat st {};
@@ -30,7 +31,7 @@ TOpenFileResult OpenRegularFile(const QString& path, QFile& file, QString* error
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    if (error) *error = file.errorString();
+    if (error) *error = QStringLiteral("o arquivo não pôde ser aberto");
     return ofrFailed;
   }
   return ofrOk;

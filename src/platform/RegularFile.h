@@ -16,9 +16,9 @@ enum TOpenFileResult : std::uint8_t {
 };
 
 // Opens `file` read-only on `path` (links are followed). `error` receives the
-// system's reason for ofrFailed.
+// reason for ofrFailed in Portuguese (ReadErrorCause).
 TOpenFileResult OpenRegularFile(const QString& path, QFile& file, QString* error = nullptr);
 
 // OpenRegularFile's outcome as a short Portuguese reason: "arquivo não
-// encontrado", "não é um arquivo comum" or the system's reason.
+// encontrado", "não é um arquivo comum" or the reason it gave.
 QString OpenFileFailureText(TOpenFileResult result, const QString& systemError);

@@ -56,30 +56,50 @@ QStringList SpreadFiles(const TExportOptions& O, int AIndex) {
   return {PageFileName(O.BaseName, first, Jpg), PageFileName(O.BaseName, last, Jpg)};
 }
 
+// A file a run writes: its final name and the most bytes a path its writing
+// goes through takes.
+struct TRunFile {
+  QString Path;
+  qsizetype WritePathBytes = 0;
+};
+
 // Every file a run writes, in writing order: the cover, the spreads or their
-// pages, the PDF.
-QStringList RunFiles(const TExportOptions& O, const QString& AFolder) {
-  QStringList names;
-  if (O.IncludeCover) names << CoverFileName(O.BaseName, Jpg);
-  for (const int index : O.Spreads) names << SpreadFiles(O, index);
-  if (O.MakePdf) names << O.BaseName + QStringLiteral(".pdf");
-  for (QString& name : names) name.prepend(AFolder);
-  return names;
+// pages (each written first as a hidden rendering, ".<name>"'s partial file,
+// then renamed), the PDF.
+std::vector<TRunFile> RunFiles(const TExportOptions& O, const QString& AFolder) {
+  std::vector<TRunFile> files;
+  const auto direct = [&](const QString& AName) {
+    files.push_back({AFolder + AName, WritePathBytes(AFolder + AName)});
+  };
+  if (O.IncludeCover) direct(CoverFileName(O.BaseName, Jpg));
+  for (const int index : O.Spreads)
+    for (const QString& name : SpreadFiles(O, index))
+      files.push_back({AFolder + name, WritePathBytes(WidestPartialFileName(AFolder + u'.' + name))});
+  if (O.MakePdf) direct(O.BaseName + QStringLiteral(".pdf"));
+  return files;
 }
 
-// Why a run must not start: its longest name, when the folder cannot take
-// it, else the first of its files that must not be replaced (read-only);
-// empty when none. Looked at before anything is rendered or written, so that
-// a refused run leaves the folder as it was. The hidden renderings and the
-// partial files are kept within the folder's limit by their own names.
+// Why a run must not start, naming the file and its cause; empty when none.
+// Looked at before anything is rendered or written, so that a refused run
+// leaves the folder as it was: a base name that is no name (it would lead
+// out of the folder), the run's longest name when the folder cannot take it,
+// then in writing order the first file whose writing needs a path longer
+// than the system takes, or whose place holds what must not be replaced
+// (ReplaceRefusal). The hidden renderings and the partial files are kept
+// within the folder's name limit by their own names.
 QString RunRefusal(const TExportOptions& O, const QString& AFolder) {
-  const QStringList files = RunFiles(O, AFolder);
-  const auto longest = std::max_element(files.begin(), files.end(), [](const QString& a, const QString& b) {
-    return QFile::encodeName(a).size() < QFile::encodeName(b).size();
+  if (const QString problem = ExportBaseNameProblem(O.BaseName); !problem.isEmpty()) return problem;
+  const std::vector<TRunFile> files = RunFiles(O, AFolder);
+  const auto longest = std::max_element(files.begin(), files.end(), [](const TRunFile& a, const TRunFile& b) {
+    return QFile::encodeName(a.Path).size() < QFile::encodeName(b.Path).size();
   });
-  if (longest != files.end() && IsNameTooLong(*longest)) return WriteFailure(*longest, WriteErrorCause(ENAMETOOLONG));
-  for (const QString& file : files)
-    if (IsWriteProtected(file)) return WriteFailure(file, WriteErrorCause(EACCES));
+  if (longest != files.end() && IsNameTooLong(longest->Path))
+    return WriteFailure(longest->Path, WriteErrorCause(ENAMETOOLONG));
+  for (const TRunFile& file : files) {
+    if (IsPathTooLong(file.WritePathBytes, AFolder))
+      return WriteFailure(file.Path, QStringLiteral("caminho longo demais"));
+    if (const QString refusal = ReplaceRefusal(file.Path); !refusal.isEmpty()) return WriteFailure(file.Path, refusal);
+  }
   return {};
 }
 
@@ -220,12 +240,12 @@ void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffer
 
 // Gives a job's files their final names in writing order; false with Fail
 // set at the first one that cannot take it. As with the file writer, a file
-// made read-only since the run began is not replaced, and a replaced file
-// keeps its mode.
+// made read-only (or a folder put in a file's place) since the run began is
+// not replaced, and a replaced file keeps its mode.
 bool TExportRun::Commit(TSpreadJob& AJob) {
   for (TSpreadJob::TFile& f : AJob.Files) {
-    if (IsWriteProtected(f.Final)) {
-      R.Fail = WriteFailure(f.Final, WriteErrorCause(EACCES));
+    if (const QString refusal = ReplaceRefusal(f.Final); !refusal.isEmpty()) {
+      R.Fail = WriteFailure(f.Final, refusal);
       return false;
     }
     const QByteArray temp = QFile::encodeName(f.Temp);
@@ -422,8 +442,17 @@ QString DefaultExportBaseName(const QString& AProjectName) {
   for (QChar& c : name)
     if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'-';
   name = Trim(name);
-  if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) return QStringLiteral("Album");
-  return name;
+  // What is left can only fail by being empty or dots alone.
+  return ExportBaseNameProblem(name).isEmpty() ? name : QStringLiteral("Album");
+}
+
+QString ExportBaseNameProblem(const QString& ABaseName) {
+  if (ABaseName.isEmpty()) return QStringLiteral("Informe o nome base.");
+  if (ABaseName.contains(u'/') || ABaseName.contains(u'\\'))
+    return QStringLiteral("O nome base não pode conter / ou \\.");
+  if (std::all_of(ABaseName.begin(), ABaseName.end(), [](QChar c) { return c == u'.'; }))
+    return QStringLiteral("O nome base não pode ser formado só de pontos.");
+  return {};
 }
 
 QString WithTrailingSlash(const QString& AFolder) {

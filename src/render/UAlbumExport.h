@@ -48,9 +48,14 @@ void AddPdfImg(std::vector<TPdfImageEntry>& AList, bool AMakePdf, const QString&
 double MmToPt(double AMm);
 
 // The base name the options dialog proposes for a project: the name with "/",
-// "\" and control characters replaced by "-", then trimmed; "." and ".." (and
-// an empty result) become "Album".
+// "\" and control characters replaced by "-", then trimmed; a name made only
+// of dots (and an empty result) becomes "Album".
 QString DefaultExportBaseName(const QString& AProjectName);
+
+// Why ABaseName cannot begin the names of an export's files, as the warning
+// the user reads; empty when it can. It must be a name of the chosen folder:
+// not empty, with no "/" or "\\" and not made only of dots.
+QString ExportBaseNameProblem(const QString& ABaseName);
 
 // The folder with one trailing "/" (an empty folder stays empty).
 QString WithTrailingSlash(const QString& AFolder);
@@ -103,13 +108,17 @@ struct TAlbumExportOutcome {
 // by worker threads ahead of the calling thread, which alone calls the events;
 // files take their final names in spread order. Unless the options fix it,
 // the number of workers comes from the memory a spread's render takes and
-// ExportMemoryBudget, and is logged. Before anything is rendered or written
-// the run is refused, with Fail naming the file, when the longest of its
-// names is longer than the folder takes or when a file it would replace must
-// not be replaced (IsWriteProtected); a replaced file keeps its mode.
-// Cancelling is looked at
-// before and after each unit's render; a cancelled unit writes nothing. Files
-// written before a failure stay. Never throws.
+// ExportMemoryBudget, and is logged. Before anything is rendered or written,
+// or any leftover of an earlier export removed, the run is refused, with
+// Fail naming the cause: a base name that is no name
+// (ExportBaseNameProblem), and else naming the file, when the longest of its
+// names is longer than the folder takes, when a path its writing goes
+// through (the partial files included) is longer than the system takes, or
+// when what is in a file's place must not be replaced (a folder, anything
+// that is no regular file, a file IsWriteProtected); a replaced file keeps
+// its mode. Cancelling is looked at before and after each unit's render; a
+// cancelled unit writes nothing. Files written before a failure stay. Never
+// throws.
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,
                                    const TAlbumExportEvents& AEvents, const TCoverRenderer& ARenderCover = {},
                                    const TSpreadRenderer& ARenderSpread = {});

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -143,18 +145,24 @@ struct TJpegSource {
   int Components = 3;
 };
 
+// The cause of the read of a JPEG that just failed with the system error `code`.
+QString ReadCause(int code) { return code != 0 ? ReadErrorCause(code) : QStringLiteral("leitura interrompida"); }
+
 QString OpenJpeg(const QString& APath, TJpegSource& AJpeg) {
-  if (!QFileInfo::exists(APath)) return QStringLiteral("JPG não encontrado: ") + APath;
-  AJpeg.File.setFileName(APath);
-  if (!AJpeg.File.open(QIODevice::ReadOnly)) return ReadError(APath, AJpeg.File.errorString());
+  QString why;
+  const TOpenFileResult opened = OpenRegularFile(APath, AJpeg.File, &why);
+  if (opened == ofrMissing) return QStringLiteral("JPG não encontrado: ") + APath;
+  if (opened != ofrOk) return ReadError(APath, OpenFileFailureText(opened, why));
   AJpeg.Size = AJpeg.File.size();
   constexpr qint64 kHead = 64 * 1024;
+  errno = 0;
   QByteArray head = AJpeg.File.read(std::min(kHead, AJpeg.Size));
-  if (AJpeg.File.error() != QFileDevice::NoError) return ReadError(APath, AJpeg.File.errorString());
+  if (AJpeg.File.error() != QFileDevice::NoError) return ReadError(APath, ReadCause(errno));
   if (!ScanComponents(head, head.size() == AJpeg.Size, AJpeg.Components)) {
+    errno = 0;
     head += AJpeg.File.readAll();
     if (AJpeg.File.error() != QFileDevice::NoError || head.size() != AJpeg.Size)
-      return ReadError(APath, AJpeg.File.errorString());
+      return ReadError(APath, ReadCause(errno));
     ScanComponents(head, true, AJpeg.Components);
   }
   return QString();
@@ -231,8 +239,7 @@ QString BuildAlbumPdf(const QString& AOutFile, const std::vector<TPdfImageEntry>
     // The JPEG's bytes go from its file to the PDF's without a copy here.
     if (out.Ok() && !out.PutFile(jpeg.File, jpeg.Size)) {
       if (!out.Ok()) return file.Error();
-      return ReadError(e.JpegFile, jpeg.File.errorString().isEmpty() ? QStringLiteral("leitura interrompida")
-                                                                       : jpeg.File.errorString());
+      return ReadError(e.JpegFile, QStringLiteral("leitura interrompida"));
     }
     jpeg.File.close();
     out.Put(QByteArrayLiteral("\nendstream\nendobj\n"));

@@ -250,17 +250,16 @@ TEST(ExportCommand, CancelAndFailureCountNothingAndReportTheirOwnOutcome) {
     EXPECT_EQ(ExportCounters(), (QList<int>{0, 0, 0}));
     EXPECT_TRUE(t.w.menuBar()->isEnabled());
   }
-  {  // The PDF cannot be written: the JPEGs stay and the run fails.
+  {  // The PDF's place holds a folder: the run fails before it writes, naming it.
     TExportWindow t(QStringLiteral("Festa"));
     TelemetryInit();
     const QString out = t.env.Path("falhou");
     ASSERT_TRUE(QDir().mkpath(out + "/Festa.pdf"));
     const QString outcome = t.ExportTo(out, true);
-    EXPECT_TRUE(outcome.startsWith("Erro: Erro | Exportação interrompida — NÃO concluída.\r\n\r\nOs JPGs "
-                                   "foram exportados, mas a montagem do PDF falhou:\r\n"))
-        << outcome.toStdString();
+    EXPECT_EQ(outcome, "Erro: Erro | Exportação interrompida — NÃO concluída.\r\n\r\nFalha ao gravar " + out +
+                           "/Festa.pdf: é uma pasta");
     EXPECT_EQ(t.w.StatusText(), "Exportação FALHOU.");
-    EXPECT_EQ(Files(out), (QStringList{"Festa 00 Capa.jpg", "Festa 01-02.jpg", "Festa 03-04.jpg"}));
+    EXPECT_TRUE(Files(out).isEmpty()) << Files(out).join(u'|').toStdString();
     EXPECT_TRUE(t.w.Project()->ShouldCountAlbumExport());
     EXPECT_EQ(ExportCounters(), (QList<int>{0, 0, 0}));
     EXPECT_FALSE(t.w.Project()->Modified());

@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -78,16 +80,27 @@ TEST(AtomicFileWriter, FullDiskKeepsTheOldFile) {
 TEST(AtomicFileWriter, FailuresNameTheirCause) {
   struct TCase {
     int Code;
-    const char* Cause;
+    const char* Write;
+    const char* Read;  // nullptr: as the write's
   } cases[] = {
-      {ENOSPC, "disco cheio"},           {EDQUOT, "disco cheio"},
-      {EACCES, "sem permissão de escrita"}, {EPERM, "sem permissão de escrita"},
-      {EROFS, "somente leitura"},        {ENOENT, "caminho inexistente"},
-      {ENOTDIR, "caminho inexistente"},  {EFBIG, "arquivo grande demais para este disco"},
-      {ENAMETOOLONG, "nome de arquivo longo demais"},
-      {EIO, ""},                         {0, ""},
+      {ENOSPC, "disco cheio", nullptr},
+      {EDQUOT, "disco cheio", nullptr},
+      {EACCES, "sem permissão de escrita", "sem permissão de leitura"},
+      {EPERM, "sem permissão de escrita", "sem permissão de leitura"},
+      {EROFS, "somente leitura", nullptr},
+      {ENOENT, "caminho inexistente", "arquivo não encontrado"},
+      {ENOTDIR, "caminho inexistente", nullptr},
+      {EFBIG, "arquivo grande demais para este disco", nullptr},
+      {ENAMETOOLONG, "nome de arquivo longo demais", nullptr},
+      {EISDIR, "é uma pasta", nullptr},
+      {EIO, "erro do sistema 5", nullptr},
+      {ELOOP, "erro do sistema 40", nullptr},
+      {0, "", nullptr},
   };
-  for (const TCase& c : cases) EXPECT_EQ(WriteErrorCause(c.Code), QString::fromUtf8(c.Cause)) << c.Code;
+  for (const TCase& c : cases) {
+    EXPECT_EQ(WriteErrorCause(c.Code), QString::fromUtf8(c.Write)) << c.Code;
+    EXPECT_EQ(ReadErrorCause(c.Code), QString::fromUtf8(c.Read ? c.Read : c.Write)) << c.Code;
+  }
 
   // A folder below a file cannot be made: a component of the path is no folder.
   TestEnv env;
@@ -183,14 +196,12 @@ TEST(AtomicFileWriter, AReadOnlyFileIsNotReplaced) {
   }
 }
 
-// A replaced file keeps its permission bits, read-only ones included: the
-// mode is the one the file has when the writer commits, so the file is made
-// read-only only after the writer opened it (the open refuses a file the user
-// may not write, unless the user is root). The bits are read back with stat,
-// so the check holds whoever runs it.
+// A replaced file keeps its permission bits: the mode is the one the file
+// has when the writer commits. The bits are read back with stat, so the check
+// holds whoever runs it.
 TEST(AtomicFileWriter, TheReplacedFileKeepsItsMode) {
   TestEnv env;
-  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0444), mode_t(0400), mode_t(0755)}) {
+  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0755), mode_t(0200)}) {
     const QString path = env.Path(QStringLiteral("modo %1.vyxa").arg(mode, 0, 8));
     const QByteArray name = QFile::encodeName(path);
     ASSERT_TRUE(WriteTestFile(path, "old"));
@@ -206,6 +217,134 @@ TEST(AtomicFileWriter, TheReplacedFileKeepsItsMode) {
     ASSERT_EQ(::chmod(name.constData(), 0600), 0);  // readable again for the check of the bytes
     EXPECT_EQ(ReadTestFile(path), "new") << std::oct << mode;
   }
+}
+
+// A file made read-only while its new bytes are being written (however long
+// that takes: after the open, after the last write, while the bytes reach the
+// disk) keeps that mark and its content: the commit refuses it, and the
+// earlier file keeps its bytes, its inode and its mode; no partial file
+// stays. The refusal goes by the bits, so it holds for root as for any user.
+TEST(AtomicFileWriter, AFileMadeReadOnlyDuringTheWriteStaysAsItWas) {
+  enum TWhen { wAfterOpen, wAfterWrite, wAfterSync };
+  const struct {
+    TWhen When;
+    mode_t Mode;
+  } cases[] = {{wAfterOpen, 0444}, {wAfterWrite, 0400}, {wAfterWrite, 0444}, {wAfterSync, 0444}};
+  TestEnv env;
+  const auto hook = qScopeGuard([] { TAtomicFileWriter::TestHookAfterSync = nullptr; });
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << row << " mode " << std::oct << c.Mode);
+    const QString dir = env.Path(QStringLiteral("marca %1").arg(++row));
+    const QString path = dir + QStringLiteral("/álbum.pdf");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_TRUE(WriteTestFile(path, "old"));
+    ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    const auto mark = [&] { ASSERT_EQ(::chmod(name.constData(), c.Mode), 0); };
+    TAtomicFileWriter::TestHookAfterSync = [&](const QString&) {
+      if (c.When == wAfterSync) mark();
+    };
+    TAtomicFileWriter writer(path);
+    ASSERT_TRUE(writer.Open()) << writer.Error().toStdString();
+    if (c.When == wAfterOpen) mark();
+    ASSERT_TRUE(writer.Write("new bytes", 9));
+    if (c.When == wAfterWrite) mark();
+    EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(writer.Error(), QStringLiteral("Não foi possível gravar o arquivo \"") + path +
+                                  QStringLiteral("\": sem permissão de escrita"));
+    struct stat after {};
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, c.Mode) << std::oct << (after.st_mode & 07777);
+    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("álbum.pdf")});
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);  // readable again for the check of the bytes
+    EXPECT_EQ(ReadTestFile(path), "old");
+  }
+}
+
+// What is no file in the target's place is never written over: a folder, a
+// FIFO. The writer says so at its open, and again at its commit for one put
+// there while the bytes were written (the file there was taken away).
+TEST(AtomicFileWriter, NoFileInTheTargetsPlaceIsRefusedByName) {
+  TestEnv env;
+  const QString dir = env.Path("alvos");
+  const QString folder = dir + QStringLiteral("/alvo.pdf"), fifo = dir + QStringLiteral("/fila.pdf"),
+                later = dir + QStringLiteral("/depois.pdf");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(WriteTestFile(later, "old"));
+  const auto error = [](const QString& path, const char* cause) {
+    return QStringLiteral("Não foi possível gravar o arquivo \"") + path + QStringLiteral("\": ") +
+           QString::fromUtf8(cause);
+  };
+  for (const auto& [path, cause] : {std::pair{folder, "é uma pasta"}, std::pair{fifo, "não é um arquivo comum"}}) {
+    TAtomicFileWriter writer(path);
+    EXPECT_FALSE(writer.Open());
+    EXPECT_EQ(writer.Error(), error(path, cause));
+  }
+  TAtomicFileWriter writer(later);
+  ASSERT_TRUE(writer.Open() && writer.Write("new", 3));
+  ASSERT_TRUE(QFile::remove(later) && QDir().mkpath(later + QStringLiteral("/dentro")));
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_EQ(writer.Error(), error(later, "é uma pasta"));
+  EXPECT_EQ(QDir(later).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("dentro")});
+  // No partial file stays.
+  EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({QStringLiteral("alvo.pdf"), QStringLiteral("depois.pdf"), QStringLiteral("fila.pdf")}));
+}
+
+// A folder's sticky bit lets only the owner of a file, the folder's owner
+// and root replace it; anyone else is refused whatever the file's mode.
+TEST(AtomicFileWriter, TheStickyFolderRule) {
+  const struct {
+    bool Sticky;
+    unsigned User, FileOwner, FolderOwner;
+    bool Forbids;
+  } cases[] = {
+      {true, 1000, 1001, 0, true},      {true, 1000, 1000, 0, false}, {true, 1000, 1001, 1000, false},
+      {true, 0, 1001, 1002, false},     {false, 1000, 1001, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StickyFolderForbids(c.Sticky, c.User, c.FileOwner, c.FolderOwner), c.Forbids)
+        << c.Sticky << ' ' << c.User << ' ' << c.FileOwner << ' ' << c.FolderOwner;
+}
+
+// The rule as the writer meets it: another user's file of mode 0666 in a
+// shared sticky folder is refused, one in a folder without the bit is not.
+// It needs a second user: where the suite runs as root, a child process takes
+// the identity of "nobody" (65534) to look; elsewhere the rule alone above
+// stands for it.
+TEST(AtomicFileWriter, AnotherUsersFileInAStickyFolderIsWriteProtected) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  char pattern[] = "/tmp/kelvora-pegajosa-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const QString root = QString::fromLocal8Bit(pattern);
+  const auto cleanup = qScopeGuard([&] { QDir(root).removeRecursively(); });
+  const QString sticky = root + QStringLiteral("/pegajosa"), open = root + QStringLiteral("/aberta");
+  for (const auto& [folder, mode] : {std::pair{root, 0755}, std::pair{sticky, 01777}, std::pair{open, 0777}}) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+  }
+  for (const QString& folder : {sticky, open}) {
+    ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("/álbum.pdf"), "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + QStringLiteral("/álbum.pdf")).constData(), 0666), 0);
+  }
+  EXPECT_FALSE(IsWriteProtected(sticky + QStringLiteral("/álbum.pdf")));  // root may
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const bool inSticky = IsWriteProtected(sticky + QStringLiteral("/álbum.pdf"));
+    const bool inOpen = IsWriteProtected(open + QStringLiteral("/álbum.pdf"));
+    ::_exit((inSticky ? 0 : 1) | (inOpen ? 2 : 0));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the sticky folder's file was not refused; 2: the open folder's was; "
+                                       "3: the child could not become another user";
 }
 
 // A file system that refuses the mode change (some shares do) costs the mode,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "platform/FileRead.h"
@@ -41,4 +42,17 @@ TEST(RegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
   QString why;
   EXPECT_FALSE(picture.Open(fifo, "png", &why));
   EXPECT_EQ(why, QStringLiteral("não é um arquivo comum"));
+}
+
+// A file that cannot be opened for a reason of the system's gets its cause in
+// Portuguese, never the system's own text: a chain of links that loops.
+TEST(RegularFile, AFailedOpenNamesItsCauseInPortuguese) {
+  TestEnv env;
+  const QString a = env.Path("a.jpg"), b = env.Path("b.jpg");
+  ASSERT_TRUE(QFile::link(b, a));
+  ASSERT_TRUE(QFile::link(a, b));
+  QFile f;
+  QString why;
+  EXPECT_EQ(OpenRegularFile(a, f, &why), ofrFailed);
+  EXPECT_EQ(OpenFileFailureText(ofrFailed, why), QStringLiteral("erro do sistema %1").arg(ELOOP));
 }

@@ -1,6 +1,8 @@
-// What an export looks at before it writes: names the folder cannot take and
-// files the user made read-only refuse the run, and nothing in the folder
-// changes; a file it does replace keeps its mode.
+// What an export looks at before it writes: a base name that is no name,
+// names the folder cannot take, paths longer than the system takes, and what
+// is in a file's place that must not be replaced (a read-only file, a folder,
+// a FIFO) refuse the run, and nothing in the folder changes, its leftovers
+// included; a file it does replace keeps its mode.
 #include "AlbumExportKit.h"
 #include "support/TestFiles.h"
 
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <QDir>
 #include <sys/stat.h>
 
 namespace {
@@ -30,6 +33,15 @@ std::map<QString, TFileState> FolderState(const QString& folder) {
   }
   return state;
 }
+
+// Everything in the folder, hidden entries, folders and FIFOs included.
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A leftover of an earlier export killed while it wrote: a hidden rendering
+// whose writer is gone, which a run that goes ahead removes.
+const QString kLeftover = QStringLiteral(".Álbum 01-02.jpg.kelvora-parcial.999999999-1-1");
 
 void SetMode(const QString& path, mode_t mode) {
   ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
@@ -85,11 +97,13 @@ TEST(AlbumExportGuards, AReadOnlyEarlierExportIsNotReplaced) {
     bool Cover, Pdf;
     QStringList ReadOnly;  // empty: every file of the earlier export
     const char* Named;
+    bool Leftover = false;  // a killed export's leftover in the folder, kept too
   } cases[] = {
       {emSpreads, true, true, {}, "Álbum 00 Capa.jpg"},
       {emSpreads, false, false, {}, "Álbum 01-02.jpg"},
       {emSpreads, false, true, {}, "Álbum 01-02.jpg"},
       {emSpreads, true, true, {"Álbum.pdf"}, "Álbum.pdf"},
+      {emSpreads, true, true, {"Álbum.pdf"}, "Álbum.pdf", true},
       {emPages, true, false, {"Álbum Página 04.jpg"}, "Álbum Página 04.jpg"},
       {emPages, false, true, {}, "Álbum Página 01.jpg"},
   };
@@ -103,12 +117,135 @@ TEST(AlbumExportGuards, AReadOnlyEarlierExportIsNotReplaced) {
     ASSERT_TRUE(RunAlbumExport(*p, Options(out, c.Mode, true, true), {}, FakeCover).Fail.isEmpty());
     for (const QString& name : Files(out))
       SetMode(out + u'/' + name, c.ReadOnly.isEmpty() || c.ReadOnly.contains(name) ? 0444 : 0640);
+    if (c.Leftover) ASSERT_TRUE(WriteTestFile(out + u'/' + kLeftover, "meia lâmina"));
     const auto before = FolderState(out);
     const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, c.Mode, c.Cover, c.Pdf), {}, FakeCover);
     EXPECT_EQ(r.Fail, "Falha ao gravar " + out + "/" + QString::fromUtf8(c.Named) + ": sem permissão de escrita");
     EXPECT_EQ(r.Done, 0);
-    EXPECT_TRUE(FolderState(out) == before);
+    EXPECT_TRUE(FolderState(out) == before) << Files(out).join(u'|').toStdString();
   }
+}
+
+// What is in a file's place and is no file is found before anything is
+// written, whichever file it stands for (a spread, a page, the PDF): the run
+// stops naming that file and its cause, and the earlier export in the folder
+// stays whole.
+TEST(AlbumExportGuards, AFolderOrFifoInAFilesPlaceStopsTheRunBeforeItWrites) {
+  const struct {
+    TExportMode Mode;
+    const char* Name;
+    bool Fifo;
+    const char* Cause;
+  } cases[] = {
+      {emSpreads, "Álbum 03-04.jpg", false, "é uma pasta"},
+      {emPages, "Álbum Página 04.jpg", false, "é uma pasta"},
+      {emPages, "Álbum.pdf", false, "é uma pasta"},
+      {emSpreads, "Álbum 03-04.jpg", true, "não é um arquivo comum"},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TestEnv env;
+    auto p = TwoSpreads(env);
+    const QString out = env.Path(QStringLiteral("lugar %1").arg(++row));
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(RunAlbumExport(*p, Options(out, c.Mode, true, true), {}, FakeCover).Fail.isEmpty());
+    const QString place = out + u'/' + QString::fromUtf8(c.Name);
+    ASSERT_TRUE(QFile::remove(place));
+    if (c.Fifo)
+      ASSERT_EQ(::mkfifo(QFile::encodeName(place).constData(), 0600), 0);
+    else
+      ASSERT_TRUE(QDir().mkpath(place));
+    const auto before = FolderState(out);
+    const QStringList entries = Entries(out);
+    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, c.Mode, true, true), {}, FakeCover);
+    EXPECT_EQ(r.Fail, "Falha ao gravar " + place + ": " + QString::fromUtf8(c.Cause));
+    EXPECT_EQ(r.Done, 0);
+    EXPECT_TRUE(FolderState(out) == before);
+    EXPECT_EQ(Entries(out), entries);
+  }
+}
+
+// A base name that is no name of the chosen folder ("/" in it, or only dots)
+// refuses the run, whatever the mode and the parts chosen: nothing is
+// written in the folder, above it or below it, and no folder is made.
+TEST(AlbumExportGuards, ABaseNameThatIsNoNameWritesNothingAnywhere) {
+  const struct {
+    const char* Base;
+    const char* Fail;
+  } names[] = {
+      {"a/b", "O nome base não pode conter / ou \\."},
+      {"../b", "O nome base não pode conter / ou \\."},
+      {"..", "O nome base não pode ser formado só de pontos."},
+      {".", "O nome base não pode ser formado só de pontos."},
+      {"...", "O nome base não pode ser formado só de pontos."},
+  };
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  const QString above = env.Path(QStringLiteral("acima")), out = above + QStringLiteral("/escolhida");
+  ASSERT_TRUE(QDir().mkpath(out));
+  for (const auto& n : names)
+    for (const TExportMode mode : {emSpreads, emPages})
+      for (const bool cover : {false, true})
+        for (const bool pdf : {false, true}) {
+          SCOPED_TRACE(testing::Message() << n.Base << " mode " << int(mode) << " cover " << cover << " pdf " << pdf);
+          TExportOptions o = Options(out, mode, cover, pdf);
+          o.BaseName = QString::fromUtf8(n.Base);
+          const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover);
+          EXPECT_EQ(r.Fail, QString::fromUtf8(n.Fail));
+          EXPECT_EQ(r.Done, 0);
+          EXPECT_EQ(Entries(out), QStringList()) << Entries(out).join(u'|').toStdString();
+          EXPECT_EQ(Entries(above), QStringList{QStringLiteral("escolhida")})
+              << Entries(above).join(u'|').toStdString();
+        }
+}
+
+namespace {
+
+// A folder of `bytes` bytes below `root`: folders of 200 bytes, then one of
+// what is left.
+QString FolderOfBytes(const QString& root, qsizetype bytes) {
+  QString folder = root;
+  while (folder.toUtf8().size() + 1 + 200 + 1 + 20 <= bytes) folder += u'/' + QString(200, u'd');
+  return folder + u'/' + QString(bytes - folder.toUtf8().size() - 1, u'e');
+}
+
+}  // namespace
+
+// Near the system's path limit a run either writes every file or is refused
+// before it writes, naming a file and "caminho longo demais": never a cover
+// written and then a page refused because its hidden rendering's path is
+// longer than the page's own. Folders one byte apart cross the limit: the
+// longest that runs writes everything, the next is refused.
+TEST(AlbumExportGuards, NearThePathLimitARunWritesAllOrNothing) {
+  TestEnv env;
+  auto p = TwoSpreads(env);
+  TExportOptions o = Options(QString(), emPages, true, true);
+  o.Spreads = {0};
+  const QStringList written{QStringLiteral("Álbum 00 Capa.jpg"), QStringLiteral("Álbum Página 01.jpg"),
+                            QStringLiteral("Álbum Página 02.jpg"), QStringLiteral("Álbum.pdf")};
+  int lastWhole = 0, firstRefused = 0;
+  for (qsizetype bytes = 3880; bytes <= 4090; ++bytes) {
+    SCOPED_TRACE(bytes);
+    o.Folder = FolderOfBytes(env.Path(QStringLiteral("fundo")), bytes);
+    ASSERT_EQ(o.Folder.toUtf8().size(), bytes);
+    ASSERT_TRUE(QDir().mkpath(o.Folder));
+    const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover);
+    if (r.Fail.isEmpty()) {
+      EXPECT_EQ(Files(o.Folder), written);
+      EXPECT_EQ(firstRefused, 0) << "a longer folder ran after a shorter one was refused";
+      lastWhole = int(bytes);
+    } else {
+      EXPECT_TRUE(r.Fail.startsWith("Falha ao gravar " + o.Folder + "/Álbum ") &&
+                  r.Fail.endsWith(": caminho longo demais"))
+          << r.Fail.toStdString();
+      EXPECT_EQ(r.Done, 0);
+      EXPECT_EQ(Entries(o.Folder), QStringList()) << Entries(o.Folder).join(u'|').toStdString();
+      if (firstRefused == 0) firstRefused = int(bytes);
+    }
+  }
+  EXPECT_GT(lastWhole, 0);
+  EXPECT_EQ(firstRefused, lastWhole + 1);
 }
 
 // A file the export replaces keeps its mode, as a saved project does; one

@@ -98,8 +98,10 @@ TEST(AlbumExport, DefaultBaseNameIsASafeFileName) {
                {" /Festa/ ", "-Festa-"},
                {".", "Album"},
                {"..", "Album"},
+               {" ... ", "Album"},
                {"   ", "Album"},
-               {"...", "..."}};
+               {"...", "Album"},
+               {"..a", "..a"}};
   for (const auto& c : cases)
     EXPECT_EQ(DefaultExportBaseName(QString::fromUtf8(c.name)), QString::fromUtf8(c.base)) << c.name;
 }
@@ -269,14 +271,19 @@ TEST(AlbumExport, FailuresStopTheRunAndKeepWhatWasWritten) {
     EXPECT_EQ(r.Fail, "Falha ao gravar " + out + "/Álbum 01-02.jpg: arquivo grande demais para este disco");
     EXPECT_TRUE(Files(out).isEmpty());
   }
-  {  // The PDF cannot replace a folder of its name: the JPEGs stay and are said to.
+  {  // The PDF cannot replace a folder made in its place while the run went on
+     // (one there before is refused before anything is written): the JPEGs
+     // stay and are said to, and the cause is named.
     auto p = TwoSpreads(env);
     const QString out = env.Path("pdf");
-    ASSERT_TRUE(QDir().mkpath(out + "/Álbum.pdf"));
-    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, true), {}, FakeCover);
-    EXPECT_TRUE(r.Fail.startsWith("Os JPGs foram exportados, mas a montagem do PDF falhou:\r\n"))
-        << r.Fail.toStdString();
-    EXPECT_GT(r.Fail.size(), QString("Os JPGs foram exportados, mas a montagem do PDF falhou:\r\n").size());
+    ASSERT_TRUE(QDir().mkpath(out));
+    const TSpreadRenderer render = [&](const TAlbumProject& AProject, int AIndex, int ADpi, TRenderBuffers* ABuffers) {
+      if (AIndex == 1) QDir().mkpath(out + "/Álbum.pdf");
+      return RenderSpread(&AProject, AIndex, ADpi, ABuffers);
+    };
+    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(out, emSpreads, false, true), {}, FakeCover, render);
+    EXPECT_EQ(r.Fail, "Os JPGs foram exportados, mas a montagem do PDF falhou:\r\n"
+                      "Não foi possível gravar o arquivo \"" + out + "/Álbum.pdf\": é uma pasta");
     EXPECT_EQ(r.Done, 2);
     EXPECT_EQ(Files(out), (QStringList{"Álbum 01-02.jpg", "Álbum 03-04.jpg"}));
     EXPECT_EQ(ExportFailedText(r), "Exportação interrompida — NÃO concluída.\r\n\r\n" + r.Fail);
