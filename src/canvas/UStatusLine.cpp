@@ -75,5 +75,9 @@ TStatusLinePlace PlaceStatusLine(const QString& AText, const TStatusLineRoom& AR
   if (whole <= room) return {slsBesideCards, besideCards, AText};
   if (briefWidth <= room) return {slsBesideCards, besideCards, brief};
   const int width = std::clamp(briefWidth, 0, std::max(0, rightEdge - (ARoom.BoxLeft + StatusLineCardGap)));
-  return {slsOverCards, QRect(rightEdge - width, ARoom.Home.top(), width, ARoom.Home.height()), brief};
+  const QMargins padding(StatusLineCardGap, 0, StatusLineRightGap, 0);
+  return {slsOverCards,
+          QRect(rightEdge - width - padding.left(), ARoom.Home.top(), width + padding.left() + padding.right(),
+                ARoom.Home.height()),
+          brief, padding};
 }

@@ -3,6 +3,7 @@
 // it shows where the whole does not fit: pure computations, the text's width
 // measured by the caller.
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -34,7 +35,8 @@ enum TStatusLineSpot : std::uint8_t { slsHome, slsBesideCards, slsOverCards };
 struct TStatusLinePlace {
   TStatusLineSpot Spot = slsHome;
   QRect Bounds;
-  QString Shown;  // the message or its short form
+  QString Shown;      // the message or its short form
+  QMargins Padding;  // inside Bounds, around the text (over the cards)
 };
 
 // Gaps: after the last card, and before the strip's right edge.
@@ -44,6 +46,8 @@ constexpr int StatusLineRightGap = 12;
 // The place of AText (AWidth: its width in pixels): its own corner when it
 // fits there; else right of the last card, whole where it fits, else short
 // where that fits; else its short form over the right end of the cards, as
-// wide as it needs and the box allows. Nothing else of the strip moves.
+// wide as it needs and the box allows, on a band reaching the strip's right
+// edge with the gaps as padding (the line's own background hides the cards
+// under it). Nothing else of the strip moves.
 TStatusLinePlace PlaceStatusLine(const QString& AText, const TStatusLineRoom& ARoom,
                                  const std::function<int(const QString&)>& AWidth);

@@ -94,6 +94,8 @@ TPagesStrip::TPagesStrip(QWidget* AParent) : QWidget(AParent) {
                          {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
   FStatus->setObjectName(QStringLiteral("FStatus"));
   FStatusMessage = PagesStatusHeading;
+  VYXSetBackground(*FStatus, StripColor);
+  FStatus->setAutoFillBackground(false);
   FStatusTimer = new QTimer(this);
   FStatusTimer->setSingleShot(true);
   FStatusTimer->setInterval(PagesStatusOverCardsMs);
@@ -177,8 +179,12 @@ void TPagesStrip::LayoutStatusLine() {
     place = PlaceStatusLine(FStatusMessage, {PagesStatusHome, width(), PagesBoxHome, cardsRight},
                             [&](const QString& text) { return int(std::ceil(metrics.horizontalAdvance(text))); });
   }
-  const QString shown = FStatus->fontMetrics().elidedText(place.Shown, Qt::ElideRight, place.Bounds.width());
+  const QString shown = FStatus->fontMetrics().elidedText(place.Shown, Qt::ElideRight,
+                                                         place.Bounds.marginsRemoved(place.Padding).width());
   FStatus->setText(shown);
+  FStatus->setContentsMargins(place.Padding);
+  // Over the cards the line hides what lies under it.
+  FStatus->setAutoFillBackground(place.Spot == slsOverCards);
   FStatus->setToolTip(shown == FStatusMessage ? QString() : FStatusMessage);
   if (FStatus->geometry() != place.Bounds) FStatus->setGeometry(place.Bounds);
   FStatus->raise();

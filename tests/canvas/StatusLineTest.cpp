@@ -72,10 +72,10 @@ TEST(StatusLine, AMessageGoesToItsCornerBesideTheCardsOrOverTheirEnd) {
       {"short beside a few cards", done, 1400, 1111, {slsBesideCards, QRect(1119, 8, 269, 20), brief}},
       {"just the short form's room", done, 1111 + 8 + 245 + 12, 1111,
        {slsBesideCards, QRect(1119, 8, 245, 20), brief}},
-      {"one pixel less", done, 1111 + 8 + 244 + 12, 1111, {slsOverCards, QRect(1118, 8, 245, 20), brief}},
-      {"over the end of a full strip", done, 1366, 2908, {slsOverCards, QRect(1109, 8, 245, 20), brief}},
+      {"one pixel less", done, 1111 + 8 + 244 + 12, 1111, {slsOverCards, QRect(1110, 8, 265, 20), brief}},
+      {"over the end of a full strip", done, 1366, 2908, {slsOverCards, QRect(1101, 8, 265, 20), brief}},
       {"no cards", done, 1366, 145, {slsBesideCards, QRect(153, 8, 1201, 20), done}},
-      {"a strip narrower than the short form", done, 300, 2908, {slsOverCards, QRect(153, 8, 135, 20), brief}},
+      {"a strip narrower than the short form", done, 300, 2908, {slsOverCards, QRect(145, 8, 155, 20), brief}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,5 +83,6 @@ TEST(StatusLine, AMessageGoesToItsCornerBesideTheCardsOrOverTheirEnd) {
     EXPECT_EQ(got.Spot, c.expected.Spot);
     EXPECT_EQ(got.Bounds, c.expected.Bounds);
     EXPECT_EQ(got.Shown, c.expected.Shown);
+    EXPECT_EQ(got.Padding, c.expected.Spot == slsOverCards ? QMargins(8, 0, 12, 0) : QMargins());
   }
 }

@@ -162,12 +162,15 @@ TEST(PagesStripWidget, TheStatusLineMovesNothingAndReadsWholeOrShortened) {
           // Over the right end of the cards, short, for a while.
           ++overCards;
           EXPECT_EQ(shown, ShortStatusText(message));
-          EXPECT_EQ(status->geometry().right(), width - 12 - 1);
+          EXPECT_EQ(status->x() + status->contentsRect().right(), width - 12 - 1);
+          EXPECT_EQ(status->geometry().right(), width - 1);
+          EXPECT_TRUE(status->autoFillBackground());
           EXPECT_TRUE(due->isActive());
           due->start(0);
           QApplication::processEvents();
           EXPECT_EQ(status->text(), PagesStatusHeading);
           EXPECT_EQ(status->geometry(), PagesStatusHome);
+          EXPECT_FALSE(status->autoFillBackground());
           EXPECT_EQ(status->toolTip(), message);
           EXPECT_EQ(f.strip.StatusText(), message);
         }
