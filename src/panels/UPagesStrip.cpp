@@ -172,8 +172,8 @@ void TPagesStrip::LayoutStatusLine() {
   if (FStatusMessage != PagesStatusHeading && !FStatusHeadingBack) {
     // The right of the last card with the box at its place, unscrolled: a
     // strip whose cards fill it has no room beside them.
-    const int cards = int(FCards.size());  // the cover's card and the spreads'
-    const int cardsRight = PagesBoxHome + (cards == 0 ? 0 : CardLeft(cards - 1) - CardPitch + CardWidth);
+    const int last = int(FCards.size()) - 2;  // the last card's tag (the cover's is -1)
+    const int cardsRight = PagesBoxHome + (FCards.empty() ? 0 : (last < 0 ? 10 : CardLeft(last)) + CardWidth);
     // Widths in fractions of a pixel rounded up, as the elision measures.
     const QFontMetricsF metrics(FStatus->font());
     place = PlaceStatusLine(FStatusMessage, {PagesStatusHome, width(), PagesBoxHome, cardsRight},
