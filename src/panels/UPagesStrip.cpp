@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "canvas/UCanvasGestures.h"
+#include "canvas/UStatusLine.h"
 #include "panels/UPagesStripColors.h"
 #include "panels/UStripWheel.h"
 #include "platform/MenuItems.h"
@@ -92,6 +93,16 @@ TPagesStrip::TPagesStrip(QWidget* AParent) : QWidget(AParent) {
   FStatus = VYXMakeLabel(this, PagesStatusHeading, StripText, PagesStatusHome,
                          {false, false, Qt::AlignLeft | Qt::AlignVCenter, true});
   FStatus->setObjectName(QStringLiteral("FStatus"));
+  FStatusMessage = PagesStatusHeading;
+  VYXSetBackground(*FStatus, StripColor);
+  FStatus->setAutoFillBackground(false);
+  FStatusTimer = new QTimer(this);
+  FStatusTimer->setSingleShot(true);
+  FStatusTimer->setInterval(PagesStatusOverCardsMs);
+  connect(FStatusTimer, &QTimer::timeout, this, [this] {
+    FStatusHeadingBack = true;
+    LayoutStatusLine();
+  });
   FAddPageBtn = AddButton(this, QStringLiteral("+"), 70, 4, 28, 25);
   FAddPageBtn->setObjectName(QStringLiteral("FAddPageBtn"));
   FAddPageBtn->OnClick = [this](QWidget&) {
@@ -141,46 +152,47 @@ TPagesStrip::TPagesStrip(QWidget* AParent) : QWidget(AParent) {
 void TPagesStrip::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   LayoutParts();
+  LayoutStatusLine();
 }
 
 void TPagesStrip::LayoutParts() {
-  FAddPageBtn->move(70 + FStatusWidening, 4);
-  FRemovePageBtn->move(102 + FStatusWidening, 4);
-  const int left = PagesBoxHome + FStatusWidening;
-  FPages->setGeometry(left, 0, std::max(0, width() - left), height());
+  FPages->setGeometry(PagesBoxHome, 0, std::max(0, width() - PagesBoxHome), height());
   SetScrollContentWidth(FPages, FPages->widget()->width());
 }
 
-QString TPagesStrip::StatusText() const { return FStatus->text(); }
-
-void TPagesStrip::SetStatusText(const QString& AText) { FStatus->setText(AText); }
+void TPagesStrip::SetStatusText(const QString& AText) {
+  FStatusMessage = AText;
+  FStatusHeadingBack = false;
+  FStatusTimer->stop();  // a new message has its own time
+  LayoutStatusLine();
+}
 
 void TPagesStrip::LayoutStatusLine() {
-  QRect r = PagesStatusHome;
-  int widening = 0;
-  // The text's advance in fractions of a pixel, which its elision measures.
-  const int need = int(std::ceil(QFontMetricsF(FStatus->font()).horizontalAdvance(FStatus->text())));
-  if (need > r.width()) {
-    // The room right of the last card, with the box in its own place.
-    const QWidget* tiles = FPages->widget();
-    int left = PagesBoxHome;
-    if (tiles && !tiles->childrenRect().isNull())
-      left = std::max(left, PagesBoxHome + tiles->mapTo(FPages, tiles->childrenRect().topRight()).x() + 1);
-    left += 8;
-    const int room = width() - left - 12;
-    if (room >= need)
-      r = QRect(left, r.top(), room, r.height());
-    else
-      widening = std::clamp(need - r.width(), 0, std::max(0, width() - PagesBoxHome - PagesBoxLeastWidth));
+  TStatusLinePlace place{slsHome, PagesStatusHome, PagesStatusHeading};
+  if (FStatusMessage != PagesStatusHeading && !FStatusHeadingBack) {
+    // The right of the last card with the box at its place, unscrolled: a
+    // strip whose cards fill it has no room beside them.
+    const int last = int(FCards.size()) - 2;  // the last card's tag (the cover's is -1)
+    const int cardsRight = PagesBoxHome + (FCards.empty() ? 0 : (last < 0 ? 10 : CardLeft(last)) + CardWidth);
+    // Widths in fractions of a pixel rounded up, as the elision measures.
+    const QFontMetricsF metrics(FStatus->font());
+    place = PlaceStatusLine(FStatusMessage, {PagesStatusHome, width(), PagesBoxHome, cardsRight},
+                            [&](const QString& text) { return int(std::ceil(metrics.horizontalAdvance(text))); });
   }
-  r.setWidth(r.width() + widening);
-  if (widening != FStatusWidening) {
-    FStatusWidening = widening;
-    LayoutParts();
-    SyncScrollBar();
-  }
-  if (FStatus->geometry() != r) FStatus->setGeometry(r);
+  const QString shown = FStatus->fontMetrics().elidedText(place.Shown, Qt::ElideRight,
+                                                         place.Bounds.marginsRemoved(place.Padding).width());
+  FStatus->setText(shown);
+  FStatus->setContentsMargins(place.Padding);
+  // Over the cards the line hides what lies under it.
+  FStatus->setAutoFillBackground(place.Spot == slsOverCards);
+  FStatus->setToolTip(shown == FStatusMessage ? QString() : FStatusMessage);
+  if (FStatus->geometry() != place.Bounds) FStatus->setGeometry(place.Bounds);
   FStatus->raise();
+  // A message over the cards gives them back after a while; elsewhere it stays.
+  if (place.Spot != slsOverCards)
+    FStatusTimer->stop();
+  else if (!FStatusTimer->isActive())
+    FStatusTimer->start();
 }
 
 void TPagesStrip::SyncScrollBar() { SyncHScrollBar(FPages, FPagesHScroll); }
@@ -222,6 +234,7 @@ void TPagesStrip::Refresh(const TPagesStripModel& AModel) {
   SetScrollContentWidth(FPages, CardLeft(count));
   if (position > 0) bar->setValue(position);
   SyncScrollBar();
+  LayoutStatusLine();
 }
 
 void TPagesStrip::Clear() {
@@ -232,6 +245,7 @@ void TPagesStrip::Clear() {
   ShowInsertMarker(-1);
   FreeWidgetsLater(QList<QWidget*>(FCards.begin(), FCards.end()));
   FCards.clear();
+  LayoutStatusLine();
 }
 
 TPageCard* TPagesStrip::MakeCard(int ATag, const QString& ACaption) {

@@ -47,10 +47,12 @@ inline const char* const PageDragMimeType = "application/x-kelvora-page-index";
 // The status line's own place at the top left of the strip, and its heading.
 inline const QRect PagesStatusHome(12, 8, 55, 20);
 inline const QString PagesStatusHeading = QStringLiteral("PÁGINAS");
-// The left of the cards' box, and the least width a widened status line
-// leaves it.
+// The left of the cards' box; the cards' box and the "+" and "-" buttons
+// keep their places whatever the status line shows.
 constexpr int PagesBoxHome = 145;
-constexpr int PagesBoxLeastWidth = 276;
+// How long a message shown over the cards stays before the heading comes
+// back (the message then in the heading's tooltip).
+constexpr int PagesStatusOverCardsMs = 8000;
 
 // What the strip shows.
 struct TPagesStripModel {
@@ -89,16 +91,17 @@ class TPagesStrip : public QWidget {
  public:
   explicit TPagesStrip(QWidget* AParent);
 
-  // The status line at the top left: a command's result or the heading.
-  QString StatusText() const;
+  // The status line: a command's result or the heading. The line is laid
+  // out again at once.
+  QString StatusText() const { return FStatusMessage; }
   void SetStatusText(const QString& AText);
   // Puts the heading back (a cancel that has no message of its own).
   void ClearStatusText() { SetStatusText(PagesStatusHeading); }
-  // Gives a text wider than the status line's home the room right of the
-  // last card when that holds all of it; else widens the line's corner as far
-  // as the text needs, moving the "+" and "-" buttons and the cards' box
-  // right while the box keeps PagesBoxLeastWidth (the text is elided, whole
-  // in its tooltip, only beyond that). Raises the line over the box.
+  // Places the line (PlaceStatusLine): in its own corner when the text fits
+  // there; else right of the last card, whole or in its short form; else its
+  // short form over the right end of the cards until PagesStatusOverCardsMs
+  // have passed, then the heading. A text shown other than whole is whole in
+  // the tooltip. Follows every change of text, of size and of the cards.
   void LayoutStatusLine();
 
   // Shows the model: a card per spread (cards beyond the new count are freed
@@ -140,9 +143,8 @@ class TPagesStrip : public QWidget {
   // Scrolls so that the card of AIndex is near the middle.
   void CenterOnCard(int AIndex);
   void SyncScrollBar();
-  // Places the buttons and the box right of the left column over the strip's
-  // height (the resize does it too; a hidden strip gets its resize only when
-  // shown).
+  // Places the box right of the left column over the strip's height (the
+  // resize does it too; a hidden strip gets its resize only when shown).
   void LayoutParts();
 
   // The card of a spread, -1 the cover card; null when there is none.
@@ -239,7 +241,9 @@ class TPagesStrip : public QWidget {
   QScrollArea* FPages = nullptr;
   TVYXScrollBar* FPagesHScroll = nullptr;
   QLabel* FStatus = nullptr;
-  int FStatusWidening = 0;  // how far the status line's corner is widened
+  QString FStatusMessage;          // the last text given, heading or message
+  bool FStatusHeadingBack = false;  // the message over the cards has had its time
+  QTimer* FStatusTimer = nullptr;
   TVYXButton* FAddPageBtn = nullptr;
   TVYXButton* FRemovePageBtn = nullptr;
   TVYXContextMenu* FPageReadyPopup = nullptr;

@@ -46,6 +46,27 @@ int FracPx(int AFull, double AStart, double ALen) {
 // The first characters of a text, on one line, that name it in a finding.
 QString TextExcerpt(const QString& AText) { return Trim(AText.simplified().left(30)); }
 
+// How a cover finding names an object, as the user finds it on the board
+// and in the objects card: a text by its first characters, a photo or image
+// by its name there or its file's, a gradient by its name there.
+QString CoverObjectNamed(const TCoverObject& AObject) {
+  QString kind, name = Trim(AObject.DisplayName.simplified());
+  switch (AObject.Kind) {
+    case cokText:
+      if (!TextExcerpt(AObject.Text).isEmpty()) return QStringLiteral("texto \"%1\"").arg(TextExcerpt(AObject.Text));
+      kind = QStringLiteral("texto");
+      break;
+    case cokPhoto:
+    case cokImage:
+      kind = AObject.Kind == cokPhoto ? QStringLiteral("foto") : QStringLiteral("imagem");
+      if (name.isEmpty()) name = FileNameOf(AObject.FilePath);
+      if (name.isEmpty()) return kind + QStringLiteral(" sem arquivo");
+      break;
+    case cokGradient: kind = QStringLiteral("gradiente linear"); break;
+  }
+  return name.isEmpty() ? kind : QStringLiteral("%1 \"%2\"").arg(kind, name);
+}
+
 // What letters reaching beyond the edge of ASurface ("lâmina", "capa"), the
 // trim line or the safe line are told.
 QString BeyondLineText(TTextReach AReach, const QString& ASurface) {
@@ -466,13 +487,16 @@ void TPreflightRun::CheckCover() {
     const TCoverObject& o = *objects[i];
     if (!o.Visible) continue;
     const QString kind = o.Kind == cokPhoto ? QStringLiteral("foto") : QStringLiteral("imagem");
+    const QString named = QStringLiteral("CAPA — ") + CoverObjectNamed(o);
     const bool outside = o.X < GeomLow || o.Y < GeomLow || o.X + o.W > GeomHigh || o.Y + o.H > GeomHigh;
-    if (outside)
-      Add(pfWarn, pcLayout, QStringLiteral("CAPA — objeto %1 ultrapassa a superfície da capa.").arg(i + 1), -1, -1, {},
-          0, true);
+    // A text's letters cut by the board's edge are told as such, below.
+    const QRect ink = o.Kind == cokText ? CoverTextInk(board.Surface, cover, o) : QRect();
+    const TTextReach reach = TextReach(ink, board);
+    if (outside && reach != trBeyondEdge)
+      Add(pfWarn, pcLayout, named + QStringLiteral(" ultrapassa a superfície da capa."), -1, -1, {}, 0, true);
     int maskW = 0, maskH = 0;
     if (o.Kind != cokGradient && !o.MaskPng.isEmpty() && !VYXDecodeMask(o.MaskPng, maskW, maskH))
-      Add(pfError, pcIntegrity, QStringLiteral("CAPA — objeto %1: máscara ilegível.").arg(i + 1), -1, -1, {}, 0, true);
+      Add(pfError, pcIntegrity, named + QStringLiteral(": máscara ilegível."), -1, -1, {}, 0, true);
     if (o.Kind == cokText) {
       const QString font = Trim(o.FontName);
       if (FFontInstalled && !font.isEmpty() && !FFontInstalled(font))
@@ -480,11 +504,10 @@ void TPreflightRun::CheckCover() {
             QStringLiteral("CAPA — texto \"%1\": a fonte \"%2\" não está instalada; será substituída na exportação.")
                 .arg(Trim(o.Text.left(30)), font),
             -1, -1, {}, 0, true);
-      // A text whose box leaves the board has its finding already.
-      const QRect ink = CoverTextInk(board.Surface, cover, o);
-      const TTextReach reach = outside ? trInside : TextReach(ink, board);
+      // A text whose box leaves the board with its letters on it has its
+      // finding already.
       const QString head = QStringLiteral("CAPA — texto \"%1\": ").arg(TextExcerpt(o.Text));
-      if (reach != trInside)
+      if (reach == trBeyondEdge || (reach != trInside && !outside))
         Add(pfWarn, pcLayout, head + BeyondLineText(reach, QStringLiteral("capa")), -1, -1, {}, 0, true);
       if (CoverPhotoHidesText(cover, i, board.Surface, ink))
         Add(pfWarn, pcLayout, head + HiddenByPhotoText(), -1, -1, {}, 0, true);
@@ -493,8 +516,10 @@ void TPreflightRun::CheckCover() {
     if (o.FilePath.isEmpty()) continue;
     const int pw = FracPx(bw, o.X, o.W), ph = FracPx(bh, o.Y, o.H);
     if (BeyondExport(pw, ph)) {
-      Add(pfError, pcLayout, QStringLiteral("CAPA — objeto %1 grande demais para ser exportado.").arg(i + 1), -1, -1,
-          {}, 0, true);
+      Add(pfError, pcLayout,
+          named + (o.Kind == cokGradient ? QStringLiteral(" grande demais para ser exportado.")
+                                         : QStringLiteral(" grande demais para ser exportada.")),
+          -1, -1, {}, 0, true);
       continue;
     }
     if (!CoverAssetReadable(o.FilePath, kind, w, h)) continue;

@@ -5,8 +5,23 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/Monitors.h"
 #include "ui/UVYXControlsCombo.h"
 #include "ui/UVYXControlsText.h"
+
+QRect VYXDropDownRect(const QRect& ABox, const QSize& AList, const QRect& AWorkArea, int AGap) {
+  if (AWorkArea.isEmpty()) return QRect(ABox.left(), ABox.bottom() + 1 + AGap, AList.width(), AList.height());
+  const int below = AWorkArea.bottom() - (ABox.bottom() + AGap);
+  const int above = ABox.top() - AGap - AWorkArea.top();
+  const bool under = below >= AList.height() || (above < AList.height() && below >= above);
+  int h = std::min(AList.height(), under ? below : above);
+  // A box off the area's top or bottom: the list as high as the area takes.
+  if (h <= 0) h = std::min(AList.height(), AWorkArea.height());
+  const int w = std::min(AList.width(), AWorkArea.width());
+  const int top = under ? ABox.bottom() + 1 + AGap : ABox.top() - AGap - h;
+  return QRect(std::clamp(ABox.left(), AWorkArea.left(), AWorkArea.right() + 1 - w),
+               std::clamp(top, AWorkArea.top(), AWorkArea.bottom() + 1 - h), w, h);
+}
 
 // The popup window: a 1 px BorderFocus frame around the list. A press outside
 // it (Qt sends those to the popup) counts as losing the activation.
@@ -89,9 +104,10 @@ void TVYXComboBox::DropDown() {
   connect(FList, &QListWidget::itemClicked, this, [this] { ListClick(); });
   if (FItemIndex >= 0 && FItemIndex < FList->count()) FList->setCurrentRow(FItemIndex);
   const int rows = std::min<int>(FItems.size(), 8);
-  const QSize size(width(), rows * ih + 2);
-  FPopup->setGeometry(QRect(mapToGlobal(QPoint(0, height() + 1)), size));
-  FList->setGeometry(1, 1, size.width() - 2, size.height() - 2);
+  const QRect box(mapToGlobal(QPoint(0, 0)), size());
+  const QRect place = VYXDropDownRect(box, QSize(width(), rows * ih + 2), WorkAreaNearest(box.center()));
+  FPopup->setGeometry(place);
+  FList->setGeometry(1, 1, place.width() - 2, place.height() - 2);
   FDropped = true;
   FOpenTick = VYXTickCount();
   update();

@@ -1,15 +1,26 @@
 #pragma once
 // The themed drop-down list: pick one of the items, no free text. Opening shows
-// a popup list of at most 8 rows just below the control. While it has the
+// a popup list of at most 8 rows just below the control (over it where the
+// screen's work area has no room below; VYXDropDownRect). While it has the
 // focus the wheel moves the choice one item per notch within the list; without
 // it the wheel scrolls what holds the control.
 
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include "ui/UVYXControlsBase.h"
 
 class QListWidget;
 class TVYXComboPopup;
+
+// Where a drop-down list of AList's size opens for a box at ABox (both in
+// screen coordinates) on a work area AWorkArea: under the box, AGap below it
+// and aligned with its left edge; over it when only there the whole list fits;
+// else on the side with more room, as high as that room. Moved sideways and,
+// where the box itself leaves the area, up or down as little as keeps it
+// inside the area; never larger than the area.
+QRect VYXDropDownRect(const QRect& ABox, const QSize& AList, const QRect& AWorkArea, int AGap = 1);
 
 class TVYXComboBox : public TVYXCustomControl {
   Q_OBJECT

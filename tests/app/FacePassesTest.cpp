@@ -16,6 +16,7 @@
 #include "layout/UEditorialProfile.h"
 #include "layout/UEditorialProfileShadow.h"
 #include "layout/UFaceObserver.h"
+#include "panels/UPagesStrip.h"
 #include "panels/UPhotoColumn.h"
 #include "photos/UVYXPhotoThumbs.h"
 #include "support/PanelControls.h"
@@ -208,7 +209,7 @@ TEST(FacePasses, CancelOrCloseBoxEndsTheRunBeforeAnyCommit) {
       if (closeBox) window.close();
     });
     if (!closeBox) modals.Click(QStringLiteral("Cancelar"));
-    w.findChild<QLabel*>(QStringLiteral("FStatus"))->setText(QStringLiteral("Exportação concluída."));
+    w.PagesStrip()->SetStatusText(QStringLiteral("Exportação concluída."));
     w.AutoLayoutClick();
     EXPECT_TRUE(modals.Done());
     EXPECT_EQ(album.LogLines(QStringLiteral("RX-6B-LAZY análise cancelada pelo usuário")), 1);

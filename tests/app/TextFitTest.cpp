@@ -38,8 +38,10 @@
 #include "platform/Monitors.h"
 #include "panels/UFramingWindow.h"
 #include "canvas/UPhotoFraming.h"
+#include "canvas/UStatusLine.h"
 #include "model/UGlobalTags.h"
 #include "panels/UGuidedBar.h"
+#include "panels/UPagesStrip.h"
 #include "panels/UObjectPanel.h"
 #include "panels/USlotInspector.h"
 #include "panels/UStartScreen.h"
@@ -134,8 +136,8 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
     EXPECT_FITS(w, QStringLiteral("start screen") + at);
     w.SetProject(LongProject(env));
     EXPECT_FITS(w, QStringLiteral("workspace") + at);
-    // A command's result is read whole, beside a few cards or with the strip
-    // full of them.
+    // A command's result is read whole, or in its short form, beside a few
+    // cards or with the strip full of them.
     for (const int spreads : {6, 20}) {
       w.Project()->SetSpreadCount(spreads);
       w.BuildPages();
@@ -145,9 +147,10 @@ TEST(TextFit, MainWindowOnTheStartScreenAndWithAProjectOpen) {
                                   QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas"),
                                   QStringLiteral("Exportação cancelada: 12 de 61 item(ns).")}) {
         SCOPED_TRACE(text.toStdString() + " " + std::to_string(spreads));
-        status->setText(text);
+        w.PagesStrip()->SetStatusText(text);
         EXPECT_FITS(w, QStringLiteral("workspace") + at);
-        EXPECT_EQ(status->ShownText(), text);
+        EXPECT_TRUE(status->ShownText() == text || status->ShownText() == ShortStatusText(text))
+            << status->ShownText().toStdString();
       }
     }
   }

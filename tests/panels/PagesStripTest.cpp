@@ -3,15 +3,20 @@
 // they land and reorder there.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <map>
 
+#include "canvas/UStatusLine.h"
 #include "panels/UPagesStrip.h"
 #include "platform/MenuItems.h"
 #include "support/PanelControls.h"
@@ -96,51 +101,104 @@ TEST(PagesStripWidget, CardsCaptionsAndTheMarkedCard) {
   }
 }
 
-// The status line keeps its corner while its text fits there. A longer text
-// goes right of the last card when the cards leave room for all of it; else
-// the corner widens to the text, the buttons and the cards' box moving right,
-// and the text is elided (whole in its tooltip) only where that would leave
-// the box too narrow.
-TEST(PagesStripWidget, TheStatusLineShowsItsWholeTextWhereTheStripHasRoom) {
-  const QString text = QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas");
-  struct Case {
-    const char* name;
-    int width, spreads;
-    QString text;
-    bool besideTheCards, whole;
+// Each message the program writes into the status line, at the widths of
+// 1366 and 1920 px screens with 6 and 20 spreads, given without a resize: the
+// cards' box and the "+" and "-" buttons never move; the line shows the
+// message whole where it fits beside the cards, else its short form (whole in
+// the tooltip) beside them or, on a strip full of cards, over their right
+// end until its time is up and the heading comes back. Widths are measured
+// with the label's own font, whatever font this machine gives it.
+TEST(PagesStripWidget, TheStatusLineMovesNothingAndReadsWholeOrShortened) {
+  const QString folder = QStringLiteral("/home/fotografo/Clientes 2026/Ana e Pedro/álbum-final");  // 50 characters
+  const QStringList messages{
+      QStringLiteral("Montagem Guiada desligada"),
+      QStringLiteral("Montagem concluída · 60 de 60 fotos distribuídas"),
+      QStringLiteral("Montagem não aplicada · 31 de 40 fotos teriam destino"),
+      QStringLiteral("Exportando 12 de 21..."),
+      QStringLiteral("Exportação concluída: 40 arquivo(s) em ") + folder,
+      QStringLiteral("Exportação cancelada: 12 de 61 item(ns)."),
+      QStringLiteral("Montagem Guiada LIGADA — adicionar/remover foto recompõe a lâmina"),
+      QStringLiteral("PÁGINAS  •  sugestão 2 de 2 (mesmo conjunto de 3 fotos)"),
+      QStringLiteral("O quadro selecionado já tem foto — escolha um quadro vazio ou arraste para substituir."),
   };
-  const Case cases[] = {
-      {"the heading", 1366, 20, PagesStatusHeading, false, true},
-      {"beside a few cards", 1366, 3, text, true, true},
-      {"the strip full of cards", 1366, 20, text, false, true},
-      {"the strip full of cards, wide", 1920, 20, QStringLiteral("Montagem Guiada desligada"), false, true},
-      {"a strip too narrow", 600, 20, text, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    StripFixture f(std::vector<int>(size_t(c.spreads), 0));
-    f.strip.resize(c.width, 110);
-    f.strip.SetStatusText(c.text);
-    f.strip.LayoutStatusLine();
-    auto* status = PanelControl<TVYXElidedLabel>(&f.strip, "FStatus");
-    const QRect add = PanelControl<QWidget>(&f.strip, "FAddPageBtn")->geometry();
-    const QRect remove = PanelControl<QWidget>(&f.strip, "FRemovePageBtn")->geometry();
-    const QRect box = PanelControl<QWidget>(&f.strip, "FPages")->geometry();
-    status->grab();  // an elided text puts itself in the tooltip as it is painted
-    EXPECT_EQ(status->ShownText() == c.text, c.whole);
-    if (!c.whole) {
-      EXPECT_EQ(status->toolTip(), c.text);
+  for (const int width : {1366, 1920})
+    for (const int spreads : {6, 20}) {
+      SCOPED_TRACE(std::to_string(width) + " px, " + std::to_string(spreads) + " spreads");
+      StripFixture f(std::vector<int>(size_t(spreads), 0));
+      f.strip.resize(width, 110);
+      QApplication::processEvents();
+      auto* status = PanelControl<TVYXElidedLabel>(&f.strip, "FStatus");
+      const QRect add(70, 4, 28, 25), remove(102, 4, 28, 25), box(PagesBoxHome, 0, width - PagesBoxHome, 110);
+      const int cardsRight = f.strip.Card(spreads - 1)->mapTo(&f.strip, QPoint(128, 0)).x();
+      const QFontMetricsF metrics(status->font());
+      const auto fits = [&](const QString& text, int room) {
+        return std::ceil(metrics.horizontalAdvance(text)) <= room;
+      };
+      QTimer* due = nullptr;
+      for (QTimer* t : f.strip.findChildren<QTimer*>())
+        if (t->interval() == PagesStatusOverCardsMs) due = t;
+      ASSERT_NE(due, nullptr);
+      qsizetype overCards = 0;
+      for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        f.strip.SetStatusText(message);
+        EXPECT_EQ(f.strip.StatusText(), message);
+        EXPECT_EQ(PanelControl<QWidget>(&f.strip, "FAddPageBtn")->geometry(), add);
+        EXPECT_EQ(PanelControl<QWidget>(&f.strip, "FRemovePageBtn")->geometry(), remove);
+        EXPECT_EQ(PanelControl<QWidget>(&f.strip, "FPages")->geometry(), box);
+        // Read whole or in its short form, never cut, and never over a button.
+        const QString shown = status->text();
+        EXPECT_TRUE(shown == message || shown == ShortStatusText(message)) << shown.toStdString();
+        EXPECT_EQ(status->ShownText(), shown);
+        EXPECT_EQ(status->toolTip(), shown == message ? QString() : message);
+        EXPECT_FALSE(status->geometry().intersects(add) || status->geometry().intersects(remove));
+        const int besideRoom = width - 12 - (cardsRight + 8);
+        if (fits(message, besideRoom) || fits(ShortStatusText(message), besideRoom)) {
+          // Beside the cards: whole when it fits there; it stays.
+          EXPECT_GT(status->x(), cardsRight);
+          EXPECT_EQ(shown == message, fits(message, besideRoom));
+          EXPECT_FALSE(due->isActive());
+        } else {
+          // Over the right end of the cards, short, for a while.
+          ++overCards;
+          EXPECT_EQ(shown, ShortStatusText(message));
+          EXPECT_EQ(status->x() + status->contentsRect().right(), width - 12 - 1);
+          EXPECT_EQ(status->geometry().right(), width - 1);
+          EXPECT_TRUE(status->autoFillBackground());
+          EXPECT_TRUE(due->isActive());
+          due->start(0);
+          QApplication::processEvents();
+          EXPECT_EQ(status->text(), PagesStatusHeading);
+          EXPECT_EQ(status->geometry(), PagesStatusHome);
+          EXPECT_FALSE(status->autoFillBackground());
+          EXPECT_EQ(status->toolTip(), message);
+          EXPECT_EQ(f.strip.StatusText(), message);
+        }
+      }
+      // A strip full of cards has no room beside them: the line follows the
+      // cards as they come and go, and the cards stay where they are.
+      if (spreads == 20) {
+        EXPECT_EQ(overCards, messages.size());
+      }
+      const QString done = messages[1];
+      f.strip.SetStatusText(done);
+      TPagesStripModel model;
+      model.Status.assign(size_t(spreads == 6 ? 20 : 6), 0);
+      f.strip.Refresh(model);
+      const int newCardsRight = f.strip.Card(int(model.Status.size()) - 1)->mapTo(&f.strip, QPoint(128, 0)).x();
+      if (spreads == 6) {
+        EXPECT_EQ(status->text(), ShortStatusText(done));
+        EXPECT_TRUE(due->isActive());
+      } else {
+        EXPECT_GT(status->x(), newCardsRight);
+      }
+      EXPECT_EQ(PanelControl<QWidget>(&f.strip, "FPages")->geometry(), box);
+      // The heading is given back whole in its corner.
+      f.strip.ClearStatusText();
+      EXPECT_EQ(status->text(), PagesStatusHeading);
+      EXPECT_EQ(status->geometry(), PagesStatusHome);
+      EXPECT_EQ(status->toolTip(), QString());
     }
-    if (c.besideTheCards) {
-      EXPECT_GT(status->x(), f.strip.Card(c.spreads - 1)->mapTo(&f.strip, QPoint(128, 0)).x());
-    }
-    // The buttons and the box in their own places unless the corner widened.
-    const int widened = c.besideTheCards ? 0 : status->width() - PagesStatusHome.width();
-    EXPECT_EQ(add.topLeft(), QPoint(70 + widened, 4));
-    EXPECT_EQ(remove.topLeft(), QPoint(102 + widened, 4));
-    EXPECT_EQ(box.left(), PagesBoxHome + widened);
-    EXPECT_GE(box.width(), PagesBoxLeastWidth);
-  }
 }
 
 TEST(PagesStripWidget, BadgesFollowTheStatus) {

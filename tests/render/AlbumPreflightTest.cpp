@@ -317,8 +317,8 @@ TEST(AlbumPreflight, CoverBoardAssetsAndFonts) {
                 Q("CAPA — imagem de fundo não encontrada: ") + a.Env.Path(Q("missing-bg.jpg")),
                 Q("CAPA — imagem ilegível: logo.png"),
                 Q("Lâmina 01-02 — imagem de fundo não encontrada: ") + a.Env.Path(Q("spread-bg.png")),
+                Q("CAPA — imagem \"small.png\" ultrapassa a superfície da capa."),
                 Q("CAPA — imagem \"small.png\": RESOLUÇÃO BAIXA, 25 DPI efetivos."),
-                Q("CAPA — objeto 3 ultrapassa a superfície da capa."),
                 Q("CAPA — texto \"Ana & João — casamento em Li\": a fonte \"Fonte Rara\" não está instalada; será "
                   "substituída na exportação."),
                 // The last photo lies over the text's box, painted after it.
@@ -334,6 +334,54 @@ TEST(AlbumPreflight, CoverBoardAssetsAndFonts) {
   EXPECT_FALSE(a.Run({}, false, fonts)->CoverVerified);
   cover.Enabled = false;
   EXPECT_EQ(a.Run({}, true, fonts)->ErrorCount, 1);
+}
+
+// Every cover object a finding tells of is named as the user finds it on the
+// board and in the objects card: its kind and its text, name or file, never a
+// number.
+TEST(AlbumPreflight, CoverObjectsAreNamedByKindAndTextOrName) {
+  struct Case {
+    const char* name;
+    TCoverObjectKind kind;
+    QString text, displayName, file, expected;
+  };
+  const Case cases[] = {
+      {"a photo by its file", cokPhoto, {}, {}, Q("/fotos/praia.jpg"), Q("foto \"praia.jpg\"")},
+      {"an image by its name in the objects card", cokImage, {}, Q("Logo do estúdio"), Q("/x/logo.png"),
+       Q("imagem \"Logo do estúdio\"")},
+      {"a photo without a file", cokPhoto, {}, {}, {}, Q("foto sem arquivo")},
+      {"a gradient", cokGradient, {}, {}, {}, Q("gradiente linear")},
+      {"a gradient by its name", cokGradient, {}, Q("Faixa"), {}, Q("gradiente linear \"Faixa\"")},
+      {"a text by its first characters", cokText, Q("  Ana &\nPedro  "), Q("Título"), {}, Q("texto \"Ana & Pedro\"")},
+      {"a text without letters by its name", cokText, {}, Q("Título"), {}, Q("texto \"Título\"")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreflightAlbum a;
+    TAlbumCover& cover = a.Project.Cover();
+    cover.Enabled = true;
+    cover.Template().BoardWidthCm = 50.8;
+    cover.Template().BoardHeightCm = 25.4;
+    auto o = std::make_unique<TCoverObject>();
+    o->Kind = c.kind;
+    o->Text = c.text;
+    o->DisplayName = c.displayName;
+    o->FilePath = c.file;
+    o->X = 0.9, o->W = 0.3;  // past the right edge, far from any letter
+    o->FontSizePt = 1;
+    o->Alignment = ctaLeft;
+    o->MaskPng = Q("bm90IGEgcG5n");  // no picture
+    cover.Objects().push_back(std::move(o));
+    QStringList layout;
+    const auto r = a.Run({}, true);
+    for (const TPreflightItem& it : r->Items)
+      if (it.Category == pcLayout || it.Msg.contains(Q("máscara"))) layout << it.Msg;
+    const QString named = Q("CAPA — ") + c.expected;
+    // A gradient's mask is not looked at.
+    QStringList expected{named + Q(" ultrapassa a superfície da capa.")};
+    if (c.kind != cokGradient) expected.prepend(named + Q(": máscara ilegível."));
+    EXPECT_EQ(layout, expected);
+  }
 }
 
 // The effective resolution of a cover picture takes each side of what it shows
@@ -629,7 +677,9 @@ TEST(AlbumPreflight, CoverTextsPastTheTrimOrOutsideTheSafeAreaAreNamed) {
       {"inside the safe area", 0.15, 0.45, 0.3, ctaLeft, {}},
       {"between the safe line and the trim", 0.07, 0.45, 0.3, ctaLeft, outsideSafe},
       {"in the bleed", 0.02, 0.45, 0.3, ctaLeft, byTrim},
-      {"past the edge", -0.01, 0.45, 0.3, ctaLeft, Q("CAPA — objeto 1 ultrapassa a superfície da capa.")},
+      {"past the edge", -0.01, 0.45, 0.3, ctaLeft, named("letras cortadas pela borda da capa.")},
+      {"its box past the edge, its letters on the board", -0.01, 0.45, 0.3, ctaRight,
+       Q("CAPA — texto \"Ana & Pedro\" ultrapassa a superfície da capa.")},
       {"letters past the edge of a box on the board", 0.02, 0.45, 0.05, ctaCenter,
        named("letras cortadas pela borda da capa.")},
       {"in the bleed at the right", 0.68, 0.45, 0.3, ctaRight, byTrim},
@@ -731,7 +781,7 @@ TEST(AlbumPreflight, GeometryNoExportCanPrintIsAnErrorBeforeAnyFileIsWritten) {
   const QString tooLargeFrame = Q("Lâmina 01-02 — quadro 1 grande demais para ser exportado.");
   const QString badSpreads = Q("Dimensões físicas / DPI inválidos para as lâminas: o álbum não pode ser exportado.");
   const QString badBoard = Q("CAPA — dimensão física / DPI do gabarito inválidos: a capa não pode ser exportada.");
-  const QString tooLargeCoverObject = Q("CAPA — objeto 1 grande demais para ser exportado.");
+  const QString tooLargeCoverObject = Q("CAPA — foto \"a.png\" grande demais para ser exportada.");
   struct TCase {
     const char* Name;
     std::function<void(PreflightAlbum&)> Damage;

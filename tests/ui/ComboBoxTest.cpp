@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "UiTestKit.h"
+#include "platform/Monitors.h"
 #include "support/TestEnv.h"
 #include "ui/UVYXControls.h"
 
@@ -57,6 +58,59 @@ TEST_F(ComboFixture, PopupHeightAndScrolling) {
   Fill(0);
   combo->DropDown();
   EXPECT_FALSE(combo->Dropped());
+}
+
+// The list opens under its box, else over it, inside the work area: a
+// 1366 x 768 screen with a 40 px panel at the bottom, and a box at a
+// screen's right edge.
+TEST(ComboDropDownPlace, UnderOrOverTheBoxInsideTheWorkArea) {
+  const QRect small(0, 0, 1366, 728), right(1920, 0, 1280, 1024);
+  const QSize list(544, 8 * 22 + 2);
+  struct Case {
+    const char* name;
+    QRect box, area;
+    QSize list;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"under the box", QRect(411, 200, 544, 28), small, list, QRect(411, 229, 544, 178)},
+      {"under, the list's last row on the area's last", QRect(411, 521, 544, 28), small, list,
+       QRect(411, 550, 544, 178)},
+      {"over the box when below has no room", QRect(411, 600, 544, 28), small, list, QRect(411, 421, 544, 178)},
+      {"a box past the right edge of the area", QRect(1300, 200, 200, 28), small, QSize(200, 90),
+       QRect(1166, 229, 200, 90)},
+      {"at the right edge of the second screen", QRect(3100, 900, 180, 28), right, QSize(180, 178),
+       QRect(3020, 721, 180, 178)},
+      {"a box left of the area", QRect(1800, 100, 180, 28), right, QSize(180, 90), QRect(1920, 129, 180, 90)},
+      {"the larger side, shortened, when neither holds it", QRect(0, 60, 180, 28), QRect(0, 0, 800, 200),
+       QSize(180, 178), QRect(0, 89, 180, 111)},
+      {"a box under the area's bottom", QRect(0, 900, 180, 28), small, QSize(180, 178), QRect(0, 550, 180, 178)},
+      {"a list wider than the area", QRect(0, 100, 180, 28), QRect(0, 0, 150, 700), QSize(180, 90),
+       QRect(0, 129, 150, 90)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect got = VYXDropDownRect(c.box, c.list, c.area);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_TRUE(c.area.contains(got));
+    EXPECT_FALSE(got.intersects(c.box) && c.area.contains(c.box));
+  }
+}
+
+// The combo's list takes that place on its screen.
+TEST_F(ComboFixture, TheListOpensUnderOrOverItsBoxInsideTheWorkArea) {
+  Fill(20);
+  const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+  for (const QRect& area : {QRect(box.left() - 10, box.top() - 300, 1366, 728),
+                            QRect(box.right() - 100, box.bottom() - 20, 400, 400)}) {
+    SetWorkAreaProvider([area](const QPoint&) { return area; });
+    combo->DropDown();
+    ASSERT_NE(combo->Popup(), nullptr);
+    EXPECT_EQ(combo->Popup()->geometry(), VYXDropDownRect(box, QSize(combo->width(), 8 * 22 + 2), area));
+    EXPECT_TRUE(area.contains(combo->Popup()->geometry()));
+    combo->CloseUp();
+  }
+  SetWorkAreaProvider({});
 }
 
 TEST_F(ComboFixture, EscapeAndEnterInThePopup) {
