@@ -55,7 +55,8 @@ std::unique_ptr<TEditSession> Session() {
     text->Kind = sokText;
     text->Text = QStringLiteral("Legenda da foto %1 do casamento").arg(i);
     text->DisplayName = QStringLiteral("Texto %1").arg(i);
-    text->ZOrder = i < kObjects / 2 ? 0.5 + i * 0.5 : kFrames + i;
+    // Between frames i and i + 1, or on and above the last frame.
+    text->ZOrder = i < kObjects / 2 ? 0.5 + i * 0.5 : kFrames - 1 + (i - kObjects / 2) * 0.1;
     spread.Objects().push_back(std::move(text));
   }
   auto session = std::make_unique<TEditSession>();

@@ -69,8 +69,9 @@ void RestoreAllSpreadSlots(TAlbumProject* AProject, const TSpreadSlotSnapshotArr
 void NoteObjectZAfter(const TAlbumSpread& ASpread, TObjectZArray& ABefore, TObjectZArray& AAfter) {
   AAfter = ObjectZOrders(ASpread);
   if (AAfter != ABefore) return;
-  ABefore.clear();
-  AAfter.clear();
+  // Their memory goes too: a history of such steps holds frames only.
+  TObjectZArray().swap(ABefore);
+  TObjectZArray().swap(AAfter);
 }
 
 TSpreadBgSnapshot SnapshotSpreadBg(const TAlbumSpread& ASpread) {
