@@ -114,7 +114,6 @@ class TFrmMain : public QMainWindow {
   void BuildTemplates();
   void RefreshTemplateMatch(bool AScroll);
   void TemplateClick(QWidget& ASender);
-  void ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes);
   bool WarnTemplatePastLimits(int ATemplateIndex, int ASpreadIndex);
 
   // --- user templates and the learning switch (UMainUserTemplates.cpp) ---

@@ -6,7 +6,6 @@
 
 #include "app/UMain.h"
 #include "canvas/UGuideImage.h"
-#include "model/UProjectCaps.h"
 #include "ui/UVYXDialogs.h"
 #include "ui/UVYXPanels.h"
 
@@ -52,32 +51,18 @@ void TFrmMain::DetectGuideClick() {
     DetectGuideRegions(false);
 }
 
-// Replaces the current spread's frames by the guide's regions (not undoable).
+// Replaces the current spread's frames by the guide's regions, as one undo
+// step.
 void TFrmMain::DetectGuideRegions(bool ADetectDark) {
   if (FSession.Guide().width() < 1 || FSession.Guide().height() < 1) return;
   if (!FSession.Edit().HasCurrentSpread(FSession.Project())) return;
-  TAlbumSpread& spread = *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread];
+  const TAlbumSpread& spread = *FSession.Project()->Spreads()[FSession.Edit().CurrentSpread];
   if (!spread.Slots().empty() && VYXConfirm(QStringLiteral("Substituir os quadros atuais pelos quadros detectados?"),
                                             QStringLiteral("Confirmação")) != vyxrYes)
     return;
-  const std::vector<QRectF> regions = ::DetectGuideRegions(FSession.Guide(), ADetectDark);
-  const QString refusal = SpreadContentRefusal(*FSession.Project(), FSession.Edit().CurrentSpread,
-                                               int(regions.size()), int(spread.Objects().size()));
-  if (!refusal.isEmpty()) return ApplyRefresh(TEditRefresh::Refused(refusal));
-  DiscardUndoHistory();  // a detection cannot be undone
-  const int framesBefore = int(spread.Slots().size());
-  spread.Slots().clear();
-  for (const QRectF& r : regions) {
-    auto slot = std::make_unique<TPhotoSlot>();
-    slot->X = r.x();
-    slot->Y = r.y();
-    slot->Width = r.width();
-    slot->Height = r.height();
-    slot->PhotoIndex = -1;
-    spread.Slots().push_back(std::move(slot));
-  }
-  KeepObjectsAboveNewFrames(spread, framesBefore);
-  FSession.Edit().ClearSlotSelection();
-  ApplyRefresh(TEditRefresh::SlotEdit(FSession.Edit().CurrentSpread, true, true));
-  VYXInfo(QStringLiteral("%1 quadro(s) detectado(s).").arg(regions.size()), QStringLiteral("Informação"));
+  int count = 0;
+  const TEditRefresh refresh = FSession.DetectGuideFrames(ADetectDark, count);
+  ApplyRefresh(refresh);
+  if (refresh.Refusal.isEmpty())
+    VYXInfo(QStringLiteral("%1 quadro(s) detectado(s).").arg(count), QStringLiteral("Informação"));
 }

@@ -124,24 +124,9 @@ bool TFrmMain::WarnTemplatePastLimits(int ATemplateIndex, int ASpreadIndex) {
   return false;
 }
 
-// Rebuilds the frames of a spread from a template, filled with the photos
-// in order; not undoable (the undo history is discarded).
-void TFrmMain::ApplyTemplateToSpread(int ATemplateIndex, int ASpreadIndex, std::span<const int> APhotoIndexes) {
-  if (!FSession.Project() || ATemplateIndex < 0 || ATemplateIndex >= FSession.Templates().Count() || ASpreadIndex < 0 ||
-      ASpreadIndex >= int(FSession.Project()->Spreads().size()))
-    return;
-  if (!FSession.CanEditSpread(ASpreadIndex)) {
-    WarnSpreadProtected();
-    return;
-  }
-  if (!WarnTemplatePastLimits(ATemplateIndex, ASpreadIndex)) return;
-  DiscardUndoHistory();  // applying a template cannot be undone
-  ::ApplyTemplateToSpread(*FSession.Project(), FSession.Templates(), ATemplateIndex, ASpreadIndex, APhotoIndexes);
-}
-
 // A click on a card (or its preview or name): the template (the clicked
 // control's "Tag") replaces the current spread's frames and takes its photos
-// in order.
+// in order, as one undo step.
 void TFrmMain::TemplateClick(QWidget& ASender) {
   if (!FSession.Project() || Busy()) return;
   bool tagged = false;
@@ -162,7 +147,6 @@ void TFrmMain::TemplateClick(QWidget& ASender) {
       std::min(photos.size(), FSession.Templates().Items[size_t(templateIndex)]->Slots.size()));
   if (!FaceSafeTemplateCrops(*this, templateIndex, photos, crops)) return;  // cancelled: nothing changes
 
-  DiscardUndoHistory();  // applying a template cannot be undone
   ApplyRefresh(FSession.ApplyTemplateKeepingPhotos(templateIndex, photos, straightens, crops));
   InvalidateGuidedAltSession();
 }

@@ -130,18 +130,7 @@ TAlbumTemplate* TFrmMain::EnsureUserEditableTemplate(int AIndex) {
 void TFrmMain::TemplateMirrorClick() {
   const int index = PopupTemplateIndex();
   if (index < 0 || Busy() || !FSession.Edit().HasCurrentSpread(FSession.Project())) return;
-  if (!WarnTemplatePastLimits(index, FSession.Edit().CurrentSpread)) return;
-  DiscardUndoHistory();  // the mirrored application cannot be undone
-  ApplyTemplateMirrored(*FSession.Project()->Spreads()[FSession.Edit().CurrentSpread],
-                        *FSession.Templates().Items[size_t(index)]);
-  FSession.Edit().ClearSlotSelection();
-  FSession.Project()->SetModified(true);
-  InvalidatePageThumbnail(FSession.Edit().CurrentSpread);
-  BuildTemplates();
-  RefreshPhotoUsage();
-  FSession.QueueSpreadProxies(FSession.Edit().CurrentSpread);
-  RefreshPagePreviews();
-  if (FCanvas) FCanvas->update();
+  ApplyRefresh(FSession.ApplyTemplateMirroredToCurrentSpread(index));
 }
 
 void TFrmMain::TemplateRenameClick() {

@@ -28,15 +28,16 @@ int MaterializeSpreadFromPlan(TAlbumProject* AProject, const TTemplateLibrary* A
                               const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
                               std::span<const double> ARatios) {
   if (!AProject || ASpreadIndex < 0 || ASpreadIndex >= int(AProject->Spreads().size())) return 0;
-  return GuidedApplyPlanToSlots(AProject->Spreads()[size_t(ASpreadIndex)]->Slots(), APlan, ATemplates, APhotoIdx,
-                                ARatios, AProject->SpreadWidthCm(), AProject->SpreadHeightCm(),
-                                int(AProject->PhotoFiles().size()));
+  return GuidedApplyPlanToSpread(*AProject->Spreads()[size_t(ASpreadIndex)], APlan, ATemplates, APhotoIdx, ARatios,
+                                 AProject->SpreadWidthCm(), AProject->SpreadHeightCm(),
+                                 int(AProject->PhotoFiles().size()));
 }
 
 TLayoutCommitSnapshot SnapshotForLayoutCommit(const TAlbumProject* AProject, const TSlotSelection& ASelection) {
   TLayoutCommitSnapshot s;
   if (!AProject) return s;
   s.Slots = SnapshotAllSpreadSlots(AProject);
+  for (const auto& spread : AProject->Spreads()) s.ObjectZ.push_back(ObjectZOrders(*spread));
   s.SelBefore = ASelection.Slots;
   s.ActiveBefore = ASelection.Active;
   s.Modified = AProject->Modified();
@@ -49,6 +50,8 @@ void RollbackLayoutCommit(TAlbumProject* AProject, int ACurrentSpread, const TLa
   if (!AProject) return;
   AProject->PhotoFiles() = ASnapshot.PhotoFiles;
   RestoreAllSpreadSlots(AProject, ASnapshot.Slots);
+  const size_t n = std::min(ASnapshot.ObjectZ.size(), AProject->Spreads().size());
+  for (size_t i = 0; i < n; ++i) RestoreObjectZOrders(*AProject->Spreads()[i], ASnapshot.ObjectZ[i]);
   AProject->SetModified(ASnapshot.Modified);
   RestoreSelectionSnapshot(AProject, ACurrentSpread, ASnapshot.SelBefore, ASnapshot.ActiveBefore, ASelection);
 }
@@ -74,28 +77,22 @@ int CommitLayoutPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates
       throw ELayoutCommit(QStringLiteral("foto da sequência não encontrada no projeto: %1").arg(ASeq[i].PhotoFile));
   }
 
-  const int spreadCount = int(AProject->Spreads().size());
-  std::vector<int> framesBefore(size_t(spreadCount), 0);
-  for (int s = 0; s < spreadCount; ++s) {
-    framesBefore[size_t(s)] = int(AProject->Spreads()[size_t(s)]->Slots().size());
-    AProject->Spreads()[size_t(s)]->Slots().clear();
-    if (ASpreadCleared) ASpreadCleared(s);
-  }
   ASelection.Slots.clear();
   ASelection.Active = -1;
 
   int placed = 0;
-  for (int s = 0; s < int(APlan.size()) && s < spreadCount; ++s) {
-    placed += MaterializeSpreadFromPlan(AProject, ATemplates, s, APlan[size_t(s)], photoIdx, ARatios);
-    // A frame the plan gave no photo is not laid out.
-    std::erase_if(AProject->Spreads()[size_t(s)]->Slots(), [](const auto& slot) { return slot->PhotoIndex < 0; });
+  for (int s = 0; s < int(AProject->Spreads().size()); ++s) {
+    const int laid =
+        s < int(APlan.size()) ? MaterializeSpreadFromPlan(AProject, ATemplates, s, APlan[size_t(s)], photoIdx, ARatios)
+                              : 0;
+    // A planned spread whose template is gone keeps no old frame either.
+    if (laid == 0) ReplaceSpreadFrames(*AProject->Spreads()[size_t(s)], {});
+    placed += laid;
+    if (ASpreadCleared) ASpreadCleared(s);
   }
   const int expected = int(ASeq.size());
   if (placed != expected)
     throw ELayoutCommit(QStringLiteral("commit editorial incompleto: %1 de %2 fotos").arg(placed).arg(expected));
   if (const QString refusal = AlbumContentRefusal(*AProject); !refusal.isEmpty()) throw ELayoutCommit(refusal);
-  // Last, once nothing can fail: the rollback puts back frames only.
-  for (int s = 0; s < spreadCount; ++s)
-    KeepObjectsAboveNewFrames(*AProject->Spreads()[size_t(s)], framesBefore[size_t(s)]);
   return placed;
 }

@@ -22,13 +22,14 @@ class TTemplateLibrary;
 // repeated. Nothing happens with fewer than two photos.
 void SortPhotosByDate(TAlbumProject* AProject, const TChronologyKeyOf& AKeyOf);
 
-// Rebuilds the photo frames of spread ASpreadIndex from the planned spread:
-// one frame per planned rectangle, in order, filled with the photo of the
-// rectangle's first assignment (APhotoIdx and ARatios are by sequence index).
-// A frame without a crop that holds a portrait photo in a landscape frame is
-// pushed to show the photo's top. Returns the frames that received a photo;
-// an unknown spread or a template that is not in the library changes nothing
-// and returns 0.
+// Replaces the photo frames of spread ASpreadIndex by the planned spread's
+// (GuidedApplyPlanToSpread): one frame per planned rectangle that receives a
+// photo, in order, filled with the photo of the rectangle's first assignment
+// (APhotoIdx and ARatios are by sequence index); a rectangle left without a
+// photo is not laid out. A frame without a crop that holds a portrait photo
+// in a landscape frame is pushed to show the photo's top. Returns the frames
+// laid out; an unknown spread or a template that is not in the library
+// changes nothing and returns 0.
 int MaterializeSpreadFromPlan(TAlbumProject* AProject, const TTemplateLibrary* ATemplates, int ASpreadIndex,
                               const TSpreadPlan& APlan, std::span<const int> APhotoIdx,
                               std::span<const double> ARatios);
@@ -42,6 +43,7 @@ class ELayoutCommit : public std::runtime_error {
 // What a failed commit gives back.
 struct TLayoutCommitSnapshot {
   TSpreadSlotSnapshotArray Slots;
+  std::vector<TObjectZArray> ObjectZ;  // by spread
   TIntArray SelBefore;
   int ActiveBefore = -1;
   bool Modified = false;
@@ -49,17 +51,17 @@ struct TLayoutCommitSnapshot {
 };
 
 TLayoutCommitSnapshot SnapshotForLayoutCommit(const TAlbumProject* AProject, const TSlotSelection& ASelection);
-// Puts back the photo list, every spread's frames and the modified flag, and
-// sets the selection from the snapshot for the current spread.
+// Puts back the photo list, every spread's frames and objects' order and the
+// modified flag, and sets the selection from the snapshot for the current
+// spread.
 void RollbackLayoutCommit(TAlbumProject* AProject, int ACurrentSpread, const TLayoutCommitSnapshot& ASnapshot,
                           TSlotSelection& ASelection);
 
 // The commit of a plan placing every photo of the sequence: sorts the photo
-// list, finds each sequence photo in it, empties every spread (reporting each
-// one to ASpreadCleared), clears the selection and materialises the planned
-// spreads, without the frames a plan leaves empty; objects that lay above
-// every old frame of a spread stay above its new frames
-// (KeepObjectsAboveNewFrames). Returns the photos placed. Throws ELayoutCommit
+// list, finds each sequence photo in it, clears the selection and replaces
+// every spread's frames (ReplaceSpreadFrames) by its planned spread's, without
+// the frames a plan leaves empty, or by none past the plan (reporting each
+// spread to ASpreadCleared). Returns the photos placed. Throws ELayoutCommit
 // when a sequence photo is not in the list, fewer or more photos than the
 // sequence holds were placed or the album would pass one of its limits; the
 // project is then in between and must be rolled back.

@@ -1,7 +1,9 @@
 // The press, move and release of the spread canvas.
 #include "canvas/UCanvasGestures.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "canvas/USlotHandles.h"
 #include "canvas/USpreadEditState.h"
@@ -18,6 +20,16 @@ TUndoContext ContextOf(const TAlbumProject* AProject, const TSpreadEditState& AS
 }
 
 void RemoveValue(TIntArray& AList, int AValue) { std::erase(AList, AValue); }
+
+// What a pointer gesture on frames can change of them: place, size and the
+// photo's pan.
+std::vector<std::array<double, 6>> GestureGeometry(const TAlbumSpread& ASpread) {
+  std::vector<std::array<double, 6>> geometry;
+  geometry.reserve(ASpread.Slots().size());
+  for (const auto& s : ASpread.Slots())
+    geometry.push_back({s->X, s->Y, s->Width, s->Height, s->PhotoOffsetX, s->PhotoOffsetY});
+  return geometry;
+}
 
 }  // namespace
 
@@ -348,15 +360,14 @@ void TCanvasGestures::MoveSlotGesture(const TPointerEvent& AEvent) {
   TPhotoSlot* s = ActiveSlot();
   if (!s) return;
   const bool snapping = State->ShowSnap && !(AEvent.Mods & Qt::AltModifier);
-  bool changed = false;
+  const auto before = GestureGeometry(*Spread());
   if (State->DraggingPhoto) {
     if (const auto offsets = PhotoPanOffsets(*State, AEvent.Pt, SlotCanvasRect(Page, *s))) {
       s->PhotoOffsetX = offsets->x();
       s->PhotoOffsetY = offsets->y();
-      changed = true;
     }
   } else if (State->DraggingSlot) {
-    changed = MoveSelectedSlots(*State, AEvent.Pt, Page, *Spread(), snapping ? Magnet : TSlotMagnet());
+    MoveSelectedSlots(*State, AEvent.Pt, Page, *Spread(), snapping ? Magnet : TSlotMagnet());
   } else if (!State->GroupResizing) {
     State->SnapGuideX = State->SnapGuideY = -1;
     if (const auto box = SlotResizeBox(*State, AEvent.Pt, Page, AEvent.Mods & Qt::ShiftModifier,
@@ -365,7 +376,6 @@ void TCanvasGestures::MoveSlotGesture(const TPointerEvent& AEvent) {
       s->Y = box->Y;
       s->Width = box->W;
       s->Height = box->H;
-      changed = true;
     }
   } else {
     TGroupSnap snap;
@@ -375,12 +385,11 @@ void TCanvasGestures::MoveSlotGesture(const TPointerEvent& AEvent) {
       snap.SafeX = Project->SafeMarginMm() / 10 / Project->SpreadWidthCm();
       snap.SafeY = Project->SafeMarginMm() / 10 / Project->SpreadHeightCm();
     }
-    if (const auto scale = GroupResizeScale(*State, AEvent.Pt, Page, AEvent.Mods & Qt::ControlModifier, snap)) {
+    if (const auto scale = GroupResizeScale(*State, AEvent.Pt, Page, AEvent.Mods & Qt::ControlModifier, snap))
       ApplyCapturedSelectionScale(*State, State->GroupResizeBounds, scale->x(), scale->y(), *Spread());
-      changed = true;
-    }
   }
-  if (!changed) return;
+  // A pointer that has moved nothing (a click's jitter) changes nothing.
+  if (GestureGeometry(*Spread()) == before) return;
   Project->SetModified(true);
   Call(Host.RefreshGeometryFields);
   Call(Host.Repaint);

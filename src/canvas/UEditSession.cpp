@@ -79,8 +79,8 @@ void TEditSession::PushSpreadRemoveStep(int ASpreadIndex, std::unique_ptr<TAlbum
   FUndo.PushSpreadRemoveStep(ASpreadIndex, std::move(ARemoved));
 }
 
-void TEditSession::PushGuidedLocalMoveStep(int ASourceSpread, const TSlotGeomArray& ASourceBefore, int ATargetSpread,
-                                           const TSlotGeomArray& ATargetBefore) {
+void TEditSession::PushGuidedLocalMoveStep(int ASourceSpread, const TSpreadLayoutCopy& ASourceBefore,
+                                           int ATargetSpread, const TSpreadLayoutCopy& ATargetBefore) {
   FUndo.PushGuidedLocalMoveStep(UndoContext(), ASourceSpread, ASourceBefore, ATargetSpread, ATargetBefore);
 }
 
@@ -100,6 +100,14 @@ std::unique_ptr<TUndoStep> TEditSession::BeginLayoutStep(int ASpreadIndex) const
 
 void TEditSession::CommitLayoutStep(std::unique_ptr<TUndoStep> AStep) {
   FUndo.CommitLayoutStep(UndoContext(), std::move(AStep));
+}
+
+bool TEditSession::RunAsLayoutStep(int ASpreadIndex, const std::function<bool()>& AEdit) {
+  CommitPendingSlotEdit(false);
+  auto step = BeginLayoutStep(ASpreadIndex);
+  if (!AEdit()) return false;
+  CommitLayoutStep(std::move(step));
+  return true;
 }
 
 std::unique_ptr<TUndoStep> TEditSession::BeginBackgroundStep(int ASpreadIndex, const TSpreadBgSnapshot& ABefore,

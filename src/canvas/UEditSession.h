@@ -120,8 +120,8 @@ class TEditSession {
                       std::unique_ptr<TPhotoAdjustment> AAfter);
   void PushSpreadInsertStep(int ASpreadIndex);
   void PushSpreadRemoveStep(int ASpreadIndex, std::unique_ptr<TAlbumSpread> ARemoved);
-  void PushGuidedLocalMoveStep(int ASourceSpread, const TSlotGeomArray& ASourceBefore, int ATargetSpread,
-                               const TSlotGeomArray& ATargetBefore);
+  void PushGuidedLocalMoveStep(int ASourceSpread, const TSpreadLayoutCopy& ASourceBefore, int ATargetSpread,
+                               const TSpreadLayoutCopy& ATargetBefore);
   void BeginPendingSlotEditSet(const TIntArray& AIndices);
   void BeginPendingSlotEdit();
   void CommitPendingSlotEdit(bool AUsageChanged);
@@ -529,20 +529,31 @@ class TEditSession {
   // recomposed, as one step; the window then goes to the target spread.
   TGuidedResult GuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex);
   // Shows the next layout of the current spread's photo set, starting a new
-  // cycle when the set or the spread changed.
+  // cycle when the set or the spread changed, as one layout step.
   TGuidedResult GuidedNewSuggestion();
+  // end of guided mode
+
+  // -- commands that lay new frames on the current spread (UEditSessionLayouts.cpp);
+  // each is one layout step that leaves no frame selected.
   // The photos of the current spread's frames in frame order, with their
   // straighten angles (none without a current spread).
   void CurrentSpreadPhotos(TIntArray& APhotos, std::vector<double>& AStraightens) const;
   // Replaces the current spread's frames by template ATemplateIndex's, filled
   // with APhotos in order: a photo that keeps its place keeps its straighten
-  // angle and takes its pair's framing from ACrops when set; the selection is
-  // cleared. Records no step. A failure part-way puts the frames back and
-  // passes the error on.
+  // angle and takes its pair's framing from ACrops when set. Past the album's
+  // limits nothing changes and the refusal is returned. A failure part-way
+  // puts the spread back and passes the error on.
   TEditRefresh ApplyTemplateKeepingPhotos(int ATemplateIndex, const TIntArray& APhotos,
                                           const std::vector<double>& AStraightens,
                                           const std::vector<TPairCrop>& ACrops);
-  // end of guided mode
+  // The same with the template mirrored left to right, the photos of the old
+  // frames filling the new ones in frame order (ApplyTemplateMirrored).
+  TEditRefresh ApplyTemplateMirroredToCurrentSpread(int ATemplateIndex);
+  // Replaces the current spread's frames by empty frames on the regions found
+  // on the guide image (dark ones when ADetectDark, else light ones); ACount
+  // is their number. Past the album's limits nothing changes and the refusal
+  // is returned.
+  TEditRefresh DetectGuideFrames(bool ADetectDark, int& ACount);
 
  private:
   std::unique_ptr<TAlbumProject> FProject;
@@ -565,6 +576,10 @@ class TEditSession {
   TSpreadPainter::TKeptStack FKeptStack;
   // spread objects: what runs as an objects edit begins
   std::function<void()> FObjectsEditOpening;
+  // Runs AEdit, which replaces the frames of spread ASpreadIndex and says
+  // whether it did, as one layout step of the spread (an open slot edit is
+  // recorded first); false, with no step, when it did not.
+  bool RunAsLayoutStep(int ASpreadIndex, const std::function<bool()>& AEdit);
   // Declared last: destroyed first, so no decode lands in a freed cache.
   std::unique_ptr<TProxyWorker> FProxyWorker;
 };

@@ -10,7 +10,6 @@
 #include "canvas/UEditSession.h"
 #include "canvas/UGuidedSpread.h"
 #include "canvas/USpreadStruct.h"
-#include "canvas/UTemplateApply.h"
 #include "layout/UEditorialProfile.h"
 #include "layout/UGuidedLocalOps.h"
 #include "model/UImageHeader.h"
@@ -59,11 +58,11 @@ void EndCycle(TGuidedAltSession& ACycle, TGuidedResult& AResult) {
 // A recomposition that took the album past one of its limits is taken back:
 // the spreads' frames as they were and the limit as the warning. True then.
 bool UndonePastLimits(TAlbumProject& AProject,
-                      std::initializer_list<std::pair<TAlbumSpread*, const TSlotGeomArray*>> ASpreads,
+                      std::initializer_list<std::pair<TAlbumSpread*, const TSpreadLayoutCopy*>> ASpreads,
                       TGuidedResult& AResult) {
   const QString refusal = AlbumContentRefusal(AProject);
   if (refusal.isEmpty()) return false;
-  for (const auto& [spread, before] : ASpreads) RestoreSpreadSlots(*spread, *before);
+  for (const auto& [spread, before] : ASpreads) RestoreSpreadLayout(*spread, *before);
   AResult.Warning = refusal;
   return true;
 }
@@ -179,7 +178,7 @@ TGuidedResult TEditSession::RecomposeGuidedSpread(int ASpreadIndex, const TIntAr
   if (n == 0) {
     if (ASpreadIndex != FEdit.CurrentSpread) {
       DiscardUndoHistory();
-      spread.Slots().clear();
+      ReplaceSpreadFrames(spread, {});
     } else if (!spread.Slots().empty()) {
       // Emptying the current spread is one step that undo puts back.
       CommitPendingSlotEdit(false);
@@ -188,7 +187,7 @@ TGuidedResult TEditSession::RecomposeGuidedSpread(int ASpreadIndex, const TIntAr
       CopySelection(selBefore, activeBefore);
       const TSlotGeomArray removed = SnapshotAllSlots(spread);
       for (int i = 0; i < int(removed.size()); ++i) positions.push_back(i);
-      spread.Slots().clear();
+      ReplaceSpreadFrames(spread, {});
       FEdit.ClearSlotSelection();
       PushDeleteStep(ASpreadIndex, positions, removed, selBefore, activeBefore, int(removed.size()), true);
     }
@@ -200,7 +199,7 @@ TGuidedResult TEditSession::RecomposeGuidedSpread(int ASpreadIndex, const TIntAr
   }
   if (FTemplates.Count() == 0) return r;
 
-  const TSlotGeomArray before = SnapshotAllSlots(spread);
+  const TSpreadLayoutCopy before = CopySpreadLayout(spread);
   std::vector<double> ratios;
   TIntArray scores;
   GuidedRatiosScoresFor(FProject.get(), ASpreadIndex, APhotos, ratios, scores);
@@ -213,8 +212,7 @@ TGuidedResult TEditSession::RecomposeGuidedSpread(int ASpreadIndex, const TIntAr
     return r;
   }
   if (UndonePastLimits(*FProject, {{&spread, &before}}, r)) return r;
-  KeepObjectsAboveNewFrames(spread, int(before.size()));
-  RestoreGuidedInstanceRotations(FProject.get(), ASpreadIndex, before);
+  RestoreGuidedInstanceRotations(FProject.get(), ASpreadIndex, before.Frames);
   DiscardUndoHistory();
   Observe([&] {
     EditorialProfileStageSuggestion(ASpreadIndex, winner, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
@@ -249,7 +247,7 @@ TGuidedResult TEditSession::FillPage(bool ARight) {
 
   CommitPendingSlotEdit(false);
   auto step = BeginLayoutStep(current);
-  const TSlotGeomArray before = SnapshotAllSlots(spread);
+  const TSpreadLayoutCopy before = CopySpreadLayout(spread);
   switch (GuidedFillPage(FProject.get(), current, ARight, photo, ratio)) {
     case fprOk: break;
     case fprRefusedSpanning:
@@ -282,11 +280,12 @@ TGuidedResult TEditSession::GuidedMovePhoto(int ASourceSpread, int ATargetSpread
   if (!CanEditSpread(ASourceSpread) || !CanEditSpread(ATargetSpread)) return Refused();
   TAlbumSpread& source = *FProject->Spreads()[size_t(ASourceSpread)];
   TAlbumSpread& target = *FProject->Spreads()[size_t(ATargetSpread)];
-  const TSlotGeomArray sourceBefore = SnapshotAllSlots(source);
-  const TSlotGeomArray targetBefore = SnapshotAllSlots(target);
+  const TSpreadLayoutCopy sourceBefore = CopySpreadLayout(source);
+  const TSpreadLayoutCopy targetBefore = CopySpreadLayout(target);
   // The moved photo takes its quarter turn along to the target.
-  TSlotGeomArray keep = targetBefore;
-  if (ASourceSlot >= 0 && ASourceSlot < int(sourceBefore.size())) keep.push_back(sourceBefore[size_t(ASourceSlot)]);
+  TSlotGeomArray keep = targetBefore.Frames;
+  if (ASourceSlot >= 0 && ASourceSlot < int(sourceBefore.Frames.size()))
+    keep.push_back(sourceBefore.Frames[size_t(ASourceSlot)]);
 
   const TPhotoMetaProc meta = [this](std::int32_t photo, double& ratio, std::int32_t& score) {
     GuidedPhotoMeta(FProject.get(), photo, ratio, score);
@@ -297,7 +296,7 @@ TGuidedResult TEditSession::GuidedMovePhoto(int ASourceSpread, int ATargetSpread
     return r;
   }
   if (UndonePastLimits(*FProject, {{&source, &sourceBefore}, {&target, &targetBefore}}, r)) return r;
-  RestoreGuidedInstanceRotations(FProject.get(), ASourceSpread, sourceBefore);
+  RestoreGuidedInstanceRotations(FProject.get(), ASourceSpread, sourceBefore.Frames);
   RestoreGuidedInstanceRotations(FProject.get(), ATargetSpread, keep);
   DiscardUndoHistory();
   PushGuidedLocalMoveStep(ASourceSpread, sourceBefore, ATargetSpread, targetBefore);
@@ -352,57 +351,18 @@ TGuidedResult TEditSession::GuidedNewSuggestion() {
   const int index = FGuidedAlt.Next();
   Observe([&] { EditorialProfileNoteAltCycled(current, index); });
 
-  const TSlotGeomArray before = SnapshotAllSlots(*FProject->Spreads()[size_t(current)]);
-  MaterializeSpreadFromPlan(FProject.get(), &FTemplates, current, FGuidedAlt.Current(), FGuidedAlt.Photos(),
-                            FGuidedAlt.Ratios());
-  if (UndonePastLimits(*FProject, {{FProject->Spreads()[size_t(current)].get(), &before}}, r)) return r;
-  KeepObjectsAboveNewFrames(*FProject->Spreads()[size_t(current)], int(before.size()));
-  DiscardUndoHistory();
-  RestoreGuidedInstanceRotations(FProject.get(), current, before);
-  return Changed(FEdit, current, QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
+  const TSpreadLayoutCopy before = CopySpreadLayout(spread);
+  RunAsLayoutStep(current, [&] {
+    MaterializeSpreadFromPlan(FProject.get(), &FTemplates, current, FGuidedAlt.Current(), FGuidedAlt.Photos(),
+                              FGuidedAlt.Ratios());
+    if (UndonePastLimits(*FProject, {{&spread, &before}}, r)) return false;
+    RestoreGuidedInstanceRotations(FProject.get(), current, before.Frames);
+    r = Changed(FEdit, current, QStringLiteral("PÁGINAS  •  sugestão %1 de %2 (mesmo conjunto de %3 fotos)")
                                     .arg(index + 1)
                                     .arg(planCount)
                                     .arg(int(photos.size())));
-}
-
-void TEditSession::CurrentSpreadPhotos(TIntArray& APhotos, std::vector<double>& AStraightens) const {
-  APhotos.clear();
-  AStraightens.clear();
-  if (!FEdit.HasCurrentSpread(FProject.get())) return;
-  for (const auto& slot : FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots())
-    if (slot->PhotoIndex >= 0) {
-      APhotos.push_back(slot->PhotoIndex);
-      AStraightens.push_back(slot->PhotoStraightenDeg);
-    }
-}
-
-TEditRefresh TEditSession::ApplyTemplateKeepingPhotos(int ATemplateIndex, const TIntArray& APhotos,
-                                                      const std::vector<double>& AStraightens,
-                                                      const std::vector<TPairCrop>& ACrops) {
-  if (!FEdit.HasCurrentSpread(FProject.get())) return TEditRefresh::None();
-  const int current = FEdit.CurrentSpread;
-  if (ATemplateIndex >= 0 && ATemplateIndex < FTemplates.Count())
-    if (const QString refusal = TemplateApplyRefusal(*FProject, *FTemplates.Items[size_t(ATemplateIndex)], current);
-        !refusal.isEmpty())
-      return TEditRefresh::Refused(refusal);
-  TAlbumSpread& spread = *FProject->Spreads()[size_t(current)];
-  const TSlotGeomArray before = SnapshotAllSlots(spread);
-  try {
-    ::ApplyTemplateToSpread(*FProject, FTemplates, ATemplateIndex, current, APhotos);
-    const auto& frames = spread.Slots();
-    for (size_t i = 0; i < std::min({APhotos.size(), AStraightens.size(), frames.size()}); ++i)
-      if (frames[i]->PhotoIndex == APhotos[i]) frames[i]->PhotoStraightenDeg = AStraightens[i];
-    for (size_t i = 0; i < std::min({ACrops.size(), APhotos.size(), frames.size()}); ++i)
-      if (ACrops[i].Set && frames[i]->PhotoIndex == APhotos[i]) {
-        frames[i]->PhotoZoom = ACrops[i].Zoom;
-        frames[i]->PhotoOffsetX = ACrops[i].OffsetX;
-        frames[i]->PhotoOffsetY = ACrops[i].OffsetY;
-      }
-  } catch (...) {
-    RestoreSpreadSlots(spread, before);
-    throw;
-  }
-  FEdit.ClearSlotSelection();
-  // The spread on the canvas has new frames, as after a guided recomposition.
-  return TEditRefresh::Guided(current, true);
+    return true;
+  });
+  return r;  // with the limit passed as its warning when nothing changed
 }

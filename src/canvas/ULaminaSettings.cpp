@@ -36,8 +36,8 @@ TIntArray GatherSpreadPhotos(const TAlbumSpread& ASpread) {
 void ApplyLayoutToSpread(TAlbumProject* AProject, const TSlotGeomArray& AGeoms, int AIndex,
                          std::span<const int> APhotos) {
   if (!AProject || AIndex < 0 || AIndex >= int(AProject->Spreads().size())) return;
-  auto& frames = AProject->Spreads()[size_t(AIndex)]->Slots();
-  frames.clear();
+  TFrameList frames;
+  frames.reserve(AGeoms.size());
   for (size_t i = 0; i < AGeoms.size(); ++i) {
     auto slot = std::make_unique<TPhotoSlot>();
     slot->X = AGeoms[i].X;
@@ -48,6 +48,7 @@ void ApplyLayoutToSpread(TAlbumProject* AProject, const TSlotGeomArray& AGeoms, 
     if (i < APhotos.size()) slot->PhotoIndex = APhotos[i];
     frames.push_back(std::move(slot));
   }
+  ReplaceSpreadFrames(*AProject->Spreads()[size_t(AIndex)], std::move(frames));
 }
 
 QString LaminaPasteRefusal(const TAlbumProject& AProject, int AIndex, const TLaminaCopy& ACopy) {
@@ -64,11 +65,13 @@ std::unique_ptr<TUndoStep> PasteLaminaCopy(TAlbumProject& AProject, int AIndex, 
   step->PasteLayout = ACopy.Layout;
   step->PasteBg = ACopy.Bg;
   step->Before = SnapshotAllSlots(spread);
+  step->ZBefore = ObjectZOrders(spread);
   step->BgBefore = SnapshotSpreadBg(spread);
   step->UsageChanged = true;
   if (ACopy.Layout) ApplyLayoutToSpread(&AProject, ACopy.Slots, AIndex, GatherSpreadPhotos(spread));
   if (ACopy.Bg) WriteSpreadBg(spread, ACopy.BgState);
   step->After = SnapshotAllSlots(spread);
+  NoteObjectZAfter(spread, step->ZBefore, step->ZAfter);
   step->BgAfter = SnapshotSpreadBg(spread);
   return step;
 }

@@ -28,9 +28,10 @@ QString LaminaPasteQuestion(bool ALayout, bool ABg);
 
 // The photo of every frame of the spread that holds one, in frame order.
 TIntArray GatherSpreadPhotos(const TAlbumSpread& ASpread);
-// Replaces the frames of spread AIndex by new frames with the position, size
-// and rotation of the geometries (every other setting a new frame's), frame i
-// holding APhotos[i] when there is one. Nothing for an unknown spread.
+// Replaces the frames of spread AIndex (ReplaceSpreadFrames) by new frames
+// with the position, size and rotation of the geometries (every other setting
+// a new frame's), frame i holding APhotos[i] when there is one. Nothing for an
+// unknown spread.
 void ApplyLayoutToSpread(TAlbumProject* AProject, const TSlotGeomArray& AGeoms, int AIndex,
                          std::span<const int> APhotos);
 
@@ -39,6 +40,6 @@ void ApplyLayoutToSpread(TAlbumProject* AProject, const TSlotGeomArray& AGeoms, 
 QString LaminaPasteRefusal(const TAlbumProject& AProject, int AIndex, const TLaminaCopy& ACopy);
 
 // Applies the copy to spread AIndex (an existing spread) and returns the one
-// step that undoes it, its frames and background before and after filled in
-// (the selection is the caller's).
+// step that undoes it, its frames, objects' order and background before and
+// after filled in (the selection is the caller's).
 std::unique_ptr<TUndoStep> PasteLaminaCopy(TAlbumProject& AProject, int AIndex, const TLaminaCopy& ACopy);

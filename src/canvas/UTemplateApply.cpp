@@ -4,6 +4,7 @@
 
 #include "layout/UEditorialProfile.h"
 #include "model/UProjectCaps.h"
+#include "model/USpreadFrames.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ std::vector<std::unique_ptr<TPhotoSlot>> FramesOfTemplate(const TAlbumTemplate& 
     frames.push_back(std::move(frame));
   }
   return frames;
-}
-
-// Puts new frames in place of the spread's; what lay above the old frames
-// stays above the new ones.
-void ReplaceFrames(TAlbumSpread& ASpread, std::vector<std::unique_ptr<TPhotoSlot>> AFrames) {
-  const int before = int(ASpread.Slots().size());
-  ASpread.Slots() = std::move(AFrames);
-  KeepObjectsAboveNewFrames(ASpread, before);
 }
 
 }  // namespace
@@ -86,7 +79,7 @@ bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALib
   if (ATemplateIndex < 0 || ATemplateIndex >= ALibrary.Count()) return false;
   if (ASpreadIndex < 0 || ASpreadIndex >= int(AProject.Spreads().size())) return false;
   if (!TemplateApplyRefusal(AProject, *ALibrary.Items[size_t(ATemplateIndex)], ASpreadIndex).isEmpty()) return false;
-  ReplaceFrames(*AProject.Spreads()[size_t(ASpreadIndex)],
+  ReplaceSpreadFrames(*AProject.Spreads()[size_t(ASpreadIndex)],
                 FramesOfTemplate(*ALibrary.Items[size_t(ATemplateIndex)], APhotoIndexes, false));
   if (EditorialProfileEnabled) EditorialProfileNoteTemplateApplied(ASpreadIndex);
   return true;
@@ -96,5 +89,5 @@ void ApplyTemplateMirrored(TAlbumSpread& ASpread, const TAlbumTemplate& ATemplat
   std::vector<int> photos;
   for (const auto& frame : ASpread.Slots())
     if (frame->PhotoIndex >= 0) photos.push_back(frame->PhotoIndex);
-  ReplaceFrames(ASpread, FramesOfTemplate(ATemplate, photos, true));
+  ReplaceSpreadFrames(ASpread, FramesOfTemplate(ATemplate, photos, true));
 }

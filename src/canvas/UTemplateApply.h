@@ -37,7 +37,7 @@ QString TemplateApplyRefusal(const TAlbumProject& AProject, const TAlbumTemplate
 // template ATemplateIndex, frame i holding APhotoIndexes[i] when there is one.
 // Frames beyond the photos stay empty; photos beyond the template's frames
 // leave the spread. Every other setting of a frame is a new frame's. Objects
-// that lay above every old frame stay above the new ones (KeepObjectsAboveNewFrames). Notes the
+// that lay above every old frame stay above the new ones (ReplaceSpreadFrames). Notes the
 // change for preference learning when it is on. False, with nothing changed,
 // for an unknown template or spread, or past the album's limits.
 bool ApplyTemplateToSpread(TAlbumProject& AProject, const TTemplateLibrary& ALibrary, int ATemplateIndex,

@@ -33,10 +33,6 @@ void PushUndoStep(TUndoStepList& AUndo, TUndoStepList& ARedo, std::unique_ptr<TU
 
 // --- value copies ------------------------------------------------------------
 
-TSlotGeom SnapshotSlot(const TPhotoSlot& ASlot) { return static_cast<const TSlotGeom&>(ASlot); }
-
-void WriteSlotGeom(TPhotoSlot& ASlot, const TSlotGeom& AGeom) { static_cast<TSlotGeom&>(ASlot) = AGeom; }
-
 // Walks the frame's field table, so a stored field is never left out.
 bool GeomEqual(const TSlotGeom& A, const TSlotGeom& B) {
   for (const auto& field : SlotFields()) {
@@ -56,24 +52,6 @@ bool GeomEqual(const TSlotGeom& A, const TSlotGeom& B) {
   return true;
 }
 
-TSlotGeomArray SnapshotAllSlots(const TAlbumSpread& ASpread) {
-  TSlotGeomArray result;
-  result.reserve(ASpread.Slots().size());
-  for (const auto& slot : ASpread.Slots()) result.push_back(SnapshotSlot(*slot));
-  return result;
-}
-
-void RestoreSpreadSlots(TAlbumSpread& ASpread, const TSlotGeomArray& AGeoms) {
-  auto& frames = ASpread.Slots();
-  frames.clear();
-  frames.reserve(AGeoms.size());
-  for (const TSlotGeom& g : AGeoms) {
-    auto slot = std::make_unique<TPhotoSlot>();
-    WriteSlotGeom(*slot, g);
-    frames.push_back(std::move(slot));
-  }
-}
-
 TSpreadSlotSnapshotArray SnapshotAllSpreadSlots(const TAlbumProject* AProject) {
   TSpreadSlotSnapshotArray result;
   if (!AProject) return result;
@@ -86,6 +64,14 @@ void RestoreAllSpreadSlots(TAlbumProject* AProject, const TSpreadSlotSnapshotArr
   if (!AProject) return;
   const size_t n = std::min(ASnapshot.size(), AProject->Spreads().size());
   for (size_t i = 0; i < n; ++i) RestoreSpreadSlots(*AProject->Spreads()[i], ASnapshot[i]);
+}
+
+void NoteObjectZAfter(const TAlbumSpread& ASpread, TObjectZArray& ABefore, TObjectZArray& AAfter) {
+  AAfter = ObjectZOrders(ASpread);
+  if (AAfter != ABefore) return;
+  // Their memory goes too: a history of such steps holds frames only.
+  TObjectZArray().swap(ABefore);
+  TObjectZArray().swap(AAfter);
 }
 
 TSpreadBgSnapshot SnapshotSpreadBg(const TAlbumSpread& ASpread) {
@@ -271,6 +257,7 @@ std::unique_ptr<TUndoStep> TUndoHistory::BeginLayoutStep(const TUndoContext& ACo
   if (!spread) return nullptr;
   auto step = NewSpreadStep(AContext, ASpreadIndex, true, false);
   step->Before = SnapshotAllSlots(*spread);
+  step->ZBefore = ObjectZOrders(*spread);
   return step;
 }
 
@@ -278,6 +265,7 @@ void TUndoHistory::CommitLayoutStep(const TUndoContext& AContext, std::unique_pt
   const TAlbumSpread* spread = AStep ? SpreadAt(AContext.Project, AStep->SpreadIndex) : nullptr;
   if (!spread) return;
   AStep->After = SnapshotAllSlots(*spread);
+  NoteObjectZAfter(*spread, AStep->ZBefore, AStep->ZAfter);
   SetSelectionAfter(AContext, *AStep);
   RegisterUndoStep(std::move(AStep));
 }
@@ -289,7 +277,10 @@ std::unique_ptr<TUndoStep> TUndoHistory::BeginBackgroundStep(const TUndoContext&
   if (!spread) return nullptr;
   auto step = NewSpreadStep(AContext, ASpreadIndex, AWithLayout, true);
   step->BgBefore = ABefore;
-  if (AWithLayout) step->Before = SnapshotAllSlots(*spread);
+  if (AWithLayout) {
+    step->Before = SnapshotAllSlots(*spread);
+    step->ZBefore = ObjectZOrders(*spread);
+  }
   return step;
 }
 
@@ -297,7 +288,10 @@ void TUndoHistory::CommitBackgroundStep(const TUndoContext& AContext, std::uniqu
   const TAlbumSpread* spread = AStep ? SpreadAt(AContext.Project, AStep->SpreadIndex) : nullptr;
   if (!spread) return;
   AStep->BgAfter = SnapshotSpreadBg(*spread);
-  if (AStep->PasteLayout) AStep->After = SnapshotAllSlots(*spread);
+  if (AStep->PasteLayout) {
+    AStep->After = SnapshotAllSlots(*spread);
+    NoteObjectZAfter(*spread, AStep->ZBefore, AStep->ZAfter);
+  }
   if (!AStep->PasteLayout && SameBg(AStep->BgBefore, AStep->BgAfter)) return;
   SetSelectionAfter(AContext, *AStep);
   RegisterUndoStep(std::move(AStep));
@@ -319,19 +313,23 @@ void TUndoHistory::PushSpreadRemoveStep(int ASpreadIndex, std::unique_ptr<TAlbum
 }
 
 void TUndoHistory::PushGuidedLocalMoveStep(const TUndoContext& AContext, int ASourceSpread,
-                                           const TSlotGeomArray& ASourceBefore, int ATargetSpread,
-                                           const TSlotGeomArray& ATargetBefore) {
+                                           const TSpreadLayoutCopy& ASourceBefore, int ATargetSpread,
+                                           const TSpreadLayoutCopy& ATargetBefore) {
   const TAlbumSpread* source = SpreadAt(AContext.Project, ASourceSpread);
   const TAlbumSpread* target = SpreadAt(AContext.Project, ATargetSpread);
   if (!source || !target) return;
   auto step = std::make_unique<TUndoStep>();
   step->Kind = uskGuidedLocalMove;
   step->SpreadIndex = ASourceSpread;
-  step->Before = ASourceBefore;
+  step->Before = ASourceBefore.Frames;
   step->After = SnapshotAllSlots(*source);
+  step->ZBefore = ASourceBefore.ObjectZ;
+  NoteObjectZAfter(*source, step->ZBefore, step->ZAfter);
   step->SpreadIndex2 = ATargetSpread;
-  step->Before2 = ATargetBefore;
+  step->Before2 = ATargetBefore.Frames;
   step->After2 = SnapshotAllSlots(*target);
+  step->ZBefore2 = ATargetBefore.ObjectZ;
+  NoteObjectZAfter(*target, step->ZBefore2, step->ZAfter2);
   step->MoveDelta = 0;
   RegisterUndoStep(std::move(step));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/UAlbumProject.h"
+#include "model/USpreadFrames.h"
 
 // Depth of the undo history.
 constexpr int MaxUndoSteps = 100;
@@ -17,8 +18,8 @@ constexpr int MaxUndoSteps = 100;
 using TIntArray = std::vector<int>;
 
 // TSlotGeom, a value copy of every setting of a photo frame, is the frame's
-// stored record (model/UAlbumProject.h).
-using TSlotGeomArray = std::vector<TSlotGeom>;
+// stored record (model/UAlbumProject.h); its arrays and copies are the
+// model's (model/USpreadFrames.h).
 using TSpreadSlotSnapshotArray = std::vector<TSlotGeomArray>;
 
 // A value copy of a spread's background.
@@ -66,6 +67,10 @@ struct TUndoStep {
   int SpreadIndex2 = -1;
   TSlotGeomArray Before2, After2;
   int MoveDelta = 0;
+  // The objects' Z of a whole-layout step's spread (ZBefore2 and ZAfter2: its
+  // second spread's) before and after the edit; both empty when the edit
+  // left them as they were.
+  TObjectZArray ZBefore, ZAfter, ZBefore2, ZAfter2;
 
   // The step owns the removed spread.
   bool RemovedOwned() const { return RemovedSpread != nullptr; }
@@ -77,17 +82,15 @@ using TUndoStepList = std::vector<std::unique_ptr<TUndoStep>>;
 void PushUndoStep(TUndoStepList& AUndo, TUndoStepList& ARedo, std::unique_ptr<TUndoStep> AStep);
 
 // --- value copies ------------------------------------------------------------
-TSlotGeom SnapshotSlot(const TPhotoSlot& ASlot);
-void WriteSlotGeom(TPhotoSlot& ASlot, const TSlotGeom& AGeom);
 // Real fields equal within 1e-9 (a NaN is never equal), the others exactly.
 bool GeomEqual(const TSlotGeom& A, const TSlotGeom& B);
-TSlotGeomArray SnapshotAllSlots(const TAlbumSpread& ASpread);
-// Replaces every frame of the spread by new ones written from the array.
-void RestoreSpreadSlots(TAlbumSpread& ASpread, const TSlotGeomArray& AGeoms);
 // The frames of every spread in spread order; empty without a project.
 TSpreadSlotSnapshotArray SnapshotAllSpreadSlots(const TAlbumProject* AProject);
 // Restores the spreads the snapshot covers; later spreads keep their frames.
 void RestoreAllSpreadSlots(TAlbumProject* AProject, const TSpreadSlotSnapshotArray& ASnapshot);
+// Sets AAfter to the objects' Z of the spread after a whole-layout edit that
+// ABefore holds them from before; both are emptied when they are equal.
+void NoteObjectZAfter(const TAlbumSpread& ASpread, TObjectZArray& ABefore, TObjectZArray& AAfter);
 TSpreadBgSnapshot SnapshotSpreadBg(const TAlbumSpread& ASpread);
 void WriteSpreadBg(TAlbumSpread& ASpread, const TSpreadBgSnapshot& ABg);
 
@@ -148,9 +151,10 @@ class TUndoHistory {
   // an edit; nothing (false) when the texts are equal.
   bool PushSpreadObjectsStep(int ASpreadIndex, const QString& ABefore, const QString& AAfter);
 
-  // A step over the whole frame layout of a spread: opened before the edit
-  // (null when the spread does not exist) and recorded after it; the
-  // selection is kept when the spread is the current one.
+  // A step over the whole frame layout of a spread (its frames and its
+  // objects' order): opened before the edit (null when the spread does not
+  // exist) and recorded after it; the selection is kept when the spread is
+  // the current one.
   std::unique_ptr<TUndoStep> BeginLayoutStep(const TUndoContext& AContext, int ASpreadIndex) const;
   void CommitLayoutStep(const TUndoContext& AContext, std::unique_ptr<TUndoStep> AStep);
   // A step over a spread's background as it was before the edit (ABefore),
@@ -165,9 +169,10 @@ class TUndoHistory {
   // After the spread was removed from ASpreadIndex; the step owns it.
   void PushSpreadRemoveStep(int ASpreadIndex, std::unique_ptr<TAlbumSpread> ARemoved);
   // After a photo moved between two spreads whose layouts were relaid: their
-  // frames before, the current ones after.
-  void PushGuidedLocalMoveStep(const TUndoContext& AContext, int ASourceSpread, const TSlotGeomArray& ASourceBefore,
-                               int ATargetSpread, const TSlotGeomArray& ATargetBefore);
+  // frames and objects' order before, the current ones after.
+  void PushGuidedLocalMoveStep(const TUndoContext& AContext, int ASourceSpread,
+                               const TSpreadLayoutCopy& ASourceBefore, int ATargetSpread,
+                               const TSpreadLayoutCopy& ATargetBefore);
 
   // Commits an open edit, then opens one over the valid frames of the list
   // (duplicates kept) in the current spread; none valid leaves it closed.

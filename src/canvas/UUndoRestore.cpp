@@ -23,6 +23,18 @@ std::unique_ptr<TPhotoSlot> NewSlot(const TSlotGeom& AGeom) {
   return slot;
 }
 
+// The objects' Z a whole-layout step recorded for a spread fit it (none
+// recorded fits any spread).
+bool ObjectZFits(const TAlbumSpread& ASpread, const TObjectZArray& AZ) {
+  return AZ.empty() || AZ.size() == ASpread.Objects().size();
+}
+
+// Puts back a spread's frames and, when the step recorded them, its objects' Z.
+void RestoreLayout(TAlbumSpread& ASpread, const TSlotGeomArray& AFrames, const TObjectZArray& AZ) {
+  RestoreSpreadSlots(ASpread, AFrames);
+  if (!AZ.empty()) RestoreObjectZOrders(ASpread, AZ);
+}
+
 void ResetSelection(TSpreadEditState& AEdit) {
   AEdit.SelectedSlotIndex = -1;
   AEdit.SelectedSlots.clear();
@@ -49,8 +61,9 @@ void AfterStructChange(TAlbumProject& AProject, TSpreadEditState& AEdit, TUndoRe
 bool RestorePaste(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, TSpreadEditState& AEdit,
                   const TUndoStep& AStep, bool AUndo, TUndoRestoreRefresh& ARefresh) {
   TAlbumSpread* spread = SpreadAt(AProject, AStep.SpreadIndex);
-  if (!spread) return false;
-  if (AStep.PasteLayout) RestoreSpreadSlots(*spread, AUndo ? AStep.Before : AStep.After);
+  const TObjectZArray& z = AUndo ? AStep.ZBefore : AStep.ZAfter;
+  if (!spread || !ObjectZFits(*spread, z)) return false;
+  if (AStep.PasteLayout) RestoreLayout(*spread, AUndo ? AStep.Before : AStep.After, z);
   if (AStep.PasteBg) WriteSpreadBg(*spread, AUndo ? AStep.BgBefore : AStep.BgAfter);
   SwitchToSpread(AEdit, AStep.SpreadIndex, false, ARefresh);
   AEdit.SelectedGradient = -1;
@@ -94,9 +107,11 @@ bool RestoreGuidedMove(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, TS
                        const TUndoStep& AStep, bool AUndo, TUndoRestoreRefresh& ARefresh) {
   TAlbumSpread* first = SpreadAt(AProject, AStep.SpreadIndex);
   TAlbumSpread* second = SpreadAt(AProject, AStep.SpreadIndex2);
-  if (!first || !second) return false;
-  RestoreSpreadSlots(*first, AUndo ? AStep.Before : AStep.After);
-  RestoreSpreadSlots(*second, AUndo ? AStep.Before2 : AStep.After2);
+  const TObjectZArray& z = AUndo ? AStep.ZBefore : AStep.ZAfter;
+  const TObjectZArray& z2 = AUndo ? AStep.ZBefore2 : AStep.ZAfter2;
+  if (!first || !second || !ObjectZFits(*first, z) || !ObjectZFits(*second, z2)) return false;
+  RestoreLayout(*first, AUndo ? AStep.Before : AStep.After, z);
+  RestoreLayout(*second, AUndo ? AStep.Before2 : AStep.After2, z2);
   AEdit.CurrentSpread = AUndo ? AStep.SpreadIndex : AStep.SpreadIndex2;
   ResetSelection(AEdit);
   AEdit.SwapSourceSlot = -1;

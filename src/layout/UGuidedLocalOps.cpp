@@ -1,56 +1,12 @@
 #include "layout/UGuidedLocalOps.h"
 
 #include "model/UAlbumProject.h"
+#include "model/USpreadFrames.h"
 #include "model/UTemplateLibrary.h"
 
 #include <cstdlib>
 
 namespace {
-
-// A copy of every field of one photo slot.
-struct TGSlotState {
-  double X = 0, Y = 0, W = 0, H = 0;
-  std::int32_t PhotoIndex = -1;
-  double Zoom = 1, OffX = 0, OffY = 0;
-  double BorderMm = 0;
-  TColor BorderColor = 0;
-  double Rot = 0;
-  bool FlipH = false, FlipV = false;
-  std::int32_t PhotoRotationDeg = 0;
-  double PhotoStraightenDeg = 0;
-};
-using TGSlotStateArr = std::vector<TGSlotState>;
-
-void GSnapshot(const TAlbumSpread& spread, TGSlotStateArr& out) {
-  out.clear();
-  for (const auto& s : spread.Slots())
-    out.push_back({s->X, s->Y, s->Width, s->Height, s->PhotoIndex, s->PhotoZoom, s->PhotoOffsetX, s->PhotoOffsetY,
-                   s->BorderWidthMm, s->BorderColor, s->RotationDeg, s->FlipH, s->FlipV, s->PhotoRotationDeg,
-                   s->PhotoStraightenDeg});
-}
-
-void GRestore(TAlbumSpread& spread, const TGSlotStateArr& states) {
-  spread.Slots().clear();
-  for (const TGSlotState& st : states) {
-    auto s = std::make_unique<TPhotoSlot>();
-    s->X = st.X;
-    s->Y = st.Y;
-    s->Width = st.W;
-    s->Height = st.H;
-    s->PhotoIndex = st.PhotoIndex;
-    s->PhotoZoom = st.Zoom;
-    s->PhotoOffsetX = st.OffX;
-    s->PhotoOffsetY = st.OffY;
-    s->BorderWidthMm = st.BorderMm;
-    s->BorderColor = st.BorderColor;
-    s->RotationDeg = st.Rot;
-    s->FlipH = st.FlipH;
-    s->FlipV = st.FlipV;
-    s->PhotoRotationDeg = st.PhotoRotationDeg;
-    s->PhotoStraightenDeg = st.PhotoStraightenDeg;
-    spread.Slots().push_back(std::move(s));
-  }
-}
 
 bool ValidSpread(const TAlbumProject* project, std::int32_t index) {
   return project && index >= 0 && index < std::int32_t(project->Spreads().size());
@@ -87,7 +43,6 @@ std::int32_t GuidedApplyPlanToSlots(std::vector<std::unique_ptr<TPhotoSlot>>& ds
   if (!PlanLayoutRects(plan, templates, rects)) return 0;
 
   dst.clear();
-  std::int32_t filled = 0;
   for (std::int32_t i = 0; i < std::int32_t(rects.size()); ++i) {
     auto slot = std::make_unique<TPhotoSlot>();
     slot->X = rects[size_t(i)].X;
@@ -100,27 +55,33 @@ std::int32_t GuidedApplyPlanToSlots(std::vector<std::unique_ptr<TPhotoSlot>>& ds
         assignment = &a;
         break;
       }
-    if (assignment) {
-      const std::int32_t seq = assignment->SeqIndex;
-      const std::int32_t photo =
-          seq >= 0 && seq < std::int32_t(photoIdxBySeq.size()) ? photoIdxBySeq[size_t(seq)] : -1;
-      if (photo >= 0 && photo < photoCount) {
-        slot->PhotoIndex = photo;
-        ++filled;
-        if (assignment->CropSet) {
-          slot->PhotoZoom = assignment->CropZoom;
-          slot->PhotoOffsetX = assignment->CropOffX;
-          slot->PhotoOffsetY = assignment->CropOffY;
-        } else if (seq < std::int32_t(ratioBySeq.size())) {
-          const double aspect =
-              slot->Height > 0 ? (slot->Width * spreadWidthCm) / (slot->Height * spreadHeightCm) : 1.0;
-          PortraitInLandscape(*slot, aspect, ratioBySeq[size_t(seq)]);
-        }
-      }
+    const std::int32_t seq = assignment ? assignment->SeqIndex : -1;
+    const std::int32_t photo = seq >= 0 && seq < std::int32_t(photoIdxBySeq.size()) ? photoIdxBySeq[size_t(seq)] : -1;
+    if (photo < 0 || photo >= photoCount) continue;  // a frame left empty is not laid out
+    slot->PhotoIndex = photo;
+    if (assignment->CropSet) {
+      slot->PhotoZoom = assignment->CropZoom;
+      slot->PhotoOffsetX = assignment->CropOffX;
+      slot->PhotoOffsetY = assignment->CropOffY;
+    } else if (seq < std::int32_t(ratioBySeq.size())) {
+      const double aspect = slot->Height > 0 ? (slot->Width * spreadWidthCm) / (slot->Height * spreadHeightCm) : 1.0;
+      PortraitInLandscape(*slot, aspect, ratioBySeq[size_t(seq)]);
     }
     dst.push_back(std::move(slot));
   }
-  return filled;
+  return std::int32_t(dst.size());
+}
+
+std::int32_t GuidedApplyPlanToSpread(TAlbumSpread& spread, const TSpreadPlan& plan, const TTemplateLibrary* templates,
+                                     std::span<const std::int32_t> photoIdxBySeq, std::span<const double> ratioBySeq,
+                                     double spreadWidthCm, double spreadHeightCm, std::int32_t photoCount) {
+  TSynthSlotArr rects;
+  if (!PlanLayoutRects(plan, templates, rects)) return 0;
+  TFrameList frames;
+  const std::int32_t laid = GuidedApplyPlanToSlots(frames, plan, templates, photoIdxBySeq, ratioBySeq, spreadWidthCm,
+                                                   spreadHeightCm, photoCount);
+  ReplaceSpreadFrames(spread, std::move(frames));
+  return laid;
 }
 
 bool GuidedComposeSpreadInPlace(TAlbumProject* project, const TTemplateLibrary* templates, std::int32_t spreadIndex,
@@ -131,7 +92,7 @@ bool GuidedComposeSpreadInPlace(TAlbumProject* project, const TTemplateLibrary* 
   TAlbumSpread& spread = *project->Spreads()[size_t(spreadIndex)];
   const size_t n = photoIdx.size();
   if (n == 0) {
-    spread.Slots().clear();
+    ReplaceSpreadFrames(spread, {});
     return true;
   }
   if (templates->Count() == 0 || n > size_t(GuidedMaxPhotosPerSpread) || ratios.size() != n || scores.size() != n)
@@ -141,8 +102,8 @@ bool GuidedComposeSpreadInPlace(TAlbumProject* project, const TTemplateLibrary* 
                                                project->SpreadHeightCm(), diag);
   if (plan.size() != 1) return false;
   winningPlan = plan.front();
-  GuidedApplyPlanToSlots(spread.Slots(), winningPlan, templates, photoIdx, ratios, project->SpreadWidthCm(),
-                         project->SpreadHeightCm(), std::int32_t(project->PhotoFiles().size()));
+  GuidedApplyPlanToSpread(spread, winningPlan, templates, photoIdx, ratios, project->SpreadWidthCm(),
+                          project->SpreadHeightCm(), std::int32_t(project->PhotoFiles().size()));
   return true;
 }
 
@@ -181,9 +142,7 @@ bool GuidedMovePhotoBetweenSpreads(TAlbumProject* project, const TTemplateLibrar
   if (srcSlot < 0 || srcSlot >= std::int32_t(source.Slots().size()) || photo < 0 || photo >= photoCount)
     return false;
 
-  TGSlotStateArr sourceBefore, targetBefore;
-  GSnapshot(source, sourceBefore);
-  GSnapshot(target, targetBefore);
+  const TSpreadLayoutCopy sourceBefore = CopySpreadLayout(source), targetBefore = CopySpreadLayout(target);
 
   std::vector<std::int32_t> sourceSet;
   for (std::int32_t i = 0; i < std::int32_t(source.Slots().size()); ++i) {
@@ -194,14 +153,14 @@ bool GuidedMovePhotoBetweenSpreads(TAlbumProject* project, const TTemplateLibrar
   targetSet.push_back(photo);
 
   if (!RecomposeWithMeta(project, templates, tgt, targetSet, meta)) {
-    GRestore(target, targetBefore);
+    RestoreSpreadLayout(target, targetBefore);
     return false;
   }
   if (sourceSet.empty()) {
-    source.Slots().clear();
+    ReplaceSpreadFrames(source, {});
   } else if (!RecomposeWithMeta(project, templates, src, sourceSet, meta)) {
-    GRestore(source, sourceBefore);
-    GRestore(target, targetBefore);
+    RestoreSpreadLayout(source, sourceBefore);
+    RestoreSpreadLayout(target, targetBefore);
     return false;
   }
   return true;
@@ -212,18 +171,17 @@ TFillPageResult GuidedFillPage(TAlbumProject* project, std::int32_t spreadIndex,
   if (!ValidSpread(project, spreadIndex) || photoIndex < 0 ||
       photoIndex >= std::int32_t(project->PhotoFiles().size()))
     return fprInvalid;
-  auto& spreadSlots = project->Spreads()[size_t(spreadIndex)]->Slots();
-  for (const auto& s : spreadSlots) {
+  TAlbumSpread& spread = *project->Spreads()[size_t(spreadIndex)];
+  for (const auto& s : spread.Slots()) {
     const double le = s->X, re = s->X + s->Width;
     if (re > 0.5001 && le < 0.4999) return fprRefusedSpanning;
   }
 
-  std::vector<std::unique_ptr<TPhotoSlot>> kept;
-  for (auto& s : spreadSlots) {
+  TFrameList kept;
+  for (auto& s : spread.Slots()) {
     const bool otherPage = right ? s->X < 0.4999 : s->X + s->Width > 0.5001;
     if (otherPage) kept.push_back(std::move(s));
   }
-  spreadSlots = std::move(kept);
 
   auto page = std::make_unique<TPhotoSlot>();
   page->X = right ? 0.5 : 0;
@@ -237,6 +195,7 @@ TFillPageResult GuidedFillPage(TAlbumProject* project, std::int32_t spreadIndex,
   const double pageAspect =
       project->SpreadHeightCm() > 0 ? (0.5 * project->SpreadWidthCm()) / (1 * project->SpreadHeightCm()) : 1.0;
   PortraitInLandscape(*page, pageAspect, photoRatio);
-  spreadSlots.push_back(std::move(page));
+  kept.push_back(std::move(page));
+  ReplaceSpreadFrames(spread, std::move(kept));
   return fprOk;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TAlbumProject;
+class TAlbumSpread;
 class TPhotoSlot;
 class TTemplateLibrary;
 
@@ -40,17 +41,24 @@ TSlotDragOrigin GuidedSlotDragOrigin(const TAlbumProject* project, std::int32_t 
                                      std::int32_t slotIndex);
 bool GuidedPassedDragThreshold(std::int32_t dx, std::int32_t dy, std::int32_t threshold);
 
-// Replaces dst with one slot per rectangle of the plan's layout, filled from
-// the assignments (photo by sequence index); returns the number of filled
-// slots. A library plan whose template is not in the library leaves dst as it is.
+// Replaces dst with one slot per rectangle of the plan's layout that an
+// assignment fills with a photo (by sequence index), in rectangle order: a
+// rectangle left without a photo is not laid out, by the automatic layout as
+// by guided mode. Returns the number of slots. A library plan whose template
+// is not in the library leaves dst as it is.
 std::int32_t GuidedApplyPlanToSlots(std::vector<std::unique_ptr<TPhotoSlot>>& dst, const TSpreadPlan& plan,
                                     const TTemplateLibrary* templates, std::span<const std::int32_t> photoIdxBySeq,
                                     std::span<const double> ratioBySeq, double spreadWidthCm, double spreadHeightCm,
                                     std::int32_t photoCount);
+// The same slots put in place of the spread's frames (ReplaceSpreadFrames);
+// a plan whose template is missing leaves the spread as it is.
+std::int32_t GuidedApplyPlanToSpread(TAlbumSpread& spread, const TSpreadPlan& plan, const TTemplateLibrary* templates,
+                                     std::span<const std::int32_t> photoIdxBySeq, std::span<const double> ratioBySeq,
+                                     double spreadWidthCm, double spreadHeightCm, std::int32_t photoCount);
 
 // Recomposes one spread for the given photos (at most 16; ratios and scores
-// one per photo). An empty set empties the spread. On failure the spread is
-// left as it was.
+// one per photo), every frame holding one of them. An empty set empties the
+// spread. On failure the spread is left as it was.
 bool GuidedComposeSpreadInPlace(TAlbumProject* project, const TTemplateLibrary* templates, std::int32_t spreadIndex,
                                 std::span<const std::int32_t> photoIdx, std::span<const double> ratios,
                                 std::span<const std::int32_t> scores, TSpreadPlan& winningPlan, QStringList* diag);
@@ -59,7 +67,8 @@ bool GuidedComposeSpreadInPlace(TAlbumProject* project, const TTemplateLibrary* 
 std::vector<std::int32_t> GuidedSpreadPhotoSet(const TAlbumProject* project, std::int32_t spreadIndex);
 
 // Moves the photo of slot srcSlot of spread src to spread tgt and recomposes
-// both; on any failure both spreads are put back exactly as they were.
+// both; on any failure both spreads (frames and objects' order) are put back
+// exactly as they were.
 bool GuidedMovePhotoBetweenSpreads(TAlbumProject* project, const TTemplateLibrary* templates, std::int32_t src,
                                    std::int32_t tgt, std::int32_t srcSlot, std::int32_t photo,
                                    const TPhotoMetaProc& meta);

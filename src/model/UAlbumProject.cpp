@@ -5,7 +5,6 @@
 #include "platform/PascalText.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -214,20 +213,4 @@ TSpreadDrawOrder BuildSpreadDrawOrder(const TAlbumSpread* spread) {
     order[j] = item;
   }
   return order;
-}
-
-bool KeepObjectsAboveNewFrames(TAlbumSpread& ASpread, int AFramesBefore) {
-  const int framesNow = int(ASpread.Slots().size());
-  if (framesNow == 0) return false;
-  // An object on the last old frame's Z is painted after it.
-  const double topBefore = AFramesBefore > 0 ? double(AFramesBefore - 1) : -std::numeric_limits<double>::infinity();
-  const auto onTop = [topBefore](const TSpreadObject& o) { return o.ZOrder >= topBefore; };
-  double lowest = std::numeric_limits<double>::infinity();
-  for (const auto& o : ASpread.Objects())
-    if (onTop(*o)) lowest = std::min(lowest, o->ZOrder);
-  if (!(lowest < double(framesNow - 1))) return false;  // none on top, or all still above the new frames
-  const double lift = double(framesNow) - lowest;
-  for (const auto& o : ASpread.Objects())
-    if (onTop(*o)) o->ZOrder += lift;
-  return true;
 }

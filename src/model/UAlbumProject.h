@@ -371,11 +371,3 @@ class TAlbumProject {
 // The paint order of a spread: slots (Z = list index) and objects (Z = ZOrder)
 // sorted stably by Z, a slot before an object on equal Z; first painted first.
 TSpreadDrawOrder BuildSpreadDrawOrder(const TAlbumSpread* spread);
-
-// After a spread's frames were replaced wholesale (AFramesBefore frames before,
-// the spread's frames now): the objects that lay above every old frame (every
-// object when there was none) are raised together by one amount, so that the
-// lowest of them lies just above the last new frame, when one of them would
-// otherwise fall below a new frame. Their order among themselves is kept;
-// objects that lay below an old frame keep their Z. True when a Z changed.
-bool KeepObjectsAboveNewFrames(TAlbumSpread& ASpread, int AFramesBefore);

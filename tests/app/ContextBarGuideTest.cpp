@@ -263,27 +263,32 @@ TEST(GuideWindow, DetectionReplacesTheFramesAfterTheQuestions) {
     EXPECT_EQ(t.Spread().Slots()[i]->PhotoIndex, -1);
   }
 
-  // "Não" to the replacement question and Cancel to the first one change nothing.
+  // The detection is one step; "Não" to the replacement question and Cancel
+  // to the first one change nothing.
+  EXPECT_EQ(t.w.UndoStack().size(), 1u);
   t.w.AddEmptySlotClick();
-  ASSERT_EQ(t.w.UndoStack().size(), 1u);
+  ASSERT_EQ(t.w.UndoStack().size(), 2u);
   modals.Click(QStringLiteral("Sim"));
   modals.Click(QStringLiteral("Não"));
   t.w.DetectGuideClick();
   modals.Click(QStringLiteral("Cancelar"));
   t.w.DetectGuideClick();
   EXPECT_EQ(t.Spread().Slots().size(), 5u);
-  EXPECT_EQ(t.w.UndoStack().size(), 1u);
+  EXPECT_EQ(t.w.UndoStack().size(), 2u);
   EXPECT_EQ(t.w.SelectedSlotIndex(), 4);
 
-  // "Sim" replaces them, drops the undo history and the selection.
+  // "Sim" replaces them as one undo step after the earlier ones, and drops
+  // the selection; undo brings the five frames back.
   modals.Click(QStringLiteral("Sim"));
   modals.Click(QStringLiteral("Sim"));
   modals.Click(QStringLiteral("OK"));
   t.w.DetectGuideClick();
   EXPECT_EQ(t.Spread().Slots().size(), 4u);
-  EXPECT_TRUE(t.w.UndoStack().empty());
+  EXPECT_EQ(t.w.UndoStack().size(), 3u);
   EXPECT_EQ(t.w.SelectedSlotIndex(), -1);
   EXPECT_TRUE(t.w.Project()->Modified());
+  t.w.DoUndo();
+  EXPECT_EQ(t.Spread().Slots().size(), 5u);
   EXPECT_TRUE(modals.Done());
   EXPECT_EQ(modals.Unexpected(), 0);
 }

@@ -272,7 +272,7 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
                                QStringLiteral("PÁGINAS  •  sugestão 3 de 3") + sameSet,
                                QStringLiteral("PÁGINAS  •  sugestão 1 de 3") + sameSet}));
   EXPECT_EQ(QSet<QString>(layouts.begin(), layouts.end()).size(), 3);
-  EXPECT_TRUE(w.UndoStack().empty());
+  EXPECT_EQ(w.UndoStack().size(), 3u) << "one step a suggestion";
 
   // A photo added to the spread starts a new cycle at its second layout (two
   // layouts of three frames in the library now).

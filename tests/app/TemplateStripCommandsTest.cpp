@@ -185,7 +185,7 @@ TEST(TemplateStrip, ApplyingPlacesThePhotosInOrderAndResetsTheFrames) {
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(FramesOf(album.Spread()), QStringLiteral("0.05,0.1,0.4,0.8 p0 z1 o0,0 b0 r0 f00 q0 s1.5;"
                                                      "0.55,0.1,0.4,0.8 p1 z1 o0,0 b0 r0 f00 q0 s2.5"));
-  EXPECT_TRUE(album.w.UndoStack().empty());
+  EXPECT_EQ(album.w.UndoStack().size(), 2u) << "one step after the earlier one";
   EXPECT_TRUE(album.w.Project()->Modified());
   EXPECT_EQ(album.w.MatchedTemplate(), 1);
   EXPECT_EQ(album.w.Session().PhotoUsageCount(photos[1]), 1);

@@ -351,7 +351,7 @@ TEST(UserTemplateCommands, DeletingRemovesAUserFileAndHidesANativeForGood) {
   EXPECT_TRUE(album.modals.Done());
 }
 
-TEST(UserTemplateCommands, MirroredApplicationFlipsTheTemplateAndEmptiesTheUndoHistory) {
+TEST(UserTemplateCommands, MirroredApplicationFlipsTheTemplateAsOneUndoStep) {
   TUserTemplateAlbum album({kWide, kRight}, 2);
   album.w.Session().PushAddStep(0, 1, *album.Spread().Slots()[1], {}, -1);
   ASSERT_EQ(album.w.UndoStack().size(), 1u);
@@ -366,7 +366,7 @@ TEST(UserTemplateCommands, MirroredApplicationFlipsTheTemplateAndEmptiesTheUndoH
     EXPECT_DOUBLE_EQ(frames[i]->X, 1 - (tpl.Slots[i]->X + tpl.Slots[i]->Width));
     EXPECT_EQ(frames[i]->PhotoIndex, int(i));
   }
-  EXPECT_TRUE(album.w.UndoStack().empty());
+  EXPECT_EQ(album.w.UndoStack().size(), 2u);
   EXPECT_TRUE(album.w.Project()->Modified());
   EXPECT_EQ(album.modals.Unexpected(), 0);
 }

@@ -109,15 +109,17 @@ TEST(AutoLayoutCommit, MaterializesFramesFromThePlannedSpread) {
     int placed;
     std::vector<int> photos;     // by frame
     std::vector<double> offY;    // by frame
+    std::vector<int> rects;      // the planned rectangle of each frame
   } cases[] = {
       // Portrait photo in the landscape frame shows its top; in the portrait frame it stays centred.
-      {"portrait photos", LibraryPlan(0, {{1, 1}, {0, 0}}), 2, {3, 1}, {-1, 0}},
-      {"landscape photo", LibraryPlan(0, {{0, 2}, {1, 3}}), 2, {2, 0}, {0, 0}},
-      {"square photo", LibraryPlan(0, {{0, 3}}), 1, {0, -1}, {0, 0}},
-      // The first assignment of a frame wins; unknown sequence and photo indices leave it empty.
-      {"first assignment", LibraryPlan(1, {{0, 2}, {0, 0}, {1, 7}, {2, 4}}), 1, {2, -1, -1}, {0, 0, 0}},
-      {"face crop", LibraryPlan(0, {{0, 0, true, 1.4, 0.25, 0.5}}), 1, {3, -1}, {0.5, 0}},
-      {"synthesised", synth, 2, {2, 3}, {0, 0}},  // the frame of height 0 counts as square
+      {"portrait photos", LibraryPlan(0, {{1, 1}, {0, 0}}), 2, {3, 1}, {-1, 0}, {0, 1}},
+      {"landscape photo", LibraryPlan(0, {{0, 2}, {1, 3}}), 2, {2, 0}, {0, 0}, {0, 1}},
+      // A rectangle left without a photo is not laid out.
+      {"square photo", LibraryPlan(0, {{0, 3}}), 1, {0}, {0}, {0}},
+      // The first assignment of a frame wins; unknown sequence and photo indices leave no frame.
+      {"first assignment", LibraryPlan(1, {{0, 2}, {0, 0}, {1, 7}, {2, 4}}), 1, {2}, {0}, {0}},
+      {"face crop", LibraryPlan(0, {{0, 0, true, 1.4, 0.25, 0.5}}), 1, {3}, {0.5}, {0}},
+      {"synthesised", synth, 2, {2, 3}, {0, 0}, {0, 1}},  // the frame of height 0 counts as square
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,8 +133,9 @@ TEST(AutoLayoutCommit, MaterializesFramesFromThePlannedSpread) {
     for (size_t k = 0; k < frames.size(); ++k) {
       EXPECT_EQ(frames[k]->PhotoIndex, c.photos[k]) << k;
       EXPECT_EQ(frames[k]->PhotoOffsetY, c.offY[k]) << k;
+      const TSynthSlotRec& r = rects[size_t(c.rects[k])];
       EXPECT_EQ(QRectF(frames[k]->X, frames[k]->Y, frames[k]->Width, frames[k]->Height),
-                QRectF(rects[k].X, rects[k].Y, rects[k].Width, rects[k].Height));
+                QRectF(r.X, r.Y, r.Width, r.Height));
     }
   }
   auto p = Album(2, {"p0.jpg"});

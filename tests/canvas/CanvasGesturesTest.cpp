@@ -254,6 +254,38 @@ TEST(CanvasGestures, PhotoEditModePansThePhoto) {
   EXPECT_NEAR(f.Slot(2).PhotoOffsetX, -1.0, 1e-12);
   EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
   EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+  EXPECT_TRUE(f.Project->Modified());
+}
+
+// A press, a move report on the pressed pixel (as a mouse sends one) and a
+// release change nothing, record nothing and mark nothing modified.
+TEST(CanvasGestures, AClickThatMovesNothingMarksNothingModified) {
+  const struct {
+    const char* name;
+    bool photoEdit;
+    TIntArray selected;
+    QPoint (*at)(const Fixture&);
+  } cases[] = {
+      {"the photo in photo-edit mode", true, {2}, [](const Fixture& f) { return f.At(0.7, 0.3); }},
+      {"a frame", false, {}, [](const Fixture& f) { return f.At(0.15, 0.2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.G.PhotoEditMode = c.photoEdit;
+    f.State.SelectedSlots = c.selected;
+    f.State.SelectedSlotIndex = c.selected.empty() ? -1 : c.selected.back();
+    const std::vector<TSlotGeom> before = SnapshotAllSlots(*f.Project->Spreads()[0]);
+    const QPoint p = c.at(f);
+    f.Press(p);
+    ASSERT_TRUE(f.State.DraggingPhoto || f.State.DraggingSlot);
+    f.MoveTo(p);
+    f.Release(p);
+    EXPECT_FALSE(f.Project->Modified());
+    EXPECT_TRUE(f.Undo.UndoStack().empty());
+    const std::vector<TSlotGeom> after = SnapshotAllSlots(*f.Project->Spreads()[0]);
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(GeomEqual(after[i], before[i])) << i;
+  }
 }
 
 TEST(CanvasGestures, RightPressSelectsAndComputesTheMenu) {

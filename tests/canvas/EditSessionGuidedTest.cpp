@@ -175,12 +175,7 @@ struct TGuidedSession {
     p->SetSpreadHeightCm(30);
     for (int i = 0; i < 6; ++i) p->PhotoFiles() << QStringLiteral("/nao/existe/F%1.jpg").arg(i);
     S.SetProject(std::move(p));
-    for (int n = 1; n <= 4; ++n) {
-      auto tpl = std::make_unique<TAlbumTemplate>();
-      tpl->Id = tpl->Name = QStringLiteral("colunas %1").arg(n);
-      for (int c = 0; c < n; ++c) tpl->AddSlot(0.05 + c * 0.9 / n, 0.05, 0.9 / n * 0.95, 0.9);
-      S.Templates().Items.push_back(std::move(tpl));
-    }
+    AddColumnLayouts(S.Templates());
     S.Edit().GuidedMode = true;
     EXPECT_TRUE(S.RecomposeGuidedSpread(0, {0, 1}).Done);
     EXPECT_TRUE(S.RecomposeGuidedSpread(1, {2}).Done);
@@ -331,7 +326,7 @@ TEST(EditSessionGuided, AMovedPhotoIsOneStepOverBothSpreadsThatUndoTakesBack) {
 
 // A template click's model part: the photos keep their order and straighten
 // angles, a pair with a face-safe framing takes it, the selection goes and
-// no step is recorded.
+// one layout step is recorded.
 TEST(EditSessionTemplates, ATemplateKeepsThePhotosWithTheirAnglesAndTakesTheFaceFraming) {
   TPagesSession t;
   auto tpl = std::make_unique<TAlbumTemplate>();
@@ -366,5 +361,6 @@ TEST(EditSessionTemplates, ATemplateKeepsThePhotosWithTheirAnglesAndTakesTheFace
             std::make_tuple(1.5, 0.2, -0.1));
   EXPECT_TRUE(t.S.Edit().SelectedSlots.empty());
   EXPECT_EQ(t.S.Edit().SelectedSlotIndex, -1);
-  EXPECT_TRUE(t.S.Undo().UndoStack().empty());
+  ASSERT_EQ(t.S.Undo().UndoStack().size(), 1u);
+  EXPECT_EQ(t.S.Undo().UndoStack()[0]->Kind, uskPasteLamina);
 }

@@ -131,8 +131,8 @@ TEST(EditSession, AWholeRunOfEditsIsUndoneAndRedoneThroughTheSession) {
   spread(1).Slots()[2]->Height = 0.3;
   session.CommitLayoutStep(std::move(layout));
   // A photo moved from spread 1 to spread 2, which is shown next.
-  const TSlotGeomArray sourceBefore = SnapshotAllSlots(spread(1));
-  const TSlotGeomArray targetBefore = SnapshotAllSlots(spread(2));
+  const TSpreadLayoutCopy sourceBefore = CopySpreadLayout(spread(1));
+  const TSpreadLayoutCopy targetBefore = CopySpreadLayout(spread(2));
   spread(2).Slots().push_back(std::move(spread(1).Slots().back()));
   spread(1).Slots().pop_back();
   session.PushGuidedLocalMoveStep(1, sourceBefore, 2, targetBefore);

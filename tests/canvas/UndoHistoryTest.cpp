@@ -341,8 +341,8 @@ TEST(UndoHistory, WholeSpreadStepsRecordBeforeAndAfter) {
   EXPECT_EQ(b.SelBefore, TIntArray({0, 1}));
 
   // A photo moved between spreads 0 and 2.
-  const TSlotGeomArray source = SnapshotAllSlots(*p->Spreads()[0]);
-  const TSlotGeomArray target = SnapshotAllSlots(*p->Spreads()[2]);
+  const TSpreadLayoutCopy source = CopySpreadLayout(*p->Spreads()[0]);
+  const TSpreadLayoutCopy target = CopySpreadLayout(*p->Spreads()[2]);
   p->Spreads()[2]->Slots().push_back(std::move(p->Spreads()[0]->Slots().back()));
   p->Spreads()[0]->Slots().pop_back();
   h.PushGuidedLocalMoveStep(after, 0, source, 2, target);

@@ -262,26 +262,28 @@ TEST(GuidedLocalOps, ApplyPlanToSlots) {
             (std::vector<double>{1.3, 0.2, -0.4}));  // face crop used unchanged
   EXPECT_EQ(dst[2]->X, 0.6);
 
-  // A square photo keeps offset 0; a rectangle without a usable assignment is
-  // an empty slot (no assignment, a photo index out of range, a sequence index
-  // outside the photo list).
+  // A square photo keeps offset 0; a rectangle without a usable assignment (no
+  // assignment, a photo index out of range, a sequence index outside the photo
+  // list) is not laid out.
   TSpreadPlan sparse = SynthPlan(rects, {{0, 0}, {2, 5}});
   const std::vector<double> square{1.0};
   EXPECT_EQ(GuidedApplyPlanToSlots(dst, sparse, nullptr, photos, square, 80, 30, 7), 1);
-  EXPECT_EQ((std::vector<int>{dst[0]->PhotoIndex, dst[1]->PhotoIndex, dst[2]->PhotoIndex}),
-            (std::vector<int>{4, -1, -1}));
+  ASSERT_EQ(dst.size(), 1u);
+  EXPECT_EQ(dst[0]->PhotoIndex, 4);
+  EXPECT_EQ(dst[0]->X, 0.05);
   EXPECT_EQ(dst[0]->PhotoOffsetY, 0);
   EXPECT_EQ(GuidedApplyPlanToSlots(dst, plan, nullptr, photos, portrait, 80, 30, 5), 1);  // photos 5, 6 unknown
+  EXPECT_EQ(dst.size(), 1u);
 
   // A library plan whose template is missing leaves the slots untouched.
   TSpreadPlan missing;
   missing.TemplateIndex = 3;
   auto lib = MakeLibrary({rects});
   EXPECT_EQ(GuidedApplyPlanToSlots(dst, missing, lib.get(), photos, portrait, 80, 30, 7), 0);
-  EXPECT_EQ(dst.size(), 3u);
+  EXPECT_EQ(dst.size(), 1u);
   missing.TemplateIndex = 0;
   EXPECT_EQ(GuidedApplyPlanToSlots(dst, missing, lib.get(), photos, portrait, 80, 30, 7), 0);
-  EXPECT_EQ(dst[0]->PhotoIndex, -1);
+  EXPECT_TRUE(dst.empty());
 }
 
 TEST_F(PlannerTest, ComposeSpreadInPlace) {

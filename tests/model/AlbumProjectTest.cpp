@@ -231,33 +231,6 @@ TEST(AlbumProject, DrawOrderSortsByZWithSlotsFirstOnTies) {
   EXPECT_TRUE(BuildSpreadDrawOrder(&empty).empty());
 }
 
-TEST(AlbumProject, ObjectsAboveEveryFrameStayAboveNewFrames) {
-  struct Case {
-    const char* name;
-    int framesBefore, framesNow;
-    std::vector<double> z, expected;  // objects' Z before and after
-  } cases[] = {
-      // Without frames every object lay above: the lowest goes just past the new frames.
-      {"frameless", 0, 3, {0, 0.5, -1, 0}, {4, 4.5, 3, 4}},
-      {"frameless, one new frame", 0, 1, {0, 0.5}, {0, 0.5}},  // a frame before an object on equal Z
-      // 0.6 lay between frames 0 and 1: it keeps its place; 1 sat on the last frame's Z.
-      {"above and between", 2, 4, {0.6, 1, 5}, {0.6, 4, 8}},
-      {"already above", 2, 4, {3, 0.2}, {3, 0.2}},
-      {"fewer frames", 5, 2, {4, 1.5}, {4, 1.5}},
-      {"no frame now", 3, 0, {2}, {2}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TAlbumSpread spread;
-    for (int i = 0; i < c.framesNow; ++i) spread.Slots().push_back(std::make_unique<TPhotoSlot>());
-    for (const double z : c.z) spread.Objects().emplace_back(std::make_unique<TSpreadObject>())->ZOrder = z;
-    EXPECT_EQ(KeepObjectsAboveNewFrames(spread, c.framesBefore), c.z != c.expected);
-    std::vector<double> after;
-    for (const auto& o : spread.Objects()) after.push_back(o->ZOrder);
-    EXPECT_EQ(after, c.expected);
-  }
-}
-
 TEST(AlbumProject, ChronologyCompareByFileTimeThenName) {
   TestEnv env;
   const QDateTime base(QDate(2024, 5, 17), QTime(10, 0, 0));

@@ -6,6 +6,7 @@
 
 #include "canvas/UUndoHistory.h"
 #include "model/UAlbumProject.h"
+#include "model/UTemplateLibrary.h"
 
 // The photo index of every frame of the spread, in frame order (-1 for an empty frame).
 inline std::vector<int> FramePhotos(const TAlbumSpread& ASpread) {
@@ -55,4 +56,15 @@ inline int FramesBelowObject(const TAlbumSpread& ASpread, int AObject) {
     if (!item.IsObject) ++frames;
   }
   return -1;
+}
+
+// Appends the column layouts of one to four frames across the spread
+// ("colunas n"), in that order.
+inline void AddColumnLayouts(TTemplateLibrary& ALibrary) {
+  for (int n = 1; n <= 4; ++n) {
+    auto tpl = std::make_unique<TAlbumTemplate>();
+    tpl->Id = tpl->Name = QStringLiteral("colunas %1").arg(n);
+    for (int c = 0; c < n; ++c) tpl->AddSlot(0.05 + c * 0.9 / n, 0.05, 0.9 / n * 0.95, 0.9);
+    ALibrary.Items.push_back(std::move(tpl));
+  }
 }

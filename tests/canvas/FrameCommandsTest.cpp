@@ -1,0 +1,238 @@
+// Every command that lays new frames on a spread, on a spread of a frameless
+// title, of a title above two frames and of a text between two frames: what
+// lay above every old frame lies above every new one in its order, a text
+// between frames stays there, and where the command is undoable, undo puts
+// the saved project back byte for byte, keeps the steps before it, and redo
+// gives the command's result again.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <functional>
+
+#include "canvas/UAutoLayoutCommit.h"
+#include "canvas/UEditSession.h"
+#include "model/UProjectFile.h"
+#include "model/UTemplateLibrary.h"
+#include "platform/IniFile.h"
+#include "support/SpreadFrames.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// The project as its file would hold it.
+QByteArray SavedBytes(const TAlbumProject& AProject) {
+  TMemIniFile ini;
+  WriteProjectToIni(AProject, ini, {});
+  return ini.ToBytes();
+}
+
+TIntArray Sorted(TIntArray AList) {
+  std::sort(AList.begin(), AList.end());
+  return AList;
+}
+
+// A guide page of three black boxes on white.
+QImage ThreeBoxGuide() {
+  QImage page(400, 300, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  for (const QRect& r : {QRect(20, 20, 150, 100), QRect(220, 30, 150, 100), QRect(20, 159, 150, 100)})
+    p.fillRect(r, Qt::black);
+  return page;
+}
+
+// A session in guided mode over three 60 x 30 cm spreads with the column
+// layouts of one to four frames (template n - 1 has n columns). Spread 1
+// holds photo 2 in one frame; spread 0, the current one, is the row's; a
+// layout step on spread 2 is the history before the command. The photo
+// files do not exist: every photo counts as square.
+struct TFramesSession {
+  TEditSession S;
+  explicit TFramesSession(const std::function<void(TAlbumSpread&)>& ASpread0) {
+    auto p = std::make_unique<TAlbumProject>();
+    p->SetSpreadCount(3);
+    p->SetSpreadWidthCm(60);
+    p->SetSpreadHeightCm(30);
+    for (int i = 0; i < 6; ++i) p->PhotoFiles() << QStringLiteral("/nao/existe/F%1.jpg").arg(i);
+    AddFrame(*p->Spreads()[1], 0.6, 0.1, 0.3, 0.8, 2);
+    ASpread0(*p->Spreads()[0]);
+    p->SetModified(false);
+    S.SetProject(std::move(p));
+    AddColumnLayouts(S.Templates());
+    S.Edit().GuidedMode = true;
+    S.Edit().CurrentSpread = 0;
+    if (!Spread().Slots().empty()) {
+      S.Edit().SelectedSlots = {0};
+      S.Edit().SelectedSlotIndex = 0;
+    }
+    S.CommitLayoutStep(S.BeginLayoutStep(2));
+  }
+  TAlbumSpread& Spread() { return *S.Project()->Spreads()[0]; }
+};
+
+// The spread of a row: its frames, and its objects with what the command must
+// keep of each.
+struct TRow {
+  const char* name;
+  bool framed;  // two frames on the left page showing photos 0 and 1, else none
+  std::vector<double> z;
+  bool between;  // the objects lay between the frames (else above every frame)
+};
+
+const TRow kRows[] = {
+    {"a frameless title", false, {0, 0.4}, false},
+    {"a title above two frames", true, {1}, false},
+    {"a text between frames", true, {0.5}, true},
+};
+
+void SetUpRow(const TRow& ARow, TAlbumSpread& ASpread) {
+  if (ARow.framed) {
+    AddFrame(ASpread, 0.05, 0.1, 0.18, 0.8, 0).PhotoZoom = 1.4;
+    AddFrame(ASpread, 0.27, 0.1, 0.18, 0.8, 1).PhotoOffsetX = 0.3;
+  }
+  for (const double z : ARow.z) AddTextObject(ASpread, z);
+}
+
+struct TCommand {
+  const char* name;
+  std::function<void(TEditSession&)> run;
+  bool undoable;
+  bool onFrameless;  // it has something to do on a spread without frames
+  // It lays more frames than the row's two (a suggestion lays one a photo).
+  bool moreFrames = true;
+  // Its step follows the steps before it (a move between spreads empties the
+  // history first).
+  bool keepsHistory = true;
+};
+
+const TCommand kCommands[] = {
+    {"automatic layout",
+     [](TEditSession& S) {
+       TEditorialSequence seq(3);
+       for (int i = 0; i < 3; ++i) seq[size_t(i)].PhotoFile = S.Project()->PhotoFiles()[i];
+       TSpreadPlan plan;
+       plan.TemplateIndex = 2;
+       plan.Assignments = {{0, 0}, {1, 1}, {2, 2}};
+       TSlotSelection selection;
+       const auto sameTime = [](const QString&) { return TChronologyKey{}; };
+       ASSERT_EQ(CommitLayoutPlan(S.Project(), &S.Templates(), seq, {plan}, std::vector<double>(3, 1.0), sameTime,
+                                  selection, nullptr),
+                 3);
+     },
+     false, true},
+    {"template",
+     [](TEditSession& S) {
+       TIntArray photos;
+       std::vector<double> angles;
+       S.CurrentSpreadPhotos(photos, angles);
+       ASSERT_TRUE(S.ApplyTemplateKeepingPhotos(2, photos, angles, {}).Refusal.isEmpty());
+     },
+     true, true},
+    {"mirrored template", [](TEditSession& S) { S.ApplyTemplateMirroredToCurrentSpread(2); }, true, true},
+    {"guide detection",
+     [](TEditSession& S) {
+       S.Guide() = ThreeBoxGuide();
+       int count = 0;
+       S.DetectGuideFrames(true, count);
+       ASSERT_EQ(count, 3);
+     },
+     true, true},
+    {"guided recomposition", [](TEditSession& S) { ASSERT_TRUE(S.RecomposeGuidedSpread(0, {0, 1, 2}).Done); }, false,
+     true},
+    {"new suggestion", [](TEditSession& S) { ASSERT_TRUE(S.GuidedNewSuggestion().Done); }, true, false, false},
+    {"guided move between spreads", [](TEditSession& S) { ASSERT_TRUE(S.GuidedMovePhoto(1, 0, 0, 2).Done); }, true,
+     true, true, false},
+    {"paste of a copied layout",
+     [](TEditSession& S) {
+       TLaminaCopy copy;
+       copy.Valid = copy.Layout = true;
+       for (int c = 0; c < 3; ++c) {
+         TSlotGeom frame;
+         frame.X = 0.05 + 0.3 * c;
+         frame.Width = 0.25;
+         copy.Slots.push_back(frame);
+       }
+       S.LaminaCopy() = copy;
+       ASSERT_TRUE(S.PasteLaminaCopyOnCurrentSpread().isEmpty());
+     },
+     true, true},
+    {"fill the right page", [](TEditSession& S) { ASSERT_TRUE(S.FillPage(true).Done); }, true, false},
+};
+
+// The objects lie where the row wants them among the spread's frames.
+void ExpectObjectsKept(const TRow& ARow, const TAlbumSpread& ASpread) {
+  const int frames = int(ASpread.Slots().size());
+  for (int i = 0; i < int(ARow.z.size()); ++i) {
+    SCOPED_TRACE(i);
+    if (ARow.between) {
+      EXPECT_EQ(ASpread.Objects()[size_t(i)]->ZOrder, ARow.z[size_t(i)]);
+      EXPECT_EQ(FramesBelowObject(ASpread, i), 1);
+    } else {
+      EXPECT_EQ(FramesBelowObject(ASpread, i), frames);
+    }
+    if (i > 0) {
+      EXPECT_LT(ASpread.Objects()[size_t(i) - 1]->ZOrder, ASpread.Objects()[size_t(i)]->ZOrder);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(FrameCommands, ObjectsKeepTheirPlaceAmongTheNewFramesAndUndoPutsTheSpreadBack) {
+  for (const TCommand& command : kCommands)
+    for (const TRow& row : kRows) {
+      if (!row.framed && !command.onFrameless) continue;  // it needs a frame showing a photo
+      SCOPED_TRACE(std::string(command.name) + " on " + row.name);
+      TFramesSession f([&](TAlbumSpread& spread) { SetUpRow(row, spread); });
+      const QByteArray before = SavedBytes(*f.S.Project());
+      command.run(f.S);
+      if (testing::Test::HasFatalFailure()) return;
+      if (row.framed && command.moreFrames) {
+        EXPECT_GT(f.Spread().Slots().size(), 2u) << "more frames than before, or the rule has nothing to do";
+      }
+      ExpectObjectsKept(row, f.Spread());
+      if (!command.undoable) continue;
+
+      const QByteArray after = SavedBytes(*f.S.Project());
+      ASSERT_NE(after, before);
+      ASSERT_EQ(f.S.Undo().UndoStack().size(), command.keepsHistory ? 2u : 1u);
+      TUndoRestoreRefresh restored;
+      ASSERT_TRUE(f.S.UndoRedo(true, restored));
+      EXPECT_EQ(SavedBytes(*f.S.Project()), before);
+      EXPECT_EQ(f.S.Undo().UndoStack().size(), command.keepsHistory ? 1u : 0u) << "the step before stays";
+      ASSERT_TRUE(f.S.UndoRedo(false, restored));
+      EXPECT_EQ(SavedBytes(*f.S.Project()), after);
+      ExpectObjectsKept(row, f.Spread());
+    }
+}
+
+// A 3:1 panorama and a 2:3 portrait, recomposed with the shipped layouts and
+// cycled through every suggestion: the layouts that lay a frame more than the
+// photos lay only the frames the photos fill.
+TEST(FrameCommands, GuidedModeLeavesNoFrameEmptyForAPanoramaAndAPortrait) {
+  TestEnv env;
+  const QString panorama = env.Path("panorama.jpg"), portrait = env.Path("retrato.jpg");
+  QImage wide(300, 100, QImage::Format_RGB32), tall(200, 300, QImage::Format_RGB32);
+  wide.fill(Qt::gray);
+  tall.fill(Qt::gray);
+  ASSERT_TRUE(wide.save(panorama) && tall.save(portrait));
+  TFramesSession f([](TAlbumSpread&) {});
+  f.S.Project()->PhotoFiles() = {panorama, portrait};
+  f.S.Project()->Spreads()[1]->Slots().clear();
+  f.S.Templates().Items.clear();
+  f.S.Templates().LoadJsonFolderInto(NativeTemplatesFolder(QStringLiteral(KELVORA_NATIVE_TEMPLATES)), false);
+  ASSERT_GT(f.S.Templates().Count(), 100);
+
+  const auto expectEveryFrameFilled = [&] {
+    EXPECT_EQ(f.Spread().Slots().size(), 2u);
+    EXPECT_EQ(Sorted(FramePhotos(f.Spread())), (TIntArray{0, 1}));
+  };
+  ASSERT_TRUE(f.S.RecomposeGuidedSpread(0, {0, 1}).Done);
+  expectEveryFrameFilled();
+  for (int press = 0; press < 8 && f.S.GuidedSuggestAvailable(); ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_TRUE(f.S.GuidedNewSuggestion().Done);
+    expectEveryFrameFilled();
+  }
+}
