@@ -135,24 +135,22 @@ class TPermutationSearch {
   // Whether some leaf below this node may be taken (NaN cells never are and
   // are skipped; a row without a usable cell bounds at minus infinity).
   bool MayWin(std::int32_t row, std::int64_t partialPen, double partial, std::uint32_t usedColumns) const {
-    if (FPens) {
-      std::int64_t penBound = partialPen;
-      for (std::int32_t r = row; r < FK; ++r) {
-        std::int64_t least = std::numeric_limits<std::int32_t>::max();
-        for (std::int32_t col = 0; col < FK; ++col)
-          if (!(usedColumns & (1u << col))) least = std::min(least, PenaltyAt(FPens, FK, r, col));
-        penBound += least;
-      }
-      if (penBound != FBestPen) return penBound < FBestPen;
-    }
+    if (partialPen > FBestPen) return false;
     double rowBound = partial;
+    std::int64_t penBound = partialPen;
     for (std::int32_t r = row; r < FK; ++r) {
       const double* cells = &FCells[size_t(r * FK)];
       double best = -std::numeric_limits<double>::infinity();
-      for (std::int32_t col = 0; col < FK; ++col)
-        if (!(usedColumns & (1u << col)) && cells[col] > best) best = cells[col];
+      std::int64_t least = std::numeric_limits<std::int32_t>::max();
+      for (std::int32_t col = 0; col < FK; ++col) {
+        if (usedColumns & (1u << col)) continue;
+        if (cells[col] > best) best = cells[col];
+        if (FPens) least = std::min(least, PenaltyAt(FPens, FK, r, col));
+      }
       rowBound += best;
+      if (FPens) penBound += least;
     }
+    if (penBound != FBestPen) return penBound < FBestPen;
     if (!Takes(FBestPen, rowBound)) return false;
     if (FColumnMargin < 0) return true;
     double columnBound = partial;
