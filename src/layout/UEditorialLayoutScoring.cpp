@@ -87,16 +87,18 @@ void GreedyAssignment(std::int32_t k, const double* cells, const std::int32_t* p
 // is tried: the others give the same leaves later in the order, so they are
 // never taken. The result, permutation and sum, is bit for bit the
 // exhaustive one.
+// Without penalties (`Pens` false) the search compiles to the plain one.
+template <bool Pens>
 class TPermutationSearch {
  public:
   TPermutationSearch(std::int32_t k, const double* cells, const std::int32_t* pens, bool prune)
-      : FK(k), FPrune(prune), FCells(cells), FPens(pens) {
+      : FK(k), FPrune(prune), FCells(cells), FPens(Pens ? pens : nullptr) {
     double largest = 0;
     for (std::int32_t i = 0; i < k * k; ++i) largest = std::max(largest, std::abs(cells[i]));
     for (std::int32_t i = 0; i < k; ++i) FBestPerm[size_t(i)] = i;
     // Without penalties the identity stays unless a leaf sums above -1; with
     // them the first leaf is taken.
-    if (pens) FBestPen = std::numeric_limits<std::int64_t>::max();
+    if (Pens) FBestPen = std::numeric_limits<std::int64_t>::max();
     if (!FPrune) return;
     for (std::int32_t col = 0; col < k; ++col)
       for (std::int32_t before = 0; before < col; ++before)
@@ -121,21 +123,21 @@ class TPermutationSearch {
   bool SameColumns(std::int32_t a, std::int32_t b) const {
     for (std::int32_t row = 0; row < FK; ++row)
       if (std::memcmp(&FCells[size_t(row * FK + a)], &FCells[size_t(row * FK + b)], sizeof(double)) != 0 ||
-          PenaltyAt(FPens, FK, row, a) != PenaltyAt(FPens, FK, row, b))
+          (Pens && PenaltyAt(FPens, FK, row, a) != PenaltyAt(FPens, FK, row, b)))
         return false;
     return true;
   }
 
   // A leaf of that penalty summing to `value` would be taken.
   bool Takes(std::int64_t pen, double value) const {
-    if (pen != FBestPen) return pen < FBestPen;
+    if (Pens && pen != FBestPen) return pen < FBestPen;
     return FFound ? value > FBest : value >= FBest;
   }
 
   // Whether some leaf below this node may be taken (NaN cells never are and
   // are skipped; a row without a usable cell bounds at minus infinity).
   bool MayWin(std::int32_t row, std::int64_t partialPen, double partial, std::uint32_t usedColumns) const {
-    if (partialPen > FBestPen) return false;
+    if (Pens && partialPen > FBestPen) return false;
     double rowBound = partial;
     std::int64_t penBound = partialPen;
     for (std::int32_t r = row; r < FK; ++r) {
@@ -145,12 +147,12 @@ class TPermutationSearch {
       for (std::int32_t col = 0; col < FK; ++col) {
         if (usedColumns & (1u << col)) continue;
         if (cells[col] > best) best = cells[col];
-        if (FPens) least = std::min(least, PenaltyAt(FPens, FK, r, col));
+        if constexpr (Pens) least = std::min(least, PenaltyAt(FPens, FK, r, col));
       }
       rowBound += best;
-      if (FPens) penBound += least;
+      if constexpr (Pens) penBound += least;
     }
-    if (penBound != FBestPen) return penBound < FBestPen;
+    if (Pens && penBound != FBestPen) return penBound < FBestPen;
     if (!Takes(FBestPen, rowBound)) return false;
     if (FColumnMargin < 0) return true;
     double columnBound = partial;
@@ -179,7 +181,8 @@ class TPermutationSearch {
       if (usedColumns & (1u << col)) continue;
       if (FSameBefore[size_t(col)] & ~usedColumns) continue;
       FCur[size_t(row)] = col;
-      Visit(row + 1, partialPen + PenaltyAt(FPens, FK, row, col), partial + cells[col], usedColumns | (1u << col));
+      Visit(row + 1, Pens ? partialPen + PenaltyAt(FPens, FK, row, col) : 0, partial + cells[col],
+            usedColumns | (1u << col));
     }
   }
 
@@ -199,8 +202,12 @@ class TPermutationSearch {
 // The best permutation of a dense k x k matrix (with penalties when `pens`
 // is given), exact up to MAX_PERM_SLOTS rows, greedy above.
 void SearchAssignment(std::int32_t k, const double* cells, const std::int32_t* pens, TIntArr& perm) {
-  if (k <= MAX_PERM_SLOTS) {
-    TPermutationSearch search(k, cells, pens, !ExhaustiveAssignmentSearch);
+  if (k <= MAX_PERM_SLOTS && pens) {
+    TPermutationSearch<true> search(k, cells, pens, !ExhaustiveAssignmentSearch);
+    search.Run();
+    perm.assign(search.BestPerm().begin(), search.BestPerm().end());
+  } else if (k <= MAX_PERM_SLOTS) {
+    TPermutationSearch<false> search(k, cells, nullptr, !ExhaustiveAssignmentSearch);
     search.Run();
     perm.assign(search.BestPerm().begin(), search.BestPerm().end());
   } else {
