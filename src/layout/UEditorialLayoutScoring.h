@@ -97,11 +97,14 @@ void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntAr
 
 // The permutation of BestAssignmentOfCells that puts the least penalty on
 // the photos (photo p in column q costs penalties[p * k + q]), and among those
-// the largest sum. `sum` is the unguarded optimum's, so the guard chooses the
-// permutation only; without penalty on the unguarded optimum it is kept. Pairs
-// past the end of a short mask cost nothing. Exact up to 8 photos; above, the
-// greedy search spares every pair it can when the penalised pairs, all of one
-// cost, are the crossings of some rows and some columns.
+// the largest sum, the penalty and the sum compared each on its own: among
+// permutations of equal penalty the one the unguarded search would take wins
+// (the first of equal sums). `sum` is the unguarded optimum's, so the guard
+// chooses the permutation only; without penalty on the unguarded optimum it
+// is kept. Pairs past the end of a short mask cost nothing. Exact up to 8
+// photos; above, the greedy search spares every pair it can when the
+// penalised pairs, all of one cost, are the crossings of some rows and some
+// columns.
 void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const TIntArr& penalties,
                               TIntArr& perm, double& sum);
 // The penalty a permutation puts on the photos.
@@ -149,8 +152,10 @@ struct TLayoutFaults {
 TLayoutFaults LayoutFaults(const TSynthSlotArr& filled, std::int32_t emptyFrames, double spreadWidthCm,
                            double spreadHeightCm);
 // What a candidate breaks, in one number that orders candidates: first what
-// its photos break (their print penalties together), then its small frames,
-// then its empty frames; 0 for none.
+// its photos break (their print penalties together), then its empty frames
+// (a frame the command removes leaves blank paper: any full layout whose
+// photos keep their rules goes first, also one with a small frame), then its
+// small frames; 0 for none.
 std::int64_t CandidateHurt(std::int32_t photos, const TLayoutFaults& layout);
 
 // How well a template's slot count suits this spread, by DensityPolicy; in (0, 1].

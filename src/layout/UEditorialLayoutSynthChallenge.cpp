@@ -6,6 +6,7 @@
 #include "model/UTemplateLibrary.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -141,7 +142,8 @@ void TSpreadPlanner::TakeSynthWinner(TSynthCandidate& chosen) {
 }
 
 // While the best layout prints a photo of a spread with a panorama badly, a
-// band across the spread made for the panorama may print them all better;
+// band made for the panorama, or at one and two photos the panorama whole on
+// one page (PanoramaPageCandidates), may print them all better;
 // it wins only so, whatever its quality tier, and while it keeps at least
 // PANORAMA_BAND_MIN_SCORE_SHARE of the best one's score (its other frames
 // must not shrink to stamps). Of the bands that do, the one with the least
@@ -154,6 +156,9 @@ void TSpreadPlanner::TryPanoramaBands() {
   if (!panorama) return;
   TSynthCandidateArray cands = PanoramaBandCandidates(SignatureOfRatios(FirstRatios(Best.K)), In.SpreadWidthCm,
                                                       In.SpreadHeightCm, DefaultLayoutSynthConfig());
+  TSynthCandidateArray onPage =
+      PanoramaPageCandidates(FirstRatios(Best.K), In.SpreadWidthCm, In.SpreadHeightCm, DefaultLayoutSynthConfig());
+  std::move(onPage.begin(), onPage.end(), std::back_inserter(cands));
   const TBestState saved = Best;
   TBestState banded = saved;
   std::int32_t winner = -1;

@@ -1,4 +1,5 @@
 #include "layout/ULayoutSynth.h"
+#include "layout/UEditorialLayoutScoring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,6 +236,21 @@ TSynthCandidate CandidateOf(const LayoutSynth::TCachedCand& entry, const TSetSig
   return cand;
 }
 
+// Appends the layout as a candidate of the family when it is valid and no
+// neighbours are closer than the least gap.
+void AppendCandidate(TSynthCandidateArray& result, const LayoutSynth::TRectFArr& rects, const TSetSignature& target,
+                     double sw, double sh, const char* family, std::int32_t variant) {
+  LayoutSynth::TWorkArr work;
+  LayoutSynth::PushWork(work, rects, QString::fromLatin1(family), variant);
+  if (work.empty()) return;
+  LayoutSynth::TWork& w = work.front();
+  LayoutSynth::MeasureWork(w, target, sw, sh);
+  result.push_back(
+      CandidateOf(LayoutSynth::TCachedCand{w.Rects, w.Sig, w.Dist, w.Variant, w.Tier, w.Occ, w.Qual, w.Family,
+                                           w.TierWhy},
+                  target));
+}
+
 // Cells of the rows the band leaves look best near this aspect (cm), between
 // a 3:2 landscape and a square.
 constexpr double BAND_ROW_CELL_ASPECT = 1.4;
@@ -291,14 +307,9 @@ TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double 
   const std::int32_t rest = n - 1;
   std::int32_t variant = 0;
   const auto keep = [&](const TRectFArr& rects, std::int32_t v) {
-    TWorkArr work;
-    if (std::int32_t(rects.size()) == n) PushWork(work, rects, QString::fromLatin1(PANORAMA_BAND_FAMILY), v);
     TDegeneracyInfo degeneracy;
-    if (work.empty() || StructuralDegeneracy(rects, spreadWidthCm, spreadHeightCm, degeneracy)) return;
-    TWork& w = work.front();
-    MeasureWork(w, target, spreadWidthCm, spreadHeightCm);
-    const TCachedCand entry{w.Rects, w.Sig, w.Dist, w.Variant, w.Tier, w.Occ, w.Qual, w.Family, w.TierWhy};
-    result.push_back(CandidateOf(entry, target));
+    if (std::int32_t(rects.size()) == n && !StructuralDegeneracy(rects, spreadWidthCm, spreadHeightCm, degeneracy))
+      AppendCandidate(result, rects, target, spreadWidthCm, spreadHeightCm, PANORAMA_BAND_FAMILY, v);
   };
   for (const double aspect : {2.4, 3.0, 3.6}) {
     const double bandH = usable * spreadWidthCm / (aspect * spreadHeightCm);
@@ -354,6 +365,46 @@ TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double 
         }
       }
     }
+  }
+  return result;
+}
+
+namespace {
+
+// The largest frame of that aspect (cm) inside the region, centred in it.
+LayoutSynth::TRectF CentredFrameOfAspect(const LayoutSynth::TRectF& region, double aspect, double sw, double sh) {
+  double w = region.w, h = region.w * sw / (aspect * sh);
+  if (h > region.h) {
+    h = region.h;
+    w = region.h * aspect * sh / sw;
+  }
+  return LayoutSynth::MakeRect(region.x + (region.w - w) / 2, region.y + (region.h - h) / 2, w, h);
+}
+
+}  // namespace
+
+TSynthCandidateArray PanoramaPageCandidates(std::span<const double> ratios, double spreadWidthCm,
+                                            double spreadHeightCm, const TLayoutSynthConfig& config) {
+  using namespace LayoutSynth;
+  TSynthCandidateArray result;
+  if (spreadWidthCm <= 0 || spreadHeightCm <= 0 || ratios.empty()) return result;
+  const auto widest = std::max_element(ratios.begin(), ratios.end());
+  if (ratios.size() > 2 || !IsPanoramaRatio(*widest) || !std::isfinite(*widest)) return result;
+  const TLayoutSynthConfig c = RaisedToFloors(config);
+  const double m = c.Margin, usable = 1 - 2 * m, pageW = 0.5 - FOLD_CLEAR - m;
+  const TSetSignature target = SignatureOfRatios(ratios);
+  const std::int32_t rest = std::int32_t(ratios.size()) - 1;
+  for (std::int32_t side = 0; side <= 1; ++side) {
+    const TRectF page = MakeRect(side ? 0.5 + FOLD_CLEAR : m, m, pageW, usable);
+    const TRectF other = MakeRect(side ? m : 0.5 + FOLD_CLEAR, m, pageW, usable);
+    TRectFArr rects{CentredFrameOfAspect(page, *widest, spreadWidthCm, spreadHeightCm)};
+    if (rest == 1) {
+      const double partner = ratios[widest == ratios.begin() ? 1 : 0];
+      if (partner > 0 && std::isfinite(partner))
+        rects.push_back(CentredFrameOfAspect(other, partner, spreadWidthCm, spreadHeightCm));
+    }
+    if (std::int32_t(rects.size()) == rest + 1)
+      AppendCandidate(result, rects, target, spreadWidthCm, spreadHeightCm, PANORAMA_PAGE_FAMILY, side);
   }
   return result;
 }

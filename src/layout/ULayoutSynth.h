@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "layout/UGeometryMatch.h"
@@ -52,6 +53,17 @@ TSynthCandidateArray GenerateLayoutCandidates(const TSetSignature& target, doubl
 // PANORAMA_BAND_FAMILY.
 inline constexpr char PANORAMA_BAND_FAMILY[] = "panoband";
 TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double spreadWidthCm,
+                                            double spreadHeightCm, const TLayoutSynthConfig& config);
+// For one or two photos (`ratios`), of which the widest is a panorama (ratio
+// >= 2): layouts that put the panorama whole on one page, its frame at its
+// own aspect (cm), as wide as the page's safe area (inside the outer margin
+// and FOLD_CLEAR of the fold) allows and centred in it, on the left page and
+// then on the right one; the other photo, if any, in the largest frame of its
+// own aspect centred on the other page. Where a band on one page would leave
+// its partner no room beside it, these print both whole. Empty for any other
+// set. Family PANORAMA_PAGE_FAMILY.
+inline constexpr char PANORAMA_PAGE_FAMILY[] = "panopage";
+TSynthCandidateArray PanoramaPageCandidates(std::span<const double> ratios, double spreadWidthCm,
                                             double spreadHeightCm, const TLayoutSynthConfig& config);
 // Frees every candidate's template and empties the array.
 void FreeSynthCandidates(TSynthCandidateArray& candidates);

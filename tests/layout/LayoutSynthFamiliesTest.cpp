@@ -198,3 +198,41 @@ TEST(SynthFamilies, EachFamilyOffersALayoutClearOfTheFold) {
     }
   }
 }
+
+// A panorama alone or with one partner: on the left page and then on the
+// right one, the panorama's frame has its aspect, spans the page's safe area
+// (outer margin to FOLD_CLEAR off the fold) and is centred in it; the partner
+// gets the largest frame of its own aspect centred on the other page. Three
+// photos, or none of them a panorama, get no such layout.
+TEST(SynthFamilies, PanoramaWholeOnOnePage) {
+  constexpr double sw = 60, sh = 30, m = 0.025;  // the default margin
+  const auto centredIn = [](const TTemplateSlot& s, double x, double w) {
+    EXPECT_NEAR(s.X + s.Width / 2, x + w / 2, 1e-9);
+    EXPECT_NEAR(s.Y + s.Height / 2, 0.5, 1e-9);
+  };
+  for (const std::vector<double>& ratios : std::vector<std::vector<double>>{{3}, {3, 2.0 / 3}, {1, 4}}) {
+    SCOPED_TRACE(testing::Message() << ratios.size() << " fotos, " << ratios.back());
+    const double pano = std::max(ratios.front(), ratios.back()), partner = std::min(ratios.front(), ratios.back());
+    TSynthCandidateArray cands = PanoramaPageCandidates(ratios, sw, sh, DefaultLayoutSynthConfig());
+    ASSERT_EQ(cands.size(), 2u);
+    for (int side = 0; side < 2; ++side) {
+      const TAlbumTemplate& tpl = *cands[size_t(side)].Template;
+      EXPECT_EQ(cands[size_t(side)].Family, QLatin1String(PANORAMA_PAGE_FAMILY));
+      ASSERT_EQ(tpl.Slots.size(), ratios.size());
+      const double pageX = side ? 0.5 + FOLD_CLEAR : m, otherX = side ? m : 0.5 + FOLD_CLEAR;
+      const double pageW = 0.5 - FOLD_CLEAR - m;
+      const TTemplateSlot& frame = *tpl.Slots[0];
+      EXPECT_NEAR(frame.Width * sw / (frame.Height * sh), pano, 1e-9);
+      EXPECT_NEAR(frame.Width, pageW, 1e-9);
+      centredIn(frame, pageX, pageW);
+      if (ratios.size() < 2) continue;
+      const TTemplateSlot& other = *tpl.Slots[1];
+      EXPECT_NEAR(other.Width * sw / (other.Height * sh), partner, 1e-9);
+      EXPECT_NEAR(std::max(other.Width / pageW, other.Height / (1 - 2 * m)), 1, 1e-9);
+      centredIn(other, otherX, pageW);
+    }
+    FreeSynthCandidates(cands);
+  }
+  EXPECT_TRUE(PanoramaPageCandidates(std::vector<double>{3, 1, 1}, sw, sh, DefaultLayoutSynthConfig()).empty());
+  EXPECT_TRUE(PanoramaPageCandidates(std::vector<double>{1.5, 1}, sw, sh, DefaultLayoutSynthConfig()).empty());
+}

@@ -177,7 +177,7 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
       QCryptographicHash::hash(diag.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
   // Recorded from the planner before the rules were added; the log since
   // also names the candidates that would cut a 16:9 photo to a strip (with
-  // the depth of the cut) or leave a frame empty.
+  // the depth of the cut) or leave a frame empty (weighed above a small one).
   EXPECT_EQ(Describe(plan),
             QStringLiteral(
                 "30 0 | 0/0/1/1/0/0 1/1/0/0/0/0 3/2/1/1.0000477652563904/0/0 4/3/0/0/0/0 2/4/1/1.0000000000000002/-1/0\n"
@@ -187,7 +187,7 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
                 "35 0 | 1/15/0/0/0/0 0/16/1/1/0/0 2/17/0/0/0/0 3/18/1/1.0000499999999999/0/0 4/19/0/0/0/0\n"
                 "30 0 | 0/20/1/1/0/0 2/21/0/0/0/0 3/22/1/1/-1/0 4/23/0/0/0/0 1/24/1/1/0/0\n"
                 "31 0 | 2/25/0/0/0/0 3/26/1/1.0000125000000002/1/0 0/27/0/0/0/0 4/28/1/1/0/0 1/29/0/0/0/0\n"));
-  EXPECT_EQ(diagHash, QByteArray("644b672a76d63d70233445c98f0820a0cf032fa8"));
+  EXPECT_EQ(diagHash, QByteArray("cacb9841cf49e8e613bed057127fd26767c31fa9"));
 }
 
 // About twenty photos of every shape, faces given, at the densities of an
@@ -335,18 +335,31 @@ TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
 // three): a panorama wider than the frame moves sideways in it until every
 // face prints 0.02 of the spread's width off the fold; one the frame shows
 // whole, which cannot move, goes to a band on one page or a layout of frames
-// on the pages instead. The faces stay whole, the panorama keeps 60 %.
+// on the pages instead; a 5:1 panorama beside a landscape takes one page
+// whole, the landscape the other. The guard judges the frames a layout fills,
+// also when the faces reorder its photos at the end: of a layout that keeps
+// two of its three frames, the panorama with people stays out of the band
+// across the fold that fits it best. The faces stay whole, the panorama
+// keeps 60 %.
 TEST_F(PlannerTest, FramesAcrossTheFoldKeepFacesOffIt) {
   const TPhotoFaceInfo atTheMiddle = PhotoWithFace(N, 1, 0.485, 0.3, 0.03, 0.2);
   TPhotoFaceInfo eitherSide = PhotoWithFace(N, 1, 0.46, 0.3, 0.03, 0.2);
   eitherSide.Faces.push_back(eitherSide.Faces.front());
   eitherSide.Faces.back().X = 0.51;
   constexpr double Wide = 5;  // a panorama wider than every band
+  // A portrait frame left empty, a 2.6:1 frame on the right page and a 3:1
+  // band across the fold: the panorama and a landscape fill the last two,
+  // and the panorama fits the band best.
+  const auto keepsTwoOfThree = MakeLibrary({{SlotOfAspect(P, 0.05, 0.05, 0.4), SlotOfAspect(2.6, 0.55, 0.05, 0.3),
+                                             SlotOfAspect(N, 0.2, 0.5, 0.4)}});
+  const TPhotoFaceInfo atTheTop = PhotoWithFace(L, 1, 0.1, 0.03, 0.08, 0.15);
   struct Row {
     const char* what;
     std::vector<double> ratios;
     const TPhotoFaceInfo& faces;
     bool acrossFold;  // the panorama keeps a frame across the spread
+    const TTemplateLibrary* lib = &Native();  // any other without synthesised layouts
+    TPhotoFaceInfo otherFaces = {};           // of the photos that are not panoramas
   };
   const Row rows[] = {
       {"5:1 entre quatro", {L, Wide, L, P, L}, atTheMiddle, true},
@@ -356,15 +369,18 @@ TEST_F(PlannerTest, FramesAcrossTheFoldKeepFacesOffIt) {
       {"3:1 entre cinco, rostos dos dois lados", {P, P, P, N, L, L}, eitherSide, false},
       {"5:1 sozinha", {Wide}, atTheMiddle, true},
       {"3:1 sozinha", {N}, atTheMiddle, true},
-      {"5:1 e uma paisagem", {Wide, L}, atTheMiddle, true},
+      {"5:1 e uma paisagem", {Wide, L}, atTheMiddle, false},
       {"3:1 e uma paisagem", {N, L}, atTheMiddle, false},
       {"5:1 e duas paisagens", {Wide, L, L}, atTheMiddle, true},
+      {"3:1 e uma paisagem com rosto, uma moldura vazia", {N, L}, atTheMiddle, false, keepsTwoOfThree.get(),
+       atTheTop},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TComposeRequest request = SpreadRequest(row.ratios);
+    TComposeRequest request = SpreadRequest(row.ratios, row.lib);
+    LayoutSwitches.LayoutSynthEnabled = row.lib == &Native();
     for (const double ratio : row.ratios) {
-      request.PhotoFaces.push_back(ratio >= 2 ? row.faces : TPhotoFaceInfo{});
+      request.PhotoFaces.push_back(ratio >= 2 ? row.faces : row.otherFaces);
       request.PhotoFaces.back().OrientedRatio = ratio;
     }
     TFaceSwitchesGuard faceSwitches(true, true);
@@ -438,32 +454,33 @@ TEST_F(PlannerTest, DenseSpreadWithAPanoramaKeepsItsFramesUsable) {
 // Two photos a spread, one of them a panorama: where a layout of two frames
 // prints both as well, it takes the spread, not a layout of a band across
 // the spread over two frames that would leave one of them empty; where
-// every layout of two frames cuts one of them, the band layout keeps them
-// and its empty frame is left for the command to remove.
+// every library layout of two frames cuts one of them, the panorama takes
+// one page whole and its partner the other, and no frame is left empty.
 TEST_F(PlannerTest, TwoPhotosFillEveryFrameTheyCan) {
-  const struct {
-    std::vector<double> ratios;
-    int emptyFrames;
-  } rows[] = {{{N, L}, 0}, {{L, N}, 0}, {{W, N}, 0}, {{N, P}, 1}, {{N, Q}, 1}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.ratios[0] << " " << row.ratios[1]);
-    const TComposeRequest request = SpreadRequest(row.ratios);
+  const std::vector<double> rows[] = {{N, L}, {L, N}, {W, N}, {N, P}, {N, Q}};
+  for (const std::vector<double>& ratios : rows) {
+    SCOPED_TRACE(testing::Message() << ratios[0] << " " << ratios[1]);
+    const TComposeRequest request = SpreadRequest(ratios);
     const TLayoutPlan plan = ComposeLayout(request, nullptr);
     ASSERT_TRUE(PlanCoversExactly(plan, 2));
     const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
-    EXPECT_EQ(f.EmptyFrames, row.emptyFrames);
+    EXPECT_EQ(f.EmptyFrames, 0);
     EXPECT_GE(f.PanoramaMinKept, 0.6);
     EXPECT_GE(f.MinKept, 0.4);
   }
   // Two landscapes: three landscape frames score better than two square
-  // ones, but the layout of two frames prints them as well and fills them.
+  // ones, but the layout of two frames prints them as well and fills them;
+  // it does so also with a frame under 5 cm, which the command keeps.
   LayoutSwitches.LayoutSynthEnabled = false;
-  const auto lib = MakeLibrary({{SlotOfAspect(Q, 0.05, 0.1, 0.8), SlotOfAspect(Q, 0.55, 0.1, 0.8)},
-                                {SlotOfAspect(L, 0.05, 0.1, 0.4), SlotOfAspect(L, 0.55, 0.1, 0.4),
-                                 SlotOfAspect(L, 0.55, 0.55, 0.4)}});
-  const TLayoutPlan plan = ComposeLayout(SpreadRequest({L, L}, lib.get()), nullptr);
-  ASSERT_EQ(plan.size(), 1u);
-  EXPECT_EQ(plan[0].TemplateIndex, 0);
+  const TRects three{SlotOfAspect(L, 0.05, 0.1, 0.4), SlotOfAspect(L, 0.55, 0.1, 0.4),
+                     SlotOfAspect(L, 0.55, 0.55, 0.4)};
+  for (const TRects& two : {TRects{SlotOfAspect(Q, 0.05, 0.1, 0.8), SlotOfAspect(Q, 0.55, 0.1, 0.8)},
+                            TRects{SlotOfAspect(L, 0.05, 0.1, 0.8), SlotOfAspect(L, 0.75, 0.1, 0.15)}}) {
+    const auto lib = MakeLibrary({two, three});
+    const TLayoutPlan plan = ComposeLayout(SpreadRequest({L, L}, lib.get()), nullptr);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].TemplateIndex, 0) << two[1].Height;
+  }
 }
 
 // Where every layout cuts a photo under the strip floor, the one that cuts
@@ -492,4 +509,64 @@ TEST_F(PlannerTest, TheLeastBreachOfTheStripFloorWins) {
   EXPECT_NEAR(f.MinKept, 0.389, 0.001);
   EXPECT_GE(f.MinFrameSideCm, 5);
   EXPECT_EQ(f.EmptyFrames, 0);
+}
+
+// One or two photos, a 3:1 panorama with a row of people across its middle:
+// a frame across the spread that shows the panorama whole puts one of them
+// in the binding whichever way it moves, and a frame across the spread over
+// a second frame leaves that frame empty when the partner is upright or
+// square. The panorama takes one page whole instead, its partner the other;
+// no face prints within 0.02 of the spread's width of the fold, the panorama
+// keeps 60 % of its picture and no frame is left without a photo.
+TEST_F(PlannerTest, APanoramaWithPeopleAtItsMiddleTakesAPageWhole) {
+  TPhotoFaceInfo people = PhotoWithFace(N, 1, 0.3, 0.35, 0.06, 0.2);
+  for (int i = 1; i < 7; ++i) {
+    people.Faces.push_back(people.Faces.front());
+    people.Faces.back().X = 0.3 + 0.06 * i;  // side by side up to 0.72 of its width
+  }
+  const std::vector<std::vector<double>> sets = {{N}, {N, P}, {P, N}, {N, Q}};
+  for (const std::vector<double>& ratios : sets) {
+    SCOPED_TRACE(testing::Message() << ratios.size() << " fotos, a segunda " << ratios.back());
+    TComposeRequest request = SpreadRequest(ratios);
+    for (const double ratio : ratios) {
+      request.PhotoFaces.push_back(ratio == N ? people : TPhotoFaceInfo{});
+      request.PhotoFaces.back().OrientedRatio = ratio;
+    }
+    TFaceSwitchesGuard faceSwitches(true, true);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_TRUE(PlanCoversExactly(plan, int(ratios.size())));
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    EXPECT_EQ(f.FacesNearFold, 0);
+    EXPECT_GE(f.PanoramaMinKept, 0.6);
+    EXPECT_EQ(f.EmptyFrames, 0);
+    EXPECT_EQ(f.FacesHurtAll, 0);
+  }
+}
+
+// The first spread of the large generated album at eight photos a spread has
+// three 3:1 panoramas of equal score, one in a band across the spread: where
+// the guard weighs what each frame breaks, permutations of equal penalty rank
+// by their score alone, so the panorama with people keeps the band and the
+// one without takes a small frame, as before the penalties grew.
+TEST_F(PlannerTest, PhotosOfEqualScoreKeepTheirFramesUnderTheGuard) {
+  const printed_album::TAlbumPhotos album = printed_album::MixedAlbum(600, 99u + 600u);
+  const std::vector<double> ratios(album.Ratios.begin(), album.Ratios.begin() + 8);
+  TComposeRequest request = SpreadRequest(ratios);
+  request.PhotoFaces.assign(album.Faces.begin(), album.Faces.begin() + 8);
+  ASSERT_EQ(ratios[1], N);
+  ASSERT_TRUE(request.PhotoFaces[1].Faces.empty());
+  ASSERT_EQ(ratios[5], N);
+  ASSERT_FALSE(request.PhotoFaces[5].Faces.empty());
+  TFaceSwitchesGuard faceSwitches(true, true);
+  const TLayoutPlan plan = ComposeLayout(request, nullptr);
+  ASSERT_TRUE(PlanCoversExactly(plan, 8));
+  TSynthSlotArr rects;
+  ASSERT_TRUE(PlanLayoutRects(plan[0], request.Templates, rects));
+  const auto frameOf = [&](int seq) -> const TSynthSlotRec& {
+    for (const TSlotAssignment& a : plan[0].Assignments)
+      if (a.SeqIndex == seq) return rects[size_t(a.SlotIndex)];
+    return rects.front();
+  };
+  EXPECT_GT(frameOf(5).Width * frameOf(5).Height, frameOf(1).Width * frameOf(1).Height);
+  EXPECT_EQ(printed_album::MeasurePlan(plan, request).FacesHurtAll, 0);
 }
