@@ -55,6 +55,7 @@ std::int32_t FamRank(const QString& family) {
 }
 
 bool Before(const TGuidedAlternative& a, const TGuidedAlternative& b) {
+  if (a.Full != b.Full) return a.Full;
   if (std::abs(a.Key - b.Key) > 1e-9) return a.Key > b.Key;
   if (a.Library != b.Library) return a.Library;
   if (a.FamilyRank != b.FamilyRank) return a.FamilyRank < b.FamilyRank;
@@ -138,6 +139,7 @@ TLayoutPlan ComposeGuidedAlternatives(std::span<const double> ratios, std::span<
     alt.Key = c.SelKey;
     alt.FamilyRank = FamRank(c.SynthFamily);
     alt.Library = c.Origin == loNative;
+    alt.Full = c.K == std::int32_t(c.AllSlots.size());
     auto same = std::find_if(alts.begin(), alts.end(), [&](const TGuidedAlternative& x) { return x.FP == alt.FP; });
     if (same == alts.end())
       alts.push_back(std::move(alt));

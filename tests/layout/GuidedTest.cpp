@@ -54,8 +54,9 @@ TEST(GuidedAlternatives, PlanFPAndBefore) {
   EXPECT_EQ(PlanFP(native, lib.get()), QString());
   EXPECT_EQ(PlanFP(native, nullptr), QString());
 
-  const auto alt = [](double key, bool library, const char* family, const char* fp) {
+  const auto alt = [](double key, bool library, const char* family, const char* fp, bool full = true) {
     TGuidedAlternative a;
+    a.Full = full;
     a.Key = key;
     a.Library = library;
     a.FamilyRank = FamRank(QString::fromLatin1(family));
@@ -78,6 +79,8 @@ TEST(GuidedAlternatives, PlanFPAndBefore) {
       {alt(0.5, false, "other", "0"), alt(0.5, false, "heroedge", "9"), false},
       {alt(0.5, true, "", "500,0"), alt(0.5, true, "", "62,1"), true},  // byte-wise fingerprint
       {alt(0.5, true, "", "62,1"), alt(0.5, true, "", "62,1"), false},
+      {alt(0.4, false, "other", "9", true), alt(0.9, true, "", "0", false), true},  // a full layout first
+      {alt(0.9, true, "", "0", false), alt(0.4, false, "other", "9", true), false},
   };
   for (const Row& r : rows) EXPECT_EQ(Before(r.a, r.b), r.expected) << r.a.FP.toStdString() << r.a.Key;
 }
@@ -439,4 +442,21 @@ TEST(GuidedLocalOps, FillPage) {
     EXPECT_EQ(GuidedFillPage(invalid.get(), spread, true, photo, 1.5), fprInvalid);
   EXPECT_EQ(GuidedFillPage(nullptr, 0, true, 0, 1.5), fprInvalid);
   EXPECT_EQ(invalid->Spreads()[0]->Slots().size(), 1u);
+}
+
+// Suggestions that would leave a frame without a photo come after every
+// layout the photos fill, whatever their keys: the three-frame layout fits the
+// two photos better than the square frames do, yet comes last.
+TEST_F(PlannerTest, GuidedAlternativesOfferFullLayoutsFirst) {
+  LayoutSwitches.LayoutSynthEnabled = false;
+  const TRects fit = TwoLandscape(1.5), poor = TwoLandscape(1.0);
+  const TRects three{SlotOfAspect(1.5, 0.02, 0.05, 0.45), SlotOfAspect(1.5, 0.52, 0.05, 0.45),
+                     SlotOfAspect(1.5, 0.3, 0.55, 0.4)};
+  auto lib = MakeLibrary({fit, three, poor});
+  const TLayoutPlan plans =
+      ComposeGuidedAlternatives(std::vector<double>{1.5, 1.5}, {}, lib.get(), kSpreadW, kSpreadH, 8, nullptr);
+  LayoutSwitches.LayoutSynthEnabled = true;
+  std::vector<int> order;
+  for (const TSpreadPlan& p : plans) order.push_back(p.TemplateIndex);
+  EXPECT_EQ(order, (std::vector<int>{0, 2, 1}));
 }
