@@ -36,6 +36,11 @@ struct TFracBox {
 std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
                                       bool AShift);
 
+// Puts the frames the running slot gesture (photo pan, slot move, slot or
+// group resize) works on back as the press found them, bit for bit: a pointer
+// on the pressed pixel has moved nothing.
+void RestorePressGeometry(const TSpreadEditState& AState, TAlbumSpread& ASpread);
+
 // The active slot's photo offsets while its photo is panned: half the slot's
 // width of travel is one offset unit, the photo following the pointer. None
 // when the slot rectangle is under one pixel.
