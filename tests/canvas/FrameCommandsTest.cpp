@@ -97,7 +97,7 @@ void SetUpRow(const TRow& ARow, TAlbumSpread& ASpread) {
 
 struct TCommand {
   const char* name;
-  std::function<void(TEditSession&)> run;
+  std::function<bool(TEditSession&)> run;  // false: it did not do its work
   bool undoable;
   bool onFrameless;  // it has something to do on a spread without frames
   // It lays more frames than the row's two (a suggestion lays one a photo).
@@ -111,11 +111,11 @@ struct TCommand {
 
 // The photo column's add button with photo 3 chosen and no empty frame
 // selected: a new frame holds it.
-void AddChosenPhoto(TEditSession& S) {
+bool AddChosenPhoto(TEditSession& S) {
   S.Edit().SelectedPhotoIndex = 3;
   bool listChanged = false;
-  ASSERT_TRUE(S.AddSelectedPhotoToSpread(listChanged).Refusal.isEmpty());
-  ASSERT_EQ(FramePhotos(*S.Project()->Spreads()[0]).back(), 3);
+  return S.AddSelectedPhotoToSpread(listChanged).Refusal.isEmpty() &&
+         FramePhotos(*S.Project()->Spreads()[0]).back() == 3;
 }
 
 // A frame to duplicate: the spread's own, else a new empty one.
@@ -133,9 +133,8 @@ const TCommand kCommands[] = {
        plan.Assignments = {{0, 0}, {1, 1}, {2, 2}};
        TSlotSelection selection;
        const auto sameTime = [](const QString&) { return TChronologyKey{}; };
-       ASSERT_EQ(CommitLayoutPlan(S.Project(), &S.Templates(), seq, {plan}, std::vector<double>(3, 1.0), sameTime,
-                                  selection, nullptr),
-                 3);
+       return CommitLayoutPlan(S.Project(), &S.Templates(), seq, {plan}, std::vector<double>(3, 1.0), sameTime,
+                               selection, nullptr) == 3;
      },
      false, true},
     {"template",
@@ -143,31 +142,31 @@ const TCommand kCommands[] = {
        TIntArray photos;
        std::vector<double> angles;
        S.CurrentSpreadPhotos(photos, angles);
-       ASSERT_TRUE(S.ApplyTemplateKeepingPhotos(2, photos, angles, {}).Refusal.isEmpty());
+       return S.ApplyTemplateKeepingPhotos(2, photos, angles, {}).Refusal.isEmpty();
      },
      true, true},
-    {"mirrored template", [](TEditSession& S) { S.ApplyTemplateMirroredToCurrentSpread(2); }, true, true},
+    {"mirrored template", [](TEditSession& S) { return S.ApplyTemplateMirroredToCurrentSpread(2).Spread == 0; }, true,
+     true},
     {"guide detection",
      [](TEditSession& S) {
        S.Guide() = ThreeBoxGuide();
        int count = 0;
        S.DetectGuideFrames(true, count);
-       ASSERT_EQ(count, 3);
+       return count == 3;
      },
      true, true},
     {"guided recomposition with a photo added",
-     [](TEditSession& S) { ASSERT_TRUE(S.RecomposeGuidedSpread(0, {0, 1, 2}).Done); }, true, true},
+     [](TEditSession& S) { return S.RecomposeGuidedSpread(0, {0, 1, 2}).Done; }, true, true},
     {"guided recomposition with a frame's photo removed",
      [](TEditSession& S) {
        const TEditSession::TFramesOutcome outcome = S.DeleteSelectedFrames();
-       ASSERT_TRUE(outcome.Recompose);
-       ASSERT_EQ(outcome.RecomposePhotos, TIntArray{1});
-       ASSERT_TRUE(S.RecomposeGuidedSpread(0, outcome.RecomposePhotos).Done);
+       return outcome.Recompose && outcome.RecomposePhotos == TIntArray{1} &&
+              S.RecomposeGuidedSpread(0, outcome.RecomposePhotos).Done;
      },
      true, false, false},
-    {"new suggestion", [](TEditSession& S) { ASSERT_TRUE(S.GuidedNewSuggestion().Done); }, true, false, false},
-    {"guided move between spreads", [](TEditSession& S) { ASSERT_TRUE(S.GuidedMovePhoto(1, 0, 0, 2).Done); }, true,
-     true, true, uskGuidedLocalMove},
+    {"new suggestion", [](TEditSession& S) { return S.GuidedNewSuggestion().Done; }, true, false, false},
+    {"guided move between spreads", [](TEditSession& S) { return S.GuidedMovePhoto(1, 0, 0, 2).Done; }, true, true,
+     true, uskGuidedLocalMove},
     {"paste of a copied layout",
      [](TEditSession& S) {
        TLaminaCopy copy;
@@ -179,15 +178,14 @@ const TCommand kCommands[] = {
          copy.Slots.push_back(frame);
        }
        S.LaminaCopy() = copy;
-       ASSERT_TRUE(S.PasteLaminaCopyOnCurrentSpread().isEmpty());
+       return S.PasteLaminaCopyOnCurrentSpread().isEmpty();
      },
      true, true},
-    {"fill the right page", [](TEditSession& S) { ASSERT_TRUE(S.FillPage(true).Done); }, true, false},
+    {"fill the right page", [](TEditSession& S) { return S.FillPage(true).Done; }, true, false},
     {"the photo column's add button", AddChosenPhoto, true, true, true, uskAdd},
-    {"add an empty frame", [](TEditSession& S) { ASSERT_TRUE(S.AddEmptyFrame().Refusal.isEmpty()); }, true, true,
-     true, uskAdd},
-    {"duplicate the frame", [](TEditSession& S) { ASSERT_TRUE(S.DuplicateActiveFrame().Refusal.isEmpty()); }, true,
-     true, true, uskAdd, FrameToDuplicate},
+    {"add an empty frame", [](TEditSession& S) { return S.AddEmptyFrame().Spread == 0; }, true, true, true, uskAdd},
+    {"duplicate the frame", [](TEditSession& S) { return S.DuplicateActiveFrame().Spread == 0; }, true, true, true,
+     uskAdd, FrameToDuplicate},
 };
 
 // The objects lie where the row wants them among the spread's frames.
@@ -214,7 +212,6 @@ void ExpectObjectsKept(const TRow& ARow, const TAlbumSpread& ASpread) {
 void RunCommandOnRow(const TCommand& ACommand, const TRow& ARow, bool ABorderOpen) {
   TFramesSession f([&](TAlbumSpread& spread) { SetUpRow(ARow, spread); });
   if (ACommand.prepare) ACommand.prepare(f.S);
-  if (testing::Test::HasFatalFailure()) return;
   const int framesBefore = int(f.Spread().Slots().size());
   const size_t stepsBefore = f.S.Undo().UndoStack().size();
   const QByteArray beforeBorder = SavedBytes(*f.S.Project());
@@ -224,8 +221,7 @@ void RunCommandOnRow(const TCommand& ACommand, const TRow& ARow, bool ABorderOpe
     ASSERT_TRUE(f.S.Undo().PendingSlotEditOpen());
   }
   const QByteArray before = SavedBytes(*f.S.Project());
-  ACommand.run(f.S);
-  if (testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(ACommand.run(f.S)) << "the command did its work";
   if (framesBefore > 0 && ACommand.moreFrames) {
     EXPECT_GT(int(f.Spread().Slots().size()), framesBefore) << "more frames than before, or the rule has nothing to do";
   }
