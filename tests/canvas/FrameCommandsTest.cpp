@@ -105,22 +105,25 @@ struct TCommand {
   // The kind of the step it records.
   TUndoStepKind step = uskPasteLamina;
   // Run first, as the user would, and counted in the history before the
-  // command (a frame to duplicate on a frameless spread).
+  // command: on a frameless spread, the frame a title typed first lies above.
   std::function<void(TEditSession&)> prepare = {};
 };
 
-// The photo column's add button with photo 3 chosen and no empty frame
+// The photo column's add button with photo APhoto chosen and no empty frame
 // selected: a new frame holds it.
-bool AddChosenPhoto(TEditSession& S) {
-  S.Edit().SelectedPhotoIndex = 3;
+bool AddPhoto(TEditSession& S, int APhoto) {
+  S.Edit().SelectedPhotoIndex = APhoto;
   bool listChanged = false;
   return S.AddSelectedPhotoToSpread(listChanged).Refusal.isEmpty() &&
-         FramePhotos(*S.Project()->Spreads()[0]).back() == 3;
+         FramePhotos(*S.Project()->Spreads()[0]).back() == APhoto;
 }
 
-// A frame to duplicate: the spread's own, else a new empty one.
-void FrameToDuplicate(TEditSession& S) {
+// A frameless spread gets a first frame: an empty one, or one holding photo 4.
+void FirstFrameIfNone(TEditSession& S) {
   if (S.Project()->Spreads()[0]->Slots().empty()) S.AddEmptyFrame();
+}
+void FirstPhotoIfNone(TEditSession& S) {
+  if (S.Project()->Spreads()[0]->Slots().empty()) AddPhoto(S, 4);
 }
 
 const TCommand kCommands[] = {
@@ -182,10 +185,12 @@ const TCommand kCommands[] = {
      },
      true, true},
     {"fill the right page", [](TEditSession& S) { return S.FillPage(true).Done; }, true, false},
-    {"the photo column's add button", AddChosenPhoto, true, true, true, uskAdd},
-    {"add an empty frame", [](TEditSession& S) { return S.AddEmptyFrame().Spread == 0; }, true, true, true, uskAdd},
+    {"the photo column's add button", [](TEditSession& S) { return AddPhoto(S, 3); }, true, true, true, uskAdd,
+     FirstPhotoIfNone},
+    {"add an empty frame", [](TEditSession& S) { return S.AddEmptyFrame().Spread == 0; }, true, true, true, uskAdd,
+     FirstFrameIfNone},
     {"duplicate the frame", [](TEditSession& S) { return S.DuplicateActiveFrame().Spread == 0; }, true, true, true,
-     uskAdd, FrameToDuplicate},
+     uskAdd, FirstFrameIfNone},
 };
 
 // The objects lie where the row wants them among the spread's frames.
