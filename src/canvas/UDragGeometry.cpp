@@ -107,6 +107,7 @@ std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt
   const double x0 = AState.GradD0X, y0 = AState.GradD0Y, w0 = AState.GradD0W, h0 = AState.GradD0H;
   const int hx = AState.GradDragHX, hy = AState.GradDragHY;
   TFracBox box{x0, y0, w0, h0};
+  if (APt == AState.GradDragStart) return box;  // nothing moved: no rounding of a recomputed box
   if (AState.GradDragKind == 1) {
     box.X = Clamp(x0 + dx, -2, 2);
     box.Y = Clamp(y0 + dy, -2, 2);

@@ -31,8 +31,9 @@ struct TFracBox {
 };
 
 // The selected object's new box during a move (kind 1) or a handle resize
-// (kind 2); Shift frees a corner from the aspect ratio. None for a page under
-// one pixel or no object gesture.
+// (kind 2); Shift frees a corner from the aspect ratio; on the pressed pixel
+// the press box bit for bit. None for a page under one pixel or no object
+// gesture.
 std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
                                       bool AShift);
 

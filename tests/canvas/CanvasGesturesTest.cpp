@@ -299,22 +299,36 @@ TEST(CanvasGestures, ABottomHandleChangesTheHeightAtEveryReport) {
   EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
 }
 
+// An image object at (0.1, 0.7), 0.2 x 0.2, selected.
+void SelectedObject(Fixture& f) {
+  auto object = std::make_unique<TSpreadObject>();
+  object->X = 0.1;
+  object->Y = 0.7;
+  object->W = object->H = 0.2;
+  f.Project->Spreads()[0]->Objects().push_back(std::move(object));
+  f.G.Host.ObjectAt = [&f](QPoint p) { return p.y() >= f.At(0, 0.6).y() ? 0 : -1; };
+  f.State.SelectedGradient = 0;
+}
+
 // A press, a move report on the pressed pixel (as a mouse sends one) and a
 // release change nothing, bit for bit, record nothing and mark nothing
 // modified. Slot 2's right edge (0.6 + 0.2) less its left is not 0.2 in
-// doubles; the group's corner is pressed 5 pixels inside it.
+// doubles, nor the object's (0.1 + 0.2 - 0.2) 0.1; the group's corner is
+// pressed 5 pixels inside it.
 TEST(CanvasGestures, AClickThatMovesNothingMarksNothingModified) {
   const struct {
     const char* name;
     bool photoEdit;
     TIntArray selected;
     QPoint (*at)(const Fixture&);
+    void (*setup)(Fixture&) = nullptr;
   } cases[] = {
       {"the photo in photo-edit mode", true, {2}, [](const Fixture& f) { return f.At(0.7, 0.3); }},
       {"a frame", false, {}, [](const Fixture& f) { return f.At(0.15, 0.2); }},
       {"a frame's corner handle", false, {2}, [](const Fixture& f) { return f.At(0.8, 0.6); }},
       {"a frame's side handle", false, {2}, [](const Fixture& f) { return f.At(0.8, 0.4); }},
       {"the selection's corner handle", false, {0, 1}, [](const Fixture& f) { return f.At(0.45, 0.4) - QPoint(5, 5); }},
+      {"an object's corner handle", false, {}, [](const Fixture& f) { return f.At(0.1, 0.9); }, SelectedObject},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,14 +336,21 @@ TEST(CanvasGestures, AClickThatMovesNothingMarksNothingModified) {
     f.G.PhotoEditMode = c.photoEdit;
     f.State.SelectedSlots = c.selected;
     f.State.SelectedSlotIndex = c.selected.empty() ? -1 : c.selected.back();
+    if (c.setup) c.setup(f);
     const std::vector<TSlotGeom> before = SnapshotAllSlots(*f.Project->Spreads()[0]);
     const QPoint p = c.at(f);
     f.Press(p);
-    ASSERT_TRUE(f.State.DraggingPhoto || f.State.DraggingSlot || f.State.ResizingSlot);
+    ASSERT_TRUE(f.State.DraggingPhoto || f.State.DraggingSlot || f.State.ResizingSlot || f.State.GradDragKind == 2);
     f.MoveTo(p);
     f.Release(p);
     EXPECT_FALSE(f.Project->Modified());
     EXPECT_TRUE(f.Undo.UndoStack().empty());
+    for (const auto& o : f.Project->Spreads()[0]->Objects()) {
+      EXPECT_EQ(o->X, 0.1);
+      EXPECT_EQ(o->Y, 0.7);
+      EXPECT_EQ(o->W, 0.2);
+      EXPECT_EQ(o->H, 0.2);
+    }
     const std::vector<TSlotGeom> after = SnapshotAllSlots(*f.Project->Spreads()[0]);
     for (size_t i = 0; i < after.size(); ++i) {
       SCOPED_TRACE(i);
