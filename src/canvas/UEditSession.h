@@ -489,9 +489,10 @@ class TEditSession {
   TSlotToBackgroundRun BeginSlotToBackground();
   TEditRefresh FinishSlotToBackground(TSlotToBackgroundRun ARun, const QString& APath, int AScope);
   // "Adicionar foto": the selected photo goes into the active frame when that
-  // is empty, else into a new frame laid as AddEmptyFrame lays it, as one step. A photo chosen from outside
-  // the album joins its photo list first (APhotoListChanged). Nothing without
-  // a current spread or a selected photo.
+  // is empty, else into a new frame laid on top as AddEmptyFrame lays it, as
+  // one step. A photo chosen from outside the album joins its photo list
+  // first (APhotoListChanged). Nothing without a current spread or a
+  // selected photo.
   TEditRefresh AddSelectedPhotoToSpread(bool& APhotoListChanged);
 
   // end of photo framing

@@ -17,9 +17,9 @@ inline constexpr double DuplicateSlotOffset = 0.015;
 // three per row from (0.08, 0.18), columns 0.3 and rows 0.2 apart, kept
 // inside the spread.
 void NewSlotPosition(int ACount, double& AX, double& AY);
-// The frames are appended by AppendSpreadFrame: the objects that lay above
-// every frame stay above the new one.
 // Appends an empty frame of the new-frame size at its cascade place; its index.
+// Both appends lay the frame by AppendSpreadFrame: the objects that lay above
+// every frame stay above the new one.
 int AppendEmptySlot(TAlbumSpread& ASpread);
 // Appends a copy of frame ASource (every value, the photo included) shifted by
 // the duplicate offset, kept inside the spread's right and bottom edges; its
