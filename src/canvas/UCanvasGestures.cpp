@@ -361,7 +361,12 @@ void TCanvasGestures::MoveSlotGesture(const TPointerEvent& AEvent) {
   if (!s) return;
   const bool snapping = State->ShowSnap && !(AEvent.Mods & Qt::AltModifier);
   const auto before = GestureGeometry(*Spread());
-  if (State->DraggingPhoto) {
+  if (AEvent.Pt == State->DragStartPoint) {
+    // Back on the pressed pixel: nothing has moved, whatever the handle the
+    // press caught or the rounding a recomputed box would bring.
+    State->SnapGuideX = State->SnapGuideY = -1;
+    RestorePressGeometry(*State, *Spread());
+  } else if (State->DraggingPhoto) {
     if (const auto offsets = PhotoPanOffsets(*State, AEvent.Pt, SlotCanvasRect(Page, *s))) {
       s->PhotoOffsetX = offsets->x();
       s->PhotoOffsetY = offsets->y();

@@ -69,6 +69,36 @@ void CaptureSlotOrigins(TSpreadEditState& AState, const std::vector<std::unique_
   }
 }
 
+void RestorePressGeometry(const TSpreadEditState& AState, TAlbumSpread& ASpread) {
+  auto& frames = ASpread.Slots();
+  const int active = AState.SelectedSlotIndex;
+  TPhotoSlot* s = active >= 0 && active < int(frames.size()) ? frames[size_t(active)].get() : nullptr;
+  if (AState.DraggingPhoto) {
+    if (!s) return;
+    s->PhotoOffsetX = AState.DragStartOffsetX;
+    s->PhotoOffsetY = AState.DragStartOffsetY;
+  } else if (AState.DraggingSlot || AState.GroupResizing) {
+    for (int i : GestureSlots(AState)) {
+      if (i >= int(frames.size()) || !HasPressGeometry(AState.GroupOriginalX, i) ||
+          !HasPressGeometry(AState.GroupOriginalY, i))
+        continue;
+      TPhotoSlot& m = *frames[size_t(i)];
+      m.X = AState.GroupOriginalX[size_t(i)];
+      m.Y = AState.GroupOriginalY[size_t(i)];
+      if (AState.GroupResizing && HasPressGeometry(AState.GroupOriginalW, i) &&
+          HasPressGeometry(AState.GroupOriginalH, i)) {
+        m.Width = AState.GroupOriginalW[size_t(i)];
+        m.Height = AState.GroupOriginalH[size_t(i)];
+      }
+    }
+  } else if (AState.ResizingSlot && s) {
+    s->X = AState.DragStartSlotX;
+    s->Y = AState.DragStartSlotY;
+    s->Width = AState.DragStartSlotW;
+    s->Height = AState.DragStartSlotH;
+  }
+}
+
 std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
                                       bool AShift) {
   if (!PageUsable(APage) || AState.GradDragKind == 0) return std::nullopt;
@@ -77,6 +107,7 @@ std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt
   const double x0 = AState.GradD0X, y0 = AState.GradD0Y, w0 = AState.GradD0W, h0 = AState.GradD0H;
   const int hx = AState.GradDragHX, hy = AState.GradDragHY;
   TFracBox box{x0, y0, w0, h0};
+  if (APt == AState.GradDragStart) return box;  // nothing moved: no rounding of a recomputed box
   if (AState.GradDragKind == 1) {
     box.X = Clamp(x0 + dx, -2, 2);
     box.Y = Clamp(y0 + dy, -2, 2);

@@ -31,10 +31,16 @@ struct TFracBox {
 };
 
 // The selected object's new box during a move (kind 1) or a handle resize
-// (kind 2); Shift frees a corner from the aspect ratio. None for a page under
-// one pixel or no object gesture.
+// (kind 2); Shift frees a corner from the aspect ratio; on the pressed pixel
+// the press box bit for bit. None for a page under one pixel or no object
+// gesture.
 std::optional<TFracBox> ObjectDragBox(const TSpreadEditState& AState, QPoint APt, const TCanvasRect& APage,
                                       bool AShift);
+
+// Puts the frames the running slot gesture (photo pan, slot move, slot or
+// group resize) works on back as the press found them, bit for bit: a pointer
+// on the pressed pixel has moved nothing.
+void RestorePressGeometry(const TSpreadEditState& AState, TAlbumSpread& ASpread);
 
 // The active slot's photo offsets while its photo is panned: half the slot's
 // width of travel is one offset unit, the photo following the pointer. None

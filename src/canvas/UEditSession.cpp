@@ -52,8 +52,8 @@ void TEditSession::PushGeomStep(int ASpreadIndex, const TIntArray& AIndices, con
 }
 
 void TEditSession::PushAddStep(int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot, const TIntArray& ASelBefore,
-                               int AActiveBefore) {
-  FUndo.PushAddStep(UndoContext(), ASpreadIndex, AAddedIndex, ASlot, ASelBefore, AActiveBefore);
+                               int AActiveBefore, const TObjectZArray& AZBefore) {
+  FUndo.PushAddStep(UndoContext(), ASpreadIndex, AAddedIndex, ASlot, ASelBefore, AActiveBefore, AZBefore);
 }
 
 void TEditSession::PushDeleteStep(int ASpreadIndex, const TIntArray& APositions, const TSlotGeomArray& AValues,

@@ -111,8 +111,9 @@ class TEditSession {
   // --- recording (after the edit, against the current state) -----------------
   void PushGeomStep(int ASpreadIndex, const TIntArray& AIndices, const TSlotGeomArray& ABefore,
                     const TIntArray& ASelBefore, int AActiveBefore, bool AUsageChanged);
+  // AZBefore: the spread's objects' Z from before the append (see TUndoHistory).
   void PushAddStep(int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot, const TIntArray& ASelBefore,
-                   int AActiveBefore);
+                   int AActiveBefore, const TObjectZArray& AZBefore = {});
   void PushDeleteStep(int ASpreadIndex, const TIntArray& APositions, const TSlotGeomArray& AValues,
                       const TIntArray& ASelBefore, int AActiveBefore, int ASlotCountBefore, bool AUsageChanged);
   void PushSlotMoveStep(int ASpreadIndex, int AFrom, int ATo, const TIntArray& ASelBefore, int AActiveBefore);
@@ -155,7 +156,8 @@ class TEditSession {
   // What the floating context bar offers for the selection.
   TContextBarState ContextBarState() const { return ComputeContextBarState(FProject.get(), FEdit); }
   // Appends an empty frame, or a copy of the active one, as one add step; the
-  // new frame is selected alone.
+  // new frame is selected alone, and the objects that lay above every frame
+  // lie above it.
   TEditRefresh AddEmptyFrame();
   TEditRefresh DuplicateActiveFrame();
   // Removes the selected frames, else the active one, as one delete step. In
@@ -487,9 +489,10 @@ class TEditSession {
   TSlotToBackgroundRun BeginSlotToBackground();
   TEditRefresh FinishSlotToBackground(TSlotToBackgroundRun ARun, const QString& APath, int AScope);
   // "Adicionar foto": the selected photo goes into the active frame when that
-  // is empty, else into a new frame, as one step. A photo chosen from outside
-  // the album joins its photo list first (APhotoListChanged). Nothing without
-  // a current spread or a selected photo.
+  // is empty, else into a new frame laid on top as AddEmptyFrame lays it, as
+  // one step. A photo chosen from outside the album joins its photo list
+  // first (APhotoListChanged). Nothing without a current spread or a
+  // selected photo.
   TEditRefresh AddSelectedPhotoToSpread(bool& APhotoListChanged);
 
   // end of photo framing
@@ -519,14 +522,15 @@ class TEditSession {
   TIntArray CurrentSpreadPhotoIndices() const;
   // A new suggestion may be asked for the current spread.
   bool GuidedSuggestAvailable() const;
-  // Recomposes the spread for the photos (none: the spread emptied, as one
-  // step when it is the current one); a recomposition empties the history.
+  // Recomposes the spread for the photos as one layout step (none: the spread
+  // emptied, as one delete step when it is the current one).
   TGuidedResult RecomposeGuidedSpread(int ASpreadIndex, const TIntArray& APhotos);
   // Fills the right (else the left) page of the current spread with the
   // selected frame's photo, as one layout step.
   TGuidedResult FillPage(bool ARight);
   // Moves the photo of the source spread's frame to the target spread, both
-  // recomposed, as one step; the window then goes to the target spread.
+  // recomposed, as one step after an open frame edit's; the window then goes
+  // to the target spread.
   TGuidedResult GuidedMovePhoto(int ASourceSpread, int ATargetSpread, int ASourceSlot, int APhotoIndex);
   // Shows the next layout of the current spread's photo set, starting a new
   // cycle when the set or the spread changed, as one layout step.

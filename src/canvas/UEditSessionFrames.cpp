@@ -26,7 +26,8 @@ constexpr double ZOrderTolerance = 0.000001;
 QString GapText(double AGapMm) { return VYXFormatOneDecimal(AGapMm, DecimalSeparator()); }
 
 // Appends an empty frame (ASource -1) or a copy of frame ASource to the
-// current spread as one add step; the new frame is selected alone.
+// current spread as one add step, the objects it raised above the new frame
+// included; the new frame is selected alone.
 TEditRefresh AppendSlotStep(TEditSession& ASession, TAlbumSpread& ASpread, int ASource) {
   const QString refusal = SpreadGrowthRefusal(*ASession.Project(), ASession.Edit().CurrentSpread, 1, 0);
   if (!refusal.isEmpty()) return TEditRefresh::Refused(refusal);
@@ -34,11 +35,12 @@ TEditRefresh AppendSlotStep(TEditSession& ASession, TAlbumSpread& ASpread, int A
   TIntArray selBefore;
   int activeBefore = -1;
   ASession.CopySelection(selBefore, activeBefore);
+  const TObjectZArray zBefore = ObjectZOrders(ASpread);
   const int added = ASource < 0 ? AppendEmptySlot(ASpread) : AppendDuplicateSlot(ASpread, ASource);
   TSpreadEditState& edit = ASession.Edit();
   edit.SelectedSlotIndex = added;
   edit.SelectedSlots = {added};
-  ASession.PushAddStep(edit.CurrentSpread, added, *ASpread.Slots()[size_t(added)], selBefore, activeBefore);
+  ASession.PushAddStep(edit.CurrentSpread, added, *ASpread.Slots()[size_t(added)], selBefore, activeBefore, zBefore);
   edit.SwapSourceSlot = -1;
   // Only a copy can hold a photo.
   return TEditRefresh::SlotEdit(edit.CurrentSpread, false, ASource >= 0);

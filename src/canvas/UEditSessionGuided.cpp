@@ -177,8 +177,10 @@ TGuidedResult TEditSession::RecomposeGuidedSpread(int ASpreadIndex, const TIntAr
 
   if (n == 0) {
     if (ASpreadIndex != FEdit.CurrentSpread) {
-      DiscardUndoHistory();
-      ReplaceSpreadFrames(spread, {});
+      RunAsLayoutStep(ASpreadIndex, [&] {
+        ReplaceSpreadFrames(spread, {});
+        return true;
+      });
     } else if (!spread.Slots().empty()) {
       // Emptying the current spread is one step that undo puts back.
       CommitPendingSlotEdit(false);
@@ -204,16 +206,22 @@ TGuidedResult TEditSession::RecomposeGuidedSpread(int ASpreadIndex, const TIntAr
   TIntArray scores;
   GuidedRatiosScoresFor(FProject.get(), ASpreadIndex, APhotos, ratios, scores);
   TSpreadPlan winner;
-  QStringList diag;
-  if (!GuidedComposeSpreadInPlace(FProject.get(), &FTemplates, ASpreadIndex, APhotos, ratios, scores, winner, &diag)) {
-    r.Warning = QStringLiteral("A montagem guiada não conseguiu acomodar as %1 fotos numa única lâmina. "
-                               "Nada foi alterado.")
-                    .arg(n);
-    return r;
-  }
-  if (UndonePastLimits(*FProject, {{&spread, &before}}, r)) return r;
-  RestoreGuidedInstanceRotations(FProject.get(), ASpreadIndex, before.Frames);
-  DiscardUndoHistory();
+  const bool composed = RunAsLayoutStep(ASpreadIndex, [&] {
+    QStringList diag;
+    if (!GuidedComposeSpreadInPlace(FProject.get(), &FTemplates, ASpreadIndex, APhotos, ratios, scores, winner,
+                                    &diag)) {
+      r.Warning = QStringLiteral("A montagem guiada não conseguiu acomodar as %1 fotos numa única lâmina. "
+                                 "Nada foi alterado.")
+                      .arg(n);
+      return false;
+    }
+    if (UndonePastLimits(*FProject, {{&spread, &before}}, r)) return false;
+    RestoreGuidedInstanceRotations(FProject.get(), ASpreadIndex, before.Frames);
+    // The step ends with the selection the command leaves, none.
+    FEdit.ClearSlotSelection();
+    return true;
+  });
+  if (!composed) return r;  // with the warning
   Observe([&] {
     EditorialProfileStageSuggestion(ASpreadIndex, winner, FProject->SpreadWidthCm(), FProject->SpreadHeightCm(),
                                     &spread.Slots(), ratios, scores);
@@ -280,6 +288,8 @@ TGuidedResult TEditSession::GuidedMovePhoto(int ASourceSpread, int ATargetSpread
   if (!CanEditSpread(ASourceSpread) || !CanEditSpread(ATargetSpread)) return Refused();
   TAlbumSpread& source = *FProject->Spreads()[size_t(ASourceSpread)];
   TAlbumSpread& target = *FProject->Spreads()[size_t(ATargetSpread)];
+  // An open frame edit is its own step, before the move's.
+  CommitPendingSlotEdit(false);
   const TSpreadLayoutCopy sourceBefore = CopySpreadLayout(source);
   const TSpreadLayoutCopy targetBefore = CopySpreadLayout(target);
   // The moved photo takes its quarter turn along to the target.
@@ -298,7 +308,6 @@ TGuidedResult TEditSession::GuidedMovePhoto(int ASourceSpread, int ATargetSpread
   if (UndonePastLimits(*FProject, {{&source, &sourceBefore}, {&target, &targetBefore}}, r)) return r;
   RestoreGuidedInstanceRotations(FProject.get(), ASourceSpread, sourceBefore.Frames);
   RestoreGuidedInstanceRotations(FProject.get(), ATargetSpread, keep);
-  DiscardUndoHistory();
   PushGuidedLocalMoveStep(ASourceSpread, sourceBefore, ATargetSpread, targetBefore);
   FEdit.SwapSourceSlot = -1;
   FPageThumbnails.Invalidate(ASourceSpread);

@@ -426,7 +426,8 @@ TEditRefresh TEditSession::AddSelectedPhotoToSpread(bool& APhotoListChanged) {
   APhotoListChanged = false;
   if (!FEdit.HasCurrentSpread(FProject.get())) return TEditRefresh::None();
   QStringList& photos = FProject->PhotoFiles();
-  auto& frames = FProject->Spreads()[size_t(FEdit.CurrentSpread)]->Slots();
+  TAlbumSpread& spread = *FProject->Spreads()[size_t(FEdit.CurrentSpread)];
+  auto& frames = spread.Slots();
   const bool reuse = FEdit.SelectedSlotIndex >= 0 && FEdit.SelectedSlotIndex < int(frames.size()) &&
                      frames[size_t(FEdit.SelectedSlotIndex)]->PhotoIndex < 0;
   const bool outsidePhoto = FEdit.SelectedPhotoIndex < 0 && !FEdit.SelectedPhotoFile.isEmpty() &&
@@ -446,13 +447,15 @@ TEditRefresh TEditSession::AddSelectedPhotoToSpread(bool& APhotoListChanged) {
 
   TIntArray selBefore;
   int activeBefore = -1;
+  TObjectZArray zBefore;
   int slotIndex = FEdit.SelectedSlotIndex;
   if (reuse) {
     BeginPendingSlotEditSet({slotIndex});
   } else {
     if (FUndo.PendingSlotEditOpen()) CommitPendingSlotEdit(false);
     CopySelection(selBefore, activeBefore);
-    frames.push_back(std::make_unique<TPhotoSlot>(NewPhotoSlot(int(frames.size()))));
+    zBefore = ObjectZOrders(spread);
+    AppendSpreadFrame(spread, std::make_unique<TPhotoSlot>(NewPhotoSlot(int(frames.size()))));
     slotIndex = int(frames.size()) - 1;
     FEdit.SelectedSlotIndex = slotIndex;
   }
@@ -463,7 +466,7 @@ TEditRefresh TEditSession::AddSelectedPhotoToSpread(bool& APhotoListChanged) {
   if (reuse)
     CommitPendingSlotEdit(true);
   else
-    PushAddStep(FEdit.CurrentSpread, slotIndex, slot, selBefore, activeBefore);
+    PushAddStep(FEdit.CurrentSpread, slotIndex, slot, selBefore, activeBefore, zBefore);
 
   FEdit.SelectedSlots = {slotIndex};
   FEdit.SelectedSlotIndex = slotIndex;

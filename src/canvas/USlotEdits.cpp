@@ -21,7 +21,7 @@ int AppendEmptySlot(TAlbumSpread& ASpread) {
   slot->Height = NewSlotHeight;
   NewSlotPosition(int(ASpread.Slots().size()), slot->X, slot->Y);
   slot->PhotoIndex = -1;
-  ASpread.Slots().push_back(std::move(slot));
+  AppendSpreadFrame(ASpread, std::move(slot));
   return int(ASpread.Slots().size()) - 1;
 }
 
@@ -30,7 +30,7 @@ int AppendDuplicateSlot(TAlbumSpread& ASpread, int ASource) {
   auto slot = std::make_unique<TPhotoSlot>(*ASpread.Slots()[size_t(ASource)]);
   slot->X = std::min(slot->X + DuplicateSlotOffset, 1 - slot->Width);
   slot->Y = std::min(slot->Y + DuplicateSlotOffset, 1 - slot->Height);
-  ASpread.Slots().push_back(std::move(slot));
+  AppendSpreadFrame(ASpread, std::move(slot));
   return int(ASpread.Slots().size()) - 1;
 }
 

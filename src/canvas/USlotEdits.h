@@ -18,6 +18,8 @@ inline constexpr double DuplicateSlotOffset = 0.015;
 // inside the spread.
 void NewSlotPosition(int ACount, double& AX, double& AY);
 // Appends an empty frame of the new-frame size at its cascade place; its index.
+// Both appends lay the frame by AppendSpreadFrame: the objects that lay above
+// every frame stay above the new one.
 int AppendEmptySlot(TAlbumSpread& ASpread);
 // Appends a copy of frame ASource (every value, the photo included) shifted by
 // the duplicate offset, kept inside the spread's right and bottom edges; its

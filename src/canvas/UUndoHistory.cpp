@@ -165,7 +165,8 @@ void TUndoHistory::PushGeomStep(const TUndoContext& AContext, int ASpreadIndex, 
 }
 
 void TUndoHistory::PushAddStep(const TUndoContext& AContext, int ASpreadIndex, int AAddedIndex,
-                               const TPhotoSlot& ASlot, const TIntArray& ASelBefore, int AActiveBefore) {
+                               const TPhotoSlot& ASlot, const TIntArray& ASelBefore, int AActiveBefore,
+                               const TObjectZArray& AZBefore) {
   const TAlbumSpread* spread = SpreadAt(AContext.Project, ASpreadIndex);
   if (!spread) return;
   auto step = NewSelectionStep(uskAdd, ASpreadIndex, AContext, ASelBefore, AActiveBefore);
@@ -173,6 +174,10 @@ void TUndoHistory::PushAddStep(const TUndoContext& AContext, int ASpreadIndex, i
   step->Indices = {AAddedIndex};
   step->AddGeom = SnapshotSlot(ASlot);
   step->UsageChanged = ASlot.PhotoIndex >= 0;
+  if (!AZBefore.empty()) {
+    step->ZBefore = AZBefore;
+    NoteObjectZAfter(*spread, step->ZBefore, step->ZAfter);
+  }
   RegisterUndoStep(std::move(step));
 }
 

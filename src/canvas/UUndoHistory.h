@@ -67,9 +67,9 @@ struct TUndoStep {
   int SpreadIndex2 = -1;
   TSlotGeomArray Before2, After2;
   int MoveDelta = 0;
-  // The objects' Z of a whole-layout step's spread (ZBefore2 and ZAfter2: its
-  // second spread's) before and after the edit; both empty when the edit
-  // left them as they were.
+  // The objects' Z of a whole-layout or add step's spread (ZBefore2 and
+  // ZAfter2: its second spread's) before and after the edit; both empty when
+  // the edit left them as they were.
   TObjectZArray ZBefore, ZAfter, ZBefore2, ZAfter2;
 
   // The step owns the removed spread.
@@ -135,9 +135,11 @@ class TUndoHistory {
   void PushGeomStep(const TUndoContext& AContext, int ASpreadIndex, const TIntArray& AIndices,
                     const TSlotGeomArray& ABefore, const TIntArray& ASelBefore, int AActiveBefore,
                     bool AUsageChanged);
-  // After ASlot was appended to the spread at AAddedIndex.
+  // After ASlot was appended to the spread at AAddedIndex. AZBefore holds the
+  // spread's objects' Z from before the append when it may have raised them
+  // (empty: it left them as they were); the step keeps them only when changed.
   void PushAddStep(const TUndoContext& AContext, int ASpreadIndex, int AAddedIndex, const TPhotoSlot& ASlot,
-                   const TIntArray& ASelBefore, int AActiveBefore);
+                   const TIntArray& ASelBefore, int AActiveBefore, const TObjectZArray& AZBefore = {});
   // After the frames at the ascending positions were removed.
   void PushDeleteStep(const TUndoContext& AContext, int ASpreadIndex, const TIntArray& APositions,
                       const TSlotGeomArray& AValues, const TIntArray& ASelBefore, int AActiveBefore,

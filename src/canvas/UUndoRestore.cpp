@@ -150,15 +150,16 @@ bool RestoreSlots(TAlbumProject& AProject, TPageThumbnailCache& AThumbs, TSpread
   auto& frames = spread->Slots();
   const int n = int(frames.size());
   switch (AStep.Kind) {
-    case uskAdd:
-      if (AUndo) {
-        if (AStep.SlotCount + 1 != n) return false;
+    case uskAdd: {
+      const TObjectZArray& z = AUndo ? AStep.ZBefore : AStep.ZAfter;
+      if (!ObjectZFits(*spread, z) || AStep.SlotCount + (AUndo ? 1 : 0) != n) return false;
+      if (AUndo)
         frames.pop_back();
-      } else {
-        if (AStep.SlotCount != n) return false;
+      else
         frames.push_back(NewSlot(AStep.AddGeom));
-      }
+      if (!z.empty()) RestoreObjectZOrders(*spread, z);
       break;
+    }
     case uskDelete:
       if (AStep.Before.size() != AStep.Indices.size()) return false;
       if (AUndo) {

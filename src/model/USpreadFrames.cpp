@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 TSlotGeom SnapshotSlot(const TPhotoSlot& ASlot) { return static_cast<const TSlotGeom&>(ASlot); }
 
@@ -74,5 +75,11 @@ bool KeepObjectsAboveNewFrames(TAlbumSpread& ASpread, int AFramesBefore) {
 bool ReplaceSpreadFrames(TAlbumSpread& ASpread, TFrameList AFrames) {
   const int before = int(ASpread.Slots().size());
   ASpread.Slots() = std::move(AFrames);
+  return KeepObjectsAboveNewFrames(ASpread, before);
+}
+
+bool AppendSpreadFrame(TAlbumSpread& ASpread, std::unique_ptr<TPhotoSlot> AFrame) {
+  const int before = int(ASpread.Slots().size());
+  ASpread.Slots().push_back(std::move(AFrame));
   return KeepObjectsAboveNewFrames(ASpread, before);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A spread's frames as values, and replacing them wholesale: the one way a
-// command lays new frames on a spread, which keeps the objects that lay above
-// the old frames above the new ones.
+// A spread's frames as values, and replacing them wholesale or adding one on
+// top: the one way a command lays new frames on a spread, which keeps the
+// objects that lay above the old frames above the new ones.
 
 #include <memory>
 #include <vector>
@@ -45,3 +45,7 @@ bool RestoreSpreadLayout(TAlbumSpread& ASpread, const TSpreadLayoutCopy& ACopy);
 // themselves is kept, and objects that lay below an old frame keep their Z.
 // True when an object's Z changed.
 bool ReplaceSpreadFrames(TAlbumSpread& ASpread, TFrameList AFrames);
+// Lays AFrame above every frame of the spread by the same rule: the objects
+// that lay above every frame lie above the new one too. True when an object's
+// Z changed.
+bool AppendSpreadFrame(TAlbumSpread& ASpread, std::unique_ptr<TPhotoSlot> AFrame);

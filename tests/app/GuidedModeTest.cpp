@@ -181,12 +181,15 @@ TEST(GuidedMode, RecomposingRefusesASeventeenthPhotoAProtectedSpreadAndAnEmptyLi
   EXPECT_EQ(modals.Unexpected(), 0);
 }
 
-TEST(GuidedMode, EmptyingTheCurrentSpreadIsOneStepAndAnotherSpreadEmptiesTheHistory) {
+TEST(GuidedMode, RecomposingOrEmptyingASpreadIsOneStepAfterTheEarlierOnes) {
   TGuidedWindow g(4);
   TFrmMain& w = g.w;
   ASSERT_TRUE(w.TryRecomposeGuidedSpread(0, {0, 1}));
   ASSERT_TRUE(w.TryRecomposeGuidedSpread(1, {2, 3}));
-  EXPECT_TRUE(w.UndoStack().empty());  // a recomposition records nothing
+  ASSERT_EQ(w.UndoStack().size(), 2u);  // a layout step each
+  EXPECT_EQ(w.UndoStack()[1]->Kind, uskPasteLamina);
+  EXPECT_EQ(w.UndoStack()[1]->SpreadIndex, 1);
+  const TSlotGeomArray second = SnapshotAllSlots(g.Spread(1));
 
   // The last photo of the current spread was cleared: every frame goes.
   g.Spread(0).Slots()[1]->PhotoIndex = -1;
@@ -195,18 +198,21 @@ TEST(GuidedMode, EmptyingTheCurrentSpreadIsOneStepAndAnotherSpreadEmptiesTheHist
   ASSERT_TRUE(w.TryRecomposeGuidedSpread(w.Session().CurrentSpreadPhotoIndices()));
   EXPECT_TRUE(g.Spread(0).Slots().empty());
   EXPECT_EQ(w.StatusText(), QStringLiteral("Montagem guiada: lâmina vazia"));
-  ASSERT_EQ(w.UndoStack().size(), 1u);
-  const TUndoStep& step = *w.UndoStack()[0];
+  ASSERT_EQ(w.UndoStack().size(), 3u);
+  const TUndoStep& step = *w.UndoStack()[2];
   EXPECT_EQ(step.Kind, uskDelete);
   EXPECT_EQ(step.SpreadIndex, 0);
   EXPECT_EQ(step.SlotCount, int(before.size()));
   EXPECT_EQ(step.Indices, Range(0, int(before.size())));
   EXPECT_TRUE(SameFrames(step.Before, before));
 
+  // Another spread emptied: a layout step of that spread.
   ASSERT_TRUE(w.TryRecomposeGuidedSpread(1, {}));
   EXPECT_TRUE(g.Spread(1).Slots().empty());
-  EXPECT_TRUE(w.UndoStack().empty());
-  EXPECT_TRUE(w.RedoStack().empty());
+  ASSERT_EQ(w.UndoStack().size(), 4u);
+  EXPECT_EQ(w.UndoStack()[3]->Kind, uskPasteLamina);
+  EXPECT_EQ(w.UndoStack()[3]->SpreadIndex, 1);
+  EXPECT_TRUE(SameFrames(w.UndoStack()[3]->Before, second));
 }
 
 TEST(GuidedMode, EachInstanceKeepsItsQuarterTurnAndTheEngineSeesTheTurnedRatio) {
@@ -272,7 +278,7 @@ TEST(GuidedMode, NewSuggestionCyclesThroughTheLayoutsOfTheSamePhotos) {
                                QStringLiteral("PÁGINAS  •  sugestão 3 de 3") + sameSet,
                                QStringLiteral("PÁGINAS  •  sugestão 1 de 3") + sameSet}));
   EXPECT_EQ(QSet<QString>(layouts.begin(), layouts.end()).size(), 3);
-  EXPECT_EQ(w.UndoStack().size(), 3u) << "one step a suggestion";
+  EXPECT_EQ(w.UndoStack().size(), 4u) << "the recomposition's step, then one a suggestion";
 
   // A photo added to the spread starts a new cycle at its second layout (two
   // layouts of three frames in the library now).
@@ -410,8 +416,8 @@ TEST(GuidedMode, AMovedPhotoIsOneStepOverBothSpreadsAndAFailedMoveChangesNothing
     EXPECT_EQ(slot->PhotoRotationDeg, expected) << slot->PhotoIndex;
     EXPECT_EQ(slot->PhotoStraightenDeg, slot->PhotoIndex == moved ? 3.5 : 0.0) << slot->PhotoIndex;
   }
-  ASSERT_EQ(w.UndoStack().size(), 1u);
-  const TUndoStep& step = *w.UndoStack()[0];
+  ASSERT_EQ(w.UndoStack().size(), 3u) << "after the recompositions' steps";
+  const TUndoStep& step = *w.UndoStack()[2];
   EXPECT_EQ(step.Kind, uskGuidedLocalMove);
   EXPECT_EQ(step.SpreadIndex, 0);
   EXPECT_EQ(step.SpreadIndex2, 1);

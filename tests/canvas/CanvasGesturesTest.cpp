@@ -247,27 +247,88 @@ TEST(CanvasGestures, GuidedFilledSlotArmsADragAfterSixPixels) {
   }
 }
 
+// The photo follows the pointer across and down, repainted at each report.
 TEST(CanvasGestures, PhotoEditModePansThePhoto) {
+  const struct {
+    const char* name;
+    double toX, toY;  // where the drag from (0.7, 0.3) ends
+    double offsetX, offsetY;
+  } cases[] = {
+      {"across, half the 0.2-wide slot", 0.8, 0.3, -1.0, 0.0},
+      {"straight down, a quarter of the 0.4-high slot", 0.7, 0.4, 0.0, -0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.G.PhotoEditMode = true;
+    const QPoint from = f.At(0.7, 0.3), to = f.At(c.toX, c.toY);
+    f.Press(from);
+    const int repaints = f.Repaints;
+    f.MoveTo((from + to) / 2);
+    f.MoveTo(to);
+    EXPECT_EQ(f.Repaints - repaints, 2) << "a repaint at each report";
+    f.Release(to);
+    EXPECT_NEAR(f.Slot(2).PhotoOffsetX, c.offsetX, 1e-12);
+    EXPECT_NEAR(f.Slot(2).PhotoOffsetY, c.offsetY, 1e-12);
+    EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
+    EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+    EXPECT_TRUE(f.Project->Modified());
+  }
+}
+
+// A side handle moves its one edge: the frame's width comes out of the
+// pixels bit for bit as it was, only the height follows the pointer.
+TEST(CanvasGestures, ABottomHandleChangesTheHeightAtEveryReport) {
   Fixture f;
-  f.G.PhotoEditMode = true;
-  f.Drag(f.At(0.7, 0.3), f.At(0.8, 0.3));  // half the 0.2-wide slot
-  EXPECT_NEAR(f.Slot(2).PhotoOffsetX, -1.0, 1e-12);
-  EXPECT_DOUBLE_EQ(f.Slot(2).X, 0.6);
-  EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+  f.AddSlot(0.5, 0.65, 0.25, 0.2, -1);
+  f.State.SelectedSlots = {3};
+  f.State.SelectedSlotIndex = 3;
+  const QPoint handle = f.At(0.625, 0.85);
+  f.Press(handle);
+  ASSERT_TRUE(f.State.ResizingSlot);
+  int repaints = f.Repaints;
+  for (const QPoint p : {handle + QPoint(0, 12), handle + QPoint(0, 25)}) {
+    f.MoveTo(p);
+    EXPECT_EQ(f.Repaints, ++repaints) << "a repaint at each report";
+  }
+  f.Release(handle + QPoint(0, 25));
+  EXPECT_NEAR(f.Slot(3).Height, 0.25, 1e-12);
+  EXPECT_EQ(f.Slot(3).Width, 0.25);
+  EXPECT_EQ(f.Slot(3).X, 0.5);
   EXPECT_TRUE(f.Project->Modified());
+  EXPECT_EQ(f.Undo.UndoStack().size(), 1u);
+}
+
+// An image object at (0.1, 0.7), 0.2 x 0.2, selected.
+void SelectedObject(Fixture& f) {
+  auto object = std::make_unique<TSpreadObject>();
+  object->X = 0.1;
+  object->Y = 0.7;
+  object->W = object->H = 0.2;
+  f.Project->Spreads()[0]->Objects().push_back(std::move(object));
+  f.G.Host.ObjectAt = [&f](QPoint p) { return p.y() >= f.At(0, 0.6).y() ? 0 : -1; };
+  f.State.SelectedGradient = 0;
 }
 
 // A press, a move report on the pressed pixel (as a mouse sends one) and a
-// release change nothing, record nothing and mark nothing modified.
+// release change nothing, bit for bit, record nothing and mark nothing
+// modified. Slot 2's right edge (0.6 + 0.2) less its left is not 0.2 in
+// doubles, nor the object's (0.1 + 0.2 - 0.2) 0.1; the group's corner is
+// pressed 5 pixels inside it.
 TEST(CanvasGestures, AClickThatMovesNothingMarksNothingModified) {
   const struct {
     const char* name;
     bool photoEdit;
     TIntArray selected;
     QPoint (*at)(const Fixture&);
+    void (*setup)(Fixture&) = nullptr;
   } cases[] = {
       {"the photo in photo-edit mode", true, {2}, [](const Fixture& f) { return f.At(0.7, 0.3); }},
       {"a frame", false, {}, [](const Fixture& f) { return f.At(0.15, 0.2); }},
+      {"a frame's corner handle", false, {2}, [](const Fixture& f) { return f.At(0.8, 0.6); }},
+      {"a frame's side handle", false, {2}, [](const Fixture& f) { return f.At(0.8, 0.4); }},
+      {"the selection's corner handle", false, {0, 1}, [](const Fixture& f) { return f.At(0.45, 0.4) - QPoint(5, 5); }},
+      {"an object's corner handle", false, {}, [](const Fixture& f) { return f.At(0.1, 0.9); }, SelectedObject},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,16 +336,31 @@ TEST(CanvasGestures, AClickThatMovesNothingMarksNothingModified) {
     f.G.PhotoEditMode = c.photoEdit;
     f.State.SelectedSlots = c.selected;
     f.State.SelectedSlotIndex = c.selected.empty() ? -1 : c.selected.back();
+    if (c.setup) c.setup(f);
     const std::vector<TSlotGeom> before = SnapshotAllSlots(*f.Project->Spreads()[0]);
     const QPoint p = c.at(f);
     f.Press(p);
-    ASSERT_TRUE(f.State.DraggingPhoto || f.State.DraggingSlot);
+    ASSERT_TRUE(f.State.DraggingPhoto || f.State.DraggingSlot || f.State.ResizingSlot || f.State.GradDragKind == 2);
     f.MoveTo(p);
     f.Release(p);
     EXPECT_FALSE(f.Project->Modified());
     EXPECT_TRUE(f.Undo.UndoStack().empty());
+    for (const auto& o : f.Project->Spreads()[0]->Objects()) {
+      EXPECT_EQ(o->X, 0.1);
+      EXPECT_EQ(o->Y, 0.7);
+      EXPECT_EQ(o->W, 0.2);
+      EXPECT_EQ(o->H, 0.2);
+    }
     const std::vector<TSlotGeom> after = SnapshotAllSlots(*f.Project->Spreads()[0]);
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(GeomEqual(after[i], before[i])) << i;
+    for (size_t i = 0; i < after.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(after[i].X, before[i].X);
+      EXPECT_EQ(after[i].Y, before[i].Y);
+      EXPECT_EQ(after[i].Width, before[i].Width);
+      EXPECT_EQ(after[i].Height, before[i].Height);
+      EXPECT_EQ(after[i].PhotoOffsetX, before[i].PhotoOffsetX);
+      EXPECT_EQ(after[i].PhotoOffsetY, before[i].PhotoOffsetY);
+    }
   }
 }
 

@@ -18,7 +18,8 @@ namespace {
 enum TAtLimit { alSpreadFrames, alSpreadObjects, alSpreads, alAlbum };
 
 // An album at one limit: spread 0 shows photos 0 and 1 in two frames (500
-// frames with alSpreadFrames) and holds 500 objects with alSpreadObjects;
+// frames with alSpreadFrames) under a title, and holds 500 objects with
+// alSpreadObjects;
 // alSpreads makes 1,000 spreads, alAlbum adds spreads of objects up to
 // 100,000 frames and objects in all. The library has column layouts of one to
 // four frames and, last, one of 501 frames. Frame 0 and photo 2 are selected;
@@ -36,6 +37,7 @@ struct TCapSession {
     TAlbumSpread& first = *p->Spreads()[0];
     AddFrame(first, 0.05, 0.05, 0.4, 0.9, 0);
     AddFrame(first, 0.55, 0.05, 0.4, 0.9, 1);
+    AddTextObject(first, 1);
     if (ALimit == alSpreadFrames)
       while (first.Slots().size() < size_t(kMaxSlotsPerSpread)) AddFrame(first, 0.1, 0.1, 0.1, 0.1);
     if (ALimit == alSpreadObjects)
@@ -67,13 +69,13 @@ struct TCapSession {
   // Everything a refused command must leave as it was.
   struct TState {
     TSpreadSlotSnapshotArray Frames;
-    std::vector<size_t> Objects;
+    std::vector<TObjectZArray> ObjectZ;  // every spread's objects' order
     QStringList Photos;
     size_t UndoSteps = 0, RedoSteps = 0;
     TIntArray Selection;
     bool Modified = false;
     bool operator==(const TState& B) const {
-      return SameFrames(Frames, B.Frames) && Objects == B.Objects && Photos == B.Photos &&
+      return SameFrames(Frames, B.Frames) && ObjectZ == B.ObjectZ && Photos == B.Photos &&
              UndoSteps == B.UndoSteps && RedoSteps == B.RedoSteps && Selection == B.Selection &&
              Modified == B.Modified;
     }
@@ -81,7 +83,7 @@ struct TCapSession {
   TState State() const {
     TState state{S.SnapshotAllSpreadSlots(), {}, S.Project()->PhotoFiles(), S.Undo().UndoStack().size(),
                  S.Undo().RedoStack().size(), S.Edit().SelectedSlots, S.Project()->Modified()};
-    for (const auto& spread : S.Project()->Spreads()) state.Objects.push_back(spread->Objects().size());
+    for (const auto& spread : S.Project()->Spreads()) state.ObjectZ.push_back(ObjectZOrders(*spread));
     return state;
   }
 };

@@ -182,7 +182,8 @@ struct TGuidedSession {
     S.Edit().CurrentSpread = 0;
     S.Edit().SelectedSlots = {0};
     S.Edit().SelectedSlotIndex = 0;
-    // A step the commands that change nothing keep.
+    // A step the commands that change nothing keep, alone in the history.
+    S.DiscardUndoHistory();
     S.CommitLayoutStep(S.BeginLayoutStep(2));
   }
   TAlbumSpread& Spread(int AIndex) { return *S.Project()->Spreads()[size_t(AIndex)]; }
@@ -263,13 +264,17 @@ TEST(EditSessionGuided, ARefusedCommandSaysWhyAndChangesNothing) {
   }
 }
 
-TEST(EditSessionGuided, ARecompositionEmptiesTheHistoryAndEmptyingTheCurrentSpreadIsOneStep) {
+// Each recomposition, an emptied spread too, is one step after the earlier
+// ones, and undo walks back through all of them.
+TEST(EditSessionGuided, ARecompositionAndAnEmptiedSpreadAreEachOneStepAfterTheEarlierOnes) {
   TGuidedSession g;
+  const TSpreadSlotSnapshotArray two = g.Frames();
   TEditSession::TGuidedResult r = g.S.RecomposeGuidedSpread(0, {0, 1, 3});
   ASSERT_TRUE(r.Done);
   EXPECT_EQ(Sorted(g.S.CurrentSpreadPhotoIndices()), (TIntArray{0, 1, 3}));
   EXPECT_EQ(r.Status, QStringLiteral("PÁGINAS  •  montagem guiada: 3 fotos diagramadas"));
-  EXPECT_TRUE(g.S.Undo().UndoStack().empty());
+  ASSERT_EQ(g.S.Undo().UndoStack().size(), 2u);
+  EXPECT_EQ(g.S.Undo().UndoStack().back()->Kind, uskPasteLamina);
   EXPECT_EQ(g.S.Edit().SelectedSlotIndex, -1);
   EXPECT_TRUE(r.SuggestAvailability);
   EXPECT_EQ(r.Refresh.Spread, 0);
@@ -280,18 +285,23 @@ TEST(EditSessionGuided, ARecompositionEmptiesTheHistoryAndEmptyingTheCurrentSpre
   ASSERT_TRUE(r.Done);
   EXPECT_TRUE(g.Spread(0).Slots().empty());
   EXPECT_EQ(r.Status, QStringLiteral("Montagem guiada: lâmina vazia"));
-  ASSERT_EQ(g.S.Undo().UndoStack().size(), 1u);
+  ASSERT_EQ(g.S.Undo().UndoStack().size(), 3u);
+  EXPECT_EQ(g.S.Undo().UndoStack().back()->Kind, uskDelete);
   TUndoRestoreRefresh restored;
   ASSERT_TRUE(g.S.UndoRedo(true, restored));
   EXPECT_TRUE(SameFrames(g.Frames(), three));
 
-  // Another spread emptied is not undoable.
+  // Another spread emptied.
   r = g.S.RecomposeGuidedSpread(1, {});
   ASSERT_TRUE(r.Done);
   EXPECT_FALSE(r.Refresh.TemplateMatch) << "not the spread on show";
   EXPECT_TRUE(g.Spread(1).Slots().empty());
-  EXPECT_TRUE(g.S.Undo().UndoStack().empty());
-  EXPECT_TRUE(g.S.Undo().RedoStack().empty());
+  ASSERT_EQ(g.S.Undo().UndoStack().size(), 3u);
+  ASSERT_TRUE(g.S.UndoRedo(true, restored));
+  EXPECT_TRUE(SameFrames(g.Frames(), three));
+  ASSERT_TRUE(g.S.UndoRedo(true, restored));
+  EXPECT_TRUE(SameFrames(g.Frames(), two));
+  EXPECT_EQ(g.S.Undo().UndoStack().size(), 1u) << "the step before stays";
 }
 
 TEST(EditSessionGuided, ATitleAboveTheFramesStaysAboveARecomposition) {
@@ -317,8 +327,8 @@ TEST(EditSessionGuided, AMovedPhotoIsOneStepOverBothSpreadsThatUndoTakesBack) {
   EXPECT_EQ(CurrentSpreadPhotoIndices(g.S.Project(), 0), TIntArray{1 - moved});
   EXPECT_EQ(Sorted(CurrentSpreadPhotoIndices(g.S.Project(), 1)), Sorted({2, moved}));
   for (const auto& slot : g.Spread(1).Slots()) EXPECT_EQ(slot->PhotoRotationDeg, slot->PhotoIndex == moved ? 90 : 0);
-  ASSERT_EQ(g.S.Undo().UndoStack().size(), 1u);
-  EXPECT_EQ(g.S.Undo().UndoStack()[0]->Kind, uskGuidedLocalMove);
+  ASSERT_EQ(g.S.Undo().UndoStack().size(), 2u) << "after the step before";
+  EXPECT_EQ(g.S.Undo().UndoStack().back()->Kind, uskGuidedLocalMove);
   TUndoRestoreRefresh restored;
   ASSERT_TRUE(g.S.UndoRedo(true, restored));
   EXPECT_TRUE(SameFrames(g.Frames(), before));

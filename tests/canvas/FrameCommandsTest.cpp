@@ -1,9 +1,10 @@
-// Every command that lays new frames on a spread, on a spread of a frameless
-// title, of a title above two frames and of a text between two frames: what
-// lay above every old frame lies above every new one in its order, a text
-// between frames stays there, and where the command is undoable, undo puts
-// the saved project back byte for byte, keeps the steps before it, and redo
-// gives the command's result again.
+// Every command that lays new frames on a spread, or adds one, on a spread of
+// a frameless title, of a title above two frames and of a text between two
+// frames: what lay above every old frame lies above every new one in its
+// order, a text between frames stays there, and where the command is
+// undoable, undo puts the saved project back byte for byte, keeps the steps
+// before it, and redo gives the command's result again. A frame edit left
+// open before the command is a step of its own, before the command's.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -96,15 +97,34 @@ void SetUpRow(const TRow& ARow, TAlbumSpread& ASpread) {
 
 struct TCommand {
   const char* name;
-  std::function<void(TEditSession&)> run;
+  std::function<bool(TEditSession&)> run;  // false: it did not do its work
   bool undoable;
   bool onFrameless;  // it has something to do on a spread without frames
   // It lays more frames than the row's two (a suggestion lays one a photo).
   bool moreFrames = true;
-  // Its step follows the steps before it (a move between spreads empties the
-  // history first).
-  bool keepsHistory = true;
+  // The kind of the step it records.
+  TUndoStepKind step = uskPasteLamina;
+  // Run first, as the user would, and counted in the history before the
+  // command: on a frameless spread, the frame a title typed first lies above.
+  std::function<void(TEditSession&)> prepare = {};
 };
+
+// The photo column's add button with photo APhoto chosen and no empty frame
+// selected: a new frame holds it.
+bool AddPhoto(TEditSession& S, int APhoto) {
+  S.Edit().SelectedPhotoIndex = APhoto;
+  bool listChanged = false;
+  return S.AddSelectedPhotoToSpread(listChanged).Refusal.isEmpty() &&
+         FramePhotos(*S.Project()->Spreads()[0]).back() == APhoto;
+}
+
+// A frameless spread gets a first frame: an empty one, or one holding photo 4.
+void FirstFrameIfNone(TEditSession& S) {
+  if (S.Project()->Spreads()[0]->Slots().empty()) S.AddEmptyFrame();
+}
+void FirstPhotoIfNone(TEditSession& S) {
+  if (S.Project()->Spreads()[0]->Slots().empty()) AddPhoto(S, 4);
+}
 
 const TCommand kCommands[] = {
     {"automatic layout",
@@ -116,9 +136,8 @@ const TCommand kCommands[] = {
        plan.Assignments = {{0, 0}, {1, 1}, {2, 2}};
        TSlotSelection selection;
        const auto sameTime = [](const QString&) { return TChronologyKey{}; };
-       ASSERT_EQ(CommitLayoutPlan(S.Project(), &S.Templates(), seq, {plan}, std::vector<double>(3, 1.0), sameTime,
-                                  selection, nullptr),
-                 3);
+       return CommitLayoutPlan(S.Project(), &S.Templates(), seq, {plan}, std::vector<double>(3, 1.0), sameTime,
+                               selection, nullptr) == 3;
      },
      false, true},
     {"template",
@@ -126,23 +145,31 @@ const TCommand kCommands[] = {
        TIntArray photos;
        std::vector<double> angles;
        S.CurrentSpreadPhotos(photos, angles);
-       ASSERT_TRUE(S.ApplyTemplateKeepingPhotos(2, photos, angles, {}).Refusal.isEmpty());
+       return S.ApplyTemplateKeepingPhotos(2, photos, angles, {}).Refusal.isEmpty();
      },
      true, true},
-    {"mirrored template", [](TEditSession& S) { S.ApplyTemplateMirroredToCurrentSpread(2); }, true, true},
+    {"mirrored template", [](TEditSession& S) { return S.ApplyTemplateMirroredToCurrentSpread(2).Spread == 0; }, true,
+     true},
     {"guide detection",
      [](TEditSession& S) {
        S.Guide() = ThreeBoxGuide();
        int count = 0;
        S.DetectGuideFrames(true, count);
-       ASSERT_EQ(count, 3);
+       return count == 3;
      },
      true, true},
-    {"guided recomposition", [](TEditSession& S) { ASSERT_TRUE(S.RecomposeGuidedSpread(0, {0, 1, 2}).Done); }, false,
-     true},
-    {"new suggestion", [](TEditSession& S) { ASSERT_TRUE(S.GuidedNewSuggestion().Done); }, true, false, false},
-    {"guided move between spreads", [](TEditSession& S) { ASSERT_TRUE(S.GuidedMovePhoto(1, 0, 0, 2).Done); }, true,
-     true, true, false},
+    {"guided recomposition with a photo added",
+     [](TEditSession& S) { return S.RecomposeGuidedSpread(0, {0, 1, 2}).Done; }, true, true},
+    {"guided recomposition with a frame's photo removed",
+     [](TEditSession& S) {
+       const TEditSession::TFramesOutcome outcome = S.DeleteSelectedFrames();
+       return outcome.Recompose && outcome.RecomposePhotos == TIntArray{1} &&
+              S.RecomposeGuidedSpread(0, outcome.RecomposePhotos).Done;
+     },
+     true, false, false},
+    {"new suggestion", [](TEditSession& S) { return S.GuidedNewSuggestion().Done; }, true, false, false},
+    {"guided move between spreads", [](TEditSession& S) { return S.GuidedMovePhoto(1, 0, 0, 2).Done; }, true, true,
+     true, uskGuidedLocalMove},
     {"paste of a copied layout",
      [](TEditSession& S) {
        TLaminaCopy copy;
@@ -154,10 +181,16 @@ const TCommand kCommands[] = {
          copy.Slots.push_back(frame);
        }
        S.LaminaCopy() = copy;
-       ASSERT_TRUE(S.PasteLaminaCopyOnCurrentSpread().isEmpty());
+       return S.PasteLaminaCopyOnCurrentSpread().isEmpty();
      },
      true, true},
-    {"fill the right page", [](TEditSession& S) { ASSERT_TRUE(S.FillPage(true).Done); }, true, false},
+    {"fill the right page", [](TEditSession& S) { return S.FillPage(true).Done; }, true, false},
+    {"the photo column's add button", [](TEditSession& S) { return AddPhoto(S, 3); }, true, true, true, uskAdd,
+     FirstPhotoIfNone},
+    {"add an empty frame", [](TEditSession& S) { return S.AddEmptyFrame().Spread == 0; }, true, true, true, uskAdd,
+     FirstFrameIfNone},
+    {"duplicate the frame", [](TEditSession& S) { return S.DuplicateActiveFrame().Spread == 0; }, true, true, true,
+     uskAdd, FirstFrameIfNone},
 };
 
 // The objects lie where the row wants them among the spread's frames.
@@ -177,6 +210,53 @@ void ExpectObjectsKept(const TRow& ARow, const TAlbumSpread& ASpread) {
   }
 }
 
+// Runs the command on the row's spread and checks the objects' place and, for
+// an undoable command, its step, undo and redo. With ABorderOpen the active
+// frame's border width is changed first and left open, as the inspector's
+// track leaves it: that change is one step of its own before the command's.
+void RunCommandOnRow(const TCommand& ACommand, const TRow& ARow, bool ABorderOpen) {
+  TFramesSession f([&](TAlbumSpread& spread) { SetUpRow(ARow, spread); });
+  if (ACommand.prepare) ACommand.prepare(f.S);
+  const int framesBefore = int(f.Spread().Slots().size());
+  const size_t stepsBefore = f.S.Undo().UndoStack().size();
+  const QByteArray beforeBorder = SavedBytes(*f.S.Project());
+  if (ABorderOpen) {
+    ASSERT_GE(f.S.Edit().SelectedSlotIndex, 0);
+    f.S.SetBorderWidth(2.5, false);
+    ASSERT_TRUE(f.S.Undo().PendingSlotEditOpen());
+  }
+  const QByteArray before = SavedBytes(*f.S.Project());
+  ASSERT_TRUE(ACommand.run(f.S)) << "the command did its work";
+  if (framesBefore > 0 && ACommand.moreFrames) {
+    EXPECT_GT(int(f.Spread().Slots().size()), framesBefore) << "more frames than before, or the rule has nothing to do";
+  }
+  ExpectObjectsKept(ARow, f.Spread());
+  if (!ACommand.undoable) return;
+
+  EXPECT_FALSE(f.S.Undo().PendingSlotEditOpen());
+  const QByteArray after = SavedBytes(*f.S.Project());
+  ASSERT_NE(after, before);
+  const auto& stack = f.S.Undo().UndoStack();
+  ASSERT_EQ(stack.size(), stepsBefore + (ABorderOpen ? 2 : 1)) << "the steps before stay";
+  if (ABorderOpen) {
+    EXPECT_EQ(stack[stack.size() - 2]->Kind, uskModify);
+  }
+  EXPECT_EQ(stack.back()->Kind, ACommand.step);
+  TUndoRestoreRefresh restored;
+  ASSERT_TRUE(f.S.UndoRedo(true, restored));
+  EXPECT_EQ(SavedBytes(*f.S.Project()), before);
+  ExpectObjectsKept(ARow, f.Spread());
+  if (ABorderOpen) {
+    ASSERT_TRUE(f.S.UndoRedo(true, restored));
+    EXPECT_EQ(SavedBytes(*f.S.Project()), beforeBorder);
+    ASSERT_TRUE(f.S.UndoRedo(false, restored));
+  }
+  EXPECT_EQ(f.S.Undo().UndoStack().size(), stepsBefore + (ABorderOpen ? 1 : 0));
+  ASSERT_TRUE(f.S.UndoRedo(false, restored));
+  EXPECT_EQ(SavedBytes(*f.S.Project()), after);
+  ExpectObjectsKept(ARow, f.Spread());
+}
+
 }  // namespace
 
 TEST(FrameCommands, ObjectsKeepTheirPlaceAmongTheNewFramesAndUndoPutsTheSpreadBack) {
@@ -184,26 +264,17 @@ TEST(FrameCommands, ObjectsKeepTheirPlaceAmongTheNewFramesAndUndoPutsTheSpreadBa
     for (const TRow& row : kRows) {
       if (!row.framed && !command.onFrameless) continue;  // it needs a frame showing a photo
       SCOPED_TRACE(std::string(command.name) + " on " + row.name);
-      TFramesSession f([&](TAlbumSpread& spread) { SetUpRow(row, spread); });
-      const QByteArray before = SavedBytes(*f.S.Project());
-      command.run(f.S);
-      if (testing::Test::HasFatalFailure()) return;
-      if (row.framed && command.moreFrames) {
-        EXPECT_GT(f.Spread().Slots().size(), 2u) << "more frames than before, or the rule has nothing to do";
-      }
-      ExpectObjectsKept(row, f.Spread());
-      if (!command.undoable) continue;
+      RunCommandOnRow(command, row, false);
+    }
+}
 
-      const QByteArray after = SavedBytes(*f.S.Project());
-      ASSERT_NE(after, before);
-      ASSERT_EQ(f.S.Undo().UndoStack().size(), command.keepsHistory ? 2u : 1u);
-      TUndoRestoreRefresh restored;
-      ASSERT_TRUE(f.S.UndoRedo(true, restored));
-      EXPECT_EQ(SavedBytes(*f.S.Project()), before);
-      EXPECT_EQ(f.S.Undo().UndoStack().size(), command.keepsHistory ? 1u : 0u) << "the step before stays";
-      ASSERT_TRUE(f.S.UndoRedo(false, restored));
-      EXPECT_EQ(SavedBytes(*f.S.Project()), after);
-      ExpectObjectsKept(row, f.Spread());
+TEST(FrameCommands, AFrameEditLeftOpenIsItsOwnStepBeforeTheCommand) {
+  for (const TCommand& command : kCommands)
+    for (const TRow& row : kRows) {
+      // The border needs a frame.
+      if (!command.undoable || (!row.framed && !command.prepare)) continue;
+      SCOPED_TRACE(std::string(command.name) + " on " + row.name);
+      RunCommandOnRow(command, row, true);
     }
 }
 

@@ -325,6 +325,15 @@ TEST(UndoRestore, AStepThatNoLongerMatchesEmptiesTheHistoryAndChangesNothing) {
          a.History.PushAddStep(a.Context(), 0, 3, a.Slot(0, 3), {}, -1);
        },
        [](TAlbum& a) { a.Spread(0).Slots().push_back(std::make_unique<TPhotoSlot>()); }},
+      {"add that raised the objects, object count",
+       [](TAlbum& a) {
+         for (int i = 0; i < 2; ++i) a.Spread(0).Objects().push_back(std::make_unique<TSpreadObject>());
+         a.Spread(0).Objects()[1]->ZOrder = 2;  // above the three frames
+         const TObjectZArray z = ObjectZOrders(a.Spread(0));
+         ASSERT_TRUE(AppendSpreadFrame(a.Spread(0), std::make_unique<TPhotoSlot>()));
+         a.History.PushAddStep(a.Context(), 0, 3, a.Slot(0, 3), {}, -1, z);
+       },
+       [](TAlbum& a) { a.Spread(0).Objects().pop_back(); }},
       {"delete, frame count", [](TAlbum& a) { a.DeleteFrames(0, {1}); },
        [](TAlbum& a) { a.Spread(0).Slots().pop_back(); }},
       {"slot move, frame count", [](TAlbum& a) { a.History.PushSlotMoveStep(a.Context(), 0, 0, 2, {}, -1); },
