@@ -10,15 +10,24 @@
 // - BM_ProxyReadyBurst: 40 spreads x 8 photos arriving one by one from the
 //   decoder, each arrival followed by an attempt at every spread's thumbnail,
 //   against the floor of the same arrivals without the thumbnail step.
-// Counters: ms per run, floor_ms and ratio = run over floor.
+// - BM_StatusMessageOverTheCards: a message given to the status line of a
+//   1366 px strip of 20 spreads (no room beside the cards: its short form
+//   goes over them), two messages in turn, against the floor of a label of
+//   the line's font measuring the message and taking it as its text; also
+//   short_us, the short form alone.
+// Counters: ms per run, floor_ms and ratio = run over floor (the status
+// line's in microseconds a message).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <map>
 
 #include "BenchTiming.h"
+#include "canvas/UStatusLine.h"
 #include "canvas/UPageThumbnails.h"
 #include "canvas/UPhotoProxyCache.h"
 #include "canvas/USpreadEditState.h"
@@ -179,6 +188,45 @@ void BM_ProxyReadyBurst(benchmark::State& s) {
   s.counters["ratio"] = mine / floor;
 }
 
+void BM_StatusMessageOverTheCards(benchmark::State& s) {
+  TPagesStrip strip(nullptr);
+  strip.resize(1366, 110);
+  TPagesStripModel model;
+  model.Status.assign(20, 0);
+  strip.Refresh(model);
+  auto* line = strip.findChild<QLabel*>(QStringLiteral("FStatus"));
+  if (!line) {
+    s.SkipWithError("the status line's label not found");
+    return;
+  }
+  const QString messages[] = {
+      QStringLiteral("Exportação concluída: 40 arquivo(s) em /home/fotografo/Clientes 2026/Ana e Pedro"),
+      QStringLiteral("PÁGINAS  •  sugestão 2 de 8 (mesmo conjunto de 5 fotos)")};
+  QLabel floorLabel;
+  floorLabel.setFont(line->font());
+  const QFontMetricsF metrics(line->font());
+  constexpr int Reps = 200;
+  double mine = 0, floor = 0, brief = 0;
+  int runs = 0;
+  for (auto _ : s) {
+    int k = 0;
+    floor += SecondsPer(Reps, [&] {
+      const QString& text = messages[k++ % 2];
+      benchmark::DoNotOptimize(metrics.horizontalAdvance(text));
+      floorLabel.setText(text);
+    });
+    mine += SecondsPer(Reps, [&] { strip.SetStatusText(messages[k++ % 2]); });
+    brief += SecondsPer(Reps, [&] { benchmark::DoNotOptimize(ShortStatusText(messages[k++ % 2])); });
+    ++runs;
+  }
+  if (strip.StatusText() != messages[0] && strip.StatusText() != messages[1]) s.SkipWithError("message not kept");
+  s.counters["us"] = mine / runs * 1e6;
+  s.counters["floor_us"] = floor / runs * 1e6;
+  s.counters["ratio"] = mine / floor;
+  s.counters["short_us"] = brief / runs * 1e6;
+}
+
+BENCHMARK(BM_StatusMessageOverTheCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripRepaint80Spreads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripRepaint80SpreadsOneChanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProxyReadyBurst)->Unit(benchmark::kMillisecond)->Iterations(3);

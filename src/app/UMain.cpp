@@ -4,8 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -19,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
 #include "ui/UHandCursors.h"
+#include "ui/UVYXScreenFit.h"
 
 TFrmMain* FrmMain = nullptr;
 
@@ -54,16 +53,14 @@ int ComparePhotoDates(const QStringList& List, int Index1, int Index2) {
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(KelvoraCaption);
   resize(1400, 850);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
-  }
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ToQColor(Dark));
   setPalette(pal);
   setAutoFillBackground(true);
   setFont(QFont(QStringLiteral("Segoe UI"), 9));
-  setWindowState(windowState() | Qt::WindowMaximized);
+  // Centred on the work area and fitted into it, title bar in view, for when
+  // it is restored; then maximised.
+  VYXOpenMaximised(*this);
 
   LoadAppCursors(QCoreApplication::applicationDirPath());
 

@@ -481,6 +481,10 @@ class TFrmMain : public QMainWindow {
   // strips, centre
   TTemplateStrip* FTemplateStrip = nullptr;
   TPagesStrip* FPagesStrip = nullptr;
+  // The status line's text a guided command that changed the album gave
+  // last: it tells of that command, which an undo or redo takes back or does
+  // again.
+  QString FGuidedStatus;
   TGuidedBar* FGuidedBar = nullptr;
   TSpreadCanvas* FCanvas = nullptr;
   TContextBar* FContextBar = nullptr;

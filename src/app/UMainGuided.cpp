@@ -47,6 +47,7 @@ bool TFrmMain::ShowGuidedResult(const TEditSession::TGuidedResult& AResult) {
   if (!AResult.Warning.isEmpty()) VYXWarning(AResult.Warning, WarningTitle);
   if (!AResult.Info.isEmpty()) VYXInfo(AResult.Info, InfoTitle);
   if (!AResult.Status.isEmpty()) FPagesStrip->SetStatusText(AResult.Status);
+  if (AResult.Done) FGuidedStatus = AResult.Status;
   if (AResult.SuggestAvailability) UpdateGuidedSuggestAvailability();
   return AResult.Done;
 }

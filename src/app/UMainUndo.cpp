@@ -5,6 +5,7 @@
 
 #include "app/UMain.h"
 #include "panels/UObjectPanel.h"
+#include "panels/UPagesStrip.h"
 
 void TFrmMain::DiscardUndoHistory() {
   FSession.DiscardUndoHistory();
@@ -25,6 +26,9 @@ void TFrmMain::UndoRedo(bool AUndo) {
   TUndoRestoreRefresh refresh;
   const int spread = FSession.Edit().CurrentSpread;
   if (!FSession.UndoRedo(AUndo, refresh)) return;
+  // A guided command's message no longer tells what the album shows.
+  if (FPagesStrip && !FGuidedStatus.isEmpty() && FPagesStrip->StatusText() == FGuidedStatus)
+    FPagesStrip->ClearStatusText();
   // Mask editing stays only on its own object of the same spread.
   if (FSession.Edit().CurrentSpread != spread) ExitMaskEdit();
   ApplyUndoRefresh(refresh);

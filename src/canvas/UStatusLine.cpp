@@ -7,9 +7,11 @@ namespace {
 
 constexpr auto Unicode = QRegularExpression::UseUnicodePropertiesOption;
 
+QRegularExpression Pattern(const char* APattern) { return QRegularExpression(QString::fromUtf8(APattern), Unicode); }
+
 // AText with what APattern matches replaced by AAfter (backreferences as \1).
-QString Rewrite(QString AText, const char* APattern, const QString& AAfter) {
-  return AText.replace(QRegularExpression(QString::fromUtf8(APattern), Unicode), AAfter);
+QString Rewrite(QString AText, const QRegularExpression& APattern, const QString& AAfter) {
+  return AText.replace(APattern, AAfter);
 }
 
 // "40 arquivo(s)" → "40 arquivos", "1 arquivo(s)" → "1 arquivo",
@@ -46,17 +48,22 @@ QString UnstressCapitals(const QString& AText) {
 }  // namespace
 
 QString ShortStatusText(const QString& AWhole) {
+  // Made once: making a pattern costs far more than matching it.
+  static const QRegularExpression heading = Pattern("^PÁGINAS\\s+•\\s+"),
+                                  folder = Pattern("^([^:]+: \\d+ \\S+) em .*$"), explanation = Pattern(" — .*$"),
+                                  remark = Pattern("\\s+\\([^()]*\\)\\.?$"),
+                                  count = Pattern("^(.*?\\b\\d+(?: de \\d+)? (?:fotos|lâminas|arquivos|itens))\\b.+$");
   QString s = AWhole.trimmed();
   // The heading glued in front: the rest begins with a capital.
-  const QString headless = Rewrite(s, "^PÁGINAS\\s+•\\s+", QString());
+  const QString headless = Rewrite(s, heading, QString());
   if (headless != s && !headless.isEmpty()) s = headless.left(1).toUpper() + headless.mid(1);
   // A folder after a count of files (before anything else: a folder's name
   // may hold any of the marks below).
-  s = Rewrite(s, "^([^:]+: \\d+ \\S+) em .*$", QStringLiteral("\\1"));
-  s = Rewrite(s, " — .*$", QString());
-  s = Rewrite(s, "\\s+\\([^()]*\\)\\.?$", QString());
+  s = Rewrite(s, folder, QStringLiteral("\\1"));
+  s = Rewrite(s, explanation, QString());
+  s = Rewrite(s, remark, QString());
   s = SettlePlurals(s);
-  s = Rewrite(s, "^(.*?\\b\\d+(?: de \\d+)? (?:fotos|lâminas|arquivos|itens))\\b.+$", QStringLiteral("\\1"));
+  s = Rewrite(s, count, QStringLiteral("\\1"));
   s = UnstressCapitals(s);
   if (s.endsWith(u'.') && !s.endsWith(QStringLiteral(".."))) s.chop(1);
   return s.isEmpty() ? AWhole : s;

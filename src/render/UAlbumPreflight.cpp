@@ -1,5 +1,6 @@
 #include "render/UAlbumPreflight.h"
 
+#include "model/UObjectNames.h"
 #include "model/UPictureProbe.h"
 #include "model/UPrintMargins.h"
 #include "platform/PascalText.h"
@@ -41,30 +42,6 @@ QString NoFileText(const QString& APath) {
 int FracPx(int AFull, double AStart, double ALen) {
   const double length = double(RoundHalfEven(AFull * (AStart + ALen))) - double(RoundHalfEven(AFull * AStart));
   return int(std::clamp(length, double(INT_MIN), double(INT_MAX)));
-}
-
-// The first characters of a text, on one line, that name it in a finding.
-QString TextExcerpt(const QString& AText) { return Trim(AText.simplified().left(30)); }
-
-// How a cover finding names an object, as the user finds it on the board
-// and in the objects card: a text by its first characters, a photo or image
-// by its name there or its file's, a gradient by its name there.
-QString CoverObjectNamed(const TCoverObject& AObject) {
-  QString kind, name = Trim(AObject.DisplayName.simplified());
-  switch (AObject.Kind) {
-    case cokText:
-      if (!TextExcerpt(AObject.Text).isEmpty()) return QStringLiteral("texto \"%1\"").arg(TextExcerpt(AObject.Text));
-      kind = QStringLiteral("texto");
-      break;
-    case cokPhoto:
-    case cokImage:
-      kind = AObject.Kind == cokPhoto ? QStringLiteral("foto") : QStringLiteral("imagem");
-      if (name.isEmpty()) name = FileNameOf(AObject.FilePath);
-      if (name.isEmpty()) return kind + QStringLiteral(" sem arquivo");
-      break;
-    case cokGradient: kind = QStringLiteral("gradiente linear"); break;
-  }
-  return name.isEmpty() ? kind : QStringLiteral("%1 \"%2\"").arg(kind, name);
 }
 
 // What letters reaching beyond the edge of ASurface ("lâmina", "capa"), the
@@ -209,16 +186,16 @@ void TPreflightRun::CheckSpreadObjects(int ASpread) {
   for (int i = 0; i < int(objects.size()); ++i) {
     const TSpreadObject& o = *objects[i];
     if (!o.Visible) continue;
-    const QString head = QStringLiteral("Lâmina %1 — objeto %2: ").arg(label, QString::number(i + 1));
+    const QString named = QStringLiteral("Lâmina %1 — ").arg(label) + ObjectNamed(o);
     int w = 0, h = 0;
     if ((o.Kind == sokImage || o.Kind == sokText) && !o.MaskPng.isEmpty() && !VYXDecodeMask(o.MaskPng, w, h))
-      Add(pfError, pcIntegrity, head + QStringLiteral("máscara ilegível."), ASpread);
+      Add(pfError, pcIntegrity, named + QStringLiteral(": máscara ilegível."), ASpread);
     if (o.Kind != sokImage || o.FilePath.isEmpty()) continue;
     if (!FileExists(o.FilePath))
-      Add(pfError, pcIntegrity, head + QStringLiteral("imagem %1: ").arg(NoFileText(o.FilePath)) + o.FilePath, ASpread,
-          -1, o.FilePath);
+      Add(pfError, pcIntegrity, named + QStringLiteral(" %1: ").arg(NoFileText(o.FilePath)) + o.FilePath, ASpread, -1,
+          o.FilePath);
     else if (!AssetDims(o.FilePath, w, h))
-      Add(pfError, pcIntegrity, head + QStringLiteral("imagem ilegível: ") + FileNameOf(o.FilePath), ASpread, -1,
+      Add(pfError, pcIntegrity, named + QStringLiteral(" ilegível: ") + FileNameOf(o.FilePath), ASpread, -1,
           o.FilePath);
   }
 }
@@ -228,12 +205,13 @@ void TPreflightRun::CheckSpreadTexts(int ASpread) {
   const double w = P.SpreadWidthCm(), h = P.SpreadHeightCm();
   const TPrintLines lines = PrintLines(CmToPx(w, R.OutputDpi), CmToPx(h, R.OutputDpi), w, h, SpreadPrintMargins(P));
   // One finding a text for its cut letters: the spread's edge, then its own
-  // box, then the trim line, then the safe line.
+  // box, then the trim line, then the safe line; but a box that clips the
+  // letters inside the spread cuts them before the edge can.
   for (const TTextInk& ink : SpreadTextInks(spread, w, h, R.OutputDpi)) {
     const TTextReach reach = TextReach(ink.Reach, lines);
-    const QString& text = spread.Objects()[size_t(ink.Object)]->Text;
-    const QString head = QStringLiteral("Lâmina %1 — texto \"%2\": ").arg(SpreadLabel(ASpread), TextExcerpt(text));
-    if (ink.ByBox && reach != trBeyondEdge)
+    const QString head = QStringLiteral("Lâmina %1 — ").arg(SpreadLabel(ASpread)) +
+                         ObjectNamed(*spread.Objects()[size_t(ink.Object)]) + QStringLiteral(": ");
+    if (ink.ByBox && (reach != trBeyondEdge || lines.Surface.contains(ink.Box)))
       Add(pfWarn, pcLayout, head + QStringLiteral("letras cortadas pela caixa do texto."), ASpread);
     else if (reach != trInside)
       Add(pfWarn, pcLayout, head + BeyondLineText(reach, QStringLiteral("lâmina")), ASpread);
@@ -487,7 +465,7 @@ void TPreflightRun::CheckCover() {
     const TCoverObject& o = *objects[i];
     if (!o.Visible) continue;
     const QString kind = o.Kind == cokPhoto ? QStringLiteral("foto") : QStringLiteral("imagem");
-    const QString named = QStringLiteral("CAPA — ") + CoverObjectNamed(o);
+    const QString named = QStringLiteral("CAPA — ") + ObjectNamed(o);
     const bool outside = o.X < GeomLow || o.Y < GeomLow || o.X + o.W > GeomHigh || o.Y + o.H > GeomHigh;
     // A text's letters cut by the board's edge are told as such, below.
     const QRect ink = o.Kind == cokText ? CoverTextInk(board.Surface, cover, o) : QRect();
@@ -506,7 +484,7 @@ void TPreflightRun::CheckCover() {
             -1, -1, {}, 0, true);
       // A text whose box leaves the board with its letters on it has its
       // finding already.
-      const QString head = QStringLiteral("CAPA — texto \"%1\": ").arg(TextExcerpt(o.Text));
+      const QString head = named + QStringLiteral(": ");
       if (reach == trBeyondEdge || (reach != trInside && !outside))
         Add(pfWarn, pcLayout, head + BeyondLineText(reach, QStringLiteral("capa")), -1, -1, {}, 0, true);
       if (CoverPhotoHidesText(cover, i, board.Surface, ink))

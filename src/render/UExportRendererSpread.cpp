@@ -3,6 +3,7 @@
 #include "model/UImageHeader.h"
 #include "model/UImageOrientation.h"
 #include "model/UImageOrientationLCL.h"
+#include "model/UObjectNames.h"
 #include "model/UPictureProbe.h"
 #include "platform/FileIdentity.h"
 #include "platform/JpegDecoder.h"
@@ -336,7 +337,8 @@ TSpreadRender RenderSpread(const TAlbumProject* AProject, int ASpreadIndex, int 
         QString err;
         if (!RenderSpreadObject(bmp, page, spread.Objects()[item.Index].get(), AProject->SpreadWidthCm(),
                                 AProject->Dpi(), &err, &picture)) {
-          out.ErrorMsg = QStringLiteral("Lâmina %1, objeto %2: %3").arg(ASpreadIndex + 1).arg(item.Index + 1).arg(err);
+          out.ErrorMsg = QStringLiteral("Lâmina %1, ").arg(ASpreadIndex + 1) +
+                         ObjectNamed(*spread.Objects()[item.Index]) + QStringLiteral(": ") + err;
           return out;
         }
       } else if (!RenderSlot(bmp, *AProject, ASpreadIndex, item.Index, *spread.Slots()[item.Index], buffers,

@@ -30,7 +30,8 @@ std::vector<TTextInk> SpreadTextInks(const TAlbumSpread& ASpread, double AWidthC
     const QRect ink = ObjectTextInk(box, o.Text, o.FontName, o.FontSizePt, o.Bold, o.Italic, o.TextAlign, AWidthCm,
                                     pw, composed);
     if (ink.isEmpty()) continue;
-    inks.push_back({i, TurnedBounds(ink, box, o.RotationDeg), composed && !box.contains(ink)});
+    inks.push_back({i, TurnedBounds(ink, box, o.RotationDeg), TurnedBounds(box, box, o.RotationDeg),
+                    composed && !box.contains(ink)});
   }
   return inks;
 }

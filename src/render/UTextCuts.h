@@ -17,6 +17,7 @@ class TAlbumSpread;
 struct TTextInk {
   int Object = -1;     // index among the spread's objects
   QRect Reach;         // the letters' ink, turned with the text, in print pixels
+  QRect Box;           // the text's box, turned with it, in print pixels
   bool ByBox = false;  // letters reach beyond the box that clips them
 };
 

@@ -37,6 +37,13 @@ using TVYXFramePlace = std::function<QPoint(const QSize& AWithFrame)>;
 // the program places beside what it serves. Called before each show.
 void VYXPlaceWithFrame(QWidget& AWindow, const TVYXFramePlace& APlace);
 
+// AWindow, at the size it has, is placed centred on the primary screen's
+// work area and fitted into it, frame included, then maximised: restored, it
+// takes that size and place. Each time it is restored to a size and place
+// that leave its work area (ones it had on a larger screen), it is fitted
+// into that area.
+void VYXOpenMaximised(QWidget& AWindow);
+
 // The frame counted for a decorated window whose frame is not known yet.
 QMargins VYXAssumedFrame();
 

@@ -359,6 +359,43 @@ TEST(GuidedMode, FillPageRefusesOutsideTheModeAndAcrossTheSpineAndRecordsOneStep
   EXPECT_EQ(modals.Unexpected(), 0);
 }
 
+// The status line tells what a guided command did; once an undo takes it
+// back, or a redo does it again, the line no longer reads that message. A
+// message of something else stays.
+TEST(GuidedMode, AnUndoOrRedoTakesAGuidedCommandsMessageOffTheStatusLine) {
+  TGuidedWindow g(3);
+  TFrmMain& w = g.w;
+  const TLibraryOnly libraryOnly;
+  w.Session().Templates().Items.clear();
+  AddTemplates(w, {{{0.05, 0.05, 0.42, 0.9}, {0.53, 0.05, 0.42, 0.9}},
+                   {{0.05, 0.05, 0.6, 0.9}, {0.7, 0.3, 0.25, 0.4}}});
+  ASSERT_TRUE(w.TryRecomposeGuidedSpread({0, 1}));
+  const QString heading = QStringLiteral("PÁGINAS");
+
+  w.GuidedNewSuggestionClick();
+  ASSERT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  sugestão 2 de 2 (mesmo conjunto de 2 fotos)"));
+  w.DoUndo();
+  EXPECT_EQ(w.StatusText(), heading) << "after the undo of \"Nova sugestão\"";
+  w.DoRedo();
+  EXPECT_EQ(w.StatusText(), heading) << "after its redo";
+
+  // The left page's photo fills the left page.
+  w.Session().RestoreSelectionSnapshot({0}, 0);
+  w.FillPageClick(0);
+  ASSERT_EQ(w.StatusText(), QStringLiteral("PÁGINAS  •  página esquerda preenchida (hero)"));
+  w.DoUndo();
+  EXPECT_EQ(w.StatusText(), heading) << "after the undo of \"Preencher página\"";
+
+  w.DoRedo();
+  w.SetGuidedMode(false);
+  const QString other = w.StatusText();
+  ASSERT_NE(other, heading);
+  const size_t steps = w.UndoStack().size();
+  w.DoUndo();
+  EXPECT_EQ(w.UndoStack().size(), steps - 1);
+  EXPECT_EQ(w.StatusText(), other);
+}
+
 TEST(GuidedMode, AMovedPhotoIsOneStepOverBothSpreadsAndAFailedMoveChangesNothing) {
   TGuidedWindow g(40, 3);
   TFrmMain& w = g.w;

@@ -761,3 +761,30 @@ TEST(TextFit, EveryWindowOpensCentredOnItsOpenerInsideTheWorkArea) {
         &opener);
   }
 }
+
+// The main window opens maximised. Restored (the title bar's button), it lies
+// inside the work area, frame and title bar included, as large as the area
+// allows: on a laptop, and on a laptop after it opened on a full HD screen
+// (the size and place it is restored to came from there).
+TEST(TextFit, TheMainWindowRestoredLiesInsideTheWorkArea) {
+  TestEnv env;
+  const QMargins frame(8, 31, 8, 8);
+  VYXSetFrameProvider([&frame](const QWidget&) { return frame; });
+  for (const bool fromFullHd : {false, true}) {
+    SCOPED_TRACE(fromFullHd ? "opened on a full HD screen" : "opened on the laptop");
+    std::optional<LaptopScreen> screen;
+    if (!fromFullHd) screen.emplace();
+    TFrmMain w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isMaximized());
+    if (fromFullHd) screen.emplace();
+    w.showNormal();
+    // The window system reports the restored size and place after the state.
+    const auto filled = [&] { return w.geometry().marginsAdded(frame) == LaptopScreen::Area(); };
+    EXPECT_TRUE(WaitUntil(filled, 5000)) << "restored to " << w.geometry().x() << "," << w.geometry().y() << " "
+                                         << w.width() << " x " << w.height();
+    EXPECT_FALSE(w.isMaximized());
+  }
+  VYXSetFrameProvider({});
+}

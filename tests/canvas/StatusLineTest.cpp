@@ -58,7 +58,7 @@ TEST(StatusLine, EachMessageShortensToWhatHappenedAndHowMany) {
 TEST(StatusLine, AMessageGoesToItsCornerBesideTheCardsOrOverTheirEnd) {
   const auto width = [](const QString& AText) { return 7 * int(AText.size()); };
   const QRect home(12, 8, 55, 20);
-  const QString done = Q("Montagem concluída · 60 de 60 fotos distribuídas");  // 49 characters: 343 px
+  const QString done = Q("Montagem concluída · 60 de 60 fotos distribuídas");  // 48 characters: 336 px
   const QString brief = Q("Montagem concluída · 60 de 60 fotos");              // 35: 245 px
   struct Case {
     const char* name;
@@ -70,6 +70,8 @@ TEST(StatusLine, AMessageGoesToItsCornerBesideTheCardsOrOverTheirEnd) {
       {"the corner holds it", Q("PÁGINAS"), 1366, 1111, {slsHome, home, Q("PÁGINAS")}},
       {"whole beside a few cards", done, 1920, 1111, {slsBesideCards, QRect(1119, 8, 789, 20), done}},
       {"short beside a few cards", done, 1400, 1111, {slsBesideCards, QRect(1119, 8, 269, 20), brief}},
+      {"just the whole message's room", done, 1111 + 8 + 336 + 12, 1111,
+       {slsBesideCards, QRect(1119, 8, 336, 20), done}},
       {"just the short form's room", done, 1111 + 8 + 245 + 12, 1111,
        {slsBesideCards, QRect(1119, 8, 245, 20), brief}},
       {"one pixel less", done, 1111 + 8 + 244 + 12, 1111, {slsOverCards, QRect(1110, 8, 265, 20), brief}},

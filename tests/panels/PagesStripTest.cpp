@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -199,6 +200,27 @@ TEST(PagesStripWidget, TheStatusLineMovesNothingAndReadsWholeOrShortened) {
       EXPECT_EQ(status->geometry(), PagesStatusHome);
       EXPECT_EQ(status->toolTip(), QString());
     }
+}
+
+// A message over the cards that follows another has its own whole time:
+// "Exportação concluída" does not vanish with the time left to the message
+// before it.
+TEST(PagesStripWidget, ASecondMessageOverTheCardsRestartsTheTimer) {
+  StripFixture f(std::vector<int>(20, 0));
+  f.strip.resize(1366, 110);
+  QApplication::processEvents();
+  QTimer* due = nullptr;
+  for (QTimer* t : f.strip.findChildren<QTimer*>())
+    if (t->interval() == PagesStatusOverCardsMs) due = t;
+  ASSERT_NE(due, nullptr);
+  f.strip.SetStatusText(QStringLiteral("Exportando 40 de 40..."));
+  ASSERT_TRUE(due->isActive()) << "over the cards";
+  QThread::msleep(1000);
+  f.strip.SetStatusText(QStringLiteral("Exportação concluída: 40 arquivo(s) em /home/fotografo/Clientes 2026"));
+  ASSERT_TRUE(due->isActive()) << "over the cards";
+  // A coarse timer may fire 5 % early or late: a fresh one has 7.6 s left
+  // at least, the first one's a second later 7.4 s at most.
+  EXPECT_GT(due->remainingTime(), 7500);
 }
 
 TEST(PagesStripWidget, BadgesFollowTheStatus) {

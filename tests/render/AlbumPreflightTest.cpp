@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -480,11 +481,50 @@ TEST(AlbumPreflight, SpreadImageObjectsAndMasksThatCannotBeLoadedAreErrors) {
   add(1, a.Env.Path(Q("ok.png")), QString::fromLatin1(hostile::PngHugeTextChunk(true).toBase64()));
   a.Sizes[a.Env.Path(Q("texto.png"))] = {10, 10};  // the header reader alone would let it pass
   const auto r = a.Run();
-  EXPECT_EQ(Messages(*r), (QStringList{Q("Lâmina 01-02 — objeto 2: imagem não encontrada: ") + a.Env.Path(Q("ausente.png")),
-                                       Q("Lâmina 03-04 — objeto 1: imagem ilegível: texto.png"),
-                                       Q("Lâmina 03-04 — objeto 2: máscara ilegível.")}));
+  EXPECT_EQ(Messages(*r),
+            (QStringList{Q("Lâmina 01-02 — imagem \"ausente.png\" não encontrada: ") + a.Env.Path(Q("ausente.png")),
+                         Q("Lâmina 03-04 — imagem \"ok.png\": máscara ilegível."),
+                         Q("Lâmina 03-04 — imagem \"texto.png\" ilegível: texto.png")}));
   EXPECT_EQ(r->ErrorCount, 3);
   EXPECT_EQ(r->Items[1].SpreadIndex, 1);
+}
+
+// A spread object a finding tells of is named as the user finds it on the
+// canvas and in the objects card: its kind and its text or name, never a
+// number (the objects card shows none).
+TEST(AlbumPreflight, SpreadObjectsAreNamedByKindAndTextOrName) {
+  struct Case {
+    const char* name;
+    TSpreadObjectKind kind;
+    QString text, displayName, file, mask, expected;
+  };
+  const QString badMask = Q("bm90IGEgcG5n");  // no picture
+  const Case cases[] = {
+      {"a missing image by its name in the objects card", sokImage, {}, Q("Logo do estúdio"), Q("logo.png"), {},
+       Q("imagem \"Logo do estúdio\" não encontrada: ")},
+      {"a missing image by its file", sokImage, {}, {}, Q("logo.png"), {}, Q("imagem \"logo.png\" não encontrada: ")},
+      {"an image's mask", sokImage, {}, Q("Logo do estúdio"), {}, badMask,
+       Q("imagem \"Logo do estúdio\": máscara ilegível.")},
+      {"an image without a file", sokImage, {}, {}, {}, badMask, Q("imagem sem arquivo: máscara ilegível.")},
+      {"a text's mask, by its first characters", sokText, Q(" Ana &\nPedro "), Q("Título"), {}, badMask,
+       Q("texto \"Ana & Pedro\": máscara ilegível.")},
+      {"a text without letters, by its name", sokText, Q("  "), Q("Título"), {}, badMask,
+       Q("texto \"Título\": máscara ilegível.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreflightAlbum a(2);
+    auto o = std::make_unique<TSpreadObject>();
+    o->Kind = c.kind;
+    o->Text = c.text;
+    o->DisplayName = c.displayName;
+    o->FilePath = c.file.isEmpty() ? QString() : a.Env.Path(c.file);
+    o->MaskPng = c.mask;
+    a.Project.Spreads()[1]->Objects().push_back(std::make_unique<TSpreadObject>());  // a gradient before it
+    a.Project.Spreads()[1]->Objects().push_back(std::move(o));
+    const QString expected = Q("Lâmina 03-04 — ") + c.expected + (c.file.isEmpty() ? QString() : a.Env.Path(c.file));
+    EXPECT_EQ(Messages(*a.Run()), QStringList{expected});
+  }
 }
 
 // A folder, a FIFO or a device where a picture is expected is no photo file,
@@ -522,7 +562,7 @@ TEST(AlbumPreflight, AFolderFifoOrDeviceIsNoPhotoFileAtEveryPictureItsPlaceTakes
     found.sort();
     QStringList expected = {Q("Fotografia original não é um arquivo de foto: ") + path,
                             Q("Lâmina 01-02 — imagem de fundo não é um arquivo de foto: ") + path,
-                            Q("Lâmina 01-02 — objeto 1: imagem não é um arquivo de foto: ") + path,
+                            Q("Lâmina 01-02 — imagem \"%1\" não é um arquivo de foto: ").arg(QFileInfo(path).fileName()) + path,
                             Q("CAPA — foto não é um arquivo de foto: ") + path,
                             Q("CAPA — imagem de fundo não é um arquivo de foto: ") + path};
     expected.sort();
@@ -561,6 +601,10 @@ TEST(AlbumPreflight, TextsCutByTheSpreadsEdgeOrTheirBoxAreNamed) {
       {"wider than a box that does not clip it", shortName, 60, 0.4, 0.4, 0.05, 0.2, 1, 255, {}},
       {"cut by the box that clips it and by the left edge the box crosses", shortName, 60, -0.02, 0.4, 0.04, 0.2, 1,
        200, {Q("Lâmina 01-02 — texto \"Ana & Pedro\": letras cortadas pela borda da lâmina.")}},
+      // Its letters would reach past the left edge, but the box inside the
+      // spread (x 20..100) clips them first.
+      {"cut by the box that clips it inside the spread, near the left edge", shortName, 60, 0.005, 0.4, 0.02, 0.2, 1,
+       200, {Q("Lâmina 01-02 — texto \"Ana & Pedro\": letras cortadas pela caixa do texto.")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

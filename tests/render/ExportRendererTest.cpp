@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTransform>
 #include <gtest/gtest.h>
@@ -651,11 +652,15 @@ TEST(ExportRenderer, ImageObjectsThatCannotBeLoadedFailTheRender) {
   ASSERT_TRUE(WriteTestFile(hostilePng, hostile::PngHugeTextChunk(false)));
   const QString hostileMask = QString::fromLatin1(hostile::PngHugeTextChunk(true).toBase64());
 
+  // The object is named as the objects card names it: by its name there,
+  // else by its file.
   const struct {
-    QString File, Mask, Error;  // Error after "Lâmina 1, objeto 2: "; empty when the render succeeds
+    QString File, Mask, Error;  // Error after "Lâmina 1, imagem "…": "; empty when the render succeeds
+    QString Name;
   } cases[] = {
       {big, {}, {}},
       {env.Path("ausente.png"), {}, "Arquivo não encontrado: " + env.Path("ausente.png")},
+      {env.Path("ausente.png"), {}, "Arquivo não encontrado: " + env.Path("ausente.png"), "Logo do estúdio"},
       {folder, {}, "Não é um arquivo de foto: " + folder},
       {fifo, {}, "Não é um arquivo de foto: " + fifo},
       {hostilePng, {}, "Falha ao decodificar PNG: estrutura PNG inválida"},
@@ -667,9 +672,12 @@ TEST(ExportRenderer, ImageObjectsThatCannotBeLoadedFailTheRender) {
     TSpreadObject& obj = AddObject(*p, sokImage, 0, 0, 200, 100);
     obj.FilePath = c.File;
     obj.MaskPng = c.Mask;
+    obj.DisplayName = c.Name;
     const TSpreadRender r = RenderSpread(p.get(), 0, 10);
     EXPECT_EQ(r.Ok, c.Error.isEmpty()) << c.File.toStdString();
-    EXPECT_EQ(r.ErrorMsg, c.Error.isEmpty() ? QString() : QStringLiteral("Lâmina 1, objeto 2: ") + c.Error);
+    const QString named = c.Name.isEmpty() ? QFileInfo(c.File).fileName() : c.Name;
+    EXPECT_EQ(r.ErrorMsg,
+              c.Error.isEmpty() ? QString() : QStringLiteral("Lâmina 1, imagem \"%1\": ").arg(named) + c.Error);
     if (r.Ok) EXPECT_EQ(r.Bitmap.pixel(100, 50), qRgb(0, 0, 255));
   }
 }
