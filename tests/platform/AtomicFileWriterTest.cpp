@@ -93,21 +93,34 @@ TEST(AtomicFileWriter, FailuresNameTheirCause) {
       {EFBIG, "arquivo grande demais para este disco", nullptr},
       {ENAMETOOLONG, "nome de arquivo longo demais", nullptr},
       {EISDIR, "é uma pasta", nullptr},
-      {EIO, "erro do sistema 5", nullptr},
-      {ELOOP, "erro do sistema 40", nullptr},
+      {ELOOP, "ciclo de atalhos", nullptr},
+      {EIO, "", nullptr},
+      {EEXIST, "", nullptr},
       {0, "", nullptr},
   };
+  const QString step = QStringLiteral("a pasta não pôde ser criada");
   for (const TCase& c : cases) {
-    EXPECT_EQ(WriteErrorCause(c.Code), QString::fromUtf8(c.Write)) << c.Code;
-    EXPECT_EQ(ReadErrorCause(c.Code), QString::fromUtf8(c.Read ? c.Read : c.Write)) << c.Code;
+    const QString write = QString::fromUtf8(c.Write), read = QString::fromUtf8(c.Read ? c.Read : c.Write);
+    EXPECT_EQ(WriteErrorCause(c.Code), write) << c.Code;
+    EXPECT_EQ(ReadErrorCause(c.Code), read) << c.Code;
+    // A step's own words come first where the code has none, the code after them.
+    const QString stepped = c.Code == 0 ? step : step + QStringLiteral(" (erro do sistema %1)").arg(c.Code);
+    EXPECT_EQ(WriteStepCause(step, c.Code), write.isEmpty() ? stepped : write) << c.Code;
+    EXPECT_EQ(ReadStepCause(step, c.Code), read.isEmpty() ? stepped : read) << c.Code;
   }
 
-  // A folder below a file cannot be made: a component of the path is no folder.
+  // A folder that cannot be made: a component of the path is no folder, or
+  // a file stands in the folder's own place.
   TestEnv env;
   ASSERT_TRUE(WriteTestFile(env.Path("arquivo"), "x"));
-  TAtomicFileWriter w(env.Path("arquivo/pasta/a.jpg"));
-  EXPECT_FALSE(w.Open());
-  EXPECT_EQ(w.Cause(), QStringLiteral("caminho inexistente"));
+  for (const auto& [path, cause] :
+       {std::pair{env.Path("arquivo/pasta/a.jpg"), "caminho inexistente"},
+        std::pair{env.Path("arquivo/a.jpg"), "a pasta não pôde ser criada (erro do sistema 17)"}}) {
+    TAtomicFileWriter w(path);
+    EXPECT_FALSE(w.Open());
+    EXPECT_EQ(w.Cause(), QString::fromUtf8(cause));
+  }
+  EXPECT_EQ(ReadTestFile(env.Path("arquivo")), "x");
 }
 
 // Bytes appended from another file land between the written ones, whole or
