@@ -13,6 +13,7 @@
 #include "platform/FileRead.h"
 #include "platform/PictureFile.h"
 #include "platform/RegularFile.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -96,4 +97,26 @@ TEST(RegularFile, AFailedOpenNamesItsCauseInPortuguese) {
     EXPECT_EQ(error, QStringLiteral("Não foi possível ler o arquivo \"") + c.Path + QStringLiteral("\": ") + cause);
   }
   ::close(listener);
+}
+
+// A file the user may not read is named so, not with the cause of a write,
+// when it is opened and when it is read whole. Root reads it anyway: there
+// the check runs as another user.
+TEST(RegularFile, AFileTheUserMayNotReadIsNamedSo) {
+  TOrdinaryUserFolder folder;
+  ASSERT_FALSE(folder.Path().isEmpty());
+  const QString path = folder.Path() + QStringLiteral("/foto sem leitura.jpg");
+  const QString cause = QStringLiteral("sem permissão de leitura");
+  AsOrdinaryUser([&] {
+    ASSERT_TRUE(WriteTestFile(path, "jpeg"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+    QFile f;
+    QString why;
+    EXPECT_EQ(OpenRegularFile(path, f, &why), ofrFailed);
+    EXPECT_EQ(why, cause);
+    QByteArray bytes;
+    QString error;
+    EXPECT_EQ(ReadFileUpTo(path, 100, bytes, &error), frrFailed);
+    EXPECT_EQ(error, FileReadError(path, cause));
+  });
 }
