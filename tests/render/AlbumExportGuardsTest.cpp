@@ -455,42 +455,43 @@ TEST(AlbumExportGuards, LinksAtThePartialFilesNamesAreNeitherOpenedNorFollowed) 
 }
 
 // A link another user put in a shared folder (sticky, writable by everyone)
-// in the place of the cover and of the PDF, leading to the exporting user's
+// in the place of the cover or of the PDF, leading to the exporting user's
 // own file elsewhere: a user the folder keeps from replacing that link is
-// refused before the first write, naming the cover; root replaces the links.
+// refused before the first write, naming that file; root replaces the link.
 // Either way the user's file keeps its bytes. It needs a third user to own
-// the links: only root can make them.
+// the link: only root can make one.
 TEST(AlbumExportGuards, AnotherUsersLinkInASharedFolderIsNeverWrittenThrough) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link owned by another user";
   TestEnv env;
   auto p = TwoSpreads(env);
   TOrdinaryUserFolder own;
   ASSERT_FALSE(own.Path().isEmpty());
-  char pattern[] = "/tmp/kelvora-compartilhada-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const QString shared = QFile::decodeName(pattern);
-  const auto cleanup = qScopeGuard([&] { QDir(shared).removeRecursively(); });
-  SetMode(shared, 01777);
   const QString mine = own.Path() + QStringLiteral("/meu.jpg");
   ASSERT_TRUE(WriteTestFile(mine, "mine"));
   ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), kNobody, kNobody), 0);
-  for (const char* name : {"Álbum 00 Capa.jpg", "Álbum.pdf"}) {
+  for (const char* name : {"Álbum.pdf", "Álbum 00 Capa.jpg"}) {
+    SCOPED_TRACE(name);
+    char pattern[] = "/tmp/kelvora-compartilhada-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const QString shared = QFile::decodeName(pattern);
+    const auto cleanup = qScopeGuard([&] { QDir(shared).removeRecursively(); });
+    SetMode(shared, 01777);
     const QString link = shared + u'/' + QString::fromUtf8(name);
     ASSERT_TRUE(QFile::link(mine, link));
     ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 4321, 4321), 0);
-  }
-  const QStringList links = Entries(shared);
-  AsOrdinaryUser([&] {
-    const TAlbumExportOutcome r = RunAlbumExport(*p, Options(shared, emSpreads, true, true), {}, FakeCover, FakeSpread);
-    EXPECT_EQ(r.Fail, "Falha ao gravar " + shared + "/Álbum 00 Capa.jpg: sem permissão de escrita");
-    EXPECT_EQ(r.Done, 0);
-    EXPECT_EQ(Entries(shared), links);
+    const TExportOptions o = Options(shared, emSpreads, true, true);
+    AsOrdinaryUser([&] {
+      const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover, FakeSpread);
+      EXPECT_EQ(r.Fail, "Falha ao gravar " + link + ": sem permissão de escrita");
+      EXPECT_EQ(r.Done, 0);
+      EXPECT_EQ(Entries(shared), QStringList{QString::fromUtf8(name)});
+      EXPECT_EQ(ReadTestFile(mine), "mine");
+    });
+    const TAlbumExportOutcome r = RunAlbumExport(*p, o, {}, FakeCover, FakeSpread);
+    EXPECT_EQ(r.Fail, QString());
+    ExpectWrittenInTheFolder(shared, {QString::fromUtf8(name)});
     EXPECT_EQ(ReadTestFile(mine), "mine");
-  });
-  const TAlbumExportOutcome r = RunAlbumExport(*p, Options(shared, emSpreads, true, true), {}, FakeCover, FakeSpread);
-  EXPECT_EQ(r.Fail, QString());
-  ExpectWrittenInTheFolder(shared, links);
-  EXPECT_EQ(ReadTestFile(mine), "mine");
+  }
 }
 
 // With a PDF, a JPEG of an earlier export that its owner may write but not
