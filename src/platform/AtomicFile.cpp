@@ -521,7 +521,7 @@ bool TAtomicFileWriter::Commit() {
   if (TestHookAfterRename) TestHookAfterRename(FWrittenPath);
   if (ReplacedAtOnce(FHandle, FWrittenPath))
     return Fail(QStringLiteral("outra gravação do mesmo arquivo, feita ao mesmo tempo, tomou o lugar desta"));
-  Cancel();
+  Cancel();  // the file is in place: only the handle and its lock go
   return true;
 }
 
