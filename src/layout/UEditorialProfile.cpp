@@ -6,6 +6,7 @@
 #include "platform/FileRead.h"
 #include "platform/DataDir.h"
 #include "platform/PascalText.h"
+#include "platform/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <cerrno>
 #include <map>
 
 using namespace EditorialProfile;
@@ -150,17 +152,23 @@ bool AppendLine(const QString& dir, const QString& fileName, const QByteArray& l
     if (error) *error = QStringLiteral("Não foi possível criar a pasta do perfil editorial \"%1\".").arg(dir);
     return false;
   }
-  QFile file(dir + u'/' + fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-    if (error)
-      *error = QStringLiteral("Não foi possível abrir o arquivo \"%1\" (%2).").arg(file.fileName(), file.errorString());
+  const QString path = dir + u'/' + fileName;
+  QFile file;
+  QString why;
+  if (!OpenFileForAppend(path, file, &why)) {
+    if (error) *error = QStringLiteral("Não foi possível abrir o arquivo \"%1\" (%2).").arg(path, why);
     return false;
   }
   const qint64 sizeBefore = file.size();
   const QByteArray bytes = line + '\n';
+  errno = 0;
   if (file.write(bytes) != bytes.size()) {
+    const int code = errno;
+    // A short write the system gave no cause for: the disk is full.
     if (error)
-      *error = QStringLiteral("Não foi possível gravar no arquivo \"%1\" (%2).").arg(file.fileName(), file.errorString());
+      *error = QStringLiteral("Não foi possível gravar no arquivo \"%1\" (%2).")
+                   .arg(path, code != 0 ? WriteStepCause(QStringLiteral("os dados não puderam ser gravados"), code)
+                                        : WriteErrorCause(ENOSPC));
     file.resize(sizeBefore);
     return false;
   }

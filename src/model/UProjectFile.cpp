@@ -457,7 +457,8 @@ void ReadProjectDocument(const QString& fileName, qint64 ceiling, TMemIniFile& i
   QString error;
   switch (ReadFileUpTo(fileName, ceiling, bytes, &error)) {
     case frrMissing: throw EProjectFile(QStringLiteral("Projeto não encontrado."));
-    case frrFailed: throw EProjectFile(error);
+    case frrFailed:
+    case frrNotRegular: throw EProjectFile(error);
     case frrTooLarge:
       throw EProjectFile(QStringLiteral("O arquivo é grande demais para ser um projeto (mais de %1 MB).")
                              .arg(ceiling / (1024 * 1024)));
@@ -489,7 +490,9 @@ void TAlbumProject::SaveToFile(const QString& fileName, const TSaveProgressEvent
     case frrOk:
       if (LooksLikeText(existing)) ini.SetBytes(existing);
       break;
+    // Nothing to keep; what is no file is refused by the writer, by name.
     case frrMissing:
+    case frrNotRegular:
     case frrTooLarge: break;
   }
   WriteProjectSections(*this, ini, steps);

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/DataDir.h"
+#include "platform/FileRead.h"
 #include "platform/IniFile.h"
 #include "platform/PictureFile.h"
 #include "platform/RegularFile.h"
@@ -61,9 +63,10 @@ bool VYXCopyBytes(const QString& src, const QString& dst, QString* error) {
   if (!out.Open()) return fail(out.Error());
   QByteArray chunk(1 << 16, Qt::Uninitialized);
   for (;;) {
+    errno = 0;
     const qint64 n = in.read(chunk.data(), chunk.size());
     if (n < 0) {
-      why = in.errorString();
+      why = InterruptedReadCause(errno);
       return fail(unreadable());
     }
     if (n == 0) break;

@@ -9,11 +9,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -27,8 +27,13 @@
 namespace {
 
 constexpr int kPartialSuffixLength = 6;
-// Room a partial name leaves for the ".XXXXXX" of a temporary file beside it.
+// Room a partial name keeps for a ".XXXXXX" after it: the form earlier
+// versions wrote through, whose leftovers stay recognisable, and which the
+// bound of a write's paths (WritePathBytes) still counts.
 constexpr qsizetype kTemporarySuffixBytes = 1 + kPartialSuffixLength;
+// Partial names a write tries before it gives up: each one already taken by
+// something (a link another user put there) costs one try.
+constexpr int kPartialNameTries = 64;
 // The longest file name, in bytes, that partial names are kept within: the
 // limit of the usual file systems, and no more UTF-16 units than that, which
 // FAT, exFAT and NTFS count.
@@ -176,12 +181,88 @@ struct TPartialCopy {
   }
 };
 
-// The file a write to `fileName` replaces: the end of a chain of links, or
-// `fileName` itself.
-QString LinkTarget(const QString& fileName) {
-  QFileInfo file(fileName);
-  for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) file.setFile(file.symLinkTarget());
-  return file.isSymLink() ? fileName : file.filePath();
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// The folder that holds the entry `path` names.
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// As many links as the system follows on one path.
+constexpr int kMaxLinks = 40;
+
+const QString kDanglingLink = QStringLiteral("o atalho leva a um arquivo que não existe");
+const QString kForeignLink = QStringLiteral("o atalho é de outro usuário, numa pasta compartilhada");
+
+// What a write to a name replaces, and why it must not, where it must not.
+struct TWritePlace {
+  QString Path;
+  QString Refusal;
+};
+
+// The end of the chain of links that begins at `fileName` (`fileName` itself
+// when it is no link). With `guarded` the walk refuses a chain that loops, a
+// link the system's rule for shared folders would not follow
+// (ProtectedLinkForbids) and a link that leads nowhere; without, a loop gives
+// `fileName` and a link leading nowhere the name it leads to.
+TWritePlace FollowLinks(const QString& fileName, bool guarded) {
+  QString path = fileName;
+  for (int followed = 0;; ++followed) {
+    struct stat entry {};
+    if (::lstat(Native(path).constData(), &entry) != 0) {
+      const bool dangling = followed > 0 && errno == ENOENT;
+      return {path, guarded && dangling ? kDanglingLink : QString()};
+    }
+    if (!S_ISLNK(entry.st_mode)) return {path, {}};
+    if (followed == kMaxLinks) return {fileName, guarded ? WriteErrorCause(ELOOP) : QString()};
+    const QString folder = FolderOf(path);
+    struct stat holder {};
+    if (guarded && ::stat(Native(folder).constData(), &holder) == 0 &&
+        ProtectedLinkForbids(holder.st_mode & S_ISVTX, holder.st_mode & S_IWOTH, ::geteuid(), entry.st_uid,
+                             holder.st_uid))
+      return {path, kForeignLink};
+    char text[PATH_MAX];
+    const ssize_t length = ::readlink(Native(path).constData(), text, sizeof text);
+    if (length <= 0 || length >= ssize_t(sizeof text)) return {path, {}};
+    const QString target = QFile::decodeName(QByteArray(text, length));
+    path = QDir::isAbsolutePath(target) ? target : folder + u'/' + target;
+  }
+}
+
+// What a write to `fileName` under `rule` replaces.
+TWritePlace PlaceOf(const QString& fileName, TLinkRule rule) {
+  return rule == lrReplaceLink ? TWritePlace{fileName, {}} : FollowLinks(fileName, true);
+}
+
+// True when the file `st` of `path` must be left alone by a write: see
+// IsWriteProtected.
+bool ProtectedFile(const QString& path, const struct stat& st) {
+  // The bits decide as well as the system's answer: a file made read-only
+  // stays so for a user the system lets write anyway (root).
+  if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(Native(path).constData(), W_OK) != 0) return true;
+  // The system's answer is about writing the file; replacing it is the folder's.
+  struct stat folder {};
+  return ::stat(Native(FolderOf(path)).constData(), &folder) == 0 &&
+         StickyFolderForbids(folder.st_mode & S_ISVTX, ::geteuid(), st.st_uid, folder.st_uid);
+}
+
+// Why a write must not replace the entry `path` names, `st` being what
+// lstat says of it: a folder, anything but a regular file or a link, a
+// protected file; a link when the folder's sticky bit keeps this user from
+// replacing it.
+QString EntryRefusal(const QString& path, const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) {
+    struct stat folder {};
+    const bool kept = ::stat(Native(FolderOf(path)).constData(), &folder) == 0 &&
+                      StickyFolderForbids(folder.st_mode & S_ISVTX, ::geteuid(), st.st_uid, folder.st_uid);
+    return kept ? WriteErrorCause(EACCES) : QString();
+  }
+  if (S_ISDIR(st.st_mode)) return WriteErrorCause(EISDIR);
+  if (!S_ISREG(st.st_mode)) return QStringLiteral("não é um arquivo comum");
+  return ProtectedFile(path, st) ? WriteErrorCause(EACCES) : QString();
+}
+
+QString EntryRefusal(const QString& path) {
+  struct stat st {};
+  return ::lstat(Native(path).constData(), &st) == 0 ? EntryRefusal(path, st) : QString();
 }
 
 // Lists regular files only (no links, so nothing outside the folder is removed).
@@ -241,8 +322,8 @@ QString WidestPartialFileName(const QString& fileName) {
   return PartialFileNameOf(fileName, std::numeric_limits<quint64>::max());
 }
 
-qsizetype WritePathBytes(const QString& fileName) {
-  const QString partial = WidestPartialFileName(QFileInfo(LinkTarget(fileName)).absoluteFilePath());
+qsizetype WritePathBytes(const QString& fileName, TLinkRule rule) {
+  const QString partial = WidestPartialFileName(QFileInfo(PlaceOf(fileName, rule).Path).absoluteFilePath());
   return QFile::encodeName(partial).size() + kTemporarySuffixBytes;
 }
 
@@ -269,35 +350,56 @@ bool StickyFolderForbids(bool folderSticky, unsigned user, unsigned fileOwner, u
   return folderSticky && user != 0 && user != fileOwner && user != folderOwner;
 }
 
+bool ProtectedLinkForbids(bool folderSticky, bool folderWritableByAll, unsigned user, unsigned linkOwner,
+                          unsigned folderOwner) {
+  return folderSticky && folderWritableByAll && user != linkOwner && linkOwner != folderOwner;
+}
+
 bool IsWriteProtected(const QString& fileName) {
-  // The bits decide as well as the system's answer: a file made read-only
-  // stays so for a user the system lets write anyway (root).
-  const QFileInfo existing(LinkTarget(fileName));
-  if (!existing.exists()) return false;
-  const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-  if (!existing.isWritable() || !(existing.permissions() & anyWrite)) return true;
-  // The system's answer is about writing the file; replacing it is the folder's.
-  struct stat file {}, folder {};
-  return ::stat(QFile::encodeName(existing.filePath()).constData(), &file) == 0 &&
-         ::stat(QFile::encodeName(existing.absolutePath()).constData(), &folder) == 0 &&
-         StickyFolderForbids(folder.st_mode & S_ISVTX, ::geteuid(), file.st_uid, folder.st_uid);
+  const QString path = FollowLinks(fileName, false).Path;
+  struct stat st {};
+  return ::lstat(Native(path).constData(), &st) == 0 && ProtectedFile(path, st);
 }
 
-QString ReplaceRefusal(const QString& fileName) {
-  struct stat target {};
-  if (::stat(QFile::encodeName(LinkTarget(fileName)).constData(), &target) != 0) return {};
-  if (S_ISDIR(target.st_mode)) return WriteErrorCause(EISDIR);
-  if (!S_ISREG(target.st_mode)) return QStringLiteral("não é um arquivo comum");
-  return IsWriteProtected(fileName) ? WriteErrorCause(EACCES) : QString();
+QString ReplaceRefusal(const QString& fileName, TLinkRule rule) {
+  const TWritePlace place = PlaceOf(fileName, rule);
+  return place.Refusal.isEmpty() ? EntryRefusal(place.Path) : place.Refusal;
 }
 
-void KeepModeOf(const QString& fileName, const std::function<int(unsigned mode)>& change) {
+int KeepModeOf(const QString& fileName, const std::function<int(unsigned mode)>& change) {
   struct stat target {};
-  if (::stat(QFile::encodeName(fileName).constData(), &target) != 0 || !S_ISREG(target.st_mode)) return;
+  if (::lstat(Native(fileName).constData(), &target) != 0 || !S_ISREG(target.st_mode)) return -1;
   const unsigned mode = target.st_mode & 07777;
   if (const int code = change(mode); code != 0)
     TDiagnosticLog::Note(QStringLiteral("Gravação | modo do arquivo não mantido (%1) | %2 | %3")
                              .arg(QString::number(mode, 8), fileName, QString::fromLocal8Bit(std::strerror(code))));
+  return int(mode);
+}
+
+QString ReadBackRefusal(const QString& fileName, TLinkRule rule) {
+  const QString path = rule == lrReplaceLink ? fileName : FollowLinks(fileName, false).Path;
+  struct stat st {};
+  if (::lstat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return ::geteuid() != 0 && !(st.st_mode & S_IRUSR) ? ReadErrorCause(EACCES) : QString();
+}
+
+QString PutInPlace(const QString& partial, const QString& target, int givenMode,
+                   const std::function<int(unsigned mode)>& setMode) {
+  // The last look at what stands at the target, right before the rename. A
+  // file whose mode changed since it was given passes it on first (and is
+  // looked at again), so the new file takes the mode it has now.
+  for (int look = 0;; ++look) {
+    struct stat now {};
+    if (::lstat(Native(target).constData(), &now) != 0) break;
+    if (const QString refusal = EntryRefusal(target, now); !refusal.isEmpty()) return refusal;
+    const int mode = S_ISREG(now.st_mode) ? int(now.st_mode & 07777) : -1;
+    if (mode < 0 || mode == givenMode || look == 2) break;
+    setMode(unsigned(mode));
+    givenMode = mode;
+  }
+  if (std::rename(Native(partial).constData(), Native(target).constData()) != 0)
+    return WriteStepCause(QStringLiteral("o arquivo novo não pôde tomar o lugar do anterior"), errno);
+  return {};
 }
 
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error) {
@@ -307,8 +409,8 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
   return ok;
 }
 
-TAtomicFileWriter::TAtomicFileWriter(const QString& fileName, TModeChange AChangeMode)
-    : FFileName(fileName), FChangeMode(std::move(AChangeMode)) {
+TAtomicFileWriter::TAtomicFileWriter(const QString& fileName, TModeChange AChangeMode, TLinkRule ALinks)
+    : FFileName(fileName), FChangeMode(std::move(AChangeMode)), FLinks(ALinks) {
   if (!FChangeMode)
     FChangeMode = [](int handle, unsigned mode) { return ::fchmod(handle, mode_t(mode)) == 0 ? 0 : errno; };
 }
@@ -325,10 +427,7 @@ bool TAtomicFileWriter::Fail(const QString& why) {
   return false;
 }
 
-bool TAtomicFileWriter::FailWithCode(int code, const QString& fallback) {
-  const QString cause = WriteErrorCause(code);
-  return Fail(cause.isEmpty() ? fallback : cause);
-}
+bool TAtomicFileWriter::FailWithCode(int code, const QString& step) { return Fail(WriteStepCause(step, code)); }
 
 bool TAtomicFileWriter::Open() {
   if (FFailed) return false;
@@ -336,48 +435,46 @@ bool TAtomicFileWriter::Open() {
   errno = 0;
   if (!QDir().mkpath(QFileInfo(FFileName).absolutePath()))
     return FailWithCode(errno, QStringLiteral("a pasta não pôde ser criada"));
-  // A link is written through: the file it leads to is replaced.
-  FWrittenPath = LinkTarget(FFileName);
+  const TWritePlace place = PlaceOf(FFileName, FLinks);
+  if (!place.Refusal.isEmpty()) return Fail(place.Refusal);
+  FWrittenPath = place.Path;
   RemoveStalePartialCopies(FWrittenPath);
-  if (const QString refusal = ReplaceRefusal(FWrittenPath); !refusal.isEmpty()) return Fail(refusal);
+  if (const QString refusal = EntryRefusal(FWrittenPath); !refusal.isEmpty()) return Fail(refusal);
   if (IsNameTooLong(FWrittenPath)) return FailWithCode(ENAMETOOLONG, {});
-  delete FFile;
-  // The bytes go to a partial file of this write's own first, so that whatever
-  // an interruption leaves behind carries the marker and names its writer.
-  FPartialPath = PartialFileName(FWrittenPath);
-  FFile = new QSaveFile(FPartialPath);
-  // Unbuffered, so that every short write is seen here and not lost in a flush.
-  errno = 0;
-  if (!FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return FailWithCode(errno, QStringLiteral("o arquivo temporário não pôde ser criado"));
-  // Locked until it is in place, through a handle of its own (the save file
-  // closes its handle when it names the file). A file system without locks
-  // costs the lock, not the write.
-  ReleaseLock();
-  FLock = ::fcntl(FFile->handle(), F_DUPFD_CLOEXEC, 0);
-  if (FLock >= 0) ::flock(FLock, LOCK_EX | LOCK_NB);
+  Cancel();
+  // The bytes go to a partial file of this write's own, made new: whatever
+  // already stands at a partial name (a link another user put there) is
+  // neither opened nor followed, and the next name is tried. What an
+  // interruption leaves behind carries the marker and names its writer.
+  const QString notCreated = QStringLiteral("o arquivo temporário não pôde ser criado");
+  for (int attempt = 0; attempt < kPartialNameTries && FHandle < 0; ++attempt) {
+    FPartialPath = PartialFileName(FWrittenPath);
+    FHandle = ::open(Native(FPartialPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (FHandle < 0 && errno != EEXIST) return FailWithCode(errno, notCreated);
+  }
+  if (FHandle < 0) return Fail(notCreated + QStringLiteral(": todos os nomes tentados já estavam ocupados"));
+  // Locked until it is in place. A file system without locks costs the lock,
+  // not the write.
+  ::flock(FHandle, LOCK_EX | LOCK_NB);
   return true;
 }
 
 bool TAtomicFileWriter::Write(const char* data, qint64 size) {
-  if (FFailed || !FFile) return false;
+  if (FFailed || FHandle < 0) return false;
   qint64 done = 0;
   while (done < size) {
-    errno = 0;
-    const qint64 n = FFile->write(data + done, size - done);
-    if (n <= 0) {
-      const int code = errno;
-      // A short write the system gave no cause for: the disk is full.
-      return FailWithCode(code, QStringLiteral("disco cheio"));
-    }
+    const ssize_t n = ::write(FHandle, data + done, size_t(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    // A short write the system gave no cause for: the disk is full.
+    if (n == 0) return Fail(WriteErrorCause(ENOSPC));
+    if (n < 0) return FailWithCode(errno, QStringLiteral("os dados não puderam ser gravados"));
     done += n;
   }
   return true;
 }
 
 qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
-  if (FFailed || !FFile || source < 0 || from < 0 || size < 0) return 0;
-  const int target = FFile->handle();
+  if (FFailed || FHandle < 0 || source < 0 || from < 0 || size < 0) return 0;
   qint64 done = 0;
   bool kernelCopy = true;
   while (done < size) {
@@ -385,7 +482,7 @@ qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
       // The target's own offset moves with the copy, as with every write.
       off64_t in = from + done;
       errno = 0;
-      const ssize_t n = ::copy_file_range(source, &in, target, nullptr, size_t(size - done), 0);
+      const ssize_t n = ::copy_file_range(source, &in, FHandle, nullptr, size_t(size - done), 0);
       if (n > 0) {
         done += n;
         continue;
@@ -393,7 +490,7 @@ qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
       if (n == 0) break;  // the source ended
       const int code = errno;
       if (code == ENOSPC || code == EDQUOT || code == EFBIG || code == EROFS) {
-        FailWithCode(code, {});
+        FailWithCode(code, QStringLiteral("os dados não puderam ser gravados"));
         return done;
       }
       kernelCopy = false;  // not between these file systems: through a buffer
@@ -409,43 +506,33 @@ qint64 TAtomicFileWriter::Append(int source, qint64 from, qint64 size) {
 }
 
 bool TAtomicFileWriter::Commit() {
-  if (FFailed || !FFile) return false;
-  // The data reach the disk before the temporary file takes the target's name.
-  if (::fsync(FFile->handle()) != 0) return FailWithCode(errno, {});
+  if (FFailed || FHandle < 0) return false;
+  const auto setMode = [this](unsigned mode) { return FChangeMode(FHandle, mode); };
+  // The new file takes the mode of the one it replaces, and its bytes and
+  // mode reach the disk; only then is the target looked at a last time, right
+  // before the rename, so that a mark the user made at any moment before
+  // (however long the sync took) keeps the file as it is.
+  const int given = KeepModeOf(FWrittenPath, setMode);
+  if (::fsync(FHandle) != 0) return FailWithCode(errno, QStringLiteral("os dados não puderam ser gravados no disco"));
   if (TestHookAfterSync) TestHookAfterSync(FWrittenPath);
-  // The target as it is now, after what may have been a long write: a mark
-  // the user set meanwhile is kept, and so is the file.
-  if (const QString refusal = ReplaceRefusal(FWrittenPath); !refusal.isEmpty()) return Fail(refusal);
-  KeepModeOf(FWrittenPath, [this](unsigned mode) { return FChangeMode(FFile->handle(), mode); });
-  errno = 0;
-  const bool ok = FFile->commit();
-  const int code = errno;
-  delete FFile;
-  FFile = nullptr;
-  if (!ok) return FailWithCode(code, QStringLiteral("a gravação não pôde ser concluída"));
-  const QByteArray partial = QFile::encodeName(FPartialPath);
-  if (std::rename(partial.constData(), QFile::encodeName(FWrittenPath).constData()) != 0) {
-    const int renameCode = errno;
-    ::unlink(partial.constData());
-    return FailWithCode(renameCode, {});
-  }
+  if (const QString cause = PutInPlace(FPartialPath, FWrittenPath, given, setMode); !cause.isEmpty())
+    return Fail(cause);
+  FPartialPath.clear();  // now the file's own name
   if (TestHookAfterRename) TestHookAfterRename(FWrittenPath);
-  if (ReplacedAtOnce(FLock, FWrittenPath))
+  if (ReplacedAtOnce(FHandle, FWrittenPath))
     return Fail(QStringLiteral("outra gravação do mesmo arquivo, feita ao mesmo tempo, tomou o lugar desta"));
-  ReleaseLock();
+  Cancel();  // the file is in place: only the handle and its lock go
   return true;
 }
 
 void TAtomicFileWriter::Cancel() {
-  if (FFile) {
-    FFile->cancelWriting();
-    delete FFile;  // an uncommitted QSaveFile removes its temporary file
-    FFile = nullptr;
-  }
-  ReleaseLock();
-}
-
-void TAtomicFileWriter::ReleaseLock() {
-  if (FLock >= 0) ::close(FLock);
-  FLock = -1;
+  if (FHandle < 0) return;
+  // The partial file goes, unless something else has taken its name since.
+  struct stat own {}, named {};
+  const QByteArray partial = Native(FPartialPath);
+  if (!FPartialPath.isEmpty() && ::fstat(FHandle, &own) == 0 && ::lstat(partial.constData(), &named) == 0 &&
+      own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+    ::unlink(partial.constData());
+  ::close(FHandle);
+  FHandle = -1;
 }

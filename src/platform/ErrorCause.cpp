@@ -2,9 +2,17 @@
 
 #include <cerrno>
 
+namespace {
+
+QString StepCause(const QString& step, int code, const QString& words) {
+  if (!words.isEmpty()) return words;
+  return code == 0 ? step : QStringLiteral("%1 (erro do sistema %2)").arg(step).arg(code);
+}
+
+}  // namespace
+
 QString WriteErrorCause(int code) {
   switch (code) {
-    case 0: return {};
     case ENOSPC:
     case EDQUOT: return QStringLiteral("disco cheio");
     case EFBIG: return QStringLiteral("arquivo grande demais para este disco");
@@ -15,7 +23,8 @@ QString WriteErrorCause(int code) {
     case ENOTDIR: return QStringLiteral("caminho inexistente");
     case ENAMETOOLONG: return QStringLiteral("nome de arquivo longo demais");
     case EISDIR: return QStringLiteral("é uma pasta");
-    default: return QStringLiteral("erro do sistema %1").arg(code);
+    case ELOOP: return QStringLiteral("ciclo de atalhos");
+    default: return {};
   }
 }
 
@@ -27,3 +36,7 @@ QString ReadErrorCause(int code) {
     default: return WriteErrorCause(code);
   }
 }
+
+QString WriteStepCause(const QString& step, int code) { return StepCause(step, code, WriteErrorCause(code)); }
+
+QString ReadStepCause(const QString& step, int code) { return StepCause(step, code, ReadErrorCause(code)); }

@@ -1,13 +1,15 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/NumberText.h"
 #include "platform/PascalText.h"
+#include "platform/RegularFile.h"
 
 
 namespace {
@@ -172,14 +174,22 @@ void TMemIniFile::Clear() {
 bool TMemIniFile::Open(const QString& fileName, QString* error) {
   FFileName = fileName;
   Clear();
-  if (!QFileInfo::exists(fileName)) return true;
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(fileName, f.errorString());
+  QFile f;
+  QString why;
+  switch (OpenRegularFile(fileName, f, &why)) {
+    case ofrMissing: return true;
+    case ofrOk: break;
+    default:
+      if (error) *error = FileReadError(fileName, why);
+      return false;
+  }
+  errno = 0;
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    if (error) *error = FileReadError(fileName, InterruptedReadCause(errno));
     return false;
   }
-  SetBytes(f.readAll());
+  SetBytes(bytes);
   return true;
 }
 

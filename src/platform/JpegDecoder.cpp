@@ -84,6 +84,21 @@ inline void CmykToRgb(const std::uint8_t* in, bool inverted, std::uint8_t& r, st
   }
 }
 
+// What libjpeg's error `code` says of the file, in Portuguese (libjpeg's own
+// text is English).
+QString JpegFaultCause(int code) {
+  switch (code) {
+    case JERR_NO_SOI: return QStringLiteral("não é um arquivo JPEG");
+    case JERR_INPUT_EMPTY: return QStringLiteral("arquivo vazio");
+    case JERR_ARITH_NOTIMPL:
+    case JERR_BAD_PRECISION:
+    case JERR_CCIR601_NOTIMPL:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_NOTIMPL: return QStringLiteral("tipo de JPEG não suportado");
+    default: return QStringLiteral("dados JPEG inválidos");
+  }
+}
+
 int ValidDenom(int denom) { return denom == 2 || denom == 4 || denom == 8 ? denom : 1; }
 
 // Where the decoded rows go: the packed RGB buffer, a QImage (in a block when
@@ -123,7 +138,7 @@ bool DecodeInto(const QByteArray& bytes, const TJpegDecodeOptions& options, cons
     else if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
       error = ImageTooLargeError();  // above the decoder's memory cap
     else
-      error = QStringLiteral("falha ao decodificar: ") + QString::fromLocal8Bit(jerr.Message);
+      error = QStringLiteral("falha ao decodificar: ") + JpegFaultCause(code);
     return false;
   }
   jpeg_create_decompress(&cinfo);

@@ -75,7 +75,9 @@ struct TJpegDecodeInfo {
   bool CmykSamples = false;               // the QImage holds raw CMYK samples
 };
 
-// Decoding failures give "falha ao decodificar: " + libjpeg's message,
+// Decoding failures give "falha ao decodificar: " + what is wrong with the
+// data, in Portuguese ("não é um arquivo JPEG", "dados JPEG inválidos",
+// "tipo de JPEG não suportado", "arquivo vazio"),
 // JpegIncompleteError() for a file whose image data ends early (with the file
 // or at a marker), ImageTooLargeError() above MaxRGBImagePixels stored or
 // MaxJpegDecoderBytes of decoder memory, or "imagem vazia". Data that ends

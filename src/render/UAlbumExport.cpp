@@ -56,11 +56,12 @@ QStringList SpreadFiles(const TExportOptions& O, int AIndex) {
   return {PageFileName(O.BaseName, first, Jpg), PageFileName(O.BaseName, last, Jpg)};
 }
 
-// A file a run writes: its final name and the most bytes a path its writing
-// goes through takes.
+// A file a run writes: its final name, the most bytes a path its writing
+// goes through takes, and whether it is a JPEG (which the PDF reads back).
 struct TRunFile {
   QString Path;
   qsizetype WritePathBytes = 0;
+  bool Jpeg = false;
 };
 
 // Every file a run writes, in writing order: the cover, the spreads or their
@@ -68,25 +69,29 @@ struct TRunFile {
 // then renamed), the PDF.
 std::vector<TRunFile> RunFiles(const TExportOptions& O, const QString& AFolder) {
   std::vector<TRunFile> files;
-  const auto direct = [&](const QString& AName) {
-    files.push_back({AFolder + AName, WritePathBytes(AFolder + AName)});
+  const auto direct = [&](const QString& AName, bool AJpeg) {
+    files.push_back({AFolder + AName, WritePathBytes(AFolder + AName, lrReplaceLink), AJpeg});
   };
-  if (O.IncludeCover) direct(CoverFileName(O.BaseName, Jpg));
+  if (O.IncludeCover) direct(CoverFileName(O.BaseName, Jpg), true);
   for (const int index : O.Spreads)
     for (const QString& name : SpreadFiles(O, index))
-      files.push_back({AFolder + name, WritePathBytes(WidestPartialFileName(AFolder + u'.' + name))});
-  if (O.MakePdf) direct(O.BaseName + QStringLiteral(".pdf"));
+      files.push_back(
+          {AFolder + name, WritePathBytes(WidestPartialFileName(AFolder + u'.' + name), lrReplaceLink), true});
+  if (O.MakePdf) direct(O.BaseName + QStringLiteral(".pdf"), false);
   return files;
 }
 
 // Why a run must not start, naming the file and its cause; empty when none.
 // Looked at before anything is rendered or written, so that a refused run
 // leaves the folder as it was: a base name that is no name (it would lead
-// out of the folder), the run's longest name when the folder cannot take it,
-// then in writing order the first file whose writing needs a path longer
-// than the system takes, or whose place holds what must not be replaced
-// (ReplaceRefusal). The hidden renderings and the partial files are kept
-// within the folder's name limit by their own names.
+// out of the folder, hide the files or hold what no name should), the run's
+// longest name when the folder cannot take it, then in writing order the
+// first file whose writing needs a path longer than the system takes, whose
+// place holds what must not be replaced (ReplaceRefusal; a link there is
+// replaced, so what it leads to does not count), or, with a PDF, a JPEG the
+// user could not read back once replaced (ReadBackRefusal). The hidden
+// renderings and the partial files are kept within the folder's name limit
+// by their own names.
 QString RunRefusal(const TExportOptions& O, const QString& AFolder) {
   if (const QString problem = ExportBaseNameProblem(O.BaseName); !problem.isEmpty()) return problem;
   const std::vector<TRunFile> files = RunFiles(O, AFolder);
@@ -98,7 +103,11 @@ QString RunRefusal(const TExportOptions& O, const QString& AFolder) {
   for (const TRunFile& file : files) {
     if (IsPathTooLong(file.WritePathBytes, AFolder))
       return WriteFailure(file.Path, QStringLiteral("caminho longo demais"));
-    if (const QString refusal = ReplaceRefusal(file.Path); !refusal.isEmpty()) return WriteFailure(file.Path, refusal);
+    if (const QString refusal = ReplaceRefusal(file.Path, lrReplaceLink); !refusal.isEmpty())
+      return WriteFailure(file.Path, refusal);
+    if (O.MakePdf && file.Jpeg)
+      if (const QString refusal = ReadBackRefusal(file.Path, lrReplaceLink); !refusal.isEmpty())
+        return JpegReadError(file.Path, refusal);
   }
   return {};
 }
@@ -241,18 +250,15 @@ void TExportRun::RenderJob(int AK, const std::atomic<bool>& AStop, TRenderBuffer
 // Gives a job's files their final names in writing order; false with Fail
 // set at the first one that cannot take it. As with the file writer, a file
 // made read-only (or a folder put in a file's place) since the run began is
-// not replaced, and a replaced file keeps its mode.
+// not replaced, a link there is replaced (not written through), and a
+// replaced file keeps its mode.
 bool TExportRun::Commit(TSpreadJob& AJob) {
   for (TSpreadJob::TFile& f : AJob.Files) {
-    if (const QString refusal = ReplaceRefusal(f.Final); !refusal.isEmpty()) {
-      R.Fail = WriteFailure(f.Final, refusal);
-      return false;
-    }
     const QByteArray temp = QFile::encodeName(f.Temp);
-    KeepModeOf(f.Final, [&temp](unsigned mode) { return ::chmod(temp.constData(), mode_t(mode)) == 0 ? 0 : errno; });
-    if (std::rename(temp.constData(), QFile::encodeName(f.Final).constData()) != 0) {
-      const int code = errno;
-      R.Fail = WriteFailure(f.Final, WriteErrorCause(code));
+    const auto setMode = [&temp](unsigned mode) { return ::chmod(temp.constData(), mode_t(mode)) == 0 ? 0 : errno; };
+    const int given = KeepModeOf(f.Final, setMode);
+    if (const QString cause = PutInPlace(f.Temp, f.Final, given, setMode); !cause.isEmpty()) {
+      R.Fail = WriteFailure(f.Final, cause);
       return false;
     }
     f.Temp.clear();
@@ -442,16 +448,22 @@ QString DefaultExportBaseName(const QString& AProjectName) {
   for (QChar& c : name)
     if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) c = u'-';
   name = Trim(name);
-  // What is left can only fail by being empty or dots alone.
+  // A leading dot would hide every file of the export.
+  while (name.startsWith(u'.')) name = Trim(name.mid(1));
+  // What is left can only fail by being empty or blanks alone.
   return ExportBaseNameProblem(name).isEmpty() ? name : QStringLiteral("Album");
 }
 
 QString ExportBaseNameProblem(const QString& ABaseName) {
+  const auto only = [&ABaseName](const auto& AKind) { return std::all_of(ABaseName.begin(), ABaseName.end(), AKind); };
   if (ABaseName.isEmpty()) return QStringLiteral("Informe o nome base.");
   if (ABaseName.contains(u'/') || ABaseName.contains(u'\\'))
     return QStringLiteral("O nome base não pode conter / ou \\.");
-  if (std::all_of(ABaseName.begin(), ABaseName.end(), [](QChar c) { return c == u'.'; }))
-    return QStringLiteral("O nome base não pode ser formado só de pontos.");
+  if (std::any_of(ABaseName.begin(), ABaseName.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+    return QStringLiteral("O nome base não pode conter caracteres de controle.");
+  if (only([](QChar c) { return c.isSpace(); })) return QStringLiteral("O nome base não pode ser formado só de espaços.");
+  if (only([](QChar c) { return c == u'.'; })) return QStringLiteral("O nome base não pode ser formado só de pontos.");
+  if (ABaseName.startsWith(u'.')) return QStringLiteral("O nome base não pode começar com ponto.");
   return {};
 }
 

@@ -48,13 +48,15 @@ void AddPdfImg(std::vector<TPdfImageEntry>& AList, bool AMakePdf, const QString&
 double MmToPt(double AMm);
 
 // The base name the options dialog proposes for a project: the name with "/",
-// "\" and control characters replaced by "-", then trimmed; a name made only
-// of dots (and an empty result) becomes "Album".
+// "\" and control characters replaced by "-", then trimmed, without leading
+// dots; an empty result, or one made only of blanks, becomes "Album".
 QString DefaultExportBaseName(const QString& AProjectName);
 
 // Why ABaseName cannot begin the names of an export's files, as the warning
-// the user reads; empty when it can. It must be a name of the chosen folder:
-// not empty, with no "/" or "\\" and not made only of dots.
+// the user reads; empty when it can. It must be a name of the chosen folder
+// that shows its files: not empty, with no "/" or "\\" and no control
+// character, not made only of spaces or only of dots, not beginning with a
+// dot.
 QString ExportBaseNameProblem(const QString& ABaseName);
 
 // The folder with one trailing "/" (an empty folder stays empty).
@@ -113,10 +115,13 @@ struct TAlbumExportOutcome {
 // Fail naming the cause: a base name that is no name
 // (ExportBaseNameProblem), and else naming the file, when the longest of its
 // names is longer than the folder takes, when a path its writing goes
-// through (the partial files included) is longer than the system takes, or
+// through (the partial files included) is longer than the system takes,
 // when what is in a file's place must not be replaced (a folder, anything
-// that is no regular file, a file IsWriteProtected); a replaced file keeps
-// its mode. Cancelling is looked at before and after each unit's render; a
+// that is no regular file or link, a file IsWriteProtected, a link the
+// folder's sticky bit keeps), or, with a PDF, when a JPEG it would read back
+// would keep a mode that lets the user not read it (ReadBackRefusal); a
+// replaced file keeps its mode. Every file lands in the folder: a link in a
+// file's place is replaced, and what it leads to is never written. Cancelling is looked at before and after each unit's render; a
 // cancelled unit writes nothing. Files written before a failure stay. Never
 // throws.
 TAlbumExportOutcome RunAlbumExport(const TAlbumProject& AProject, const TExportOptions& AOptions,

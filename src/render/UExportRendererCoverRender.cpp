@@ -51,7 +51,7 @@ bool LoadPngWithAlpha(const QString& APath, QImage& AGraphic, QString& ANote, QS
   }
   QImage img;
   if (!reader.read(&img)) {
-    AErr = PngFailure(reader.errorString());
+    AErr = PngFailure(PictureReadErrorText(reader));
     return false;
   }
   if (img.width() < 1 || img.height() < 1) {

@@ -141,7 +141,8 @@ bool WriteJpegWithICC(const QImage& bitmap, const QString& fileName, int quality
   quality = std::clamp(quality, 1, 100);
   if (dpi < 1) dpi = 72;
   dpi = std::min(dpi, 65535);
-  TAtomicFileWriter writer(fileName);
+  // An exported file lands at its name: a link there is replaced.
+  TAtomicFileWriter writer(fileName, {}, lrReplaceLink);
   // The writer drops its temporary file on every failure.
   if (writer.Open() && Encode(bitmap, layout, quality, dpi, icc, &writer) && writer.Commit())
     return QFileInfo::exists(fileName);

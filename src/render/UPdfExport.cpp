@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -96,10 +97,6 @@ bool TrimInsidePage(const TPdfImageEntry& e, double w, double h) {
   return left >= 0 && right >= 0 && v >= 0 && left + right < w && 2 * v < h;
 }
 
-QString ReadError(const QString& APath, const QString& AWhy) {
-  return QStringLiteral("Não foi possível ler o JPG \"%1\": %2").arg(APath, AWhy);
-}
-
 // The colour components of the JPEG whose first bytes are AHead (the whole
 // file when AWhole); false when the head ends before they are known.
 bool ScanComponents(const QByteArray& AHead, bool AWhole, int& AComponents) {
@@ -145,30 +142,32 @@ struct TJpegSource {
   int Components = 3;
 };
 
-// The cause of the read of a JPEG that just failed with the system error `code`.
-QString ReadCause(int code) { return code != 0 ? ReadErrorCause(code) : QStringLiteral("leitura interrompida"); }
-
 QString OpenJpeg(const QString& APath, TJpegSource& AJpeg) {
   QString why;
   const TOpenFileResult opened = OpenRegularFile(APath, AJpeg.File, &why);
   if (opened == ofrMissing) return QStringLiteral("JPG não encontrado: ") + APath;
-  if (opened != ofrOk) return ReadError(APath, OpenFileFailureText(opened, why));
+  if (opened != ofrOk) return JpegReadError(APath, OpenFileFailureText(opened, why));
   AJpeg.Size = AJpeg.File.size();
+  if (PdfTestHookJpegOpened) PdfTestHookJpegOpened(APath);
   constexpr qint64 kHead = 64 * 1024;
   errno = 0;
   QByteArray head = AJpeg.File.read(std::min(kHead, AJpeg.Size));
-  if (AJpeg.File.error() != QFileDevice::NoError) return ReadError(APath, ReadCause(errno));
+  if (AJpeg.File.error() != QFileDevice::NoError) return JpegReadError(APath, InterruptedReadCause(errno));
   if (!ScanComponents(head, head.size() == AJpeg.Size, AJpeg.Components)) {
     errno = 0;
     head += AJpeg.File.readAll();
     if (AJpeg.File.error() != QFileDevice::NoError || head.size() != AJpeg.Size)
-      return ReadError(APath, ReadCause(errno));
+      return JpegReadError(APath, InterruptedReadCause(errno));
     ScanComponents(head, true, AJpeg.Components);
   }
   return QString();
 }
 
 }  // namespace
+
+QString JpegReadError(const QString& APath, const QString& AWhy) {
+  return QStringLiteral("Não foi possível ler o JPG \"%1\": %2").arg(APath, AWhy);
+}
 
 int JpegComponents(const QByteArray& B) {
   int components = 3;
@@ -206,7 +205,7 @@ QString BuildAlbumPdf(const QString& AOutFile, const std::vector<TPdfImageEntry>
   const qint64 iccObj = 1, pagesObj = 3 * n + 2, catalogObj = 3 * n + 3, infoObj = 3 * n + 4, total = 3 * n + 4;
   std::vector<qint64> offsets(static_cast<size_t>(total + 1), 0);
 
-  TAtomicFileWriter file(AOutFile);
+  TAtomicFileWriter file(AOutFile, {}, lrReplaceLink);
   if (!file.Open()) return file.Error();
   TPdfSink out(file);
 
@@ -239,7 +238,7 @@ QString BuildAlbumPdf(const QString& AOutFile, const std::vector<TPdfImageEntry>
     // The JPEG's bytes go from its file to the PDF's without a copy here.
     if (out.Ok() && !out.PutFile(jpeg.File, jpeg.Size)) {
       if (!out.Ok()) return file.Error();
-      return ReadError(e.JpegFile, QStringLiteral("leitura interrompida"));
+      return JpegReadError(e.JpegFile, InterruptedReadCause(0));
     }
     jpeg.File.close();
     out.Put(QByteArrayLiteral("\nendstream\nendobj\n"));

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // One page of the album PDF, in page order.
@@ -18,7 +19,8 @@ struct TPdfImageEntry {
 };
 
 // Writes the PDF to AOutFile (replacing it in one step: a failure keeps any
-// earlier file and leaves nothing partial behind). Page sizes come from the
+// earlier file and leaves nothing partial behind; a link at that name is
+// replaced, not written through). Page sizes come from the
 // pixel sizes and ADpi (below 1 → 300); ASrgbIcc is the profile of the shared
 // colour space, ATitle the document title. Pages with an inset above 0.01 pt
 // get a BleedBox (the whole page) and a TrimBox; a page whose insets are
@@ -26,6 +28,14 @@ struct TPdfImageEntry {
 // written. Returns an empty text on success, else the error.
 QString BuildAlbumPdf(const QString& AOutFile, const std::vector<TPdfImageEntry>& AImages, int ADpi,
                       const QByteArray& ASrgbIcc, const QString& ATitle);
+
+// The failure of a JPEG the PDF cannot take in: "Não foi possível ler o JPG
+// "<path>": <cause>".
+QString JpegReadError(const QString& APath, const QString& AWhy);
+
+// Tests only, empty in the program: called with the path of each JPEG the PDF
+// takes in, once it is open and its size known, before its bytes are read.
+inline std::function<void(const QString& AJpegFile)> PdfTestHookJpegOpened;
 
 // The number of colour components of a JPEG held in memory: 1 or 3 (anything
 // else, and data that cannot be read, counts as 3).

@@ -54,7 +54,7 @@ bool DecodePictureOnWhite(const QString& path, QImage& out, QByteArray& profile,
   if (size.isValid() && std::int64_t(size.width()) * size.height() > MaxRGBImagePixels) return refuseSize();
   QImage image = reader.read();
   if (image.isNull()) {
-    err = QStringLiteral("Falha ao decodificar: ") + reader.errorString();
+    err = QStringLiteral("Falha ao decodificar: ") + PictureReadErrorText(reader);
     return false;
   }
   profile = image.colorSpace().iccProfile();
@@ -175,7 +175,7 @@ bool DecodeAsset(const QString& path, const std::function<QSize(QSize)>& ASizeFo
   }
   QImage image = reader.read();
   if (image.isNull()) {
-    err = QStringLiteral("Falha ao decodificar PNG: ") + reader.errorString();
+    err = QStringLiteral("Falha ao decodificar PNG: ") + PictureReadErrorText(reader);
     return false;
   }
   if (image.width() < 1 || image.height() < 1) {

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "ui/UVYXControls.h"
 
 namespace {
@@ -205,34 +207,39 @@ TEST(ExportDialog, PickedSpreadsComeBackAscending) {
 }
 
 TEST(ExportDialog, OkClickWarnsAndKeepsTheWindowOpen) {
+  using namespace std::string_view_literals;
   struct TCase {
     int Spreads;
     bool HasCover;
     const char* Folder;
-    const char* Base;
+    std::string_view Base;
     QRadioButton* (TExportJpgForm::*Scope)() const;
     bool Cover;
     const char* Warning;  // nullptr: accepted
   } cases[] = {
-      {5, false, "  ", "a", &TExportJpgForm::ScopeAll, false, "Escolha a pasta de destino."},
-      {5, false, "/x", " \t", &TExportJpgForm::ScopeAll, false, "Informe o nome base."},
-      {5, false, "/x", "12/05", &TExportJpgForm::ScopeAll, false, "O nome base não pode conter / ou \\."},
-      {5, false, "/x", "a\\b", &TExportJpgForm::ScopeAll, false, "O nome base não pode conter / ou \\."},
-      {5, false, "/x", "..", &TExportJpgForm::ScopeAll, false, "O nome base não pode ser formado só de pontos."},
-      {5, false, "/x", " ... ", &TExportJpgForm::ScopeAll, false, "O nome base não pode ser formado só de pontos."},
-      {5, false, "/x", "a", &TExportJpgForm::ScopeSelect, false, "Selecione pelo menos uma lâmina para exportar."},
-      {5, true, "/x", "a", &TExportJpgForm::ScopeSelect, false, "Selecione pelo menos uma lâmina para exportar."},
-      {5, true, "/x", "a", &TExportJpgForm::ScopeNone, false,
+      {5, false, "  ", "a"sv, &TExportJpgForm::ScopeAll, false, "Escolha a pasta de destino."},
+      {5, false, "/x", " \t"sv, &TExportJpgForm::ScopeAll, false, "Informe o nome base."},
+      {5, false, "/x", "12/05"sv, &TExportJpgForm::ScopeAll, false, "O nome base não pode conter / ou \\."},
+      {5, false, "/x", "a\\b"sv, &TExportJpgForm::ScopeAll, false, "O nome base não pode conter / ou \\."},
+      {5, false, "/x", ".."sv, &TExportJpgForm::ScopeAll, false, "O nome base não pode ser formado só de pontos."},
+      {5, false, "/x", " ... "sv, &TExportJpgForm::ScopeAll, false, "O nome base não pode ser formado só de pontos."},
+      {5, false, "/x", "a\0b"sv, &TExportJpgForm::ScopeAll, false, "O nome base não pode conter caracteres de controle."},
+      {5, false, "/x", "   "sv, &TExportJpgForm::ScopeAll, false, "Informe o nome base."},
+      {5, false, "/x", ".Festa"sv, &TExportJpgForm::ScopeAll, false, "O nome base não pode começar com ponto."},
+      {5, false, "/x", "a"sv, &TExportJpgForm::ScopeSelect, false, "Selecione pelo menos uma lâmina para exportar."},
+      {5, true, "/x", "a"sv, &TExportJpgForm::ScopeSelect, false, "Selecione pelo menos uma lâmina para exportar."},
+      {5, true, "/x", "a"sv, &TExportJpgForm::ScopeNone, false,
        "Nada selecionado para exportar (marque a capa ou escolha lâminas)."},
-      {5, true, "/x", "a", &TExportJpgForm::ScopeSelect, true, nullptr},  // the cover alone
-      {0, true, "/x", "a", &TExportJpgForm::ScopeNone, true, nullptr},
-      {5, false, "/x", "12.05", &TExportJpgForm::ScopeCurrent, false, nullptr},
+      {5, true, "/x", "a"sv, &TExportJpgForm::ScopeSelect, true, nullptr},  // the cover alone
+      {0, true, "/x", "a"sv, &TExportJpgForm::ScopeNone, true, nullptr},
+      {5, false, "/x", "12.05"sv, &TExportJpgForm::ScopeCurrent, false, nullptr},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Base) + " " + (c.Warning ? c.Warning : "accepted"));
+    const QString base = QString::fromUtf8(c.Base.data(), qsizetype(c.Base.size()));
+    SCOPED_TRACE(base.toStdString() + " " + (c.Warning ? c.Warning : "accepted"));
     TForm f(c.Spreads, 0, c.HasCover, false);
     f.Form.FolderEdit()->setText(QString::fromUtf8(c.Folder));
-    f.Form.BaseEdit()->setText(QString::fromUtf8(c.Base));
+    f.Form.BaseEdit()->setText(base);
     (f.Form.*c.Scope)()->setChecked(true);
     f.Form.CoverCheck()->setChecked(c.Cover);
     Warnings w;

@@ -131,7 +131,9 @@ TEST(ProjectLifecycle, AFailedOpenShowsTheErrorAndKeepsTheProject) {
   EXPECT_TRUE(modals.Done());
   ASSERT_EQ(modals.Seen().size(), 1);
   EXPECT_TRUE(modals.Seen()[0].startsWith(QStringLiteral("Erro: ")));
-  EXPECT_TRUE(modals.Seen()[0].contains(QStringLiteral("Erro ao abrir projeto:\r\nProjeto não encontrado.")));
+  EXPECT_TRUE(modals.Seen()[0].contains(QStringLiteral("Erro ao abrir projeto:\r\nNão foi possível ler o arquivo \"") +
+                                        notAFile + QStringLiteral("\": é uma pasta")))
+      << modals.Seen()[0].toStdString();
   EXPECT_EQ(w.Project()->Name(), QStringLiteral("A"));
 }
 

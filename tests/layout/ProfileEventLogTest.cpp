@@ -5,9 +5,13 @@
 #include "model/UAlbumProject.h"
 #include "model/UTemplateLibrary.h"
 #include "ProfileTestSupport.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QLocale>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -364,6 +368,36 @@ TEST_F(ProfileEventLog, FailedFlushKeepsObservations) {
   EXPECT_FALSE(EditorialProfileFlush(&project, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_NE(EditorialProfileObservation(3), nullptr);
+}
+
+// A line that cannot be appended is named in Portuguese, with the file and
+// why, never with the system's own text: a folder or a FIFO in the file's
+// place (refused without waiting for a reader), a disk that fills up (the
+// file keeps what it had).
+TEST(ProfileAppendLine, AFailureNamesTheFileAndItsCause) {
+  TestEnv env;
+  const QString dir = env.Path("perfil");
+  ASSERT_TRUE(QDir().mkpath(dir + "/pasta.jsonl"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/fila.jsonl").constData(), 0600), 0);
+  ASSERT_TRUE(WriteTestFile(dir + "/cheio.jsonl", "{}\n"));
+  const QByteArray line(4096, 'x');
+  const struct {
+    const char* Name;
+    const char* Text;
+  } cases[] = {
+      {"pasta.jsonl", "Não foi possível abrir o arquivo \"%1\" (é uma pasta)."},
+      {"fila.jsonl", "Não foi possível abrir o arquivo \"%1\" (é um FIFO, não um arquivo comum)."},
+      {"cheio.jsonl", "Não foi possível gravar no arquivo \"%1\" (arquivo grande demais para este disco)."},
+  };
+  FileSizeLimit limit(1024);
+  ASSERT_TRUE(limit.Active());
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.Name);
+    QString error;
+    EXPECT_FALSE(EditorialProfile::AppendLine(dir, name, line, &error));
+    EXPECT_EQ(error, QString::fromUtf8(c.Text).arg(dir + u'/' + name));
+  }
+  EXPECT_EQ(ReadTestFile(dir + "/cheio.jsonl"), "{}\n");
 }
 
 TEST_F(ProfileEventLog, DefaultFolderIsInThePerUserFolder) {

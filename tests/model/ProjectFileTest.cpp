@@ -4,10 +4,12 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <functional>
 
 #include "FileTestSupport.h"
 #include "model/UProjectFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
@@ -757,7 +759,8 @@ TEST(ProjectFile, SaveWhereTheFolderCannotExistFailsCleanly) {
     p->SaveToFile(env.Path("pasta/album.vyxa"));
     ADD_FAILURE() << "the save reported success";
   } catch (const EProjectFile& e) {
-    EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Não foi possível gravar"))) << e.what();
+    EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível gravar o arquivo \"") + env.Path("pasta/album.vyxa") +
+                               QStringLiteral("\": a pasta não pôde ser criada (erro do sistema 17)"));
   }
   EXPECT_TRUE(p->Modified());
   EXPECT_TRUE(p->FileName().isEmpty());
@@ -804,6 +807,81 @@ TEST(ProjectFile, MissingOrForeignFileIsReported) {
   // Any one section the writer writes is enough (files of older versions).
   auto older = LoadText(env, "[Spread0000]\nSlotCount=1\nSlot0X=0.5\n");
   EXPECT_EQ(older->Spreads()[0]->Slots().size(), 1u);
+}
+
+// A project path that holds something other than a file is named by what it
+// holds, not "not found": a folder, a FIFO (opened without waiting), a device
+// through a link, a chain of links that loops.
+TEST(ProjectFile, APathThatHoldsNoFileIsNamedByWhatItHolds) {
+  TestEnv env;
+  const QString folder = env.Path("pasta.vyxa"), fifo = env.Path("fila.vyxa"), device = env.Path("nulo.vyxa"),
+                loop = env.Path("laço.vyxa");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+  ASSERT_TRUE(QFile::link(loop, loop));
+  const struct {
+    QString Path;
+    const char* Cause;
+  } cases[] = {{folder, "é uma pasta"},
+               {fifo, "é um FIFO, não um arquivo comum"},
+               {device, "é um dispositivo, não um arquivo comum"},
+               {loop, "ciclo de atalhos"}};
+  for (const auto& c : cases) {
+    try {
+      TAlbumProject::LoadFromFile(c.Path);
+      ADD_FAILURE() << "no error for " << c.Path.toStdString();
+    } catch (const EProjectFile& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível ler o arquivo \"") + c.Path + QStringLiteral("\": ") +
+                                 QString::fromUtf8(c.Cause));
+    }
+  }
+}
+
+// A project saved through a link: the user's own link is written through
+// and stays a link; one that leads nowhere makes no file where it leads, and
+// the save fails saying so; links put at the names the save's partial file
+// will take (foreseeable from the process's id and start) are neither
+// opened nor followed. Whatever they lead to keeps its bytes.
+TEST(ProjectFile, ASaveThroughALinkWritesOnlyWhereTheUserChose) {
+  TestEnv env;
+  const QString here = env.Path("projetos"), there = env.Path("fora");
+  ASSERT_TRUE(QDir().mkpath(here) && QDir().mkpath(there));
+  auto p = SmallProject();
+  const QString own = here + "/Meu.vyxa", real = there + "/real.vyxa";
+  ASSERT_TRUE(WriteTestFile(real, "[Project]\r\nName=velho\r\n"));
+  ASSERT_TRUE(QFile::link(real, own));
+  p->SaveToFile(own);
+  EXPECT_TRUE(QFileInfo(own).isSymLink());
+  EXPECT_EQ(TAlbumProject::LoadFromFile(real)->Name(), p->Name());
+
+  const QString dangling = here + "/Solto.vyxa", nowhere = there + "/nenhum.vyxa";
+  ASSERT_TRUE(QFile::link(nowhere, dangling));
+  try {
+    p->SaveToFile(dangling);
+    ADD_FAILURE() << "the save reported success";
+  } catch (const EProjectFile& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível gravar o arquivo \"") + dangling +
+                               QStringLiteral("\": o atalho leva a um arquivo que não existe"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+  const QString album = here + "/Álbum.vyxa", target = there + "/alvo.vyxa";
+  ASSERT_TRUE(WriteTestFile(target, "outside"));
+  p->SaveToFile(album);
+  const QString probe = PartialFileName(album);
+  const quint64 next = probe.mid(probe.lastIndexOf(u'-') + 1).toULongLong() + 1;
+  const QString widest = WidestPartialFileName(album);
+  for (quint64 n = next; n < next + 24; ++n)
+    ASSERT_TRUE(QFile::link(target, widest.left(widest.lastIndexOf(u'-') + 1) + QString::number(n)));
+  p->SetName(QStringLiteral("Depois dos atalhos"));
+  p->SaveToFile(album);
+  EXPECT_FALSE(QFileInfo(album).isSymLink());
+  EXPECT_EQ(TAlbumProject::LoadFromFile(album)->Name(), QStringLiteral("Depois dos atalhos"));
+  EXPECT_EQ(ReadTestFile(target), "outside");
+  EXPECT_EQ(QDir(there).entryList(QDir::Files), QStringList({"alvo.vyxa", "real.vyxa"}));
+  const QString after = PartialFileName(album);
+  EXPECT_GE(after.mid(after.lastIndexOf(u'-') + 1).toULongLong(), next + 24) << "the planted names were not met";
 }
 
 TEST(ProjectFile, FileAboveTheCeilingIsRefusedUnreadAndReplacedWholeOnSave) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -302,22 +303,51 @@ TEST_F(PhotoEditorTest, ConcluirReturnsTheAdjustmentAndCancelReturnsNothing) {
   EXPECT_TRUE(answers.Messages.empty());
 }
 
+// A photo that cannot be decoded opens no editor: the error box says why in
+// Portuguese, never in the decoding library's English.
 TEST_F(PhotoEditorTest, UndecodablePhotoShowsTheErrorAndNoDialog) {
-  const QString bad = MakeGarbage(QStringLiteral("estragada.jpg"));
-  Project.PhotoFiles().append(bad);
+  // A JPEG whose first Huffman table claims more codes than there can be.
+  QByteArray bogusTable;
+  {
+    QBuffer buffer(&bogusTable);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && QImage(64, 48, QImage::Format_RGB32).save(&buffer, "JPG"));
+  }
+  const qsizetype table = bogusTable.indexOf("\xFF\xC4");
+  ASSERT_GT(table, 0);
+  for (int i = 0; i < 16; ++i) bogusTable[table + 5 + i] = char(0xFF);
+  // A PNG whose image data is noise (its chunks' lengths still right).
+  QByteArray noisyPng = ReadTestFile(MakePhoto(QStringLiteral("inteira.png")));
+  const qsizetype data = noisyPng.indexOf("IDAT") + 4;
+  ASSERT_GT(data, 4);
+  for (qsizetype i = data; i < data + 32; ++i) noisyPng[i] = char(0xA5);
+  const struct {
+    QString Path;
+    const char* Cause;
+  } cases[] = {
+      {MakeGarbage(QStringLiteral("estragada.jpg")), "Falha ao decodificar: não é um arquivo JPEG"},
+      {Env.Path(QStringLiteral("tabela.jpg")), "Falha ao decodificar: dados JPEG inválidos"},
+      {MakeGarbage(QStringLiteral("estragada.png")), "Falha ao decodificar: formato de imagem não suportado"},
+      {Env.Path(QStringLiteral("ruído.png")), "Falha ao decodificar: dados de imagem inválidos ou incompletos"},
+      {Env.Path(QStringLiteral("ausente.png")), "Arquivo não encontrado: "},
+  };
+  ASSERT_TRUE(WriteTestFile(cases[1].Path, bogusTable));
+  ASSERT_TRUE(WriteTestFile(cases[3].Path, noisyPng));
+  Project.PhotoFiles().append(cases[0].Path);
   ModalAnswers answers;
   std::unique_ptr<TPhotoAdjustment> edited;
   EXPECT_FALSE(TPhotoEditorForm::Edit(nullptr, Project, 0, -1, edited));
-  EXPECT_FALSE(TPhotoEditorForm::EditPath(nullptr, Project, Env.Path(QStringLiteral("ausente.png")), edited));
+  for (const auto& c : cases) EXPECT_FALSE(TPhotoEditorForm::EditPath(nullptr, Project, c.Path, edited));
   EXPECT_FALSE(edited);
   EXPECT_EQ(answers.EditorRuns, 0);
-  ASSERT_EQ(answers.Messages.size(), 2u);
+  ASSERT_EQ(answers.Messages.size(), std::size(cases) + 1);
   const QString prefix = QStringLiteral("Não foi possível abrir a fotografia para edição:\r\n\r\n");
-  for (const TShownMessage& m : answers.Messages) {
+  for (size_t i = 0; i < answers.Messages.size(); ++i) {
+    const TShownMessage& m = answers.Messages[i];
+    const auto& c = cases[i == 0 ? 0 : i - 1];
     EXPECT_EQ(m.Kind, vyxdkError);
     EXPECT_EQ(m.Title, QStringLiteral("Erro"));
-    EXPECT_TRUE(m.Text.startsWith(prefix)) << m.Text.toStdString();
-    EXPECT_GT(m.Text.size(), prefix.size() + 3);
+    const QString cause = QString::fromUtf8(c.Cause);
+    EXPECT_EQ(m.Text, prefix + cause + (cause.endsWith(u' ') ? c.Path : QString())) << i;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DiagnosticLog.h"
 #include "support/FileSizeLimit.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -20,6 +21,11 @@
 
 namespace {
 QStringList FilesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+
+// Every entry of the folder, links that lead nowhere included.
+QStringList EntriesIn(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 // The failure of a save whose bytes another save of the file replaced at once.
 QString ReplacedAtOnceError(const QString& file) {
@@ -93,21 +99,34 @@ TEST(AtomicFileWriter, FailuresNameTheirCause) {
       {EFBIG, "arquivo grande demais para este disco", nullptr},
       {ENAMETOOLONG, "nome de arquivo longo demais", nullptr},
       {EISDIR, "é uma pasta", nullptr},
-      {EIO, "erro do sistema 5", nullptr},
-      {ELOOP, "erro do sistema 40", nullptr},
+      {ELOOP, "ciclo de atalhos", nullptr},
+      {EIO, "", nullptr},
+      {EEXIST, "", nullptr},
       {0, "", nullptr},
   };
+  const QString step = QStringLiteral("a pasta não pôde ser criada");
   for (const TCase& c : cases) {
-    EXPECT_EQ(WriteErrorCause(c.Code), QString::fromUtf8(c.Write)) << c.Code;
-    EXPECT_EQ(ReadErrorCause(c.Code), QString::fromUtf8(c.Read ? c.Read : c.Write)) << c.Code;
+    const QString write = QString::fromUtf8(c.Write), read = QString::fromUtf8(c.Read ? c.Read : c.Write);
+    EXPECT_EQ(WriteErrorCause(c.Code), write) << c.Code;
+    EXPECT_EQ(ReadErrorCause(c.Code), read) << c.Code;
+    // A step's own words come first where the code has none, the code after them.
+    const QString stepped = c.Code == 0 ? step : step + QStringLiteral(" (erro do sistema %1)").arg(c.Code);
+    EXPECT_EQ(WriteStepCause(step, c.Code), write.isEmpty() ? stepped : write) << c.Code;
+    EXPECT_EQ(ReadStepCause(step, c.Code), read.isEmpty() ? stepped : read) << c.Code;
   }
 
-  // A folder below a file cannot be made: a component of the path is no folder.
+  // A folder that cannot be made: a component of the path is no folder, or
+  // a file stands in the folder's own place.
   TestEnv env;
   ASSERT_TRUE(WriteTestFile(env.Path("arquivo"), "x"));
-  TAtomicFileWriter w(env.Path("arquivo/pasta/a.jpg"));
-  EXPECT_FALSE(w.Open());
-  EXPECT_EQ(w.Cause(), QStringLiteral("caminho inexistente"));
+  for (const auto& [path, cause] :
+       {std::pair{env.Path("arquivo/pasta/a.jpg"), "caminho inexistente"},
+        std::pair{env.Path("arquivo/a.jpg"), "a pasta não pôde ser criada (erro do sistema 17)"}}) {
+    TAtomicFileWriter w(path);
+    EXPECT_FALSE(w.Open());
+    EXPECT_EQ(w.Cause(), QString::fromUtf8(cause));
+  }
+  EXPECT_EQ(ReadTestFile(env.Path("arquivo")), "x");
 }
 
 // Bytes appended from another file land between the written ones, whole or
@@ -220,16 +239,17 @@ TEST(AtomicFileWriter, TheReplacedFileKeepsItsMode) {
 }
 
 // A file made read-only while its new bytes are being written (however long
-// that takes: after the open, after the last write, while the bytes reach the
-// disk) keeps that mark and its content: the commit refuses it, and the
-// earlier file keeps its bytes, its inode and its mode; no partial file
-// stays. The refusal goes by the bits, so it holds for root as for any user.
+// that takes: after the open, after the last write, while the new file takes
+// its mode, while the bytes reach the disk) keeps that mark and its content:
+// the commit refuses it, and the earlier file keeps its bytes, its inode and
+// its mode; no partial file stays. The refusal goes by the bits, so it holds
+// for root as for any user.
 TEST(AtomicFileWriter, AFileMadeReadOnlyDuringTheWriteStaysAsItWas) {
-  enum TWhen { wAfterOpen, wAfterWrite, wAfterSync };
+  enum TWhen { wAfterOpen, wAfterWrite, wInModeChange, wAfterSync };
   const struct {
     TWhen When;
     mode_t Mode;
-  } cases[] = {{wAfterOpen, 0444}, {wAfterWrite, 0400}, {wAfterWrite, 0444}, {wAfterSync, 0444}};
+  } cases[] = {{wAfterOpen, 0444}, {wAfterWrite, 0400}, {wAfterWrite, 0444}, {wInModeChange, 0444}, {wAfterSync, 0444}};
   TestEnv env;
   const auto hook = qScopeGuard([] { TAtomicFileWriter::TestHookAfterSync = nullptr; });
   int row = 0;
@@ -246,7 +266,10 @@ TEST(AtomicFileWriter, AFileMadeReadOnlyDuringTheWriteStaysAsItWas) {
     TAtomicFileWriter::TestHookAfterSync = [&](const QString&) {
       if (c.When == wAfterSync) mark();
     };
-    TAtomicFileWriter writer(path);
+    TAtomicFileWriter writer(path, [&](int handle, unsigned mode) {
+      if (c.When == wInModeChange) mark();
+      return ::fchmod(handle, mode_t(mode)) == 0 ? 0 : errno;
+    });
     ASSERT_TRUE(writer.Open()) << writer.Error().toStdString();
     if (c.When == wAfterOpen) mark();
     ASSERT_TRUE(writer.Write("new bytes", 9));
@@ -345,6 +368,120 @@ TEST(AtomicFileWriter, AnotherUsersFileInAStickyFolderIsWriteProtected) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the sticky folder's file was not refused; 2: the open folder's was; "
                                        "3: the child could not become another user";
+}
+
+// A link at the name is written through only under the rule that says so,
+// never where it leads nowhere (no file is created through it) or loops;
+// under the other rule the link itself is replaced and what it leads to
+// keeps its bytes and its mode. Nothing is left beside either.
+TEST(AtomicFileWriter, ALinkIsWrittenThroughOrReplacedAsItsRuleSays) {
+  enum TLinkTo { ltFile, ltReadOnlyFile, ltChain, ltNothing, ltItself };
+  const struct {
+    const char* Name;
+    TLinkTo To;
+    TLinkRule Rule;
+    const char* Cause;     // nullptr: written
+    bool ThroughTheLink;  // the file it leads to gets the bytes
+  } cases[] = {
+      {"link to a file, written through", ltFile, lrWriteThrough, nullptr, true},
+      {"two links, the second relative", ltChain, lrWriteThrough, nullptr, true},
+      {"link to a file, replaced", ltFile, lrReplaceLink, nullptr, false},
+      {"link to a read-only file, replaced", ltReadOnlyFile, lrReplaceLink, nullptr, false},
+      {"dangling link, written through", ltNothing, lrWriteThrough, "o atalho leva a um arquivo que não existe", false},
+      {"dangling link, replaced", ltNothing, lrReplaceLink, nullptr, false},
+      {"link to itself, written through", ltItself, lrWriteThrough, "ciclo de atalhos", false},
+      {"link to itself, replaced", ltItself, lrReplaceLink, nullptr, false},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TestEnv env;
+    const QString here = env.Path(QStringLiteral("aqui %1").arg(++row)), there = env.Path(QStringLiteral("lá"));
+    const QString link = here + QStringLiteral("/Álbum.pdf"), file = there + QStringLiteral("/alvo.pdf");
+    ASSERT_TRUE(QDir().mkpath(here) && QDir().mkpath(there));
+    if (c.To != ltNothing) ASSERT_TRUE(WriteTestFile(file, "outside"));
+    const mode_t mode = c.To == ltReadOnlyFile ? 0444 : 0640;
+    if (c.To != ltNothing) ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+    if (c.To == ltChain) {
+      ASSERT_TRUE(QFile::link(file, there + QStringLiteral("/meio.pdf")));
+      ASSERT_EQ(::symlink("../lá/meio.pdf", QFile::encodeName(link).constData()), 0);
+    } else {
+      ASSERT_TRUE(QFile::link(c.To == ltItself ? link : file, link));
+    }
+    TAtomicFileWriter writer(link, {}, c.Rule);
+    const bool written = writer.Open() && writer.Write("new", 3) && writer.Commit();
+    EXPECT_EQ(written, c.Cause == nullptr) << writer.Error().toStdString();
+    EXPECT_EQ(writer.Cause(), c.Cause ? QString::fromUtf8(c.Cause) : QString());
+    EXPECT_EQ(QFileInfo(link).isSymLink(), !written || c.ThroughTheLink);
+    EXPECT_EQ(EntriesIn(here), QStringList{QStringLiteral("Álbum.pdf")});
+    if (written) EXPECT_EQ(ReadTestFile(link), "new");
+    const QStringList outside = EntriesIn(there);
+    if (c.To == ltNothing) {
+      EXPECT_TRUE(outside.isEmpty()) << outside.join(u'|').toStdString();
+      continue;
+    }
+    EXPECT_EQ(outside.size(), c.To == ltChain ? 2 : 1) << outside.join(u'|').toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);  // readable for the check of the bytes
+    EXPECT_EQ(ReadTestFile(file), c.ThroughTheLink ? "new" : "outside");
+  }
+}
+
+// The system's rule for links in shared folders: in a folder with the sticky
+// bit that everyone may write to, only a link of the user's own or of the
+// folder's owner is followed, root's included.
+TEST(AtomicFileWriter, TheSharedFolderLinkRule) {
+  const struct {
+    bool Sticky, ByAll;
+    unsigned User, LinkOwner, FolderOwner;
+    bool Forbids;
+  } cases[] = {
+      {true, true, 1000, 1001, 0, true},   {true, true, 0, 1001, 0, true},    {true, true, 1000, 1000, 0, false},
+      {true, true, 1000, 0, 0, false},     {true, true, 0, 1001, 1001, false}, {false, true, 1000, 1001, 0, false},
+      {true, false, 1000, 1001, 0, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ProtectedLinkForbids(c.Sticky, c.ByAll, c.User, c.LinkOwner, c.FolderOwner), c.Forbids)
+        << c.Sticky << c.ByAll << ' ' << c.User << ' ' << c.LinkOwner << ' ' << c.FolderOwner;
+}
+
+// A link another user put in a shared folder (sticky, writable by everyone)
+// is not followed by a write, whoever writes (root included): the file it
+// leads to, the writer's own, keeps its bytes. A link of the folder's owner
+// is followed. It needs a third user to own the link: only root can make
+// one, so elsewhere the rule's table above stands for it.
+TEST(AtomicFileWriter, ALinkAnotherUserPutInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link owned by another user";
+  TOrdinaryUserFolder own;
+  ASSERT_FALSE(own.Path().isEmpty());
+  char pattern[] = "/tmp/kelvora-compartilhada-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const QString shared = QFile::decodeName(pattern);
+  const auto cleanup = qScopeGuard([&] { QDir(shared).removeRecursively(); });
+  ASSERT_EQ(::chmod(pattern, 01777), 0);
+  const QString mine = own.Path() + QStringLiteral("/meu.vyxa"), foreign = shared + QStringLiteral("/Álbum.vyxa"),
+                byOwner = shared + QStringLiteral("/Dono.vyxa");
+  ASSERT_TRUE(WriteTestFile(mine, "mine"));
+  ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), kNobody, kNobody), 0);
+  for (const QString& link : {foreign, byOwner}) ASSERT_TRUE(QFile::link(mine, link));
+  constexpr unsigned kAnotherUser = 4321;
+  ASSERT_EQ(::lchown(QFile::encodeName(foreign).constData(), kAnotherUser, kAnotherUser), 0);
+  const QString refused = QStringLiteral("o atalho é de outro usuário, numa pasta compartilhada");
+  const auto write = [](const QString& path) {
+    TAtomicFileWriter writer(path);
+    return writer.Open() && writer.Write("new", 3) && writer.Commit() ? QString() : writer.Cause();
+  };
+  EXPECT_EQ(write(foreign), refused);  // root
+  AsOrdinaryUser([&] {
+    EXPECT_EQ(write(foreign), refused);
+    EXPECT_EQ(ReadTestFile(mine), "mine");
+    EXPECT_EQ(write(byOwner), QString());
+    EXPECT_EQ(ReadTestFile(mine), "new");
+  });
+  EXPECT_TRUE(QFileInfo(foreign).isSymLink());
+  EXPECT_EQ(FilesIn(shared).size(), 2);
 }
 
 // A file system that refuses the mode change (some shares do) costs the mode,

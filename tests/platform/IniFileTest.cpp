@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include "platform/IniFile.h"
 #include "platform/LocaleFormat.h"
 #include "support/FileSizeLimit.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -146,6 +149,38 @@ TEST(IniFile, FileRoundTripCreatesTheFolder) {
 
   TMemIniFile reopened(path);
   EXPECT_EQ(reopened.ReadString("S", "K", ""), "v");
+}
+
+// A settings file that cannot be read gives an empty document and its cause
+// in Portuguese, never the system's text: a folder or a FIFO in its place
+// (opened without waiting for a writer), a chain of links that loops, and,
+// as a user other than root, a file without its read bit.
+TEST(IniFile, AFileThatCannotBeReadNamesItsCause) {
+  TestEnv env;
+  const QString folder = env.Path("pasta.ini"), fifo = env.Path("fila.ini"), loop = env.Path("laço.ini");
+  ASSERT_TRUE(QDir().mkpath(folder + "/dentro"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(loop, loop));
+  const auto expectRefused = [](const QString& path, const char* cause) {
+    TMemIniFile ini;
+    ini.WriteString("S", "K", "v");
+    QString error;
+    EXPECT_FALSE(ini.Open(path, &error)) << path.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Não foi possível ler o arquivo \"") + path + QStringLiteral("\": ") +
+                         QString::fromUtf8(cause));
+    EXPECT_TRUE(ini.ToBytes().isEmpty());
+  };
+  expectRefused(folder, "é uma pasta");
+  expectRefused(fifo, "é um FIFO, não um arquivo comum");
+  expectRefused(loop, "ciclo de atalhos");
+  TOrdinaryUserFolder own;
+  ASSERT_FALSE(own.Path().isEmpty());
+  const QString unreadable = own.Path() + QStringLiteral("/ação.ini");
+  AsOrdinaryUser([&] {
+    ASSERT_TRUE(WriteTestFile(unreadable, "[S]\r\nK=v\r\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
+    expectRefused(unreadable, "sem permissão de leitura");
+  });
 }
 
 TEST(IniFile, FailedSaveLeavesTheOldFileByteIdentical) {

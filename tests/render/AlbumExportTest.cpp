@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <sys/stat.h>
 #include <chrono>
 #include <cmath>
@@ -90,20 +91,27 @@ TEST(AlbumExport, PdfEntriesCarryBleedOnlyOnTheirTrimmedEdges) {
 }
 
 TEST(AlbumExport, DefaultBaseNameIsASafeFileName) {
+  using namespace std::string_view_literals;
   const struct {
-    const char *name, *base;
-  } cases[] = {{"Casamento 12/05/2024", "Casamento 12-05-2024"},
-               {"a\\b", "a-b"},
-               {"  Ana\tJoão\x01  ", "Ana-João-"},
-               {" /Festa/ ", "-Festa-"},
-               {".", "Album"},
-               {"..", "Album"},
-               {" ... ", "Album"},
-               {"   ", "Album"},
-               {"...", "Album"},
-               {"..a", "..a"}};
-  for (const auto& c : cases)
-    EXPECT_EQ(DefaultExportBaseName(QString::fromUtf8(c.name)), QString::fromUtf8(c.base)) << c.name;
+    std::string_view name;
+    const char* base;
+  } cases[] = {{"Casamento 12/05/2024"sv, "Casamento 12-05-2024"},
+               {"a\\b"sv, "a-b"},
+               {"  Ana\tJoão\x01  "sv, "Ana-João-"},
+               {" /Festa/ "sv, "-Festa-"},
+               {"."sv, "Album"},
+               {".."sv, "Album"},
+               {" ... "sv, "Album"},
+               {"   "sv, "Album"},
+               {"..."sv, "Album"},
+               {"..a"sv, "a"},
+               {". Festa"sv, "Festa"},
+               {"a\0b"sv, "a-b"}};
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.name.data(), qsizetype(c.name.size()));
+    EXPECT_EQ(DefaultExportBaseName(name), QString::fromUtf8(c.base)) << name.toStdString();
+    EXPECT_EQ(ExportBaseNameProblem(DefaultExportBaseName(name)), QString());
+  }
 }
 
 TEST(AlbumExport, SpreadModeWritesTheCoverFirstThenEachSpreadAndThePdf) {

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <clocale>
 #include <gtest/gtest.h>
 
@@ -303,6 +304,29 @@ TEST(PdfExport, FrameHeadersBehindLongSegmentsAreRead) {
   EXPECT_TRUE(pdf.mid(image, 100).contains("/ColorSpace /DeviceGray ")) << pdf.mid(image, 100).constData();
   const qsizetype stream = pdf.indexOf("stream\n", image) + 7;
   EXPECT_TRUE(pdf.mid(stream, grey.size() + 10) == grey + "\nendstream");
+}
+
+// A JPEG that ends short while the PDF reads it (it was cut after it was
+// opened) is named with "leitura interrompida", whether its frame header lies
+// in its first bytes (the cut meets the copy) or behind long segments (the
+// cut meets the read of its header); the earlier PDF stays.
+TEST(PdfExport, AJpegThatEndsShortWhileItIsReadIsNamed) {
+  TestEnv env;
+  const QByteArray plain = GreyJpeg(60, 40);
+  const QByteArray filler = QByteArray("\xFF\xE2\xFF\xFF", 4) + QByteArray(0xFFFD, 'p');
+  const QString pdf = env.Path("Álbum.pdf");
+  ASSERT_TRUE(WriteTestFile(pdf, "earlier"));
+  const auto reset = qScopeGuard([] { PdfTestHookJpegOpened = nullptr; });
+  for (const QByteArray& jpeg : {plain, plain.left(2) + filler + filler + plain.mid(2)}) {
+    SCOPED_TRACE(jpeg.size());
+    const QString file = env.Path("lâmina.jpg");
+    ASSERT_TRUE(WriteTestFile(file, jpeg));
+    PdfTestHookJpegOpened = [&](const QString& opened) { ASSERT_TRUE(QFile::resize(opened, jpeg.size() * 3 / 4)); };
+    EXPECT_EQ(BuildAlbumPdf(pdf, {{file, 60, 40, 0, 0, 0}}, 300, SRGBProfileBytes(), "x"),
+              QStringLiteral("Não foi possível ler o JPG \"") + file + QStringLiteral("\": leitura interrompida"));
+    EXPECT_EQ(ReadTestFile(pdf), "earlier");
+    EXPECT_EQ(FilesIn(env.Root()), QStringList({QStringLiteral("lâmina.jpg"), QStringLiteral("Álbum.pdf")}));
+  }
 }
 
 // Outside checkers read the file.
