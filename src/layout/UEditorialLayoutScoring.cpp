@@ -396,6 +396,12 @@ std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double
   return penalty;
 }
 
+double FramesCoverage(const TSynthSlotArr& frames) {
+  double covered = 0;
+  for (const TSynthSlotRec& r : frames) covered += std::max(r.Width, 0.0) * std::max(r.Height, 0.0);
+  return covered;
+}
+
 TLayoutFaults LayoutFaults(const TSynthSlotArr& filled, std::int32_t emptyFrames, double spreadWidthCm,
                            double spreadHeightCm) {
   TLayoutFaults faults;
@@ -403,13 +409,17 @@ TLayoutFaults LayoutFaults(const TSynthSlotArr& filled, std::int32_t emptyFrames
   const double floorCm = FRAME_SIDE_FLOOR * spreadWidthCm;
   for (const TSynthSlotRec& r : filled)
     faults.SmallFrames += std::min(r.Width * spreadWidthCm, r.Height * spreadHeightCm) < floorCm - 1e-9;
+  if (!filled.empty())
+    faults.LowCoverage = FramesCoverage(filled) < (filled.size() == 1 ? COVER_FLOOR_ONE_PHOTO : COVER_FLOOR);
   return faults;
 }
 
 std::int64_t CandidateHurt(std::int32_t photos, const TLayoutFaults& layout) {
-  const auto count = [](std::int32_t n) { return std::int64_t(std::clamp(n, std::int32_t(0), std::int32_t(1023))); };
-  return (std::int64_t(std::max(photos, std::int32_t(0))) << 20) + (count(layout.EmptyFrames) << 10) +
-         count(layout.SmallFrames);
+  const auto count = [](std::int32_t n, std::int32_t most) {
+    return std::int64_t(std::clamp(n, std::int32_t(0), most));
+  };
+  return (std::int64_t(std::max(photos, std::int32_t(0))) << 20) + (std::int64_t(layout.LowCoverage) << 19) +
+         (count(layout.EmptyFrames, 511) << 10) + count(layout.SmallFrames, 1023);
 }
 
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

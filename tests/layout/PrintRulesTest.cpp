@@ -177,7 +177,8 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
       QCryptographicHash::hash(diag.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
   // Recorded from the planner before the rules were added; the log since
   // also names the candidates that would cut a 16:9 photo to a strip (with
-  // the depth of the cut) or leave a frame empty (weighed above a small one).
+  // the depth of the cut) or leave a frame empty (weighed above a small one),
+  // and weighs those whose filled frames cover too little of the pages.
   EXPECT_EQ(Describe(plan),
             QStringLiteral(
                 "30 0 | 0/0/1/1/0/0 1/1/0/0/0/0 3/2/1/1.0000477652563904/0/0 4/3/0/0/0/0 2/4/1/1.0000000000000002/-1/0\n"
@@ -187,7 +188,7 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
                 "35 0 | 1/15/0/0/0/0 0/16/1/1/0/0 2/17/0/0/0/0 3/18/1/1.0000499999999999/0/0 4/19/0/0/0/0\n"
                 "30 0 | 0/20/1/1/0/0 2/21/0/0/0/0 3/22/1/1/-1/0 4/23/0/0/0/0 1/24/1/1/0/0\n"
                 "31 0 | 2/25/0/0/0/0 3/26/1/1.0000125000000002/1/0 0/27/0/0/0/0 4/28/1/1/0/0 1/29/0/0/0/0\n"));
-  EXPECT_EQ(diagHash, QByteArray("cacb9841cf49e8e613bed057127fd26767c31fa9"));
+  EXPECT_EQ(diagHash, QByteArray("33a1a3a5f7182f0c59c4579a94cedec2eb17dcec"));
 }
 
 // About twenty photos of every shape, faces given, at the densities of an
