@@ -275,10 +275,10 @@ void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t in
   const TIntArr& perm = Perm;
   double sum = 0;
   GuardedAssignment(shape, fill, filledRects, k, Matrix, Perm, sum);
-  // What the photos break first, then frames too small for print, then frames left empty.
+  // What the photos break first, then what the layout breaks as a whole.
+  const std::int32_t photosPenalty = PenaltyOfAssignment(k, PrintPenalties, Perm);
   const std::int64_t hurt =
-      CandidateHurt(PenaltyOfAssignment(k, PrintPenalties, Perm),
-                    LayoutFaults(filledRects, slotCount - k, In.SpreadWidthCm, In.SpreadHeightCm));
+      CandidateHurt(photosPenalty, LayoutFaults(filledRects, slotCount - k, In.SpreadWidthCm, In.SpreadHeightCm));
   const double avgAssign = sum / k;
   double tScore = 0;
   const double selKey = keyOf(avgAssign, tScore);
@@ -307,6 +307,7 @@ void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t in
     eval.AvgAssign = avgAssign;
     eval.SigDist = sigDist;
     eval.SigExact = exact;
+    eval.PrintPenalty = photosPenalty;
     In.Collector->push_back(std::move(eval));
   }
 
