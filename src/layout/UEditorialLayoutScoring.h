@@ -107,6 +107,11 @@ void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntAr
 // columns.
 void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const TIntArr& penalties,
                               TIntArr& perm, double& sum);
+// The guarded search the planner runs; benchmarks put an earlier search in
+// its place to time whole compositions against it.
+using TGuardedAssignmentSearch = void (*)(std::int32_t k, std::span<const double> cells, const TIntArr& penalties,
+                                          TIntArr& perm, double& sum);
+inline TGuardedAssignmentSearch GuardedAssignmentSearch = GuardedAssignmentOfCells;
 // The penalty a permutation puts on the photos.
 std::int32_t PenaltyOfAssignment(std::int32_t k, const TIntArr& penalties, const TIntArr& perm);
 
