@@ -237,10 +237,18 @@ double Millis(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-TComposeRequest AlbumRequest(const TTemplateLibrary& lib, int perSpread, bool widePanoramas) {
+// The composition request of the benchmark's arguments (photos a spread,
+// 5:1 panoramas too); false, the benchmark skipped, without the templates.
+bool AlbumRequest(benchmark::State& state, TComposeRequest& request) {
   static printed_album::TAlbumPhotos albums[2] = {printed_album::MixedAlbum(600, 699u, false),
                                                    printed_album::MixedAlbum(600, 699u, true)};
-  return printed_album::AlbumRequest(albums[widePanoramas], &lib, perSpread, 60, 30);
+  const TTemplateLibrary& lib = printed_album::ShippedTemplates(QStringLiteral(KELVORA_NATIVE_TEMPLATES));
+  if (lib.Count() == 0) {
+    state.SkipWithError("no native templates");
+    return false;
+  }
+  request = printed_album::AlbumRequest(albums[state.range(1) != 0], &lib, int(state.range(0)), 60, 30);
+  return true;
 }
 
 // Runs every case through both searches; the time of each in microseconds.
@@ -277,9 +285,8 @@ void TimeCases(benchmark::State& state, const std::vector<TSearchCase>& cases) {
 }
 
 void BM_ComposeAlbum(benchmark::State& state) {
-  const TTemplateLibrary& lib = printed_album::ShippedTemplates(QStringLiteral(KELVORA_NATIVE_TEMPLATES));
-  if (lib.Count() == 0) return state.SkipWithError("no native templates");
-  const TComposeRequest request = AlbumRequest(lib, int(state.range(0)), state.range(1) != 0);
+  TComposeRequest request;
+  if (!AlbumRequest(state, request)) return;
   TFaceSwitchesGuard faces(true, true);
   TSearchGuard restore;
   LayoutSynth::ClearSynthCache();
@@ -303,9 +310,8 @@ void BM_ComposeAlbum(benchmark::State& state) {
 }
 
 void BM_AlbumSearches(benchmark::State& state) {
-  const TTemplateLibrary& lib = printed_album::ShippedTemplates(QStringLiteral(KELVORA_NATIVE_TEMPLATES));
-  if (lib.Count() == 0) return state.SkipWithError("no native templates");
-  const TComposeRequest request = AlbumRequest(lib, int(state.range(0)), state.range(1) != 0);
+  TComposeRequest request;
+  if (!AlbumRequest(state, request)) return;
   TFaceSwitchesGuard faces(true, true);
   TSearchGuard restore;
   Recorded().clear();

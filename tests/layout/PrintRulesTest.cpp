@@ -59,6 +59,16 @@ void ExpectPrintsRight(const TLayoutPlan& plan, const TComposeRequest& request, 
   EXPECT_EQ(f.PanoramasUprightAvoidable, 0) << what;
 }
 
+// The frame the first spread of a plan gives the photo of that sequence index.
+TSynthSlotRec FrameOf(const TLayoutPlan& plan, const TComposeRequest& request, int seq) {
+  TSynthSlotArr rects;
+  EXPECT_TRUE(PlanLayoutRects(plan.at(0), request.Templates, rects));
+  for (const TSlotAssignment& a : plan[0].Assignments)
+    if (a.SeqIndex == seq) return rects.at(size_t(a.SlotIndex));
+  ADD_FAILURE() << "photo " << seq << " has no frame";
+  return {};
+}
+
 QString Describe(const TLayoutPlan& plan) {
   QString text;
   for (const TSpreadPlan& sp : plan) {
@@ -554,10 +564,7 @@ TEST_F(PlannerTest, APanoramaWithPeopleAtItsMiddleTakesAPageWhole) {
     EXPECT_GE(f.PanoramaMinKept, 0.6);
     EXPECT_EQ(f.EmptyFrames, 0);
     EXPECT_EQ(f.FacesHurtAll, 0);
-    if (ratios.size() > 1) continue;
-    TSynthSlotArr rects;
-    ASSERT_TRUE(PlanLayoutRects(plan[0], request.Templates, rects));
-    EXPECT_GE(rects[size_t(plan[0].Assignments[0].SlotIndex)].X, 0.5);  // where an album's single photos go
+    if (ratios.size() == 1) EXPECT_GE(FrameOf(plan, request, 0).X, 0.5);  // where an album's single photos go
   }
 }
 
@@ -598,9 +605,7 @@ TEST_F(PlannerTest, ALonePanoramaThatKeepsItsRulesAcrossTheSpreadStaysThere) {
     EXPECT_EQ(f.FacesNearFold, 0);
     EXPECT_EQ(f.FacesHurtAll, 0);
     EXPECT_GE(f.PanoramaMinKept, 0.99);
-    TSynthSlotArr rects;
-    ASSERT_TRUE(PlanLayoutRects(plan[0], request.Templates, rects));
-    const TSynthSlotRec& frame = rects[size_t(plan[0].Assignments[0].SlotIndex)];
+    const TSynthSlotRec frame = FrameOf(plan, request, 0);
     EXPECT_EQ(FrameCrossesFold(frame), row.across);
     if (row.across)
       EXPECT_NEAR(frame.X + frame.Width / 2, 0.5, 1e-9);
