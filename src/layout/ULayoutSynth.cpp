@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/Rounding.h"
@@ -23,18 +24,24 @@ std::vector<TSynthCacheEntry>& SynthCache() {
   return cache;
 }
 
-void MeasureWork(TWork& item, const TSetSignature& target, double sw, double sh) {
+// What a candidate handed out tells of its layout.
+void MeasureCandidate(TWork& item, const TSetSignature& target, double sw, double sh) {
   item.Sig = SigOfRects(item.Rects, sw, sh);
   item.Dist = SignatureDistance(target, item.Sig);
   item.Occ = Occupancy(item.Rects);
   item.Qual = VisualQualityScore(item.Rects, sw, sh);
+  item.Tier = TierOf(item.Rects, item.Dist, item.Qual, sw, sh, item.TierWhy);
+}
+
+// That and what the ranking orders by.
+void MeasureWork(TWork& item, const TSetSignature& target, double sw, double sh) {
+  MeasureCandidate(item, target, sw, sh);
   item.Sym = IsSymH(item.Rects);
   item.Guides = GuideCount(item.Rects);
   item.Key = GeoKey(item.Rects);
   item.FamRank = FamilyRank(item.Family);
   item.SW = sw;
   item.SH = sh;
-  item.Tier = TierOf(item.Rects, item.Dist, item.Qual, sw, sh, item.TierWhy);
 }
 
 }  // namespace
@@ -245,7 +252,7 @@ void AppendCandidate(TSynthCandidateArray& result, const LayoutSynth::TRectFArr&
   LayoutSynth::PushWork(work, rects, QString::fromLatin1(family), variant);
   if (work.empty()) return;
   LayoutSynth::TWork& w = work.front();
-  LayoutSynth::MeasureWork(w, target, sw, sh);
+  LayoutSynth::MeasureCandidate(w, target, sw, sh);
   result.push_back(
       CandidateOf(LayoutSynth::TCachedCand{w.Rects, w.Sig, w.Dist, w.Variant, w.Tier, w.Occ, w.Qual, w.Family,
                                            w.TierWhy},
@@ -458,6 +465,10 @@ double JustifiedRows(LayoutSynth::TRectFArr* layout, const LayoutSynth::TRectF& 
   return area;
 }
 
+// Above this many photos, fewer choices are tried: rows of photos at most
+// three, and only the nearest count of photos for a page.
+constexpr std::int32_t SPLIT_EVERY_COUNT_PHOTOS = 6;
+
 // How well justified rows of photos fit a region: frames too small for
 // print (fewest first), then the area they cover (most first).
 struct TRowsFit {
@@ -479,7 +490,7 @@ TRowsFit JustifiedRowsInto(LayoutSynth::TRectFArr* layout, const LayoutSynth::TR
   TRowsFit bestFit{n + 1, -1};
   // Every split of the photos into consecutive rows, as a bit set of breaks.
   for (std::uint32_t split = 0; split < (1u << (n - 1)); ++split) {
-    if (std::popcount(split) > 3) continue;
+    if (std::popcount(split) > (n > SPLIT_EVERY_COUNT_PHOTOS ? 2 : 3)) continue;
     breaks.clear();
     for (std::int32_t i = 1; i < n; ++i)
       if (split & (1u << (i - 1))) breaks.push_back(i);
@@ -524,8 +535,10 @@ std::uint32_t SplitBetweenPages(std::span<const double> aspects, const LayoutSyn
   start.push_back(n);
   const size_t runs = start.size() - 1;
   const double aim = share * n;
-  const std::int32_t least = std::max(0, std::int32_t(std::floor(aim)) - 1);
-  const std::int32_t most = std::min(n, std::int32_t(std::ceil(aim)) + 1);
+  // Many photos: only the nearest count (the choices grow as 3^n).
+  const std::int32_t spread = n > SPLIT_EVERY_COUNT_PHOTOS ? 0 : 1;
+  const std::int32_t least = std::max(0, std::int32_t(std::lround(aim)) - spread);
+  const std::int32_t most = std::min(n, std::int32_t(std::lround(aim)) + spread);
   std::vector<std::int32_t> taken(runs, 0);  // of each run, on the first page
   std::uint32_t best = 0;
   TRowsFit bestFit{2 * n + 1, -1};
