@@ -564,7 +564,9 @@ TEST_F(PlannerTest, APanoramaWithPeopleAtItsMiddleTakesAPageWhole) {
     EXPECT_GE(f.PanoramaMinKept, 0.6);
     EXPECT_EQ(f.EmptyFrames, 0);
     EXPECT_EQ(f.FacesHurtAll, 0);
-    if (ratios.size() == 1) EXPECT_GE(FrameOf(plan, request, 0).X, 0.5);  // where an album's single photos go
+    if (ratios.size() == 1) {
+      EXPECT_GE(FrameOf(plan, request, 0).X, 0.5);  // where an album's single photos go
+    }
   }
 }
 
