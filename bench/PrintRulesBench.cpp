@@ -11,8 +11,9 @@
 // (and panoramas under 60 %), faces of photos that are not panoramas cut or
 // cropped out, the same on all photos, faces printed within 0.02 of the
 // spread's width of the fold (and those of them in panorama band layouts),
-// spreads with a synthesised layout and distinct layouts; the time is the
-// composition's.
+// the least share of a spread the filled frames cover and the spreads under
+// the coverage floor for their photo count, spreads with a synthesised
+// layout and distinct layouts; the time is the composition's.
 #include <benchmark/benchmark.h>
 
 #include "../tests/layout/PrintedAlbum.h"
@@ -53,6 +54,8 @@ void BM_PrintRules(benchmark::State& state) {
   state.counters["faces_hurt_all"] = f.FacesHurtAll;
   state.counters["faces_fold"] = f.FacesNearFold;
   state.counters["faces_fold_band"] = f.FacesNearFoldInBands;
+  state.counters["min_cover"] = f.MinCoverage;
+  state.counters["under_cover"] = f.SpreadsUnderCoverFloor;
   state.counters["synth_spreads"] = f.SynthSpreads;
   state.counters["layouts"] = f.DistinctLayouts;
 }

@@ -56,6 +56,7 @@ std::int32_t FamRank(const QString& family) {
 
 bool Before(const TGuidedAlternative& a, const TGuidedAlternative& b) {
   if (a.Full != b.Full) return a.Full;
+  if (a.KeepsRules != b.KeepsRules) return a.KeepsRules;
   if (std::abs(a.Key - b.Key) > 1e-9) return a.Key > b.Key;
   if (a.Library != b.Library) return a.Library;
   if (a.FamilyRank != b.FamilyRank) return a.FamilyRank < b.FamilyRank;
@@ -120,7 +121,8 @@ TLayoutPlan ComposeGuidedSpread(std::span<const double> ratios, std::span<const 
 
 TLayoutPlan ComposeGuidedAlternatives(std::span<const double> ratios, std::span<const std::int32_t> scores,
                                       const TTemplateLibrary* templates, double spreadWidthCm,
-                                      double spreadHeightCm, std::int32_t maxPlans, QStringList* diag) {
+                                      double spreadHeightCm, std::int32_t maxPlans, QStringList* diag,
+                                      const TPhotoFaceInfoArray& faces) {
   if (ratios.empty() || !templates || templates->Count() == 0) return {};
   maxPlans = std::max(maxPlans, std::int32_t(1));
   TLayoutPlan winner = ComposeGuidedSpread(ratios, scores, templates, spreadWidthCm, spreadHeightCm, diag);
@@ -128,7 +130,7 @@ TLayoutPlan ComposeGuidedAlternatives(std::span<const double> ratios, std::span<
 
   const TEditorialSequence seq = GuidedSequence(ratios.size(), scores);
   TCandEvalArr collected;
-  PlanEditorialLayout(seq, ratios, templates, 1, spreadWidthCm, spreadHeightCm, 0, true, diag, &collected, {});
+  PlanEditorialLayout(seq, ratios, templates, 1, spreadWidthCm, spreadHeightCm, 0, true, diag, &collected, faces);
 
   std::vector<TGuidedAlternative> alts;
   for (const TCandEval& c : collected) {
@@ -140,6 +142,7 @@ TLayoutPlan ComposeGuidedAlternatives(std::span<const double> ratios, std::span<
     alt.FamilyRank = FamRank(c.SynthFamily);
     alt.Library = c.Origin == loNative;
     alt.Full = c.K == std::int32_t(c.AllSlots.size());
+    alt.KeepsRules = c.PrintPenalty == 0;
     auto same = std::find_if(alts.begin(), alts.end(), [&](const TGuidedAlternative& x) { return x.FP == alt.FP; });
     if (same == alts.end())
       alts.push_back(std::move(alt));

@@ -76,6 +76,7 @@ struct TCandEval {
   double AvgAssign = 0;
   std::int32_t SigDist = 0;
   bool SigExact = false;
+  std::int32_t PrintPenalty = 0;  // what its assignment breaks of the photos (PrintPenalty), 0 for nothing
   QString SynthFamily;
   std::int32_t SynthVariant = 0;
   std::int32_t SynthQualTier = 0;
@@ -168,10 +169,13 @@ TLayoutPlan ComposeGuidedSpread(std::span<const double> ratios, std::span<const 
                                 const TTemplateLibrary* templates, double spreadWidthCm, double spreadHeightCm,
                                 QStringList* diag);
 // The guided winner followed by distinct alternatives, best first, at most
-// maxPlans in all; empty when there is no winner.
+// maxPlans in all; empty when there is no winner. The photos' faces (by
+// input position), when given, tell which alternatives cut or fold a face
+// while the assignment weighs faces.
 TLayoutPlan ComposeGuidedAlternatives(std::span<const double> ratios, std::span<const std::int32_t> scores,
                                       const TTemplateLibrary* templates, double spreadWidthCm,
-                                      double spreadHeightCm, std::int32_t maxPlans, QStringList* diag);
+                                      double spreadHeightCm, std::int32_t maxPlans, QStringList* diag,
+                                      const TPhotoFaceInfoArray& faces = {});
 // Every rectangle of a plan's layout: its synthesised slots, or the slots of
 // its library template. False (and no rectangles) when that template is not in
 // the library.

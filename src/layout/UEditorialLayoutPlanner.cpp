@@ -103,7 +103,7 @@ bool TSpreadPlanner::FacesStayOnFold(std::int32_t p, const TSynthSlotRec& frame,
 void TSpreadPlanner::GuardedAssignment(const TLayoutShape& shape, const TIntArr& fill, const TSynthSlotArr& rects,
                                        std::int32_t k, std::span<const double> cells, TIntArr& perm, double& sum) {
   MarkPrintGuard(shape, fill, k);
-  GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
+  GuardedAssignmentSearch(k, cells, PrintPenalties, perm, sum);
   const auto aspectOf = [&](std::int32_t q) { return shape.Aspect[size_t(fill[size_t(q)])]; };
   bool chosenOnFold = false;
   for (std::int32_t p = 0; p < k && !chosenOnFold; ++p) {
@@ -115,7 +115,7 @@ void TSpreadPlanner::GuardedAssignment(const TLayoutShape& shape, const TIntArr&
     for (std::int32_t p = 0; p < k; ++p)
       if (FacesStayOnFold(p, rects[size_t(q)], aspectOf(q)))
         PrintPenalties[size_t(p * k + q)] = PrintPenalty(RatioOf(p), FacesOf(p), aspectOf(q), true);
-  GuardedAssignmentOfCells(k, cells, PrintPenalties, perm, sum);
+  GuardedAssignmentSearch(k, cells, PrintPenalties, perm, sum);
 }
 
 // The face-aware framing of the assignment's photo in a slot of that aspect,
@@ -275,10 +275,10 @@ void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t in
   const TIntArr& perm = Perm;
   double sum = 0;
   GuardedAssignment(shape, fill, filledRects, k, Matrix, Perm, sum);
-  // What the photos break first, then frames too small for print, then frames left empty.
+  // What the photos break first, then what the layout breaks as a whole.
+  const std::int32_t photosPenalty = PenaltyOfAssignment(k, PrintPenalties, Perm);
   const std::int64_t hurt =
-      CandidateHurt(PenaltyOfAssignment(k, PrintPenalties, Perm),
-                    LayoutFaults(filledRects, slotCount - k, In.SpreadWidthCm, In.SpreadHeightCm));
+      CandidateHurt(photosPenalty, LayoutFaults(filledRects, slotCount - k, In.SpreadWidthCm, In.SpreadHeightCm));
   const double avgAssign = sum / k;
   double tScore = 0;
   const double selKey = keyOf(avgAssign, tScore);
@@ -307,6 +307,7 @@ void TSpreadPlanner::ConsiderTemplate(const TAlbumTemplate& tpl, std::int32_t in
     eval.AvgAssign = avgAssign;
     eval.SigDist = sigDist;
     eval.SigExact = exact;
+    eval.PrintPenalty = photosPenalty;
     In.Collector->push_back(std::move(eval));
   }
 

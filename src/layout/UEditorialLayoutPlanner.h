@@ -81,13 +81,15 @@ struct TGuidedAlternative {
   QString FP;      // geometry fingerprint
   std::int32_t FamilyRank = 5;
   bool Library = false;
-  bool Full = true;  // every frame of the layout holds a photo
+  bool Full = true;        // every frame of the layout holds a photo
+  bool KeepsRules = true;  // its frames break no photo's print rule (PrintPenalty)
 };
 // Family order of synthesised layouts: mixcol, band, mixq, grid, heroedge; 5 otherwise.
 std::int32_t FamRank(const QString& family);
 // Order of guided alternatives: a layout that fills every frame first, then
-// larger key (beyond 1e-9), then library before synthesised, then family rank,
-// then byte-wise fingerprint.
+// one that keeps every photo's print rules, then larger key (beyond 1e-9),
+// then library before synthesised, then family rank, then byte-wise
+// fingerprint.
 bool Before(const TGuidedAlternative& a, const TGuidedAlternative& b);
 
 // Appends a diagnostic line when a list is given.

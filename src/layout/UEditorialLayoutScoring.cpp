@@ -11,212 +11,6 @@
 
 namespace {
 
-double MatrixAt(const TDblMatrix& m, std::int32_t row, std::int32_t col) {
-  if (row >= std::int32_t(m.size()) || col >= std::int32_t(m[size_t(row)].size())) return 0;
-  return m[size_t(row)][size_t(col)];
-}
-
-// A permutation's sum over a dense k x k matrix, added row by row.
-double AssignmentSum(std::int32_t k, const double* cells, const std::int32_t* perm) {
-  double sum = 0;
-  for (std::int32_t p = 0; p < k; ++p) sum += cells[size_t(p * k + perm[p])];
-  return sum;
-}
-
-// Penalty of a cell, or 0 where there are none (`pens` null).
-std::int64_t PenaltyAt(const std::int32_t* pens, std::int32_t k, std::int32_t row, std::int32_t col) {
-  return pens ? pens[size_t(row * k + col)] : 0;
-}
-
-// Columns in order, each to the best row still free; then pairwise swaps
-// while one gains. With penalties (`pens`, k x k, or null) the least penalty
-// comes first and the score decides between equal penalties, each compared
-// on its own. perm has room for k entries.
-void GreedyAssignment(std::int32_t k, const double* cells, const std::int32_t* pens, std::int32_t* perm) {
-  std::fill_n(perm, k, -1);  // a row is taken once it has a column
-  for (std::int32_t col = 0; col < k; ++col) {
-    std::int32_t bestRow = -1;
-    for (std::int32_t row = 0; row < k; ++row) {
-      if (perm[row] >= 0) continue;
-      if (bestRow >= 0 && PenaltyAt(pens, k, row, col) != PenaltyAt(pens, k, bestRow, col)) {
-        if (PenaltyAt(pens, k, row, col) < PenaltyAt(pens, k, bestRow, col)) bestRow = row;
-        continue;
-      }
-      if (bestRow < 0 || cells[size_t(row * k + col)] > cells[size_t(bestRow * k + col)]) bestRow = row;
-    }
-    perm[bestRow] = col;
-  }
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (std::int32_t a = 0; a < k; ++a) {
-      for (std::int32_t b = a + 1; b < k; ++b) {
-        const std::int32_t pa = perm[a], pb = perm[b];
-        const std::int64_t spared = PenaltyAt(pens, k, a, pa) + PenaltyAt(pens, k, b, pb) -
-                                    (PenaltyAt(pens, k, a, pb) + PenaltyAt(pens, k, b, pa));
-        const double gain = cells[size_t(a * k + pb)] + cells[size_t(b * k + pa)] -
-                            (cells[size_t(a * k + pa)] + cells[size_t(b * k + pb)]);
-        if (spared > 0 || (spared == 0 && gain > 1e-12)) {
-          std::swap(perm[a], perm[b]);
-          swapped = true;
-        }
-      }
-    }
-  }
-}
-
-// Depth-first search over permutations; rows try free columns in ascending
-// order and only a strictly greater sum replaces the best, so the
-// lexicographically first optimum wins. With penalties (`pens`, k x k, or
-// null) a leaf of less penalty wins whatever its sum, and between leaves of
-// equal penalty the sum decides as without them: the two are never added
-// into one number. Reads the arrays it is given, which must outlive it.
-//
-// With pruning, the search starts from the greedy assignment (a leaf it will
-// meet: the first leaf reaching its penalty and sum is taken) and leaves a
-// branch when a bound shows that none of its leaves can be taken:
-// - the partial penalty plus each remaining row's least free penalty, above
-//   the best penalty;
-// - at that very penalty, the partial sum plus each remaining row's largest
-//   free cell, added in row order exactly as a leaf adds its cells: rounded
-//   addition is monotone, so no leaf below can compute more;
-// - at that penalty, the partial sum plus each free column's largest cell in
-//   the remaining rows, with a margin far above any rounding difference of a
-//   k-term sum.
-// Among columns with identical cells and penalties only the lowest free one
-// is tried: the others give the same leaves later in the order, so they are
-// never taken. The result, permutation and sum, is bit for bit the
-// exhaustive one.
-// Without penalties (`Pens` false) the search compiles to the plain one.
-template <bool Pens>
-class TPermutationSearch {
- public:
-  TPermutationSearch(std::int32_t k, const double* cells, const std::int32_t* pens, bool prune)
-      : FK(k), FPrune(prune), FCells(cells), FPens(Pens ? pens : nullptr) {
-    double largest = 0;
-    for (std::int32_t i = 0; i < k * k; ++i) largest = std::max(largest, std::abs(cells[i]));
-    for (std::int32_t i = 0; i < k; ++i) FBestPerm[size_t(i)] = i;
-    // Without penalties the identity stays unless a leaf sums above -1; with
-    // them the first leaf is taken.
-    if (Pens) FBestPen = std::numeric_limits<std::int64_t>::max();
-    if (!FPrune) return;
-    for (std::int32_t col = 0; col < k; ++col)
-      for (std::int32_t before = 0; before < col; ++before)
-        if (SameColumns(before, col)) FSameBefore[size_t(col)] |= 1u << before;
-    // Non-finite cells keep only the exact row bound.
-    FColumnMargin = std::isfinite(largest) ? 1e-9 * (1 + k * largest) : -1;
-    std::int32_t greedy[MAX_PERM_SLOTS];
-    GreedyAssignment(k, cells, pens, greedy);
-    std::int64_t seedPen = 0;
-    for (std::int32_t p = 0; p < k; ++p) seedPen += PenaltyAt(pens, k, p, greedy[p]);
-    const double seed = AssignmentSum(k, cells, greedy);
-    if (seedPen < FBestPen || (seedPen == FBestPen && seed > FBest)) {
-      FBestPen = seedPen;
-      FBest = seed;
-      FFound = false;
-    }
-  }
-  void Run() { Visit(0, 0, 0.0, 0u); }
-  std::span<const std::int32_t> BestPerm() const { return std::span(FBestPerm).first(size_t(FK)); }
-
- private:
-  bool SameColumns(std::int32_t a, std::int32_t b) const {
-    for (std::int32_t row = 0; row < FK; ++row)
-      if (std::memcmp(&FCells[size_t(row * FK + a)], &FCells[size_t(row * FK + b)], sizeof(double)) != 0 ||
-          (Pens && PenaltyAt(FPens, FK, row, a) != PenaltyAt(FPens, FK, row, b)))
-        return false;
-    return true;
-  }
-
-  // A leaf of that penalty summing to `value` would be taken.
-  bool Takes(std::int64_t pen, double value) const {
-    if (Pens && pen != FBestPen) return pen < FBestPen;
-    return FFound ? value > FBest : value >= FBest;
-  }
-
-  // Whether some leaf below this node may be taken (NaN cells never are and
-  // are skipped; a row without a usable cell bounds at minus infinity).
-  bool MayWin(std::int32_t row, std::int64_t partialPen, double partial, std::uint32_t usedColumns) const {
-    if (Pens && partialPen > FBestPen) return false;
-    double rowBound = partial;
-    std::int64_t penBound = partialPen;
-    for (std::int32_t r = row; r < FK; ++r) {
-      const double* cells = &FCells[size_t(r * FK)];
-      double best = -std::numeric_limits<double>::infinity();
-      std::int64_t least = std::numeric_limits<std::int32_t>::max();
-      for (std::int32_t col = 0; col < FK; ++col) {
-        if (usedColumns & (1u << col)) continue;
-        if (cells[col] > best) best = cells[col];
-        if constexpr (Pens) least = std::min(least, PenaltyAt(FPens, FK, r, col));
-      }
-      rowBound += best;
-      if constexpr (Pens) penBound += least;
-    }
-    if (Pens && penBound != FBestPen) return penBound < FBestPen;
-    if (!Takes(FBestPen, rowBound)) return false;
-    if (FColumnMargin < 0) return true;
-    double columnBound = partial;
-    for (std::int32_t col = 0; col < FK; ++col) {
-      if (usedColumns & (1u << col)) continue;
-      double best = -std::numeric_limits<double>::infinity();
-      for (std::int32_t r = row; r < FK; ++r) best = std::max(best, FCells[size_t(r * FK + col)]);
-      columnBound += best;
-    }
-    return Takes(FBestPen, columnBound + FColumnMargin);
-  }
-
-  void Visit(std::int32_t row, std::int64_t partialPen, double partial, std::uint32_t usedColumns) {
-    if (row == FK) {
-      if (Takes(partialPen, partial)) {
-        FBestPen = partialPen;
-        FBest = partial;
-        FFound = true;
-        FBestPerm = FCur;
-      }
-      return;
-    }
-    if (FPrune && !MayWin(row, partialPen, partial, usedColumns)) return;
-    const double* cells = &FCells[size_t(row * FK)];
-    for (std::int32_t col = 0; col < FK; ++col) {
-      if (usedColumns & (1u << col)) continue;
-      if (FSameBefore[size_t(col)] & ~usedColumns) continue;
-      FCur[size_t(row)] = col;
-      Visit(row + 1, Pens ? partialPen + PenaltyAt(FPens, FK, row, col) : 0, partial + cells[col],
-            usedColumns | (1u << col));
-    }
-  }
-
-  std::int32_t FK;
-  bool FPrune;
-  const double* FCells;
-  const std::int32_t* FPens;  // null: no penalties
-  std::array<std::int32_t, MAX_PERM_SLOTS> FCur{};
-  std::array<std::int32_t, MAX_PERM_SLOTS> FBestPerm{};
-  std::int64_t FBestPen = 0;
-  double FBest = -1;
-  bool FFound = true;          // false while the best is the greedy seed not yet met
-  double FColumnMargin = -1;   // < 0: no column bound
-  std::uint32_t FSameBefore[MAX_PERM_SLOTS] = {};  // lower columns with the same cells and penalties
-};
-
-// The best permutation of a dense k x k matrix (with penalties when `pens`
-// is given), exact up to MAX_PERM_SLOTS rows, greedy above.
-void SearchAssignment(std::int32_t k, const double* cells, const std::int32_t* pens, TIntArr& perm) {
-  if (k <= MAX_PERM_SLOTS && pens) {
-    TPermutationSearch<true> search(k, cells, pens, !ExhaustiveAssignmentSearch);
-    search.Run();
-    perm.assign(search.BestPerm().begin(), search.BestPerm().end());
-  } else if (k <= MAX_PERM_SLOTS) {
-    TPermutationSearch<false> search(k, cells, nullptr, !ExhaustiveAssignmentSearch);
-    search.Run();
-    perm.assign(search.BestPerm().begin(), search.BestPerm().end());
-  } else {
-    perm.resize(size_t(k));
-    GreedyAssignment(k, cells, pens, perm.data());
-  }
-}
-
-
 double InverseLinear(double slope, double excess) { return 1.0 / (1.0 + slope * excess); }
 
 // Three-way comparison of two rectangles for C15SortSlots.
@@ -322,44 +116,6 @@ void SelectBestSlotsForSignature(const TSetSignature& photoSig, std::span<const 
   }
 }
 
-void BestAssignment(std::int32_t k, const TDblMatrix& m, TIntArr& perm, double& sum) {
-  std::vector<double> cells(size_t(std::max(k, std::int32_t(0))) * size_t(std::max(k, std::int32_t(0))));
-  for (std::int32_t row = 0; row < k; ++row)
-    for (std::int32_t col = 0; col < k; ++col) cells[size_t(row * k + col)] = MatrixAt(m, row, col);
-  BestAssignmentOfCells(k, cells, perm, sum);
-}
-
-void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntArr& perm, double& sum) {
-  perm.clear();
-  sum = 0;
-  if (k <= 0) return;
-  SearchAssignment(k, cells.data(), nullptr, perm);
-  sum = AssignmentSum(k, cells.data(), perm.data());
-}
-
-void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const TIntArr& penalties,
-                              TIntArr& perm, double& sum) {
-  BestAssignmentOfCells(k, cells, perm, sum);
-  if (PenaltyOfAssignment(k, penalties, perm) == 0) return;
-  double largest = 0;
-  for (std::int32_t i = 0; i < k * k; ++i) largest = std::max(largest, std::abs(cells[size_t(i)]));
-  if (!std::isfinite(largest)) return;
-  // The least penalty, then the largest sum of the same cells the unguarded
-  // search adds: permutations of equal penalty rank exactly as they do there.
-  TIntArr pens(size_t(k) * size_t(k), 0);
-  std::copy_n(penalties.begin(), std::min(pens.size(), penalties.size()), pens.begin());
-  SearchAssignment(k, cells.data(), pens.data(), perm);
-}
-
-std::int32_t PenaltyOfAssignment(std::int32_t k, const TIntArr& penalties, const TIntArr& perm) {
-  std::int32_t total = 0;
-  for (std::int32_t p = 0; p < k && size_t(p) < perm.size(); ++p) {
-    const size_t at = size_t(p) * size_t(k) + size_t(perm[size_t(p)]);
-    if (at < penalties.size()) total += penalties[at];
-  }
-  return total;
-}
-
 double KeptShare(double photoRatio, double frameAspect) {
   if (!(photoRatio > 0 && frameAspect > 0)) return 1;
   return std::min(photoRatio, frameAspect) / std::max(photoRatio, frameAspect);
@@ -396,6 +152,12 @@ std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double
   return penalty;
 }
 
+double FramesCoverage(const TSynthSlotArr& frames) {
+  double covered = 0;
+  for (const TSynthSlotRec& r : frames) covered += std::max(r.Width, 0.0) * std::max(r.Height, 0.0);
+  return covered;
+}
+
 TLayoutFaults LayoutFaults(const TSynthSlotArr& filled, std::int32_t emptyFrames, double spreadWidthCm,
                            double spreadHeightCm) {
   TLayoutFaults faults;
@@ -403,13 +165,17 @@ TLayoutFaults LayoutFaults(const TSynthSlotArr& filled, std::int32_t emptyFrames
   const double floorCm = FRAME_SIDE_FLOOR * spreadWidthCm;
   for (const TSynthSlotRec& r : filled)
     faults.SmallFrames += std::min(r.Width * spreadWidthCm, r.Height * spreadHeightCm) < floorCm - 1e-9;
+  if (!filled.empty())
+    faults.LowCoverage = FramesCoverage(filled) < (filled.size() == 1 ? COVER_FLOOR_ONE_PHOTO : COVER_FLOOR);
   return faults;
 }
 
 std::int64_t CandidateHurt(std::int32_t photos, const TLayoutFaults& layout) {
-  const auto count = [](std::int32_t n) { return std::int64_t(std::clamp(n, std::int32_t(0), std::int32_t(1023))); };
-  return (std::int64_t(std::max(photos, std::int32_t(0))) << 20) + (count(layout.EmptyFrames) << 10) +
-         count(layout.SmallFrames);
+  const auto count = [](std::int32_t n, std::int32_t most) {
+    return std::int64_t(std::clamp(n, std::int32_t(0), most));
+  };
+  return (std::int64_t(std::max(photos, std::int32_t(0))) << 20) + (std::int64_t(layout.LowCoverage) << 19) +
+         (count(layout.EmptyFrames, 511) << 10) + count(layout.SmallFrames, 1023);
 }
 
 double C15DensityFactor(std::int32_t slotCount, std::int32_t k, std::int32_t remaining, std::int32_t spreadsAfter,

@@ -107,6 +107,11 @@ void BestAssignmentOfCells(std::int32_t k, std::span<const double> cells, TIntAr
 // columns.
 void GuardedAssignmentOfCells(std::int32_t k, std::span<const double> cells, const TIntArr& penalties,
                               TIntArr& perm, double& sum);
+// The guarded search the planner runs; benchmarks put an earlier search in
+// its place to time whole compositions against it.
+using TGuardedAssignmentSearch = void (*)(std::int32_t k, std::span<const double> cells, const TIntArr& penalties,
+                                          TIntArr& perm, double& sum);
+inline TGuardedAssignmentSearch GuardedAssignmentSearch = GuardedAssignmentOfCells;
 // The penalty a permutation puts on the photos.
 std::int32_t PenaltyOfAssignment(std::int32_t k, const TIntArr& penalties, const TIntArr& perm);
 
@@ -139,23 +144,35 @@ bool FacesFitFrame(const TFaceInfoArray& faces, double photoRatio, double frameA
 std::int32_t PrintPenalty(double photoRatio, const TFaceInfoArray* faces, double frameAspect,
                           bool facesOnFold = false);
 
-// What a layout breaks as a whole: a filled frame with a side under
+// What a layout breaks as a whole: filled frames that cover far less of the
+// spread than the shipped layouts do for as many photos (a single row of
+// strips across the middle), a filled frame with a side under
 // FRAME_SIDE_FLOOR of the spread's width (5 cm on a 60 cm spread), and a
 // frame it leaves without a photo (which the automatic layout then removes).
+// The shipped layouts cover at least 0.33 of the spread from two photos on
+// (0.55 on square pages) and 0.17 with one photo (0.24); a lone panorama
+// whole on one page covers 0.14 (3:1) or 0.08 (5:1).
 inline constexpr double FRAME_SIDE_FLOOR = 5.0 / 60.0;
+inline constexpr double COVER_FLOOR = 0.25;            // of the spread, two photos or more
+inline constexpr double COVER_FLOOR_ONE_PHOTO = 0.125;  // of the spread, one photo
 struct TLayoutFaults {
   std::int32_t SmallFrames = 0;
   std::int32_t EmptyFrames = 0;
+  bool LowCoverage = false;
 };
+// The share of the spread the frames cover (their areas added).
+double FramesCoverage(const TSynthSlotArr& frames);
 // The faults of a layout's filled frames (`filled`, fractions of the spread)
 // with `emptyFrames` frames left without a photo.
 TLayoutFaults LayoutFaults(const TSynthSlotArr& filled, std::int32_t emptyFrames, double spreadWidthCm,
                            double spreadHeightCm);
 // What a candidate breaks, in one number that orders candidates: first what
-// its photos break (their print penalties together), then its empty frames
-// (a frame the command removes leaves blank paper: any full layout whose
-// photos keep their rules goes first, also one with a small frame), then its
-// small frames; 0 for none.
+// its photos break (their print penalties together), then frames that cover
+// too little of the pages (any layout that covers them and whose photos keep
+// their rules goes first), then its empty frames (a frame the command
+// removes leaves blank paper: any full layout whose photos keep their rules
+// goes first, also one with a small frame), then its small frames; 0 for
+// none.
 std::int64_t CandidateHurt(std::int32_t photos, const TLayoutFaults& layout);
 
 // How well a template's slot count suits this spread, by DensityPolicy; in (0, 1].

@@ -141,24 +141,38 @@ void TSpreadPlanner::TakeSynthWinner(TSynthCandidate& chosen) {
   Synth.Template = std::move(chosen.Template);
 }
 
-// While the best layout prints a photo of a spread with a panorama badly, a
-// band made for the panorama, or at one and two photos the panorama whole on
-// one page (PanoramaPageCandidates), may print them all better;
-// it wins only so, whatever its quality tier, and while it keeps at least
-// PANORAMA_BAND_MIN_SCORE_SHARE of the best one's score (its other frames
-// must not shrink to stamps). Of the bands that do, the one with the least
-// penalty, then the largest selection key, is kept. Its frame across the
-// fold keeps faces off the fold as every such frame does (ConsiderTemplate).
+// While the best layout prints a photo of a spread with a panorama badly (or
+// covers too little of the pages, or has a frame too small or empty), a
+// band made for the panorama, or at one and two photos the panorama whole
+// (PanoramaPageCandidates), may print them all better; where that still
+// breaks something and two panoramas take part, a band for each
+// (PanoramaPairCandidates). Each round's winner must break less than the
+// best before it (TryPanoramaLayouts).
 void TSpreadPlanner::TryPanoramaBands() {
   if (Best.Ti == -1 || Best.Hurt == 0) return;
   bool panorama = false;
   for (std::int32_t p = 0; p < Best.K; ++p) panorama = panorama || IsPanoramaRatio(RatioOf(p));
   if (!panorama) return;
-  TSynthCandidateArray cands = PanoramaBandCandidates(SignatureOfRatios(FirstRatios(Best.K)), In.SpreadWidthCm,
-                                                      In.SpreadHeightCm, DefaultLayoutSynthConfig());
-  TSynthCandidateArray onPage =
-      PanoramaPageCandidates(FirstRatios(Best.K), In.SpreadWidthCm, In.SpreadHeightCm, DefaultLayoutSynthConfig());
+  const std::span<const double> ratios = FirstRatios(Best.K);
+  const TLayoutSynthConfig config = DefaultLayoutSynthConfig();
+  TSynthCandidateArray cands =
+      PanoramaBandCandidates(SignatureOfRatios(ratios), In.SpreadWidthCm, In.SpreadHeightCm, config);
+  TSynthCandidateArray onPage = PanoramaPageCandidates(ratios, In.SpreadWidthCm, In.SpreadHeightCm, config);
   std::move(onPage.begin(), onPage.end(), std::back_inserter(cands));
+  const double bestScore = Best.TScore;
+  TryPanoramaLayouts(cands, bestScore);
+  if (Best.Hurt == 0) return;
+  TSynthCandidateArray pairs = PanoramaPairCandidates(ratios, In.SpreadWidthCm, In.SpreadHeightCm, config);
+  TryPanoramaLayouts(pairs, bestScore);
+}
+
+// Of the candidates that break less than the best one and keep at least
+// PANORAMA_BAND_MIN_SCORE_SHARE of `bestScore` (the others' frames must not
+// shrink to stamps), whatever their quality tier, the one with the least
+// penalty, then the largest selection key, becomes the best. Its frame
+// across the fold keeps faces off the fold as every such frame does
+// (ConsiderTemplate). Frees the candidates.
+void TSpreadPlanner::TryPanoramaLayouts(TSynthCandidateArray& cands, double bestScore) {
   const TBestState saved = Best;
   TBestState banded = saved;
   std::int32_t winner = -1;
@@ -168,8 +182,8 @@ void TSpreadPlanner::TryPanoramaBands() {
     ConsiderTemplate(*cands[i].Template, SYNTH_TI);
     const bool better =
         winner < 0 || Best.Hurt < banded.Hurt || (Best.Hurt == banded.Hurt && Best.SelKey > banded.SelKey);
-    if (Best.Ti == SYNTH_TI && Best.Hurt < saved.Hurt &&
-        Best.TScore >= PANORAMA_BAND_MIN_SCORE_SHARE * saved.TScore && better) {
+    if (Best.Ti == SYNTH_TI && Best.Hurt < saved.Hurt && Best.TScore >= PANORAMA_BAND_MIN_SCORE_SHARE * bestScore &&
+        better) {
       banded = Best;
       winner = std::int32_t(i);
     }

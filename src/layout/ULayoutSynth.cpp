@@ -2,7 +2,9 @@
 #include "layout/UEditorialLayoutScoring.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "platform/Rounding.h"
@@ -22,18 +24,24 @@ std::vector<TSynthCacheEntry>& SynthCache() {
   return cache;
 }
 
-void MeasureWork(TWork& item, const TSetSignature& target, double sw, double sh) {
+// What a candidate handed out tells of its layout.
+void MeasureCandidate(TWork& item, const TSetSignature& target, double sw, double sh) {
   item.Sig = SigOfRects(item.Rects, sw, sh);
   item.Dist = SignatureDistance(target, item.Sig);
   item.Occ = Occupancy(item.Rects);
   item.Qual = VisualQualityScore(item.Rects, sw, sh);
+  item.Tier = TierOf(item.Rects, item.Dist, item.Qual, sw, sh, item.TierWhy);
+}
+
+// That and what the ranking orders by.
+void MeasureWork(TWork& item, const TSetSignature& target, double sw, double sh) {
+  MeasureCandidate(item, target, sw, sh);
   item.Sym = IsSymH(item.Rects);
   item.Guides = GuideCount(item.Rects);
   item.Key = GeoKey(item.Rects);
   item.FamRank = FamilyRank(item.Family);
   item.SW = sw;
   item.SH = sh;
-  item.Tier = TierOf(item.Rects, item.Dist, item.Qual, sw, sh, item.TierWhy);
 }
 
 }  // namespace
@@ -244,7 +252,7 @@ void AppendCandidate(TSynthCandidateArray& result, const LayoutSynth::TRectFArr&
   LayoutSynth::PushWork(work, rects, QString::fromLatin1(family), variant);
   if (work.empty()) return;
   LayoutSynth::TWork& w = work.front();
-  LayoutSynth::MeasureWork(w, target, sw, sh);
+  LayoutSynth::MeasureCandidate(w, target, sw, sh);
   result.push_back(
       CandidateOf(LayoutSynth::TCachedCand{w.Rects, w.Sig, w.Dist, w.Variant, w.Tier, w.Occ, w.Qual, w.Family,
                                            w.TierWhy},
@@ -393,18 +401,266 @@ TSynthCandidateArray PanoramaPageCandidates(std::span<const double> ratios, doub
   const TLayoutSynthConfig c = RaisedToFloors(config);
   const double m = c.Margin, usable = 1 - 2 * m, pageW = 0.5 - FOLD_CLEAR - m;
   const TSetSignature target = SignatureOfRatios(ratios);
-  const std::int32_t rest = std::int32_t(ratios.size()) - 1;
-  for (std::int32_t side = 0; side <= 1; ++side) {
-    const TRectF page = MakeRect(side ? 0.5 + FOLD_CLEAR : m, m, pageW, usable);
-    const TRectF other = MakeRect(side ? m : 0.5 + FOLD_CLEAR, m, pageW, usable);
-    TRectFArr rects{CentredFrameOfAspect(page, *widest, spreadWidthCm, spreadHeightCm)};
-    if (rest == 1) {
-      const double partner = ratios[widest == ratios.begin() ? 1 : 0];
-      if (partner > 0 && std::isfinite(partner))
-        rects.push_back(CentredFrameOfAspect(other, partner, spreadWidthCm, spreadHeightCm));
+  const TRectF left = MakeRect(m, m, pageW, usable), right = MakeRect(0.5 + FOLD_CLEAR, m, pageW, usable);
+  const auto append = [&](const TRectFArr& rects, std::int32_t variant) {
+    AppendCandidate(result, rects, target, spreadWidthCm, spreadHeightCm, PANORAMA_PAGE_FAMILY, variant);
+  };
+  const auto frame = [&](const TRectF& region, double aspect) {
+    return CentredFrameOfAspect(region, aspect, spreadWidthCm, spreadHeightCm);
+  };
+  if (ratios.size() == 1) {
+    // Alone: across the spread first, then on the right page, where an
+    // album's single photos go.
+    append({frame(MakeRect(m, m, usable, usable), *widest)}, 2);
+    append({frame(right, *widest)}, 1);
+    return result;
+  }
+  const double partner = ratios[widest == ratios.begin() ? 1 : 0];
+  if (!(partner > 0 && std::isfinite(partner))) return result;
+  append({frame(left, *widest), frame(right, partner)}, 0);
+  append({frame(right, *widest), frame(left, partner)}, 1);
+  return result;
+}
+
+namespace {
+
+// Frames of the given aspects (cm) in `rows` rows of the region, the photos
+// split in order at `breaks` (the index each row after the first starts
+// at); each row's frames share one height, so that the row fills the
+// region's width, and rows too tall together shrink alike and are centred
+// across. Appended to `layout` when given; returns the area they cover, and
+// in `small` how many have a side under FRAME_SIDE_FLOOR.
+double JustifiedRows(LayoutSynth::TRectFArr* layout, const LayoutSynth::TRectF& region,
+                     std::span<const double> aspects, std::span<const std::int32_t> breaks, double gapH, double gapV,
+                     double sw, double sh, std::int32_t& small) {
+  const std::int32_t rows = std::int32_t(breaks.size()) + 1;
+  const auto rowStart = [&](std::int32_t r) { return r == 0 ? 0 : breaks[size_t(r - 1)]; };
+  const auto rowEnd = [&](std::int32_t r) { return r == rows - 1 ? std::int32_t(aspects.size()) : breaks[size_t(r)]; };
+  const auto framesWidth = [&](std::int32_t r) { return region.w - (rowEnd(r) - rowStart(r) - 1) * gapH; };
+  std::vector<double> heights(static_cast<size_t>(rows));
+  double natural = 0;
+  for (std::int32_t r = 0; r < rows; ++r) {
+    double sum = 0;  // width of the row's frames per unit of height, in fractions of the spread
+    for (std::int32_t i = rowStart(r); i < rowEnd(r); ++i) sum += aspects[size_t(i)] * sh / sw;
+    heights[size_t(r)] = framesWidth(r) / sum;
+    natural += heights[size_t(r)];
+  }
+  const double room = region.h - (rows - 1) * gapV;
+  if (room <= 0) return 0;
+  const double scale = std::min(1.0, room / natural);
+  double y = region.y + (room - natural * scale) / 2, area = 0;
+  small = 0;
+  for (std::int32_t r = 0; r < rows; ++r) {
+    const double h = heights[size_t(r)] * scale, w = framesWidth(r) * scale;
+    area += w * h;
+    double x = region.x + (framesWidth(r) - w) / 2;
+    for (std::int32_t i = rowStart(r); i < rowEnd(r); ++i) {
+      const double fw = aspects[size_t(i)] * h * sh / sw;
+      small += std::min(fw, h * sh / sw) < FRAME_SIDE_FLOOR;
+      if (layout) layout->push_back(LayoutSynth::MakeRect(x, y, fw, h));
+      x += fw + gapH;
     }
-    if (std::int32_t(rects.size()) == rest + 1)
-      AppendCandidate(result, rects, target, spreadWidthCm, spreadHeightCm, PANORAMA_PAGE_FAMILY, side);
+    y += h + gapV;
+  }
+  return area;
+}
+
+// Above this many photos, fewer choices are tried: rows of photos at most
+// three, and only the nearest count of photos for a page.
+constexpr std::int32_t SPLIT_EVERY_COUNT_PHOTOS = 6;
+
+// How well justified rows of photos fit a region: frames too small for
+// print (fewest first), then the area they cover (most first).
+struct TRowsFit {
+  std::int32_t Small = 0;
+  double Area = 0;
+  bool BetterThan(const TRowsFit& other) const {
+    return Small != other.Small ? Small < other.Small : Area > other.Area + 1e-9;
+  }
+};
+
+// The photos (aspects in cm, in that order) in one to four justified rows
+// of the region: the split that fits best, the one of fewer rows on a tie.
+// Appends the frames to `layout` when given.
+TRowsFit JustifiedRowsInto(LayoutSynth::TRectFArr* layout, const LayoutSynth::TRectF& region,
+                           std::span<const double> aspects, double gapH, double gapV, double sw, double sh) {
+  const std::int32_t n = std::int32_t(aspects.size());
+  if (n == 0) return {};
+  std::vector<std::int32_t> best, breaks;
+  TRowsFit bestFit{n + 1, -1};
+  // Every split of the photos into consecutive rows, as a bit set of breaks.
+  for (std::uint32_t split = 0; split < (1u << (n - 1)); ++split) {
+    if (std::popcount(split) > (n > SPLIT_EVERY_COUNT_PHOTOS ? 2 : 3)) continue;
+    breaks.clear();
+    for (std::int32_t i = 1; i < n; ++i)
+      if (split & (1u << (i - 1))) breaks.push_back(i);
+    TRowsFit fit;
+    fit.Area = JustifiedRows(nullptr, region, aspects, breaks, gapH, gapV, sw, sh, fit.Small);
+    if (fit.BetterThan(bestFit) || (!bestFit.BetterThan(fit) && breaks.size() < best.size())) {
+      bestFit = fit;
+      best = breaks;
+    }
+  }
+  if (layout) JustifiedRows(layout, region, aspects, best, gapH, gapV, sw, sh, bestFit.Small);
+  return bestFit;
+}
+
+// The photos in justified rows on two page regions, those of bit set
+// `onFirst` on the first; appended to `layout` when given.
+TRowsFit JustifiedPagesInto(LayoutSynth::TRectFArr* layout, const LayoutSynth::TRectF (&pages)[2],
+                            std::span<const double> aspects, std::uint32_t onFirst, double gapH, double gapV,
+                            double sw, double sh) {
+  std::vector<double> split[2];
+  for (size_t i = 0; i < aspects.size(); ++i) split[(onFirst >> i) & 1u ? 0 : 1].push_back(aspects[i]);
+  TRowsFit fit;
+  for (int page = 0; page < 2; ++page) {
+    const TRowsFit one = JustifiedRowsInto(layout, pages[page], split[page], gapH, gapV, sw, sh);
+    fit.Small += one.Small;
+    fit.Area += one.Area;
+  }
+  return fit;
+}
+
+// Which photos (aspects sorted widest first) go on the first of two pages,
+// as a bit set, `share` of them (a fraction) aimed at: of the choices of one
+// less to one more than that many, the one whose rows fit best (the first
+// on a tie). Photos of one aspect are alike, so each choice of how many of
+// every aspect is tried once and takes the first of them.
+std::uint32_t SplitBetweenPages(std::span<const double> aspects, const LayoutSynth::TRectF (&pages)[2], double share,
+                                double gapH, double gapV, double sw, double sh) {
+  const std::int32_t n = std::int32_t(aspects.size());
+  std::vector<std::int32_t> start;  // where each run of one aspect starts
+  for (std::int32_t i = 0; i < n; ++i)
+    if (i == 0 || aspects[size_t(i)] != aspects[size_t(i - 1)]) start.push_back(i);
+  start.push_back(n);
+  const size_t runs = start.size() - 1;
+  const double aim = share * n;
+  // Many photos: only the nearest count (the choices grow as 3^n).
+  const std::int32_t spread = n > SPLIT_EVERY_COUNT_PHOTOS ? 0 : 1;
+  const std::int32_t least = std::max(0, std::int32_t(std::lround(aim)) - spread);
+  const std::int32_t most = std::min(n, std::int32_t(std::lround(aim)) + spread);
+  std::vector<std::int32_t> taken(runs, 0);  // of each run, on the first page
+  std::uint32_t best = 0;
+  TRowsFit bestFit{2 * n + 1, -1};
+  while (true) {
+    std::int32_t count = 0;
+    std::uint32_t onFirst = 0;
+    for (size_t r = 0; r < runs; ++r) {
+      count += taken[r];
+      for (std::int32_t i = 0; i < taken[r]; ++i) onFirst |= 1u << (start[r] + i);
+    }
+    if (count >= least && count <= most) {
+      const TRowsFit fit = JustifiedPagesInto(nullptr, pages, aspects, onFirst, gapH, gapV, sw, sh);
+      if (fit.BetterThan(bestFit)) {
+        bestFit = fit;
+        best = onFirst;
+      }
+    }
+    size_t r = 0;  // the next choice, as an odometer over the runs
+    while (r < runs && taken[r] == start[r + 1] - start[r]) taken[r++] = 0;
+    if (r == runs) break;
+    ++taken[r];
+  }
+  return best;
+}
+
+}  // namespace
+
+TSynthCandidateArray PanoramaPairCandidates(std::span<const double> ratios, double spreadWidthCm,
+                                            double spreadHeightCm, const TLayoutSynthConfig& config) {
+  using namespace LayoutSynth;
+  TSynthCandidateArray result;
+  std::vector<double> others(ratios.begin(), ratios.end());
+  std::sort(others.begin(), others.end(), std::greater<>());
+  if (spreadWidthCm <= 0 || spreadHeightCm <= 0 || others.size() < 2 || others.size() > MAX_PAIR_PHOTOS ||
+      !std::all_of(others.begin(), others.end(), [](double r) { return r > 0 && std::isfinite(r); }) ||
+      !IsPanoramaRatio(others[1]))
+    return result;
+  const double bands[2] = {others[0], others[1]};  // the widest first
+  others.erase(others.begin(), others.begin() + 2);
+  const TLayoutSynthConfig c = RaisedToFloors(config);
+  const double m = c.Margin, usable = 1 - 2 * m, pageW = 0.5 - FOLD_CLEAR - m;
+  const double pageX[2] = {m, 0.5 + FOLD_CLEAR};
+  const std::int32_t rest = std::int32_t(others.size());
+  const TSetSignature target = SignatureOfRatios(ratios);
+  std::int32_t variant = 0;
+  const auto append = [&](const TRectFArr& rects) {
+    if (std::int32_t(rects.size()) == rest + 2)
+      AppendCandidate(result, rects, target, spreadWidthCm, spreadHeightCm, PANORAMA_PAIR_FAMILY, variant);
+    ++variant;
+  };
+  // How the others share two page regions of that size: bit set of those on the first.
+  const auto split = [&](double w0, double h0, double w1, double h1, double share) {
+    const TRectF pages[2] = {MakeRect(0, 0, w0, h0), MakeRect(0, 0, w1, h1)};
+    return SplitBetweenPages(others, pages, share, c.GapH, c.GapV, spreadWidthCm, spreadHeightCm);
+  };
+  const auto othersInto = [&](TRectFArr& rects, const TRectF (&pages)[2], std::uint32_t onFirst) {
+    JustifiedPagesInto(&rects, pages, others, onFirst, c.GapH, c.GapV, spreadWidthCm, spreadHeightCm);
+  };
+  // A band each across the spread, at the panoramas' own aspects or cut to
+  // PAIR_BAND_KEPT of their height where that leaves the others room: the
+  // two together above or below the others, or the others between them.
+  for (const double kept : {1.0, PAIR_BAND_KEPT}) {
+    double h[2];
+    for (int i = 0; i < 2; ++i) h[i] = usable * spreadWidthCm * kept / (bands[i] * spreadHeightCm);
+    const auto band = [&](int i, double y) { return MakeRect(m, y, usable, h[i]); };
+    if (rest == 0) {
+      const double y = m + (usable - h[0] - h[1] - c.GapV) / 2;
+      for (int first = 0; first < 2; ++first)
+        append(y < m ? TRectFArr{} : TRectFArr{band(first, y), band(1 - first, y + h[first] + c.GapV)});
+      continue;
+    }
+    const double restH = usable - h[0] - h[1] - 2 * c.GapV;
+    const std::uint32_t onLeft = restH < PAIR_OTHERS_MIN_HEIGHT ? 0 : split(pageW, restH, pageW, restH, 0.5);
+    for (int arrangement = 0; arrangement < 4; ++arrangement) {
+      TRectFArr rects;
+      double restY = m;
+      if (arrangement == 0) {  // the bands above the others
+        rects = {band(0, m), band(1, m + h[0] + c.GapV)};
+        restY = m + h[0] + h[1] + 2 * c.GapV;
+      } else if (arrangement == 1) {  // below them
+        rects = {band(0, m + restH + c.GapV), band(1, m + restH + h[0] + 2 * c.GapV)};
+      } else {  // one above, one below
+        const int top = arrangement - 2;
+        rects = {band(top, m), band(1 - top, m + usable - h[1 - top])};
+        restY = m + h[top] + c.GapV;
+      }
+      if (restH < PAIR_OTHERS_MIN_HEIGHT) {
+        append({});
+        continue;
+      }
+      const TRectF pages[2] = {MakeRect(pageX[0], restY, pageW, restH), MakeRect(pageX[1], restY, pageW, restH)};
+      othersInto(rects, pages, onLeft);
+      append(rects);
+    }
+  }
+  // One to a page, each in a band across its page at its own aspect, above
+  // or below the others, who share the pages in proportion to the room
+  // left; a band without others on its page is centred on it.
+  double pageBand[2], room[2];  // by panorama, the widest first
+  for (int i = 0; i < 2; ++i) {
+    pageBand[i] = pageW * spreadWidthCm / (bands[i] * spreadHeightCm);
+    room[i] = usable - pageBand[i] - c.GapV;
+  }
+  const std::uint32_t besideWide = split(pageW, room[0], pageW, room[1], room[0] / (room[0] + room[1]));
+  for (int wideSide = 0; wideSide < 2; ++wideSide) {
+    for (int top = 1; top >= 0; --top) {
+      double h[2], roomY[2];  // by page
+      for (int i = 0; i < 2; ++i) {
+        const int page = i == 0 ? wideSide : 1 - wideSide;
+        h[page] = pageBand[i];
+        roomY[page] = top ? m + h[page] + c.GapV : m;
+      }
+      // A band alone on its page is centred on it.
+      const bool alone[2] = {besideWide == 0, std::popcount(besideWide) == rest};  // by panorama
+      const auto bandY = [&](int i, int page) { return alone[i] ? m + (usable - h[page]) / 2 : top ? m : m + usable - h[page]; };
+      TRectFArr rects{MakeRect(pageX[wideSide], bandY(0, wideSide), pageW, h[wideSide]),
+                      MakeRect(pageX[1 - wideSide], bandY(1, 1 - wideSide), pageW, h[1 - wideSide])};
+      const TRectF pages[2] = {MakeRect(pageX[wideSide], roomY[wideSide], pageW, room[0]),
+                               MakeRect(pageX[1 - wideSide], roomY[1 - wideSide], pageW, room[1])};
+      othersInto(rects, pages, besideWide);
+      append(rest == 0 && top == 0 ? TRectFArr{} : rects);
+    }
   }
   return result;
 }

@@ -55,15 +55,32 @@ inline constexpr char PANORAMA_BAND_FAMILY[] = "panoband";
 TSynthCandidateArray PanoramaBandCandidates(const TSetSignature& target, double spreadWidthCm,
                                             double spreadHeightCm, const TLayoutSynthConfig& config);
 // For one or two photos (`ratios`), of which the widest is a panorama (ratio
-// >= 2): layouts that put the panorama whole on one page, its frame at its
-// own aspect (cm), as wide as the page's safe area (inside the outer margin
-// and FOLD_CLEAR of the fold) allows and centred in it, on the left page and
-// then on the right one; the other photo, if any, in the largest frame of its
-// own aspect centred on the other page. Where a band on one page would leave
-// its partner no room beside it, these print both whole. Empty for any other
-// set. Family PANORAMA_PAGE_FAMILY.
+// >= 2): layouts that print the panorama whole, its frame at its own aspect
+// (cm) and as large as the safe area allows, centred in it. Alone, across the
+// spread's safe area (variant 2) and then on the right page (variant 1),
+// where an album's single photos go; with a partner, on the left page and
+// then on the right one (a page's safe area lies inside the outer margin and
+// FOLD_CLEAR of the fold), the partner in the largest frame of its own aspect
+// centred on the other page. Where a band on one page would leave its partner
+// no room beside it, these print both whole. Empty for any other set. Family
+// PANORAMA_PAGE_FAMILY.
 inline constexpr char PANORAMA_PAGE_FAMILY[] = "panopage";
 TSynthCandidateArray PanoramaPageCandidates(std::span<const double> ratios, double spreadWidthCm,
+                                            double spreadHeightCm, const TLayoutSynthConfig& config);
+// For a spread with two panoramas or more (`ratios`: all its photos, at most
+// MAX_PAIR_PHOTOS), room for the two widest: a band each across the spread's
+// safe width, at their own aspects or cut to PAIR_BAND_KEPT of their
+// picture, the two above or below the other photos or the others between
+// them (these rows at least PAIR_OTHERS_MIN_HEIGHT of the spread's height);
+// then one to a page, a band across each page's safe width at its own
+// aspect. The other photos, any further panorama included, take frames of
+// their own aspects in justified rows on both pages. Only valid layouts, in
+// a fixed order, family PANORAMA_PAIR_FAMILY.
+inline constexpr char PANORAMA_PAIR_FAMILY[] = "panopair";
+inline constexpr double PAIR_BAND_KEPT = 0.8;
+inline constexpr double PAIR_OTHERS_MIN_HEIGHT = 0.2;
+inline constexpr size_t MAX_PAIR_PHOTOS = 12;
+TSynthCandidateArray PanoramaPairCandidates(std::span<const double> ratios, double spreadWidthCm,
                                             double spreadHeightCm, const TLayoutSynthConfig& config);
 // Frees every candidate's template and empties the array.
 void FreeSynthCandidates(TSynthCandidateArray& candidates);

@@ -96,6 +96,7 @@ class TSpreadPlanner {
   void TrySynth(std::int32_t kS, bool requireExact, double minGain, double relMargin, const char* tag);
   void TakeSynthWinner(TSynthCandidate& chosen);
   void TryPanoramaBands();
+  void TryPanoramaLayouts(TSynthCandidateArray& cands, double bestScore);
   void CollectSynthAlternatives();
 
   // The tie break and the plan (UEditorialLayoutPlanner.cpp).

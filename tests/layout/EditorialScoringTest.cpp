@@ -248,6 +248,76 @@ TEST(EditorialScoring, GuardedAssignmentAvoidsPairsItCan) {
   EXPECT_EQ(sum, 1.8);
 }
 
+// The guarded search as the planner runs it against the search that walks
+// every permutation: the same permutation and the same sum, bit for bit, on
+// cells with many ties and copied rows and columns, and penalties of the
+// print rules' costs spread over the cells (a third of them), crossing
+// rows and columns, none, or a mask shorter than the matrix; and the
+// permutation is the first of least penalty and then largest sum.
+TEST(EditorialScoring, GuardedAssignmentMatchesTheExhaustiveSearch) {
+  const double values[] = {0.1, 0.2, 0.3, 0.7 * 0.9, 1.0 / 3.0, 0.35 * 1.15, 0.6, 0.7};
+  const std::int32_t costs[] = {PENALTY_FACES_CUT, PENALTY_PANORAMA_CUT, PENALTY_STRIP, 3 * PENALTY_STRIP,
+                                PENALTY_PANORAMA_UPRIGHT};
+  struct TExhaustiveGuard {
+    ~TExhaustiveGuard() { ExhaustiveAssignmentSearch = false; }
+  } guard;
+  std::mt19937 rng(133);
+  std::uniform_real_distribution<double> anyCell(0.05, 1.4);
+  for (int k = 1; k <= MAX_PERM_SLOTS; ++k) {
+    for (int trial = 0; trial < (k <= 6 ? 120 : 40); ++trial) {
+      SCOPED_TRACE(testing::Message() << "k=" << k << " trial=" << trial);
+      std::uniform_int_distribution<int> pick(0, trial % 3 == 0 ? 2 : 7), index(0, k - 1);
+      const size_t n = static_cast<size_t>(k);
+      std::vector<double> cells(n * n);
+      for (double& v : cells) v = trial % 5 == 4 ? anyCell(rng) : values[pick(rng)];
+      if (trial % 2 == 1) std::copy_n(&cells[size_t(index(rng)) * n], n, &cells[size_t(index(rng)) * n]);
+      if (trial % 4 == 1) {
+        const size_t from = size_t(index(rng)), to = size_t(index(rng));
+        for (size_t row = 0; row < n; ++row) cells[row * n + to] = cells[row * n + from];
+      }
+      TIntArr penalties(n * n, 0);
+      switch (trial % 6) {
+        case 0:  // the least penalty of every row in every column: none to spare
+          break;
+        case 1:  // some rows crossing some columns
+          for (size_t row = 0; row < n; ++row)
+            for (size_t col = 0; col < n; ++col)
+              if (row % 2 == 0 && col % 3 != 1) penalties[row * n + col] = costs[(row + col) % 5];
+          break;
+        case 2:  // a mask shorter than the matrix
+          penalties.resize(n * n / 2);
+          [[fallthrough]];
+        default:
+          for (std::int32_t& p : penalties) p = rng() % 3 == 0 ? costs[rng() % 5] : 0;
+      }
+      TIntArr perm, exhaustivePerm;
+      double sum = 0, exhaustiveSum = 0;
+      ExhaustiveAssignmentSearch = true;
+      GuardedAssignmentOfCells(k, cells, penalties, exhaustivePerm, exhaustiveSum);
+      ExhaustiveAssignmentSearch = false;
+      GuardedAssignmentOfCells(k, cells, penalties, perm, sum);
+      ASSERT_EQ(perm, exhaustivePerm);
+      ASSERT_EQ(std::memcmp(&sum, &exhaustiveSum, sizeof sum), 0);
+
+      TIntArr order(n), expected;
+      std::iota(order.begin(), order.end(), 0);
+      std::int64_t leastPen = 0;
+      double bestSum = 0;
+      do {
+        double s = 0;
+        for (size_t p = 0; p < n; ++p) s += cells[p * n + size_t(order[p])];
+        const std::int64_t pen = PenaltyOfAssignment(k, penalties, order);
+        if (expected.empty() || pen < leastPen || (pen == leastPen && s > bestSum)) {
+          leastPen = pen;
+          bestSum = s;
+          expected = order;
+        }
+      } while (std::next_permutation(order.begin(), order.end()));
+      ASSERT_EQ(perm, expected);
+    }
+  }
+}
+
 TEST(EditorialScoring, DensityFactorUnderEveryPolicy) {
   TDensitySwitchGuard guard;
   struct Row {

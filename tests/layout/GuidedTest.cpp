@@ -54,9 +54,11 @@ TEST(GuidedAlternatives, PlanFPAndBefore) {
   EXPECT_EQ(PlanFP(native, lib.get()), QString());
   EXPECT_EQ(PlanFP(native, nullptr), QString());
 
-  const auto alt = [](double key, bool library, const char* family, const char* fp, bool full = true) {
+  const auto alt = [](double key, bool library, const char* family, const char* fp, bool full = true,
+                      bool keepsRules = true) {
     TGuidedAlternative a;
     a.Full = full;
+    a.KeepsRules = keepsRules;
     a.Key = key;
     a.Library = library;
     a.FamilyRank = FamRank(QString::fromLatin1(family));
@@ -81,6 +83,9 @@ TEST(GuidedAlternatives, PlanFPAndBefore) {
       {alt(0.5, true, "", "62,1"), alt(0.5, true, "", "62,1"), false},
       {alt(0.4, false, "other", "9", true), alt(0.9, true, "", "0", false), true},  // a full layout first
       {alt(0.9, true, "", "0", false), alt(0.4, false, "other", "9", true), false},
+      {alt(0.4, false, "other", "9", true, true), alt(0.9, true, "", "0", true, false), true},  // then one keeping the rules
+      {alt(0.9, true, "", "0", true, false), alt(0.4, false, "other", "9", true, true), false},
+      {alt(0.4, false, "other", "9", true, false), alt(0.9, true, "", "0", false, true), true},  // full before that
   };
   for (const Row& r : rows) EXPECT_EQ(Before(r.a, r.b), r.expected) << r.a.FP.toStdString() << r.a.Key;
 }
@@ -459,4 +464,46 @@ TEST_F(PlannerTest, GuidedAlternativesOfferFullLayoutsFirst) {
   std::vector<int> order;
   for (const TSpreadPlan& p : plans) order.push_back(p.TemplateIndex);
   EXPECT_EQ(order, (std::vector<int>{0, 2, 1}));
+}
+
+// After the full layouts, suggestions that keep every photo's print rules
+// come before those that break one, whatever their keys: of three
+// landscapes, one with two people at its ends, the layout of 1.3 frames fits
+// the photos better than the one of 1.85 frames but cuts a person off in
+// whichever frame the group takes; of a 3:1 panorama and a landscape, the
+// layout that fits the landscape exactly cuts the panorama under 60 %.
+TEST_F(PlannerTest, GuidedAlternativesOfferLayoutsThatKeepThePhotosWholeFirst) {
+  LayoutSwitches.LayoutSynthEnabled = false;
+  TFaceSwitchesGuard faceSwitches(true, true);
+  const auto row = [](std::initializer_list<double> aspects) {
+    TRects rects;
+    double x = 0.04;
+    for (const double a : aspects) {
+      rects.push_back(SlotOfAspect(a, x, 0.1, 0.3));
+      x += rects.back().Width + 0.03;
+    }
+    return rects;
+  };
+  TPhotoFaceInfo group = PhotoWithFace(1.5, 1, 0.03, 0.25, 0.1, 0.2);
+  group.Faces.push_back(group.Faces.front());
+  group.Faces.back().X = 0.87;
+  struct Case {
+    const char* what;
+    std::vector<double> ratios;
+    TPhotoFaceInfoArray faces;
+    std::vector<TRects> layouts;  // the winner, one that breaks a rule, one that keeps them all
+  };
+  const Case cases[] = {
+      {"rostos", {1.5, 1.5, 1.5}, {group, {}, {}}, {row({1.5, 1.5, 1.5}), row({1.3, 1.3, 1.3}), row({1.85, 1.85, 1.85})}},
+      {"panorâmica", {3.0, 1.5}, {}, {row({3.0, 1.5}), row({1.75, 1.5}), row({1.85, 1.0})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto lib = MakeLibrary(c.layouts);
+    const TLayoutPlan plans =
+        ComposeGuidedAlternatives(c.ratios, {}, lib.get(), kSpreadW, kSpreadH, 8, nullptr, c.faces);
+    std::vector<int> order;
+    for (const TSpreadPlan& p : plans) order.push_back(p.TemplateIndex);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1}));
+  }
 }

@@ -206,12 +206,31 @@ TEST(SynthFamilies, EachFamilyOffersALayoutClearOfTheFold) {
 // photos, or none of them a panorama, get no such layout.
 TEST(SynthFamilies, PanoramaWholeOnOnePage) {
   constexpr double sw = 60, sh = 30, m = 0.025;  // the default margin
+  constexpr double pageW = 0.5 - FOLD_CLEAR - m, usable = 1 - 2 * m;
   const auto centredIn = [](const TTemplateSlot& s, double x, double w) {
     EXPECT_NEAR(s.X + s.Width / 2, x + w / 2, 1e-9);
     EXPECT_NEAR(s.Y + s.Height / 2, 0.5, 1e-9);
   };
-  for (const std::vector<double>& ratios : std::vector<std::vector<double>>{{3}, {3, 2.0 / 3}, {1, 4}}) {
-    SCOPED_TRACE(testing::Message() << ratios.size() << " fotos, " << ratios.back());
+  const auto aspect = [&](const TTemplateSlot& s) { return s.Width * sw / (s.Height * sh); };
+  // Alone: across the spread's safe width, then on the right page.
+  for (const double pano : {3.0, 5.0}) {
+    SCOPED_TRACE(pano);
+    TSynthCandidateArray cands = PanoramaPageCandidates(std::vector<double>{pano}, sw, sh, DefaultLayoutSynthConfig());
+    ASSERT_EQ(cands.size(), 2u);
+    const double x[] = {m, 0.5 + FOLD_CLEAR}, w[] = {usable, pageW};
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(cands[size_t(i)].Family, QLatin1String(PANORAMA_PAGE_FAMILY));
+      ASSERT_EQ(cands[size_t(i)].Template->Slots.size(), 1u);
+      const TTemplateSlot& frame = *cands[size_t(i)].Template->Slots[0];
+      EXPECT_NEAR(aspect(frame), pano, 1e-9);
+      EXPECT_NEAR(frame.Width, w[i], 1e-9);
+      centredIn(frame, x[i], w[i]);
+    }
+    FreeSynthCandidates(cands);
+  }
+  // With a partner: on the left page, then on the right, the partner on the other.
+  for (const std::vector<double>& ratios : std::vector<std::vector<double>>{{3, 2.0 / 3}, {1, 4}}) {
+    SCOPED_TRACE(testing::Message() << ratios.front() << " " << ratios.back());
     const double pano = std::max(ratios.front(), ratios.back()), partner = std::min(ratios.front(), ratios.back());
     TSynthCandidateArray cands = PanoramaPageCandidates(ratios, sw, sh, DefaultLayoutSynthConfig());
     ASSERT_EQ(cands.size(), 2u);
@@ -220,15 +239,13 @@ TEST(SynthFamilies, PanoramaWholeOnOnePage) {
       EXPECT_EQ(cands[size_t(side)].Family, QLatin1String(PANORAMA_PAGE_FAMILY));
       ASSERT_EQ(tpl.Slots.size(), ratios.size());
       const double pageX = side ? 0.5 + FOLD_CLEAR : m, otherX = side ? m : 0.5 + FOLD_CLEAR;
-      const double pageW = 0.5 - FOLD_CLEAR - m;
       const TTemplateSlot& frame = *tpl.Slots[0];
-      EXPECT_NEAR(frame.Width * sw / (frame.Height * sh), pano, 1e-9);
+      EXPECT_NEAR(aspect(frame), pano, 1e-9);
       EXPECT_NEAR(frame.Width, pageW, 1e-9);
       centredIn(frame, pageX, pageW);
-      if (ratios.size() < 2) continue;
       const TTemplateSlot& other = *tpl.Slots[1];
-      EXPECT_NEAR(other.Width * sw / (other.Height * sh), partner, 1e-9);
-      EXPECT_NEAR(std::max(other.Width / pageW, other.Height / (1 - 2 * m)), 1, 1e-9);
+      EXPECT_NEAR(aspect(other), partner, 1e-9);
+      EXPECT_NEAR(std::max(other.Width / pageW, other.Height / usable), 1, 1e-9);
       centredIn(other, otherX, pageW);
     }
     FreeSynthCandidates(cands);

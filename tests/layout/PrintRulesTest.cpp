@@ -59,6 +59,16 @@ void ExpectPrintsRight(const TLayoutPlan& plan, const TComposeRequest& request, 
   EXPECT_EQ(f.PanoramasUprightAvoidable, 0) << what;
 }
 
+// The frame the first spread of a plan gives the photo of that sequence index.
+TSynthSlotRec FrameOf(const TLayoutPlan& plan, const TComposeRequest& request, int seq) {
+  TSynthSlotArr rects;
+  EXPECT_TRUE(PlanLayoutRects(plan.at(0), request.Templates, rects));
+  for (const TSlotAssignment& a : plan[0].Assignments)
+    if (a.SeqIndex == seq) return rects.at(size_t(a.SlotIndex));
+  ADD_FAILURE() << "photo " << seq << " has no frame";
+  return {};
+}
+
 QString Describe(const TLayoutPlan& plan) {
   QString text;
   for (const TSpreadPlan& sp : plan) {
@@ -177,7 +187,8 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
       QCryptographicHash::hash(diag.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex();
   // Recorded from the planner before the rules were added; the log since
   // also names the candidates that would cut a 16:9 photo to a strip (with
-  // the depth of the cut) or leave a frame empty (weighed above a small one).
+  // the depth of the cut) or leave a frame empty (weighed above a small one),
+  // and weighs those whose filled frames cover too little of the pages.
   EXPECT_EQ(Describe(plan),
             QStringLiteral(
                 "30 0 | 0/0/1/1/0/0 1/1/0/0/0/0 3/2/1/1.0000477652563904/0/0 4/3/0/0/0/0 2/4/1/1.0000000000000002/-1/0\n"
@@ -187,7 +198,7 @@ TEST_F(PlannerTest, AlbumWithoutPanoramasOrSquaresKeepsItsPlan) {
                 "35 0 | 1/15/0/0/0/0 0/16/1/1/0/0 2/17/0/0/0/0 3/18/1/1.0000499999999999/0/0 4/19/0/0/0/0\n"
                 "30 0 | 0/20/1/1/0/0 2/21/0/0/0/0 3/22/1/1/-1/0 4/23/0/0/0/0 1/24/1/1/0/0\n"
                 "31 0 | 2/25/0/0/0/0 3/26/1/1.0000125000000002/1/0 0/27/0/0/0/0 4/28/1/1/0/0 1/29/0/0/0/0\n"));
-  EXPECT_EQ(diagHash, QByteArray("cacb9841cf49e8e613bed057127fd26767c31fa9"));
+  EXPECT_EQ(diagHash, QByteArray("33a1a3a5f7182f0c59c4579a94cedec2eb17dcec"));
 }
 
 // About twenty photos of every shape, faces given, at the densities of an
@@ -315,18 +326,31 @@ TEST_F(PlannerTest, PanoramaGuardJudgesTheChosenFrames) {
 // picture and its people in a synthesised layout (a band across the spread or
 // across one page made for it, where no other layout gives it room), and the
 // other photos keep frames of a usable size (at 10 and 12 photos the old band
-// across the spread left them 3 to 4 cm stamps).
+// across the spread left them 3 to 4 cm stamps). Where every library layout
+// of five photos cuts the panorama, a single row of 6 cm strips across the
+// middle of the spread keeps it too, but covers 17 % of the spread: a layout
+// that covers the pages goes first. Two panoramas (a 5:1 and a 3:1, two 5:1)
+// keep theirs as well, a band each or one to a page, at two to eight photos.
 TEST_F(PlannerTest, PanoramaGetsABandAcrossTheSpread) {
+  constexpr double Wide = 5;
   const std::vector<std::vector<double>> sets = {{L, N, L, P, L},
                                                  {L, P, N, L, L, P, L, L},
                                                  {L, P, N, L, Q, L, P, L, W, L},
-                                                 {L, P, L, N, L, Q, P, L, L, W, P, L}};
+                                                 {L, P, L, N, L, Q, P, L, L, W, P, L},
+                                                 {L, Q, N, L, W},
+                                                 {Wide, N, P},
+                                                 {Wide, Wide},
+                                                 {Wide, N},
+                                                 {P, Wide, Q, N, W},
+                                                 {L, Wide, P, L, Wide, Q, L, P}};
   PlanEachPanoramaSpread(sets, [](const TLayoutPlan& plan, const TComposeRequest& request) {
     ExpectPrintsRight(plan, request, 0.4, "faixa");
     const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
     EXPECT_GE(f.PanoramaMinKept, 0.6);
     EXPECT_EQ(f.FacesHurtAll, 0);
+    EXPECT_EQ(f.FacesNearFold, 0);
     EXPECT_GE(f.MinFrameSideCm, 5);
+    EXPECT_GE(f.MinCoverage, 0.25);
   });
 }
 
@@ -540,6 +564,55 @@ TEST_F(PlannerTest, APanoramaWithPeopleAtItsMiddleTakesAPageWhole) {
     EXPECT_GE(f.PanoramaMinKept, 0.6);
     EXPECT_EQ(f.EmptyFrames, 0);
     EXPECT_EQ(f.FacesHurtAll, 0);
+    if (ratios.size() == 1) {
+      EXPECT_GE(FrameOf(plan, request, 0).X, 0.5);  // where an album's single photos go
+    }
+  }
+}
+
+// A lone 5:1 panorama that breaks no rule across the spread stays across it:
+// where the library's only frame across the spread, a 3:1, would cut off the
+// people at its ends, or where the library has no frame across the spread,
+// a band of its own shape centred across the spread shows it whole; the
+// right page would leave it a 27 x 5.5 cm sliver. With people at its middle
+// it takes the right page.
+TEST_F(PlannerTest, ALonePanoramaThatKeepsItsRulesAcrossTheSpreadStaysThere) {
+  constexpr double Wide = 5;
+  const auto rightPage = MakeLibrary({{SlotOfAspect(W, 0.52, 0.2, 0.6)}, {SlotOfAspect(L, 0.52, 0.2, 0.6)}});
+  TPhotoFaceInfo people = PhotoWithFace(Wide, 1, 0.3, 0.35, 0.04, 0.3);
+  for (int i = 1; i < 10; ++i) {
+    people.Faces.push_back(people.Faces.front());
+    people.Faces.back().X = 0.3 + 0.04 * i;  // side by side up to 0.7 of its width
+  }
+  struct Row {
+    const char* what;
+    TPhotoFaceInfo faces;
+    const TTemplateLibrary* lib;
+    bool across;
+  };
+  const Row rows[] = {
+      {"sem rostos, molduras só à direita", {}, rightPage.get(), true},
+      {"pessoas nas pontas", GroupAtTheEnds(Wide), &Native(), true},
+      {"pessoas no meio", people, &Native(), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TComposeRequest request = SpreadRequest({Wide}, row.lib);
+    request.PhotoFaces = {row.faces};
+    request.PhotoFaces[0].OrientedRatio = Wide;
+    TFaceSwitchesGuard faceSwitches(true, true);
+    const TLayoutPlan plan = ComposeLayout(request, nullptr);
+    ASSERT_TRUE(PlanCoversExactly(plan, 1));
+    const printed_album::TPrintFigures f = printed_album::MeasurePlan(plan, request);
+    EXPECT_EQ(f.FacesNearFold, 0);
+    EXPECT_EQ(f.FacesHurtAll, 0);
+    EXPECT_GE(f.PanoramaMinKept, 0.99);
+    const TSynthSlotRec frame = FrameOf(plan, request, 0);
+    EXPECT_EQ(FrameCrossesFold(frame), row.across);
+    if (row.across)
+      EXPECT_NEAR(frame.X + frame.Width / 2, 0.5, 1e-9);
+    else
+      EXPECT_GE(frame.X, 0.5);
   }
 }
 

@@ -26,19 +26,20 @@ inline const TTemplateLibrary& ShippedTemplates(const QString& base) {
 }
 
 // Landscape 3:2, portrait 2:3 (also stored turned, EXIF 6), square, 4:3, 16:9
-// and 3:1 panoramas; about half of them with one to three faces.
+// and 3:1 panoramas, with `widePanoramas` also 5:1 ones; about half of them
+// with one to three faces.
 struct TAlbumPhotos {
   std::vector<double> Ratios;  // as displayed
   TPhotoFaceInfoArray Faces;
 };
 
-inline TAlbumPhotos MixedAlbum(int count, unsigned seed) {
-  static const double kShapes[] = {1.5, 1.5, 2.0 / 3.0, 2.0 / 3.0, 1.0, 4.0 / 3.0, 16.0 / 9.0, 3.0};
+inline TAlbumPhotos MixedAlbum(int count, unsigned seed, bool widePanoramas = false) {
+  static const double kShapes[] = {1.5, 1.5, 2.0 / 3.0, 2.0 / 3.0, 1.0, 4.0 / 3.0, 16.0 / 9.0, 3.0, 5.0};
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> unit(0, 1);
   TAlbumPhotos album;
   for (int i = 0; i < count; ++i) {
-    const int shape = int(rng() % 8);
+    const int shape = int(rng() % (widePanoramas ? 9 : 8));
     const double ratio = kShapes[shape];
     TPhotoFaceInfo info;
     info.OrientedRatio = ratio;
@@ -147,6 +148,8 @@ struct TPrintFigures {
   int FacesNearFoldInBands = 0;       // of those, in layouts with a band made for a panorama
   int SynthSpreads = 0;               // spreads with a synthesised layout
   int DistinctLayouts = 0;            // different layouts (geometry) among the spreads
+  double MinCoverage = 1;             // least share of a spread its filled frames cover
+  int SpreadsUnderCoverFloor = 0;     // spreads whose filled frames cover less than the floor for their count
 };
 
 inline bool IsPanorama(double ratio) { return ratio >= 2; }
@@ -159,6 +162,10 @@ inline TPrintFigures MeasurePlan(const TLayoutPlan& plan, const TComposeRequest&
     if (!PlanLayoutRects(sp, request.Templates, rects)) continue;
     f.SynthSpreads += sp.Origin == loSynth;
     f.EmptyFrames += int(rects.size()) - int(sp.Assignments.size());
+    TSynthSlotArr filled;
+    for (const TSlotAssignment& a : sp.Assignments) filled.push_back(rects[size_t(a.SlotIndex)]);
+    f.MinCoverage = std::min(f.MinCoverage, FramesCoverage(filled));
+    f.SpreadsUnderCoverFloor += LayoutFaults(filled, 0, request.SpreadWidthCm, request.SpreadHeightCm).LowCoverage;
     if (const QString fp = PlanFP(sp, request.Templates); !layouts.contains(fp)) layouts.append(fp);
     auto aspectOf = [&](int slot) {
       const TSynthSlotRec& r = rects[size_t(slot)];
