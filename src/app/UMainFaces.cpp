@@ -90,10 +90,17 @@ bool TFrmMain::RunFacePasses(TComposeRequest& AReq, TLayoutPlan& APlan, const TD
 }
 
 // Analyses the given sequence photos behind the progress window; their
-// results replace their entries of AFaces. False when the user cancelled.
+// results replace their entries of AFaces and are kept for guided mode.
+// False when the user cancelled.
 bool TFrmMain::AnalyzeFacesForIndices(const TEditorialSequence& ASeq, const TIntArray& AIndices,
                                       TPhotoFaceInfoArray& AFaces) {
-  if (FFaces.Analyze(this, FColumn.Widget, ASeq, AIndices, AFaces)) return true;
+  if (FFaces.Analyze(this, FColumn.Widget, ASeq, AIndices, AFaces)) {
+    // Guided mode's later suggestions weigh what was found.
+    for (int i : AIndices)
+      if (i >= 0 && size_t(i) < ASeq.size() && size_t(i) < AFaces.size())
+        FSession.KnownFaces().Remember(ASeq[size_t(i)].PhotoFile, AFaces[size_t(i)]);
+    return true;
+  }
   FPagesStrip->ClearStatusText();  // no earlier command's result stays on show
   return false;
 }

@@ -7,6 +7,7 @@ TEditSession::~TEditSession() = default;
 void TEditSession::SetProject(std::unique_ptr<TAlbumProject> AProject) {
   FProject = std::move(AProject);
   FPhotoIdentities.Clear();
+  FKnownFaces.Clear();
 }
 
 bool TEditSession::CanEditSpread(int AIndex) const {

@@ -17,6 +17,7 @@
 #include "canvas/UEditRefresh.h"
 #include "canvas/UEditSessionOutcomes.h"
 #include "canvas/UFaceBatch.h"
+#include "canvas/UKnownFaces.h"
 #include "canvas/UFramePictureCache.h"
 #include "render/UObjectLayer.h"
 #include "canvas/UFramingDrags.h"
@@ -91,6 +92,8 @@ class TEditSession {
   // finds its model and runtime.
   TFaceBatch& FaceBatch() { return FFaceBatch; }
   const TFaceBatch& FaceBatch() const { return FFaceBatch; }
+  // The faces found by the project's face analyses, for guided suggestions.
+  TKnownFaces& KnownFaces() { return FKnownFaces; }
   // The background decoder filling the caches; it is stopped before them.
   TProxyWorker* ProxyWorker() const { return FProxyWorker.get(); }
   void SetProxyWorker(std::unique_ptr<TProxyWorker> AWorker) { FProxyWorker = std::move(AWorker); }
@@ -571,6 +574,7 @@ class TEditSession {
   TObjectEditRuns FObjectRuns;
   TFramingDrags FFramingDrags;
   TFaceBatch FFaceBatch;
+  TKnownFaces FKnownFaces;
   std::map<int, QImage> FPhotoBitmaps;
   TPhotoProxyCache FProxies;
   TPageThumbnailCache FPageThumbnails;

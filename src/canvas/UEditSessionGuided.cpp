@@ -4,6 +4,7 @@
 // wants them and says what the window shows again.
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "canvas/UAutoLayoutCommit.h"
@@ -11,6 +12,7 @@
 #include "canvas/UGuidedSpread.h"
 #include "canvas/USpreadStruct.h"
 #include "layout/UEditorialProfile.h"
+#include "layout/UEditorialLayoutPlan.h"
 #include "layout/UGuidedLocalOps.h"
 #include "model/UImageHeader.h"
 #include "model/UProjectCaps.h"
@@ -338,8 +340,15 @@ TGuidedResult TEditSession::GuidedNewSuggestion() {
     std::vector<double> ratios;
     GuidedRatiosScoresFor(FProject.get(), current, photos, ratios, scores);
     QStringList diag;
-    TLayoutPlan plans =
-        ComposeGuidedAlternatives(ratios, scores, &FTemplates, widthCm, heightCm, GuidedMaxAlternatives, &diag);
+    // Faces an analysis found rank the alternatives that cut them after
+    // those that keep them; the frames' crops stay as guided mode lays them.
+    const TPhotoFaceInfoArray faces =
+        FKnownFaces.For(*FProject, photos, ratios, GuidedPhotoTurns(FProject.get(), current, photos));
+    std::optional<TFaceSwitchesGuard> weighFaces;
+    if (!faces.empty()) weighFaces.emplace(true, false);
+    TLayoutPlan plans = ComposeGuidedAlternatives(ratios, scores, &FTemplates, widthCm, heightCm,
+                                                  GuidedMaxAlternatives, &diag, faces);
+    weighFaces.reset();
     FGuidedAlt.Start(current, fingerprint, photos, std::move(ratios), std::move(plans));
   }
   // A set with a single layout stays as it is, on the first request and on any later one.

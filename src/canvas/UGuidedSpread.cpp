@@ -35,14 +35,10 @@ void GuidedPhotoMeta(const TAlbumProject* AProject, int APhotoIndex, double& ARa
   if (const TPhotoClassification* classification = AProject->ClassificationOf(file)) AScore = classification->Score;
 }
 
-void GuidedRatiosScoresFor(const TAlbumProject* AProject, int ASpreadIndex, std::span<const int> APhotos,
-                           std::vector<double>& ARatios, TIntArray& AScores) {
-  ARatios.assign(APhotos.size(), 1.0);
-  AScores.assign(APhotos.size(), 0);
-  for (size_t i = 0; i < APhotos.size(); ++i) GuidedPhotoMeta(AProject, APhotos[i], ARatios[i], AScores[i]);
-
+TIntArray GuidedPhotoTurns(const TAlbumProject* AProject, int ASpreadIndex, std::span<const int> APhotos) {
+  TIntArray turns(APhotos.size(), 0);
   const TAlbumSpread* spread = SpreadAt(AProject, ASpreadIndex);
-  if (!spread) return;
+  if (!spread) return turns;
   const auto& frames = spread->Slots();
   std::vector<bool> matched(frames.size(), false);
   for (size_t i = 0; i < APhotos.size(); ++i) {
@@ -50,11 +46,21 @@ void GuidedRatiosScoresFor(const TAlbumProject* AProject, int ASpreadIndex, std:
     for (size_t f = 0; f < frames.size(); ++f) {
       if (matched[f] || frames[f]->PhotoIndex != APhotos[i]) continue;
       matched[f] = true;
-      const int turn = NormalisedQuarterTurn(frames[f]->PhotoRotationDeg);
-      if ((turn == 90 || turn == 270) && ARatios[i] > 0) ARatios[i] = 1.0 / ARatios[i];
+      turns[i] = NormalisedQuarterTurn(frames[f]->PhotoRotationDeg);
       break;
     }
   }
+  return turns;
+}
+
+void GuidedRatiosScoresFor(const TAlbumProject* AProject, int ASpreadIndex, std::span<const int> APhotos,
+                           std::vector<double>& ARatios, TIntArray& AScores) {
+  ARatios.assign(APhotos.size(), 1.0);
+  AScores.assign(APhotos.size(), 0);
+  for (size_t i = 0; i < APhotos.size(); ++i) GuidedPhotoMeta(AProject, APhotos[i], ARatios[i], AScores[i]);
+  const TIntArray turns = GuidedPhotoTurns(AProject, ASpreadIndex, APhotos);
+  for (size_t i = 0; i < APhotos.size(); ++i)
+    if ((turns[i] == 90 || turns[i] == 270) && ARatios[i] > 0) ARatios[i] = 1.0 / ARatios[i];
 }
 
 void RestoreGuidedInstanceRotations(TAlbumProject* AProject, int ASpreadIndex, const TSlotGeomArray& ASnapshot) {

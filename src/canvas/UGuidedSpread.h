@@ -21,10 +21,13 @@ TIntArray CurrentSpreadPhotoIndices(const TAlbumProject* AProject, int ASpreadIn
 // photo. An index outside the photo list gives 1 and 0.
 void GuidedPhotoMeta(const TAlbumProject* AProject, int APhotoIndex, double& ARatio, int& AScore);
 
-// GuidedPhotoMeta of each given photo, in the given order. With a valid
-// spread each photo is matched with the first frame of that spread not yet
-// matched that holds it; a frame turning its photo by 90 or 270 degrees
-// inverts the photo's ratio.
+// The turn in degrees (0..359) of each given photo in its frame of the spread:
+// each photo is matched with the first frame of that spread not yet matched
+// that holds it; 0 for a photo no frame holds or without a valid spread.
+TIntArray GuidedPhotoTurns(const TAlbumProject* AProject, int ASpreadIndex, std::span<const int> APhotos);
+
+// GuidedPhotoMeta of each given photo, in the given order; a photo its frame
+// turns by 90 or 270 degrees (GuidedPhotoTurns) has its ratio inverted.
 void GuidedRatiosScoresFor(const TAlbumProject* AProject, int ASpreadIndex, std::span<const int> APhotos,
                            std::vector<double>& ARatios, TIntArray& AScores);
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <QPointer>
 
@@ -373,6 +374,17 @@ TEST(FacePasses, RealModelFramesTheFacesOfNarrowFrames) {
   EXPECT_NEAR(slotOf[turned]->PhotoZoom, slotOf[astronaut]->PhotoZoom, 2e-3);
   EXPECT_NEAR(slotOf[turned]->PhotoOffsetX, slotOf[astronaut]->PhotoOffsetX, 2e-3);
   EXPECT_NEAR(slotOf[turned]->PhotoOffsetY, slotOf[astronaut]->PhotoOffsetY, 2e-3);
+  // The faces found stay known to guided mode after the command.
+  for (const QString& photo : photos) {
+    SCOPED_TRACE(photo.toStdString());
+    TPhotoFaceInfo found;
+    ASSERT_TRUE(observer.TryGet(photo, found));
+    const int index = int(w.Project()->PhotoFiles().indexOf(photo));
+    const TPhotoFaceInfoArray known = w.Session().KnownFaces().For(*w.Project(), std::array{index},
+                                                                   std::array{found.OrientedRatio}, std::array{0});
+    ASSERT_EQ(known.size(), 1u);
+    EXPECT_EQ(known[0].Faces.size(), found.Faces.size());
+  }
 }
 
 // One command analyses in batches over one observer: a later batch counts the

@@ -3,13 +3,17 @@
 // guided recompositions, refusals and moves with their steps and messages.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 #include <tuple>
 
 #include "canvas/UEditSession.h"
 #include "canvas/UGuidedSpread.h"
+#include "layout/ComposeFixture.h"
 #include "support/SpreadFrames.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -373,4 +377,69 @@ TEST(EditSessionTemplates, ATemplateKeepsThePhotosWithTheirAnglesAndTakesTheFace
   EXPECT_EQ(t.S.Edit().SelectedSlotIndex, -1);
   ASSERT_EQ(t.S.Undo().UndoStack().size(), 1u);
   EXPECT_EQ(t.S.Undo().UndoStack()[0]->Kind, uskPasteLamina);
+}
+
+// "Nova sugestão" weighs the faces an earlier analysis found: of three
+// landscapes, one a group with people at both ends, the layout of 1.3 frames
+// fits the photos better than the one of 1.85 frames but cuts a person off,
+// so the second suggestion is the 1.85 layout once the group's faces are
+// known. Faces of a photo turned in its frame, or not known, weigh nothing.
+TEST(EditSessionGuided, ANewSuggestionKeepsTheFacesAnAnalysisFound) {
+  using namespace compose_fixture;
+  const TEditorialLayoutSwitches saved = LayoutSwitches;
+  const auto restore = qScopeGuard([&] { LayoutSwitches = saved; });
+  LayoutSwitches.LayoutSynthEnabled = false;
+  TestEnv env;
+  QImage landscape(300, 200, QImage::Format_RGB32);
+  landscape.fill(Qt::gray);
+  QStringList files;
+  for (int i = 0; i < 3; ++i) {
+    files.append(env.Path(QStringLiteral("paisagem%1.jpg").arg(i)));
+    ASSERT_TRUE(landscape.save(files.back()));
+  }
+  const auto row = [](double aspect) {
+    TRects rects;
+    for (double x = 0.04; rects.size() < 3; x += rects.back().Width + 0.03)
+      rects.push_back(SlotOfAspect(aspect, x, 0.1, 0.3));
+    return rects;
+  };
+  TPhotoFaceInfo group = PhotoWithFace(1.5, 1, 0.03, 0.25, 0.1, 0.2);
+  group.Faces.push_back(group.Faces.front());
+  group.Faces.back().X = 0.87;
+
+  const struct {
+    const char* name;
+    bool known;
+    int turn;              // of the group's frame before the suggestion
+    double secondAspect;   // of the frames the suggestion lays, in cm
+  } cases[] = {
+      {"the group's faces known", true, 0, 1.85},
+      {"no face known", false, 0, 1.3},
+      {"the group turned in its frame", true, 180, 1.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEditSession s;
+    auto project = std::make_unique<TAlbumProject>();
+    project->SetSpreadWidthCm(kSpreadW);
+    project->SetSpreadHeightCm(kSpreadH);
+    project->SetSpreadCount(1);
+    project->PhotoFiles() = files;
+    s.SetProject(std::move(project));
+    const auto library = MakeLibrary({row(1.5), row(1.3), row(1.85)});
+    for (auto& tpl : library->Items) s.Templates().Items.push_back(std::move(tpl));
+    s.Edit().GuidedMode = true;
+    s.Edit().CurrentSpread = 0;
+    ASSERT_TRUE(s.RecomposeGuidedSpread(0, {0, 1, 2}).Done);
+    auto& frames = s.Project()->Spreads()[0]->Slots();
+    for (auto& frame : frames)
+      if (frame->PhotoIndex == 0) frame->PhotoRotationDeg = c.turn;
+    if (c.known) s.KnownFaces().Remember(files[0], group);
+
+    ASSERT_TRUE(s.GuidedNewSuggestion().Done);
+    ASSERT_EQ(frames.size(), 3u);
+    for (const auto& frame : frames)
+      EXPECT_NEAR(frame->Width * kSpreadW / (frame->Height * kSpreadH), c.secondAspect, 0.01);
+    EXPECT_FALSE(LayoutSwitches.FaceAwareAssignmentEnabled) << "the switch is put back";
+  }
 }
