@@ -397,15 +397,8 @@ TEST(EditSessionGuided, ANewSuggestionKeepsTheFacesAnAnalysisFound) {
     files.append(env.Path(QStringLiteral("paisagem%1.jpg").arg(i)));
     ASSERT_TRUE(landscape.save(files.back()));
   }
-  const auto row = [](double aspect) {
-    TRects rects;
-    for (double x = 0.04; rects.size() < 3; x += rects.back().Width + 0.03)
-      rects.push_back(SlotOfAspect(aspect, x, 0.1, 0.3));
-    return rects;
-  };
-  TPhotoFaceInfo group = PhotoWithFace(1.5, 1, 0.03, 0.25, 0.1, 0.2);
-  group.Faces.push_back(group.Faces.front());
-  group.Faces.back().X = 0.87;
+  const auto row = [](double aspect) { return RowOfFrames({aspect, aspect, aspect}); };
+  const TPhotoFaceInfo group = GroupAtBothEnds();
 
   const struct {
     const char* name;

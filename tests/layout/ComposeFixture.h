@@ -10,6 +10,7 @@
 #include "model/UTemplateLibrary.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,26 @@ inline TPhotoFaceInfo PhotoWithFace(double ratio, int exifOrient, double x, doub
   face.Confidence = 0.95;
   info.Faces.push_back(face);
   return info;
+}
+
+// Frames of the given shapes side by side in one row, 0.3 of the spread high.
+inline TRects RowOfFrames(std::initializer_list<double> aspects) {
+  TRects rects;
+  double x = 0.04;
+  for (const double a : aspects) {
+    rects.push_back(SlotOfAspect(a, x, 0.1, 0.3));
+    x += rects.back().Width + 0.03;
+  }
+  return rects;
+}
+
+// A 3:2 landscape of a group with a person at each end: a frame narrower than
+// the photo cuts one of them off.
+inline TPhotoFaceInfo GroupAtBothEnds() {
+  TPhotoFaceInfo group = PhotoWithFace(1.5, 1, 0.03, 0.25, 0.1, 0.2);
+  group.Faces.push_back(group.Faces.front());
+  group.Faces.back().X = 0.87;
+  return group;
 }
 
 inline TComposeRequest MakeRequest(const TTemplateLibrary* lib, const std::vector<double>& ratios,

@@ -475,18 +475,7 @@ TEST_F(PlannerTest, GuidedAlternativesOfferFullLayoutsFirst) {
 TEST_F(PlannerTest, GuidedAlternativesOfferLayoutsThatKeepThePhotosWholeFirst) {
   LayoutSwitches.LayoutSynthEnabled = false;
   TFaceSwitchesGuard faceSwitches(true, true);
-  const auto row = [](std::initializer_list<double> aspects) {
-    TRects rects;
-    double x = 0.04;
-    for (const double a : aspects) {
-      rects.push_back(SlotOfAspect(a, x, 0.1, 0.3));
-      x += rects.back().Width + 0.03;
-    }
-    return rects;
-  };
-  TPhotoFaceInfo group = PhotoWithFace(1.5, 1, 0.03, 0.25, 0.1, 0.2);
-  group.Faces.push_back(group.Faces.front());
-  group.Faces.back().X = 0.87;
+  const TPhotoFaceInfo group = GroupAtBothEnds();
   struct Case {
     const char* what;
     std::vector<double> ratios;
@@ -494,8 +483,11 @@ TEST_F(PlannerTest, GuidedAlternativesOfferLayoutsThatKeepThePhotosWholeFirst) {
     std::vector<TRects> layouts;  // the winner, one that breaks a rule, one that keeps them all
   };
   const Case cases[] = {
-      {"rostos", {1.5, 1.5, 1.5}, {group, {}, {}}, {row({1.5, 1.5, 1.5}), row({1.3, 1.3, 1.3}), row({1.85, 1.85, 1.85})}},
-      {"panorâmica", {3.0, 1.5}, {}, {row({3.0, 1.5}), row({1.75, 1.5}), row({1.85, 1.0})}},
+      {"rostos",
+       {1.5, 1.5, 1.5},
+       {group, {}, {}},
+       {RowOfFrames({1.5, 1.5, 1.5}), RowOfFrames({1.3, 1.3, 1.3}), RowOfFrames({1.85, 1.85, 1.85})}},
+      {"panorâmica", {3.0, 1.5}, {}, {RowOfFrames({3.0, 1.5}), RowOfFrames({1.75, 1.5}), RowOfFrames({1.85, 1.0})}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
