@@ -215,12 +215,13 @@ TEST(PagesStripWidget, ASecondMessageOverTheCardsRestartsTheTimer) {
   ASSERT_NE(due, nullptr);
   f.strip.SetStatusText(QStringLiteral("Exportando 40 de 40..."));
   ASSERT_TRUE(due->isActive()) << "over the cards";
-  QThread::msleep(1000);
+  QThread::msleep(2000);
   f.strip.SetStatusText(QStringLiteral("Exportação concluída: 40 arquivo(s) em /home/fotografo/Clientes 2026"));
   ASSERT_TRUE(due->isActive()) << "over the cards";
   // A coarse timer may fire 5 % early or late: a fresh one has 7.6 s left
-  // at least, the first one's a second later 7.4 s at most.
-  EXPECT_GT(due->remainingTime(), 7500);
+  // at least, the first one's two seconds later 6.4 s at most; the bound
+  // between them leaves room for a busy machine either way.
+  EXPECT_GT(due->remainingTime(), 7000);
 }
 
 TEST(PagesStripWidget, BadgesFollowTheStatus) {
