@@ -198,7 +198,7 @@ void TSlotInspector::BuildPhotoFraming() {
   TVYXButton* resetCrop = FResetCropButton =
       AddInspectorButton(this, QStringLiteral("FResetCropButton"), QStringLiteral("Centralizar e redefinir recorte"),
                          QRect(12, 876, 236, 32), OnResetPhotoCropClick);
-  // Enabled by the editing half from the selection.
+  // Off until a frame with a photo is selected.
   for (QWidget* control :
        std::initializer_list<QWidget*>{FEditPhotoCheck, FZoomTrack, FPhotoStraightenTrack, resetStraighten, resetCrop})
     control->setEnabled(false);
